@@ -1,0 +1,7 @@
+#include "core/undo/command.h"
+
+namespace iw::core::undo {
+
+Command::~Command() = default;
+
+} // namespace iw::core::undo

@@ -1,0 +1,28 @@
+#include "core/undo/compositecommand.h"
+
+namespace iw::core::undo {
+
+CompositeCommand::CompositeCommand(QString text, std::vector<std::unique_ptr<Command>> children)
+    : m_text(std::move(text)), m_children(std::move(children))
+{
+}
+
+void CompositeCommand::addChild(std::unique_ptr<Command> child)
+{
+    if (child)
+        m_children.push_back(std::move(child));
+}
+
+void CompositeCommand::redo()
+{
+    for (auto &child : m_children)
+        child->redo();
+}
+
+void CompositeCommand::undo()
+{
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        (*it)->undo();
+}
+
+} // namespace iw::core::undo

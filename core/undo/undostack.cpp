@@ -1,0 +1,158 @@
+#include "core/undo/undostack.h"
+
+namespace iw::core::undo {
+
+UndoStack::UndoStack() = default;
+
+UndoStack::~UndoStack()
+{
+    // Observer first, then the open macro, the redo list and the undo list.
+    m_modifiedObserver = nullptr;
+    m_openMacro.reset();
+    m_redoCommands.clear();
+    m_undoCommands.clear();
+}
+
+void UndoStack::push(std::unique_ptr<Command> command)
+{
+    if (!command)
+        return;
+    // The saved state lay among the undone steps this push discards.
+    if (m_cleanIndex > 0 && undoCount() < m_cleanIndex)
+        m_cleanIndex = -1;
+    command->redo();
+    if (m_openMacro)
+        m_openMacro->addChild(std::move(command));
+    else
+        m_undoCommands.push_back(std::move(command));
+    m_redoCommands.clear();
+    updateModified();
+}
+
+void UndoStack::undo()
+{
+    if (m_undoCommands.empty() || isMacroOpen())
+        return;
+    auto command = std::move(m_undoCommands.back());
+    m_undoCommands.pop_back();
+    command->undo();
+    m_redoCommands.push_back(std::move(command));
+    updateModified();
+}
+
+void UndoStack::redo()
+{
+    if (m_redoCommands.empty() || isMacroOpen())
+        return;
+    auto command = std::move(m_redoCommands.back());
+    m_redoCommands.pop_back();
+    command->redo();
+    m_undoCommands.push_back(std::move(command));
+    updateModified();
+}
+
+bool UndoStack::canUndo() const
+{
+    return !m_undoCommands.empty() && !isMacroOpen();
+}
+
+void UndoStack::beginMacro(const QString &text)
+{
+    if (m_openMacro) {
+        ++m_macroDepth;
+        return;
+    }
+    m_openMacro = std::make_unique<CompositeCommand>(text);
+    m_macroDepth = 1;
+    updateModified();
+}
+
+void UndoStack::endMacro()
+{
+    if (!m_openMacro)
+        return;
+    if (--m_macroDepth >= 1)
+        return;
+    std::unique_ptr<CompositeCommand> macro = std::move(m_openMacro);
+    m_macroDepth = 0;
+
+    const int children = macro->childCount();
+    const bool markedInThisMacro = m_cleanMacroCount >= 0 && m_cleanIndex == undoCount();
+    const bool cleanAtEnd = markedInThisMacro && m_cleanMacroCount == children;
+    // The saved state was marked part-way through the macro and more commands
+    // followed. That state is not the start or the end of any step, so no undo
+    // or redo can ever return to it: without this, undoing the macro would land
+    // on the state before the macro and call it "saved".
+    const bool markedMidMacro = markedInThisMacro && m_cleanMacroCount > 0 && m_cleanMacroCount != children;
+    m_cleanMacroCount = -1;
+
+    if (children > 0) {
+        m_undoCommands.push_back(std::move(macro));
+        if (cleanAtEnd)
+            m_cleanIndex = undoCount();
+        else if (markedMidMacro)
+            m_cleanIndex = -1;
+    }
+    updateModified();
+}
+
+bool UndoStack::isModified() const
+{
+    if (undoCount() != m_cleanIndex)
+        return true;
+    if (m_openMacro)
+        return m_openMacro->childCount() != std::max(m_cleanMacroCount, 0);
+    return false;
+}
+
+void UndoStack::setClean()
+{
+    m_cleanIndex = undoCount();
+    m_cleanMacroCount = m_openMacro ? m_openMacro->childCount() : -1;
+    updateModified();
+}
+
+void UndoStack::markModified()
+{
+    m_cleanIndex = -1;
+    updateModified();
+}
+
+void UndoStack::clear()
+{
+    m_undoCommands.clear();
+    m_redoCommands.clear();
+    m_openMacro.reset();
+    m_macroDepth = 0;
+    m_cleanMacroCount = -1;
+    m_cleanIndex = 0;
+    updateModified();
+}
+
+void UndoStack::setModifiedObserver(std::function<void()> observer)
+{
+    m_modifiedObserver = std::move(observer);
+    m_modified = isModified();
+}
+
+QString UndoStack::undoText() const
+{
+    return m_undoCommands.empty() ? QString() : m_undoCommands.back()->text();
+}
+
+QString UndoStack::redoText() const
+{
+    return m_redoCommands.empty() ? QString() : m_redoCommands.back()->text();
+}
+
+void UndoStack::updateModified()
+{
+    const bool modified = isModified();
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    if (m_modifiedObserver)
+        m_modifiedObserver();
+}
+
+} // namespace iw::core::undo
