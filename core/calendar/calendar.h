@@ -4,12 +4,10 @@ namespace iw::core::calendar {
 
 // The project calendar.
 class Calendar
-{
-};
+{ };
 
 // An alternate count of years.
 struct Reckoning
-{
-};
+{ };
 
 } // namespace iw::core::calendar

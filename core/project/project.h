@@ -83,7 +83,10 @@ public:
     void setTimelineMarkers(std::vector<timeline::TimelineMarker> markers) { m_timelineMarkers = std::move(markers); }
 
     const std::vector<timeline::TimelineBookmark> &timelineBookmarks() const { return m_timelineBookmarks; }
-    void setTimelineBookmarks(std::vector<timeline::TimelineBookmark> bookmarks) { m_timelineBookmarks = std::move(bookmarks); }
+    void setTimelineBookmarks(std::vector<timeline::TimelineBookmark> bookmarks)
+    {
+        m_timelineBookmarks = std::move(bookmarks);
+    }
 
     const plot::BeatSheet &beatSheet() const { return m_beatSheet; }
     void setBeatSheet(plot::BeatSheet sheet) { m_beatSheet = std::move(sheet); }
@@ -112,14 +115,13 @@ public:
     void setTimelineViewSettings(timeline::TimelineViewSettings settings) { m_timelineView = std::move(settings); }
 
     const std::vector<timeline::TimelineViewPreset> &timelineViewPresets() const { return m_timelineViewPresets; }
-    void setTimelineViewPresets(std::vector<timeline::TimelineViewPreset> presets) { m_timelineViewPresets = std::move(presets); }
+    void setTimelineViewPresets(std::vector<timeline::TimelineViewPreset> presets)
+    {
+        m_timelineViewPresets = std::move(presets);
+    }
 
     // Typed lookup: null when absent or of another class.
-    template <typename T>
-    T *objectAs(ContentId id) const
-    {
-        return dynamic_cast<T *>(object(id));
-    }
+    template <typename T> T *objectAs(ContentId id) const { return dynamic_cast<T *>(object(id)); }
 
 private:
     // Declared first so it is destroyed last.

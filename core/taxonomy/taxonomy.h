@@ -4,7 +4,6 @@ namespace iw::core::taxonomy {
 
 // The project's category store.
 class Taxonomy
-{
-};
+{ };
 
 } // namespace iw::core::taxonomy

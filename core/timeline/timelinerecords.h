@@ -3,22 +3,16 @@
 namespace iw::core::timeline {
 
 struct TimelineEra
-{
-};
+{ };
 struct TimelineMarker
-{
-};
+{ };
 struct TimelineBookmark
-{
-};
+{ };
 struct TimelineViewSettings
-{
-};
+{ };
 struct TimelineViewPreset
-{
-};
+{ };
 struct ContinuityRule
-{
-};
+{ };
 
 } // namespace iw::core::timeline
