@@ -226,9 +226,33 @@ QString escapeMarkdownLine(const QString &line)
 
 QString escapeMarkdownText(const QString &text)
 {
+    // Plain text must render as itself: besides the line starts, every
+    // character that inline syntax, fences, tables, footnotes, embeds or
+    // attribute lines could use gets a backslash (the renderer drops it again).
     QStringList lines = text.split(u'\n');
-    for (QString &line : lines)
-        line = escapeMarkdownLine(line);
+    for (QString &line : lines) {
+        QString escaped;
+        escaped.reserve(line.size() + 8);
+        for (const QChar c : std::as_const(line)) {
+            switch (c.unicode()) {
+            case u'\\':
+            case u'*':
+            case u'_':
+            case u'`':
+            case u'~':
+            case u'[':
+            case u']':
+            case u'|':
+            case u'{':
+                escaped += u'\\';
+                break;
+            default:
+                break;
+            }
+            escaped += c;
+        }
+        line = escapeMarkdownLine(escaped);
+    }
     return lines.join(u'\n');
 }
 

@@ -56,9 +56,12 @@ SpanAttributes parseSpanAttributes(QStringView text);
 QString serializeBlockAttributes(const BlockAttributes &attributes);
 QString serializeSpanAttributes(const SpanAttributes &attributes);
 
-// Escaping that keeps plain text from being read as Markdown: only line
-// starts (list, quote and heading markers, thematic breaks) are escaped.
+// Plain text as Markdown that renders as that text: line starts (list, quote
+// and heading markers, thematic breaks) and every character of inline,
+// table, fence, footnote, embed and attribute syntax get a backslash.
 QString escapeMarkdownText(const QString &text);
+// Only the line start: a leading list, quote or heading marker or a thematic
+// break gets a backslash; the rest of the line is untouched.
 QString escapeMarkdownLine(const QString &line);
 // A backslash before every "*", "`", "~" and "_".
 QString escapeEmphasisChars(const QString &text);

@@ -136,3 +136,45 @@ TEST(BlockAttributesHtml, EmptyAndFull)
 }
 
 } // namespace
+
+namespace {
+
+// Imported prose is escaped with escapeMarkdownText; whatever it holds, it must
+// render as exactly that text in one paragraph, never as markup.
+TEST(EscapedPlainText, NeverReadsBackAsMarkup)
+{
+    const char16_t *lines[] = {
+        u"*not emphasis* and **not strong** and ~~not struck~~ and `not code`",
+        u"[not a link](http://x) and ![not an image](a.png) and [not a span]{.iw color=#ff0000}",
+        u"a footnote-looking [^fn1] and an embed-looking ![[Map]]",
+        u"[^fn1]: not a definition",
+        u"{.iw align=center}",
+        u"# not a heading",
+        u"1. not a list",
+        u"- not a list",
+        u"* not a list",
+        u"> not a quote",
+        u"---",
+        u"***",
+        u"___",
+        u"```",
+        u"~~~ info",
+        u"C:\\path\\*with\\backslashes\\ and a trailing one\\",
+        u"<script>alert(1)</script> & \"quotes\"",
+        u"\uE000 private use \uF8FF",
+    };
+    for (const char16_t *line : lines) {
+        const QString plain = text(line);
+        EXPECT_EQ(markdownToHtml(escapeMarkdownText(plain)), u"<p>" + escapeHtmlText(plain) + u"</p>\n")
+            << plain.toStdString();
+    }
+}
+
+TEST(EscapedPlainText, TablesAndFencesAcrossLinesStayText)
+{
+    EXPECT_EQ(markdownToHtml(escapeMarkdownText(QStringLiteral("a | b\n--- | ---\n| c |"))),
+              u"<p>a | b --- | --- | c |</p>\n");
+    EXPECT_EQ(markdownToHtml(escapeMarkdownText(QStringLiteral("```\ncode\n```"))), u"<p>``` code ```</p>\n");
+}
+
+} // namespace
