@@ -72,6 +72,13 @@ void appendEscaped(QString &out, QChar c)
     }
 }
 
+// Characters that the escaping passes treat specially; runs of all others
+// are copied in one go.
+bool isPlain(char16_t u)
+{
+    return u >= 0x20 && u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != u'\\' && u != u'`' && u < 0xFFFE;
+}
+
 // Steps one and two in one pass: backslash escapes become markers, everything
 // else is HTML-escaped.
 QString protectAndEscape(const QString &text, QString &escapes)
@@ -80,7 +87,17 @@ QString protectAndEscape(const QString &text, QString &escapes)
     out.reserve(text.size() + text.size() / 8 + 16);
     bool inCode = false;
     const qsizetype n = text.size();
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = 0; i < n; ++i) {
+        qsizetype run = i;
+        while (run < n && isPlain(data[run]))
+            ++run;
+        if (run > i) {
+            out.append(QStringView(data + i, run - i));
+            i = run;
+            if (i == n)
+                break;
+        }
         const QChar c = text.at(i);
         if (c == u'`') {
             inCode = !inCode;
