@@ -114,6 +114,10 @@ public:
     const std::vector<timeline::TimelineViewPreset> &timelineViewPresets() const { return m_timelineViewPresets; }
     void setTimelineViewPresets(std::vector<timeline::TimelineViewPreset> presets) { m_timelineViewPresets = std::move(presets); }
 
+    // Records kept as read until their models exist; see PassThroughRecords.
+    PassThroughRecords &passThroughRecords() { return m_passThrough; }
+    const PassThroughRecords &passThroughRecords() const { return m_passThrough; }
+
     // Typed lookup: null when absent or of another class.
     template <typename T>
     T *objectAs(ContentId id) const
@@ -144,6 +148,7 @@ private:
     std::vector<calendar::Reckoning> m_reckonings;
     timeline::TimelineViewSettings m_timelineView;
     std::vector<timeline::TimelineViewPreset> m_timelineViewPresets;
+    PassThroughRecords m_passThrough;
 };
 
 } // namespace iw::core::project
