@@ -262,6 +262,12 @@ TEST(ProjectFolder, OneChangeWritesThatObjectAndProjectJsonLast)
     EXPECT_EQ(written,
         (std::vector<QString> { QStringLiteral("objects/") + changed.toString() + QStringLiteral(".json"),
             QStringLiteral("project.json") }));
+
+    // A change that leaves project.json's bytes alone does not write it.
+    project->object(changed)->setLocked(true);
+    const auto objectOnly = replacedFiles(dir.path(), [&] { ASSERT_TRUE(saveProject(*project, dir.path()).ok()); });
+    EXPECT_EQ(objectOnly,
+        (std::vector<QString> { QStringLiteral("objects/") + changed.toString() + QStringLiteral(".json") }));
 }
 
 TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
@@ -279,6 +285,9 @@ TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
         indented(QJsonObject {
             { QStringLiteral("id"), renamed.toString() }, { QStringLiteral("type"), QStringLiteral("task") } })));
     ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral("notes.txt")), "not a project file"));
+    // Hidden files and other letter cases are no object files: neither read nor removed.
+    ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral(".sync.json")), "not JSON"));
+    ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral("UPPER.JSON")), "not JSON"));
     ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral("deeper/x.json")), "{}"));
     ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("assets/meta.json")), "{}"));
     const QString staleCategory
@@ -295,9 +304,10 @@ TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
     ASSERT_TRUE(saveProject(reloaded, dir.path()).ok());
 
     QStringList objectFiles = QDir(QDir(dir.path()).filePath(QStringLiteral("objects"))).entryList(QDir::Files);
+    EXPECT_TRUE(QFileInfo::exists(objectPath(dir.path(), QStringLiteral(".sync.json"))));
     objectFiles.sort();
     QStringList expected { kept.toString() + QStringLiteral(".json"), renamed.toString() + QStringLiteral(".json"),
-        QStringLiteral("notes.txt") };
+        QStringLiteral("notes.txt"), QStringLiteral("UPPER.JSON") };
     expected.sort();
     EXPECT_EQ(objectFiles, expected);
     EXPECT_TRUE(QFileInfo::exists(objectPath(dir.path(), QStringLiteral("deeper/x.json"))));
