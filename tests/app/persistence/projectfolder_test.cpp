@@ -264,7 +264,7 @@ TEST(ProjectFolder, OneChangeWritesThatObjectAndProjectJsonLast)
             QStringLiteral("project.json") }));
 
     // A change that leaves project.json's bytes alone does not write it.
-    project->object(changed)->setLocked(true);
+    project->object(changed)->setTags({QStringLiteral("again")});
     const auto objectOnly = replacedFiles(dir.path(), [&] { ASSERT_TRUE(saveProject(*project, dir.path()).ok()); });
     EXPECT_EQ(objectOnly,
         (std::vector<QString> { QStringLiteral("objects/") + changed.toString() + QStringLiteral(".json") }));
