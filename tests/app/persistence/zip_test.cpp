@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace iw::app::persistence;
 
 namespace {
@@ -327,4 +329,34 @@ TEST(ZipReader, DamagedEntriesAreReported)
     const ZipReader intact(archiveWithRawEntry("notes.txt", 8, deflated, textCrc, static_cast<std::uint32_t>(text.size())));
     EXPECT_EQ(intact.read(QStringLiteral("notes.txt")), std::optional<QByteArray>(text));
 #endif
+}
+
+// Damaged archives of every kind must parse and read without crashing or
+// reading outside the archive (run under a sanitizer to see the latter).
+TEST(ZipReader, SurvivesMutatedArchives)
+{
+    std::vector<ZipFileEntry> entries = sampleEntries();
+    std::vector<QByteArray> seeds = {writeZip(entries)};
+#ifdef IW_TEST_HAVE_ZLIB
+    const QByteArray text = iw::test::sampleProjectText(3000, 8);
+    seeds.push_back(archiveWithRawEntry("notes.txt", 8, iw::test::deflateRaw(text), crc32(text),
+                                        static_cast<std::uint32_t>(text.size())));
+#endif
+    std::mt19937 rng(5);
+    for (int run = 0; run < 3000; ++run) {
+        QByteArray archive = seeds[rng() % seeds.size()];
+        for (int n = 1 + static_cast<int>(rng() % 6); n > 0; --n) {
+            // Mostly the headers and the directory, where numbers steer the reader.
+            const qsizetype at = rng() % 2 ? rng() % archive.size() : archive.size() - 1 - rng() % std::min<qsizetype>(archive.size(), 200);
+            archive[at] = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng());
+        }
+        if (rng() % 4 == 0)
+            archive.truncate(rng() % archive.size());
+        const ZipReader reader(archive);
+        for (const QString &name : reader.entryNames()) {
+            const auto result = reader.readEntry(name);
+            if (!result.ok())
+                EXPECT_TRUE(result.message().contains(name)) << result.message().toStdString();
+        }
+    }
 }
