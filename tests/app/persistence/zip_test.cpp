@@ -347,7 +347,8 @@ TEST(ZipReader, SurvivesMutatedArchives)
         QByteArray archive = seeds[rng() % seeds.size()];
         for (int n = 1 + static_cast<int>(rng() % 6); n > 0; --n) {
             // Mostly the headers and the directory, where numbers steer the reader.
-            const qsizetype at = rng() % 2 ? rng() % archive.size() : archive.size() - 1 - rng() % std::min<qsizetype>(archive.size(), 200);
+            const qsizetype at = rng() % 2 ? rng() % archive.size()
+                                           : archive.size() - 1 - rng() % std::min<qsizetype>(archive.size(), 200);
             archive[at] = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng());
         }
         if (rng() % 4 == 0)
@@ -355,8 +356,9 @@ TEST(ZipReader, SurvivesMutatedArchives)
         const ZipReader reader(archive);
         for (const QString &name : reader.entryNames()) {
             const auto result = reader.readEntry(name);
-            if (!result.ok())
+            if (!result.ok()) {
                 EXPECT_TRUE(result.message().contains(name)) << result.message().toStdString();
+            }
         }
     }
 }
