@@ -39,7 +39,7 @@ std::unique_ptr<Canvas> readCanvasObject(ContentId id, const QJsonObject &json)
     for (const QJsonValue &element : json.value(u"connections").toArray()) {
         const QJsonObject connection = element.toObject();
         canvas->addConnection(ContentId::fromString(connection.value(u"a").toString()),
-                              ContentId::fromString(connection.value(u"b").toString()));
+            ContentId::fromString(connection.value(u"b").toString()));
     }
     return canvas;
 }
@@ -49,13 +49,13 @@ void writeCanvasObject(QJsonObject &json, const Canvas &canvas)
     json.insert(u"title", canvas.title());
     QJsonArray cards;
     for (const CanvasCard &card : canvas.cards()) {
-        cards.append(
-            QJsonObject{{u"objectId"_s, idText(card.objectId)}, {u"x"_s, number(card.x)}, {u"y"_s, number(card.y)}});
+        cards.append(QJsonObject {
+            { u"objectId"_s, idText(card.objectId) }, { u"x"_s, number(card.x) }, { u"y"_s, number(card.y) } });
     }
     json.insert(u"cards", cards);
     QJsonArray connections;
     for (const CanvasConnection &connection : canvas.connections())
-        connections.append(QJsonObject{{u"a"_s, idText(connection.a)}, {u"b"_s, idText(connection.b)}});
+        connections.append(QJsonObject { { u"a"_s, idText(connection.a) }, { u"b"_s, idText(connection.b) } });
     json.insert(u"connections", connections);
 }
 

@@ -26,7 +26,7 @@ std::unique_ptr<Chart> readChartObject(ContentId id, const QJsonObject &json)
     std::vector<ChartSeries> series;
     for (const QJsonValue &element : json.value(u"series").toArray()) {
         const QJsonObject object = element.toObject();
-        ChartSeries one{object.value(u"name").toString(), {}};
+        ChartSeries one { object.value(u"name").toString(), {} };
         for (const QJsonValue &value : object.value(u"values").toArray())
             one.values.push_back(value.toDouble());
         series.push_back(std::move(one));
@@ -51,7 +51,7 @@ void writeChartObject(QJsonObject &json, const Chart &chart)
         QJsonArray values;
         for (double value : one.values)
             values.append(std::isfinite(value) ? value : 0.0);
-        series.append(QJsonObject{{u"name"_s, one.name}, {u"values"_s, values}});
+        series.append(QJsonObject { { u"name"_s, one.name }, { u"values"_s, values } });
     }
     json.insert(u"series", series);
     json.insert(u"valueAxisTitle", chart.valueAxisTitle());

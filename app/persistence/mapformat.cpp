@@ -34,7 +34,7 @@ QJsonValue number(double value)
 
 MapPoint readPoint(const QJsonObject &json)
 {
-    return MapPoint{json.value(u"x").toDouble(), json.value(u"y").toDouble()};
+    return MapPoint { json.value(u"x").toDouble(), json.value(u"y").toDouble() };
 }
 
 MapRegion readRegion(const QJsonObject &json)
@@ -52,24 +52,23 @@ MapRegion readRegion(const QJsonObject &json)
 
 MapRoute readRoute(const QJsonObject &json)
 {
-    return MapRoute{idValue(json.value(u"fromEntityId")), idValue(json.value(u"toEntityId")),
-                    json.value(u"distance").toDouble()};
+    return MapRoute { idValue(json.value(u"fromEntityId")), idValue(json.value(u"toEntityId")),
+        json.value(u"distance").toDouble() };
 }
 
 MapPin readPin(const QJsonObject &json)
 {
-    return MapPin{json.value(u"x").toDouble(), json.value(u"y").toDouble(), json.value(u"label").toString(),
-                  json.value(u"note").toString()};
+    return MapPin { json.value(u"x").toDouble(), json.value(u"y").toDouble(), json.value(u"label").toString(),
+        json.value(u"note").toString() };
 }
 
 MapToken readToken(const QJsonObject &json)
 {
-    return MapToken{json.value(u"x").toDouble(), json.value(u"y").toDouble(), json.value(u"label").toString(),
-                    json.value(u"color").toString(), idValue(json.value(u"linkedEntityId"))};
+    return MapToken { json.value(u"x").toDouble(), json.value(u"y").toDouble(), json.value(u"label").toString(),
+        json.value(u"color").toString(), idValue(json.value(u"linkedEntityId")) };
 }
 
-template <typename T, typename Reader>
-std::vector<T> readList(const QJsonValue &value, Reader read)
+template <typename T, typename Reader> std::vector<T> readList(const QJsonValue &value, Reader read)
 {
     std::vector<T> list;
     for (const QJsonValue &element : value.toArray())
@@ -123,21 +122,17 @@ void writeMapObject(QJsonObject &json, const Map &map)
     for (const MapRegion &region : map.regions()) {
         QJsonArray points;
         for (const MapPoint &point : region.points)
-            points.append(QJsonObject{{u"x"_s, number(point.x)}, {u"y"_s, number(point.y)}});
-        regions.append(QJsonObject{{u"label"_s, region.label},
-                                   {u"points"_s, points},
-                                   {u"linkedEntityId"_s, idText(region.linkedEntityId)},
-                                   {u"linkedMapId"_s, idText(region.linkedMapId)},
-                                   {u"layer"_s, region.layer},
-                                   {u"revealed"_s, region.revealed}});
+            points.append(QJsonObject { { u"x"_s, number(point.x) }, { u"y"_s, number(point.y) } });
+        regions.append(QJsonObject { { u"label"_s, region.label }, { u"points"_s, points },
+            { u"linkedEntityId"_s, idText(region.linkedEntityId) }, { u"linkedMapId"_s, idText(region.linkedMapId) },
+            { u"layer"_s, region.layer }, { u"revealed"_s, region.revealed } });
     }
     json.insert(u"regions", regions);
 
     QJsonArray routes;
     for (const MapRoute &route : map.routes()) {
-        routes.append(QJsonObject{{u"fromEntityId"_s, idText(route.fromEntityId)},
-                                  {u"toEntityId"_s, idText(route.toEntityId)},
-                                  {u"distance"_s, number(route.distance)}});
+        routes.append(QJsonObject { { u"fromEntityId"_s, idText(route.fromEntityId) },
+            { u"toEntityId"_s, idText(route.toEntityId) }, { u"distance"_s, number(route.distance) } });
     }
     json.insert(u"routes", routes);
 
@@ -147,8 +142,8 @@ void writeMapObject(QJsonObject &json, const Map &map)
 
     QJsonArray pins;
     for (const MapPin &pin : map.pins()) {
-        pins.append(QJsonObject{
-            {u"x"_s, number(pin.x)}, {u"y"_s, number(pin.y)}, {u"label"_s, pin.label}, {u"note"_s, pin.note}});
+        pins.append(QJsonObject {
+            { u"x"_s, number(pin.x) }, { u"y"_s, number(pin.y) }, { u"label"_s, pin.label }, { u"note"_s, pin.note } });
     }
     json.insert(u"pins", pins);
 
@@ -157,11 +152,9 @@ void writeMapObject(QJsonObject &json, const Map &map)
 
     QJsonArray tokens;
     for (const MapToken &token : map.tokens()) {
-        tokens.append(QJsonObject{{u"x"_s, number(token.x)},
-                                  {u"y"_s, number(token.y)},
-                                  {u"label"_s, token.label},
-                                  {u"color"_s, token.color},
-                                  {u"linkedEntityId"_s, idText(token.linkedEntityId)}});
+        tokens.append(
+            QJsonObject { { u"x"_s, number(token.x) }, { u"y"_s, number(token.y) }, { u"label"_s, token.label },
+                { u"color"_s, token.color }, { u"linkedEntityId"_s, idText(token.linkedEntityId) } });
     }
     json.insert(u"tokens", tokens);
 }

@@ -72,10 +72,9 @@ void writeTaskObject(QJsonObject &json, const Task &task)
     json.insert(u"sortIndex", task.sortIndex());
     const TaskSubmission &submission = task.submission();
     if (!submission.isEmpty()) {
-        json.insert(u"submission", QJsonObject{{u"recipient"_s, submission.recipient},
-                                               {u"kind"_s, submissionKindName(submission.kind)},
-                                               {u"submittedOn"_s, dateText(submission.submittedOn)},
-                                               {u"notes"_s, submission.notes}});
+        json.insert(u"submission",
+            QJsonObject { { u"recipient"_s, submission.recipient }, { u"kind"_s, submissionKindName(submission.kind) },
+                { u"submittedOn"_s, dateText(submission.submittedOn) }, { u"notes"_s, submission.notes } });
     }
 }
 

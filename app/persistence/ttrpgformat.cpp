@@ -36,7 +36,7 @@ std::unique_ptr<RandomTable> readRandomTableObject(ContentId id, const QJsonObje
     std::vector<RandomTableEntry> entries;
     for (const QJsonValue &element : json.value(u"entries").toArray()) {
         const QJsonObject object = element.toObject();
-        entries.push_back(RandomTableEntry{weightValue(object.value(u"weight")), object.value(u"text").toString()});
+        entries.push_back(RandomTableEntry { weightValue(object.value(u"weight")), object.value(u"text").toString() });
     }
     table->setEntries(std::move(entries));
     return table;
@@ -47,7 +47,7 @@ void writeRandomTableObject(QJsonObject &json, const RandomTable &table)
     json.insert(u"title", table.title());
     QJsonArray entries;
     for (const RandomTableEntry &entry : table.entries())
-        entries.append(QJsonObject{{u"weight"_s, entry.weight}, {u"text"_s, entry.text}});
+        entries.append(QJsonObject { { u"weight"_s, entry.weight }, { u"text"_s, entry.text } });
     json.insert(u"entries", entries);
 }
 
@@ -59,13 +59,13 @@ std::unique_ptr<StatBlock> readStatBlockObject(ContentId id, const QJsonObject &
     std::vector<StatBlockStat> stats;
     for (const QJsonValue &element : json.value(u"stats").toArray()) {
         const QJsonObject object = element.toObject();
-        stats.push_back(StatBlockStat{object.value(u"label").toString(), object.value(u"value").toString()});
+        stats.push_back(StatBlockStat { object.value(u"label").toString(), object.value(u"value").toString() });
     }
     block->setStats(std::move(stats));
     std::vector<StatBlockAction> actions;
     for (const QJsonValue &element : json.value(u"actions").toArray()) {
         const QJsonObject object = element.toObject();
-        actions.push_back(StatBlockAction{object.value(u"name").toString(), object.value(u"text").toString()});
+        actions.push_back(StatBlockAction { object.value(u"name").toString(), object.value(u"text").toString() });
     }
     block->setActions(std::move(actions));
     return block;
@@ -78,11 +78,11 @@ void writeStatBlockObject(QJsonObject &json, const StatBlock &block)
     json.insert(u"notes", block.notes());
     QJsonArray stats;
     for (const StatBlockStat &stat : block.stats())
-        stats.append(QJsonObject{{u"label"_s, stat.label}, {u"value"_s, stat.value}});
+        stats.append(QJsonObject { { u"label"_s, stat.label }, { u"value"_s, stat.value } });
     json.insert(u"stats", stats);
     QJsonArray actions;
     for (const StatBlockAction &action : block.actions())
-        actions.append(QJsonObject{{u"name"_s, action.name}, {u"text"_s, action.text}});
+        actions.append(QJsonObject { { u"name"_s, action.name }, { u"text"_s, action.text } });
     json.insert(u"actions", actions);
 }
 

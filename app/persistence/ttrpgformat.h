@@ -15,8 +15,8 @@ namespace iw::app::persistence {
 
 // The own keys of random table and stat block object files. The readers
 // never fail; every key is written every time.
-std::unique_ptr<core::ttrpg::RandomTable> readRandomTableObject(core::foundation::ContentId id,
-                                                                const QJsonObject &json);
+std::unique_ptr<core::ttrpg::RandomTable> readRandomTableObject(
+    core::foundation::ContentId id, const QJsonObject &json);
 void writeRandomTableObject(QJsonObject &json, const core::ttrpg::RandomTable &table);
 
 std::unique_ptr<core::ttrpg::StatBlock> readStatBlockObject(core::foundation::ContentId id, const QJsonObject &json);

@@ -21,8 +21,7 @@ const ContentId r = ContentId::fromString(u"33333333-3333-4333-8333-333333333333
 
 std::unique_ptr<Canvas> read(const char *text)
 {
-    return app::persistence::readCanvasObject(ContentId::create(),
-                                              QJsonDocument::fromJson(QByteArray(text)).object());
+    return app::persistence::readCanvasObject(ContentId::create(), QJsonDocument::fromJson(QByteArray(text)).object());
 }
 
 } // namespace
@@ -51,7 +50,7 @@ TEST(CanvasFormat, EmptyListsAreWritten)
 {
     QJsonObject json;
     app::persistence::writeCanvasObject(json, Canvas(ContentId::create(), QString()));
-    EXPECT_EQ(json.keys(), (QStringList{u"cards"_s, u"connections"_s, u"title"_s}));
+    EXPECT_EQ(json.keys(), (QStringList { u"cards"_s, u"connections"_s, u"title"_s }));
     EXPECT_TRUE(json.value(u"cards").isArray());
     EXPECT_TRUE(json.value(u"connections").isArray());
 }
@@ -77,9 +76,9 @@ TEST(CanvasFormat, ReaderKeepsTheBoardRules)
     })");
     EXPECT_TRUE(c->title().isEmpty());
     // The repeated card moved the first one and kept its place.
-    EXPECT_EQ(c->cards(), (std::vector<CanvasCard>{{p, 9, 8}, {q, 0, 0}}));
+    EXPECT_EQ(c->cards(), (std::vector<CanvasCard> { { p, 9, 8 }, { q, 0, 0 } }));
     // Only the line whose ends both have cards, once.
-    EXPECT_EQ(c->connections(), (std::vector<CanvasConnection>{{q, p}}));
+    EXPECT_EQ(c->connections(), (std::vector<CanvasConnection> { { q, p } }));
 
     QJsonObject json;
     app::persistence::writeCanvasObject(json, *c);

@@ -22,7 +22,7 @@ namespace {
 auto state(const Map &m)
 {
     return std::make_tuple(m.title(), m.imageAssetPath(), m.regions(), m.routes(), m.travelSpeedPerHour(),
-                           m.distanceUnit(), m.widthDistance(), m.pins(), m.gridKind(), m.gridColumns(), m.tokens());
+        m.distanceUnit(), m.widthDistance(), m.pins(), m.gridKind(), m.gridColumns(), m.tokens());
 }
 
 QJsonObject parse(const char *text)
@@ -46,26 +46,26 @@ QJsonObject written(const Map &m)
 
 TEST(MapFormat, RoundTripKeepsEveryField)
 {
-    for (int gridKind : {0, 1, 2}) {
+    for (int gridKind : { 0, 1, 2 }) {
         SCOPED_TRACE(gridKind);
         Map m(ContentId::create(), u"Westmarch"_s);
         m.setImageAssetPath(u"assets/westmarch.png"_s);
-        m.setRegions({MapRegion{u"Fen"_s, {{0.1, 0.2}, {0.3, 0.4}}, ContentId::create(), ContentId::create(),
-                                u"Wilds"_s, false},
-                      MapRegion{u"Keep"_s, {}, {}, {}, {}, true}});
-        m.setRoutes({MapRoute{ContentId::create(), ContentId::create(), 42.5}, MapRoute{}});
+        m.setRegions({ MapRegion { u"Fen"_s, { { 0.1, 0.2 }, { 0.3, 0.4 } }, ContentId::create(), ContentId::create(),
+                           u"Wilds"_s, false },
+            MapRegion { u"Keep"_s, {}, {}, {}, {}, true } });
+        m.setRoutes({ MapRoute { ContentId::create(), ContentId::create(), 42.5 }, MapRoute {} });
         m.setTravelSpeedPerHour(3.25);
         m.setDistanceUnit(QString());
         m.setWidthDistance(900.0);
-        m.setPins({MapPin{0.25, 0.75, u"Well"_s, u"Dry\nsince spring"_s}});
+        m.setPins({ MapPin { 0.25, 0.75, u"Well"_s, u"Dry\nsince spring"_s } });
         m.setGridKind(gridKind);
         m.setGridColumns(37);
-        m.setTokens({MapToken{0.4, 0.45, u"Party"_s, u"#aa3300"_s, ContentId::create()}, MapToken{}});
+        m.setTokens({ MapToken { 0.4, 0.45, u"Party"_s, u"#aa3300"_s, ContentId::create() }, MapToken {} });
 
         // Through the bytes a file holds, not just the JSON object.
         const QByteArray bytes = QJsonDocument(written(m)).toJson(QJsonDocument::Indented);
-        const std::unique_ptr<Map> back =
-            app::persistence::readMapObject(m.id(), QJsonDocument::fromJson(bytes).object());
+        const std::unique_ptr<Map> back
+            = app::persistence::readMapObject(m.id(), QJsonDocument::fromJson(bytes).object());
         EXPECT_EQ(back->id(), m.id());
         EXPECT_TRUE(state(*back) == state(m));
     }
@@ -75,9 +75,9 @@ TEST(MapFormat, WriterSetsEveryKey)
 {
     const Map m(ContentId::create(), u"Empty"_s);
     const QJsonObject json = written(m);
-    EXPECT_EQ(json.keys(), (QStringList{u"distanceUnit"_s, u"gridColumns"_s, u"gridKind"_s, u"imageAssetPath"_s,
-                                        u"pins"_s, u"regions"_s, u"routes"_s, u"title"_s, u"tokens"_s,
-                                        u"travelSpeedPerHour"_s, u"widthDistance"_s}));
+    EXPECT_EQ(json.keys(),
+        (QStringList { u"distanceUnit"_s, u"gridColumns"_s, u"gridKind"_s, u"imageAssetPath"_s, u"pins"_s, u"regions"_s,
+            u"routes"_s, u"title"_s, u"tokens"_s, u"travelSpeedPerHour"_s, u"widthDistance"_s }));
     EXPECT_TRUE(json.value(u"regions").isArray());
     EXPECT_EQ(json.value(u"gridKind").toString(), u"none");
     EXPECT_TRUE(json.value(u"gridColumns").isDouble());
@@ -106,21 +106,21 @@ TEST(MapFormat, ScalarFallbacks)
         int gridKind;
         int columns;
     } rows[] = {
-        {"zero speed", R"({"travelSpeedPerHour": 0})", 5.0, u"km"_s, 0.0, 0, 16},
-        {"negative speed", R"({"travelSpeedPerHour": -3})", 5.0, u"km"_s, 0.0, 0, 16},
-        {"speed of another type", R"({"travelSpeedPerHour": "fast"})", 5.0, u"km"_s, 0.0, 0, 16},
-        {"unit of another type", R"({"distanceUnit": 3})", 5.0, QString(), 0.0, 0, 16},
-        {"negative width", R"({"widthDistance": -10})", 5.0, u"km"_s, 0.0, 0, 16},
-        {"width of another type", R"({"widthDistance": true})", 5.0, u"km"_s, 0.0, 0, 16},
-        {"no columns", R"({"gridColumns": 0})", 5.0, u"km"_s, 0.0, 0, 1},
-        {"too many columns", R"({"gridColumns": 500})", 5.0, u"km"_s, 0.0, 0, 100},
-        {"fractional columns", R"({"gridColumns": 12.5})", 5.0, u"km"_s, 0.0, 0, 1},
-        {"columns as text", R"({"gridColumns": "12"})", 5.0, u"km"_s, 0.0, 0, 1},
-        {"huge columns", R"({"gridColumns": 1e12})", 5.0, u"km"_s, 0.0, 0, 100},
-        {"square", R"({"gridKind": "square"})", 5.0, u"km"_s, 0.0, 1, 16},
-        {"hex", R"({"gridKind": "hex"})", 5.0, u"km"_s, 0.0, 2, 16},
-        {"capital Square", R"({"gridKind": "Square"})", 5.0, u"km"_s, 0.0, 0, 16},
-        {"kind as a number", R"({"gridKind": 2})", 5.0, u"km"_s, 0.0, 0, 16},
+        { "zero speed", R"({"travelSpeedPerHour": 0})", 5.0, u"km"_s, 0.0, 0, 16 },
+        { "negative speed", R"({"travelSpeedPerHour": -3})", 5.0, u"km"_s, 0.0, 0, 16 },
+        { "speed of another type", R"({"travelSpeedPerHour": "fast"})", 5.0, u"km"_s, 0.0, 0, 16 },
+        { "unit of another type", R"({"distanceUnit": 3})", 5.0, QString(), 0.0, 0, 16 },
+        { "negative width", R"({"widthDistance": -10})", 5.0, u"km"_s, 0.0, 0, 16 },
+        { "width of another type", R"({"widthDistance": true})", 5.0, u"km"_s, 0.0, 0, 16 },
+        { "no columns", R"({"gridColumns": 0})", 5.0, u"km"_s, 0.0, 0, 1 },
+        { "too many columns", R"({"gridColumns": 500})", 5.0, u"km"_s, 0.0, 0, 100 },
+        { "fractional columns", R"({"gridColumns": 12.5})", 5.0, u"km"_s, 0.0, 0, 1 },
+        { "columns as text", R"({"gridColumns": "12"})", 5.0, u"km"_s, 0.0, 0, 1 },
+        { "huge columns", R"({"gridColumns": 1e12})", 5.0, u"km"_s, 0.0, 0, 100 },
+        { "square", R"({"gridKind": "square"})", 5.0, u"km"_s, 0.0, 1, 16 },
+        { "hex", R"({"gridKind": "hex"})", 5.0, u"km"_s, 0.0, 2, 16 },
+        { "capital Square", R"({"gridKind": "Square"})", 5.0, u"km"_s, 0.0, 0, 16 },
+        { "kind as a number", R"({"gridKind": 2})", 5.0, u"km"_s, 0.0, 0, 16 },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -150,11 +150,11 @@ TEST(MapFormat, ListElementFallbacks)
     const ContentId known = ContentId::fromString(u"0f8fad5b-d9cb-469f-a165-70867728950e");
 
     ASSERT_EQ(m->regions().size(), 3u);
-    EXPECT_EQ(m->regions()[0], (MapRegion{u"Fen"_s, {{0.5, 0.0}, {0.0, 0.0}}, {}, {}, {}, true}));
+    EXPECT_EQ(m->regions()[0], (MapRegion { u"Fen"_s, { { 0.5, 0.0 }, { 0.0, 0.0 } }, {}, {}, {}, true }));
     EXPECT_EQ(m->regions()[1], MapRegion());
-    EXPECT_EQ(m->regions()[2], (MapRegion{{}, {}, known, {}, {}, false}));
-    EXPECT_EQ(m->routes(), (std::vector<MapRoute>{MapRoute{}, MapRoute{}}));
-    EXPECT_EQ(m->pins(), (std::vector<MapPin>{MapPin{}, MapPin{1.0, 0.5, u"L"_s, u"N"_s}}));
+    EXPECT_EQ(m->regions()[2], (MapRegion { {}, {}, known, {}, {}, false }));
+    EXPECT_EQ(m->routes(), (std::vector<MapRoute> { MapRoute {}, MapRoute {} }));
+    EXPECT_EQ(m->pins(), (std::vector<MapPin> { MapPin {}, MapPin { 1.0, 0.5, u"L"_s, u"N"_s } }));
     ASSERT_EQ(m->tokens().size(), 1u);
     EXPECT_EQ(m->tokens()[0].linkedEntityId, known);
 

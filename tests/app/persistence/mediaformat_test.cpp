@@ -40,17 +40,17 @@ QJsonObject written(const Media &m)
 
 TEST(MediaFormat, RoundTrip)
 {
-    for (bool cropped : {false, true}) {
+    for (bool cropped : { false, true }) {
         Media m(ContentId::create(), MediaKind::pdf, u"Letter"_s);
         m.setAssetPath(u"assets/letter.pdf"_s);
-        m.addAnnotation(MediaAnnotation{AnnotationType::arrow, 1, 2, 3.5, -4, u"#00ff00"_s, QString()});
-        m.addAnnotation(MediaAnnotation{AnnotationType::text, 0, 0, 0, 0, QString(), u"Signed here"_s});
+        m.addAnnotation(MediaAnnotation { AnnotationType::arrow, 1, 2, 3.5, -4, u"#00ff00"_s, QString() });
+        m.addAnnotation(MediaAnnotation { AnnotationType::text, 0, 0, 0, 0, QString(), u"Signed here"_s });
         if (cropped)
-            m.setCrop(MediaCrop{10, 20, 110, 220});
+            m.setCrop(MediaCrop { 10, 20, 110, 220 });
         const QJsonObject json = written(m);
         EXPECT_EQ(json.contains(u"crop"), cropped);
-        const auto back =
-            app::persistence::readMediaObject(m.id(), QJsonDocument::fromJson(QJsonDocument(json).toJson()).object());
+        const auto back
+            = app::persistence::readMediaObject(m.id(), QJsonDocument::fromJson(QJsonDocument(json).toJson()).object());
         EXPECT_TRUE(state(*back) == state(m)) << cropped;
     }
 }
@@ -58,7 +58,7 @@ TEST(MediaFormat, RoundTrip)
 TEST(MediaFormat, WriterSetsItsKeys)
 {
     const QJsonObject json = written(Media(ContentId::create(), MediaKind::image, QString()));
-    EXPECT_EQ(json.keys(), (QStringList{u"annotations"_s, u"assetPath"_s, u"caption"_s, u"kind"_s}));
+    EXPECT_EQ(json.keys(), (QStringList { u"annotations"_s, u"assetPath"_s, u"caption"_s, u"kind"_s }));
     EXPECT_EQ(json.value(u"kind").toString(), u"image");
 }
 
@@ -70,11 +70,11 @@ TEST(MediaFormat, CropFallbacks)
         const char *json;
         std::optional<MediaCrop> crop;
     } rows[] = {
-        {"missing", R"({})", std::nullopt},
-        {"array", R"({"crop": [1, 2, 3, 4]})", std::nullopt},
-        {"number", R"({"crop": 5})", std::nullopt},
-        {"one corner value", R"({"crop": {"x1": 10}})", MediaCrop{10, 0, 0, 0}},
-        {"empty object", R"({"crop": {}})", MediaCrop{}},
+        { "missing", R"({})", std::nullopt },
+        { "array", R"({"crop": [1, 2, 3, 4]})", std::nullopt },
+        { "number", R"({"crop": 5})", std::nullopt },
+        { "one corner value", R"({"crop": {"x1": 10}})", MediaCrop { 10, 0, 0, 0 } },
+        { "empty object", R"({"crop": {}})", MediaCrop {} },
     };
     for (const auto &row : rows)
         EXPECT_EQ(read(row.json)->crop(), row.crop) << row.name;
@@ -90,15 +90,14 @@ TEST(MediaFormat, NamesFallBack)
     EXPECT_EQ(m->kind(), MediaKind::other);
     EXPECT_TRUE(m->caption().isEmpty());
     EXPECT_EQ(m->annotations(),
-              (std::vector<MediaAnnotation>{{AnnotationType::rectangle, 0, 0, 4, 0, u"#123456"_s, {}},
-                                            {},
-                                            {AnnotationType::ellipse, 0, 0, 0, 0, {}, {}}}));
+        (std::vector<MediaAnnotation> { { AnnotationType::rectangle, 0, 0, 4, 0, u"#123456"_s, {} }, {},
+            { AnnotationType::ellipse, 0, 0, 0, 0, {}, {} } }));
     EXPECT_EQ(read(R"({"kind": "audio"})")->kind(), MediaKind::audio);
 
     // A kind or type outside its table writes an empty name, which reads back
     // as other or rectangle.
     Media odd(ContentId::create(), static_cast<MediaKind>(8), QString());
-    odd.addAnnotation(MediaAnnotation{static_cast<AnnotationType>(6), 0, 0, 0, 0, {}, {}});
+    odd.addAnnotation(MediaAnnotation { static_cast<AnnotationType>(6), 0, 0, 0, 0, {}, {} });
     const QJsonObject json = written(odd);
     EXPECT_EQ(json.value(u"kind").toString(), QString());
     const auto back = app::persistence::readMediaObject(odd.id(), json);

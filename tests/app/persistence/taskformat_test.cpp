@@ -20,7 +20,7 @@ namespace {
 auto state(const Task &t)
 {
     return std::make_tuple(t.title(), t.description(), t.done(), t.priority(), t.dueDate(), t.board(), t.status(),
-                           t.targetId(), t.sortIndex(), t.submission());
+        t.targetId(), t.sortIndex(), t.submission());
 }
 
 std::unique_ptr<Task> read(const char *text)
@@ -50,27 +50,30 @@ TEST(TaskFormat, RoundTrip)
         const char *name;
         std::function<void(Task &)> fill;
     } rows[] = {
-        {"new task", [](Task &) {}},
-        {"every field",
-         [](Task &t) {
-             t.setDescription(u"Line one\nLine two"_s);
-             t.setDone(true);
-             t.setPriority(TaskPriority::urgent);
-             t.setDueDate(QDate(2024, 3, 5));
-             t.setBoard(u"Submissions"_s);
-             t.setStatus(u"Querying"_s);
-             t.setTargetId(ContentId::create());
-             t.setSortIndex(-7);
-             t.setSubmission(TaskSubmission{u"Acme Books"_s, SubmissionKind::publisher, QDate(2023, 12, 31), u"Full MS"_s});
-         }},
-        {"empty board and status", [](Task &t) {
-             t.setBoard(QString());
-             t.setStatus(QString());
-             t.setPriority(TaskPriority::low);
-         }},
-        {"submission with notes only", [](Task &t) {
-             t.setSubmission(TaskSubmission{QString(), SubmissionKind::other, QDate(), u"n"_s});
-         }},
+        { "new task", [](Task &) {} },
+        { "every field",
+            [](Task &t) {
+                t.setDescription(u"Line one\nLine two"_s);
+                t.setDone(true);
+                t.setPriority(TaskPriority::urgent);
+                t.setDueDate(QDate(2024, 3, 5));
+                t.setBoard(u"Submissions"_s);
+                t.setStatus(u"Querying"_s);
+                t.setTargetId(ContentId::create());
+                t.setSortIndex(-7);
+                t.setSubmission(
+                    TaskSubmission { u"Acme Books"_s, SubmissionKind::publisher, QDate(2023, 12, 31), u"Full MS"_s });
+            } },
+        { "empty board and status",
+            [](Task &t) {
+                t.setBoard(QString());
+                t.setStatus(QString());
+                t.setPriority(TaskPriority::low);
+            } },
+        { "submission with notes only",
+            [](Task &t) {
+                t.setSubmission(TaskSubmission { QString(), SubmissionKind::other, QDate(), u"n"_s });
+            } },
     };
     for (const auto &row : rows) {
         Task t(ContentId::create(), u"Query letters"_s);
@@ -85,17 +88,18 @@ TEST(TaskFormat, WrittenForm)
     Task t(ContentId::create(), u"T"_s);
     t.setDueDate(QDate(2024, 3, 5));
     QJsonObject json = written(t);
-    EXPECT_EQ(json.keys(), (QStringList{u"board"_s, u"description"_s, u"done"_s, u"dueDate"_s, u"priority"_s,
-                                        u"sortIndex"_s, u"status"_s, u"targetId"_s, u"title"_s}));
+    EXPECT_EQ(json.keys(),
+        (QStringList { u"board"_s, u"description"_s, u"done"_s, u"dueDate"_s, u"priority"_s, u"sortIndex"_s,
+            u"status"_s, u"targetId"_s, u"title"_s }));
     EXPECT_EQ(json.value(u"dueDate").toString(), u"2024-03-05");
     EXPECT_EQ(json.value(u"priority").toString(), u"normal");
     EXPECT_EQ(json.value(u"targetId").toString(), QString());
     EXPECT_TRUE(json.value(u"done").isBool());
 
-    t.setSubmission(TaskSubmission{u"Agent"_s, SubmissionKind::contest, QDate(), QString()});
+    t.setSubmission(TaskSubmission { u"Agent"_s, SubmissionKind::contest, QDate(), QString() });
     json = written(t);
     EXPECT_EQ(json.value(u"submission").toObject().keys(),
-              (QStringList{u"kind"_s, u"notes"_s, u"recipient"_s, u"submittedOn"_s}));
+        (QStringList { u"kind"_s, u"notes"_s, u"recipient"_s, u"submittedOn"_s }));
     EXPECT_EQ(json.value(u"submission").toObject().value(u"kind").toString(), u"contest");
 }
 
@@ -104,7 +108,7 @@ TEST(TaskFormat, WrittenForm)
 TEST(TaskFormat, LossyCasesReadBackAsDefaults)
 {
     Task t(ContentId::create(), u"T"_s);
-    t.setSubmission(TaskSubmission{QString(), SubmissionKind::contest, QDate(), QString()});
+    t.setSubmission(TaskSubmission { QString(), SubmissionKind::contest, QDate(), QString() });
     EXPECT_FALSE(written(t).contains(u"submission"));
     EXPECT_EQ(roundTrip(t)->submission().kind, SubmissionKind::agent);
 
@@ -112,7 +116,7 @@ TEST(TaskFormat, LossyCasesReadBackAsDefaults)
     EXPECT_EQ(written(t).value(u"priority").toString(), QString());
     EXPECT_EQ(roundTrip(t)->priority(), TaskPriority::normal);
 
-    t.setSubmission(TaskSubmission{u"R"_s, static_cast<SubmissionKind>(12), QDate(), QString()});
+    t.setSubmission(TaskSubmission { u"R"_s, static_cast<SubmissionKind>(12), QDate(), QString() });
     EXPECT_EQ(written(t).value(u"submission").toObject().value(u"kind").toString(), QString());
     EXPECT_EQ(roundTrip(t)->submission().kind, SubmissionKind::agent);
 }
@@ -136,14 +140,14 @@ TEST(TaskFormat, Fallbacks)
         QDate due;
         int sortIndex;
     } rows[] = {
-        {"capital High", R"({"priority": "High"})", TaskPriority::normal, {}, 0},
-        {"empty priority", R"({"priority": ""})", TaskPriority::normal, {}, 0},
-        {"high", R"({"priority": "high", "dueDate": "2024-03-05"})", TaskPriority::high, QDate(2024, 3, 5), 0},
-        {"empty due date", R"({"dueDate": ""})", TaskPriority::normal, {}, 0},
-        {"unreadable due date", R"({"dueDate": "5 March"})", TaskPriority::normal, {}, 0},
-        {"fractional sortIndex", R"({"sortIndex": 2.5})", TaskPriority::normal, {}, 0},
-        {"sortIndex as text", R"({"sortIndex": "3"})", TaskPriority::normal, {}, 0},
-        {"whole sortIndex", R"({"sortIndex": 3.0})", TaskPriority::normal, {}, 3},
+        { "capital High", R"({"priority": "High"})", TaskPriority::normal, {}, 0 },
+        { "empty priority", R"({"priority": ""})", TaskPriority::normal, {}, 0 },
+        { "high", R"({"priority": "high", "dueDate": "2024-03-05"})", TaskPriority::high, QDate(2024, 3, 5), 0 },
+        { "empty due date", R"({"dueDate": ""})", TaskPriority::normal, {}, 0 },
+        { "unreadable due date", R"({"dueDate": "5 March"})", TaskPriority::normal, {}, 0 },
+        { "fractional sortIndex", R"({"sortIndex": 2.5})", TaskPriority::normal, {}, 0 },
+        { "sortIndex as text", R"({"sortIndex": "3"})", TaskPriority::normal, {}, 0 },
+        { "whole sortIndex", R"({"sortIndex": 3.0})", TaskPriority::normal, {}, 3 },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -160,6 +164,6 @@ TEST(TaskFormat, Fallbacks)
     })");
     EXPECT_FALSE(odd->done());
     EXPECT_EQ(odd->targetId().toString(), u"0f8fad5b-d9cb-469f-a165-70867728950e");
-    EXPECT_EQ(odd->submission(), (TaskSubmission{QString(), SubmissionKind::agent, QDate(), u"n"_s}));
+    EXPECT_EQ(odd->submission(), (TaskSubmission { QString(), SubmissionKind::agent, QDate(), u"n"_s }));
     EXPECT_EQ(written(*odd).value(u"targetId").toString(), u"0f8fad5b-d9cb-469f-a165-70867728950e");
 }

@@ -33,7 +33,7 @@ QJsonObject throughBytes(const QJsonObject &json)
 TEST(RandomTableFormat, RoundTrip)
 {
     RandomTable t(ContentId::create(), u"Weather"_s);
-    t.setEntries({{3, u"Rain"_s}, {0, u"Snow [[Blizzard]]"_s}, {-2, QString()}, {2147483647, u"Sun"_s}});
+    t.setEntries({ { 3, u"Rain"_s }, { 0, u"Snow [[Blizzard]]"_s }, { -2, QString() }, { 2147483647, u"Sun"_s } });
     QJsonObject json;
     app::persistence::writeRandomTableObject(json, t);
     const auto back = app::persistence::readRandomTableObject(t.id(), throughBytes(json));
@@ -42,7 +42,7 @@ TEST(RandomTableFormat, RoundTrip)
 
     QJsonObject empty;
     app::persistence::writeRandomTableObject(empty, RandomTable(ContentId::create(), QString()));
-    EXPECT_EQ(empty.keys(), (QStringList{u"entries"_s, u"title"_s}));
+    EXPECT_EQ(empty.keys(), (QStringList { u"entries"_s, u"title"_s }));
     EXPECT_TRUE(empty.value(u"entries").isArray());
 }
 
@@ -52,18 +52,18 @@ TEST(RandomTableFormat, EntryFallbacks)
         "entries": [{"text": "no weight"}, {"weight": 0}, {"weight": 1.5, "text": 7}, "junk", {"weight": -3}]
     })"));
     EXPECT_TRUE(t->title().isEmpty());
-    EXPECT_EQ(t->entries(), (std::vector<RandomTableEntry>{{1, u"no weight"_s}, {0, {}}, {1, {}}, {1, {}}, {-3, {}}}));
-    EXPECT_TRUE(app::persistence::readRandomTableObject(ContentId::create(), parse(R"({"entries": {}})"))
-                    ->entries()
-                    .empty());
+    EXPECT_EQ(t->entries(),
+        (std::vector<RandomTableEntry> { { 1, u"no weight"_s }, { 0, {} }, { 1, {} }, { 1, {} }, { -3, {} } }));
+    EXPECT_TRUE(
+        app::persistence::readRandomTableObject(ContentId::create(), parse(R"({"entries": {}})"))->entries().empty());
 }
 
 TEST(StatBlockFormat, RoundTrip)
 {
     StatBlock b(ContentId::create(), u"Goblin"_s);
     b.setSystem(u"d20"_s);
-    b.setStats({{u"STR"_s, u"8"_s}, {u"DEX"_s, u"14 (+2)"_s}, {QString(), QString()}});
-    b.setActions({{u"Scimitar"_s, u"+4 to hit"_s}});
+    b.setStats({ { u"STR"_s, u"8"_s }, { u"DEX"_s, u"14 (+2)"_s }, { QString(), QString() } });
+    b.setActions({ { u"Scimitar"_s, u"+4 to hit"_s } });
     b.setNotes(u"Sneaky"_s);
     QJsonObject json;
     app::persistence::writeStatBlockObject(json, b);
@@ -84,7 +84,7 @@ TEST(StatBlockFormat, MissingListsAreWrittenBackEmpty)
     EXPECT_TRUE(b->notes().isEmpty());
     QJsonObject json;
     app::persistence::writeStatBlockObject(json, *b);
-    EXPECT_EQ(json.keys(), (QStringList{u"actions"_s, u"notes"_s, u"stats"_s, u"system"_s, u"title"_s}));
+    EXPECT_EQ(json.keys(), (QStringList { u"actions"_s, u"notes"_s, u"stats"_s, u"system"_s, u"title"_s }));
     EXPECT_EQ(json.value(u"actions").toArray().size(), 0);
     EXPECT_EQ(json.value(u"stats").toArray().size(), 0);
 }
@@ -95,6 +95,6 @@ TEST(StatBlockFormat, ElementFallbacks)
         "stats": [{"label": "AC"}, 3, {"value": "12"}],
         "actions": [{"text": "Bite"}, null]
     })"));
-    EXPECT_EQ(b->stats(), (std::vector<StatBlockStat>{{u"AC"_s, {}}, {}, {{}, u"12"_s}}));
-    EXPECT_EQ(b->actions(), (std::vector<StatBlockAction>{{{}, u"Bite"_s}, {}}));
+    EXPECT_EQ(b->stats(), (std::vector<StatBlockStat> { { u"AC"_s, {} }, {}, { {}, u"12"_s } }));
+    EXPECT_EQ(b->actions(), (std::vector<StatBlockAction> { { {}, u"Bite"_s }, {} }));
 }

@@ -30,7 +30,7 @@ struct Board
     ContentId r = ContentId::create();
     ContentId s = ContentId::create();
     ContentId loose = ContentId::create(); // an object without a card
-    Canvas canvas{ContentId::create(), QStringLiteral("Suspects")};
+    Canvas canvas { ContentId::create(), QStringLiteral("Suspects") };
 
     Board()
     {
@@ -61,10 +61,10 @@ TEST(Canvas, OneCardPerObject)
     Board b;
     b.canvas.setCard(b.q, 1, 2);
     ASSERT_EQ(b.canvas.cards().size(), 4u);
-    EXPECT_EQ(b.canvas.cards()[1], (CanvasCard{b.q, 1, 2}));
+    EXPECT_EQ(b.canvas.cards()[1], (CanvasCard { b.q, 1, 2 }));
 
     b.canvas.insertCard(0, b.r, 5, 6); // moves, keeps its place
-    EXPECT_EQ(b.canvas.cards()[2], (CanvasCard{b.r, 5, 6}));
+    EXPECT_EQ(b.canvas.cards()[2], (CanvasCard { b.r, 5, 6 }));
     EXPECT_EQ(b.canvas.cards().size(), 4u);
 
     b.canvas.insertCard(99, b.loose, 0, 0); // beyond the end appends
@@ -87,18 +87,18 @@ TEST(Canvas, RefusedConnectionsChangeNothing)
         ContentId a;
         ContentId b;
     } rows[] = {
-        {"same object", b.p, b.p},
-        {"end without a card", b.p, b.loose},
-        {"null end", ContentId(), b.q},
-        {"existing pair", b.p, b.q},
-        {"existing pair reversed", b.q, b.p},
+        { "same object", b.p, b.p },
+        { "end without a card", b.p, b.loose },
+        { "null end", ContentId(), b.q },
+        { "existing pair", b.p, b.q },
+        { "existing pair reversed", b.q, b.p },
     };
     for (const auto &row : rows) {
         EXPECT_FALSE(b.canvas.addConnection(row.a, row.b)) << row.name;
         EXPECT_EQ(b.canvas.connections(), before) << row.name;
     }
     EXPECT_TRUE(b.canvas.insertConnection(0, b.q, b.s));
-    EXPECT_EQ(b.canvas.connections().front(), (CanvasConnection{b.q, b.s}));
+    EXPECT_EQ(b.canvas.connections().front(), (CanvasConnection { b.q, b.s }));
     EXPECT_TRUE(b.canvas.removeConnection(b.s, b.q));
     EXPECT_FALSE(b.canvas.removeConnection(b.s, b.q));
     EXPECT_EQ(b.canvas.connections(), before);
@@ -114,34 +114,37 @@ TEST(CanvasCommands, UndoAndRedoExactly)
         std::function<void(const Board &)> checkDone;
     };
     const Row rows[] = {
-        {"move a card",
-         [](Board &b) { return std::make_unique<canvas::SetCanvasCardCommand>(&b.canvas, b.q, -5, 7.5); }, u"Move card",
-         [](const Board &b) { EXPECT_EQ(b.canvas.cards()[1], (CanvasCard{b.q, -5, 7.5})); }},
-        {"place a new card",
-         [](Board &b) { return std::make_unique<canvas::SetCanvasCardCommand>(&b.canvas, b.loose, 1, 1); },
-         u"Move card", [](const Board &b) { EXPECT_EQ(b.canvas.cards().back().objectId, b.loose); }},
-        {"remove a card with three lines",
-         [](Board &b) { return std::make_unique<canvas::RemoveCanvasCardCommand>(&b.canvas, b.p); }, u"Remove card",
-         [](const Board &b) {
-             EXPECT_FALSE(b.canvas.hasCard(b.p));
-             EXPECT_EQ(b.canvas.connections(), (std::vector<CanvasConnection>{{b.q, b.r}}));
-         }},
-        {"remove a card of no object",
-         [](Board &b) { return std::make_unique<canvas::RemoveCanvasCardCommand>(&b.canvas, b.loose); },
-         u"Remove card", [](const Board &b) { EXPECT_EQ(b.canvas.cards().size(), 4u); }},
-        {"connect", [](Board &b) { return std::make_unique<canvas::AddCanvasConnectionCommand>(&b.canvas, b.q, b.s); },
-         u"Connect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 5u); }},
-        {"refused connection",
-         [](Board &b) { return std::make_unique<canvas::AddCanvasConnectionCommand>(&b.canvas, b.q, b.p); },
-         u"Connect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 4u); }},
-        {"disconnect the last line",
-         [](Board &b) { return std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b.canvas, b.s, b.p); },
-         u"Disconnect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 3u); }},
-        {"disconnect nothing",
-         [](Board &b) { return std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b.canvas, b.s, b.q); },
-         u"Disconnect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 4u); }},
-        {"rename", [](Board &b) { return std::make_unique<canvas::SetCanvasTitleCommand>(&b.canvas, QString()); },
-         u"Rename canvas", [](const Board &b) { EXPECT_TRUE(b.canvas.title().isEmpty()); }},
+        { "move a card",
+            [](Board &b) { return std::make_unique<canvas::SetCanvasCardCommand>(&b.canvas, b.q, -5, 7.5); },
+            u"Move card",
+            [](const Board &b) {
+                EXPECT_EQ(b.canvas.cards()[1], (CanvasCard { b.q, -5, 7.5 }));
+            } },
+        { "place a new card",
+            [](Board &b) { return std::make_unique<canvas::SetCanvasCardCommand>(&b.canvas, b.loose, 1, 1); },
+            u"Move card", [](const Board &b) { EXPECT_EQ(b.canvas.cards().back().objectId, b.loose); } },
+        { "remove a card with three lines",
+            [](Board &b) { return std::make_unique<canvas::RemoveCanvasCardCommand>(&b.canvas, b.p); }, u"Remove card",
+            [](const Board &b) {
+                EXPECT_FALSE(b.canvas.hasCard(b.p));
+                EXPECT_EQ(b.canvas.connections(), (std::vector<CanvasConnection> { { b.q, b.r } }));
+            } },
+        { "remove a card of no object",
+            [](Board &b) { return std::make_unique<canvas::RemoveCanvasCardCommand>(&b.canvas, b.loose); },
+            u"Remove card", [](const Board &b) { EXPECT_EQ(b.canvas.cards().size(), 4u); } },
+        { "connect", [](Board &b) { return std::make_unique<canvas::AddCanvasConnectionCommand>(&b.canvas, b.q, b.s); },
+            u"Connect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 5u); } },
+        { "refused connection",
+            [](Board &b) { return std::make_unique<canvas::AddCanvasConnectionCommand>(&b.canvas, b.q, b.p); },
+            u"Connect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 4u); } },
+        { "disconnect the last line",
+            [](Board &b) { return std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b.canvas, b.s, b.p); },
+            u"Disconnect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 3u); } },
+        { "disconnect nothing",
+            [](Board &b) { return std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b.canvas, b.s, b.q); },
+            u"Disconnect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 4u); } },
+        { "rename", [](Board &b) { return std::make_unique<canvas::SetCanvasTitleCommand>(&b.canvas, QString()); },
+            u"Rename canvas", [](const Board &b) { EXPECT_TRUE(b.canvas.title().isEmpty()); } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -171,5 +174,5 @@ TEST(CanvasCommands, UndoneDisconnectionComesBackAtTheEnd)
     stack.push(std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b.canvas, b.p, b.r)); // stored as (r, p)
     stack.undo();
     EXPECT_EQ(b.canvas.connections(),
-              (std::vector<CanvasConnection>{{b.p, b.q}, {b.q, b.r}, {b.s, b.p}, {b.p, b.r}}));
+        (std::vector<CanvasConnection> { { b.p, b.q }, { b.q, b.r }, { b.s, b.p }, { b.p, b.r } }));
 }

@@ -43,21 +43,22 @@ TEST(ChartCommands, SetChartUndoesAndRedoesAllSixFields)
 {
     Chart c(ContentId::create(), QStringLiteral("Word count"));
     c.setKind(ChartKind::line);
-    c.setCategories({QStringLiteral("Mon"), QStringLiteral("Tue")});
-    c.setSeries({ChartSeries{QStringLiteral("Draft"), {120.0, 340.5}}});
+    c.setCategories({ QStringLiteral("Mon"), QStringLiteral("Tue") });
+    c.setSeries({ ChartSeries { QStringLiteral("Draft"), { 120.0, 340.5 } } });
     c.setValueAxisTitle(QStringLiteral("Words"));
     c.setCategoryAxisTitle(QStringLiteral("Day"));
     const auto before = state(c);
 
     // A series shorter than the categories is kept as it is.
-    const std::vector<QString> categories{QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3")};
-    const std::vector<ChartSeries> series{{QStringLiteral("North"), {1.0}}, {QStringLiteral("South"), {2.0, 3.0, 4.0}}};
-    const auto wanted = std::make_tuple(QStringLiteral("Revenue"), ChartKind::pie, categories, series, QString(),
-                                        QStringLiteral("Quarter"));
+    const std::vector<QString> categories { QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3") };
+    const std::vector<ChartSeries> series { { QStringLiteral("North"), { 1.0 } },
+        { QStringLiteral("South"), { 2.0, 3.0, 4.0 } } };
+    const auto wanted = std::make_tuple(
+        QStringLiteral("Revenue"), ChartKind::pie, categories, series, QString(), QStringLiteral("Quarter"));
 
     undo::UndoStack stack;
-    auto command = std::make_unique<chart::SetChartCommand>(&c, QStringLiteral("Revenue"), ChartKind::pie, categories,
-                                                            series, QString(), QStringLiteral("Quarter"));
+    auto command = std::make_unique<chart::SetChartCommand>(
+        &c, QStringLiteral("Revenue"), ChartKind::pie, categories, series, QString(), QStringLiteral("Quarter"));
     // No catalogue is installed here, so the source text comes back.
     EXPECT_EQ(command->text(), u"Edit chart");
     stack.push(std::move(command));
@@ -89,7 +90,7 @@ TEST(ChartCommands, LabelGoesThroughTheCatalogue)
 {
     int argc = 1;
     char name[] = "test_core";
-    char *argv[] = {name, nullptr};
+    char *argv[] = { name, nullptr };
     QCoreApplication application(argc, argv);
     GermanCharts translator;
     ASSERT_TRUE(QCoreApplication::installTranslator(&translator));

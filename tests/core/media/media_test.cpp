@@ -25,16 +25,16 @@ auto state(const Media &m)
 
 MediaAnnotation note(const char16_t *text)
 {
-    return MediaAnnotation{AnnotationType::text, 1, 2, 3, 4, QStringLiteral("#ff0000"), QString::fromUtf16(text)};
+    return MediaAnnotation { AnnotationType::text, 1, 2, 3, 4, QStringLiteral("#ff0000"), QString::fromUtf16(text) };
 }
 
 std::unique_ptr<Media> richMedia()
 {
     auto m = std::make_unique<Media>(ContentId::create(), MediaKind::image, QStringLiteral("Harbour"));
     m->setAssetPath(QStringLiteral("assets/harbour.png"));
-    m->addAnnotation(MediaAnnotation{AnnotationType::ellipse, 10, 10, 50, 40, QStringLiteral("#00ff00"), {}});
+    m->addAnnotation(MediaAnnotation { AnnotationType::ellipse, 10, 10, 50, 40, QStringLiteral("#00ff00"), {} });
     m->addAnnotation(note(u"lighthouse"));
-    m->setCrop(MediaCrop{5, 6, 300, 200});
+    m->setCrop(MediaCrop { 5, 6, 300, 200 });
     return m;
 }
 
@@ -66,10 +66,17 @@ TEST(Media, KindForPath)
         const char16_t *name;
         MediaKind kind;
     } rows[] = {
-        {u"PHOTO.JPG", MediaKind::image}, {u"map.svg", MediaKind::image},   {u"a.webp", MediaKind::image},
-        {u"song.flac", MediaKind::audio}, {u"x.mp3", MediaKind::audio},     {u"clip.MKV", MediaKind::video},
-        {u"clip.webm", MediaKind::other}, {u"README", MediaKind::other},    {u"notes.tar.pdf", MediaKind::pdf},
-        {u"archive.pdf.gz", MediaKind::other}, {u"trailing.", MediaKind::other},
+        { u"PHOTO.JPG", MediaKind::image },
+        { u"map.svg", MediaKind::image },
+        { u"a.webp", MediaKind::image },
+        { u"song.flac", MediaKind::audio },
+        { u"x.mp3", MediaKind::audio },
+        { u"clip.MKV", MediaKind::video },
+        { u"clip.webm", MediaKind::other },
+        { u"README", MediaKind::other },
+        { u"notes.tar.pdf", MediaKind::pdf },
+        { u"archive.pdf.gz", MediaKind::other },
+        { u"trailing.", MediaKind::other },
     };
     for (const auto &row : rows)
         EXPECT_EQ(media::mediaKindForPath(row.name), row.kind) << QString::fromUtf16(row.name).toStdString();
@@ -100,24 +107,31 @@ TEST(MediaCommands, UndoAndRedoExactly)
         std::function<void(const Media &)> checkDone;
     };
     const Row rows[] = {
-        {"caption", [](Media *m) { return std::make_unique<media::SetMediaCaptionCommand>(m, QStringLiteral("Quay")); },
-         u"Edit caption", [](const Media &m) { EXPECT_EQ(m.caption(), u"Quay"); }},
-        {"add annotation", [](Media *m) { return std::make_unique<media::AddMediaAnnotationCommand>(m, note(u"gull")); },
-         u"Add annotation", [](const Media &m) { EXPECT_EQ(m.annotations().back().text, u"gull"); }},
-        {"remove first annotation",
-         [](Media *m) { return std::make_unique<media::RemoveMediaAnnotationCommand>(m, 0); }, u"Remove annotation",
-         [](const Media &m) { EXPECT_EQ(m.annotations().size(), 1u); }},
-        {"remove one past the end",
-         [](Media *m) { return std::make_unique<media::RemoveMediaAnnotationCommand>(m, 2); }, u"Remove annotation",
-         [](const Media &m) { EXPECT_EQ(m.annotations().size(), 2u); }},
-        {"remove a negative index",
-         [](Media *m) { return std::make_unique<media::RemoveMediaAnnotationCommand>(m, -1); }, u"Remove annotation",
-         [](const Media &m) { EXPECT_EQ(m.annotations().size(), 2u); }},
-        {"remove the crop", [](Media *m) { return std::make_unique<media::SetMediaCropCommand>(m, std::nullopt); },
-         u"Crop image", [](const Media &m) { EXPECT_FALSE(m.crop().has_value()); }},
-        {"change the crop",
-         [](Media *m) { return std::make_unique<media::SetMediaCropCommand>(m, MediaCrop{0, 0, 10, 10}); },
-         u"Crop image", [](const Media &m) { EXPECT_EQ(m.crop(), (MediaCrop{0, 0, 10, 10})); }},
+        { "caption",
+            [](Media *m) { return std::make_unique<media::SetMediaCaptionCommand>(m, QStringLiteral("Quay")); },
+            u"Edit caption", [](const Media &m) { EXPECT_EQ(m.caption(), u"Quay"); } },
+        { "add annotation",
+            [](Media *m) { return std::make_unique<media::AddMediaAnnotationCommand>(m, note(u"gull")); },
+            u"Add annotation", [](const Media &m) { EXPECT_EQ(m.annotations().back().text, u"gull"); } },
+        { "remove first annotation",
+            [](Media *m) { return std::make_unique<media::RemoveMediaAnnotationCommand>(m, 0); }, u"Remove annotation",
+            [](const Media &m) { EXPECT_EQ(m.annotations().size(), 1u); } },
+        { "remove one past the end",
+            [](Media *m) { return std::make_unique<media::RemoveMediaAnnotationCommand>(m, 2); }, u"Remove annotation",
+            [](const Media &m) { EXPECT_EQ(m.annotations().size(), 2u); } },
+        { "remove a negative index",
+            [](Media *m) { return std::make_unique<media::RemoveMediaAnnotationCommand>(m, -1); }, u"Remove annotation",
+            [](const Media &m) { EXPECT_EQ(m.annotations().size(), 2u); } },
+        { "remove the crop", [](Media *m) { return std::make_unique<media::SetMediaCropCommand>(m, std::nullopt); },
+            u"Crop image", [](const Media &m) { EXPECT_FALSE(m.crop().has_value()); } },
+        { "change the crop",
+            [](Media *m) {
+                return std::make_unique<media::SetMediaCropCommand>(m, MediaCrop { 0, 0, 10, 10 });
+            },
+            u"Crop image",
+            [](const Media &m) {
+                EXPECT_EQ(m.crop(), (MediaCrop { 0, 0, 10, 10 }));
+            } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

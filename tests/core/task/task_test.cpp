@@ -25,7 +25,7 @@ using Strings = std::vector<QString>;
 auto state(const Task &t)
 {
     return std::make_tuple(t.title(), t.description(), t.done(), t.priority(), t.dueDate(), t.board(), t.status(),
-                           t.targetId(), t.sortIndex(), t.submission());
+        t.targetId(), t.sortIndex(), t.submission());
 }
 
 // Ids with a chosen order: idN sorts before id(N+1).
@@ -34,8 +34,8 @@ ContentId id(int n)
     return ContentId::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
 }
 
-Task *addTask(project::Project &p, ContentId taskId, const QString &title, const QString &board,
-              const QString &status, int sortIndex = 0, TaskPriority priority = TaskPriority::normal)
+Task *addTask(project::Project &p, ContentId taskId, const QString &title, const QString &board, const QString &status,
+    int sortIndex = 0, TaskPriority priority = TaskPriority::normal)
 {
     auto t = std::make_unique<Task>(taskId, title);
     t->setBoard(board);
@@ -91,11 +91,11 @@ TEST(Task, SubmissionEmptiness)
         TaskSubmission submission;
         bool empty;
     } rows[] = {
-        {"new", {}, true},
-        {"kind only", {QString(), SubmissionKind::magazine, QDate(), QString()}, true},
-        {"recipient", {QStringLiteral("Acme"), SubmissionKind::agent, QDate(), QString()}, false},
-        {"date", {QString(), SubmissionKind::agent, QDate(2024, 1, 2), QString()}, false},
-        {"notes", {QString(), SubmissionKind::agent, QDate(), QStringLiteral("n")}, false},
+        { "new", {}, true },
+        { "kind only", { QString(), SubmissionKind::magazine, QDate(), QString() }, true },
+        { "recipient", { QStringLiteral("Acme"), SubmissionKind::agent, QDate(), QString() }, false },
+        { "date", { QString(), SubmissionKind::agent, QDate(2024, 1, 2), QString() }, false },
+        { "notes", { QString(), SubmissionKind::agent, QDate(), QStringLiteral("n") }, false },
     };
     for (const auto &row : rows)
         EXPECT_EQ(row.submission.isEmpty(), row.empty) << row.name;
@@ -104,11 +104,11 @@ TEST(Task, SubmissionEmptiness)
 TEST(TaskBoards, FixedBoardsAndColumns)
 {
     const project::Project p;
-    EXPECT_EQ(task::boardNames(p), (Strings{u"Tasks"_s, u"Submissions"_s}));
-    EXPECT_EQ(task::boardColumns(p, u"Tasks"_s), (Strings{u"To Do"_s, u"Doing"_s, u"Done"_s}));
+    EXPECT_EQ(task::boardNames(p), (Strings { u"Tasks"_s, u"Submissions"_s }));
+    EXPECT_EQ(task::boardColumns(p, u"Tasks"_s), (Strings { u"To Do"_s, u"Doing"_s, u"Done"_s }));
     EXPECT_EQ(task::boardColumns(p, u"Submissions"_s),
-              (Strings{u"Querying"_s, u"Submitted"_s, u"Accepted"_s, u"Rejected"_s}));
-    EXPECT_EQ(task::boardColumns(p, u"submissions"_s), (Strings{u"To Do"_s, u"Doing"_s, u"Done"_s}));
+        (Strings { u"Querying"_s, u"Submitted"_s, u"Accepted"_s, u"Rejected"_s }));
+    EXPECT_EQ(task::boardColumns(p, u"submissions"_s), (Strings { u"To Do"_s, u"Doing"_s, u"Done"_s }));
 }
 
 TEST(TaskBoards, FurtherBoardsAndColumnsComeFromTasks)
@@ -124,13 +124,13 @@ TEST(TaskBoards, FurtherBoardsAndColumnsComeFromTasks)
     addTask(p, id(8), u"h"_s, u"Archive"_s, u"Doing"_s);
     addTask(p, id(9), u"i"_s, u"Submissions"_s, u"Done"_s);
 
-    EXPECT_EQ(task::boardNames(p), (Strings{u"Tasks"_s, u"Submissions"_s, u"Archive"_s, u"Ideas"_s, u"tasks"_s}));
-    EXPECT_EQ(task::boardColumns(p, u"Ideas"_s),
-              (Strings{u"To Do"_s, u"Doing"_s, u"Done"_s, u"Backlog"_s, u"Later"_s}));
-    EXPECT_EQ(task::boardColumns(p, u"Tasks"_s), (Strings{u"To Do"_s, u"Doing"_s, u"Done"_s, u"done"_s}));
-    EXPECT_EQ(task::boardColumns(p, u"Archive"_s), (Strings{u"To Do"_s, u"Doing"_s, u"Done"_s}));
+    EXPECT_EQ(task::boardNames(p), (Strings { u"Tasks"_s, u"Submissions"_s, u"Archive"_s, u"Ideas"_s, u"tasks"_s }));
+    EXPECT_EQ(
+        task::boardColumns(p, u"Ideas"_s), (Strings { u"To Do"_s, u"Doing"_s, u"Done"_s, u"Backlog"_s, u"Later"_s }));
+    EXPECT_EQ(task::boardColumns(p, u"Tasks"_s), (Strings { u"To Do"_s, u"Doing"_s, u"Done"_s, u"done"_s }));
+    EXPECT_EQ(task::boardColumns(p, u"Archive"_s), (Strings { u"To Do"_s, u"Doing"_s, u"Done"_s }));
     EXPECT_EQ(task::boardColumns(p, u"Submissions"_s),
-              (Strings{u"Querying"_s, u"Submitted"_s, u"Accepted"_s, u"Rejected"_s, u"Done"_s}));
+        (Strings { u"Querying"_s, u"Submitted"_s, u"Accepted"_s, u"Rejected"_s, u"Done"_s }));
 }
 
 TEST(TaskBoards, ColumnOrder)
@@ -148,7 +148,7 @@ TEST(TaskBoards, ColumnOrder)
     addTask(p, id(9), u"other board"_s, u"Ideas"_s, todo, 0);
 
     EXPECT_EQ(task::tasksInColumn(p, board, todo),
-              (std::vector<ContentId>{id(7), id(4), id(3), id(2), id(5), id(6), id(1)}));
+        (std::vector<ContentId> { id(7), id(4), id(3), id(2), id(5), id(6), id(1) }));
     EXPECT_TRUE(task::tasksInColumn(p, board, u"to do"_s).empty());
 }
 
@@ -169,13 +169,13 @@ TEST(TaskBoards, DropIndex)
         int index;
         int expected;
     } rows[] = {
-        {"end of the column", id(4), u"To Do", -1, 3},
-        {"end of the own column", id(1), u"To Do", -1, 2},
-        {"lower in the own column", id(1), u"To Do", 2, 1},
-        {"higher in the own column", id(3), u"To Do", 0, 0},
-        {"onto its own place", id(2), u"To Do", 1, 1},
-        {"into another column", id(1), u"Doing", 1, 1},
-        {"unknown task", ContentId::create(), u"To Do", 2, 2},
+        { "end of the column", id(4), u"To Do", -1, 3 },
+        { "end of the own column", id(1), u"To Do", -1, 2 },
+        { "lower in the own column", id(1), u"To Do", 2, 1 },
+        { "higher in the own column", id(3), u"To Do", 0, 0 },
+        { "onto its own place", id(2), u"To Do", 1, 1 },
+        { "into another column", id(1), u"Doing", 1, 1 },
+        { "unknown task", ContentId::create(), u"To Do", 2, 2 },
     };
     for (const auto &row : rows)
         EXPECT_EQ(task::dropIndex(p, board, row.task, QString::fromUtf16(row.status), row.index), row.expected)
@@ -192,39 +192,40 @@ TEST(TaskCommands, UndoAndRedoExactly)
         std::function<void(const Task &)> checkDone;
     };
     const ContentId linked = ContentId::create();
-    const TaskSubmission submission{u"Quarterly Review"_s, SubmissionKind::magazine, QDate(2024, 3, 5), u"n"_s};
+    const TaskSubmission submission { u"Quarterly Review"_s, SubmissionKind::magazine, QDate(2024, 3, 5), u"n"_s };
     const Row rows[] = {
-        {"board", [](Task *t) { return std::make_unique<task::SetTaskBoardCommand>(t, u"Ideas"_s); },
-         u"Move task to board",
-         [](const Task &t) {
-             EXPECT_EQ(t.board(), u"Ideas");
-             EXPECT_EQ(t.status(), u"Doing");
-             EXPECT_EQ(t.sortIndex(), 4);
-         }},
-        {"description", [](Task *t) { return std::make_unique<task::SetTaskDescriptionCommand>(t, QString()); },
-         u"Edit task details", [](const Task &t) { EXPECT_TRUE(t.description().isEmpty()); }},
-        {"complete", [](Task *t) { return std::make_unique<task::SetTaskDoneCommand>(t, true); }, u"Complete task",
-         [](const Task &t) { EXPECT_TRUE(t.done()); }},
-        {"reopen an open task", [](Task *t) { return std::make_unique<task::SetTaskDoneCommand>(t, false); },
-         u"Reopen task", [](const Task &t) { EXPECT_FALSE(t.done()); }},
-        {"clear due date", [](Task *t) { return std::make_unique<task::SetTaskDueDateCommand>(t, QDate()); },
-         u"Change task due date", [](const Task &t) { EXPECT_FALSE(t.dueDate().isValid()); }},
-        {"priority", [](Task *t) { return std::make_unique<task::SetTaskPriorityCommand>(t, TaskPriority::urgent); },
-         u"Change task priority", [](const Task &t) { EXPECT_EQ(t.priority(), TaskPriority::urgent); }},
-        {"status", [](Task *t) { return std::make_unique<task::SetTaskStatusCommand>(t, u"Done"_s); },
-         u"Change task status",
-         [](const Task &t) {
-             EXPECT_EQ(t.status(), u"Done");
-             EXPECT_EQ(t.sortIndex(), 4);
-         }},
-        {"submission", [submission](Task *t) { return std::make_unique<task::SetTaskSubmissionCommand>(t, submission); },
-         u"Change submission details", [submission](const Task &t) { EXPECT_EQ(t.submission(), submission); }},
-        {"link", [linked](Task *t) { return std::make_unique<task::SetTaskTargetCommand>(t, linked); }, u"Link task",
-         [linked](const Task &t) { EXPECT_EQ(t.targetId(), linked); }},
-        {"unlink", [](Task *t) { return std::make_unique<task::SetTaskTargetCommand>(t, ContentId()); }, u"Link task",
-         [](const Task &t) { EXPECT_TRUE(t.targetId().isNull()); }},
-        {"title", [](Task *t) { return std::make_unique<task::SetTaskTitleCommand>(t, u"Revise"_s); }, u"Rename task",
-         [](const Task &t) { EXPECT_EQ(t.title(), u"Revise"); }},
+        { "board", [](Task *t) { return std::make_unique<task::SetTaskBoardCommand>(t, u"Ideas"_s); },
+            u"Move task to board",
+            [](const Task &t) {
+                EXPECT_EQ(t.board(), u"Ideas");
+                EXPECT_EQ(t.status(), u"Doing");
+                EXPECT_EQ(t.sortIndex(), 4);
+            } },
+        { "description", [](Task *t) { return std::make_unique<task::SetTaskDescriptionCommand>(t, QString()); },
+            u"Edit task details", [](const Task &t) { EXPECT_TRUE(t.description().isEmpty()); } },
+        { "complete", [](Task *t) { return std::make_unique<task::SetTaskDoneCommand>(t, true); }, u"Complete task",
+            [](const Task &t) { EXPECT_TRUE(t.done()); } },
+        { "reopen an open task", [](Task *t) { return std::make_unique<task::SetTaskDoneCommand>(t, false); },
+            u"Reopen task", [](const Task &t) { EXPECT_FALSE(t.done()); } },
+        { "clear due date", [](Task *t) { return std::make_unique<task::SetTaskDueDateCommand>(t, QDate()); },
+            u"Change task due date", [](const Task &t) { EXPECT_FALSE(t.dueDate().isValid()); } },
+        { "priority", [](Task *t) { return std::make_unique<task::SetTaskPriorityCommand>(t, TaskPriority::urgent); },
+            u"Change task priority", [](const Task &t) { EXPECT_EQ(t.priority(), TaskPriority::urgent); } },
+        { "status", [](Task *t) { return std::make_unique<task::SetTaskStatusCommand>(t, u"Done"_s); },
+            u"Change task status",
+            [](const Task &t) {
+                EXPECT_EQ(t.status(), u"Done");
+                EXPECT_EQ(t.sortIndex(), 4);
+            } },
+        { "submission",
+            [submission](Task *t) { return std::make_unique<task::SetTaskSubmissionCommand>(t, submission); },
+            u"Change submission details", [submission](const Task &t) { EXPECT_EQ(t.submission(), submission); } },
+        { "link", [linked](Task *t) { return std::make_unique<task::SetTaskTargetCommand>(t, linked); }, u"Link task",
+            [linked](const Task &t) { EXPECT_EQ(t.targetId(), linked); } },
+        { "unlink", [](Task *t) { return std::make_unique<task::SetTaskTargetCommand>(t, ContentId()); }, u"Link task",
+            [](const Task &t) { EXPECT_TRUE(t.targetId().isNull()); } },
+        { "title", [](Task *t) { return std::make_unique<task::SetTaskTitleCommand>(t, u"Revise"_s); }, u"Rename task",
+            [](const Task &t) { EXPECT_EQ(t.title(), u"Revise"); } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -235,7 +236,7 @@ TEST(TaskCommands, UndoAndRedoExactly)
         t.setStatus(u"Doing"_s);
         t.setTargetId(ContentId::create());
         t.setSortIndex(4);
-        t.setSubmission(TaskSubmission{u"Agent X"_s, SubmissionKind::agent, QDate(2024, 1, 1), QString()});
+        t.setSubmission(TaskSubmission { u"Agent X"_s, SubmissionKind::agent, QDate(2024, 1, 1), QString() });
         const auto before = state(t);
         undo::UndoStack stack;
         auto command = row.make(&t);
@@ -297,14 +298,14 @@ TEST(MoveTaskCommand, UndoAndRedoExactly)
         std::vector<ContentId> toDo;
         std::vector<ContentId> doing;
     } rows[] = {
-        {"second of To Do to the top of Doing", id(2), u"Doing", 0, {id(1), id(3)}, {id(2), id(4), id(5)}},
-        {"position beyond the end goes last", id(2), u"Doing", 99, {id(1), id(3)}, {id(4), id(5), id(2)}},
-        {"negative position goes first", id(5), u"Doing", -1, {id(1), id(2), id(3)}, {id(5), id(4)}},
-        {"within the column", id(1), u"To Do", 2, {id(2), id(3), id(1)}, {id(4), id(5)}},
-        {"to a further column", id(3), u"Review", 0, {id(1), id(2)}, {id(4), id(5)}},
-        {"empty status changes nothing", id(2), u"", 0, {id(1), id(2), id(3)}, {id(4), id(5)}},
-        {"no such task", ContentId::create(), u"Doing", 0, {id(1), id(2), id(3)}, {id(4), id(5)}},
-        {"not a task", id(7), u"Doing", 0, {id(1), id(2), id(3)}, {id(4), id(5)}},
+        { "second of To Do to the top of Doing", id(2), u"Doing", 0, { id(1), id(3) }, { id(2), id(4), id(5) } },
+        { "position beyond the end goes last", id(2), u"Doing", 99, { id(1), id(3) }, { id(4), id(5), id(2) } },
+        { "negative position goes first", id(5), u"Doing", -1, { id(1), id(2), id(3) }, { id(5), id(4) } },
+        { "within the column", id(1), u"To Do", 2, { id(2), id(3), id(1) }, { id(4), id(5) } },
+        { "to a further column", id(3), u"Review", 0, { id(1), id(2) }, { id(4), id(5) } },
+        { "empty status changes nothing", id(2), u"", 0, { id(1), id(2), id(3) }, { id(4), id(5) } },
+        { "no such task", ContentId::create(), u"Doing", 0, { id(1), id(2), id(3) }, { id(4), id(5) } },
+        { "not a task", id(7), u"Doing", 0, { id(1), id(2), id(3) }, { id(4), id(5) } },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -312,8 +313,8 @@ TEST(MoveTaskCommand, UndoAndRedoExactly)
         addBoard(p);
         const Placements before = placements(p);
         undo::UndoStack stack;
-        auto command = std::make_unique<task::MoveTaskCommand>(&p, row.task, QString::fromUtf16(row.status),
-                                                               row.position);
+        auto command
+            = std::make_unique<task::MoveTaskCommand>(&p, row.task, QString::fromUtf16(row.status), row.position);
         EXPECT_EQ(command->text(), u"Move task");
         stack.push(std::move(command));
         EXPECT_EQ(column(p, u"To Do"), row.toDo);
@@ -333,12 +334,9 @@ TEST_F(MoveTask, RenumbersBothColumnsFromZero)
 {
     task::MoveTaskCommand command(&p, id(2), u"Doing"_s, 0);
     command.redo();
-    EXPECT_EQ(placements(p), (std::vector<std::pair<QString, int>>{{u"To Do"_s, 0},
-                                                                   {u"Doing"_s, 0},
-                                                                   {u"To Do"_s, 1},
-                                                                   {u"Doing"_s, 1},
-                                                                   {u"Doing"_s, 2},
-                                                                   {u"Doing"_s, 3}}));
+    EXPECT_EQ(placements(p),
+        (std::vector<std::pair<QString, int>> { { u"To Do"_s, 0 }, { u"Doing"_s, 0 }, { u"To Do"_s, 1 },
+            { u"Doing"_s, 1 }, { u"Doing"_s, 2 }, { u"Doing"_s, 3 } }));
     command.undo();
     EXPECT_EQ(p.objectAs<Task>(id(3))->sortIndex(), 30);
     EXPECT_EQ(p.objectAs<Task>(id(2))->status(), u"To Do");
@@ -352,7 +350,7 @@ TEST_F(MoveTask, DragDownWithinTheColumnIsStable)
     EXPECT_EQ(position, 1);
     task::MoveTaskCommand command(&p, id(1), u"To Do"_s, position);
     command.redo();
-    EXPECT_EQ(column(u"To Do"), (std::vector<ContentId>{id(2), id(1), id(3)}));
+    EXPECT_EQ(column(u"To Do"), (std::vector<ContentId> { id(2), id(1), id(3) }));
     command.redo(); // moving again to the same place changes nothing
-    EXPECT_EQ(column(u"To Do"), (std::vector<ContentId>{id(2), id(1), id(3)}));
+    EXPECT_EQ(column(u"To Do"), (std::vector<ContentId> { id(2), id(1), id(3) }));
 }

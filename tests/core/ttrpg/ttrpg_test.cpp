@@ -43,18 +43,18 @@ TEST(RandomTable, TotalWeight)
         std::vector<int> weights;
         int total;
     } rows[] = {
-        {"no entries", {}, 0},
-        {"weights below 1 count as 1", {3, 0, -5}, 5},
-        {"one maximal weight", {max}, max},
-        {"two maximal weights saturate", {max, max}, max},
-        {"sum reaching the cap", {max - 1, 1}, max},
-        {"saturation then a small weight", {max - 1, 5, -10}, max},
+        { "no entries", {}, 0 },
+        { "weights below 1 count as 1", { 3, 0, -5 }, 5 },
+        { "one maximal weight", { max }, max },
+        { "two maximal weights saturate", { max, max }, max },
+        { "sum reaching the cap", { max - 1, 1 }, max },
+        { "saturation then a small weight", { max - 1, 5, -10 }, max },
     };
     for (const auto &row : rows) {
         RandomTable t(ContentId::create(), QString());
         std::vector<RandomTableEntry> entries;
         for (int weight : row.weights)
-            entries.push_back(RandomTableEntry{weight, u"x"_s});
+            entries.push_back(RandomTableEntry { weight, u"x"_s });
         t.setEntries(entries);
         EXPECT_EQ(t.totalWeight(), row.total) << row.name;
     }
@@ -63,9 +63,9 @@ TEST(RandomTable, TotalWeight)
 TEST(RandomTableCommands, SetRandomTableUndoesAndKeepsItsCopy)
 {
     RandomTable t(ContentId::create(), u"Encounters"_s);
-    t.setEntries({{2, u"Wolves"_s}, {1, u"[[Bandits]]"_s}});
+    t.setEntries({ { 2, u"Wolves"_s }, { 1, u"[[Bandits]]"_s } });
     const auto before = std::make_tuple(t.title(), t.entries());
-    std::vector<RandomTableEntry> entries{{5, u"Nothing"_s}};
+    std::vector<RandomTableEntry> entries { { 5, u"Nothing"_s } };
     const auto wanted = std::make_tuple(u"Road encounters"_s, entries);
 
     undo::UndoStack stack;
@@ -93,16 +93,15 @@ TEST(StatBlockCommands, UndoRestoresAllFiveFields)
 {
     StatBlock b(ContentId::create(), u"Goblin"_s);
     b.setSystem(u"d20"_s);
-    b.setStats({{u"STR"_s, u"8"_s}, {u"DEX"_s, u"14 (+2)"_s}});
-    b.setActions({{u"Scimitar"_s, u"+4 to hit"_s}, {u"Shortbow"_s, u"80/320 ft."_s}});
+    b.setStats({ { u"STR"_s, u"8"_s }, { u"DEX"_s, u"14 (+2)"_s } });
+    b.setActions({ { u"Scimitar"_s, u"+4 to hit"_s }, { u"Shortbow"_s, u"80/320 ft."_s } });
     b.setNotes(u"Sneaky"_s);
     const auto before = state(b);
 
     // Only the notes change; the command still replaces every field.
     undo::UndoStack stack;
-    auto command = std::make_unique<ttrpg::SetStatBlockCommand>(
-        &b, b.title(), b.system(), std::vector<StatBlockStat>{{u"DEX"_s, u"14 (+2)"_s}, {u"STR"_s, u"8"_s}},
-        b.actions(), u"Cowardly"_s);
+    auto command = std::make_unique<ttrpg::SetStatBlockCommand>(&b, b.title(), b.system(),
+        std::vector<StatBlockStat> { { u"DEX"_s, u"14 (+2)"_s }, { u"STR"_s, u"8"_s } }, b.actions(), u"Cowardly"_s);
     EXPECT_EQ(command->text(), u"Edit stat block");
     stack.push(std::move(command));
     const auto after = state(b);
