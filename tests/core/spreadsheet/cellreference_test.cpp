@@ -1,5 +1,7 @@
 #include "core/spreadsheet/cellreference.h"
 
+#include "core/spreadsheet/printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace iw::core::spreadsheet;

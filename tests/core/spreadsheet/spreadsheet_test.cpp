@@ -3,6 +3,8 @@
 
 #include <QtCore/QVariant>
 
+#include "core/spreadsheet/printers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
