@@ -54,10 +54,17 @@ bool isFormulaText(const QString &text)
 //
 // Operator codes: "=", "n" (<>), "<", "l" (<=), ">", "g" (>=), "+", "-", "*",
 // "/", "u" (unary minus), "(" (grouping) and "F" (a call's parenthesis).
+//
+// Source supplies the values of referenced cells:
+//   bool cell(CellRef, CellValue &value, QString &error): a single reference;
+//   bool range(ReferenceRect, push, QString &error): calls push(value) for
+//     each numeric cell of the rectangle, row by row, or fails with the
+//     error text of the first failed cell met.
+template <typename Source>
 class FormulaEvaluator
 {
 public:
-    FormulaEvaluator(const QString &text, const FormulaContext &context) : m_text(text), m_context(context) {}
+    FormulaEvaluator(const QString &text, Source &source) : m_text(text), m_source(source) {}
 
     std::optional<CellValue> run(QString &error)
     {
@@ -212,42 +219,22 @@ private:
         const std::optional<CellRef> first = parseCellRef(m_text, m_pos);
         if (!first)
             return fail(referenceErrorText);
-        const CellValues &values = m_context.values;
-        const CellErrors &errors = m_context.errors;
+        QString error;
         if (m_pos < m_text.size() && m_text[m_pos] == u':') {
             ++m_pos;
             const std::optional<CellRef> second = parseCellRef(m_text, m_pos);
             if (!second || rangeCellCount(*first, *second) > maxRangeCells)
                 return fail(referenceErrorText);
-            // Walk the rectangle in place: a range only contributes its
-            // numeric cells, so there is no need to build its list.
-            const int top = std::min(first->row, second->row);
-            const int bottom = std::max(first->row, second->row);
-            const int left = std::min(first->column, second->column);
-            const int right = std::max(first->column, second->column);
-            for (int row = top; row <= bottom; ++row) {
-                for (int column = left; column <= right; ++column) {
-                    const CellRef cell{row, column};
-                    if (!errors.empty()) {
-                        const auto error = errors.find(cell);
-                        if (error != errors.end())
-                            return fail(error->second);
-                    }
-                    const auto value = values.find(cell);
-                    if (value != values.end() && std::holds_alternative<double>(value->second)
-                        && m_context.sheet.hasCell(row, column)) {
-                        m_values.push_back(value->second);
-                    }
-                }
-            }
+            const ReferenceRect rect{
+                CellRef{std::min(first->row, second->row), std::min(first->column, second->column)},
+                CellRef{std::max(first->row, second->row), std::max(first->column, second->column)}};
+            if (!m_source.range(rect, [this](const CellValue &value) { m_values.push_back(value); }, error))
+                return fail(error);
         } else {
-            const auto error = errors.find(*first);
-            if (error != errors.end())
-                return fail(error->second);
-            const auto value = values.find(*first);
-            if (value == values.end())
-                return fail(referenceErrorText);
-            m_values.push_back(value->second);
+            CellValue value;
+            if (!m_source.cell(*first, value, error))
+                return fail(error);
+            m_values.push_back(std::move(value));
         }
         m_expectingOperand = false;
         return true;
@@ -439,7 +426,7 @@ private:
     }
 
     const QString &m_text;
-    const FormulaContext &m_context;
+    Source &m_source;
     std::vector<CellValue> m_values;
     std::vector<char16_t> m_ops;
     std::vector<CallFrame> m_calls;
@@ -448,12 +435,56 @@ private:
     qsizetype m_pos = 0;
 };
 
+// Values from caller-supplied caches, exactly as the caches say: a range
+// visits every position of its rectangle.
+struct CacheSource
+{
+    const FormulaContext &context;
+
+    bool cell(CellRef ref, CellValue &value, QString &error) const
+    {
+        if (const QString *cached = context.errors.find(ref)) {
+            error = *cached;
+            return false;
+        }
+        const CellValue *cached = context.values.find(ref);
+        if (!cached) {
+            error = referenceErrorText;
+            return false;
+        }
+        value = *cached;
+        return true;
+    }
+
+    template <typename Push>
+    bool range(const ReferenceRect &rect, Push push, QString &error) const
+    {
+        for (int row = rect.first.row; row <= rect.last.row; ++row) {
+            for (int column = rect.first.column; column <= rect.last.column; ++column) {
+                const CellRef ref{row, column};
+                if (!context.errors.empty()) {
+                    if (const QString *cached = context.errors.find(ref)) {
+                        error = *cached;
+                        return false;
+                    }
+                }
+                const CellValue *cached = context.values.find(ref);
+                if (cached && std::holds_alternative<double>(*cached) && context.sheet.hasCell(row, column))
+                    push(*cached);
+            }
+        }
+        return true;
+    }
+};
+
 struct RectHash
 {
     size_t operator()(const ReferenceRect &rect) const noexcept
     {
-        const CellRefHash hash;
-        return hash(rect.first) ^ (hash(rect.last) * 31);
+        const auto pack = [](CellRef ref) {
+            return (std::uint64_t(std::uint32_t(ref.row)) << 32) | std::uint32_t(ref.column);
+        };
+        return std::hash<std::uint64_t>()(pack(rect.first) * 0x9E3779B97F4A7C15ULL ^ pack(rect.last));
     }
 };
 
@@ -465,142 +496,275 @@ struct RectEqual
     }
 };
 
-// All the formulas of one evaluateSheet (or evaluateCell) call, sharing the
-// caches. The search state outlives each single search: a cell whose search
-// finished is evaluated at once, so "done" and "cached" are the same thing,
-// and a cell found to lead into a cycle stays marked circular. Thus every
-// cell's references are walked at most once per call however many formulas
-// reach it, and a range already known to be fully evaluated is not walked
-// again for the next formula that names it.
+// All the formulas of one evaluateSheet (or evaluateCell) call, sharing one
+// cache. It gives the results of the caches and dependency order described
+// for evaluateFormula and orderDependencies, organised for large sheets:
+// - State lives per stored cell (its place in the sheet's list), not in hash
+//   maps. An unset cell needs none: its value is always empty, it depends on
+//   nothing and it never fails.
+// - The search state outlives each search. A cell whose search finished is
+//   evaluated at once, so "done" and "cached" are one state, and a cell found
+//   to lead into a cycle stays marked circular. Each cell's references are
+//   thus walked at most once per call, however many formulas reach it.
+// - A range is walked over the stored cells inside it, found through an
+//   index of the stored cells by column, not position by position; and a
+//   range whose cells are all evaluated is not walked again by the
+//   dependency search of the next formula that names it.
 class SheetEvaluation
 {
 public:
-    explicit SheetEvaluation(const Spreadsheet &sheet) : m_sheet(sheet) {}
-
-    // Evaluates the cell and everything it depends on. False when its
-    // dependencies hold a cycle; the cell is then not cached.
-    bool evaluate(CellRef start)
+    explicit SheetEvaluation(const Spreadsheet &sheet)
+        : m_sheet(sheet)
+        , m_cells(sheet.cells())
+        , m_state(m_cells.size(), unvisited)
+        , m_values(m_cells.size(), CellValue(std::monostate()))
     {
-        if (isCached(start))
+    }
+
+    // Evaluates the stored cell at index and everything it depends on. False
+    // when its dependencies hold a cycle.
+    bool evaluate(int start)
+    {
+        if (m_state[size_t(start)] == hasValue || m_state[size_t(start)] == hasError)
             return true;
-        if (m_circular.count(start))
+        if (m_state[size_t(start)] != unvisited)
             return false;
-        const QString text = m_sheet.cellText(start.row, start.column);
-        if (!isFormulaText(text)) {
-            store(start, text);
+        if (!isFormulaText(m_cells[size_t(start)].text)) {
+            store(start);
             return true;
         }
         std::vector<Frame> frames;
-        pushFrame(frames, start, text);
+        pushFrame(frames, start);
         while (!frames.empty()) {
             Frame &top = frames.back();
-            const std::optional<CellRef> next = nextDependency(top);
-            if (!next) {
+            const int d = nextDependency(top);
+            if (d < 0) {
                 for (const ReferenceRect &rect : top.refs) {
                     if (!rect.isSingleCell())
                         m_settled.insert(rect);
                 }
-                const CellRef cell = top.cell;
-                m_inProgress.erase(cell);
+                const int cell = top.index;
                 frames.pop_back();
-                store(cell, m_sheet.cellText(cell.row, cell.column));
+                store(cell);
                 continue;
             }
-            const CellRef d = *next;
-            if (isCached(d))
+            const State state = m_state[size_t(d)];
+            if (state == hasValue || state == hasError)
                 continue;
-            if (m_inProgress.count(d) || m_circular.count(d)) {
+            if (state != unvisited) {
                 // Every cell still on the stack reaches this cycle.
-                for (const Frame &frame : frames) {
-                    m_inProgress.erase(frame.cell);
-                    m_circular.insert(frame.cell);
-                }
+                for (const Frame &frame : frames)
+                    m_state[size_t(frame.index)] = circular;
                 return false;
             }
-            const QString dependencyText = m_sheet.cellText(d.row, d.column);
-            if (!isFormulaText(dependencyText)) {
-                store(d, dependencyText);
+            if (!isFormulaText(m_cells[size_t(d)].text)) {
+                store(d);
                 continue;
             }
-            pushFrame(frames, d, dependencyText); // invalidates top
+            pushFrame(frames, d); // invalidates top
         }
         return true;
     }
 
-    CellValues values;
-    CellErrors errors;
+    QString displayText(int index) const
+    {
+        switch (m_state[size_t(index)]) {
+        case hasValue:
+            if (std::holds_alternative<std::monostate>(m_values[size_t(index)]))
+                return QStringLiteral("0");
+            return toText(m_values[size_t(index)]);
+        case hasError:
+            return m_errors.value(index);
+        default:
+            return errorText;
+        }
+    }
+
+    // The value source of the formulas evaluated here.
+    bool cell(CellRef ref, CellValue &value, QString &error) const
+    {
+        const int index = m_sheet.cellIndex(ref.row, ref.column);
+        if (index < 0) {
+            value = std::monostate();
+            return true;
+        }
+        switch (m_state[size_t(index)]) {
+        case hasValue:
+            value = m_values[size_t(index)];
+            return true;
+        case hasError:
+            error = m_errors.value(index);
+            return false;
+        default:
+            error = referenceErrorText; // not evaluated: cannot happen in dependency order
+            return false;
+        }
+    }
+
+    template <typename Push>
+    bool range(const ReferenceRect &rect, Push push, QString &error)
+    {
+        bool ok = true;
+        forEachStoredCellInRowOrder(rect, [&](int index) {
+            if (!ok)
+                return;
+            if (m_state[size_t(index)] == hasError) {
+                error = m_errors.value(index);
+                ok = false;
+            } else if (m_state[size_t(index)] == hasValue
+                       && std::holds_alternative<double>(m_values[size_t(index)])) {
+                push(m_values[size_t(index)]);
+            }
+        });
+        return ok;
+    }
 
 private:
+    enum State : std::uint8_t { unvisited, inProgress, circular, hasValue, hasError };
+
     struct Frame
     {
-        CellRef cell;
+        int index;
         std::vector<ReferenceRect> refs;
         size_t next = 0;
-        // Position inside refs[next] while walking a range.
+        // While walking refs[next] as a range: the place in m_byColumn.
         bool inRange = false;
-        CellRef cursor;
+        size_t position = 0;
     };
 
-    bool isCached(CellRef cell) const
+    struct Located
     {
-        return values.count(cell) > 0 || (!errors.empty() && errors.count(cell) > 0);
+        int column;
+        int row;
+        int index;
+    };
+
+    static bool locatedBefore(const Located &a, const Located &b)
+    {
+        return a.column != b.column ? a.column < b.column : a.row < b.row;
     }
 
-    void pushFrame(std::vector<Frame> &frames, CellRef cell, const QString &text)
+    void pushFrame(std::vector<Frame> &frames, int index)
     {
-        m_inProgress.insert(cell);
-        frames.push_back(Frame{cell, formulaReferenceRects(text.mid(1)), 0, false, CellRef{}});
+        m_state[size_t(index)] = inProgress;
+        frames.push_back(Frame{index, formulaReferenceRects(m_cells[size_t(index)].text.mid(1)), 0, false, 0});
     }
 
-    std::optional<CellRef> nextDependency(Frame &frame)
+    // The index of the next stored cell the frame's formula depends on, or -1.
+    int nextDependency(Frame &frame)
     {
         while (true) {
             if (frame.inRange) {
-                const ReferenceRect &rect = frame.refs[frame.next];
-                const CellRef cell = frame.cursor;
-                if (++frame.cursor.column > rect.last.column) {
-                    frame.cursor.column = rect.first.column;
-                    if (++frame.cursor.row > rect.last.row) {
-                        frame.inRange = false;
-                        ++frame.next;
-                    }
-                }
-                return cell;
+                const int index = nextInRange(frame.refs[frame.next], frame.position);
+                if (index >= 0)
+                    return index;
+                frame.inRange = false;
+                ++frame.next;
+                continue;
             }
             if (frame.next >= frame.refs.size())
-                return std::nullopt;
+                return -1;
             const ReferenceRect &rect = frame.refs[frame.next];
             if (rect.isSingleCell()) {
                 ++frame.next;
-                return rect.first;
+                const int index = m_sheet.cellIndex(rect.first.row, rect.first.column);
+                if (index >= 0)
+                    return index;
+                continue;
             }
             if (m_settled.count(rect)) {
                 ++frame.next;
                 continue;
             }
             frame.inRange = true;
-            frame.cursor = rect.first;
+            frame.position = lowerBound(rect.first.column, rect.first.row);
         }
     }
 
-    void store(CellRef cell, const QString &text)
+    // The stored cells of a rectangle in column order, resumable from a
+    // place in m_byColumn; -1 at the end.
+    int nextInRange(const ReferenceRect &rect, size_t &position)
     {
+        while (position < m_byColumn.size()) {
+            const Located &located = m_byColumn[position];
+            if (located.column > rect.last.column)
+                return -1;
+            if (located.row < rect.first.row) {
+                position = lowerBound(located.column, rect.first.row);
+            } else if (located.row > rect.last.row) {
+                position = lowerBound(located.column + 1, rect.first.row);
+            } else {
+                ++position;
+                return located.index;
+            }
+        }
+        return -1;
+    }
+
+    size_t lowerBound(int column, int row)
+    {
+        ensureColumnIndex();
+        return size_t(std::lower_bound(m_byColumn.begin(), m_byColumn.end(), Located{column, row, 0}, locatedBefore)
+                      - m_byColumn.begin());
+    }
+
+    template <typename F>
+    void forEachStoredCellInRowOrder(const ReferenceRect &rect, F f)
+    {
+        size_t position = lowerBound(rect.first.column, rect.first.row);
+        // One column or one row: column order is row order already.
+        if (rect.first.column == rect.last.column || rect.first.row == rect.last.row) {
+            for (int index = nextInRange(rect, position); index >= 0; index = nextInRange(rect, position))
+                f(index);
+            return;
+        }
+        std::vector<Located> found;
+        for (int index = nextInRange(rect, position); index >= 0; index = nextInRange(rect, position))
+            found.push_back(Located{m_cells[size_t(index)].column, m_cells[size_t(index)].row, index});
+        std::sort(found.begin(), found.end(), [](const Located &a, const Located &b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
+        for (const Located &located : found)
+            f(located.index);
+    }
+
+    void ensureColumnIndex()
+    {
+        if (m_columnIndexBuilt)
+            return;
+        m_columnIndexBuilt = true;
+        m_byColumn.reserve(m_cells.size());
+        for (size_t i = 0; i < m_cells.size(); ++i)
+            m_byColumn.push_back(Located{m_cells[i].column, m_cells[i].row, int(i)});
+        std::sort(m_byColumn.begin(), m_byColumn.end(), locatedBefore);
+    }
+
+    void store(int index)
+    {
+        const QString &text = m_cells[size_t(index)].text;
         if (!isFormulaText(text)) {
-            values.emplace(cell, plainCellValue(text));
+            m_values[size_t(index)] = plainCellValue(text);
+            m_state[size_t(index)] = hasValue;
             return;
         }
         QString error;
-        std::optional<CellValue> value =
-            evaluateFormula(text.mid(1), FormulaContext{m_sheet, values, errors}, error);
-        if (value)
-            values.emplace(cell, std::move(*value));
-        else
-            errors.emplace(cell, error);
+        std::optional<CellValue> value = FormulaEvaluator<SheetEvaluation>(text.mid(1), *this).run(error);
+        if (value) {
+            m_values[size_t(index)] = std::move(*value);
+            m_state[size_t(index)] = hasValue;
+        } else {
+            m_errors.insert(index, error);
+            m_state[size_t(index)] = hasError;
+        }
     }
 
     const Spreadsheet &m_sheet;
-    std::unordered_set<CellRef, CellRefHash> m_inProgress;
-    std::unordered_set<CellRef, CellRefHash> m_circular;
+    const std::vector<CellEntry> &m_cells;
+    std::vector<State> m_state;
+    std::vector<CellValue> m_values;
+    QHash<int, QString> m_errors;
+    bool m_columnIndexBuilt = false;
+    std::vector<Located> m_byColumn;
     std::unordered_set<ReferenceRect, RectHash, RectEqual> m_settled;
 };
 
@@ -608,7 +772,8 @@ private:
 
 std::optional<CellValue> evaluateFormula(const QString &formula, const FormulaContext &context, QString &error)
 {
-    return FormulaEvaluator(formula, context).run(error);
+    CacheSource source{context};
+    return FormulaEvaluator<CacheSource>(formula, source).run(error);
 }
 
 std::vector<CellRef> cellDependencies(const Spreadsheet &sheet, CellRef cell)
@@ -629,7 +794,7 @@ bool orderDependencies(const Spreadsheet &sheet, CellRef start, const CellValues
         std::vector<CellRef> dependencies;
         size_t next = 0;
     };
-    std::unordered_map<CellRef, Mark, CellRefHash> marks;
+    CellMap<Mark> marks;
     std::vector<Frame> frames;
     marks[start] = Mark::inProgress;
     frames.push_back(Frame{start, cellDependencies(sheet, start)});
@@ -637,9 +802,8 @@ bool orderDependencies(const Spreadsheet &sheet, CellRef start, const CellValues
         Frame &top = frames.back();
         if (top.next < top.dependencies.size()) {
             const CellRef d = top.dependencies[top.next++];
-            const auto mark = marks.find(d);
-            if (mark != marks.end()) {
-                if (mark->second == Mark::inProgress)
+            if (const Mark *mark = marks.find(d)) {
+                if (*mark == Mark::inProgress)
                     return false;
                 continue;
             }
@@ -660,15 +824,13 @@ bool orderDependencies(const Spreadsheet &sheet, CellRef start, const CellValues
 
 QString valueText(const CellValues &values, const CellErrors &errors, CellRef cell)
 {
-    const auto value = values.find(cell);
-    if (value != values.end()) {
-        if (std::holds_alternative<std::monostate>(value->second))
+    if (const CellValue *value = values.find(cell)) {
+        if (std::holds_alternative<std::monostate>(*value))
             return QStringLiteral("0");
-        return toText(value->second);
+        return toText(*value);
     }
-    const auto error = errors.find(cell);
-    if (error != errors.end())
-        return error->second;
+    if (const QString *error = errors.find(cell))
+        return *error;
     return errorText;
 }
 
@@ -676,26 +838,28 @@ std::map<CellRef, QString> evaluateSheet(const Spreadsheet &sheet)
 {
     SheetEvaluation evaluation(sheet);
     std::map<CellRef, QString> result;
-    for (const CellEntry &entry : sheet.cells()) {
+    const std::vector<CellEntry> &cells = sheet.cells();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CellEntry &entry = cells[i];
         const CellRef cell{entry.row, entry.column};
-        if (!isFormulaText(entry.text)) {
+        if (!isFormulaText(entry.text))
             result.emplace(cell, entry.text);
-            continue;
-        }
-        result.emplace(cell, evaluation.evaluate(cell) ? valueText(evaluation.values, evaluation.errors, cell)
-                                                       : circularText);
+        else
+            result.emplace(cell, evaluation.evaluate(int(i)) ? evaluation.displayText(int(i)) : circularText);
     }
     return result;
 }
 
 QString evaluateCell(const Spreadsheet &sheet, int row, int column)
 {
-    const QString text = sheet.cellText(row, column);
+    const int index = sheet.cellIndex(row, column);
+    if (index < 0)
+        return QString();
+    const QString &text = sheet.cells()[size_t(index)].text;
     if (!isFormulaText(text))
         return text;
     SheetEvaluation evaluation(sheet);
-    const CellRef cell{row, column};
-    return evaluation.evaluate(cell) ? valueText(evaluation.values, evaluation.errors, cell) : circularText;
+    return evaluation.evaluate(index) ? evaluation.displayText(index) : circularText;
 }
 
 } // namespace iw::core::spreadsheet

@@ -6,7 +6,6 @@
 
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -37,8 +36,8 @@ QString toText(const CellValue &value);
 CellValue plainCellValue(const QString &text);
 
 // Caches of one evaluation: a cell is in at most one of them.
-using CellValues = std::unordered_map<CellRef, CellValue, CellRefHash>;
-using CellErrors = std::unordered_map<CellRef, QString, CellRefHash>;
+using CellValues = CellMap<CellValue>;
+using CellErrors = CellMap<QString>;
 
 struct FormulaContext
 {

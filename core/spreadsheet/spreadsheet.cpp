@@ -81,8 +81,8 @@ Spreadsheet::Spreadsheet(ContentId id, QString title)
 
 QString Spreadsheet::cellText(int row, int column) const
 {
-    const auto it = m_cellIndex.find(CellRef{row, column});
-    return it == m_cellIndex.end() ? QString() : m_cells[size_t(it->second)].text;
+    const int *index = m_cellIndex.find(CellRef{row, column});
+    return index ? m_cells[size_t(*index)].text : QString();
 }
 
 bool Spreadsheet::hasCell(int row, int column) const
@@ -90,29 +90,35 @@ bool Spreadsheet::hasCell(int row, int column) const
     return m_cellIndex.count(CellRef{row, column}) > 0;
 }
 
+int Spreadsheet::cellIndex(int row, int column) const
+{
+    const int *index = m_cellIndex.find(CellRef{row, column});
+    return index ? *index : -1;
+}
+
 CellFormat Spreadsheet::cellFormat(int row, int column) const
 {
-    const auto it = m_formatIndex.find(CellRef{row, column});
-    return it == m_formatIndex.end() ? CellFormat() : m_formats[size_t(it->second)].format;
+    const int *index = m_formatIndex.find(CellRef{row, column});
+    return index ? m_formats[size_t(*index)].format : CellFormat();
 }
 
 void Spreadsheet::setCellText(int row, int column, const QString &text)
 {
     const CellRef ref{row, column};
-    const auto it = m_cellIndex.find(ref);
+    const int *index = m_cellIndex.find(ref);
     if (!text.isEmpty()) {
         m_revision = takeSpreadsheetRevision();
-        if (it != m_cellIndex.end()) {
-            m_cells[size_t(it->second)].text = text;
+        if (index) {
+            m_cells[size_t(*index)].text = text;
         } else {
             m_cells.push_back(CellEntry{row, column, text});
             m_cellIndex.emplace(ref, int(m_cells.size()) - 1);
         }
         return;
     }
-    if (it == m_cellIndex.end())
+    if (!index)
         return;
-    m_cells.erase(m_cells.begin() + it->second);
+    m_cells.erase(m_cells.begin() + *index);
     rebuildCellIndex();
     m_revision = takeSpreadsheetRevision();
 }
@@ -120,16 +126,16 @@ void Spreadsheet::setCellText(int row, int column, const QString &text)
 void Spreadsheet::setCellFormat(int row, int column, const CellFormat &format)
 {
     const CellRef ref{row, column};
-    const auto it = m_formatIndex.find(ref);
+    const int *index = m_formatIndex.find(ref);
     if (format.isDefault()) {
-        if (it == m_formatIndex.end())
+        if (!index)
             return;
-        m_formats.erase(m_formats.begin() + it->second);
+        m_formats.erase(m_formats.begin() + *index);
         rebuildFormatIndex();
         return;
     }
-    if (it != m_formatIndex.end()) {
-        m_formats[size_t(it->second)].format = format;
+    if (index) {
+        m_formats[size_t(*index)].format = format;
     } else {
         m_formats.push_back(FormatEntry{row, column, format});
         m_formatIndex.emplace(ref, int(m_formats.size()) - 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/content/contentobject.h"
+#include "core/spreadsheet/cellmap.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QMetaType>
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 namespace iw::core::spreadsheet {
@@ -34,15 +34,9 @@ struct CellRef
     friend bool operator==(const CellRef &, const CellRef &) = default;
 };
 
-struct CellRefHash
-{
-    size_t operator()(const CellRef &ref) const noexcept
-    {
-        const std::uint64_t key = (std::uint64_t(std::uint32_t(ref.row)) << 32) | std::uint32_t(ref.column);
-        // Mix the bits: neighbouring cells differ only in low bits of one half.
-        return size_t((key ^ (key >> 29)) * 0xbf58476d1ce4e5b9ULL);
-    }
-};
+// A map keyed by cell position (see FlatCellMap).
+template <typename T>
+using CellMap = FlatCellMap<CellRef, T>;
 
 // Stored in memory by these values; files store the names.
 enum class CellAlignment { default_ = 0, left = 1, center = 2, right = 3 };
@@ -124,6 +118,8 @@ public:
     // Empty for an unset cell; a formula keeps its leading "=".
     QString cellText(int row, int column) const;
     bool hasCell(int row, int column) const;
+    // The cell's place in cells(), or -1 when it is unset.
+    int cellIndex(int row, int column) const;
     // The default format when none is stored.
     CellFormat cellFormat(int row, int column) const;
 
@@ -153,9 +149,9 @@ private:
     int m_rowCount = 100;
     int m_columnCount = 26;
     std::vector<CellEntry> m_cells;
-    std::unordered_map<CellRef, int, CellRefHash> m_cellIndex;
+    CellMap<int> m_cellIndex;
     std::vector<FormatEntry> m_formats;
-    std::unordered_map<CellRef, int, CellRefHash> m_formatIndex;
+    CellMap<int> m_formatIndex;
     std::map<int, int> m_columnWidths;
     std::map<int, int> m_rowHeights;
     std::uint64_t m_revision;

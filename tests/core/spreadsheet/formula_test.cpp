@@ -433,3 +433,108 @@ TEST(SheetEvaluation, SharedRangesAndErrorsInRanges)
     EXPECT_EQ(display.at(CellRef{0, 2}), QStringLiteral("999"));
     EXPECT_EQ(display.at(CellRef{0, 3}), QStringLiteral("#DIV/0!"));
 }
+
+TEST(SheetEvaluation, RangesFollowRowOrder)
+{
+    // Two-dimensional ranges contribute their cells row by row, and the
+    // first failing cell in that order decides the error.
+    const auto sheetPtr = sheetOf({{1, 2, "3"}, {0, 3, "2"}, {1, 3, "4"}, {0, 2, "1"},
+                                   {0, 5, "=CONCAT(C1:D2)"}, {1, 0, "=1/0"}, {0, 1, "=XFE1"},
+                                   {1, 5, "=SUM(A1:B2)"}, {2, 5, "=SUM(B1:A2)"}});
+    const std::map<CellRef, QString> display = evaluateSheet(*sheetPtr);
+    EXPECT_EQ(display.at(CellRef{0, 5}), QStringLiteral("1234"));
+    EXPECT_EQ(display.at(CellRef{1, 5}), QStringLiteral("#REF!")); // B1 comes before A2
+    EXPECT_EQ(display.at(CellRef{2, 5}), QStringLiteral("#REF!"));
+}
+
+TEST(SheetEvaluation, HugeSparseRange)
+{
+    const auto sheetPtr = sheetOf({{0, 0, "1"}, {999999, 3, "2"}, {500000, 1, "x"}, {5, 7, "=SUM(A1:D1000000)"},
+                                   {6, 7, "=COUNT(A1:D1000000)"}, {7, 7, "=SUM(A1:D1000001)"}});
+    const std::map<CellRef, QString> display = evaluateSheet(*sheetPtr);
+    EXPECT_EQ(display.at(CellRef{5, 7}), QStringLiteral("3"));
+    EXPECT_EQ(display.at(CellRef{6, 7}), QStringLiteral("2"));
+    EXPECT_EQ(display.at(CellRef{7, 7}), QStringLiteral("#REF!"));
+}
+
+namespace {
+
+// The evaluation written out step by step from the public pieces, with no
+// shortcuts: one fresh dependency search per formula cell in storage order,
+// then the cells of the order evaluated through the shared caches.
+std::map<CellRef, QString> referenceEvaluation(const Spreadsheet &sheet)
+{
+    CellValues values;
+    CellErrors errors;
+    std::map<CellRef, QString> result;
+    for (const CellEntry &entry : sheet.cells()) {
+        const CellRef cell{entry.row, entry.column};
+        if (!entry.text.startsWith(u'=')) {
+            result[cell] = entry.text;
+            continue;
+        }
+        std::vector<CellRef> order;
+        if (!orderDependencies(sheet, cell, values, errors, order)) {
+            result[cell] = QStringLiteral("#CIRC!");
+            continue;
+        }
+        for (const CellRef &c : order) {
+            if (values.contains(c) || errors.contains(c))
+                continue;
+            const QString text = sheet.cellText(c.row, c.column);
+            if (!text.startsWith(u'=')) {
+                values.emplace(c, plainCellValue(text));
+                continue;
+            }
+            QString error;
+            const std::optional<CellValue> value =
+                evaluateFormula(text.mid(1), FormulaContext{sheet, values, errors}, error);
+            if (value)
+                values.emplace(c, *value);
+            else
+                errors.emplace(c, error);
+        }
+        result[cell] = valueText(values, errors, cell);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(SheetEvaluation, AgreesWithStepByStepEvaluation)
+{
+    // Random small sheets full of ranges, errors and cycles.
+    const char *templates[] = {"=%1+%2",         "=SUM(%1:%2)",      "=CONCAT(%1:%2)", "=IF(%1,%2,1/0)",
+                               "=%1/%2",         "=MAX(%1:%2)*2",    "=COUNT(%1:%2)",  "=%1",
+                               "=AVERAGE(%1:%2)", "=LEN(%1)&%2",     "=-%1<%2",        "=MIN(%1,%2:%1)"};
+    const char *plain[] = {"1", "2.5", "-3", "text", " 4 ", "0"};
+    std::uint32_t seed = 12345;
+    const auto random = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    const auto randomRef = [&]() -> QString { return columnLetters(int(random(4))) + QString::number(random(6) + 1); };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<CellEntry> cells;
+        for (int i = 0; i < 18; ++i) {
+            const int row = int(random(6));
+            const int column = int(random(4));
+            if (std::any_of(cells.begin(), cells.end(),
+                            [&](const CellEntry &c) { return c.row == row && c.column == column; }))
+                continue;
+            QString text;
+            if (random(2) == 0)
+                text = QString::fromLatin1(plain[random(std::size(plain))]);
+            else
+                text = QString::fromLatin1(templates[random(std::size(templates))]).arg(randomRef(), randomRef());
+            cells.push_back({row, column, text});
+        }
+        const auto sheetPtr = sheetOf(cells);
+        ASSERT_EQ(evaluateSheet(*sheetPtr), referenceEvaluation(*sheetPtr)) << "round " << round;
+        for (const CellEntry &cell : cells) {
+            ASSERT_EQ(evaluateCell(*sheetPtr, cell.row, cell.column),
+                      referenceEvaluation(*sheetPtr).at(CellRef{cell.row, cell.column}))
+                << "round " << round;
+        }
+    }
+}
