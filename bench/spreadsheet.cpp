@@ -2,8 +2,8 @@
 // them one long chain, half SUM or AVERAGE over a 1,000-cell column. The
 // cost should grow linearly with the number of cells.
 
-#include "core/spreadsheet/formula.h"
 #include "core/spreadsheet/spreadsheet.h"
+#include "core/spreadsheet/formula.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,18 +32,17 @@ std::unique_ptr<Spreadsheet> makeSheet(int cellCount)
     const QString chainLetters = columnLetters(chainColumn);
     const int chainLength = formulaCount / 2;
     for (int row = chainLength - 1; row >= 0; --row) {
-        const QString text = row == 0 ? QStringLiteral("=A1+1")
-                                      : QStringLiteral("=%1%2+1").arg(chainLetters).arg(row);
-        cells.push_back({row, chainColumn, text});
+        const QString text = row == 0 ? QStringLiteral("=A1+1") : QStringLiteral("=%1%2+1").arg(chainLetters).arg(row);
+        cells.push_back({ row, chainColumn, text });
     }
     for (int i = 0; i < formulaCount - chainLength; ++i) {
         const QString letters = columnLetters(i % numberColumns);
         const QString function = i % 2 ? QStringLiteral("AVERAGE") : QStringLiteral("SUM");
-        cells.push_back({i, aggregateColumn,
-                         QStringLiteral("=%1(%2%3:%2%4)").arg(function, letters).arg(1).arg(rowsPerColumn)});
+        cells.push_back(
+            { i, aggregateColumn, QStringLiteral("=%1(%2%3:%2%4)").arg(function, letters).arg(1).arg(rowsPerColumn) });
     }
     for (int i = 0; i < numberCount; ++i)
-        cells.push_back({i % rowsPerColumn, i / rowsPerColumn, QString::number(i % 97)});
+        cells.push_back({ i % rowsPerColumn, i / rowsPerColumn, QString::number(i % 97) });
     sheet->setCells(cells);
     return sheet;
 }

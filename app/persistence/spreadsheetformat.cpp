@@ -68,8 +68,8 @@ CellFormat readCellFormat(const QJsonObject &json)
     format.fontPointSize = integerOr(json, QLatin1StringView("fontPointSize"), 0);
     format.textColor = stringOr(json, QLatin1StringView("textColor"));
     format.backgroundColor = stringOr(json, QLatin1StringView("backgroundColor"));
-    format.alignment =
-        core::spreadsheet::cellAlignmentFromName(stringOr(json, QLatin1StringView("alignment")), CellAlignment::default_);
+    format.alignment = core::spreadsheet::cellAlignmentFromName(
+        stringOr(json, QLatin1StringView("alignment")), CellAlignment::default_);
     format.numberFormat = core::spreadsheet::cellNumberFormatFromName(
         stringOr(json, QLatin1StringView("numberFormat")), CellNumberFormat::general);
     format.decimalPlaces = integerOr(json, QLatin1StringView("decimalPlaces"), 2);
@@ -105,7 +105,7 @@ QJsonArray writeSizeMap(const std::map<int, int> &sizes)
 {
     QJsonArray array;
     for (const auto &[index, size] : sizes)
-        array.append(QJsonObject{{QLatin1StringView("index"), index}, {QLatin1StringView("size"), size}});
+        array.append(QJsonObject { { QLatin1StringView("index"), index }, { QLatin1StringView("size"), size } });
     return array;
 }
 
@@ -146,15 +146,14 @@ void writeSpreadsheetObject(QJsonObject &json, const Spreadsheet &sheet)
 
     QJsonArray cells;
     for (const core::spreadsheet::CellEntry &cell : sheet.cells()) {
-        cells.append(QJsonObject{{QLatin1StringView("row"), cell.row},
-                                 {QLatin1StringView("column"), cell.column},
-                                 {QLatin1StringView("text"), cell.text}});
+        cells.append(QJsonObject { { QLatin1StringView("row"), cell.row }, { QLatin1StringView("column"), cell.column },
+            { QLatin1StringView("text"), cell.text } });
     }
     json.insert(QLatin1StringView("cells"), cells);
 
     QJsonArray formats;
     for (const core::spreadsheet::FormatEntry &entry : sheet.formats()) {
-        QJsonObject format{{QLatin1StringView("row"), entry.row}, {QLatin1StringView("column"), entry.column}};
+        QJsonObject format { { QLatin1StringView("row"), entry.row }, { QLatin1StringView("column"), entry.column } };
         writeCellFormat(format, entry.format);
         formats.append(format);
     }
@@ -163,7 +162,7 @@ void writeSpreadsheetObject(QJsonObject &json, const Spreadsheet &sheet)
     json.insert(QLatin1StringView("columnWidths"), writeSizeMap(sheet.columnWidths()));
     json.insert(QLatin1StringView("rowHeights"), writeSizeMap(sheet.rowHeights()));
     json.insert(QLatin1StringView("linkedCategoryId"),
-                sheet.linkedCategoryId().isNull() ? QString() : sheet.linkedCategoryId().toString());
+        sheet.linkedCategoryId().isNull() ? QString() : sheet.linkedCategoryId().toString());
 }
 
 } // namespace iw::app::persistence

@@ -18,8 +18,8 @@ namespace iw::app::persistence {
 
 // A new sheet (owned by the caller) from the object file's JSON; the
 // envelope and common keys are the folder format's business.
-std::unique_ptr<core::spreadsheet::Spreadsheet> readSpreadsheetObject(core::foundation::ContentId id,
-                                                                      const QJsonObject &json);
+std::unique_ptr<core::spreadsheet::Spreadsheet> readSpreadsheetObject(
+    core::foundation::ContentId id, const QJsonObject &json);
 
 // Adds the sheet's own keys to an object that already holds the envelope.
 void writeSpreadsheetObject(QJsonObject &json, const core::spreadsheet::Spreadsheet &sheet);

@@ -14,8 +14,7 @@ namespace iw::core::spreadsheet {
 // nodes. Evaluating a sheet looks cells up millions of times; this keeps the
 // cost per look-up flat as sheets grow. Entries can be added and replaced but
 // not removed one by one (clear() empties the map). Not thread-safe.
-template <typename Key, typename T>
-class FlatCellMap
+template <typename Key, typename T> class FlatCellMap
 {
 public:
     FlatCellMap() = default;
@@ -74,18 +73,17 @@ public:
                 slot.key = key;
                 slot.value = std::move(value);
                 ++m_size;
-                return {&slot.value, true};
+                return { &slot.value, true };
             }
             if (slot.key == key)
-                return {&slot.value, false};
+                return { &slot.value, false };
         }
     }
 
     T &operator[](const Key &key) { return *emplace(key, T()).first; }
 
     // Calls f(key, value) for every entry, in no particular order.
-    template <typename F>
-    void forEach(F f) const
+    template <typename F> void forEach(F f) const
     {
         for (const Slot &slot : m_slots) {
             if (slot.used)
@@ -96,9 +94,9 @@ public:
 private:
     struct Slot
     {
-        Key key{};
+        Key key {};
         bool used = false;
-        T value{};
+        T value {};
     };
 
     size_t slotOf(const Key &key) const

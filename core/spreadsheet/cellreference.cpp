@@ -115,8 +115,7 @@ std::optional<RefMatch> nextMatch(QStringView text, qsizetype from)
 
 // Calls stretch(view) for the text between string literals and copies the
 // literals unchanged; returns the joined result.
-template <typename Rewrite>
-QString rewriteOutsideLiterals(const QString &formula, Rewrite rewriteStretch)
+template <typename Rewrite> QString rewriteOutsideLiterals(const QString &formula, Rewrite rewriteStretch)
 {
     QString result;
     result.reserve(formula.size() + 8);
@@ -180,7 +179,7 @@ std::optional<CellRef> parseCellRef(const QString &text, qsizetype &position)
     const int row = QStringView(text).mid(digitsStart, digitsEnd - digitsStart).toInt(&ok);
     if (!ok || row < 1 || row > maxRowCount)
         return std::nullopt;
-    return CellRef{row - 1, column - 1};
+    return CellRef { row - 1, column - 1 };
 }
 
 qint64 rangeCellCount(CellRef a, CellRef b)
@@ -202,7 +201,7 @@ std::vector<CellRef> expandRange(CellRef a, CellRef b)
     cells.reserve(size_t(rangeCellCount(a, b)));
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column)
-            cells.push_back(CellRef{row, column});
+            cells.push_back(CellRef { row, column });
     }
     return cells;
 }
@@ -230,16 +229,16 @@ std::vector<ReferenceRect> formulaReferenceRects(const QString &formula)
             const std::optional<CellRef> second = parseCellRef(formula, i);
             if (second) {
                 if (rangeCellCount(*first, *second) <= maxRangeCells) {
-                    refs.push_back(ReferenceRect{
-                        CellRef{std::min(first->row, second->row), std::min(first->column, second->column)},
-                        CellRef{std::max(first->row, second->row), std::max(first->column, second->column)}});
+                    refs.push_back(ReferenceRect {
+                        CellRef { std::min(first->row, second->row), std::min(first->column, second->column) },
+                        CellRef { std::max(first->row, second->row), std::max(first->column, second->column) } });
                 }
             } else {
-                refs.push_back(ReferenceRect{*first, *first});
+                refs.push_back(ReferenceRect { *first, *first });
             }
             continue;
         }
-        refs.push_back(ReferenceRect{*first, *first});
+        refs.push_back(ReferenceRect { *first, *first });
     }
     return refs;
 }

@@ -60,11 +60,10 @@ bool isFormulaText(const QString &text)
 //   bool range(ReferenceRect, push, QString &error): calls push(value) for
 //     each numeric cell of the rectangle, row by row, or fails with the
 //     error text of the first failed cell met.
-template <typename Source>
-class FormulaEvaluator
+template <typename Source> class FormulaEvaluator
 {
 public:
-    FormulaEvaluator(const QString &text, Source &source) : m_text(text), m_source(source) {}
+    FormulaEvaluator(const QString &text, Source &source) : m_text(text), m_source(source) { }
 
     std::optional<CellValue> run(QString &error)
     {
@@ -144,7 +143,7 @@ private:
             while (end < m_text.size() && m_text[end].isLetter())
                 ++end;
             if (end < m_text.size() && m_text[end] == u'(') {
-                m_calls.push_back(CallFrame{m_text.mid(m_pos, end - m_pos).toUpper(), m_values.size()});
+                m_calls.push_back(CallFrame { m_text.mid(m_pos, end - m_pos).toUpper(), m_values.size() });
                 m_ops.push_back(u'F');
                 m_pos = end + 1;
                 return true;
@@ -225,10 +224,11 @@ private:
             const std::optional<CellRef> second = parseCellRef(m_text, m_pos);
             if (!second || rangeCellCount(*first, *second) > maxRangeCells)
                 return fail(referenceErrorText);
-            const ReferenceRect rect{
-                CellRef{std::min(first->row, second->row), std::min(first->column, second->column)},
-                CellRef{std::max(first->row, second->row), std::max(first->column, second->column)}};
-            if (!m_source.range(rect, [this](const CellValue &value) { m_values.push_back(value); }, error))
+            const ReferenceRect rect { CellRef {
+                                           std::min(first->row, second->row), std::min(first->column, second->column) },
+                CellRef { std::max(first->row, second->row), std::max(first->column, second->column) } };
+            if (!m_source.range(
+                    rect, [this](const CellValue &value) { m_values.push_back(value); }, error))
                 return fail(error);
         } else {
             CellValue value;
@@ -334,7 +334,7 @@ private:
         CallFrame frame = std::move(m_calls.back());
         m_calls.pop_back();
         std::vector<CellValue> arguments(std::make_move_iterator(m_values.begin() + qsizetype(frame.argumentStart)),
-                                         std::make_move_iterator(m_values.end()));
+            std::make_move_iterator(m_values.end()));
         m_values.resize(frame.argumentStart);
         std::optional<CellValue> result = callFunction(frame.name, arguments);
         if (!result)
@@ -456,12 +456,11 @@ struct CacheSource
         return true;
     }
 
-    template <typename Push>
-    bool range(const ReferenceRect &rect, Push push, QString &error) const
+    template <typename Push> bool range(const ReferenceRect &rect, Push push, QString &error) const
     {
         for (int row = rect.first.row; row <= rect.last.row; ++row) {
             for (int column = rect.first.column; column <= rect.last.column; ++column) {
-                const CellRef ref{row, column};
+                const CellRef ref { row, column };
                 if (!context.errors.empty()) {
                     if (const QString *cached = context.errors.find(ref)) {
                         error = *cached;
@@ -481,9 +480,8 @@ struct RectHash
 {
     size_t operator()(const ReferenceRect &rect) const noexcept
     {
-        const auto pack = [](CellRef ref) {
-            return (std::uint64_t(std::uint32_t(ref.row)) << 32) | std::uint32_t(ref.column);
-        };
+        const auto pack
+            = [](CellRef ref) { return (std::uint64_t(std::uint32_t(ref.row)) << 32) | std::uint32_t(ref.column); };
         return std::hash<std::uint64_t>()(pack(rect.first) * 0x9E3779B97F4A7C15ULL ^ pack(rect.last));
     }
 };
@@ -514,12 +512,11 @@ class SheetEvaluation
 {
 public:
     explicit SheetEvaluation(const Spreadsheet &sheet)
-        : m_sheet(sheet)
-        , m_cells(sheet.cells())
-        , m_state(m_cells.size(), unvisited)
-        , m_values(m_cells.size(), CellValue(std::monostate()))
-    {
-    }
+        : m_sheet(sheet),
+          m_cells(sheet.cells()),
+          m_state(m_cells.size(), unvisited),
+          m_values(m_cells.size(), CellValue(std::monostate()))
+    { }
 
     // Evaluates the stored cell at index and everything it depends on. False
     // when its dependencies hold a cycle.
@@ -601,8 +598,7 @@ public:
         }
     }
 
-    template <typename Push>
-    bool range(const ReferenceRect &rect, Push push, QString &error)
+    template <typename Push> bool range(const ReferenceRect &rect, Push push, QString &error)
     {
         bool ok = true;
         forEachStoredCellInRowOrder(rect, [&](int index) {
@@ -611,8 +607,7 @@ public:
             if (m_state[size_t(index)] == hasError) {
                 error = m_errors.value(index);
                 ok = false;
-            } else if (m_state[size_t(index)] == hasValue
-                       && std::holds_alternative<double>(m_values[size_t(index)])) {
+            } else if (m_state[size_t(index)] == hasValue && std::holds_alternative<double>(m_values[size_t(index)])) {
                 push(m_values[size_t(index)]);
             }
         });
@@ -647,7 +642,7 @@ private:
     void pushFrame(std::vector<Frame> &frames, int index)
     {
         m_state[size_t(index)] = inProgress;
-        frames.push_back(Frame{index, formulaReferenceRects(m_cells[size_t(index)].text.mid(1)), 0, false, 0});
+        frames.push_back(Frame { index, formulaReferenceRects(m_cells[size_t(index)].text.mid(1)), 0, false, 0 });
     }
 
     // The index of the next stored cell the frame's formula depends on, or -1.
@@ -704,12 +699,11 @@ private:
     size_t lowerBound(int column, int row)
     {
         ensureColumnIndex();
-        return size_t(std::lower_bound(m_byColumn.begin(), m_byColumn.end(), Located{column, row, 0}, locatedBefore)
-                      - m_byColumn.begin());
+        return size_t(std::lower_bound(m_byColumn.begin(), m_byColumn.end(), Located { column, row, 0 }, locatedBefore)
+            - m_byColumn.begin());
     }
 
-    template <typename F>
-    void forEachStoredCellInRowOrder(const ReferenceRect &rect, F f)
+    template <typename F> void forEachStoredCellInRowOrder(const ReferenceRect &rect, F f)
     {
         size_t position = lowerBound(rect.first.column, rect.first.row);
         // One column or one row: column order is row order already.
@@ -720,10 +714,9 @@ private:
         }
         std::vector<Located> found;
         for (int index = nextInRange(rect, position); index >= 0; index = nextInRange(rect, position))
-            found.push_back(Located{m_cells[size_t(index)].column, m_cells[size_t(index)].row, index});
-        std::sort(found.begin(), found.end(), [](const Located &a, const Located &b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
-        });
+            found.push_back(Located { m_cells[size_t(index)].column, m_cells[size_t(index)].row, index });
+        std::sort(found.begin(), found.end(),
+            [](const Located &a, const Located &b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
         for (const Located &located : found)
             f(located.index);
     }
@@ -735,7 +728,7 @@ private:
         m_columnIndexBuilt = true;
         m_byColumn.reserve(m_cells.size());
         for (size_t i = 0; i < m_cells.size(); ++i)
-            m_byColumn.push_back(Located{m_cells[i].column, m_cells[i].row, int(i)});
+            m_byColumn.push_back(Located { m_cells[i].column, m_cells[i].row, int(i) });
         std::sort(m_byColumn.begin(), m_byColumn.end(), locatedBefore);
     }
 
@@ -772,7 +765,7 @@ private:
 
 std::optional<CellValue> evaluateFormula(const QString &formula, const FormulaContext &context, QString &error)
 {
-    CacheSource source{context};
+    CacheSource source { context };
     return FormulaEvaluator<CacheSource>(formula, source).run(error);
 }
 
@@ -785,7 +778,7 @@ std::vector<CellRef> cellDependencies(const Spreadsheet &sheet, CellRef cell)
 }
 
 bool orderDependencies(const Spreadsheet &sheet, CellRef start, const CellValues &values, const CellErrors &errors,
-                       std::vector<CellRef> &order)
+    std::vector<CellRef> &order)
 {
     enum class Mark { inProgress, done };
     struct Frame
@@ -797,7 +790,7 @@ bool orderDependencies(const Spreadsheet &sheet, CellRef start, const CellValues
     CellMap<Mark> marks;
     std::vector<Frame> frames;
     marks[start] = Mark::inProgress;
-    frames.push_back(Frame{start, cellDependencies(sheet, start)});
+    frames.push_back(Frame { start, cellDependencies(sheet, start) });
     while (!frames.empty()) {
         Frame &top = frames.back();
         if (top.next < top.dependencies.size()) {
@@ -812,7 +805,7 @@ bool orderDependencies(const Spreadsheet &sheet, CellRef start, const CellValues
                 continue;
             }
             marks.emplace(d, Mark::inProgress);
-            frames.push_back(Frame{d, cellDependencies(sheet, d)}); // invalidates top
+            frames.push_back(Frame { d, cellDependencies(sheet, d) }); // invalidates top
             continue;
         }
         marks[top.cell] = Mark::done;
@@ -841,7 +834,7 @@ std::map<CellRef, QString> evaluateSheet(const Spreadsheet &sheet)
     const std::vector<CellEntry> &cells = sheet.cells();
     for (size_t i = 0; i < cells.size(); ++i) {
         const CellEntry &entry = cells[i];
-        const CellRef cell{entry.row, entry.column};
+        const CellRef cell { entry.row, entry.column };
         if (!isFormulaText(entry.text))
             result.emplace(cell, entry.text);
         else

@@ -70,7 +70,7 @@ std::vector<CellRef> cellDependencies(const Spreadsheet &sheet, CellRef cell);
 // values or errors. False when the graph holds a cycle; order is then
 // incomplete. Iterative: safe for chains of any length.
 bool orderDependencies(const Spreadsheet &sheet, CellRef start, const CellValues &values, const CellErrors &errors,
-                       std::vector<CellRef> &order);
+    std::vector<CellRef> &order);
 
 // Display text of an evaluated cell: text as is, a number in 'g' format with
 // 15 digits, empty as "0", an error as its text; "#ERR!" for a cell in

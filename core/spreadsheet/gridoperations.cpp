@@ -11,8 +11,8 @@ namespace {
 
 SpreadsheetGridEdit copyOf(const Spreadsheet &sheet)
 {
-    return SpreadsheetGridEdit{sheet.rowCount(), sheet.columnCount(), sheet.cells(),
-                               sheet.formats(),  sheet.columnWidths(), sheet.rowHeights()};
+    return SpreadsheetGridEdit { sheet.rowCount(), sheet.columnCount(), sheet.cells(), sheet.formats(),
+        sheet.columnWidths(), sheet.rowHeights() };
 }
 
 int &coordinate(CellEntry &entry, ReferenceAxis axis)
@@ -39,21 +39,18 @@ foundation::Result<SpreadsheetGridEdit> insertAt(const Spreadsheet &sheet, Refer
     // A position on the grid's last line would be pushed off the grid, where
     // the file cannot keep it: refuse rather than lose it on the next load.
     const auto pushedOff = [&](int position) { return position >= index && position == limit - 1; };
-    const bool losesCells = std::any_of(sheet.cells().begin(), sheet.cells().end(), [&](const CellEntry &cell) {
-        return pushedOff(axis == ReferenceAxis::rows ? cell.row : cell.column);
-    });
-    const bool losesFormats = std::any_of(sheet.formats().begin(), sheet.formats().end(), [&](const FormatEntry &f) {
-        return pushedOff(axis == ReferenceAxis::rows ? f.row : f.column);
-    });
+    const bool losesCells = std::any_of(sheet.cells().begin(), sheet.cells().end(),
+        [&](const CellEntry &cell) { return pushedOff(axis == ReferenceAxis::rows ? cell.row : cell.column); });
+    const bool losesFormats = std::any_of(sheet.formats().begin(), sheet.formats().end(),
+        [&](const FormatEntry &f) { return pushedOff(axis == ReferenceAxis::rows ? f.row : f.column); });
     if (losesCells || losesFormats) {
-        return foundation::Error(
-            axis == ReferenceAxis::rows
+        return foundation::Error(axis == ReferenceAxis::rows
                 ? QCoreApplication::translate("iw::core::spreadsheet",
-                                              "A row cannot be inserted here: it would push cells past the last row "
-                                              "a sheet can have.")
+                    "A row cannot be inserted here: it would push cells past the last row "
+                    "a sheet can have.")
                 : QCoreApplication::translate("iw::core::spreadsheet",
-                                              "A column cannot be inserted here: it would push cells past the last "
-                                              "column a sheet can have."));
+                    "A column cannot be inserted here: it would push cells past the last "
+                    "column a sheet can have."));
     }
 
     SpreadsheetGridEdit edit = copyOf(sheet);
@@ -176,11 +173,11 @@ SpreadsheetGridEdit sortRows(const Spreadsheet &sheet, int firstRow, int lastRow
     std::vector<Row> rows;
     rows.reserve(size_t(lastRow - firstRow + 1));
     for (int row = firstRow; row <= lastRow; ++row) {
-        const auto it = display.find(CellRef{row, column});
-        rows.push_back(Row{row, it == display.end() ? QString() : it->second});
+        const auto it = display.find(CellRef { row, column });
+        rows.push_back(Row { row, it == display.end() ? QString() : it->second });
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [ascending](const Row &a, const Row &b) { return sortsBefore(a.key, b.key, ascending); });
+        [ascending](const Row &a, const Row &b) { return sortsBefore(a.key, b.key, ascending); });
 
     std::map<int, int> rowMap;
     for (size_t i = 0; i < rows.size(); ++i)

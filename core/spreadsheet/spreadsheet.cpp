@@ -6,7 +6,7 @@ namespace iw::core::spreadsheet {
 
 namespace {
 
-std::atomic<std::uint64_t> g_revisionCounter{1};
+std::atomic<std::uint64_t> g_revisionCounter { 1 };
 
 } // namespace
 
@@ -48,7 +48,7 @@ QString cellNumberFormatName(CellNumberFormat format)
 CellAlignment cellAlignmentFromName(const QString &name, CellAlignment fallback)
 {
     for (CellAlignment value :
-         {CellAlignment::default_, CellAlignment::left, CellAlignment::center, CellAlignment::right}) {
+        { CellAlignment::default_, CellAlignment::left, CellAlignment::center, CellAlignment::right }) {
         if (name == cellAlignmentName(value))
             return value;
     }
@@ -57,8 +57,8 @@ CellAlignment cellAlignmentFromName(const QString &name, CellAlignment fallback)
 
 CellNumberFormat cellNumberFormatFromName(const QString &name, CellNumberFormat fallback)
 {
-    for (CellNumberFormat value : {CellNumberFormat::general, CellNumberFormat::number, CellNumberFormat::currency,
-                                   CellNumberFormat::percent, CellNumberFormat::scientific}) {
+    for (CellNumberFormat value : { CellNumberFormat::general, CellNumberFormat::number, CellNumberFormat::currency,
+             CellNumberFormat::percent, CellNumberFormat::scientific }) {
         if (name == cellNumberFormatName(value))
             return value;
     }
@@ -73,45 +73,44 @@ bool CellFormat::isDefault() const
 }
 
 Spreadsheet::Spreadsheet(ContentId id, QString title)
-    : ContentObject(id, content::ObjectKind::spreadsheet)
-    , m_title(std::move(title))
-    , m_revision(takeSpreadsheetRevision())
-{
-}
+    : ContentObject(id, content::ObjectKind::spreadsheet),
+      m_title(std::move(title)),
+      m_revision(takeSpreadsheetRevision())
+{ }
 
 QString Spreadsheet::cellText(int row, int column) const
 {
-    const int *index = m_cellIndex.find(CellRef{row, column});
+    const int *index = m_cellIndex.find(CellRef { row, column });
     return index ? m_cells[size_t(*index)].text : QString();
 }
 
 bool Spreadsheet::hasCell(int row, int column) const
 {
-    return m_cellIndex.count(CellRef{row, column}) > 0;
+    return m_cellIndex.count(CellRef { row, column }) > 0;
 }
 
 int Spreadsheet::cellIndex(int row, int column) const
 {
-    const int *index = m_cellIndex.find(CellRef{row, column});
+    const int *index = m_cellIndex.find(CellRef { row, column });
     return index ? *index : -1;
 }
 
 CellFormat Spreadsheet::cellFormat(int row, int column) const
 {
-    const int *index = m_formatIndex.find(CellRef{row, column});
+    const int *index = m_formatIndex.find(CellRef { row, column });
     return index ? m_formats[size_t(*index)].format : CellFormat();
 }
 
 void Spreadsheet::setCellText(int row, int column, const QString &text)
 {
-    const CellRef ref{row, column};
+    const CellRef ref { row, column };
     const int *index = m_cellIndex.find(ref);
     if (!text.isEmpty()) {
         m_revision = takeSpreadsheetRevision();
         if (index) {
             m_cells[size_t(*index)].text = text;
         } else {
-            m_cells.push_back(CellEntry{row, column, text});
+            m_cells.push_back(CellEntry { row, column, text });
             m_cellIndex.emplace(ref, int(m_cells.size()) - 1);
         }
         return;
@@ -125,7 +124,7 @@ void Spreadsheet::setCellText(int row, int column, const QString &text)
 
 void Spreadsheet::setCellFormat(int row, int column, const CellFormat &format)
 {
-    const CellRef ref{row, column};
+    const CellRef ref { row, column };
     const int *index = m_formatIndex.find(ref);
     if (format.isDefault()) {
         if (!index)
@@ -137,7 +136,7 @@ void Spreadsheet::setCellFormat(int row, int column, const CellFormat &format)
     if (index) {
         m_formats[size_t(*index)].format = format;
     } else {
-        m_formats.push_back(FormatEntry{row, column, format});
+        m_formats.push_back(FormatEntry { row, column, format });
         m_formatIndex.emplace(ref, int(m_formats.size()) - 1);
     }
 }
@@ -192,7 +191,7 @@ void Spreadsheet::rebuildCellIndex()
     m_cellIndex.clear();
     m_cellIndex.reserve(m_cells.size());
     for (size_t i = 0; i < m_cells.size(); ++i)
-        m_cellIndex[CellRef{m_cells[i].row, m_cells[i].column}] = int(i);
+        m_cellIndex[CellRef { m_cells[i].row, m_cells[i].column }] = int(i);
 }
 
 void Spreadsheet::rebuildFormatIndex()
@@ -200,7 +199,7 @@ void Spreadsheet::rebuildFormatIndex()
     m_formatIndex.clear();
     m_formatIndex.reserve(m_formats.size());
     for (size_t i = 0; i < m_formats.size(); ++i)
-        m_formatIndex[CellRef{m_formats[i].row, m_formats[i].column}] = int(i);
+        m_formatIndex[CellRef { m_formats[i].row, m_formats[i].column }] = int(i);
 }
 
 QString columnLetters(int column)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/content/contentobject.h"
-#include "core/spreadsheet/cellmap.h"
 #include "core/foundation/id.h"
+#include "core/spreadsheet/cellmap.h"
 
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
@@ -35,8 +35,7 @@ struct CellRef
 };
 
 // A map keyed by cell position (see FlatCellMap).
-template <typename T>
-using CellMap = FlatCellMap<CellRef, T>;
+template <typename T> using CellMap = FlatCellMap<CellRef, T>;
 
 // Stored in memory by these values; files store the names.
 enum class CellAlignment { default_ = 0, left = 1, center = 2, right = 3 };

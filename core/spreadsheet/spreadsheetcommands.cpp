@@ -4,8 +4,7 @@ namespace iw::core::spreadsheet {
 
 SetSpreadsheetCellCommand::SetSpreadsheetCellCommand(Spreadsheet *sheet, int row, int column, QString text)
     : m_sheet(sheet), m_row(row), m_column(column), m_new(std::move(text))
-{
-}
+{ }
 
 void SetSpreadsheetCellCommand::redo()
 {
@@ -25,15 +24,14 @@ QString SetSpreadsheetCellCommand::text() const
 
 SetCellFormatsCommand::SetCellFormatsCommand(Spreadsheet *sheet, std::vector<FormatEntry> formats, QString label)
     : m_sheet(sheet), m_new(std::move(formats)), m_label(std::move(label))
-{
-}
+{ }
 
 void SetCellFormatsCommand::redo()
 {
     m_old.clear();
     m_old.reserve(m_new.size());
     for (const FormatEntry &entry : m_new) {
-        m_old.push_back(FormatEntry{entry.row, entry.column, m_sheet->cellFormat(entry.row, entry.column)});
+        m_old.push_back(FormatEntry { entry.row, entry.column, m_sheet->cellFormat(entry.row, entry.column) });
         m_sheet->setCellFormat(entry.row, entry.column, entry.format);
     }
 }
@@ -50,11 +48,10 @@ QString SetCellFormatsCommand::text() const
     return m_label;
 }
 
-SetSpreadsheetGridCommand::SetSpreadsheetGridCommand(Spreadsheet *sheet, int rowCount, int columnCount,
-                                                     std::vector<CellEntry> cells, std::vector<FormatEntry> formats)
-    : m_sheet(sheet), m_new{rowCount, columnCount, std::move(cells), std::move(formats)}
-{
-}
+SetSpreadsheetGridCommand::SetSpreadsheetGridCommand(
+    Spreadsheet *sheet, int rowCount, int columnCount, std::vector<CellEntry> cells, std::vector<FormatEntry> formats)
+    : m_sheet(sheet), m_new { rowCount, columnCount, std::move(cells), std::move(formats) }
+{ }
 
 void SetSpreadsheetGridCommand::apply(const Grid &grid)
 {
@@ -66,7 +63,7 @@ void SetSpreadsheetGridCommand::apply(const Grid &grid)
 
 void SetSpreadsheetGridCommand::redo()
 {
-    m_old = Grid{m_sheet->rowCount(), m_sheet->columnCount(), m_sheet->cells(), m_sheet->formats()};
+    m_old = Grid { m_sheet->rowCount(), m_sheet->columnCount(), m_sheet->cells(), m_sheet->formats() };
     apply(m_new);
 }
 
@@ -80,11 +77,10 @@ QString SetSpreadsheetGridCommand::text() const
     return QStringLiteral("Update spreadsheet");
 }
 
-SetSpreadsheetSizesCommand::SetSpreadsheetSizesCommand(Spreadsheet *sheet, std::map<int, int> columnWidths,
-                                                       std::map<int, int> rowHeights)
+SetSpreadsheetSizesCommand::SetSpreadsheetSizesCommand(
+    Spreadsheet *sheet, std::map<int, int> columnWidths, std::map<int, int> rowHeights)
     : m_sheet(sheet), m_newWidths(std::move(columnWidths)), m_newHeights(std::move(rowHeights))
-{
-}
+{ }
 
 void SetSpreadsheetSizesCommand::redo()
 {
@@ -107,8 +103,7 @@ QString SetSpreadsheetSizesCommand::text() const
 
 SetSpreadsheetLinkedCategoryCommand::SetSpreadsheetLinkedCategoryCommand(Spreadsheet *sheet, CategoryId category)
     : m_sheet(sheet), m_new(category)
-{
-}
+{ }
 
 void SetSpreadsheetLinkedCategoryCommand::redo()
 {
@@ -128,8 +123,7 @@ QString SetSpreadsheetLinkedCategoryCommand::text() const
 
 SetSpreadsheetTitleCommand::SetSpreadsheetTitleCommand(Spreadsheet *sheet, QString title)
     : m_sheet(sheet), m_new(std::move(title))
-{
-}
+{ }
 
 void SetSpreadsheetTitleCommand::redo()
 {

@@ -49,7 +49,7 @@ class SetSpreadsheetGridCommand : public undo::Command
 {
 public:
     SetSpreadsheetGridCommand(Spreadsheet *sheet, int rowCount, int columnCount, std::vector<CellEntry> cells,
-                              std::vector<FormatEntry> formats);
+        std::vector<FormatEntry> formats);
     void redo() override;
     void undo() override;
     QString text() const override;

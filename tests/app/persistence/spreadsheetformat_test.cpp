@@ -47,8 +47,8 @@ TEST(SpreadsheetFormat, RoundTripKeepsEverything)
     bold.underline = true;
     bold.strikeOut = true;
     sheet.setCellFormat(0, 0, bold);
-    sheet.setColumnWidths({{0, 120}, {5, 44}});
-    sheet.setRowHeights({{2, 30}});
+    sheet.setColumnWidths({ { 0, 120 }, { 5, 44 } });
+    sheet.setRowHeights({ { 2, 30 } });
     sheet.setLinkedCategoryId(CategoryId::create());
 
     QJsonObject json;
@@ -79,8 +79,8 @@ TEST(SpreadsheetFormat, EmptySheetWritesEveryKey)
     Spreadsheet sheet(ContentId::create(), QString());
     QJsonObject json;
     writeSpreadsheetObject(json, sheet);
-    const QStringList keys{"cells",    "columnCount", "columnWidths", "formats",
-                           "linkedCategoryId", "rowCount", "rowHeights", "title"};
+    const QStringList keys { "cells", "columnCount", "columnWidths", "formats", "linkedCategoryId", "rowCount",
+        "rowHeights", "title" };
     EXPECT_EQ(json.keys(), keys);
     EXPECT_EQ(json.value(QLatin1StringView("linkedCategoryId")), QJsonValue(QString()));
     EXPECT_TRUE(read("{\"linkedCategoryId\": \"\"}")->linkedCategoryId().isNull());
@@ -94,11 +94,11 @@ TEST(SpreadsheetFormat, GridCounts)
         int rows;
         int columns;
     } cases[] = {
-        {"{}", 100, 26},
-        {"{\"rowCount\": 5000000, \"columnCount\": 99999}", 1048576, 16384},
-        {"{\"rowCount\": -3, \"columnCount\": -1}", 0, 0},
-        {"{\"rowCount\": 2.5, \"columnCount\": \"7\"}", 100, 26},
-        {"{\"rowCount\": 1e12}", 100, 26},
+        { "{}", 100, 26 },
+        { "{\"rowCount\": 5000000, \"columnCount\": 99999}", 1048576, 16384 },
+        { "{\"rowCount\": -3, \"columnCount\": -1}", 0, 0 },
+        { "{\"rowCount\": 2.5, \"columnCount\": \"7\"}", 100, 26 },
+        { "{\"rowCount\": 1e12}", 100, 26 },
     };
     for (const auto &c : cases) {
         const std::unique_ptr<Spreadsheet> sheet = read(c.json);
@@ -115,24 +115,22 @@ TEST(SpreadsheetFormat, CellElements)
         const char *json;
         std::vector<CellEntry> expected;
     } cases[] = {
-        {"no position lands in A1", "{\"cells\": [{\"text\": \"x\"}]}", {{0, 0, "x"}}},
-        {"second element wins at first place",
-         "{\"cells\": [{\"row\": 1, \"text\": \"a\"}, {\"row\": 2, \"text\": \"b\"}, {\"row\": 1, \"text\": \"c\"}]}",
-         {{1, 0, "c"}, {2, 0, "b"}}},
-        {"later empty text removes",
-         "{\"cells\": [{\"row\": 1, \"text\": \"a\"}, {\"row\": 1, \"text\": \"\"}]}",
-         {}},
-        {"out of bounds skipped",
-         "{\"cells\": [{\"row\": -1, \"text\": \"a\"}, {\"row\": 1048576, \"text\": \"b\"},"
-         " {\"column\": 16384, \"text\": \"c\"}, {\"row\": 1048575, \"column\": 16383, \"text\": \"d\"}]}",
-         {{1048575, 16383, "d"}}},
-        {"non-object element reads as A1 with no text",
-         "{\"cells\": [{\"text\": \"a\"}, 7]}",
-         {}},
-        {"mistyped values take defaults",
-         "{\"cells\": [{\"row\": \"3\", \"column\": 1.5, \"text\": \"x\"}, {\"row\": 2, \"text\": 5}]}",
-         {{0, 0, "x"}}},
-        {"cells not an array", "{\"cells\": {\"row\": 1}}", {}},
+        { "no position lands in A1", "{\"cells\": [{\"text\": \"x\"}]}", { { 0, 0, "x" } } },
+        { "second element wins at first place",
+            "{\"cells\": [{\"row\": 1, \"text\": \"a\"}, {\"row\": 2, \"text\": \"b\"}, {\"row\": 1, \"text\": "
+            "\"c\"}]}",
+            { { 1, 0, "c" }, { 2, 0, "b" } } },
+        { "later empty text removes", "{\"cells\": [{\"row\": 1, \"text\": \"a\"}, {\"row\": 1, \"text\": \"\"}]}",
+            {} },
+        { "out of bounds skipped",
+            "{\"cells\": [{\"row\": -1, \"text\": \"a\"}, {\"row\": 1048576, \"text\": \"b\"},"
+            " {\"column\": 16384, \"text\": \"c\"}, {\"row\": 1048575, \"column\": 16383, \"text\": \"d\"}]}",
+            { { 1048575, 16383, "d" } } },
+        { "non-object element reads as A1 with no text", "{\"cells\": [{\"text\": \"a\"}, 7]}", {} },
+        { "mistyped values take defaults",
+            "{\"cells\": [{\"row\": \"3\", \"column\": 1.5, \"text\": \"x\"}, {\"row\": 2, \"text\": 5}]}",
+            { { 0, 0, "x" } } },
+        { "cells not an array", "{\"cells\": {\"row\": 1}}", {} },
     };
     for (const auto &c : cases)
         EXPECT_EQ(read(c.json)->cells(), c.expected) << c.name;
@@ -145,10 +143,10 @@ TEST(SpreadsheetFormat, FormatElements)
     EXPECT_TRUE(read("{\"formats\": [{\"alignment\": \"Center\"}]}")->formats().empty());
     EXPECT_TRUE(read("{\"formats\": [{\"row\": -2, \"bold\": true}]}")->formats().empty());
 
-    const std::unique_ptr<Spreadsheet> sheet = read(
-        "{\"formats\": [{\"row\": 2, \"column\": 1, \"bold\": true, \"numberFormat\": \"percent\","
-        " \"decimalPlaces\": 40, \"fontPointSize\": -9},"
-        " {\"row\": 3, \"bold\": true}, {\"row\": 3}]}");
+    const std::unique_ptr<Spreadsheet> sheet
+        = read("{\"formats\": [{\"row\": 2, \"column\": 1, \"bold\": true, \"numberFormat\": \"percent\","
+               " \"decimalPlaces\": 40, \"fontPointSize\": -9},"
+               " {\"row\": 3, \"bold\": true}, {\"row\": 3}]}");
     ASSERT_EQ(sheet->formats().size(), 1u);
     const CellFormat format = sheet->cellFormat(2, 1);
     EXPECT_TRUE(format.bold);
@@ -160,17 +158,17 @@ TEST(SpreadsheetFormat, FormatElements)
 
 TEST(SpreadsheetFormat, SizesAndLink)
 {
-    const std::unique_ptr<Spreadsheet> sheet = read(
-        "{\"columnWidths\": [{\"index\": 2, \"size\": 0}, {\"index\": 1, \"size\": 50}, {\"size\": 9},"
-        " {\"index\": 1, \"size\": 60}], \"rowHeights\": [{\"index\": 4, \"size\": 25}],"
-        " \"linkedCategoryId\": \"{0f8fad5b-d9cb-469f-a165-70867728950e}\"}");
-    EXPECT_EQ(sheet->columnWidths(), (std::map<int, int>{{0, 9}, {1, 60}}));
-    EXPECT_EQ(sheet->rowHeights(), (std::map<int, int>{{4, 25}}));
+    const std::unique_ptr<Spreadsheet> sheet
+        = read("{\"columnWidths\": [{\"index\": 2, \"size\": 0}, {\"index\": 1, \"size\": 50}, {\"size\": 9},"
+               " {\"index\": 1, \"size\": 60}], \"rowHeights\": [{\"index\": 4, \"size\": 25}],"
+               " \"linkedCategoryId\": \"{0f8fad5b-d9cb-469f-a165-70867728950e}\"}");
+    EXPECT_EQ(sheet->columnWidths(), (std::map<int, int> { { 0, 9 }, { 1, 60 } }));
+    EXPECT_EQ(sheet->rowHeights(), (std::map<int, int> { { 4, 25 } }));
     EXPECT_EQ(sheet->linkedCategoryId().toString(), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
     EXPECT_TRUE(read("{\"linkedCategoryId\": \"nonsense\"}")->linkedCategoryId().isNull());
     EXPECT_TRUE(read("{\"linkedCategoryId\": 12}")->linkedCategoryId().isNull());
 
-    EXPECT_EQ(writeSizeMap({{3, 10}, {1, 20}}),
-              (QJsonArray{QJsonObject{{QLatin1StringView("index"), 1}, {QLatin1StringView("size"), 20}},
-                          QJsonObject{{QLatin1StringView("index"), 3}, {QLatin1StringView("size"), 10}}}));
+    EXPECT_EQ(writeSizeMap({ { 3, 10 }, { 1, 20 } }),
+        (QJsonArray { QJsonObject { { QLatin1StringView("index"), 1 }, { QLatin1StringView("size"), 20 } },
+            QJsonObject { { QLatin1StringView("index"), 3 }, { QLatin1StringView("size"), 10 } } }));
 }

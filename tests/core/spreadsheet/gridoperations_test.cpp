@@ -36,19 +36,21 @@ void apply(Spreadsheet &sheet, const SpreadsheetGridEdit &edit)
 
 TEST(GridOperations, InsertRowMovesCellsFormatsHeightsAndReferences)
 {
-    const auto sheet = sheetOf({{0, 0, "1"}, {1, 0, "2"}, {2, 0, "3"}, {3, 0, "=SUM(A1:A3)+A2"}, {0, 1, "=A3"}});
+    const auto sheet
+        = sheetOf({ { 0, 0, "1" }, { 1, 0, "2" }, { 2, 0, "3" }, { 3, 0, "=SUM(A1:A3)+A2" }, { 0, 1, "=A3" } });
     sheet->setCellFormat(2, 0, boldFormat());
-    sheet->setRowHeights({{0, 20}, {1, 30}, {2, 40}});
-    sheet->setColumnWidths({{0, 70}});
+    sheet->setRowHeights({ { 0, 20 }, { 1, 30 }, { 2, 40 } });
+    sheet->setColumnWidths({ { 0, 70 } });
 
     const auto edit = insertRow(*sheet, 1);
     ASSERT_TRUE(edit.ok());
     EXPECT_EQ(edit->rowCount, 101);
     EXPECT_EQ(edit->columnCount, 26);
-    EXPECT_EQ(edit->cells, (std::vector<CellEntry>{
-                               {0, 0, "1"}, {2, 0, "2"}, {3, 0, "3"}, {4, 0, "=SUM(A1:A4)+A3"}, {0, 1, "=A4"}}));
-    EXPECT_EQ(edit->formats, (std::vector<FormatEntry>{{3, 0, boldFormat()}}));
-    EXPECT_EQ(edit->rowHeights, (std::map<int, int>{{0, 20}, {2, 30}, {3, 40}}));
+    EXPECT_EQ(edit->cells,
+        (std::vector<CellEntry> {
+            { 0, 0, "1" }, { 2, 0, "2" }, { 3, 0, "3" }, { 4, 0, "=SUM(A1:A4)+A3" }, { 0, 1, "=A4" } }));
+    EXPECT_EQ(edit->formats, (std::vector<FormatEntry> { { 3, 0, boldFormat() } }));
+    EXPECT_EQ(edit->rowHeights, (std::map<int, int> { { 0, 20 }, { 2, 30 }, { 3, 40 } }));
     EXPECT_EQ(edit->columnWidths, sheet->columnWidths());
 
     apply(*sheet, *edit);
@@ -57,38 +59,38 @@ TEST(GridOperations, InsertRowMovesCellsFormatsHeightsAndReferences)
 
 TEST(GridOperations, InsertColumnAtARenamesEveryReference)
 {
-    const auto sheet = sheetOf({{0, 0, "5"}, {1, 1, "=A1"}, {2, 2, "=\"A1\"&$a$1"}});
-    sheet->setColumnWidths({{0, 50}, {3, 60}});
-    sheet->setRowHeights({{1, 22}});
+    const auto sheet = sheetOf({ { 0, 0, "5" }, { 1, 1, "=A1" }, { 2, 2, "=\"A1\"&$a$1" } });
+    sheet->setColumnWidths({ { 0, 50 }, { 3, 60 } });
+    sheet->setRowHeights({ { 1, 22 } });
     const auto edit = insertColumn(*sheet, 0);
     ASSERT_TRUE(edit.ok());
     EXPECT_EQ(edit->columnCount, 27);
     EXPECT_EQ(edit->rowCount, 100);
-    EXPECT_EQ(edit->cells, (std::vector<CellEntry>{{0, 1, "5"}, {1, 2, "=B1"}, {2, 3, "=\"A1\"&$B$1"}}));
-    EXPECT_EQ(edit->columnWidths, (std::map<int, int>{{1, 50}, {4, 60}}));
+    EXPECT_EQ(edit->cells, (std::vector<CellEntry> { { 0, 1, "5" }, { 1, 2, "=B1" }, { 2, 3, "=\"A1\"&$B$1" } }));
+    EXPECT_EQ(edit->columnWidths, (std::map<int, int> { { 1, 50 }, { 4, 60 } }));
     EXPECT_EQ(edit->rowHeights, sheet->rowHeights());
 }
 
 TEST(GridOperations, RemoveRowDropsRowAndBreaksReferencesIntoIt)
 {
-    const auto sheet = sheetOf({{0, 0, "1"}, {1, 0, "2"}, {2, 0, "3"}, {3, 0, "=SUM(A1:A3)"}, {4, 0, "=A2*10"},
-                                {5, 0, "=A3*10"}});
+    const auto sheet = sheetOf({ { 0, 0, "1" }, { 1, 0, "2" }, { 2, 0, "3" }, { 3, 0, "=SUM(A1:A3)" },
+        { 4, 0, "=A2*10" }, { 5, 0, "=A3*10" } });
     sheet->setCellFormat(1, 0, boldFormat());
     sheet->setCellFormat(2, 0, boldFormat());
-    sheet->setRowHeights({{1, 30}, {2, 40}});
+    sheet->setRowHeights({ { 1, 30 }, { 2, 40 } });
 
     const SpreadsheetGridEdit middle = removeRow(*sheet, 1);
     EXPECT_EQ(middle.rowCount, 99);
     EXPECT_EQ(middle.cells,
-              (std::vector<CellEntry>{{0, 0, "1"}, {1, 0, "3"}, {2, 0, "=SUM(A1:A2)"}, {3, 0, "=#REF!*10"},
-                                      {4, 0, "=A2*10"}}));
-    EXPECT_EQ(middle.formats, (std::vector<FormatEntry>{{1, 0, boldFormat()}}));
-    EXPECT_EQ(middle.rowHeights, (std::map<int, int>{{1, 40}}));
+        (std::vector<CellEntry> {
+            { 0, 0, "1" }, { 1, 0, "3" }, { 2, 0, "=SUM(A1:A2)" }, { 3, 0, "=#REF!*10" }, { 4, 0, "=A2*10" } }));
+    EXPECT_EQ(middle.formats, (std::vector<FormatEntry> { { 1, 0, boldFormat() } }));
+    EXPECT_EQ(middle.rowHeights, (std::map<int, int> { { 1, 40 } }));
     apply(*sheet, middle);
     const std::map<CellRef, QString> display = evaluateSheet(*sheet);
-    EXPECT_EQ(display.at(CellRef{2, 0}), QStringLiteral("4"));
-    EXPECT_EQ(display.at(CellRef{3, 0}), QStringLiteral("#ERR!"));
-    EXPECT_EQ(display.at(CellRef{4, 0}), QStringLiteral("30"));
+    EXPECT_EQ(display.at(CellRef { 2, 0 }), QStringLiteral("4"));
+    EXPECT_EQ(display.at(CellRef { 3, 0 }), QStringLiteral("#ERR!"));
+    EXPECT_EQ(display.at(CellRef { 4, 0 }), QStringLiteral("30"));
 
     const SpreadsheetGridEdit first = removeRow(*sheet, 0);
     EXPECT_EQ(first.cells[1].text, QStringLiteral("=SUM(#REF!:A1)"));
@@ -96,14 +98,14 @@ TEST(GridOperations, RemoveRowDropsRowAndBreaksReferencesIntoIt)
 
 TEST(GridOperations, RemoveColumnAndCountsNeverBelowOne)
 {
-    const auto sheet = sheetOf({{0, 0, "x"}, {0, 1, "=A1&B1"}, {0, 2, "=B1"}});
-    sheet->setColumnWidths({{0, 10}, {1, 20}, {2, 30}});
+    const auto sheet = sheetOf({ { 0, 0, "x" }, { 0, 1, "=A1&B1" }, { 0, 2, "=B1" } });
+    sheet->setColumnWidths({ { 0, 10 }, { 1, 20 }, { 2, 30 } });
     const SpreadsheetGridEdit edit = removeColumn(*sheet, 0);
     EXPECT_EQ(edit.columnCount, 25);
-    EXPECT_EQ(edit.cells, (std::vector<CellEntry>{{0, 0, "=#REF!&A1"}, {0, 1, "=A1"}}));
-    EXPECT_EQ(edit.columnWidths, (std::map<int, int>{{0, 20}, {1, 30}}));
+    EXPECT_EQ(edit.cells, (std::vector<CellEntry> { { 0, 0, "=#REF!&A1" }, { 0, 1, "=A1" } }));
+    EXPECT_EQ(edit.columnWidths, (std::map<int, int> { { 0, 20 }, { 1, 30 } }));
 
-    const auto tiny = sheetOf({{0, 0, "only"}, {0, 1, "also"}});
+    const auto tiny = sheetOf({ { 0, 0, "only" }, { 0, 1, "also" } });
     tiny->setRowCount(1);
     tiny->setColumnCount(1);
     const SpreadsheetGridEdit noRow = removeRow(*tiny, 0);
@@ -125,11 +127,11 @@ TEST(GridOperations, InsertThatWouldPushCellsOffTheGridIsRefused)
         int index;
         bool refused;
     } cases[] = {
-        {"cell in last row", {{lastRow, 0, "x"}}, {0, 0}, true, 0, true},
-        {"format in last row", {}, {lastRow, 3}, true, 10, true},
-        {"cell in last column", {{0, lastColumn, "x"}}, {0, 0}, false, 5, true},
-        {"insert below the last cell", {{lastRow - 1, 0, "x"}}, {0, 0}, true, 0, false},
-        {"insert after the last column's cell", {{0, lastColumn, "x"}}, {0, 0}, false, maxColumnCount, false},
+        { "cell in last row", { { lastRow, 0, "x" } }, { 0, 0 }, true, 0, true },
+        { "format in last row", {}, { lastRow, 3 }, true, 10, true },
+        { "cell in last column", { { 0, lastColumn, "x" } }, { 0, 0 }, false, 5, true },
+        { "insert below the last cell", { { lastRow - 1, 0, "x" } }, { 0, 0 }, true, 0, false },
+        { "insert after the last column's cell", { { 0, lastColumn, "x" } }, { 0, 0 }, false, maxColumnCount, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +168,8 @@ std::vector<QString> columnA(const SpreadsheetGridEdit &edit, int rows)
 TEST(GridOperations, SortRowsKeys)
 {
     // Row 4 has no key cell at all.
-    const auto sheet = sheetOf({{0, 0, "10"}, {1, 0, "9"}, {2, 0, "apple"}, {3, 1, "only B"}, {4, 0, "=5+5*10"}});
+    const auto sheet
+        = sheetOf({ { 0, 0, "10" }, { 1, 0, "9" }, { 2, 0, "apple" }, { 3, 1, "only B" }, { 4, 0, "=5+5*10" } });
     sheet->setRowCount(5);
     const struct
     {
@@ -174,8 +177,8 @@ TEST(GridOperations, SortRowsKeys)
         bool ascending;
         std::vector<QString> expected;
     } cases[] = {
-        {"ascending", true, {"9", "10", "=5+5*10", "apple", ""}},
-        {"descending", false, {"apple", "=5+5*10", "10", "9", ""}},
+        { "ascending", true, { "9", "10", "=5+5*10", "apple", "" } },
+        { "descending", false, { "apple", "=5+5*10", "10", "9", "" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,32 +190,34 @@ TEST(GridOperations, SortRowsKeys)
 
 TEST(GridOperations, SortRowsIsStableAndMovesFormatsNotHeights)
 {
-    const auto sheet = sheetOf({{0, 0, "b"}, {0, 1, "first"}, {1, 0, "B"}, {1, 1, "second"}, {2, 0, "a"}});
+    const auto sheet = sheetOf({ { 0, 0, "b" }, { 0, 1, "first" }, { 1, 0, "B" }, { 1, 1, "second" }, { 2, 0, "a" } });
     sheet->setCellFormat(2, 0, boldFormat());
-    sheet->setRowHeights({{0, 11}, {2, 33}});
+    sheet->setRowHeights({ { 0, 11 }, { 2, 33 } });
     const SpreadsheetGridEdit edit = sortRows(*sheet, 0, 2, 0, true);
-    EXPECT_EQ(edit.cells, (std::vector<CellEntry>{{1, 0, "b"}, {1, 1, "first"}, {2, 0, "B"}, {2, 1, "second"},
-                                                  {0, 0, "a"}}));
-    EXPECT_EQ(edit.formats, (std::vector<FormatEntry>{{0, 0, boldFormat()}}));
+    EXPECT_EQ(edit.cells,
+        (std::vector<CellEntry> {
+            { 1, 0, "b" }, { 1, 1, "first" }, { 2, 0, "B" }, { 2, 1, "second" }, { 0, 0, "a" } }));
+    EXPECT_EQ(edit.formats, (std::vector<FormatEntry> { { 0, 0, boldFormat() } }));
     EXPECT_EQ(edit.rowHeights, sheet->rowHeights());
 }
 
 TEST(GridOperations, SortRowsRemapsSingleReferencesOnly)
 {
     // Sorting rows 1 and 2 swaps them; the formula outside the range follows.
-    const auto sheet = sheetOf({{0, 0, "2"}, {1, 0, "1"}, {5, 1, "=a2+A1:A2"}, {0, 1, "=A1*3"}});
+    const auto sheet = sheetOf({ { 0, 0, "2" }, { 1, 0, "1" }, { 5, 1, "=a2+A1:A2" }, { 0, 1, "=A1*3" } });
     const SpreadsheetGridEdit edit = sortRows(*sheet, 0, 1, 0, true);
-    EXPECT_EQ(edit.cells, (std::vector<CellEntry>{{1, 0, "2"}, {0, 0, "1"}, {5, 1, "=a1+A1:A2"}, {1, 1, "=A2*3"}}));
+    EXPECT_EQ(edit.cells,
+        (std::vector<CellEntry> { { 1, 0, "2" }, { 0, 0, "1" }, { 5, 1, "=a1+A1:A2" }, { 1, 1, "=A2*3" } }));
     apply(*sheet, edit);
     EXPECT_EQ(evaluateCell(*sheet, 1, 1), QStringLiteral("6")); // still three times the 2
 }
 
 TEST(GridOperations, SortRowsRangeLimits)
 {
-    const auto sheet = sheetOf({{0, 0, "title"}, {1, 0, "z"}, {2, 0, "y"}});
+    const auto sheet = sheetOf({ { 0, 0, "title" }, { 1, 0, "z" }, { 2, 0, "y" } });
     sheet->setRowCount(3);
     // A header row kept in place by starting at row 1; the last row is clamped.
-    EXPECT_EQ(columnA(sortRows(*sheet, 1, 500, 0, true), 3), (std::vector<QString>{"title", "y", "z"}));
-    EXPECT_EQ(columnA(sortRows(*sheet, -4, 0, 0, true), 3), (std::vector<QString>{"title", "z", "y"}));
+    EXPECT_EQ(columnA(sortRows(*sheet, 1, 500, 0, true), 3), (std::vector<QString> { "title", "y", "z" }));
+    EXPECT_EQ(columnA(sortRows(*sheet, -4, 0, 0, true), 3), (std::vector<QString> { "title", "z", "y" }));
     EXPECT_EQ(sortRows(*sheet, 2, 1, 0, true).cells, sheet->cells());
 }

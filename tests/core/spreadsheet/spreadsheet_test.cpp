@@ -71,7 +71,7 @@ TEST(Spreadsheet, RevisionFollowsCellTextsOnly)
     sheet.setCellFormat(0, 0, boldFormat());
     sheet.setTitle(QStringLiteral("T"));
     sheet.setRowCount(5);
-    sheet.setColumnWidths({{0, 50}});
+    sheet.setColumnWidths({ { 0, 50 } });
     sheet.setLinkedCategoryId(CategoryId::create());
     EXPECT_EQ(sheet.revision(), revision);
 
@@ -91,10 +91,10 @@ TEST(Spreadsheet, CellStorageKeepsFirstStoredOrder)
     sheet.setCellText(1, 1, QStringLiteral("d"));
 
     sheet.setCellText(2, 0, QStringLiteral("A")); // replaced in place
-    EXPECT_EQ(texts(sheet), (std::vector<QString>{"A", "b", "c", "d"}));
+    EXPECT_EQ(texts(sheet), (std::vector<QString> { "A", "b", "c", "d" }));
 
     sheet.setCellText(0, 1, QString()); // removal closes the gap
-    EXPECT_EQ(texts(sheet), (std::vector<QString>{"A", "c", "d"}));
+    EXPECT_EQ(texts(sheet), (std::vector<QString> { "A", "c", "d" }));
     EXPECT_EQ(sheet.cellText(2, 0), QStringLiteral("A"));
     EXPECT_EQ(sheet.cellText(5, 5), QStringLiteral("c"));
     EXPECT_EQ(sheet.cellText(1, 1), QStringLiteral("d"));
@@ -104,8 +104,8 @@ TEST(Spreadsheet, CellStorageKeepsFirstStoredOrder)
     sheet.setCellText(5000, -1, QStringLiteral("far"));
     EXPECT_EQ(sheet.cellText(5000, -1), QStringLiteral("far"));
 
-    sheet.setCells({{0, 0, QStringLiteral("x")}, {0, 1, QString()}, {3, 3, QStringLiteral("y")}});
-    EXPECT_EQ(texts(sheet), (std::vector<QString>{"x", "y"}));
+    sheet.setCells({ { 0, 0, QStringLiteral("x") }, { 0, 1, QString() }, { 3, 3, QStringLiteral("y") } });
+    EXPECT_EQ(texts(sheet), (std::vector<QString> { "x", "y" }));
     EXPECT_EQ(sheet.cellText(3, 3), QStringLiteral("y"));
     EXPECT_TRUE(sheet.cellText(2, 0).isEmpty());
 }
@@ -136,7 +136,7 @@ TEST(Spreadsheet, FormatStorage)
     EXPECT_EQ(sheet.cellFormat(1, 0), italic);
     EXPECT_EQ(sheet.cellFormat(0, 0), CellFormat());
 
-    sheet.setFormats({{4, 4, boldFormat()}, {5, 5, CellFormat()}});
+    sheet.setFormats({ { 4, 4, boldFormat() }, { 5, 5, CellFormat() } });
     ASSERT_EQ(sheet.formats().size(), 1u);
     EXPECT_EQ(sheet.cellFormat(4, 4), boldFormat());
     EXPECT_EQ(sheet.cellFormat(1, 0), CellFormat());
@@ -145,37 +145,32 @@ TEST(Spreadsheet, FormatStorage)
 TEST(Spreadsheet, SizesBelowOneAreDropped)
 {
     Spreadsheet sheet(ContentId::create(), QString());
-    sheet.setColumnWidths({{0, 80}, {1, 0}, {2, -5}});
-    EXPECT_EQ(sheet.columnWidths(), (std::map<int, int>{{0, 80}}));
-    sheet.setRowHeights({{3, 1}, {4, 0}});
-    EXPECT_EQ(sheet.rowHeights(), (std::map<int, int>{{3, 1}}));
+    sheet.setColumnWidths({ { 0, 80 }, { 1, 0 }, { 2, -5 } });
+    EXPECT_EQ(sheet.columnWidths(), (std::map<int, int> { { 0, 80 } }));
+    sheet.setRowHeights({ { 3, 1 }, { 4, 0 } });
+    EXPECT_EQ(sheet.rowHeights(), (std::map<int, int> { { 3, 1 } }));
 }
 
 TEST(Spreadsheet, ColumnLetters)
 {
-    const std::pair<int, const char *> cases[] = {{0, "A"},   {25, "Z"},   {26, "AA"}, {51, "AZ"},
-                                                  {52, "BA"}, {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"},
-                                                  {-1, ""}};
+    const std::pair<int, const char *> cases[] = { { 0, "A" }, { 25, "Z" }, { 26, "AA" }, { 51, "AZ" }, { 52, "BA" },
+        { 701, "ZZ" }, { 702, "AAA" }, { 16383, "XFD" }, { -1, "" } };
     for (const auto &[column, letters] : cases)
         EXPECT_EQ(columnLetters(column), QString::fromLatin1(letters)) << column;
 }
 
 TEST(Spreadsheet, FormatEnumerationNames)
 {
-    const std::pair<CellAlignment, const char *> alignments[] = {{CellAlignment::default_, "default"},
-                                                                 {CellAlignment::left, "left"},
-                                                                 {CellAlignment::center, "center"},
-                                                                 {CellAlignment::right, "right"}};
+    const std::pair<CellAlignment, const char *> alignments[] = { { CellAlignment::default_, "default" },
+        { CellAlignment::left, "left" }, { CellAlignment::center, "center" }, { CellAlignment::right, "right" } };
     for (const auto &[value, name] : alignments) {
         EXPECT_EQ(cellAlignmentName(value), QString::fromLatin1(name));
         EXPECT_EQ(cellAlignmentFromName(QString::fromLatin1(name), CellAlignment::right), value);
     }
     EXPECT_EQ(cellAlignmentName(CellAlignment(9)), QStringLiteral("default"));
-    const std::pair<CellNumberFormat, const char *> numbers[] = {{CellNumberFormat::general, "general"},
-                                                                 {CellNumberFormat::number, "number"},
-                                                                 {CellNumberFormat::currency, "currency"},
-                                                                 {CellNumberFormat::percent, "percent"},
-                                                                 {CellNumberFormat::scientific, "scientific"}};
+    const std::pair<CellNumberFormat, const char *> numbers[] = { { CellNumberFormat::general, "general" },
+        { CellNumberFormat::number, "number" }, { CellNumberFormat::currency, "currency" },
+        { CellNumberFormat::percent, "percent" }, { CellNumberFormat::scientific, "scientific" } };
     for (const auto &[value, name] : numbers) {
         EXPECT_EQ(cellNumberFormatName(value), QString::fromLatin1(name));
         EXPECT_EQ(cellNumberFormatFromName(QString::fromLatin1(name), CellNumberFormat::percent), value);
@@ -184,8 +179,8 @@ TEST(Spreadsheet, FormatEnumerationNames)
     // Exact and case-sensitive; anything else is the fallback.
     EXPECT_EQ(cellAlignmentFromName(QStringLiteral("Center"), CellAlignment::default_), CellAlignment::default_);
     EXPECT_EQ(cellAlignmentFromName(QString(), CellAlignment::left), CellAlignment::left);
-    EXPECT_EQ(cellNumberFormatFromName(QStringLiteral(" number"), CellNumberFormat::general),
-              CellNumberFormat::general);
+    EXPECT_EQ(
+        cellNumberFormatFromName(QStringLiteral(" number"), CellNumberFormat::general), CellNumberFormat::general);
 }
 
 TEST(Spreadsheet, CellFormatTravelsInVariant)
@@ -212,8 +207,8 @@ struct SheetState
 
 SheetState stateOf(const Spreadsheet &sheet)
 {
-    return SheetState{sheet.title(),  sheet.rowCount(),     sheet.columnCount(), sheet.cells(),
-                      sheet.formats(), sheet.columnWidths(), sheet.rowHeights(),  sheet.linkedCategoryId()};
+    return SheetState { sheet.title(), sheet.rowCount(), sheet.columnCount(), sheet.cells(), sheet.formats(),
+        sheet.columnWidths(), sheet.rowHeights(), sheet.linkedCategoryId() };
 }
 
 TEST(SpreadsheetCommands, DoUndoRedoRestoreWholeState)
@@ -228,36 +223,36 @@ TEST(SpreadsheetCommands, DoUndoRedoRestoreWholeState)
         Factory make;
         const char *label;
     } cases[] = {
-        {"set cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 0, "new"); },
-         "Edit cell"},
-        {"clear cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 1, ""); },
-         "Edit cell"},
-        {"new cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 9, 9, "=A1"); },
-         "Edit cell"},
-        {"formats, one cell twice",
-         [italic](Spreadsheet *s) {
-             return std::make_unique<SetCellFormatsCommand>(
-                 s, std::vector<FormatEntry>{{0, 0, italic}, {0, 0, CellFormat()}, {2, 2, italic}},
-                 QStringLiteral("Italic"));
-         },
-         "Italic"},
-        {"grid",
-         [](Spreadsheet *s) {
-             return std::make_unique<SetSpreadsheetGridCommand>(
-                 s, 7, 3, std::vector<CellEntry>{{1, 1, "z"}}, std::vector<FormatEntry>{});
-         },
-         "Update spreadsheet"},
-        {"sizes",
-         [](Spreadsheet *s) {
-             return std::make_unique<SetSpreadsheetSizesCommand>(s, std::map<int, int>{{1, 40}},
-                                                                 std::map<int, int>{});
-         },
-         "Resize"},
-        {"link",
-         [category](Spreadsheet *s) { return std::make_unique<SetSpreadsheetLinkedCategoryCommand>(s, category); },
-         "Bind spreadsheet to category"},
-        {"title", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetTitleCommand>(s, "New"); },
-         "Rename spreadsheet"},
+        { "set cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 0, "new"); },
+            "Edit cell" },
+        { "clear cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 1, ""); },
+            "Edit cell" },
+        { "new cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 9, 9, "=A1"); },
+            "Edit cell" },
+        { "formats, one cell twice",
+            [italic](Spreadsheet *s) {
+                return std::make_unique<SetCellFormatsCommand>(s,
+                    std::vector<FormatEntry> { { 0, 0, italic }, { 0, 0, CellFormat() }, { 2, 2, italic } },
+                    QStringLiteral("Italic"));
+            },
+            "Italic" },
+        { "grid",
+            [](Spreadsheet *s) {
+                return std::make_unique<SetSpreadsheetGridCommand>(
+                    s, 7, 3, std::vector<CellEntry> { { 1, 1, "z" } }, std::vector<FormatEntry> {});
+            },
+            "Update spreadsheet" },
+        { "sizes",
+            [](Spreadsheet *s) {
+                return std::make_unique<SetSpreadsheetSizesCommand>(
+                    s, std::map<int, int> { { 1, 40 } }, std::map<int, int> {});
+            },
+            "Resize" },
+        { "link",
+            [category](Spreadsheet *s) { return std::make_unique<SetSpreadsheetLinkedCategoryCommand>(s, category); },
+            "Bind spreadsheet to category" },
+        { "title", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetTitleCommand>(s, "New"); },
+            "Rename spreadsheet" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,8 +260,8 @@ TEST(SpreadsheetCommands, DoUndoRedoRestoreWholeState)
         sheet.setCellText(0, 0, QStringLiteral("a"));
         sheet.setCellText(0, 1, QStringLiteral("b"));
         sheet.setCellFormat(0, 0, boldFormat());
-        sheet.setColumnWidths({{0, 90}});
-        sheet.setRowHeights({{2, 30}});
+        sheet.setColumnWidths({ { 0, 90 } });
+        sheet.setRowHeights({ { 2, 30 } });
         const SheetState before = stateOf(sheet);
 
         std::unique_ptr<iw::core::undo::Command> command = c.make(&sheet);
