@@ -2,6 +2,7 @@
 
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/opaqueobject.h"
+#include "app/persistence/spreadsheetformat.h"
 
 #include <QtCore/QJsonArray>
 
@@ -77,6 +78,7 @@ const std::vector<ObjectFormat> &objectFormats()
     //     {ObjectKind::document, &readDocument, &writeDocument},
     // each kind's reader and writer living in app/persistence/<kind>format.cpp.
     static const std::vector<ObjectFormat> formats{
+        {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
     };
     return formats;
 }

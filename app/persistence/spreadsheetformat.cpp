@@ -165,4 +165,16 @@ void writeSpreadsheetObject(QJsonObject &json, const Spreadsheet &sheet)
         sheet.linkedCategoryId().isNull() ? QString() : sheet.linkedCategoryId().toString());
 }
 
+std::unique_ptr<core::content::ContentObject> readSpreadsheetFile(
+    core::foundation::ContentId id, const QJsonObject &json)
+{
+    return readSpreadsheetObject(id, json);
+}
+
+void writeSpreadsheetFile(const core::content::ContentObject &object, QJsonObject &json)
+{
+    if (const auto *sheet = dynamic_cast<const Spreadsheet *>(&object))
+        writeSpreadsheetObject(json, *sheet);
+}
+
 } // namespace iw::app::persistence

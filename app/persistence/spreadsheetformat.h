@@ -24,6 +24,12 @@ std::unique_ptr<core::spreadsheet::Spreadsheet> readSpreadsheetObject(
 // Adds the sheet's own keys to an object that already holds the envelope.
 void writeSpreadsheetObject(QJsonObject &json, const core::spreadsheet::Spreadsheet &sheet);
 
+// The row of the object-format table: the same two functions with the
+// table's signatures. The writer ignores an object that is no Spreadsheet.
+std::unique_ptr<core::content::ContentObject> readSpreadsheetFile(
+    core::foundation::ContentId id, const QJsonObject &json);
+void writeSpreadsheetFile(const core::content::ContentObject &object, QJsonObject &json);
+
 // The eleven format keys; "row" and "column" are ignored and not written.
 core::spreadsheet::CellFormat readCellFormat(const QJsonObject &json);
 void writeCellFormat(QJsonObject &json, const core::spreadsheet::CellFormat &format);

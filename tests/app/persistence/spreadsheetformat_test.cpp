@@ -1,6 +1,12 @@
+#include "app/persistence/projectfolder.h"
 #include "app/persistence/spreadsheetformat.h"
+#include "core/project/project.h"
+#include "core/spreadsheet/formula.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +177,54 @@ TEST(SpreadsheetFormat, SizesAndLink)
     EXPECT_EQ(writeSizeMap({ { 3, 10 }, { 1, 20 } }),
         (QJsonArray { QJsonObject { { QLatin1StringView("index"), 1 }, { QLatin1StringView("size"), 20 } },
             QJsonObject { { QLatin1StringView("index"), 3 }, { QLatin1StringView("size"), 10 } } }));
+}
+
+TEST(SpreadsheetFormat, SurvivesSaveAndReloadOfTheProject)
+{
+    iw::core::project::Project project;
+    const ContentId id = ContentId::create();
+    auto owned = std::make_unique<Spreadsheet>(id, QStringLiteral("Caravan ledger"));
+    Spreadsheet &sheet = *owned;
+    sheet.setCellText(0, 0, QStringLiteral("12"));
+    sheet.setCellText(1, 0, QStringLiteral("30"));
+    sheet.setCellText(2, 0, QStringLiteral("=SUM(A1:A2)*2"));
+    sheet.setCellText(0, 1, QStringLiteral("=CONCAT(\"total \",A3)"));
+    CellFormat format;
+    format.numberFormat = CellNumberFormat::percent;
+    format.decimalPlaces = 1;
+    sheet.setCellFormat(2, 0, format);
+    sheet.setColumnWidths({ { 1, 140 } });
+    sheet.setRowHeights({ { 0, 28 } });
+    sheet.setLinkedCategoryId(CategoryId::create());
+    sheet.setTags({ QStringLiteral("trade") });
+    sheet.setLocked(true);
+    project.addObject(std::move(owned));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(saveProject(project, dir.path()).ok());
+    QFile file(QDir(dir.path()).filePath(QStringLiteral("objects/%1.json").arg(id.toString())));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(stored.value(QLatin1StringView("type")).toString(), QStringLiteral("spreadsheet"));
+    EXPECT_EQ(stored.value(QLatin1StringView("title")).toString(), QStringLiteral("Caravan ledger"));
+
+    auto loaded = loadProject(dir.path());
+    ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
+    const auto *back = dynamic_cast<const Spreadsheet *>((*loaded)->object(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->title(), sheet.title());
+    EXPECT_EQ(back->rowCount(), sheet.rowCount());
+    EXPECT_EQ(back->columnCount(), sheet.columnCount());
+    EXPECT_EQ(back->cells(), sheet.cells());
+    EXPECT_EQ(back->formats(), sheet.formats());
+    EXPECT_EQ(back->columnWidths(), sheet.columnWidths());
+    EXPECT_EQ(back->rowHeights(), sheet.rowHeights());
+    EXPECT_EQ(back->linkedCategoryId(), sheet.linkedCategoryId());
+    EXPECT_EQ(back->tags(), sheet.tags());
+    EXPECT_TRUE(back->isLocked());
+    EXPECT_EQ(evaluateSheet(*back), evaluateSheet(sheet));
+    EXPECT_EQ(evaluateCell(*back, 0, 1), QStringLiteral("total 84"));
+    // The reloaded project writes the very same files.
+    EXPECT_EQ(projectFiles(**loaded), projectFiles(project));
 }
