@@ -15,6 +15,7 @@
 #include "core/task/task.h"
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
+#include "app/persistence/spreadsheetformat.h"
 
 #include <QtCore/QJsonArray>
 
@@ -126,6 +127,7 @@ const std::vector<ObjectFormat> &objectFormats()
             &writeAs<RandomTable, &writeRandomTableObject> },
         { ObjectKind::stat_block, &readAs<StatBlock, &readStatBlockObject>,
             &writeAs<StatBlock, &writeStatBlockObject> },
+        {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
     };
     return formats;
 }
