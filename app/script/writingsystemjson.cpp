@@ -261,6 +261,17 @@ void putFlag(QJsonObject &object, const QString &key, bool value)
         object.insert(key, true);
 }
 
+// Anchors go with "anchoredEnds" / "anchored", and also whenever they were
+// moved away from their default place: switching the anchoring off for a while
+// must not lose where the anchors were put. Readers take anchors whenever
+// present, so the extra keys need nothing new of them.
+void putAnchor(
+    QJsonObject &object, const QString &key, const StrokePoint &anchor, const StrokePoint &defaultPoint, bool anchored)
+{
+    if (anchored || !(anchor.x == defaultPoint.x) || !(anchor.y == defaultPoint.y))
+        object.insert(key, positionToJson(anchor));
+}
+
 QJsonObject primitiveToJson(const GlyphPrimitive &primitive)
 {
     QJsonObject object { { QStringLiteral("id"), primitive.id }, { QStringLiteral("name"), primitive.name } };
@@ -318,11 +329,11 @@ QJsonObject articulationToJson(const Articulation &articulation)
     QJsonObject object { { QStringLiteral("glyphName"), articulation.glyphName },
         { QStringLiteral("channels"), arrayOf(articulation.channels, channelToJson) },
         { QStringLiteral("strategy"), articulationStrategyName(articulation.strategy) } };
-    if (articulation.anchored) {
-        object.insert(QStringLiteral("anchored"), true);
-        object.insert(QStringLiteral("startAnchor"), positionToJson(articulation.startAnchor));
-        object.insert(QStringLiteral("endAnchor"), positionToJson(articulation.endAnchor));
-    }
+    const Articulation fresh;
+    putFlag(object, QStringLiteral("anchored"), articulation.anchored);
+    putAnchor(
+        object, QStringLiteral("startAnchor"), articulation.startAnchor, fresh.startAnchor, articulation.anchored);
+    putAnchor(object, QStringLiteral("endAnchor"), articulation.endAnchor, fresh.endAnchor, articulation.anchored);
     return object;
 }
 
@@ -440,11 +451,9 @@ QJsonObject metricsToJson(const WritingMetrics &metrics)
         object.insert(QStringLiteral("guides"), arrayOf(metrics.guides, guideToJson));
     putNumber(object, QStringLiteral("boxAspect"), metrics.boxAspect, fresh.boxAspect);
     putNumber(object, QStringLiteral("baseline"), metrics.baseline, fresh.baseline);
-    if (metrics.anchoredEnds) {
-        object.insert(QStringLiteral("anchoredEnds"), true);
-        object.insert(QStringLiteral("startAnchor"), positionToJson(metrics.startAnchor));
-        object.insert(QStringLiteral("endAnchor"), positionToJson(metrics.endAnchor));
-    }
+    putFlag(object, QStringLiteral("anchoredEnds"), metrics.anchoredEnds);
+    putAnchor(object, QStringLiteral("startAnchor"), metrics.startAnchor, fresh.startAnchor, metrics.anchoredEnds);
+    putAnchor(object, QStringLiteral("endAnchor"), metrics.endAnchor, fresh.endAnchor, metrics.anchoredEnds);
     if (metrics.gridDivisions != fresh.gridDivisions)
         object.insert(QStringLiteral("gridDivisions"), metrics.gridDivisions);
     putFlag(object, QStringLiteral("snapToGrid"), metrics.snapToGrid);

@@ -38,8 +38,8 @@ std::vector<core::conlang::Stroke> strokesFromJson(const QJsonArray &array);
 QJsonObject penToJson(const core::conlang::PenSettings &pen);
 core::conlang::PenSettings penFromJson(const QJsonObject &object);
 
-// The anchors are written only together with "anchoredEnds", so anchors moved
-// while anchoredEnds is false are not kept.
+// The anchors are written with "anchoredEnds", and also while it is false when
+// they were moved from their default place, so a save keeps them.
 QJsonObject metricsToJson(const core::conlang::WritingMetrics &metrics);
 core::conlang::WritingMetrics metricsFromJson(const QJsonObject &object);
 

@@ -178,7 +178,7 @@ TEST(WritingSystemJson, WriterLeavesOutDefaults)
                 w.metrics.endAnchor.x = 0.5;
                 return QJsonValue(writingSystemToJson(w));
             },
-            R"({"name": "", "direction": "ltr", "glyphs": [], "metrics": {}})" },
+            R"({"name": "", "direction": "ltr", "glyphs": [], "metrics": {"endAnchor": {"x": 0.5, "y": 1}}})" },
         { "one nested direction",
             [] {
                 WritingSystem w;
@@ -199,7 +199,16 @@ TEST(WritingSystemJson, WriterLeavesOutDefaults)
                 a.startAnchor = point(0.3, 0.3);
                 return articulationsToJson({ a }).at(0);
             },
+            R"({"glyphName": "", "channels": [], "strategy": "nearest", "startAnchor": {"x": 0.3, "y": 0.3}})" },
+        { "articulation not anchored, anchors in place", [] { return articulationsToJson({ Articulation() }).at(0); },
             R"({"glyphName": "", "channels": [], "strategy": "nearest"})" },
+        { "anchored at the default places",
+            [] {
+                WritingMetrics m;
+                m.anchoredEnds = true;
+                return QJsonValue(metricsToJson(m));
+            },
+            R"({"anchoredEnds": true, "startAnchor": {"x": 0, "y": 1}, "endAnchor": {"x": 1, "y": 1}})" },
         { "channel path point",
             [] {
                 ArticulationChannel c;
@@ -303,6 +312,19 @@ TEST(WritingSystemJson, ReaderToleratesHostileInput)
         row.expectedChange(expected);
         EXPECT_EQ(writingSystemFromJson(parse(row.json)), expected) << row.name;
     }
+}
+
+TEST(WritingSystemJson, AnchorsMovedWhileNotAnchoredSurviveASave)
+{
+    WritingSystem w;
+    w.metrics.startAnchor = point(0.2, 0.9);
+    const WritingSystem read = writingSystemFromJson(throughText(writingSystemToJson(w)));
+    EXPECT_EQ(read, w);
+    EXPECT_FALSE(read.metrics.anchoredEnds);
+
+    Articulation a;
+    a.endAnchor = point(0.7, 0.4);
+    EXPECT_EQ(articulationsFromJson(articulationsToJson({ a })), std::vector<Articulation> { a });
 }
 
 TEST(WritingSystemJson, GuideSnapDefaultsToTrue)
