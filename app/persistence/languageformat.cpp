@@ -462,8 +462,11 @@ void languageToJson(const core::content::ContentObject &object, QJsonObject &jso
     json.insert(QStringLiteral("lexicon"), arrayOf(language->lexicon(), entryToJson));
     if (!language->inventory().isEmpty())
         json.insert(QStringLiteral("inventory"), inventoryToJson(language->inventory()));
-    if (!language->phonotactics().isEmpty())
-        json.insert(QStringLiteral("phonotactics"), phonotacticsToJson(language->phonotactics()));
+    // Written even when empty: a missing key is read as a file from before
+    // structured phonotactics and rebuilt from the patterns (at least a "CV"
+    // template), so leaving empty phonotactics out would change the language
+    // on every reload.
+    json.insert(QStringLiteral("phonotactics"), phonotacticsToJson(language->phonotactics()));
     if (!language->orthography().isEmpty())
         json.insert(QStringLiteral("orthography"), orthographyToJson(language->orthography()));
     if (!language->soundChanges().empty())

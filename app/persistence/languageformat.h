@@ -21,7 +21,9 @@ std::unique_ptr<core::content::ContentObject> languageFromJson(
     core::foundation::ContentId id, const QJsonObject &object);
 
 // Adds the language's keys to `json`, leaving out those whose value the reader
-// restores anyway. Writes nothing for an object that is not a Language.
+// restores anyway; "phonotactics" is always written, because the reader
+// rebuilds missing phonotactics from the patterns. Writes nothing for an
+// object that is not a Language.
 void languageToJson(const core::content::ContentObject &object, QJsonObject &json);
 
 } // namespace iw::app::persistence

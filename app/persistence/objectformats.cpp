@@ -1,6 +1,7 @@
 #include "app/persistence/objectformats.h"
 
 #include "app/persistence/jsonfile.h"
+#include "app/persistence/languageformat.h"
 #include "app/persistence/opaqueobject.h"
 
 #include <QtCore/QJsonArray>
@@ -77,6 +78,7 @@ const std::vector<ObjectFormat> &objectFormats()
     //     {ObjectKind::document, &readDocument, &writeDocument},
     // each kind's reader and writer living in app/persistence/<kind>format.cpp.
     static const std::vector<ObjectFormat> formats{
+        { ObjectKind::language, &languageFromJson, &languageToJson },
     };
     return formats;
 }

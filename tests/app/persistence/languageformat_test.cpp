@@ -1,10 +1,14 @@
 #include "app/conlang/phonologysync.h"
+#include "app/persistence/folderfixture.h"
 #include "app/persistence/languageformat.h"
+#include "app/persistence/projectfolder.h"
 #include "core/conlang/language.h"
 #include "core/conlang/languagecommands.h"
+#include "core/project/project.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,15 @@ TEST(LanguageFormat, RichLanguageSurvivesASaveAndAReload)
     EXPECT_EQ(reload(*first)->data(), language.data());
 }
 
+TEST(LanguageFormat, NewLanguageSurvivesAReloadExactly)
+{
+    // Empty phonotactics must not come back as the "CV" built for files that
+    // predate structured phonotactics.
+    Language language(ContentId::create(), QStringLiteral("New"));
+    language.setPatterns(QStringLiteral("CVC"));
+    EXPECT_EQ(reload(language)->data(), language.data());
+}
+
 TEST(LanguageFormat, LoadSaveLoadKeepsTheInventory)
 {
     Language language(ContentId::create(), QStringLiteral("L"));
@@ -245,6 +258,8 @@ TEST(LanguageFormat, WriterLeavesOutDefaults)
               "senses": [{"gloss": "rain", "positionClass": -1, "oppositePolarity": false}]}])" },
         { "orthography marker only", [](LanguageData &d) { d.orthography.polarityMarker = QStringLiteral("~"); },
             "orthography", R"({"schemes": [], "polarityMarker": "~"})" },
+        { "empty phonotactics are kept empty", [](LanguageData &) {}, "phonotactics",
+            R"({"categories": [], "templates": [], "dropoff": "equiprobable"})" },
         { "empty lists", [](LanguageData &) {}, "speakerIds", "" },
         { "no sound changes", [](LanguageData &) {}, "soundChanges", "" },
         { "no articulations", [](LanguageData &) {}, "articulations", "" },
@@ -377,4 +392,47 @@ TEST(LanguageFormat, UndoingAPenChangeTakesTheWritingSystemOutOfTheFile)
     EXPECT_EQ(reload(language)->writingSystem(), changed);
     command.undo();
     EXPECT_FALSE(write(language).contains(QStringLiteral("writingSystem")));
+}
+
+TEST(LanguageFormat, LanguagesSurviveSaveProjectAndLoadProject)
+{
+    iw::core::project::Project project;
+    auto rich = std::make_unique<Language>(ContentId::create(), QString());
+    rich->setData(richLanguage());
+    rich->setTags({ QStringLiteral("conlang") });
+    const ContentId richId = rich->id();
+    const LanguageData richData = rich->data();
+    project.addObject(std::move(rich));
+    const ContentId plainId = ContentId::create();
+    project.addObject(std::make_unique<Language>(plainId, QStringLiteral("Plain")));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(iw::app::persistence::saveProject(project, dir.path()).ok());
+
+    // The file of a new language holds only what the reader cannot restore.
+    const QJsonObject plainFile = QJsonDocument::fromJson(
+        iw::test::readBytes(dir.filePath(QStringLiteral("objects/%1.json").arg(plainId.toString()))))
+                                      .object();
+    EXPECT_EQ(plainFile.value(QStringLiteral("type")), QJsonValue(QStringLiteral("language")));
+    EXPECT_EQ(plainFile.value(QStringLiteral("name")), QJsonValue(QStringLiteral("Plain")));
+    for (const char *key :
+        { "inventory", "orthography", "grammar", "writingSystem", "articulations", "speakerIds", "soundChanges" })
+        EXPECT_FALSE(plainFile.contains(QString::fromUtf8(key))) << key;
+
+    auto loaded = iw::app::persistence::loadProject(dir.path());
+    ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
+    const auto *richBack = dynamic_cast<const Language *>((*loaded)->object(richId));
+    ASSERT_NE(richBack, nullptr);
+    EXPECT_EQ(richBack->data(), richData);
+    EXPECT_EQ(richBack->tags(), std::set<QString> { QStringLiteral("conlang") });
+    const auto *plainBack = dynamic_cast<const Language *>((*loaded)->object(plainId));
+    ASSERT_NE(plainBack, nullptr);
+    EXPECT_EQ(plainBack->name(), u"Plain");
+    EXPECT_TRUE(plainBack->writingSystem().isDefault());
+
+    // Loading changed nothing: saving what was loaded rewrites no file.
+    const auto before = iw::test::stampsBelow(dir.path());
+    ASSERT_TRUE(iw::app::persistence::saveProject(**loaded, dir.path()).ok());
+    EXPECT_EQ(iw::test::stampsBelow(dir.path()), before);
 }
