@@ -48,11 +48,16 @@ QStringList jsonFileNames(const QString &folder)
 
 // Deletes the "*.json" files directly in the folder whose names are not kept;
 // a file that cannot be deleted is left for the next save.
-void removeStaleFiles(const QString &folder, const std::set<QString> &keep)
+// prunable: when given, only these paths ("objects/<name>") may be removed.
+void removeStaleFiles(const QString &folder, const QString &subfolder, const std::set<QString> &keep,
+                      const std::set<QString> *prunable)
 {
     for (const QString &name : jsonFileNames(folder)) {
-        if (keep.count(name) == 0)
-            QFile::remove(QDir(folder).filePath(name));
+        if (keep.count(name) > 0)
+            continue;
+        if (prunable && prunable->count(subfolder + u'/' + name) == 0)
+            continue;
+        QFile::remove(QDir(folder).filePath(name));
     }
 }
 
@@ -114,6 +119,11 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder)
 
 Result<void> saveProject(const Project &project, const QString &folder)
 {
+    return saveProject(project, folder, nullptr);
+}
+
+Result<void> saveProject(const Project &project, const QString &folder, const std::set<QString> *prunable)
+{
     const QString objects = QDir(folder).filePath(kObjectsFolder);
     if (!QDir().mkpath(objects))
         return Error(QStringLiteral("Cannot create project folder: %1").arg(native(objects)));
@@ -125,7 +135,7 @@ Result<void> saveProject(const Project &project, const QString &folder)
         if (!written)
             return written;
     }
-    removeStaleFiles(objects, objectFiles);
+    removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable);
 
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     if (!QDir().mkpath(taxonomy))
@@ -138,7 +148,7 @@ Result<void> saveProject(const Project &project, const QString &folder)
         if (!written)
             return written;
     }
-    removeStaleFiles(taxonomy, categoryFileNames);
+    removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable);
 
     return writeJsonFile(QDir(folder).filePath(kProjectFile), projectFileToJson(project));
 }
@@ -154,6 +164,19 @@ bool isProjectDataPath(QStringView relativePath)
             return !relativePath.mid(prefix.size()).contains(u'/');
     }
     return false;
+}
+
+QMap<QString, QByteArray> projectFiles(const Project &project)
+{
+    QMap<QString, QByteArray> files;
+    const auto bytes = [](const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); };
+    for (const ContentId &id : project.objectIds())
+        files.insert(kObjectsFolder + u'/' + id.toString() + QStringLiteral(".json"),
+                     bytes(objectToJson(*project.object(id))));
+    for (const auto &[id, json] : categoryFiles(project))
+        files.insert(kTaxonomyFolder + u'/' + id.toString() + QStringLiteral(".json"), bytes(json));
+    files.insert(kProjectFile, bytes(projectFileToJson(project)));
+    return files;
 }
 
 } // namespace iw::app::persistence

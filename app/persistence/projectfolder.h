@@ -2,10 +2,13 @@
 
 #include "core/foundation/result.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
 #include <memory>
+#include <set>
 
 namespace iw::core::project {
 class Project;
@@ -31,6 +34,14 @@ core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(co
 // project touches nothing. Stops at the first error: what was written before
 // stays written, and no file of that step or later is removed.
 core::foundation::Result<void> saveProject(const core::project::Project &project, const QString &folder);
+// As above, but a stale file is removed only when its path ("objects/<name>"
+// or "taxonomy/<name>") is in the prunable set: a mounted library is never
+// pruned of files the project did not load from it.
+core::foundation::Result<void> saveProject(const core::project::Project &project, const QString &folder,
+                                           const std::set<QString> *prunable);
+
+// The bytes saveProject would write, by relative path.
+QMap<QString, QByteArray> projectFiles(const core::project::Project &project);
 
 // Whether a change of the file at this path (relative to the project folder,
 // "/" separators) changes the project's data: project.json and the ".json"
