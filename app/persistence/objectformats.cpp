@@ -5,6 +5,7 @@
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/mapformat.h"
 #include "app/persistence/mediaformat.h"
+#include "app/persistence/languageformat.h"
 #include "app/persistence/opaqueobject.h"
 #include "app/persistence/taskformat.h"
 #include "app/persistence/ttrpgformat.h"
@@ -128,6 +129,7 @@ const std::vector<ObjectFormat> &objectFormats()
         { ObjectKind::stat_block, &readAs<StatBlock, &readStatBlockObject>,
             &writeAs<StatBlock, &writeStatBlockObject> },
         {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
+        { ObjectKind::language, &languageFromJson, &languageToJson },
     };
     return formats;
 }
