@@ -2,6 +2,7 @@
 
 #include "app/persistence/canvasformat.h"
 #include "app/persistence/chartformat.h"
+#include "app/persistence/documentformat.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/mapformat.h"
 #include "app/persistence/mediaformat.h"
@@ -130,6 +131,7 @@ const std::vector<ObjectFormat> &objectFormats()
             &writeAs<StatBlock, &writeStatBlockObject> },
         {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
         { ObjectKind::language, &languageFromJson, &languageToJson },
+        {ObjectKind::document, &readDocumentObject, &writeDocumentObject},
     };
     return formats;
 }
