@@ -34,10 +34,8 @@ std::unique_ptr<Entity> readEntity(ContentId id, const QJsonObject &object)
     for (auto it = values.begin(); it != values.end(); ++it)
         entity->setValue(it.key(), it.value().toString());
 
-    if (object.contains(u"birthInstant"))
-        entity->setBirthInstant(readInstant(object, u"birthInstant"));
-    if (object.contains(u"deathInstant"))
-        entity->setDeathInstant(readInstant(object, u"deathInstant"));
+    entity->setBirthInstant(readInstant(object, u"birthInstant"));
+    entity->setDeathInstant(readInstant(object, u"deathInstant"));
 
     const QJsonValue timed = object.value(u"timedValues");
     if (timed.isArray()) {
