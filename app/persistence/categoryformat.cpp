@@ -1,6 +1,7 @@
 #include "app/persistence/categoryformat.h"
 
 #include "app/persistence/formatvalues.h"
+#include "core/project/project.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QJsonArray>
@@ -128,6 +129,24 @@ QJsonObject writeCategory(const Category &category)
         fields.append(writeField(field));
     object.insert(u"fields", fields);
     return object;
+}
+
+Result<void> readCategoryFile(core::project::Project &project, const QJsonObject &json, const QString &path)
+{
+    Result<Category> category = readCategory(json, path);
+    if (!category)
+        return category.error();
+    project.taxonomy().addCategory(std::move(category).value());
+    return Result<void>::success();
+}
+
+std::vector<std::pair<CategoryId, QJsonObject>> categoryFiles(const core::project::Project &project)
+{
+    std::vector<std::pair<CategoryId, QJsonObject>> files;
+    const core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
+    for (CategoryId id : taxonomy.categoryIds())
+        files.emplace_back(id, writeCategory(*taxonomy.category(id)));
+    return files;
 }
 
 } // namespace iw::app::persistence

@@ -8,6 +8,12 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
+
+namespace iw::core::project {
+class Project;
+}
 
 namespace iw::app::persistence {
 
@@ -23,5 +29,14 @@ QJsonObject writeCategory(const core::taxonomy::Category &category);
 // fields. No value when "key" is empty or "type" names no field type.
 std::optional<core::taxonomy::Field> readField(const QJsonObject &object);
 QJsonObject writeField(const core::taxonomy::Field &field);
+
+// The folder format's entry points for the "taxonomy" folder. Reading adds
+// the file's category to the project's store; a category whose id is already
+// there is dropped, so the first file in name order wins. Fails with
+// readCategory's messages.
+core::foundation::Result<void> readCategoryFile(
+    core::project::Project &project, const QJsonObject &json, const QString &path);
+// Every category's file object, in id order.
+std::vector<std::pair<core::foundation::CategoryId, QJsonObject>> categoryFiles(const core::project::Project &project);
 
 } // namespace iw::app::persistence

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/content/contentobject.h"
 #include "core/foundation/id.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QString>
 
 #include <limits>
+#include <memory>
 #include <optional>
 
 // Small readers shared by the category, entity, source and comment formats.
@@ -42,6 +45,21 @@ inline int intOr(const QJsonValue &value, int fallback)
     if (!whole || *whole < std::numeric_limits<int>::min() || *whole > std::numeric_limits<int>::max())
         return fallback;
     return static_cast<int>(*whole);
+}
+
+// Adapters that let a kind's typed reader and writer fill a row of the
+// object-format table.
+template <typename T, std::unique_ptr<T> (*Read)(core::foundation::ContentId, const QJsonObject &)>
+std::unique_ptr<core::content::ContentObject> readAs(core::foundation::ContentId id, const QJsonObject &json)
+{
+    return Read(id, json);
+}
+
+template <typename T, void (*Write)(const T &, QJsonObject &)>
+void writeAs(const core::content::ContentObject &object, QJsonObject &json)
+{
+    if (const auto *typed = dynamic_cast<const T *>(&object))
+        Write(*typed, json);
 }
 
 } // namespace iw::app::persistence::formatvalues

@@ -1,7 +1,10 @@
 #include "app/persistence/objectformats.h"
 
+#include "app/persistence/entityformat.h"
+#include "app/persistence/formatvalues.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/opaqueobject.h"
+#include "app/persistence/researchformat.h"
 
 #include <QtCore/QJsonArray>
 
@@ -76,7 +79,14 @@ const std::vector<ObjectFormat> &objectFormats()
     // One row per kind, in kind order, such as
     //     {ObjectKind::document, &readDocument, &writeDocument},
     // each kind's reader and writer living in app/persistence/<kind>format.cpp.
+    using formatvalues::readAs;
+    using formatvalues::writeAs;
     static const std::vector<ObjectFormat> formats{
+        {ObjectKind::entity, &readAs<core::entity::Entity, &readEntity>, &writeAs<core::entity::Entity, &writeEntity>},
+        {ObjectKind::source, &readAs<core::research::Source, &readSource>,
+         &writeAs<core::research::Source, &writeSource>},
+        {ObjectKind::comment, &readAs<core::research::Comment, &readComment>,
+         &writeAs<core::research::Comment, &writeComment>},
     };
     return formats;
 }
