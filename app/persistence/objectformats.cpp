@@ -3,6 +3,8 @@
 #include "app/persistence/canvasformat.h"
 #include "app/persistence/chartformat.h"
 #include "app/persistence/documentformat.h"
+#include "app/persistence/entityformat.h"
+#include "app/persistence/formatvalues.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/mapformat.h"
 #include "app/persistence/mediaformat.h"
@@ -18,6 +20,7 @@
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 #include "app/persistence/spreadsheetformat.h"
+#include "app/persistence/researchformat.h"
 
 #include <QtCore/QJsonArray>
 
@@ -132,6 +135,13 @@ const std::vector<ObjectFormat> &objectFormats()
         {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
         { ObjectKind::language, &languageFromJson, &languageToJson },
         {ObjectKind::document, &readDocumentObject, &writeDocumentObject},
+    using formatvalues::readAs;
+    using formatvalues::writeAs;
+        {ObjectKind::entity, &readAs<core::entity::Entity, &readEntity>, &writeAs<core::entity::Entity, &writeEntity>},
+        {ObjectKind::source, &readAs<core::research::Source, &readSource>,
+         &writeAs<core::research::Source, &writeSource>},
+        {ObjectKind::comment, &readAs<core::research::Comment, &readComment>,
+         &writeAs<core::research::Comment, &writeComment>},
     };
     return formats;
 }

@@ -1,3 +1,4 @@
+#include "app/persistence/categoryformat.h"
 #include "app/persistence/folderfixture.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
@@ -94,7 +95,8 @@ StoredForm storedForm(const Project &project)
     for (const ContentId &id : project.objectIds())
         form.objects[id.toString()] = objectToJson(*project.object(id));
     form.projectFile = projectFileToJson(project);
-    form.categories = project.passThroughRecords().categories;
+    for (const auto &[id, json] : categoryFiles(project))
+        form.categories[id] = json;
     return form;
 }
 
@@ -111,8 +113,7 @@ std::unique_ptr<Project> richProject()
         QStringLiteral("The plot"), ContentId() } });
     project->writingGoal().setDailyWordTarget(500);
     const CategoryId category = CategoryId::create();
-    project->passThroughRecords().categories[category] = QJsonObject { { QStringLiteral("id"), category.toString() },
-        { QStringLiteral("name"), QStringLiteral("People") }, { QStringLiteral("fields"), QJsonArray() } };
+    project->taxonomy().addCategory(iw::core::taxonomy::Category(category, QStringLiteral("People")));
     project->passThroughRecords().projectKeys[QStringLiteral("calendar")]
         = QJsonObject { { QStringLiteral("eraName"), QStringLiteral("AR") } };
     return project;
@@ -322,7 +323,8 @@ TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
     Project &reloaded = loadOk(dir.path(), loaded);
     ASSERT_TRUE(reloaded.contains(renamed));
     reloaded.takeObject(removed);
-    reloaded.passThroughRecords().categories.clear();
+    for (const CategoryId &id : reloaded.taxonomy().categoryIds())
+        reloaded.taxonomy().removeCategory(id);
     ASSERT_TRUE(
         writeBytes(staleCategory, indented(QJsonObject { { QStringLiteral("id"), CategoryId::create().toString() } })));
     ASSERT_TRUE(saveProject(reloaded, dir.path()).ok());
@@ -446,8 +448,8 @@ TEST(ProjectFolder, DuplicateCategoriesKeepTheFirstInNameOrder)
     ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("taxonomy/a.json")), category("First")));
     std::unique_ptr<Project> loaded;
     Project &project = loadOk(dir.path(), loaded);
-    ASSERT_EQ(project.passThroughRecords().categories.size(), 1u);
-    EXPECT_EQ(project.passThroughRecords().categories.at(id).value(QStringLiteral("name")).toString(),
+    ASSERT_EQ(project.taxonomy().categoryIds().size(), 1u);
+    EXPECT_EQ(project.taxonomy().category(id)->name(),
         QStringLiteral("First"));
 }
 
