@@ -18,7 +18,7 @@ using foundation::ContentId;
 class ContentObject
 {
 public:
-    ContentObject(ContentId id, ObjectKind kind) : m_id(id), m_kind(kind) {}
+    ContentObject(ContentId id, ObjectKind kind) : m_id(id), m_kind(kind) { }
     virtual ~ContentObject();
 
     ContentObject(const ContentObject &) = delete;

@@ -6,8 +6,7 @@ namespace iw::core::content {
 
 AddObjectCommand::AddObjectCommand(project::Project *project, std::unique_ptr<ContentObject> object)
     : m_project(project), m_id(object ? object->id() : ContentId()), m_object(std::move(object))
-{
-}
+{ }
 
 AddObjectCommand::~AddObjectCommand() = default;
 
@@ -37,10 +36,8 @@ QString AddObjectCommand::text() const
     return QStringLiteral("Add object");
 }
 
-RemoveObjectCommand::RemoveObjectCommand(project::Project *project, ContentId id)
-    : m_project(project), m_id(id)
-{
-}
+RemoveObjectCommand::RemoveObjectCommand(project::Project *project, ContentId id) : m_project(project), m_id(id)
+{ }
 
 RemoveObjectCommand::~RemoveObjectCommand() = default;
 
@@ -62,8 +59,7 @@ QString RemoveObjectCommand::text() const
 
 SetObjectTagsCommand::SetObjectTagsCommand(ContentObject *object, std::set<QString> tags)
     : m_object(object), m_new(std::move(tags))
-{
-}
+{ }
 
 void SetObjectTagsCommand::redo()
 {
@@ -81,10 +77,8 @@ QString SetObjectTagsCommand::text() const
     return QStringLiteral("Set tags");
 }
 
-SetObjectLockCommand::SetObjectLockCommand(ContentObject *object, bool locked)
-    : m_object(object), m_new(locked)
-{
-}
+SetObjectLockCommand::SetObjectLockCommand(ContentObject *object, bool locked) : m_object(object), m_new(locked)
+{ }
 
 void SetObjectLockCommand::redo()
 {
@@ -104,8 +98,7 @@ QString SetObjectLockCommand::text() const
 
 SetObjectVisibilityCommand::SetObjectVisibilityCommand(ContentObject *object, std::set<QString> audiences)
     : m_object(object), m_new(std::move(audiences))
-{
-}
+{ }
 
 void SetObjectVisibilityCommand::redo()
 {
@@ -123,10 +116,8 @@ QString SetObjectVisibilityCommand::text() const
     return QStringLiteral("Set visibility");
 }
 
-SetAiExclusionCommand::SetAiExclusionCommand(ContentObject *object, bool excluded)
-    : m_object(object), m_new(excluded)
-{
-}
+SetAiExclusionCommand::SetAiExclusionCommand(ContentObject *object, bool excluded) : m_object(object), m_new(excluded)
+{ }
 
 void SetAiExclusionCommand::redo()
 {
@@ -146,8 +137,7 @@ QString SetAiExclusionCommand::text() const
 
 SetPinnedCommand::SetPinnedCommand(project::Project *project, ContentId id, bool pinned)
     : m_project(project), m_id(id), m_new(pinned)
-{
-}
+{ }
 
 void SetPinnedCommand::redo()
 {
@@ -167,8 +157,7 @@ QString SetPinnedCommand::text() const
 
 SetAudiencesCommand::SetAudiencesCommand(project::Project *project, std::vector<QString> audiences)
     : m_project(project), m_new(std::move(audiences))
-{
-}
+{ }
 
 void SetAudiencesCommand::redo()
 {
@@ -188,8 +177,7 @@ QString SetAudiencesCommand::text() const
 
 SetDefaultAudiencesCommand::SetDefaultAudiencesCommand(project::Project *project, std::set<QString> audiences)
     : m_project(project), m_new(std::move(audiences))
-{
-}
+{ }
 
 void SetDefaultAudiencesCommand::redo()
 {

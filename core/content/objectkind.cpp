@@ -7,23 +7,23 @@ namespace iw::core::content {
 
 namespace {
 
-constexpr std::array<std::pair<ObjectKind, QStringView>, 15> kKindNames{{
-    {ObjectKind::document, u"document"},
-    {ObjectKind::entity, u"entity"},
-    {ObjectKind::spreadsheet, u"spreadsheet"},
-    {ObjectKind::chart, u"chart"},
-    {ObjectKind::map, u"map"},
-    {ObjectKind::timeline, u"timeline"},
-    {ObjectKind::timeline_event, u"timeline_event"},
-    {ObjectKind::media, u"media"},
-    {ObjectKind::source, u"source"},
-    {ObjectKind::task, u"task"},
-    {ObjectKind::canvas, u"canvas"},
-    {ObjectKind::comment, u"comment"},
-    {ObjectKind::language, u"language"},
-    {ObjectKind::random_table, u"random_table"},
-    {ObjectKind::stat_block, u"stat_block"},
-}};
+constexpr std::array<std::pair<ObjectKind, QStringView>, 15> kKindNames { {
+    { ObjectKind::document, u"document" },
+    { ObjectKind::entity, u"entity" },
+    { ObjectKind::spreadsheet, u"spreadsheet" },
+    { ObjectKind::chart, u"chart" },
+    { ObjectKind::map, u"map" },
+    { ObjectKind::timeline, u"timeline" },
+    { ObjectKind::timeline_event, u"timeline_event" },
+    { ObjectKind::media, u"media" },
+    { ObjectKind::source, u"source" },
+    { ObjectKind::task, u"task" },
+    { ObjectKind::canvas, u"canvas" },
+    { ObjectKind::comment, u"comment" },
+    { ObjectKind::language, u"language" },
+    { ObjectKind::random_table, u"random_table" },
+    { ObjectKind::stat_block, u"stat_block" },
+} };
 
 } // namespace
 

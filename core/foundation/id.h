@@ -14,12 +14,11 @@ namespace iw::core::foundation {
 // by its tag so a category id can never be passed where a content id is meant.
 // The all-zero UUID is the null identifier and stands for "none" wherever an
 // identifier is optional.
-template <typename Tag>
-class Id
+template <typename Tag> class Id
 {
 public:
     Id() = default;
-    explicit Id(const QUuid &uuid) : m_uuid(uuid) {}
+    explicit Id(const QUuid &uuid) : m_uuid(uuid) { }
 
     static Id create() { return Id(QUuid::createUuid()); }
 
@@ -54,8 +53,7 @@ using CategoryId = Id<CategoryIdTag>;
 
 } // namespace iw::core::foundation
 
-template <typename Tag>
-struct std::hash<iw::core::foundation::Id<Tag>>
+template <typename Tag> struct std::hash<iw::core::foundation::Id<Tag>>
 {
     size_t operator()(const iw::core::foundation::Id<Tag> &id) const noexcept { return qHash(id); }
 };

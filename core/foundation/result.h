@@ -11,7 +11,7 @@ namespace iw::core::foundation {
 class Error
 {
 public:
-    explicit Error(QString message) : m_message(std::move(message)) {}
+    explicit Error(QString message) : m_message(std::move(message)) { }
 
     const QString &message() const { return m_message; }
 
@@ -23,12 +23,11 @@ private:
 
 // Either a value or an Error. Asking for the alternative a result does not
 // hold throws std::bad_variant_access: test with ok() first.
-template <typename T>
-class Result
+template <typename T> class Result
 {
 public:
-    Result(T value) : m_data(std::in_place_index<0>, std::move(value)) {}
-    Result(Error error) : m_data(std::in_place_index<1>, std::move(error)) {}
+    Result(T value) : m_data(std::in_place_index<0>, std::move(value)) { }
+    Result(Error error) : m_data(std::in_place_index<1>, std::move(error)) { }
 
     bool ok() const { return m_data.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -48,12 +47,11 @@ private:
     std::variant<T, Error> m_data;
 };
 
-template <>
-class Result<void>
+template <> class Result<void>
 {
 public:
-    Result() : m_data(std::in_place_index<0>) {}
-    Result(Error error) : m_data(std::in_place_index<1>, std::move(error)) {}
+    Result() : m_data(std::in_place_index<0>) { }
+    Result(Error error) : m_data(std::in_place_index<1>, std::move(error)) { }
 
     static Result success() { return Result(); }
 

@@ -1,8 +1,19 @@
 #include "core/project/project.h"
 
+#include "core/entity/entity.h"
+
 namespace iw::core::project {
 
-Project::Project() = default;
+Project::Project()
+{
+    // Lets the store see loops that pass through categories hung under
+    // entities when a category is moved.
+    m_taxonomy.setEntityCategoryResolver([this](ContentId id) -> std::optional<foundation::CategoryId> {
+        if (const auto *found = objectAs<entity::Entity>(id))
+            return found->categoryId();
+        return std::nullopt;
+    });
+}
 Project::~Project() = default;
 
 content::ContentObject *Project::addObject(std::unique_ptr<content::ContentObject> object)

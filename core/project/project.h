@@ -18,6 +18,10 @@
 #include <set>
 #include <vector>
 
+namespace iw::core::entity {
+class Entity;
+}
+
 namespace iw::core::project {
 
 using foundation::ContentId;
@@ -83,7 +87,10 @@ public:
     void setTimelineMarkers(std::vector<timeline::TimelineMarker> markers) { m_timelineMarkers = std::move(markers); }
 
     const std::vector<timeline::TimelineBookmark> &timelineBookmarks() const { return m_timelineBookmarks; }
-    void setTimelineBookmarks(std::vector<timeline::TimelineBookmark> bookmarks) { m_timelineBookmarks = std::move(bookmarks); }
+    void setTimelineBookmarks(std::vector<timeline::TimelineBookmark> bookmarks)
+    {
+        m_timelineBookmarks = std::move(bookmarks);
+    }
 
     const plot::BeatSheet &beatSheet() const { return m_beatSheet; }
     void setBeatSheet(plot::BeatSheet sheet) { m_beatSheet = std::move(sheet); }
@@ -112,14 +119,23 @@ public:
     void setTimelineViewSettings(timeline::TimelineViewSettings settings) { m_timelineView = std::move(settings); }
 
     const std::vector<timeline::TimelineViewPreset> &timelineViewPresets() const { return m_timelineViewPresets; }
-    void setTimelineViewPresets(std::vector<timeline::TimelineViewPreset> presets) { m_timelineViewPresets = std::move(presets); }
+    void setTimelineViewPresets(std::vector<timeline::TimelineViewPreset> presets)
+    {
+        m_timelineViewPresets = std::move(presets);
+    }
+
+    // The properties an entity has, in display order, with the category or
+    // entity defining each: its category chain, what that chain inherits from
+    // the entities it hangs under, and its own fields. Loops through parent
+    // categories and entities end at the first repeat. Null gives nothing.
+    std::vector<taxonomy::EffectiveField> effectiveFieldsWithOrigin(const entity::Entity *entity) const;
+    std::vector<taxonomy::Field> effectiveFields(const entity::Entity *entity) const;
+    // Whether the category lies on the entity's inheritance path; hanging that
+    // category under the entity would make the tree loop.
+    bool entityInheritsFromCategory(const entity::Entity *entity, foundation::CategoryId category) const;
 
     // Typed lookup: null when absent or of another class.
-    template <typename T>
-    T *objectAs(ContentId id) const
-    {
-        return dynamic_cast<T *>(object(id));
-    }
+    template <typename T> T *objectAs(ContentId id) const { return dynamic_cast<T *>(object(id)); }
 
 private:
     // Declared first so it is destroyed last.

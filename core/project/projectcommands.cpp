@@ -6,8 +6,7 @@ namespace iw::core::project {
 
 SetSavedSearchesCommand::SetSavedSearchesCommand(Project *project, std::vector<SavedSearch> searches)
     : m_project(project), m_new(std::move(searches))
-{
-}
+{ }
 
 void SetSavedSearchesCommand::redo()
 {
@@ -27,8 +26,7 @@ QString SetSavedSearchesCommand::text() const
 
 SetLibraryMountsCommand::SetLibraryMountsCommand(Project *project, std::vector<LibraryMount> mounts)
     : m_project(project), m_new(std::move(mounts))
-{
-}
+{ }
 
 void SetLibraryMountsCommand::redo()
 {
@@ -48,8 +46,7 @@ QString SetLibraryMountsCommand::text() const
 
 SetPropertyMigrationAnswerCommand::SetPropertyMigrationAnswerCommand(Project *project, QString answer)
     : m_project(project), m_new(std::move(answer))
-{
-}
+{ }
 
 void SetPropertyMigrationAnswerCommand::redo()
 {

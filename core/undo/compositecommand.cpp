@@ -4,8 +4,7 @@ namespace iw::core::undo {
 
 CompositeCommand::CompositeCommand(QString text, std::vector<std::unique_ptr<Command>> children)
     : m_text(std::move(text)), m_children(std::move(children))
-{
-}
+{ }
 
 void CompositeCommand::addChild(std::unique_ptr<Command> child)
 {

@@ -4,7 +4,6 @@ namespace iw::core::writing {
 
 // The writer's word-count targets.
 struct WritingGoal
-{
-};
+{ };
 
 } // namespace iw::core::writing

@@ -27,8 +27,8 @@ TEST(Id, NullCreateAndTextForm)
 TEST(Id, MalformedTextGivesNull)
 {
     const QString good = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
-    const char *cases[] = {"", "not-a-uuid", "0f8fad5b-d9cb-469f-a165-70867728950",
-                           "0f8fad5b-d9cb-469f-a165-70867728950g", " 0f8fad5b-d9cb-469f-a165-70867728950e"};
+    const char *cases[] = { "", "not-a-uuid", "0f8fad5b-d9cb-469f-a165-70867728950",
+        "0f8fad5b-d9cb-469f-a165-70867728950g", " 0f8fad5b-d9cb-469f-a165-70867728950e" };
     for (const char *text : cases)
         EXPECT_TRUE(ContentId::fromString(QString::fromLatin1(text)).isNull()) << text;
     EXPECT_FALSE(ContentId::fromString(good).isNull());
@@ -44,7 +44,7 @@ TEST(Id, OrderFollowsTextForm)
     std::sort(byId.begin(), byId.end());
     std::vector<ContentId> byText = ids;
     std::sort(byText.begin(), byText.end(),
-              [](const ContentId &a, const ContentId &b) { return a.toString() < b.toString(); });
+        [](const ContentId &a, const ContentId &b) { return a.toString() < b.toString(); });
     EXPECT_EQ(byId, byText);
 }
 
@@ -75,9 +75,8 @@ TEST(Result, ValueAndError)
 
 TEST(ObjectKind, NamesRoundTrip)
 {
-    const char *names[] = {"document", "entity",   "spreadsheet", "chart",   "map",
-                           "timeline", "timeline_event", "media", "source", "task",
-                           "canvas",   "comment",  "language",    "random_table", "stat_block"};
+    const char *names[] = { "document", "entity", "spreadsheet", "chart", "map", "timeline", "timeline_event", "media",
+        "source", "task", "canvas", "comment", "language", "random_table", "stat_block" };
     for (uint32_t value = 0; value < 15; ++value) {
         const auto kind = static_cast<content::ObjectKind>(value);
         EXPECT_EQ(content::objectKindName(kind), QString::fromLatin1(names[value]));
@@ -86,7 +85,7 @@ TEST(ObjectKind, NamesRoundTrip)
     EXPECT_EQ(content::objectKindName(static_cast<content::ObjectKind>(15)), QString());
     EXPECT_EQ(content::objectKindName(static_cast<content::ObjectKind>(0xFFFFFFFFu)), QString());
     EXPECT_EQ(content::objectKindFromName(u"stat_block"), content::ObjectKind::stat_block);
-    for (const char *bad : {"Stat_Block", " document", "", "Document"})
+    for (const char *bad : { "Stat_Block", " document", "", "Document" })
         EXPECT_FALSE(content::objectKindFromName(QString::fromLatin1(bad)).has_value()) << bad;
 }
 
@@ -95,7 +94,7 @@ TEST(ContentObject, VisibilityIsExactAndEmptyMeansAll)
     content::ContentObject object(ContentId::create(), content::ObjectKind::entity);
     EXPECT_TRUE(object.isVisibleTo(QString()));
     EXPECT_TRUE(object.isVisibleTo(QStringLiteral("Players")));
-    object.setAudiences({QStringLiteral("Players")});
+    object.setAudiences({ QStringLiteral("Players") });
     EXPECT_TRUE(object.isVisibleTo(QStringLiteral("Players")));
     EXPECT_FALSE(object.isVisibleTo(QStringLiteral("players")));
     EXPECT_FALSE(object.isVisibleTo(QString()));
@@ -107,17 +106,18 @@ TEST(ObjectLink, PrintAndParse)
     EXPECT_EQ(content::objectLink(id), QStringLiteral("inkwell://object/0f8fad5b-d9cb-469f-a165-70867728950e"));
     EXPECT_EQ(content::objectLink(ContentId()), QString());
 
-    struct Case {
+    struct Case
+    {
         const char *text;
         bool valid;
     } cases[] = {
-        {"inkwell://object/0f8fad5b-d9cb-469f-a165-70867728950e", true},
-        {"inkwell://object/{0f8fad5b-d9cb-469f-a165-70867728950e}", true},
-        {"INKWELL://OBJECT/0f8fad5b-d9cb-469f-a165-70867728950e", false},
-        {" inkwell://object/0f8fad5b-d9cb-469f-a165-70867728950e", false},
-        {"inkwell://object/", false},
-        {"inkwell://object/0f8fad5b", false},
-        {"", false},
+        { "inkwell://object/0f8fad5b-d9cb-469f-a165-70867728950e", true },
+        { "inkwell://object/{0f8fad5b-d9cb-469f-a165-70867728950e}", true },
+        { "INKWELL://OBJECT/0f8fad5b-d9cb-469f-a165-70867728950e", false },
+        { " inkwell://object/0f8fad5b-d9cb-469f-a165-70867728950e", false },
+        { "inkwell://object/", false },
+        { "inkwell://object/0f8fad5b", false },
+        { "", false },
     };
     for (const Case &c : cases) {
         const ContentId parsed = content::parseObjectLink(QString::fromLatin1(c.text));

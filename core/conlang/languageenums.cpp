@@ -1,0 +1,110 @@
+#include "core/conlang/languageenums.h"
+
+#include "core/conlang/enumtable.h"
+
+namespace iw::core::conlang {
+
+using detail::EnumName;
+using detail::enumFromName;
+using detail::enumName;
+
+namespace {
+
+const EnumName<Typology> typologyNames[] = {
+    {Typology::isolating, u"isolating"},
+    {Typology::agglutinative, u"agglutinative"},
+    {Typology::fusional, u"fusional"},
+    {Typology::polysynthetic, u"polysynthetic"},
+};
+
+const EnumName<WordOrder> wordOrderNames[] = {
+    {WordOrder::SVO, u"SVO"}, {WordOrder::SOV, u"SOV"}, {WordOrder::VSO, u"VSO"},   {WordOrder::VOS, u"VOS"},
+    {WordOrder::OVS, u"OVS"}, {WordOrder::OSV, u"OSV"}, {WordOrder::free, u"free"},
+};
+
+const EnumName<AdjectivePosition> adjectivePositionNames[] = {
+    {AdjectivePosition::before, u"before"},
+    {AdjectivePosition::after, u"after"},
+};
+
+const EnumName<AffixType> affixTypeNames[] = {
+    {AffixType::none, u"none"},           {AffixType::prefix, u"prefix"},
+    {AffixType::suffix, u"suffix"},       {AffixType::circumfix, u"circumfix"},
+    {AffixType::replacement, u"replacement"}, {AffixType::root, u"root"},
+};
+
+const EnumName<PhonemeClass> phonemeClassNames[] = {
+    {PhonemeClass::consonant, u"consonant"}, {PhonemeClass::vowel, u"vowel"}, {PhonemeClass::glide, u"glide"},
+    {PhonemeClass::liquid, u"liquid"},       {PhonemeClass::nasal, u"nasal"}, {PhonemeClass::other, u"other"},
+};
+
+const EnumName<Dropoff> dropoffNames[] = {
+    {Dropoff::equiprobable, u"equiprobable"},
+    {Dropoff::slow, u"slow"},
+    {Dropoff::medium, u"medium"},
+    {Dropoff::fast, u"fast"},
+};
+
+} // namespace
+
+QString typologyName(Typology value)
+{
+    return enumName(typologyNames, value);
+}
+
+std::optional<Typology> typologyFromName(QStringView name)
+{
+    return enumFromName(typologyNames, name);
+}
+
+QString wordOrderName(WordOrder value)
+{
+    return enumName(wordOrderNames, value);
+}
+
+std::optional<WordOrder> wordOrderFromName(QStringView name)
+{
+    return enumFromName(wordOrderNames, name);
+}
+
+QString adjectivePositionName(AdjectivePosition value)
+{
+    return enumName(adjectivePositionNames, value);
+}
+
+std::optional<AdjectivePosition> adjectivePositionFromName(QStringView name)
+{
+    return enumFromName(adjectivePositionNames, name);
+}
+
+QString affixTypeName(AffixType value)
+{
+    return enumName(affixTypeNames, value);
+}
+
+std::optional<AffixType> affixTypeFromName(QStringView name)
+{
+    return enumFromName(affixTypeNames, name);
+}
+
+QString phonemeClassName(PhonemeClass value)
+{
+    return enumName(phonemeClassNames, value);
+}
+
+std::optional<PhonemeClass> phonemeClassFromName(QStringView name)
+{
+    return enumFromName(phonemeClassNames, name);
+}
+
+QString dropoffName(Dropoff value)
+{
+    return enumName(dropoffNames, value);
+}
+
+std::optional<Dropoff> dropoffFromName(QStringView name)
+{
+    return enumFromName(dropoffNames, name);
+}
+
+} // namespace iw::core::conlang

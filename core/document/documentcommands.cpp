@@ -1,0 +1,192 @@
+#include "core/document/documentcommands.h"
+
+#include "core/document/manuscripttree.h"
+#include "core/project/project.h"
+
+namespace iw::core::document {
+
+SetDocumentTitleCommand::SetDocumentTitleCommand(Document *document, QString title)
+    : DocumentPropertyCommand(
+        document, std::move(title), [](const Document &d) { return d.title(); },
+        [](Document &d, QString v) { d.setTitle(std::move(v)); }, QStringLiteral("Rename document"))
+{ }
+
+SetDocumentKindCommand::SetDocumentKindCommand(Document *document, DocumentKind kind)
+    : DocumentPropertyCommand(
+        document, kind, [](const Document &d) { return d.kind(); }, [](Document &d, DocumentKind v) { d.setKind(v); },
+        QStringLiteral("Change document kind"))
+{ }
+
+SetDocumentPointOfViewCommand::SetDocumentPointOfViewCommand(Document *document, QString pointOfView)
+    : DocumentPropertyCommand(
+        document, std::move(pointOfView), [](const Document &d) { return d.pointOfView(); },
+        [](Document &d, QString v) { d.setPointOfView(std::move(v)); }, QStringLiteral("Edit point of view"))
+{ }
+
+SetDocumentSceneInstantCommand::SetDocumentSceneInstantCommand(Document *document, std::optional<qint64> instant)
+    : DocumentPropertyCommand(
+        document, instant, [](const Document &d) { return d.sceneInstant(); },
+        [](Document &d, std::optional<qint64> v) { d.setSceneInstant(v); }, QStringLiteral("Set scene date"))
+{ }
+
+SetDocumentStatusCommand::SetDocumentStatusCommand(Document *document, QString status)
+    : DocumentPropertyCommand(
+        document, std::move(status), [](const Document &d) { return d.status(); },
+        [](Document &d, QString v) { d.setStatus(std::move(v)); }, QStringLiteral("Edit status"))
+{ }
+
+SetDocumentSynopsisCommand::SetDocumentSynopsisCommand(Document *document, QString synopsis)
+    : DocumentPropertyCommand(
+        document, std::move(synopsis), [](const Document &d) { return d.synopsis(); },
+        [](Document &d, QString v) { d.setSynopsis(std::move(v)); }, QStringLiteral("Edit synopsis"))
+{ }
+
+SetDocumentTargetCommand::SetDocumentTargetCommand(Document *document, int wordCountTarget)
+    : DocumentPropertyCommand(
+        document, wordCountTarget, [](const Document &d) { return d.wordCountTarget(); },
+        [](Document &d, int v) { d.setWordCountTarget(v); }, QStringLiteral("Set word-count target"))
+{ }
+
+SetDocumentTensionLevelCommand::SetDocumentTensionLevelCommand(Document *document, int level)
+    : DocumentPropertyCommand(
+        document, level, [](const Document &d) { return d.tensionLevel(); },
+        [](Document &d, int v) { d.setTensionLevel(v); }, QStringLiteral("Edit tension"))
+{ }
+
+SetDocumentFootnotesCommand::SetDocumentFootnotesCommand(Document *document, std::vector<Footnote> footnotes)
+    : DocumentPropertyCommand(
+        document, std::move(footnotes), [](const Document &d) { return d.footnotes(); },
+        [](Document &d, std::vector<Footnote> v) { d.setFootnotes(std::move(v)); }, QStringLiteral("Edit footnotes"))
+{ }
+
+SetDocumentRevisionBaselineCommand::SetDocumentRevisionBaselineCommand(Document *document, QString baseline)
+    : DocumentPropertyCommand(
+        document, std::move(baseline), [](const Document &d) { return d.revisionBaseline(); },
+        [](Document &d, QString v) { d.setRevisionBaseline(std::move(v)); }, QStringLiteral("Mark screenplay revision"))
+{ }
+
+SetDocumentSourcesCommand::SetDocumentSourcesCommand(Document *document, std::vector<ContentId> sources)
+    : DocumentPropertyCommand(
+        document, std::move(sources), [](const Document &d) { return d.sources(); },
+        [](Document &d, std::vector<ContentId> v) { d.setSources(std::move(v)); }, QStringLiteral("Cite source"))
+{ }
+
+SetDocumentVersionsCommand::SetDocumentVersionsCommand(Document *document, std::vector<DocumentVersion> versions)
+    : DocumentPropertyCommand(
+        document, std::move(versions), [](const Document &d) { return d.versions(); },
+        [](Document &d, std::vector<DocumentVersion> v) { d.setVersions(std::move(v)); },
+        QStringLiteral("Edit version history"))
+{ }
+
+SetDocumentBodyCommand::SetDocumentBodyCommand(Document *document, QString body)
+    : m_document(document), m_body(std::move(body))
+{ }
+
+SetDocumentBodyCommand::SetDocumentBodyCommand(Document *document, QString body, BodyFormat format)
+    : m_document(document), m_body(std::move(body)), m_format(format)
+{ }
+
+void SetDocumentBodyCommand::redo()
+{
+    m_oldBody = m_document->body();
+    m_oldFormat = m_document->bodyFormat();
+    m_document->setBody(m_body);
+    if (m_format)
+        m_document->setBodyFormat(*m_format);
+}
+
+void SetDocumentBodyCommand::undo()
+{
+    m_document->setBody(m_oldBody);
+    m_document->setBodyFormat(m_oldFormat);
+}
+
+QString SetDocumentBodyCommand::text() const
+{
+    return QStringLiteral("Edit document body");
+}
+
+SetDocumentVariantsCommand::SetDocumentVariantsCommand(
+    Document *document, std::vector<DocumentVariant> variants, QString activeVariant, QString body, BodyFormat format)
+    : m_document(document), m_new { std::move(variants), std::move(activeVariant), std::move(body), format }
+{ }
+
+void SetDocumentVariantsCommand::apply(Document &document, const State &state)
+{
+    document.setVariants(state.variants);
+    document.setActiveVariant(state.activeVariant);
+    document.setBody(state.body);
+    document.setBodyFormat(state.format);
+}
+
+void SetDocumentVariantsCommand::redo()
+{
+    m_old = { m_document->variants(), m_document->activeVariant(), m_document->body(), m_document->bodyFormat() };
+    apply(*m_document, m_new);
+}
+
+void SetDocumentVariantsCommand::undo()
+{
+    apply(*m_document, m_old);
+}
+
+QString SetDocumentVariantsCommand::text() const
+{
+    return QStringLiteral("Edit document variants");
+}
+
+MoveDocumentCommand::MoveDocumentCommand(project::Project *project, ContentId document, ContentId newParent, int index)
+    : m_project(project), m_document(document), m_newParent(newParent), m_index(index)
+{ }
+
+void MoveDocumentCommand::redo()
+{
+    m_saved.clear();
+    m_refused = !checkDocumentMove(*m_project, m_document, m_newParent).ok();
+    if (m_refused)
+        return;
+    auto *doc = m_project->objectAs<Document>(m_document);
+    const ContentId oldParent = doc->parentId();
+
+    auto save = [this](ContentId id) {
+        if (const auto *d = m_project->objectAs<Document>(id))
+            m_saved.try_emplace(id, d->parentId(), d->sortOrder());
+    };
+    save(m_document);
+    for (const ContentId &id : childDocuments(*m_project, oldParent))
+        save(id);
+    for (const ContentId &id : childDocuments(*m_project, m_newParent))
+        save(id);
+
+    std::vector<ContentId> siblings = childDocuments(*m_project, m_newParent);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), m_document), siblings.end());
+    const int at = std::clamp(m_index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + at, m_document);
+
+    doc->setParentId(m_newParent);
+    for (size_t i = 0; i < siblings.size(); ++i)
+        m_project->objectAs<Document>(siblings[i])->setSortOrder(static_cast<int>(i));
+
+    if (oldParent != m_newParent) {
+        const std::vector<ContentId> left = childDocuments(*m_project, oldParent);
+        for (size_t i = 0; i < left.size(); ++i)
+            m_project->objectAs<Document>(left[i])->setSortOrder(static_cast<int>(i));
+    }
+}
+
+void MoveDocumentCommand::undo()
+{
+    for (const auto &[id, position] : m_saved) {
+        if (auto *doc = m_project->objectAs<Document>(id)) {
+            doc->setParentId(position.first);
+            doc->setSortOrder(position.second);
+        }
+    }
+}
+
+QString MoveDocumentCommand::text() const
+{
+    return QStringLiteral("Move document");
+}
+
+} // namespace iw::core::document

@@ -1,0 +1,90 @@
+#include "core/media/mediacommands.h"
+
+namespace iw::core::media {
+
+SetMediaCaptionCommand::SetMediaCaptionCommand(Media *target, QString caption)
+    : m_media(target), m_new(std::move(caption))
+{
+}
+
+void SetMediaCaptionCommand::redo()
+{
+    m_old = m_media->caption();
+    m_media->setCaption(m_new);
+}
+
+void SetMediaCaptionCommand::undo()
+{
+    m_media->setCaption(m_old);
+}
+
+QString SetMediaCaptionCommand::text() const
+{
+    return QStringLiteral("Edit caption");
+}
+
+AddMediaAnnotationCommand::AddMediaAnnotationCommand(Media *target, MediaAnnotation annotation)
+    : m_media(target), m_annotation(std::move(annotation))
+{
+}
+
+void AddMediaAnnotationCommand::redo()
+{
+    m_index = static_cast<int>(m_media->annotations().size());
+    m_media->addAnnotation(m_annotation);
+}
+
+void AddMediaAnnotationCommand::undo()
+{
+    m_media->removeAnnotation(m_index);
+}
+
+QString AddMediaAnnotationCommand::text() const
+{
+    return QStringLiteral("Add annotation");
+}
+
+RemoveMediaAnnotationCommand::RemoveMediaAnnotationCommand(Media *target, int index) : m_media(target), m_index(index)
+{
+}
+
+void RemoveMediaAnnotationCommand::redo()
+{
+    m_removed = false;
+    const std::vector<MediaAnnotation> &annotations = m_media->annotations();
+    if (m_index < 0 || static_cast<std::size_t>(m_index) >= annotations.size())
+        return;
+    m_annotation = annotations[static_cast<std::size_t>(m_index)];
+    m_removed = m_media->removeAnnotation(m_index);
+}
+
+void RemoveMediaAnnotationCommand::undo()
+{
+    if (m_removed)
+        m_media->insertAnnotation(m_index, m_annotation);
+}
+
+QString RemoveMediaAnnotationCommand::text() const
+{
+    return QStringLiteral("Remove annotation");
+}
+
+SetMediaCropCommand::SetMediaCropCommand(Media *target, std::optional<MediaCrop> crop) : m_media(target), m_new(crop) {}
+
+void SetMediaCropCommand::redo()
+{
+    m_old = m_media->crop();
+    m_media->setCrop(m_new);
+}
+
+void SetMediaCropCommand::undo()
+{
+    m_media->setCrop(m_old);
+}
+
+QString SetMediaCropCommand::text() const
+{
+    return QStringLiteral("Crop image");
+}
+
+} // namespace iw::core::media

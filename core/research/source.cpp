@@ -1,0 +1,85 @@
+#include "core/research/source.h"
+
+#include <array>
+
+namespace iw::core::research {
+
+namespace {
+
+struct SourceTypeRow
+{
+    SourceType type;
+    QStringView name;
+    QStringView label;
+};
+
+constexpr std::array<SourceTypeRow, 11> kSourceTypes{{
+    {SourceType::book, u"book", u"Book"},
+    {SourceType::chapter, u"chapter", u"Book Chapter"},
+    {SourceType::articleJournal, u"article-journal", u"Journal Article"},
+    {SourceType::articleMagazine, u"article-magazine", u"Magazine Article"},
+    {SourceType::articleNewspaper, u"article-newspaper", u"Newspaper Article"},
+    {SourceType::webpage, u"webpage", u"Website"},
+    {SourceType::report, u"report", u"Report"},
+    {SourceType::thesis, u"thesis", u"Thesis"},
+    {SourceType::paperConference, u"paper-conference", u"Conference Paper"},
+    {SourceType::manuscript, u"manuscript", u"Manuscript"},
+    {SourceType::other, u"other", u"Other"},
+}};
+
+const SourceTypeRow *rowOf(SourceType type)
+{
+    for (const SourceTypeRow &row : kSourceTypes) {
+        if (row.type == type)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString sourceTypeName(SourceType type)
+{
+    const SourceTypeRow *row = rowOf(type);
+    return row ? row->name.toString() : QString();
+}
+
+QString sourceTypeLabel(SourceType type)
+{
+    const SourceTypeRow *row = rowOf(type);
+    return row ? row->label.toString() : QString();
+}
+
+std::optional<SourceType> sourceTypeFromName(QStringView name)
+{
+    for (const SourceTypeRow &row : kSourceTypes) {
+        if (row.name == name)
+            return row.type;
+    }
+    return std::nullopt;
+}
+
+Source::Source(ContentId id, SourceType type, QString title)
+    : ContentObject(id, content::ObjectKind::source), m_sourceType(type), m_title(std::move(title))
+{
+}
+
+std::optional<QString> Source::field(QStringView name) const
+{
+    auto it = m_fields.find(name.toString());
+    if (it == m_fields.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool Source::hasField(QStringView name) const
+{
+    return m_fields.count(name.toString()) > 0;
+}
+
+void Source::setField(const QString &name, QString value)
+{
+    m_fields.insert_or_assign(name, std::move(value));
+}
+
+} // namespace iw::core::research
