@@ -8,10 +8,10 @@ using namespace iw::testing;
 TEST(CalendarCommands, UndoAndRedoExactly)
 {
     calendar::Calendar odd;
-    odd.setMonths({{QStringLiteral("Only"), 9}});
+    odd.setMonths({ { QStringLiteral("Only"), 9 } });
     odd.setWeekdays({});
     odd.setEraName(QString());
-    odd.setEras({{QStringLiteral("Late"), 7, false}, {QStringLiteral("Early"), -7, true}});
+    odd.setEras({ { QStringLiteral("Late"), 7, false }, { QStringLiteral("Early"), -7, true } });
 
     calendar::Reckoning single;
     single.name = QStringLiteral("Court years");
@@ -19,20 +19,25 @@ TEST(CalendarCommands, UndoAndRedoExactly)
     single.epochOffsetMinutes = 525600;
 
     runCommandTable({
-        {"setCalendar", "Set calendar",
-         [odd](project::Project &p) { return std::make_unique<calendar::SetCalendarCommand>(&p, odd); },
-         [odd](TimelineSnapshot &s) { s.calendar = odd; }},
-        {"setDefaultCalendar", "Set calendar",
-         [](project::Project &p) { return std::make_unique<calendar::SetCalendarCommand>(&p, calendar::Calendar()); },
-         [](TimelineSnapshot &s) { s.calendar = calendar::Calendar(); }},
-        {"setReckonings", "Set reckonings",
-         [single](project::Project &p) {
-             return std::make_unique<calendar::SetReckoningsCommand>(&p, std::vector<calendar::Reckoning>{single});
-         },
-         [single](TimelineSnapshot &s) { s.reckonings = {single}; }},
-        {"removeAllReckonings", "Set reckonings",
-         [](project::Project &p) { return std::make_unique<calendar::SetReckoningsCommand>(&p, std::vector<calendar::Reckoning>{}); },
-         [](TimelineSnapshot &s) { s.reckonings.clear(); }},
+        { "setCalendar", "Set calendar",
+            [odd](project::Project &p) { return std::make_unique<calendar::SetCalendarCommand>(&p, odd); },
+            [odd](TimelineSnapshot &s) { s.calendar = odd; } },
+        { "setDefaultCalendar", "Set calendar",
+            [](project::Project &p) {
+                return std::make_unique<calendar::SetCalendarCommand>(&p, calendar::Calendar());
+            },
+            [](TimelineSnapshot &s) { s.calendar = calendar::Calendar(); } },
+        { "setReckonings", "Set reckonings",
+            [single](project::Project &p) {
+                return std::make_unique<calendar::SetReckoningsCommand>(
+                    &p, std::vector<calendar::Reckoning> { single });
+            },
+            [single](TimelineSnapshot &s) { s.reckonings = { single }; } },
+        { "removeAllReckonings", "Set reckonings",
+            [](project::Project &p) {
+                return std::make_unique<calendar::SetReckoningsCommand>(&p, std::vector<calendar::Reckoning> {});
+            },
+            [](TimelineSnapshot &s) { s.reckonings.clear(); } },
     });
 }
 

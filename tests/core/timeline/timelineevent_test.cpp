@@ -74,9 +74,9 @@ TEST(TimelineEvent, QualifierAndConstraintNames)
         DateQualifier value;
         const char *name;
     };
-    for (const Row &row : {Row{DateQualifier::exact, "exact"}, Row{DateQualifier::circa, "circa"},
-                           Row{DateQualifier::before, "before"}, Row{DateQualifier::after, "after"},
-                           Row{DateQualifier::during, "during"}}) {
+    for (const Row &row : { Row { DateQualifier::exact, "exact" }, Row { DateQualifier::circa, "circa" },
+             Row { DateQualifier::before, "before" }, Row { DateQualifier::after, "after" },
+             Row { DateQualifier::during, "during" } }) {
         EXPECT_EQ(dateQualifierName(row.value), QString::fromUtf8(row.name));
         EXPECT_EQ(dateQualifierFromName(QString::fromUtf8(row.name)), row.value);
     }
@@ -105,12 +105,12 @@ TEST(TimelineEvent, FieldsRoundTripThroughTheEvent)
     fields.durationMinutes = -5;
     fields.ordinal = 4;
     fields.dateQualifier = DateQualifier::during;
-    fields.participants = {ContentId::create(), ContentId::create()};
-    fields.constraints = {{ContentId::create(), ConstraintKind::before}};
+    fields.participants = { ContentId::create(), ContentId::create() };
+    fields.constraints = { { ContentId::create(), ConstraintKind::before } };
     fields.locationId = ContentId::create();
     fields.parentId = ContentId::create();
     fields.collapsed = true;
-    fields.sceneIds = {ContentId::create()};
+    fields.sceneIds = { ContentId::create() };
     fields.description = QStringLiteral("Water");
     fields.styleColor = QStringLiteral("blue");
     fields.styleLabel = QStringLiteral("wet");

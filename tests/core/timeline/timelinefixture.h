@@ -51,7 +51,7 @@ struct TimelineSnapshot
         s.rules = project.continuityRules();
         for (const auto &[id, object] : project.objects()) {
             if (auto *timeline = dynamic_cast<const core::timeline::Timeline *>(object.get()))
-                s.timelines[id] = {timeline->title(), timeline->description(), timeline->sortIndex()};
+                s.timelines[id] = { timeline->title(), timeline->description(), timeline->sortIndex() };
             else if (auto *event = dynamic_cast<const core::timeline::TimelineEvent *>(object.get()))
                 s.events[id] = core::timeline::TimelineEventFields::of(*event);
         }
@@ -92,20 +92,21 @@ inline core::timeline::TimelineViewSettings unusualViewSettings()
     v.showConflictMarks = false;
     v.ordinalMode = true;
     v.seriesShape = TimelineSeriesShape::stepped;
-    v.laneArrangements = {{TimelineGroupBy::character, QStringLiteral("Hero"), true, false},
-                          {TimelineGroupBy::location, QStringLiteral("Castle"), false, true},
-                          {TimelineGroupBy::none, QStringLiteral("All"), false, false}};
-    v.seriesArrangements = {{QStringLiteral("Morale"), false, true}, {QStringLiteral("Gold"), true, false}};
+    v.laneArrangements = { { TimelineGroupBy::character, QStringLiteral("Hero"), true, false },
+        { TimelineGroupBy::location, QStringLiteral("Castle"), false, true },
+        { TimelineGroupBy::none, QStringLiteral("All"), false, false } };
+    v.seriesArrangements = { { QStringLiteral("Morale"), false, true }, { QStringLiteral("Gold"), true, false } };
     return v;
 }
 
 inline core::calendar::Calendar fixtureCalendar()
 {
     core::calendar::Calendar calendar;
-    calendar.setMonths({{QStringLiteral("Thaw"), 40}, {QStringLiteral("Gap"), 0}, {QStringLiteral("Burn"), 33}});
-    calendar.setWeekdays({QStringLiteral("Sun"), QStringLiteral("Moon"), QStringLiteral("Star")});
+    calendar.setMonths(
+        { { QStringLiteral("Thaw"), 40 }, { QStringLiteral("Gap"), 0 }, { QStringLiteral("Burn"), 33 } });
+    calendar.setWeekdays({ QStringLiteral("Sun"), QStringLiteral("Moon"), QStringLiteral("Star") });
     calendar.setEraName(QStringLiteral("AS"));
-    calendar.setEras({{QStringLiteral("Before Storm"), -500, true}, {QStringLiteral("After Storm"), 1, false}});
+    calendar.setEras({ { QStringLiteral("Before Storm"), -500, true }, { QStringLiteral("After Storm"), 1, false } });
     return calendar;
 }
 
@@ -119,23 +120,24 @@ inline void populateTimelineProject(core::project::Project &project)
     core::calendar::Reckoning elven;
     elven.name = QStringLiteral("Elven count");
     elven.epochOffsetMinutes = -987654321;
-    elven.calendar.setMonths({{QStringLiteral("Leaf"), 100}});
+    elven.calendar.setMonths({ { QStringLiteral("Leaf"), 100 } });
     elven.calendar.setEraName(QString());
     core::calendar::Reckoning dwarven;
     dwarven.name = QStringLiteral("Dwarven count");
     dwarven.epochOffsetMinutes = std::numeric_limits<std::int64_t>::max();
-    project.setReckonings({elven, dwarven});
+    project.setReckonings({ elven, dwarven });
 
-    project.setTimelineEras({{QStringLiteral("Dark age"), -100000, 5000, QStringLiteral("#202040")},
-                             {QStringLiteral("Backwards"), 9000, 10, QString()}});
-    project.setTimelineMarkers({{QStringLiteral("Now"), 123456, true}, {QStringLiteral("Dawn"), -7, false}});
-    project.setTimelineBookmarks({{QStringLiteral("Act one"), 0, 86400},
-                                  {QStringLiteral("Edge"), std::numeric_limits<std::int64_t>::min(),
-                                   std::numeric_limits<std::int64_t>::max()}});
+    project.setTimelineEras({ { QStringLiteral("Dark age"), -100000, 5000, QStringLiteral("#202040") },
+        { QStringLiteral("Backwards"), 9000, 10, QString() } });
+    project.setTimelineMarkers({ { QStringLiteral("Now"), 123456, true }, { QStringLiteral("Dawn"), -7, false } });
+    project.setTimelineBookmarks({ { QStringLiteral("Act one"), 0, 86400 },
+        { QStringLiteral("Edge"), std::numeric_limits<std::int64_t>::min(),
+            std::numeric_limits<std::int64_t>::max() } });
     project.setTimelineViewSettings(unusualViewSettings());
     TimelineViewSettings plain;
     plain.groupBy = TimelineGroupBy::tag;
-    project.setTimelineViewPresets({{QStringLiteral("Busy"), unusualViewSettings()}, {QStringLiteral("Plain"), plain}});
+    project.setTimelineViewPresets(
+        { { QStringLiteral("Busy"), unusualViewSettings() }, { QStringLiteral("Plain"), plain } });
 
     ContinuityRule alive;
     alive.id = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
@@ -150,7 +152,7 @@ inline void populateTimelineProject(core::project::Project &project)
     empty.name = QStringLiteral("Crown unclaimed");
     empty.fieldKey = QStringLiteral("heir");
     empty.comparison = ContinuityComparison::isEmpty;
-    project.setContinuityRules({alive, empty});
+    project.setContinuityRules({ alive, empty });
 
     auto saga = std::make_unique<Timeline>(sagaId, QStringLiteral("Saga"));
     saga->setDescription(QStringLiteral("The main line"));
@@ -164,10 +166,10 @@ inline void populateTimelineProject(core::project::Project &project)
     battle->setDateQualifier(DateQualifier::circa);
     battle->setParentId(siegeId);
     battle->setCollapsed(true);
-    battle->setParticipants({heroId, villainId, heroId});
-    battle->setConstraints({{siegeId, ConstraintKind::during}, {villainId, ConstraintKind::before}});
+    battle->setParticipants({ heroId, villainId, heroId });
+    battle->setConstraints({ { siegeId, ConstraintKind::during }, { villainId, ConstraintKind::before } });
     battle->setLocationId(castleId);
-    battle->setSceneIds({sceneId});
+    battle->setSceneIds({ sceneId });
     battle->setDescription(QStringLiteral("Steel and fire"));
     battle->setStyleColor(QStringLiteral("#aa0000"));
     battle->setStyleLabel(QStringLiteral("bloodshed"));

@@ -57,13 +57,14 @@ TEST(TimelineRecords, ViewEnumerationNames)
     const auto format = wrap(timelineLabelFormatName, timelineLabelFormatFromName);
     const auto shape = wrap(timelineSeriesShapeName, timelineSeriesShapeFromName);
     const Row rows[] = {
-        {"colorBy", 7, colorBy.first, colorBy.second,
-         {"none", "character", "location", "thread", "tag", "status", "goodBad"}},
-        {"groupBy", 7, groupBy.first, groupBy.second, {"none", "timeline", "character", "location", "thread", "pov", "tag"}},
-        {"density", 2, density.first, density.second, {"comfortable", "compact"}},
-        {"labelPlacement", 5, placement.first, placement.second, {"auto", "above", "below", "inline", "hidden"}},
-        {"labelFormat", 3, format.first, format.second, {"titleOnly", "titleAndYear", "titleAndFullDate"}},
-        {"seriesShape", 3, shape.first, shape.second, {"line", "area", "stepped"}},
+        { "colorBy", 7, colorBy.first, colorBy.second,
+            { "none", "character", "location", "thread", "tag", "status", "goodBad" } },
+        { "groupBy", 7, groupBy.first, groupBy.second,
+            { "none", "timeline", "character", "location", "thread", "pov", "tag" } },
+        { "density", 2, density.first, density.second, { "comfortable", "compact" } },
+        { "labelPlacement", 5, placement.first, placement.second, { "auto", "above", "below", "inline", "hidden" } },
+        { "labelFormat", 3, format.first, format.second, { "titleOnly", "titleAndYear", "titleAndFullDate" } },
+        { "seriesShape", 3, shape.first, shape.second, { "line", "area", "stepped" } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -90,17 +91,17 @@ TEST(TimelineRecords, ContinuityComparisonTables)
         bool needsValue;
     };
     const Row rows[] = {
-        {ContinuityComparison::equals, "equals", "must be", true},
-        {ContinuityComparison::notEquals, "notEquals", "must not be", true},
-        {ContinuityComparison::contains, "contains", "must contain", true},
-        {ContinuityComparison::notContains, "notContains", "must not contain", true},
-        {ContinuityComparison::lessThan, "lessThan", "must be less than", true},
-        {ContinuityComparison::lessOrEqual, "lessOrEqual", "must be at most", true},
-        {ContinuityComparison::greaterThan, "greaterThan", "must be greater than", true},
-        {ContinuityComparison::greaterOrEqual, "greaterOrEqual", "must be at least", true},
-        {ContinuityComparison::isEmpty, "isEmpty", "must be empty", false},
-        {ContinuityComparison::isNonEmpty, "isNonEmpty", "must be non-empty", false},
-        {ContinuityComparison::oneOf, "oneOf", "must be one of", true},
+        { ContinuityComparison::equals, "equals", "must be", true },
+        { ContinuityComparison::notEquals, "notEquals", "must not be", true },
+        { ContinuityComparison::contains, "contains", "must contain", true },
+        { ContinuityComparison::notContains, "notContains", "must not contain", true },
+        { ContinuityComparison::lessThan, "lessThan", "must be less than", true },
+        { ContinuityComparison::lessOrEqual, "lessOrEqual", "must be at most", true },
+        { ContinuityComparison::greaterThan, "greaterThan", "must be greater than", true },
+        { ContinuityComparison::greaterOrEqual, "greaterOrEqual", "must be at least", true },
+        { ContinuityComparison::isEmpty, "isEmpty", "must be empty", false },
+        { ContinuityComparison::isNonEmpty, "isNonEmpty", "must be non-empty", false },
+        { ContinuityComparison::oneOf, "oneOf", "must be one of", true },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -124,17 +125,17 @@ TEST(TimelineRecords, ContinuityComparisonFromLooseNames)
         std::optional<ContinuityComparison> result;
     };
     const Row rows[] = {
-        {"not_equals", ContinuityComparison::notEquals},
-        {"Not-Equals", ContinuityComparison::notEquals},
-        {"less than", ContinuityComparison::lessThan},
-        {"LESS-than", ContinuityComparison::lessThan},
-        {"ONEOF", ContinuityComparison::oneOf},
-        {"greater_or_equal", ContinuityComparison::greaterOrEqual},
-        {"is empty", ContinuityComparison::isEmpty},
-        {"equal", std::nullopt},
-        {"not equals!", std::nullopt},
-        {"below", std::nullopt},
-        {"", std::nullopt},
+        { "not_equals", ContinuityComparison::notEquals },
+        { "Not-Equals", ContinuityComparison::notEquals },
+        { "less than", ContinuityComparison::lessThan },
+        { "LESS-than", ContinuityComparison::lessThan },
+        { "ONEOF", ContinuityComparison::oneOf },
+        { "greater_or_equal", ContinuityComparison::greaterOrEqual },
+        { "is empty", ContinuityComparison::isEmpty },
+        { "equal", std::nullopt },
+        { "not equals!", std::nullopt },
+        { "below", std::nullopt },
+        { "", std::nullopt },
     };
     for (const Row &row : rows)
         EXPECT_EQ(continuityComparisonFromName(QString::fromUtf8(row.text)), row.result) << row.text;
