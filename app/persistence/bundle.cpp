@@ -1,0 +1,230 @@
+#include "app/persistence/bundle.h"
+
+#include "app/persistence/retryfilewrite.h"
+#include "app/persistence/zipreader.h"
+#include "app/persistence/zipwriter.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+
+#include <algorithm>
+
+namespace iw::app::persistence {
+
+using core::foundation::Error;
+using core::foundation::Result;
+
+namespace {
+
+// However it is compressed, a project file may not unpack to more than this
+// many times its own size (with a floor for small archives): a hostile archive
+// must not fill the writer's disk.
+constexpr qint64 kExpansionRatio = 100;
+constexpr qint64 kMinimumBudget = qint64(256) * 1024 * 1024;
+
+bool hasHiddenComponent(const QString &relativePath)
+{
+    const QStringList parts = relativePath.split(u'/');
+    return std::any_of(parts.begin(), parts.end(), [](const QString &part) { return part.startsWith(u'.'); });
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Folder entries other than hidden ones.
+bool folderHasVisibleEntries(const QString &folder)
+{
+    const QDir dir(folder);
+    return dir.exists() && !dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+}
+
+template <typename Store> std::optional<Store> readEntries(const QByteArray &bytes, bool textEntries)
+{
+    ZipReader reader(bytes);
+    if (!reader.isValid())
+        return std::nullopt;
+    const auto entries = listBundleEntries(reader);
+    if (!entries)
+        return std::nullopt;
+    Store store;
+    for (const BundleEntry &entry : *entries) {
+        if (workspace::isTextFilePath(entry.path) != textEntries)
+            continue;
+        const std::optional<QByteArray> data = reader.read(entry.entryName);
+        if (!data)
+            return std::nullopt;
+        if (textEntries) {
+            QByteArray text = *data;
+            text.replace("\r\n", "\n");
+            store.insert(entry.path, QString::fromUtf8(text));
+        } else {
+            store.insert(
+                entry.path, QString::fromLatin1(QCryptographicHash::hash(*data, QCryptographicHash::Sha1).toHex()));
+        }
+    }
+    return store;
+}
+
+} // namespace
+
+bool isBundlePath(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".inkwarden"), Qt::CaseInsensitive)
+        || path.endsWith(QStringLiteral(".inkwell"), Qt::CaseInsensitive);
+}
+
+QString bundleExtension()
+{
+    return QStringLiteral(".inkwarden");
+}
+
+Result<QByteArray> buildProjectBundle(const QString &folder)
+{
+    const QDir root(folder);
+    if (!root.exists())
+        return Error(QStringLiteral("The project folder does not exist: %1").arg(native(folder)));
+    if (!QFileInfo(root.filePath(QStringLiteral("project.json"))).isFile())
+        return Error(
+            QStringLiteral("The folder is not an Inkwarden project (no project.json): %1").arg(native(folder)));
+
+    std::vector<ZipFileEntry> entries;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = root.relativeFilePath(path);
+        if (hasHiddenComponent(relative))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Error(
+                QStringLiteral("Could not read a project file: %1").arg(native(QFileInfo(path).absoluteFilePath())));
+        entries.push_back({ relative, file.readAll() });
+    }
+    std::sort(
+        entries.begin(), entries.end(), [](const ZipFileEntry &a, const ZipFileEntry &b) { return a.name < b.name; });
+    return writeZip(entries);
+}
+
+Result<void> writeProjectBundle(const QString &folder, const QString &filePath)
+{
+    Result<QByteArray> bytes = buildProjectBundle(folder);
+    if (!bytes.ok())
+        return bytes.error();
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
+        return Error(QStringLiteral("Could not create the folder for: %1").arg(native(filePath)));
+    const QByteArray &data = bytes.value();
+    return retryFileWrite([&]() -> Result<void> {
+        QSaveFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+            return Error(QStringLiteral("Could not write the project file (it may be locked by another program -- the "
+                                        "desktop app, a sync client, or antivirus): %1")
+                             .arg(native(filePath)));
+        return {};
+    });
+}
+
+std::optional<QString> isSafeBundleEntryPath(const QString &name)
+{
+    if (name.isEmpty() || name.contains(u':'))
+        return std::nullopt;
+    QString path = name;
+    path.replace(u'\\', u'/');
+    if (path.startsWith(u'/'))
+        return std::nullopt;
+    for (const QString &part : path.split(u'/')) {
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reader)
+{
+    std::vector<BundleEntry> entries;
+    for (const QString &name : reader.entryNames()) {
+        if (name.endsWith(u'/') || name.endsWith(u'\\'))
+            continue;
+        const std::optional<QString> path = isSafeBundleEntryPath(name);
+        if (!path)
+            return std::nullopt;
+        if (hasHiddenComponent(*path))
+            continue;
+        entries.push_back({ *path, name });
+    }
+    return entries;
+}
+
+Result<void> extractProjectBundle(const QString &filePath, const QString &destination)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error(QStringLiteral("Could not open the project file: %1").arg(native(filePath)));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    const Error invalid(QStringLiteral("Not a valid Inkwarden project file: %1").arg(native(filePath)));
+    ZipReader reader(bytes);
+    if (!reader.isValid())
+        return invalid;
+    const auto entries = listBundleEntries(reader);
+    if (!entries)
+        return invalid;
+    if (std::none_of(entries->begin(), entries->end(),
+            [](const BundleEntry &e) { return e.path == QStringLiteral("project.json"); }))
+        return invalid;
+
+    if (folderHasVisibleEntries(destination))
+        return Error(QStringLiteral("The extraction folder is not empty: %1").arg(native(destination)));
+
+    // Read and check every entry before writing any: an archive that is
+    // damaged or expands past the budget is refused whole, never unpacked half.
+    const qint64 budget = std::max(kMinimumBudget, qint64(bytes.size()) * kExpansionRatio);
+    qint64 total = 0;
+    std::vector<QByteArray> contents;
+    contents.reserve(entries->size());
+    for (const BundleEntry &entry : *entries) {
+        std::optional<QByteArray> data = reader.read(entry.entryName);
+        if (!data)
+            return invalid;
+        total += data->size();
+        if (total > budget)
+            return invalid;
+        contents.push_back(std::move(*data));
+    }
+
+    if (!QDir().mkpath(destination))
+        return Error(QStringLiteral("Could not create the folder: %1").arg(native(destination)));
+    const QDir root(destination);
+    for (size_t i = 0; i < entries->size(); ++i) {
+        const QString target = root.filePath((*entries)[i].path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return Error(QStringLiteral("Could not create the folder for: %1").arg(native(target)));
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(contents[i]) != contents[i].size())
+            return Error(QStringLiteral("Could not write a project file: %1").arg(native(target)));
+    }
+    return {};
+}
+
+std::optional<workspace::TextSnapshot> readBundleEntries(const QByteArray &bytes)
+{
+    return readEntries<workspace::TextSnapshot>(bytes, true);
+}
+
+std::optional<workspace::HashSnapshot> hashBundleEntries(const QByteArray &bytes)
+{
+    return readEntries<workspace::HashSnapshot>(bytes, false);
+}
+
+QString sha256Hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace iw::app::persistence

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/workspace/changedetection.h"
+#include "core/foundation/result.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <optional>
+#include <vector>
+
+namespace iw::app::persistence {
+
+class ZipReader;
+
+// A single-file project is a ZIP of the project folder: every file but those
+// under a component beginning with ".", stored, in path order, so the same
+// folder always packs to the same bytes.
+
+// One usable entry of an archive being read.
+struct BundleEntry
+{
+    QString path; // normalized, "/" separators
+    QString entryName; // exactly as stored, to read the bytes
+};
+
+// ".inkwarden", or the former ".inkwell", in any letter case.
+bool isBundlePath(const QString &path);
+QString bundleExtension();
+
+core::foundation::Result<QByteArray> buildProjectBundle(const QString &folder);
+// Writes through a save-file with retries: the file is the whole new archive
+// or still the old one.
+core::foundation::Result<void> writeProjectBundle(const QString &folder, const QString &filePath);
+
+// No value when any entry's path is unsafe: one such entry makes the whole
+// archive unusable. Folder entries and hidden paths are skipped.
+std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reader);
+// The normalized path, or no value for an absolute path, a drive letter, an
+// empty, "." or ".." component.
+std::optional<QString> isSafeBundleEntryPath(const QString &name);
+
+// Unpacks into an empty (or missing) folder. Refuses archives that are not
+// projects, that hold unsafe paths, or that would unpack to far more than
+// their own size.
+core::foundation::Result<void> extractProjectBundle(const QString &filePath, const QString &destination);
+
+// The text entries (CRLF as LF), or the digests of the other entries; no value
+// when the archive or an entry cannot be read.
+std::optional<workspace::TextSnapshot> readBundleEntries(const QByteArray &bytes);
+std::optional<workspace::HashSnapshot> hashBundleEntries(const QByteArray &bytes);
+
+QString sha256Hex(const QByteArray &bytes);
+
+} // namespace iw::app::persistence

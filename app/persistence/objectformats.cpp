@@ -1,0 +1,137 @@
+#include "app/persistence/objectformats.h"
+
+#include "app/persistence/jsonfile.h"
+#include "app/persistence/opaqueobject.h"
+
+#include <QtCore/QJsonArray>
+
+#include <array>
+
+namespace iw::app::persistence {
+
+using core::content::ContentObject;
+using core::content::ObjectKind;
+using core::foundation::ContentId;
+
+namespace {
+
+constexpr QLatin1StringView kIdKey("id");
+constexpr QLatin1StringView kTypeKey("type");
+constexpr QLatin1StringView kVisibleToKey("visibleTo");
+constexpr QLatin1StringView kTagsKey("tags");
+constexpr QLatin1StringView kLockedKey("locked");
+constexpr QLatin1StringView kAiExcludedKey("aiExcluded");
+constexpr QLatin1StringView kPlotThreadIdsKey("plotThreadIds");
+
+constexpr std::array<QLatin1StringView, 7> kSharedKeys {
+    kIdKey,
+    kTypeKey,
+    kVisibleToKey,
+    kTagsKey,
+    kLockedKey,
+    kAiExcludedKey,
+    kPlotThreadIdsKey,
+};
+
+// A value that is not an array leaves the set empty; a non-string element
+// counts as the empty string.
+std::set<QString> readStringSet(const QJsonValue &value)
+{
+    std::set<QString> strings;
+    if (!value.isArray())
+        return strings;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &element : array)
+        strings.insert(element.toString());
+    return strings;
+}
+
+void applySharedKeys(ContentObject &object, const QJsonObject &json)
+{
+    object.setAudiences(readStringSet(json.value(kVisibleToKey)));
+    object.setTags(readStringSet(json.value(kTagsKey)));
+    object.setLocked(json.value(kLockedKey).toBool(false));
+    object.setAiExcluded(json.value(kAiExcludedKey).toBool(false));
+    std::vector<QString> threadIds;
+    const QJsonArray threads = json.value(kPlotThreadIdsKey).toArray();
+    for (const QJsonValue &element : threads) {
+        QString threadId = element.toString();
+        if (!threadId.isEmpty())
+            threadIds.push_back(std::move(threadId));
+    }
+    object.setPlotThreadIds(std::move(threadIds));
+}
+
+QJsonObject ownKeysOf(QJsonObject json)
+{
+    for (QLatin1StringView key : kSharedKeys)
+        json.remove(key);
+    return json;
+}
+
+} // namespace
+
+const std::vector<ObjectFormat> &objectFormats()
+{
+    // One row per kind, in kind order, such as
+    //     {ObjectKind::document, &readDocument, &writeDocument},
+    // each kind's reader and writer living in app/persistence/<kind>format.cpp.
+    static const std::vector<ObjectFormat> formats{
+    };
+    return formats;
+}
+
+const ObjectFormat *findObjectFormat(ObjectKind kind)
+{
+    for (const ObjectFormat &format : objectFormats()) {
+        if (format.kind == kind)
+            return &format;
+    }
+    return nullptr;
+}
+
+QJsonObject objectToJson(const ContentObject &object)
+{
+    QJsonObject json;
+    json.insert(kIdKey, object.id().toString());
+    json.insert(kTypeKey, core::content::objectKindName(object.kind()));
+    if (!object.audiences().empty())
+        json.insert(kVisibleToKey, stringSetToJson(object.audiences()));
+    if (!object.tags().empty())
+        json.insert(kTagsKey, stringSetToJson(object.tags()));
+    if (object.isLocked())
+        json.insert(kLockedKey, true);
+    if (object.isAiExcluded())
+        json.insert(kAiExcludedKey, true);
+    if (!object.plotThreadIds().empty())
+        json.insert(kPlotThreadIdsKey, stringListToJson(object.plotThreadIds()));
+
+    if (const auto *opaque = dynamic_cast<const OpaqueObject *>(&object)) {
+        const QJsonObject &own = opaque->ownKeys();
+        for (auto it = own.begin(); it != own.end(); ++it)
+            json.insert(it.key(), it.value());
+    } else if (const ObjectFormat *format = findObjectFormat(object.kind()); format && format->write) {
+        format->write(object, json);
+    }
+    return json;
+}
+
+std::unique_ptr<ContentObject> createObject(ContentId id, ObjectKind kind, const QJsonObject &json)
+{
+    std::unique_ptr<ContentObject> object;
+    if (const ObjectFormat *format = findObjectFormat(kind); format && format->read)
+        object = format->read(id, json);
+    else
+        object = std::make_unique<OpaqueObject>(id, kind, ownKeysOf(json));
+    if (!object)
+        return nullptr;
+    applySharedKeys(*object, json);
+    return object;
+}
+
+std::unique_ptr<ContentObject> duplicateObject(const ContentObject &object)
+{
+    return createObject(ContentId::create(), object.kind(), objectToJson(object));
+}
+
+} // namespace iw::app::persistence

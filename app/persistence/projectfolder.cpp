@@ -1,0 +1,182 @@
+#include "app/persistence/projectfolder.h"
+
+#include "app/persistence/jsonfile.h"
+#include "app/persistence/objectformats.h"
+#include "app/persistence/passthroughformats.h"
+#include "app/persistence/projectfile.h"
+#include "core/project/project.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+#include <set>
+
+namespace iw::app::persistence {
+
+using core::content::ObjectKind;
+using core::foundation::ContentId;
+using core::foundation::Error;
+using core::foundation::Result;
+using core::project::Project;
+
+namespace {
+
+const QString kObjectsFolder = QStringLiteral("objects");
+const QString kTaxonomyFolder = QStringLiteral("taxonomy");
+const QString kProjectFile = QStringLiteral("project.json");
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The regular, non-hidden "*.json" files directly in the folder, sorted by
+// name (case-sensitive); none when the folder does not exist.
+QStringList jsonFileNames(const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return {};
+    dir.setFilter(QDir::Files | QDir::CaseSensitive);
+    dir.setNameFilters({ QStringLiteral("*.json") });
+    QStringList names = dir.entryList();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Deletes the "*.json" files directly in the folder whose names are not kept;
+// a file that cannot be deleted is left for the next save.
+// prunable: when given, only these paths ("objects/<name>") may be removed.
+void removeStaleFiles(const QString &folder, const QString &subfolder, const std::set<QString> &keep,
+                      const std::set<QString> *prunable)
+{
+    for (const QString &name : jsonFileNames(folder)) {
+        if (keep.count(name) > 0)
+            continue;
+        if (prunable && prunable->count(subfolder + u'/' + name) == 0)
+            continue;
+        QFile::remove(QDir(folder).filePath(name));
+    }
+}
+
+Result<void> readObjectFiles(Project &project, const QString &folder)
+{
+    const QString objects = QDir(folder).filePath(kObjectsFolder);
+    for (const QString &name : jsonFileNames(objects)) {
+        const QString path = QDir(objects).filePath(name);
+        Result<QJsonObject> json = readJsonFile(path);
+        if (!json)
+            return json.error();
+        const ContentId id = ContentId::fromString(json->value(QLatin1StringView("id")).toString());
+        const std::optional<ObjectKind> kind
+            = core::content::objectKindFromName(json->value(QLatin1StringView("type")).toString());
+        const Error malformed(QStringLiteral("Malformed object file: %1").arg(native(path)));
+        if (id.isNull() || !kind)
+            return malformed;
+        std::unique_ptr<core::content::ContentObject> object = createObject(id, *kind, *json);
+        if (!object)
+            return malformed;
+        if (!project.addObject(std::move(object)))
+            return Error(QStringLiteral("Duplicate object id %1 in %2").arg(id.toString(), native(path)));
+    }
+    return Result<void>::success();
+}
+
+Result<void> readCategoryFiles(Project &project, const QString &folder)
+{
+    const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
+    for (const QString &name : jsonFileNames(taxonomy)) {
+        const QString path = QDir(taxonomy).filePath(name);
+        Result<QJsonObject> json = readJsonFile(path);
+        if (!json)
+            return json.error();
+        Result<void> read = readCategoryFile(project, *json, path);
+        if (!read)
+            return read;
+    }
+    return Result<void>::success();
+}
+
+} // namespace
+
+Result<std::unique_ptr<Project>> loadProject(const QString &folder)
+{
+    // Opening a mistyped or vanished path as an empty project would let the
+    // next save create a stray empty project there and hide the real one.
+    if (!QFileInfo(folder).isDir())
+        return Error(QStringLiteral("Project folder not found: %1").arg(native(folder)));
+    auto project = std::make_unique<Project>();
+    if (Result<void> read = readObjectFiles(*project, folder); !read)
+        return read.error();
+    if (Result<void> read = readCategoryFiles(*project, folder); !read)
+        return read.error();
+    if (Result<void> read = readProjectFile(*project, folder); !read)
+        return read.error();
+    return project;
+}
+
+Result<void> saveProject(const Project &project, const QString &folder)
+{
+    return saveProject(project, folder, nullptr);
+}
+
+Result<void> saveProject(const Project &project, const QString &folder, const std::set<QString> *prunable)
+{
+    const QString objects = QDir(folder).filePath(kObjectsFolder);
+    if (!QDir().mkpath(objects))
+        return Error(QStringLiteral("Cannot create project folder: %1").arg(native(objects)));
+    std::set<QString> objectFiles;
+    for (const ContentId &id : project.objectIds()) {
+        const QString name = id.toString() + QStringLiteral(".json");
+        objectFiles.insert(name);
+        Result<void> written = writeJsonFile(QDir(objects).filePath(name), objectToJson(*project.object(id)));
+        if (!written)
+            return written;
+    }
+    removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable);
+
+    const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
+    if (!QDir().mkpath(taxonomy))
+        return Error(QStringLiteral("Cannot create taxonomy folder: %1").arg(native(taxonomy)));
+    std::set<QString> categoryFileNames;
+    for (const auto &[id, json] : categoryFiles(project)) {
+        const QString name = id.toString() + QStringLiteral(".json");
+        categoryFileNames.insert(name);
+        Result<void> written = writeJsonFile(QDir(taxonomy).filePath(name), json);
+        if (!written)
+            return written;
+    }
+    removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable);
+
+    return writeJsonFile(QDir(folder).filePath(kProjectFile), projectFileToJson(project));
+}
+
+bool isProjectDataPath(QStringView relativePath)
+{
+    if (relativePath == kProjectFile)
+        return true;
+    if (!relativePath.endsWith(u".json"))
+        return false;
+    for (QStringView prefix : { QStringView(u"objects/"), QStringView(u"taxonomy/") }) {
+        if (relativePath.startsWith(prefix))
+            return !relativePath.mid(prefix.size()).contains(u'/');
+    }
+    return false;
+}
+
+QMap<QString, QByteArray> projectFiles(const Project &project)
+{
+    QMap<QString, QByteArray> files;
+    const auto bytes = [](const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); };
+    for (const ContentId &id : project.objectIds())
+        files.insert(kObjectsFolder + u'/' + id.toString() + QStringLiteral(".json"),
+                     bytes(objectToJson(*project.object(id))));
+    for (const auto &[id, json] : categoryFiles(project))
+        files.insert(kTaxonomyFolder + u'/' + id.toString() + QStringLiteral(".json"), bytes(json));
+    files.insert(kProjectFile, bytes(projectFileToJson(project)));
+    return files;
+}
+
+} // namespace iw::app::persistence

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/foundation/result.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
+#include <memory>
+#include <set>
+
+namespace iw::core::project {
+class Project;
+}
+
+namespace iw::app::persistence {
+
+// A project folder: "project.json", "objects/" with one file per content
+// object and "taxonomy/" with one file per category, each named by the id and
+// ".json"; "assets/" holds media and is never touched here. Both functions
+// run on the thread that owns the project and block on the disk.
+
+// Reads the object files (in name order), then the category files, then
+// project.json. The first error fails the whole load and nothing is returned
+// partly filled. A path that is not an existing folder fails with "Project
+// folder not found: %1"; an existing folder without any project file loads as
+// an empty project.
+core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(const QString &folder);
+
+// Writes every object file in id order, removes the object files of objects
+// no longer present, then the same for the category files, and project.json
+// last. Only files whose bytes change are written, so saving an unchanged
+// project touches nothing. Stops at the first error: what was written before
+// stays written, and no file of that step or later is removed.
+core::foundation::Result<void> saveProject(const core::project::Project &project, const QString &folder);
+// As above, but a stale file is removed only when its path ("objects/<name>"
+// or "taxonomy/<name>") is in the prunable set: a mounted library is never
+// pruned of files the project did not load from it.
+core::foundation::Result<void> saveProject(const core::project::Project &project, const QString &folder,
+                                           const std::set<QString> *prunable);
+
+// The bytes saveProject would write, by relative path.
+QMap<QString, QByteArray> projectFiles(const core::project::Project &project);
+
+// Whether a change of the file at this path (relative to the project folder,
+// "/" separators) changes the project's data: project.json and the ".json"
+// files directly in "objects/" and "taxonomy/".
+bool isProjectDataPath(QStringView relativePath);
+
+} // namespace iw::app::persistence

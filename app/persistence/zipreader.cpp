@@ -1,0 +1,194 @@
+#include "app/persistence/zipreader.h"
+
+#include "app/persistence/crc32.h"
+#include "app/persistence/inflate.h"
+#include "app/persistence/zipformat.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QtEndian>
+
+namespace iw::app::persistence {
+
+namespace {
+
+using core::foundation::Error;
+using core::foundation::Result;
+
+// Little-endian numbers at a position of the archive; 0 when the position is
+// negative or the value would run past the end, so a damaged archive reads as
+// zeros instead of out of bounds.
+template <typename T>
+T number(const QByteArray &data, std::int64_t pos)
+{
+    if (pos < 0 || pos > data.size() - static_cast<std::int64_t>(sizeof(T)))
+        return 0;
+    return qFromLittleEndian<T>(data.constData() + pos);
+}
+
+std::uint16_t u16(const QByteArray &data, std::int64_t pos) { return number<std::uint16_t>(data, pos); }
+std::uint32_t u32(const QByteArray &data, std::int64_t pos) { return number<std::uint32_t>(data, pos); }
+std::uint64_t u64(const QByteArray &data, std::int64_t pos) { return number<std::uint64_t>(data, pos); }
+
+// Converts an unsigned position from the archive to a signed one, mapping
+// anything beyond the archive to -1 (which reads as zeros).
+std::int64_t position(const QByteArray &data, std::uint64_t value)
+{
+    return value <= static_cast<std::uint64_t>(data.size()) ? static_cast<std::int64_t>(value) : -1;
+}
+
+// Replaces the 32-bit fields holding the marker value with the numbers of the
+// entry's ZIP64 extra field, which lists only those, in this order.
+void applyZip64Extra(const QByteArray &data, std::int64_t extraStart, int extraLength, ZipReader::Entry &entry)
+{
+    std::int64_t pos = extraStart;
+    const std::int64_t end = extraStart + extraLength;
+    while (pos + 4 <= end) {
+        const std::uint16_t tag = u16(data, pos);
+        const std::uint16_t size = u16(data, pos + 2);
+        const std::int64_t fieldEnd = std::min(end, pos + 4 + size);
+        if (tag == zip::kZip64ExtraTag) {
+            std::int64_t field = pos + 4;
+            auto take = [&](std::uint64_t &target) {
+                if (target != zip::kMax32)
+                    return;
+                if (field + 8 <= fieldEnd)
+                    target = u64(data, field);
+                field += 8;
+            };
+            take(entry.uncompressedSize);
+            take(entry.compressedSize);
+            take(entry.localHeaderOffset);
+            return;
+        }
+        pos += 4 + size;
+    }
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("iw::app::persistence::ZipReader", text);
+}
+
+Error damaged(const QString &name)
+{
+    return Error(tr("The entry '%1' of the archive is damaged.").arg(name));
+}
+
+} // namespace
+
+ZipReader::ZipReader(const QByteArray &archive) : m_archive(archive)
+{
+    parse();
+}
+
+void ZipReader::parse()
+{
+    const QByteArray &data = m_archive;
+    const std::int64_t size = data.size();
+    if (size < zip::kEndRecordSize)
+        return;
+
+    // The end record sits behind an optional comment of up to 65,535 bytes;
+    // the occurrence nearest the end of the archive wins.
+    std::int64_t end = -1;
+    const std::int64_t lowest = std::max<std::int64_t>(0, size - zip::kEndRecordSize - zip::kMaxCommentSize);
+    for (std::int64_t pos = size - zip::kEndRecordSize; pos >= lowest; --pos) {
+        if (u32(data, pos) == zip::kEndSignature) {
+            end = pos;
+            break;
+        }
+    }
+    if (end < 0)
+        return;
+
+    // Only the total count and the directory's offset are needed; the other
+    // fields (disks, size, comment) carry nothing a single-disk reader uses.
+    std::uint64_t total = u16(data, end + 10);
+    std::uint64_t directoryOffset = u32(data, end + 16);
+
+    // A ZIP64 archive keeps the real numbers in a record found through the
+    // locator just before the end record.
+    const std::int64_t locator = end - zip::kZip64LocatorSize;
+    if (u32(data, locator) == zip::kZip64LocatorSignature) {
+        const std::int64_t zip64End = position(data, u64(data, locator + 8));
+        if (u32(data, zip64End) == zip::kZip64EndSignature) {
+            total = u64(data, zip64End + 32);
+            directoryOffset = u64(data, zip64End + 48);
+        }
+    }
+
+    std::int64_t pos = position(data, directoryOffset);
+    for (std::uint64_t i = 0; i < total; ++i) {
+        if (u32(data, pos) != zip::kCentralHeaderSignature)
+            break;
+        Entry entry;
+        entry.method = u16(data, pos + 10);
+        entry.crc32 = u32(data, pos + 16);
+        entry.compressedSize = u32(data, pos + 20);
+        entry.uncompressedSize = u32(data, pos + 24);
+        const int nameLength = u16(data, pos + 28);
+        const int extraLength = u16(data, pos + 30);
+        const int commentLength = u16(data, pos + 32);
+        entry.localHeaderOffset = u32(data, pos + 42);
+        const std::int64_t nameStart = pos + zip::kCentralHeaderSize;
+        // Names are UTF-8 whatever the flags say; a cut name keeps what is there.
+        const QString name = QString::fromUtf8(data.mid(nameStart, nameLength));
+        applyZip64Extra(data, nameStart + nameLength, extraLength, entry);
+        m_entries.insert(name, entry);
+        m_names.append(name);
+        pos = nameStart + nameLength + extraLength + commentLength;
+    }
+    m_valid = true;
+}
+
+std::optional<QByteArray> ZipReader::read(const QString &name) const
+{
+    Result<QByteArray> result = readEntry(name);
+    if (!result)
+        return std::nullopt;
+    return std::move(result).value();
+}
+
+Result<QByteArray> ZipReader::readEntry(const QString &name) const
+{
+    const auto it = m_entries.constFind(name);
+    if (it == m_entries.constEnd())
+        return Error(tr("The archive has no entry named '%1'.").arg(name));
+    const Entry &entry = *it;
+
+    const QByteArray &data = m_archive;
+    const auto archiveSize = static_cast<std::uint64_t>(data.size());
+    const std::int64_t header = position(data, entry.localHeaderOffset);
+    if (u32(data, header) != zip::kLocalHeaderSignature)
+        return damaged(name);
+    const std::uint64_t dataStart = static_cast<std::uint64_t>(header) + zip::kLocalHeaderSize
+        + u16(data, header + 26) + u16(data, header + 28);
+    if (dataStart > archiveSize || entry.compressedSize > archiveSize - dataStart)
+        return damaged(name);
+    // A view of the archive's own bytes: nothing is copied before inflating.
+    const QByteArray stream = QByteArray::fromRawData(data.constData() + dataStart,
+                                                      static_cast<qsizetype>(entry.compressedSize));
+
+    QByteArray bytes;
+    if (entry.method == zip::kMethodStored) {
+        if (entry.compressedSize != entry.uncompressedSize)
+            return damaged(name);
+        bytes = QByteArray(stream.constData(), stream.size());
+    } else if (entry.method == zip::kMethodDeflated) {
+        if (entry.uncompressedSize > static_cast<std::uint64_t>(kMaxInflatedSize))
+            return Error(tr("The entry '%1' of the archive is larger than 64 MiB and cannot be read.").arg(name));
+        // One byte beyond the recorded size shows a stream that expands to
+        // more than it should, without decoding any further.
+        bytes = inflate(stream, static_cast<int>(entry.uncompressedSize) + 1);
+        if (static_cast<std::uint64_t>(bytes.size()) != entry.uncompressedSize)
+            return damaged(name);
+    } else {
+        return Error(tr("The entry '%1' of the archive uses an unsupported compression method (%2).")
+                         .arg(name, QString::number(entry.method)));
+    }
+    if (crc32(bytes) != entry.crc32)
+        return damaged(name);
+    return bytes;
+}
+
+} // namespace iw::app::persistence

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/foundation/result.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace iw::app::persistence {
+
+// Reads a ZIP archive held in memory and hands out single entries by name.
+// Understands stored and DEFLATE entries and ZIP64 archives; the central
+// directory is parsed once, at construction. Every entry read is checked
+// against the sizes and CRC-32 the directory records, so a damaged entry is
+// reported rather than handed out. A reader is a plain value used on one
+// thread; it keeps a shared (reference-counted) copy of the caller's bytes.
+class ZipReader
+{
+public:
+    // What the central directory says about one entry.
+    struct Entry
+    {
+        int method = 0;
+        std::uint64_t compressedSize = 0;
+        std::uint64_t localHeaderOffset = 0;
+        std::uint64_t uncompressedSize = 0;
+        std::uint32_t crc32 = 0;
+    };
+
+    // The most bytes a DEFLATE entry may expand to; larger entries are refused.
+    static constexpr int kMaxInflatedSize = 64 * 1024 * 1024;
+
+    explicit ZipReader(const QByteArray &archive);
+
+    // Whether the end record was found in the archive's last 65,557 bytes.
+    bool isValid() const { return m_valid; }
+    // Every entry name in central-directory order, duplicates included.
+    const QStringList &entryNames() const { return m_names; }
+
+    // The bytes of the named entry, or no value when it is missing, damaged,
+    // over the size limit or compressed with a method other than stored or
+    // DEFLATE. Of two entries with the same name the later one counts.
+    std::optional<QByteArray> read(const QString &name) const;
+    // As read(), with a message naming the entry when it cannot be read.
+    core::foundation::Result<QByteArray> readEntry(const QString &name) const;
+
+private:
+    void parse();
+
+    QByteArray m_archive;
+    QHash<QString, Entry> m_entries;
+    QStringList m_names;
+    bool m_valid = false;
+};
+
+} // namespace iw::app::persistence

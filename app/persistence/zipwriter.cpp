@@ -1,0 +1,191 @@
+#include "app/persistence/zipwriter.h"
+
+#include "app/persistence/crc32.h"
+#include "app/persistence/zipformat.h"
+
+#include <QtCore/QtEndian>
+
+#include <algorithm>
+
+namespace iw::app::persistence {
+
+namespace {
+
+struct CentralRecord
+{
+    QByteArray name;
+    std::uint16_t flags = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
+    std::uint64_t offset = 0;
+};
+
+void put16(QByteArray &out, std::uint16_t value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void put32(QByteArray &out, std::uint32_t value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void put64(QByteArray &out, std::uint64_t value)
+{
+    char bytes[8];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 8);
+}
+
+// Clamps a size or offset to its 32-bit field; the marker value sends readers
+// to the ZIP64 extra field, which then holds the real number.
+std::uint32_t field32(std::uint64_t value)
+{
+    return value >= zip::kMax32 ? zip::kMax32 : static_cast<std::uint32_t>(value);
+}
+
+bool hasNonAscii(const QByteArray &bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+void appendLocalHeader(QByteArray &out, const CentralRecord &record)
+{
+    const bool zip64 = record.size >= zip::kMax32;
+    put32(out, zip::kLocalHeaderSignature);
+    put16(out, zip64 ? zip::kVersionZip64 : zip::kVersion);
+    put16(out, record.flags);
+    put16(out, zip::kMethodStored);
+    put16(out, zip::kDosTime);
+    put16(out, zip::kDosDate);
+    put32(out, record.crc);
+    put32(out, field32(record.size));
+    put32(out, field32(record.size));
+    put16(out, static_cast<std::uint16_t>(record.name.size()));
+    put16(out, zip64 ? 20 : 0);
+    out.append(record.name);
+    if (zip64) {
+        // A local header's ZIP64 extra field holds both sizes, always.
+        put16(out, zip::kZip64ExtraTag);
+        put16(out, 16);
+        put64(out, record.size);
+        put64(out, record.size);
+    }
+}
+
+void appendCentralEntry(QByteArray &out, const CentralRecord &record)
+{
+    const bool bigSize = record.size >= zip::kMax32;
+    const bool bigOffset = record.offset >= zip::kMax32;
+    const std::uint16_t extraLength = (bigSize ? 16 : 0) + (bigOffset ? 8 : 0);
+    const std::uint16_t version = extraLength ? zip::kVersionZip64 : zip::kVersion;
+    // Info-ZIP converts the names of MS-DOS entries from the OEM code page even
+    // when the UTF-8 flag is set, so UTF-8 names are marked as made on Unix,
+    // which in turn needs a file mode in the external attributes.
+    const bool utf8 = record.flags & zip::kFlagUtf8;
+    std::uint32_t attributes = 0;
+    if (utf8)
+        attributes = record.name.endsWith('/') ? zip::kUnixDirectoryAttributes : zip::kUnixFileAttributes;
+    put32(out, zip::kCentralHeaderSignature);
+    put16(out, utf8 ? zip::kHostUnix | version : version);
+    put16(out, version);
+    put16(out, record.flags);
+    put16(out, zip::kMethodStored);
+    put16(out, zip::kDosTime);
+    put16(out, zip::kDosDate);
+    put32(out, record.crc);
+    put32(out, field32(record.size));
+    put32(out, field32(record.size));
+    put16(out, static_cast<std::uint16_t>(record.name.size()));
+    put16(out, extraLength ? extraLength + 4 : 0);
+    put16(out, 0); // comment length
+    put16(out, 0); // disk number start
+    put16(out, 0); // internal attributes
+    put32(out, attributes);
+    put32(out, field32(record.offset));
+    out.append(record.name);
+    if (extraLength) {
+        // Only the fields whose 32-bit slot holds the marker, in this order.
+        put16(out, zip::kZip64ExtraTag);
+        put16(out, extraLength);
+        if (bigSize) {
+            put64(out, record.size);
+            put64(out, record.size);
+        }
+        if (bigOffset)
+            put64(out, record.offset);
+    }
+}
+
+void appendEnd(QByteArray &out, std::uint64_t count, std::uint64_t directoryOffset)
+{
+    const std::uint64_t directorySize = static_cast<std::uint64_t>(out.size()) - directoryOffset;
+    if (count > zip::kMax16 || directorySize >= zip::kMax32 || directoryOffset >= zip::kMax32) {
+        const auto zip64EndOffset = static_cast<std::uint64_t>(out.size());
+        put32(out, zip::kZip64EndSignature);
+        put64(out, 44); // size of the rest of this record
+        put16(out, zip::kVersionZip64);
+        put16(out, zip::kVersionZip64);
+        put32(out, 0); // this disk
+        put32(out, 0); // disk of the central directory
+        put64(out, count);
+        put64(out, count);
+        put64(out, directorySize);
+        put64(out, directoryOffset);
+
+        put32(out, zip::kZip64LocatorSignature);
+        put32(out, 0); // disk of the ZIP64 end record
+        put64(out, zip64EndOffset);
+        put32(out, 1); // total number of disks
+    }
+    const auto count16 = static_cast<std::uint16_t>(std::min<std::uint64_t>(count, zip::kMax16));
+    put32(out, zip::kEndSignature);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, count16);
+    put16(out, count16);
+    put32(out, field32(directorySize));
+    put32(out, field32(directoryOffset));
+    put16(out, 0); // comment length
+}
+
+} // namespace
+
+QByteArray writeZip(const std::vector<ZipFileEntry> &entries)
+{
+    std::vector<CentralRecord> records;
+    records.reserve(entries.size());
+
+    // Room for the data, both copies of each name (at most 3 UTF-8 bytes per
+    // UTF-16 unit) and the fixed parts of the records, so the output is never moved.
+    qsizetype total = zip::kEndRecordSize + zip::kZip64EndSize + zip::kZip64LocatorSize;
+    for (const ZipFileEntry &entry : entries)
+        total += entry.data.size() + 6 * entry.name.size() + zip::kLocalHeaderSize + zip::kCentralHeaderSize + 48;
+    QByteArray out;
+    out.reserve(total);
+
+    for (const ZipFileEntry &entry : entries) {
+        CentralRecord record;
+        // A cut may fall inside a multi-byte character; the field has no room for more.
+        record.name = entry.name.toUtf8().left(zip::kMax16);
+        record.flags = hasNonAscii(record.name) ? zip::kFlagUtf8 : 0;
+        record.crc = crc32(entry.data);
+        record.size = static_cast<std::uint64_t>(entry.data.size());
+        record.offset = static_cast<std::uint64_t>(out.size());
+        appendLocalHeader(out, record);
+        out.append(entry.data);
+        records.push_back(std::move(record));
+    }
+
+    const auto directoryOffset = static_cast<std::uint64_t>(out.size());
+    for (const CentralRecord &record : records)
+        appendCentralEntry(out, record);
+    appendEnd(out, records.size(), directoryOffset);
+    return out;
+}
+
+} // namespace iw::app::persistence

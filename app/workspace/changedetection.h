@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace iw::app::workspace {
+
+// Relative path ("/" separators) to a text file's content.
+using TextSnapshot = QMap<QString, QString>;
+// Relative path to a non-text file's SHA-1, as 40 lower-case hex digits.
+using HashSnapshot = QMap<QString, QString>;
+
+// What changed between two hash snapshots; each list in ascending path order.
+struct FileChanges
+{
+    QStringList added;
+    QStringList removed;
+    QStringList changed;
+
+    bool hasChanges() const { return !added.isEmpty() || !removed.isEmpty() || !changed.isEmpty(); }
+    int count() const { return static_cast<int>(added.size() + removed.size() + changed.size()); }
+};
+
+// Text files are compared by content (and merged line by line); every other
+// file (images, media) only by digest. A file is text when its suffix is json,
+// md, txt, yaml or yml, in any letter case.
+bool isTextFilePath(const QString &path);
+
+// Every text file below the folder, CRLF read as LF. Unreadable files are left
+// out; a missing folder gives an empty snapshot.
+TextSnapshot takeTextSnapshot(const QString &folder);
+// Every non-text file below the folder, digested while it is read so a large
+// media file is never held in memory whole.
+HashSnapshot takeHashSnapshot(const QString &folder);
+FileChanges compareHashSnapshots(const HashSnapshot &before, const HashSnapshot &after);
+
+// What a file-system watcher observes: the folder, then every folder and text
+// file below it, as absolute paths.
+QStringList watchPaths(const QString &folder);
+
+// A non-empty relative path with no ".." component.
+bool isSafeRelativePath(const QString &path);
+// Removes the named files below the folder; unsafe paths are skipped. False
+// when any removal failed.
+bool removeProjectFiles(const QString &folder, const QStringList &paths);
+
+} // namespace iw::app::workspace

@@ -1,0 +1,226 @@
+#include "app/workspace/reconcile.h"
+
+#include "app/persistence/projectfolder.h"
+#include "app/persistence/threewaymerge.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QSaveFile>
+
+#include <set>
+
+namespace iw::app::workspace {
+
+namespace {
+
+const QString kLocalLabel = QStringLiteral("local");
+const QString kRemoteLabel = QStringLiteral("remote");
+
+bool isMergeable(FileMergeKind kind)
+{
+    switch (kind) {
+    case FileMergeKind::changedLocally:
+    case FileMergeKind::changedOnDisk:
+    case FileMergeKind::mergedCleanly:
+    case FileMergeKind::addedLocally:
+    case FileMergeKind::addedOnDisk:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A file removed on one side and untouched on the other is gone for good:
+// the writer deleted it here, or another program deleted it on disk. Both
+// must reach the disk, or the reload that follows a reconcile would bring a
+// locally deleted object back.
+bool isDeletion(FileMergeKind kind)
+{
+    return kind == FileMergeKind::deletedOnDisk || kind == FileMergeKind::deletedLocally;
+}
+
+} // namespace
+
+TextSnapshot keepProjectDataPaths(const TextSnapshot &snapshot)
+{
+    TextSnapshot kept;
+    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
+        if (persistence::isProjectDataPath(it.key()))
+            kept.insert(it.key(), it.value());
+    }
+    return kept;
+}
+
+FileMergeResult mergeFile(const QString &path, const QString &base, const QString &local, const QString &remote)
+{
+    FileMergeResult result;
+    result.path = path;
+    if (local == remote) {
+        result.kind = FileMergeKind::identical;
+        result.mergedText = local;
+    } else if (local == base) {
+        result.kind = FileMergeKind::changedOnDisk;
+        result.mergedText = remote;
+    } else if (remote == base) {
+        result.kind = FileMergeKind::changedLocally;
+        result.mergedText = local;
+    } else {
+        const auto hunks = persistence::mergeThreeWay(base, local, remote);
+        if (persistence::hasMergeConflicts(hunks)) {
+            result.kind = FileMergeKind::conflict;
+            result.conflictText = persistence::renderMerge(hunks, kLocalLabel, kRemoteLabel);
+            result.mergedText = persistence::resolveMerge(hunks, true);
+            result.localText = local;
+            result.remoteText = remote;
+        } else {
+            result.kind = FileMergeKind::mergedCleanly;
+            result.mergedText = persistence::renderMerge(hunks, kLocalLabel, kRemoteLabel);
+        }
+    }
+    return result;
+}
+
+std::vector<FileMergeResult> planMerge(const TextSnapshot &base, const TextSnapshot &local, const TextSnapshot &remote)
+{
+    std::set<QString> paths;
+    for (const TextSnapshot *side : { &base, &local, &remote }) {
+        for (auto it = side->cbegin(); it != side->cend(); ++it)
+            paths.insert(it.key());
+    }
+
+    std::vector<FileMergeResult> results;
+    for (const QString &path : paths) {
+        const bool inBase = base.contains(path);
+        const bool inLocal = local.contains(path);
+        const bool inRemote = remote.contains(path);
+        const QString baseText = base.value(path);
+        const QString localText = local.value(path);
+        const QString remoteText = remote.value(path);
+        if (!inLocal && !inRemote)
+            continue;
+        if (inBase && inLocal && inRemote) {
+            results.push_back(mergeFile(path, baseText, localText, remoteText));
+            continue;
+        }
+        FileMergeResult result;
+        result.path = path;
+        if (!inBase) {
+            if (!inRemote) {
+                result.kind = FileMergeKind::addedLocally;
+                result.mergedText = localText;
+            } else if (!inLocal) {
+                result.kind = FileMergeKind::addedOnDisk;
+                result.mergedText = remoteText;
+            } else if (localText == remoteText) {
+                result.kind = FileMergeKind::mergedCleanly;
+                result.mergedText = localText;
+            } else {
+                const auto hunks = persistence::mergeThreeWay(QString(), localText, remoteText);
+                result.kind = FileMergeKind::addConflict;
+                result.conflictText = persistence::renderMerge(hunks, kLocalLabel, kRemoteLabel);
+                result.mergedText = persistence::resolveMerge(hunks, true);
+                result.localText = localText;
+                result.remoteText = remoteText;
+            }
+        } else {
+            const QString &surviving = inLocal ? localText : remoteText;
+            if (surviving == baseText) {
+                result.kind = inLocal ? FileMergeKind::deletedOnDisk : FileMergeKind::deletedLocally;
+            } else {
+                result.kind = FileMergeKind::deleteConflict;
+                result.mergedText = surviving;
+                if (inLocal)
+                    result.localText = localText;
+                else
+                    result.remoteText = remoteText;
+            }
+        }
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+bool isConflict(const FileMergeResult &result)
+{
+    return result.kind == FileMergeKind::conflict || result.kind == FileMergeKind::addConflict
+        || result.kind == FileMergeKind::deleteConflict;
+}
+
+int conflictCount(const std::vector<FileMergeResult> &results)
+{
+    return static_cast<int>(std::count_if(results.begin(), results.end(), isConflict));
+}
+
+bool isValidMergedText(const QString &path, const QString &text)
+{
+    if (!path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
+        return true;
+    QJsonParseError error;
+    QJsonDocument::fromJson(text.toUtf8(), &error);
+    return error.error == QJsonParseError::NoError;
+}
+
+MergedFiles collectMergedFiles(const std::vector<FileMergeResult> &results)
+{
+    MergedFiles merged;
+    for (const FileMergeResult &result : results) {
+        if (isMergeable(result.kind)) {
+            if (isValidMergedText(result.path, result.mergedText))
+                merged.files.insert(result.path, result.mergedText);
+            else
+                merged.allValid = false;
+        } else if (isDeletion(result.kind)) {
+            merged.deletions.append(result.path);
+        }
+    }
+    return merged;
+}
+
+MergePlanApplication applyMergePlan(const std::vector<FileMergeResult> &results)
+{
+    MergePlanApplication application;
+    if (conflictCount(results) > 0) {
+        application.error = QStringLiteral("the reconcile has conflicts to resolve first");
+        return application;
+    }
+    for (const FileMergeResult &result : results) {
+        if (isMergeable(result.kind)) {
+            if (!isValidMergedText(result.path, result.mergedText)) {
+                application.files.clear();
+                application.deletions.clear();
+                application.error = QStringLiteral("the merged file '%1' would not be valid").arg(result.path);
+                return application;
+            }
+            application.files.insert(result.path, result.mergedText);
+        } else if (isDeletion(result.kind)) {
+            application.deletions.append(result.path);
+        }
+    }
+    application.ok = true;
+    return application;
+}
+
+bool writeMergedFiles(const QString &folder, const QMap<QString, QString> &files)
+{
+    bool allWritten = true;
+    const QDir root(folder);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!isSafeRelativePath(it.key())) {
+            allWritten = false;
+            continue;
+        }
+        const QString target = root.filePath(it.key());
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+            allWritten = false;
+            continue;
+        }
+        QSaveFile file(target);
+        const QByteArray bytes = it.value().toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            allWritten = false;
+    }
+    return allWritten;
+}
+
+} // namespace iw::app::workspace

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/workspace/changedetection.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <vector>
+
+namespace iw::app::workspace {
+
+// The outcome for one project data file of a three-way reconcile between the
+// last saved state (base), the project in memory (local) and the disk
+// (remote). The values are fixed: the resolution dialog tests them.
+enum class FileMergeKind : int {
+    identical = 0,
+    changedLocally = 1,
+    changedOnDisk = 2,
+    mergedCleanly = 3,
+    conflict = 4,
+    addedLocally = 5,
+    addedOnDisk = 6,
+    addConflict = 7,
+    deletedLocally = 8,
+    deletedOnDisk = 9,
+    deleteConflict = 10,
+};
+
+struct FileMergeResult
+{
+    QString path;
+    FileMergeKind kind = FileMergeKind::identical;
+    QString mergedText;
+    QString conflictText;
+    QString localText;
+    QString remoteText;
+};
+
+struct MergedFiles
+{
+    QMap<QString, QString> files; // path -> text to write
+    QStringList deletions;
+    bool allValid = true;
+};
+
+struct MergePlanApplication
+{
+    QMap<QString, QString> files;
+    QStringList deletions;
+    bool ok = false;
+    QString error;
+};
+
+// Only "project.json" and the object and category files.
+TextSnapshot keepProjectDataPaths(const TextSnapshot &snapshot);
+
+// One result per file present on at least one side, in path order.
+std::vector<FileMergeResult> planMerge(const TextSnapshot &base, const TextSnapshot &local, const TextSnapshot &remote);
+FileMergeResult mergeFile(const QString &path, const QString &base, const QString &local, const QString &remote);
+
+bool isConflict(const FileMergeResult &result);
+int conflictCount(const std::vector<FileMergeResult> &results);
+
+// A ".json" file must still parse after a line merge; anything else is valid.
+bool isValidMergedText(const QString &path, const QString &text);
+
+// What can be written without asking: the files that merged and the deletions
+// on either side. Conflicts are left to the caller. An invalid merged file is
+// left out and clears allValid.
+MergedFiles collectMergedFiles(const std::vector<FileMergeResult> &results);
+// The automatic path: everything or nothing.
+MergePlanApplication applyMergePlan(const std::vector<FileMergeResult> &results);
+
+// Writes each file whole (save-file); unsafe paths are refused. False when
+// any file was not written.
+bool writeMergedFiles(const QString &folder, const QMap<QString, QString> &files);
+
+} // namespace iw::app::workspace

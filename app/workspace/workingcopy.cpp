@@ -1,0 +1,225 @@
+#include "app/workspace/workingcopy.h"
+
+#include "app/persistence/backup.h"
+#include "app/persistence/bundle.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+
+namespace iw::app::workspace {
+
+using core::foundation::Error;
+using core::foundation::Result;
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+WorkingCopyPaths pathsUnder(const QString &rootName, const QString &filePath)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    WorkingCopyPaths paths;
+    paths.workingCopiesRoot = QDir(data).filePath(rootName);
+    paths.backupFolder = QDir(data).filePath(QStringLiteral("backups/") + QFileInfo(filePath).completeBaseName());
+    paths.backupStamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    return paths;
+}
+
+bool fileSystemIgnoresCase()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool hasVisibleEntries(const QString &folder)
+{
+    const QDir dir(folder);
+    return dir.exists() && !dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+}
+
+} // namespace
+
+WorkingCopyPaths desktopWorkingCopyPaths(const QString &filePath)
+{
+    return pathsUnder(QStringLiteral("workingcopies"), filePath);
+}
+
+WorkingCopyPaths serverWorkingCopyPaths(const QString &filePath)
+{
+    return pathsUnder(QStringLiteral("workingcopies-mcp"), filePath);
+}
+
+QString workingFolderFor(const QString &workingCopiesRoot, const QString &filePath)
+{
+    QString key = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+    if (fileSystemIgnoresCase())
+        key = key.toLower();
+    const QString digest = persistence::sha256Hex(key.toUtf8());
+    const QString base = sanitizeFileName(QFileInfo(key).completeBaseName());
+    return QDir(workingCopiesRoot).filePath(base + u'-' + digest.left(12));
+}
+
+QString sanitizeFileName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name)
+        out.append(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' ? c : QChar(u'_'));
+    out = out.trimmed().left(40).trimmed();
+    return out.isEmpty() ? QStringLiteral("project") : out;
+}
+
+QString markerPathFor(const QString &workingFolder)
+{
+    return workingFolder + QStringLiteral(".json");
+}
+
+std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFolder)
+{
+    QFile file(markerPathFor(workingFolder));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isObject())
+        return std::nullopt;
+    const QJsonObject object = doc.object();
+    const QJsonValue path = object.value(QStringLiteral("bundlePath"));
+    const QJsonValue sha = object.value(QStringLiteral("bundleSha256"));
+    if (!path.isString() || !sha.isString() || path.toString().isEmpty() || sha.toString().isEmpty())
+        return std::nullopt;
+    return WorkingCopyMarker { path.toString(), sha.toString() };
+}
+
+bool writeWorkingCopyMarker(const QString &workingFolder, const WorkingCopyMarker &marker)
+{
+    const QString path = markerPathFor(workingFolder);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QJsonObject object;
+    object.insert(QStringLiteral("bundlePath"), marker.bundlePath);
+    object.insert(QStringLiteral("bundleSha256"), marker.bundleSha256);
+    return saveFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+bool saveFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool bytesEqual(const QByteArray &a, const QByteArray &b)
+{
+    return a.size() == b.size() && a == b;
+}
+
+Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error(QStringLiteral("Could not open the project file: %1").arg(native(filePath)));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    const auto texts = persistence::readBundleEntries(bytes);
+    if (!texts || !texts->contains(QStringLiteral("project.json")))
+        return Error(QStringLiteral("Not a valid Inkwarden project file: %1").arg(native(filePath)));
+
+    const QString folder = workingFolderFor(paths.workingCopiesRoot, filePath);
+
+    enum class FolderState { nothing, same, different, unusable };
+    FolderState state = FolderState::nothing;
+    QByteArray packed;
+    if (hasVisibleEntries(folder)) {
+        Result<QByteArray> built = persistence::buildProjectBundle(folder);
+        if (!built.ok())
+            state = FolderState::unusable;
+        else if (bytesEqual(built.value(), bytes))
+            state = FolderState::same;
+        else {
+            state = FolderState::different;
+            packed = std::move(built).value();
+        }
+    }
+
+    const QString fileDigest = persistence::sha256Hex(bytes);
+    const auto marker = readWorkingCopyMarker(folder);
+    const bool fileUnchanged = marker && marker->bundleSha256 == fileDigest;
+
+    WorkingCopy copy;
+    copy.folder = folder;
+    switch (state) {
+    case FolderState::nothing:
+        copy.recovery = WorkingCopyRecovery::freshCopy;
+        break;
+    case FolderState::same:
+        copy.recovery = WorkingCopyRecovery::reusedCopy;
+        break;
+    case FolderState::different:
+        copy.recovery
+            = fileUnchanged ? WorkingCopyRecovery::restoredUnsavedChanges : WorkingCopyRecovery::replacedStaleCopy;
+        break;
+    case FolderState::unusable:
+        copy.recovery = WorkingCopyRecovery::replacedStaleCopy;
+        break;
+    }
+
+    QString syncedDigest = fileDigest;
+    switch (copy.recovery) {
+    case WorkingCopyRecovery::freshCopy:
+        if (Result<void> extracted = persistence::extractProjectBundle(filePath, folder); !extracted.ok())
+            return extracted.error();
+        break;
+    case WorkingCopyRecovery::reusedCopy:
+        break;
+    case WorkingCopyRecovery::restoredUnsavedChanges:
+        if (!saveFileAtomically(filePath, packed))
+            return Error(
+                QStringLiteral("Could not restore unsaved changes into the project file: %1").arg(native(filePath)));
+        syncedDigest = persistence::sha256Hex(packed);
+        break;
+    case WorkingCopyRecovery::replacedStaleCopy: {
+        const persistence::BackupResult backup = persistence::writeBackup(
+            folder, paths.backupFolder, QFileInfo(filePath).completeBaseName(), paths.backupStamp, 15);
+        // The folder may hold the only copy of the writer's latest work: it is
+        // removed only once it is safe in a backup.
+        if (backup.path.isEmpty() && !persistence::collectProjectFiles(folder, QString()).empty())
+            return Error(QStringLiteral("Could not back up the stale working copy, so it was kept and the project was "
+                                        "not opened: %1")
+                             .arg(native(folder)));
+        copy.backupPath = backup.path;
+        if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
+            return Error(QStringLiteral("Could not clear the stale working copy: %1").arg(native(folder)));
+        if (Result<void> extracted = persistence::extractProjectBundle(filePath, folder); !extracted.ok())
+            return extracted.error();
+        break;
+    }
+    }
+
+    writeWorkingCopyMarker(folder, { QFileInfo(filePath).absoluteFilePath(), syncedDigest });
+    return copy;
+}
+
+Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath)
+{
+    if (Result<void> written = persistence::writeProjectBundle(workingFolder, filePath); !written.ok())
+        return written;
+    QFile file(filePath);
+    if (file.open(QIODevice::ReadOnly))
+        writeWorkingCopyMarker(
+            workingFolder, { QFileInfo(filePath).absoluteFilePath(), persistence::sha256Hex(file.readAll()) });
+    return {};
+}
+
+} // namespace iw::app::workspace

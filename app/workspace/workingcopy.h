@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/foundation/result.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace iw::app::workspace {
+
+// Where one program keeps the working folders of single-file projects and
+// where it backs up a stale one. Built per program and per file.
+struct WorkingCopyPaths
+{
+    QString workingCopiesRoot;
+    QString backupFolder;
+    QString backupStamp; // "yyyyMMdd-HHmmsszzz", local time when built
+};
+
+enum class WorkingCopyRecovery : int {
+    freshCopy = 0, // nothing there: the file was unpacked
+    reusedCopy = 1, // the folder packs to exactly the file
+    restoredUnsavedChanges = 2, // the folder was newer: written into the file
+    replacedStaleCopy = 3, // the file changed too: folder backed up, file unpacked
+};
+
+struct WorkingCopy
+{
+    QString folder;
+    WorkingCopyRecovery recovery = WorkingCopyRecovery::freshCopy;
+    QString backupPath;
+};
+
+// Beside each working folder: the file it belongs to and the file's SHA-256
+// when the two last agreed.
+struct WorkingCopyMarker
+{
+    QString bundlePath;
+    QString bundleSha256;
+};
+
+// The desktop's paths ("workingcopies") and the server's ("workingcopies-mcp")
+// under the per-user application data folder, so the two programs never share
+// a working folder. Both back up into "backups/<base name>".
+WorkingCopyPaths desktopWorkingCopyPaths(const QString &filePath);
+WorkingCopyPaths serverWorkingCopyPaths(const QString &filePath);
+
+// The same file always maps to the same folder whatever redundant path
+// elements the caller used; letter case is folded only on platforms whose file
+// systems ignore it, so two files that differ in case keep separate folders.
+QString workingFolderFor(const QString &workingCopiesRoot, const QString &filePath);
+QString sanitizeFileName(const QString &name);
+QString markerPathFor(const QString &workingFolder);
+std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFolder);
+bool writeWorkingCopyMarker(const QString &workingFolder, const WorkingCopyMarker &marker);
+bool saveFileAtomically(const QString &path, const QByteArray &bytes);
+bool bytesEqual(const QByteArray &a, const QByteArray &b);
+
+// Compares the working folder with the file and reuses it, writes its newer
+// content into the file, or backs it up and unpacks the file in its place. A
+// folder is only ever removed once its backup has been written.
+core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths);
+// Packs the folder into the file and records the new digest.
+core::foundation::Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath);
+
+} // namespace iw::app::workspace

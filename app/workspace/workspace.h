@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/library/mountedlibraries.h"
+#include "app/workspace/changedetection.h"
+#include "app/workspace/reconcile.h"
+#include "app/workspace/workingcopy.h"
+#include "core/foundation/result.h"
+#include "core/undo/undostack.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace iw::core::project {
+class Project;
+}
+
+namespace iw::app::workspace {
+
+// The open project with everything that ties it to the disk: the undo stack,
+// the folder it loads from and saves to (for a single-file project, its
+// working folder), the mounted libraries, and snapshots of the folder from the
+// last load or save against which another program's changes are detected.
+// Not thread-safe: used on one thread (the GUI thread of the desktop, the main
+// thread of the server). All operations block on the disk.
+class Workspace
+{
+public:
+    // A blank workspace: a new empty project with no save location.
+    Workspace();
+    // Takes the project (null: a new empty one). A non-empty folder becomes
+    // the save location and is snapshotted now.
+    Workspace(std::unique_ptr<core::project::Project> project, const QString &folderPath);
+    ~Workspace();
+
+    Workspace(const Workspace &) = delete;
+    Workspace &operator=(const Workspace &) = delete;
+
+    // Opens a folder, or a single-file project through the desktop's working
+    // copies.
+    static core::foundation::Result<std::unique_ptr<Workspace>> open(const QString &path);
+    // The server passes its own working-copy paths.
+    static core::foundation::Result<std::unique_ptr<Workspace>> open(
+        const QString &path, const WorkingCopyPaths &paths);
+
+    core::project::Project &project() { return *m_project; }
+    const core::project::Project &project() const { return *m_project; }
+    core::undo::UndoStack &undoStack() { return m_undoStack; }
+    library::MountedLibraries &libraries() { return m_libraries; }
+    const library::MountedLibraries &libraries() const { return m_libraries; }
+    const QString &folderPath() const { return m_folderPath; }
+    const QString &bundleFilePath() const { return m_bundleFilePath; }
+    const QString &recoveryBackupPath() const { return m_recoveryBackupPath; }
+    WorkingCopyRecovery workingCopyRecovery() const { return m_workingCopyRecovery; }
+
+    // The path the writer knows: the single file when there is one.
+    QString projectPath() const;
+    bool hasSaveLocation() const { return !m_folderPath.isEmpty(); }
+    bool isBundled() const { return !m_bundleFilePath.isEmpty(); }
+    bool isModified() const { return m_undoStack.isModified(); }
+    void markModified() { m_undoStack.markModified(); }
+
+    // The exact message of a save refused because another program changed the
+    // project on disk; callers recognise the conflict by comparing with it.
+    static QString saveConflictMessage();
+
+    core::foundation::Result<void> save();
+    core::foundation::Result<void> saveAs(const QString &filePath);
+    core::foundation::Result<void> saveAs(const QString &filePath, const WorkingCopyPaths &paths);
+    core::foundation::Result<void> saveAsFolder(const QString &folderPath);
+    core::foundation::Result<void> saveTo(const QString &folderPath, const QString &bundleFilePath);
+    // Adopts what is on disk, dropping unsaved changes and the undo history.
+    core::foundation::Result<void> reloadFromDisk();
+
+    bool hasExternalChanges() const;
+    bool bundleFileChanged() const;
+    // Non-text files another program added, removed or changed.
+    FileChanges changedFiles() const;
+    // A three-way plan of the project data files: base = last load or save,
+    // local = the project in memory, remote = the disk. Empty when there is
+    // nothing to merge or the plan could not be made.
+    std::vector<FileMergeResult> planExternalMerge() const;
+    // The single-file project's bytes, when they hold a readable project.
+    std::optional<QByteArray> readBundleFile() const;
+
+    void recordFileStamp();
+    void remountLibraries();
+
+private:
+    void takeSnapshots();
+    core::foundation::Result<void> saveLibraries();
+
+    std::unique_ptr<core::project::Project> m_project;
+    core::undo::UndoStack m_undoStack;
+    QString m_folderPath;
+    QString m_bundleFilePath;
+    WorkingCopyRecovery m_workingCopyRecovery = WorkingCopyRecovery::freshCopy;
+    QString m_recoveryBackupPath;
+    qint64 m_bundleFileSize = -1;
+    QDateTime m_bundleFileTime;
+    library::MountedLibraries m_libraries;
+    TextSnapshot m_textSnapshot;
+    HashSnapshot m_hashSnapshot;
+};
+
+} // namespace iw::app::workspace

@@ -1,0 +1,535 @@
+#include "app/persistence/folderfixture.h"
+#include "app/persistence/jsonfile.h"
+#include "app/persistence/objectformats.h"
+#include "app/persistence/opaqueobject.h"
+#include "app/persistence/projectfile.h"
+#include "app/persistence/projectfolder.h"
+#include "core/project/project.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+using namespace iw::app::persistence;
+using iw::core::content::ContentObject;
+using iw::core::content::ObjectKind;
+using iw::core::foundation::CategoryId;
+using iw::core::foundation::ContentId;
+using iw::core::project::Project;
+using iw::test::readBytes;
+using iw::test::stampsBelow;
+using iw::test::writeBytes;
+
+namespace {
+
+QByteArray indented(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QJsonObject parse(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+QString objectPath(const QString &folder, const QString &name)
+{
+    return QDir(QDir(folder).filePath(QStringLiteral("objects"))).filePath(name);
+}
+
+QString objectPath(const QString &folder, ContentId id)
+{
+    return objectPath(folder, id.toString() + QStringLiteral(".json"));
+}
+
+// An object of a kind whose format this build does not read, with keys of its
+// own (nested values, numbers, nulls) and every shared key set.
+std::unique_ptr<ContentObject> opaqueMap(ContentId id)
+{
+    auto object = createObject(id, ObjectKind::map, parse(R"({
+        "name": "Coast", "width": 1024, "ratio": 0.75, "nothing": null,
+        "regions": [{"name": "North", "points": [[0, 1], [2.5, -3]]}],
+        "visibleTo": ["gm", "players"], "tags": ["b", "a"], "locked": true, "aiExcluded": true,
+        "plotThreadIds": ["t2", "t1", "t2"]
+    })"));
+    return object;
+}
+
+// Everything a project stores, as the files would hold it: comparing these
+// compares two projects.
+struct StoredForm
+{
+    std::map<QString, QJsonObject> objects;
+    QJsonObject projectFile;
+    std::map<CategoryId, QJsonObject> categories;
+
+    friend bool operator==(const StoredForm &, const StoredForm &) = default;
+};
+
+StoredForm storedForm(const Project &project)
+{
+    StoredForm form;
+    for (const ContentId &id : project.objectIds())
+        form.objects[id.toString()] = objectToJson(*project.object(id));
+    form.projectFile = projectFileToJson(project);
+    form.categories = project.passThroughRecords().categories;
+    return form;
+}
+
+std::unique_ptr<Project> richProject()
+{
+    auto project = std::make_unique<Project>();
+    const ContentId mapId = ContentId::create();
+    project->addObject(opaqueMap(mapId));
+    project->addObject(
+        createObject(ContentId::create(), ObjectKind::document, parse(R"({"title": "Chapter", "body": "Once."})")));
+    project->setPinned(mapId, true);
+    project->setAudiences({ QStringLiteral("gm"), QStringLiteral("players") });
+    project->setPlotThreads({ { QStringLiteral("t1"), QStringLiteral("Main"), QStringLiteral("#112233"),
+        QStringLiteral("The plot"), ContentId() } });
+    project->writingGoal().setDailyWordTarget(500);
+    const CategoryId category = CategoryId::create();
+    project->passThroughRecords().categories[category] = QJsonObject { { QStringLiteral("id"), category.toString() },
+        { QStringLiteral("name"), QStringLiteral("People") }, { QStringLiteral("fields"), QJsonArray() } };
+    project->passThroughRecords().projectKeys[QStringLiteral("calendar")]
+        = QJsonObject { { QStringLiteral("eraName"), QStringLiteral("AR") } };
+    return project;
+}
+
+Project &loadOk(const QString &folder, std::unique_ptr<Project> &holder)
+{
+    auto loaded = loadProject(folder);
+    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? QString() : loaded.message()).toStdString();
+    holder = loaded.ok() ? std::move(loaded).value() : std::make_unique<Project>();
+    return *holder;
+}
+
+} // namespace
+
+TEST(ProjectFolder, SaveThenLoadGivesAnEqualProject)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto project = richProject();
+    ASSERT_TRUE(saveProject(*project, dir.path()).ok());
+
+    std::unique_ptr<Project> loaded;
+    loadOk(dir.path(), loaded);
+    EXPECT_EQ(storedForm(*loaded), storedForm(*project));
+    EXPECT_EQ(loaded->objectIds(), project->objectIds());
+    EXPECT_EQ(loaded->plotThreads(), project->plotThreads());
+    EXPECT_EQ(loaded->writingGoal(), project->writingGoal());
+
+    // The shared keys of an object whose kind the build cannot read still work.
+    const ContentObject *map = nullptr;
+    for (const auto &[id, object] : loaded->objects()) {
+        if (object->kind() == ObjectKind::map)
+            map = object.get();
+    }
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(dynamic_cast<const OpaqueObject *>(map), nullptr);
+    EXPECT_TRUE(map->isLocked());
+    EXPECT_TRUE(map->isAiExcluded());
+    EXPECT_EQ(map->tags(), (std::set<QString> { QStringLiteral("a"), QStringLiteral("b") }));
+    EXPECT_FALSE(map->isVisibleTo(QStringLiteral("readers")));
+    EXPECT_EQ(map->plotThreadIds(),
+        (std::vector<QString> { QStringLiteral("t2"), QStringLiteral("t1"), QStringLiteral("t2") }));
+}
+
+TEST(ProjectFolder, UnknownKindIsWrittenBackByteForByte)
+{
+    QTemporaryDir source;
+    QTemporaryDir target;
+    ASSERT_TRUE(source.isValid() && target.isValid());
+    const ContentId id = ContentId::create();
+    // By hand, in the form the writer uses: sorted keys, four-space indent.
+    const QByteArray bytes = QByteArray(R"({
+    "aiExcluded": true,
+    "id": ")")
+        + id.toString().toUtf8() + QByteArray(R"(",
+    "imagePath": "assets/coast.png",
+    "layers": [
+        {
+            "hidden": false,
+            "name": "Terrain",
+            "opacity": 0.5,
+            "pins": [
+                {
+                    "x": 12,
+                    "y": -7.25
+                }
+            ]
+        }
+    ],
+    "plotThreadIds": [
+        "a"
+    ],
+    "scale": null,
+    "tags": [
+        "x"
+    ],
+    "type": "map",
+    "visibleTo": [
+        "gm"
+    ]
+}
+)");
+    ASSERT_EQ(indented(QJsonDocument::fromJson(bytes).object()), bytes) << "the fixture is in the writer's form";
+    ASSERT_TRUE(writeBytes(objectPath(source.path(), id), bytes));
+
+    std::unique_ptr<Project> loaded;
+    Project &project = loadOk(source.path(), loaded);
+    ASSERT_TRUE(project.contains(id));
+    ASSERT_TRUE(saveProject(project, target.path()).ok());
+    EXPECT_EQ(readBytes(objectPath(target.path(), id)), bytes);
+
+    // Saving into the folder it came from leaves the file alone.
+    const auto before = iw::test::stampOf(objectPath(source.path(), id));
+    ASSERT_TRUE(saveProject(project, source.path()).ok());
+    EXPECT_EQ(iw::test::stampOf(objectPath(source.path(), id)), before);
+}
+
+TEST(ProjectFolder, UnchangedProjectWritesNoFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto project = richProject();
+    ASSERT_TRUE(saveProject(*project, dir.path()).ok());
+    const auto before = stampsBelow(dir.path());
+    ASSERT_EQ(before.size(), 4u); // two objects, one category, project.json
+
+    ASSERT_TRUE(saveProject(*project, dir.path()).ok());
+    EXPECT_EQ(stampsBelow(dir.path()), before);
+
+    // A freshly loaded project is unchanged too.
+    std::unique_ptr<Project> loaded;
+    loadOk(dir.path(), loaded);
+    ASSERT_TRUE(saveProject(*loaded, dir.path()).ok());
+    EXPECT_EQ(stampsBelow(dir.path()), before);
+}
+
+namespace {
+
+// The names of the files replaced in the project folder and its objects
+// folder while the action runs, in the order the replacements happened.
+std::vector<QString> replacedFiles(const QString &folder, const std::function<void()> &action)
+{
+    const int fd = inotify_init1(IN_NONBLOCK);
+    EXPECT_GE(fd, 0);
+    std::map<int, QString> prefixes;
+    const QString objects = QDir(folder).filePath(QStringLiteral("objects"));
+    prefixes[inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE)] = QString();
+    prefixes[inotify_add_watch(fd, QFile::encodeName(objects).constData(), IN_MOVED_TO | IN_CLOSE_WRITE)]
+        = QStringLiteral("objects/");
+    action();
+    std::vector<QString> names;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t length = read(fd, buffer, sizeof buffer);
+        if (length <= 0)
+            break;
+        for (char *at = buffer; at < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            const QString name = event->len ? QFile::decodeName(event->name) : QString();
+            // A save-file lands under its final name by a rename.
+            if ((event->mask & IN_MOVED_TO) && name.endsWith(QStringLiteral(".json")))
+                names.push_back(prefixes[event->wd] + name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(fd);
+    return names;
+}
+
+} // namespace
+
+TEST(ProjectFolder, OneChangeWritesThatObjectAndProjectJsonLast)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto project = richProject();
+    ASSERT_TRUE(saveProject(*project, dir.path()).ok());
+    const ContentId changed = project->objectIds().back();
+
+    project->object(changed)->setTags({ QStringLiteral("new") });
+    project->setAudiences({ QStringLiteral("everyone") });
+    const auto written = replacedFiles(dir.path(), [&] { ASSERT_TRUE(saveProject(*project, dir.path()).ok()); });
+    EXPECT_EQ(written,
+        (std::vector<QString> { QStringLiteral("objects/") + changed.toString() + QStringLiteral(".json"),
+            QStringLiteral("project.json") }));
+
+    // A change that leaves project.json's bytes alone does not write it.
+    project->object(changed)->setTags({QStringLiteral("again")});
+    const auto objectOnly = replacedFiles(dir.path(), [&] { ASSERT_TRUE(saveProject(*project, dir.path()).ok()); });
+    EXPECT_EQ(objectOnly,
+        (std::vector<QString> { QStringLiteral("objects/") + changed.toString() + QStringLiteral(".json") }));
+}
+
+TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto project = richProject();
+    ASSERT_TRUE(saveProject(*project, dir.path()).ok());
+
+    const ContentId removed = project->objectIds().front();
+    const ContentId kept = project->objectIds().back();
+    // An object file named otherwise than its id loads and moves to its name.
+    const ContentId renamed = ContentId::create();
+    ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral("old-name.json")),
+        indented(QJsonObject {
+            { QStringLiteral("id"), renamed.toString() }, { QStringLiteral("type"), QStringLiteral("task") } })));
+    ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral("notes.txt")), "not a project file"));
+    // Hidden files and other letter cases are no object files: neither read nor removed.
+    ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral(".sync.json")), "not JSON"));
+    ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral("UPPER.JSON")), "not JSON"));
+    ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral("deeper/x.json")), "{}"));
+    ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("assets/meta.json")), "{}"));
+    const QString staleCategory
+        = QDir(dir.path())
+              .filePath(QStringLiteral("taxonomy/") + CategoryId::create().toString() + QStringLiteral(".json"));
+
+    std::unique_ptr<Project> loaded;
+    Project &reloaded = loadOk(dir.path(), loaded);
+    ASSERT_TRUE(reloaded.contains(renamed));
+    reloaded.takeObject(removed);
+    reloaded.passThroughRecords().categories.clear();
+    ASSERT_TRUE(
+        writeBytes(staleCategory, indented(QJsonObject { { QStringLiteral("id"), CategoryId::create().toString() } })));
+    ASSERT_TRUE(saveProject(reloaded, dir.path()).ok());
+
+    QStringList objectFiles = QDir(QDir(dir.path()).filePath(QStringLiteral("objects"))).entryList(QDir::Files);
+    EXPECT_TRUE(QFileInfo::exists(objectPath(dir.path(), QStringLiteral(".sync.json"))));
+    objectFiles.sort();
+    QStringList expected { kept.toString() + QStringLiteral(".json"), renamed.toString() + QStringLiteral(".json"),
+        QStringLiteral("notes.txt"), QStringLiteral("UPPER.JSON") };
+    expected.sort();
+    EXPECT_EQ(objectFiles, expected);
+    EXPECT_TRUE(QFileInfo::exists(objectPath(dir.path(), QStringLiteral("deeper/x.json"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("assets/meta.json"))));
+    EXPECT_TRUE(QDir(QDir(dir.path()).filePath(QStringLiteral("taxonomy"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ProjectFolder, MalformedFilesFailTheLoad)
+{
+    const QString id = ContentId::create().toString();
+    const QString objectFile = QStringLiteral("objects/a.json");
+    const QString secondObject = QStringLiteral("objects/b.json");
+    const QString categoryFile = QStringLiteral("taxonomy/c.json");
+    const QString projectFile = QStringLiteral("project.json");
+    auto object = [&](const char *type) {
+        return indented(
+            QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("type"), QString::fromUtf8(type) } });
+    };
+    struct Row
+    {
+        const char *name;
+        std::vector<std::pair<QString, QByteArray>> files;
+        QString message; // %1: the folder
+    };
+    const Row rows[] = {
+        { "object file with invalid JSON", { { objectFile, "{\"id\": " } },
+            QStringLiteral("Invalid JSON in file: %1/objects/a.json") },
+        { "empty object file", { { objectFile, "" } }, QStringLiteral("Invalid JSON in file: %1/objects/a.json") },
+        { "object file holding an array", { { objectFile, "[]" } },
+            QStringLiteral("Invalid JSON in file: %1/objects/a.json") },
+        { "object without an id", { { objectFile, "{\"type\": \"map\"}" } },
+            QStringLiteral("Malformed object file: %1/objects/a.json") },
+        { "object id that is no UUID", { { objectFile, "{\"id\": \"abc\", \"type\": \"map\"}" } },
+            QStringLiteral("Malformed object file: %1/objects/a.json") },
+        { "object id of the wrong type", { { objectFile, "{\"id\": 7, \"type\": \"map\"}" } },
+            QStringLiteral("Malformed object file: %1/objects/a.json") },
+        { "object type that is no kind", { { objectFile, object("scroll") } },
+            QStringLiteral("Malformed object file: %1/objects/a.json") },
+        { "object type in capitals", { { objectFile, object("Map") } },
+            QStringLiteral("Malformed object file: %1/objects/a.json") },
+        { "object without a type", { { objectFile, indented(QJsonObject { { QStringLiteral("id"), id } }) } },
+            QStringLiteral("Malformed object file: %1/objects/a.json") },
+        { "two objects with one id", { { objectFile, object("map") }, { secondObject, object("task") } },
+            QStringLiteral("Duplicate object id %2 in %1/objects/b.json") },
+        { "category without an id", { { categoryFile, "{\"name\": \"People\"}" } },
+            QStringLiteral("Malformed category file: %1/taxonomy/c.json") },
+        { "category file with invalid JSON", { { categoryFile, "{,}" } },
+            QStringLiteral("Invalid JSON in file: %1/taxonomy/c.json") },
+        { "project.json with invalid JSON", { { projectFile, "{\"pinned\": [}" } },
+            QStringLiteral("Invalid JSON in file: %1/project.json") },
+        { "project.json holding a string", { { projectFile, "\"project\"" } },
+            QStringLiteral("Invalid JSON in file: %1/project.json") },
+    };
+    for (const Row &row : rows) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const auto &[path, bytes] : row.files)
+            ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(path), bytes)) << row.name;
+        const auto loaded = loadProject(dir.path());
+        ASSERT_FALSE(loaded.ok()) << row.name;
+        QString expected = row.message.arg(dir.path());
+        if (expected.contains(QStringLiteral("%2")))
+            expected = expected.arg(id);
+        EXPECT_EQ(loaded.message(), expected) << row.name;
+    }
+}
+
+TEST(ProjectFolder, UnreadableProjectFileFailsTheLoad)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("project.json"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    const auto loaded = loadProject(dir.path());
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.message(), QStringLiteral("Cannot read file: %1").arg(path));
+}
+
+TEST(ProjectFolder, MissingPathIsNotAnEmptyProject)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("no-such-project"));
+    auto loaded = loadProject(missing);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.message(), QStringLiteral("Project folder not found: %1").arg(missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("project.inkwarden"));
+    ASSERT_TRUE(writeBytes(file, "PK"));
+    loaded = loadProject(file);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.message(), QStringLiteral("Project folder not found: %1").arg(file));
+
+    // An existing empty folder is a new, empty project.
+    loaded = loadProject(dir.path());
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_TRUE((*loaded)->objectIds().empty());
+    EXPECT_EQ(projectFileToJson(**loaded), projectFileToJson(Project()));
+}
+
+TEST(ProjectFolder, DuplicateCategoriesKeepTheFirstInNameOrder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CategoryId id = CategoryId::create();
+    auto category = [&](const char *name) {
+        return indented(QJsonObject {
+            { QStringLiteral("id"), id.toString() }, { QStringLiteral("name"), QString::fromUtf8(name) } });
+    };
+    ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("taxonomy/b.json")), category("Second")));
+    ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("taxonomy/a.json")), category("First")));
+    std::unique_ptr<Project> loaded;
+    Project &project = loadOk(dir.path(), loaded);
+    ASSERT_EQ(project.passThroughRecords().categories.size(), 1u);
+    EXPECT_EQ(project.passThroughRecords().categories.at(id).value(QStringLiteral("name")).toString(),
+        QStringLiteral("First"));
+}
+
+TEST(ProjectFolder, FailedWriteStopsTheSaveAndRemovesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto project = richProject();
+    ASSERT_TRUE(saveProject(*project, dir.path()).ok());
+    const QByteArray projectJson = readBytes(QDir(dir.path()).filePath(QStringLiteral("project.json")));
+
+    // The first object's file cannot be replaced; a stale file waits beside it.
+    const ContentId first = project->objectIds().front();
+    const QString blocked = objectPath(dir.path(), first);
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    const QString stale = objectPath(dir.path(), ContentId::create());
+    ASSERT_TRUE(writeBytes(stale, "{}"));
+    project->setAudiences({ QStringLiteral("changed") });
+
+    const auto result = saveProject(*project, dir.path());
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.message(),
+        QStringLiteral("Could not write '%1' (it may be locked by another program -- the desktop app, a sync "
+                       "client, or antivirus).")
+            .arg(blocked));
+    EXPECT_TRUE(QFileInfo::exists(stale));
+    EXPECT_EQ(readBytes(QDir(dir.path()).filePath(QStringLiteral("project.json"))), projectJson);
+}
+
+TEST(ProjectFolder, UncreatableSubfoldersAreReported)
+{
+    struct Row
+    {
+        const char *name;
+        QString blockingFile;
+        QString message;
+    };
+    const Row rows[] = {
+        { "objects", QStringLiteral("objects"), QStringLiteral("Cannot create project folder: %1/objects") },
+        { "taxonomy", QStringLiteral("taxonomy"), QStringLiteral("Cannot create taxonomy folder: %1/taxonomy") },
+    };
+    for (const Row &row : rows) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(row.blockingFile), "in the way"));
+        const auto result = saveProject(Project(), dir.path());
+        ASSERT_FALSE(result.ok()) << row.name;
+        EXPECT_EQ(result.message(), row.message.arg(dir.path())) << row.name;
+        EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("project.json")))) << row.name;
+    }
+}
+
+TEST(ProjectFolder, DuplicateObjectCarriesEveryStoredValue)
+{
+    const auto original = opaqueMap(ContentId::create());
+    const auto copy = duplicateObject(*original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->id(), original->id());
+    EXPECT_FALSE(copy->id().isNull());
+    EXPECT_EQ(copy->kind(), ObjectKind::map);
+    QJsonObject expected = objectToJson(*original);
+    expected[QStringLiteral("id")] = copy->id().toString();
+    EXPECT_EQ(objectToJson(*copy), expected);
+}
+
+TEST(ProjectFolder, SharedKeysReadAndWrite)
+{
+    const ContentId id = ContentId::create();
+    const auto object = createObject(id, ObjectKind::task, parse(R"({
+        "visibleTo": ["gm", 3, "gm"], "tags": "not an array", "locked": "yes", "aiExcluded": 1,
+        "plotThreadIds": ["", "b", 4, "a", "b"]
+    })"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->audiences(), (std::set<QString> { QString(), QStringLiteral("gm") }));
+    EXPECT_TRUE(object->tags().empty());
+    EXPECT_FALSE(object->isLocked());
+    EXPECT_FALSE(object->isAiExcluded());
+    EXPECT_EQ(object->plotThreadIds(),
+        (std::vector<QString> { QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b") }));
+    // Defaults are left out; nothing of the shared keys leaks into the kind's own.
+    const auto plain = createObject(id, ObjectKind::task, QJsonObject());
+    EXPECT_EQ(objectToJson(*plain),
+        (QJsonObject { { QStringLiteral("id"), id.toString() }, { QStringLiteral("type"), QStringLiteral("task") } }));
+}
+
+TEST(ProjectFolder, ProjectDataPaths)
+{
+    struct Row
+    {
+        const char *path;
+        bool expected;
+    };
+    const Row rows[] = {
+        { "project.json", true },
+        { "objects/0f8fad5b-d9cb-469f-a165-70867728950e.json", true },
+        { "taxonomy/x.json", true },
+        { "objects/deeper/x.json", false },
+        { "taxonomy/a/b.json", false },
+        { "assets/meta.json", false },
+        { "objects/x.JSON", false },
+        { "objects/notes.txt", false },
+        { "other.json", false },
+        { "sub/project.json", false },
+        { "objects.json", false },
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(isProjectDataPath(QString::fromUtf8(row.path)), row.expected) << row.path;
+}

@@ -1,0 +1,330 @@
+#include "app/persistence/crc32.h"
+#include "app/persistence/zipreader.h"
+#include "app/persistence/zipwriter.h"
+
+#include "app/persistence/deflatetestdata.h"
+
+#include <QtCore/QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace iw::app::persistence;
+
+namespace {
+
+std::uint16_t u16At(const QByteArray &data, qsizetype pos)
+{
+    return qFromLittleEndian<std::uint16_t>(data.constData() + pos);
+}
+
+std::uint32_t u32At(const QByteArray &data, qsizetype pos)
+{
+    return qFromLittleEndian<std::uint32_t>(data.constData() + pos);
+}
+
+void set16(QByteArray &data, qsizetype pos, std::uint16_t value)
+{
+    qToLittleEndian(value, data.data() + pos);
+}
+
+void set32(QByteArray &data, qsizetype pos, std::uint32_t value)
+{
+    qToLittleEndian(value, data.data() + pos);
+}
+
+// Offsets of the records of an archive from writeZip with small entries.
+qsizetype endRecordOf(const QByteArray &archive)
+{
+    return archive.size() - 22;
+}
+
+qsizetype centralDirectoryOf(const QByteArray &archive)
+{
+    return u32At(archive, endRecordOf(archive) + 16);
+}
+
+qsizetype centralEntry(const QByteArray &archive, int index)
+{
+    qsizetype pos = centralDirectoryOf(archive);
+    for (int i = 0; i < index; ++i)
+        pos += 46 + u16At(archive, pos + 28) + u16At(archive, pos + 30) + u16At(archive, pos + 32);
+    return pos;
+}
+
+// A one-entry archive with a raw payload and whatever the headers claim, to
+// give the reader entries that writeZip never makes (deflated, lying sizes).
+QByteArray archiveWithRawEntry(const QByteArray &name, int method, const QByteArray &payload, std::uint32_t crc,
+                               std::uint32_t uncompressedSize)
+{
+    QByteArray out(30, '\0');
+    set32(out, 0, 0x04034b50);
+    set16(out, 4, 20);
+    set16(out, 8, static_cast<std::uint16_t>(method));
+    set32(out, 14, crc);
+    set32(out, 18, static_cast<std::uint32_t>(payload.size()));
+    set32(out, 22, uncompressedSize);
+    set16(out, 26, static_cast<std::uint16_t>(name.size()));
+    out += name + payload;
+    const auto directory = static_cast<std::uint32_t>(out.size());
+    QByteArray central(46, '\0');
+    set32(central, 0, 0x02014b50);
+    set16(central, 4, 20);
+    set16(central, 6, 20);
+    set16(central, 10, static_cast<std::uint16_t>(method));
+    set32(central, 16, crc);
+    set32(central, 20, static_cast<std::uint32_t>(payload.size()));
+    set32(central, 24, uncompressedSize);
+    set16(central, 28, static_cast<std::uint16_t>(name.size()));
+    out += central + name;
+    QByteArray end(22, '\0');
+    set32(end, 0, 0x06054b50);
+    set16(end, 8, 1);
+    set16(end, 10, 1);
+    set32(end, 12, static_cast<std::uint32_t>(out.size()) - directory);
+    set32(end, 16, directory);
+    return out + end;
+}
+
+std::vector<ZipFileEntry> sampleEntries()
+{
+    QByteArray binary;
+    for (int i = 0; i < 512; ++i)
+        binary.append(static_cast<char>(i));
+    return {
+        {QStringLiteral("project.json"), QByteArrayLiteral("{\n  \"name\": \"Saga\"\n}\n")},
+        {QStringLiteral("objects/0f8fad5b-d9cb-469f-a165-70867728950e.json"), QByteArrayLiteral("{}")},
+        {QStringLiteral("assets/"), QByteArray()},
+        {QStringLiteral("assets/map.bin"), binary},
+        {QStringLiteral("empty.txt"), QByteArray()},
+    };
+}
+
+} // namespace
+
+TEST(Crc32, KnownValues)
+{
+    EXPECT_EQ(crc32(QByteArray()), 0u);
+    EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(crc32("hello"), 0x3610A686u);
+    // Pieces chain into the checksum of the whole, whatever the split.
+    const QByteArray text = iw::test::sampleProjectText(1000, 1);
+    for (qsizetype cut : {0, 1, 7, 8, 9, 500, 999})
+        EXPECT_EQ(crc32(text.mid(cut), crc32(text.left(cut))), crc32(text)) << cut;
+}
+
+TEST(ZipWriter, EmptyListGivesTheBareEndRecord)
+{
+    const QByteArray expected = QByteArray::fromHex("504b0506") + QByteArray(18, '\0');
+    EXPECT_EQ(writeZip({}), expected);
+}
+
+TEST(ZipWriter, AsciiArchiveHasTheClassicLayout)
+{
+    const QByteArray expected = QByteArray::fromHex(
+        // local header: version 20, flags 0, stored, 00:00 on 1980-01-01, CRC, sizes, name length
+        "504b0304" "1400" "0000" "0000" "0000" "2100" "86a61036" "05000000" "05000000" "0500" "0000"
+        "612e747874" "68656c6c6f"
+        // central directory entry, local header at 0
+        "504b0102" "1400" "1400" "0000" "0000" "0000" "2100" "86a61036" "05000000" "05000000" "0500" "0000"
+        "0000" "0000" "0000" "00000000" "00000000" "612e747874"
+        // end record: 1 entry, directory of 51 bytes at 40
+        "504b0506" "0000" "0000" "0100" "0100" "33000000" "28000000" "0000");
+    EXPECT_EQ(writeZip({{QStringLiteral("a.txt"), QByteArrayLiteral("hello")}}), expected);
+}
+
+TEST(ZipWriter, SameEntriesGiveSameBytesAndReadBackInOrder)
+{
+    const std::vector<ZipFileEntry> entries = sampleEntries();
+    const QByteArray archive = writeZip(entries);
+    EXPECT_EQ(writeZip(entries), archive);
+
+    const ZipReader reader(archive);
+    ASSERT_TRUE(reader.isValid());
+    QStringList names;
+    for (const ZipFileEntry &entry : entries) {
+        names.append(entry.name);
+        EXPECT_EQ(reader.read(entry.name), std::optional<QByteArray>(entry.data)) << entry.name.toStdString();
+    }
+    EXPECT_EQ(reader.entryNames(), names);
+}
+
+TEST(ZipWriter, NonAsciiNamesCarryTheUtf8Flag)
+{
+    const QString accented = QStringLiteral(u"Carte du monde – été.png");
+    const QByteArray archive = writeZip({{QStringLiteral("plain.txt"), "a"}, {accented, "b"}});
+    const qsizetype secondLocal = 30 + 9 + 1;
+    EXPECT_EQ(u16At(archive, 6), 0) << "ASCII name, local header";
+    EXPECT_EQ(u16At(archive, secondLocal + 6), 0x0800) << "UTF-8 name, local header";
+    EXPECT_EQ(u16At(archive, centralEntry(archive, 0) + 8), 0) << "ASCII name, central directory";
+    EXPECT_EQ(u16At(archive, centralEntry(archive, 1) + 8), 0x0800) << "UTF-8 name, central directory";
+    EXPECT_EQ(u16At(archive, centralEntry(archive, 0) + 4), 20) << "ASCII name: made on MS-DOS";
+    EXPECT_EQ(u16At(archive, centralEntry(archive, 1) + 4), 0x0314) << "UTF-8 name: made on Unix";
+    EXPECT_EQ(u32At(archive, centralEntry(archive, 1) + 38), 0100644u << 16) << "UTF-8 name: rw-r--r--";
+    EXPECT_EQ(ZipReader(archive).entryNames(), QStringList({QStringLiteral("plain.txt"), accented}));
+}
+
+TEST(ZipWriter, OverlongNameIsCutTo65535Bytes)
+{
+    const QString name(35'000, QChar(0x00E9)); // 70,000 bytes of UTF-8
+    const QByteArray archive = writeZip({{name, "x"}});
+    EXPECT_EQ(u16At(archive, 26), 65'535);
+    EXPECT_EQ(u16At(archive, centralEntry(archive, 0) + 28), 65'535);
+    const ZipReader reader(archive);
+    ASSERT_EQ(reader.entryNames().size(), 1);
+    EXPECT_EQ(reader.read(reader.entryNames().first()), std::optional<QByteArray>("x"));
+}
+
+TEST(ZipWriter, MoreThan65535EntriesUseZip64Records)
+{
+    std::vector<ZipFileEntry> entries;
+    for (int i = 0; i < 70'000; ++i)
+        entries.push_back({QStringLiteral("objects/%1.json").arg(i), QByteArray::number(i)});
+    const QByteArray archive = writeZip(entries);
+
+    const qsizetype end = archive.size() - 22;
+    EXPECT_EQ(u32At(archive, end), 0x06054b50u);
+    EXPECT_EQ(u16At(archive, end + 10), 0xFFFF) << "the classic count defers to the ZIP64 record";
+    EXPECT_EQ(u32At(archive, end - 20), 0x07064b50u) << "ZIP64 locator";
+    const qsizetype zip64End = qFromLittleEndian<qint64>(archive.constData() + end - 20 + 8);
+    EXPECT_EQ(u32At(archive, zip64End), 0x06064b50u);
+    EXPECT_EQ(qFromLittleEndian<qint64>(archive.constData() + zip64End + 32), 70'000);
+
+    const ZipReader reader(archive);
+    ASSERT_TRUE(reader.isValid());
+    ASSERT_EQ(reader.entryNames().size(), 70'000);
+    for (int i : {0, 1, 65'534, 65'535, 65'536, 69'999}) {
+        EXPECT_EQ(reader.entryNames().at(i), entries[i].name);
+        EXPECT_EQ(reader.read(entries[i].name), std::optional<QByteArray>(entries[i].data)) << i;
+    }
+
+    // At the classic limit nothing changes.
+    entries.resize(65'535);
+    const QByteArray classic = writeZip(entries);
+    EXPECT_EQ(u16At(classic, classic.size() - 22 + 10), 65'535);
+    EXPECT_NE(u32At(classic, classic.size() - 42), 0x07064b50u);
+    EXPECT_EQ(ZipReader(classic).entryNames().size(), 65'535);
+}
+
+TEST(ZipReader, FindsTheEndRecord)
+{
+    const QByteArray archive = writeZip({{QStringLiteral("a.txt"), "alpha"}});
+    auto withComment = [&](qsizetype commentLength, qsizetype trailing) -> QByteArray {
+        QByteArray out = archive;
+        set16(out, out.size() - 2, static_cast<std::uint16_t>(commentLength));
+        return out + QByteArray(commentLength + trailing, 'c');
+    };
+    QByteArray secondEnd = archive.right(22);
+    set16(secondEnd, 10, 0); // an empty archive's record, nearer the end
+    QByteArray twoEnds = archive;
+    set16(twoEnds, twoEnds.size() - 2, 22);
+    twoEnds += secondEnd;
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool valid;
+        QStringList names;
+    };
+    const QStringList one{QStringLiteral("a.txt")};
+    const Case cases[] = {
+        {"21 bytes", QByteArray(21, '\0'), false, {}},
+        {"empty archive", writeZip({}), true, {}},
+        {"no end record", QByteArray(1000, 'z'), false, {}},
+        {"longest comment", withComment(65'535, 0), true, one},
+        {"end record too far from the end", withComment(65'535, 1), false, {}},
+        {"two end records: the later counts", twoEnds, true, {}},
+    };
+    for (const Case &c : cases) {
+        const ZipReader reader(c.bytes);
+        EXPECT_EQ(reader.isValid(), c.valid) << c.name;
+        EXPECT_EQ(reader.entryNames(), c.names) << c.name;
+    }
+    EXPECT_FALSE(ZipReader(QByteArray(21, '\0')).read(QStringLiteral("a.txt")));
+}
+
+TEST(ZipReader, DirectoryQuirks)
+{
+    const QByteArray duplicates
+        = writeZip({{QStringLiteral("a"), "first"}, {QStringLiteral("b"), "b"}, {QStringLiteral("a"), "second"}});
+    const ZipReader reader(duplicates);
+    EXPECT_EQ(reader.entryNames(), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(reader.read(QStringLiteral("a")), std::optional<QByteArray>("second"));
+
+    QByteArray brokenThird
+        = writeZip({{QStringLiteral("a"), "1"}, {QStringLiteral("b"), "2"}, {QStringLiteral("c"), "3"}});
+    brokenThird[centralEntry(brokenThird, 2)] = 'X';
+    const ZipReader partial(brokenThird);
+    EXPECT_TRUE(partial.isValid());
+    EXPECT_EQ(partial.entryNames(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(partial.read(QStringLiteral("b")), std::optional<QByteArray>("2"));
+}
+
+// Every entry read is checked against the directory; a damaged one is an
+// error that names it, and read() gives no value for it.
+TEST(ZipReader, DamagedEntriesAreReported)
+{
+    const QByteArray good = writeZip({{QStringLiteral("chapter.md"), "Once upon a time"}});
+    const qsizetype central = centralEntry(good, 0);
+    auto patched = [&](auto change) {
+        QByteArray bytes = good;
+        change(bytes);
+        return bytes;
+    };
+    const QByteArray text = iw::test::sampleProjectText(5000, 9);
+    const std::uint32_t textCrc = crc32(text);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray archive;
+        QString entry;
+        const char *message;
+    };
+    const QString chapter = QStringLiteral("chapter.md");
+    std::vector<Case> cases = {
+        {"changed data byte", patched([](QByteArray &b) { b[30 + 10 + 3] = 'X'; }), chapter,
+         "The entry 'chapter.md' of the archive is damaged."},
+        {"wrong CRC", patched([&](QByteArray &b) { set32(b, central + 16, 1); }), chapter,
+         "The entry 'chapter.md' of the archive is damaged."},
+        {"size past the end", patched([&](QByteArray &b) { set32(b, central + 20, 5000); }), chapter,
+         "The entry 'chapter.md' of the archive is damaged."},
+        {"sizes disagree", patched([&](QByteArray &b) { set32(b, central + 24, 3); }), chapter,
+         "The entry 'chapter.md' of the archive is damaged."},
+        {"no local header", patched([](QByteArray &b) { b[0] = 'X'; }), chapter,
+         "The entry 'chapter.md' of the archive is damaged."},
+        {"local header offset past the end", patched([&](QByteArray &b) { set32(b, central + 42, 0x7FFFFFFF); }),
+         chapter, "The entry 'chapter.md' of the archive is damaged."},
+        {"method 12", patched([&](QByteArray &b) { set16(b, central + 10, 12); }), chapter,
+         "The entry 'chapter.md' of the archive uses an unsupported compression method (12)."},
+        {"missing entry", good, QStringLiteral("other.md"), "The archive has no entry named 'other.md'."},
+    };
+#ifdef IW_TEST_HAVE_ZLIB
+    const QByteArray deflated = iw::test::deflateRaw(text);
+    const QByteArray zeros = iw::test::deflateRaw(QByteArray(70'000'000, '\0'), 9);
+    const QString notes = QStringLiteral("notes.txt");
+    cases.push_back({"truncated deflate stream",
+                     archiveWithRawEntry("notes.txt", 8, deflated.left(deflated.size() / 2), textCrc,
+                                         static_cast<std::uint32_t>(text.size())),
+                     notes, "The entry 'notes.txt' of the archive is damaged."});
+    cases.push_back({"deflated entry longer than recorded",
+                     archiveWithRawEntry("notes.txt", 8, deflated, textCrc, 1000), notes,
+                     "The entry 'notes.txt' of the archive is damaged."});
+    cases.push_back({"deflated entry over 64 MiB",
+                     archiveWithRawEntry("notes.txt", 8, zeros, crc32(QByteArray(70'000'000, '\0')), 70'000'000),
+                     notes, "The entry 'notes.txt' of the archive is larger than 64 MiB and cannot be read."});
+#endif
+    for (const Case &c : cases) {
+        const ZipReader reader(c.archive);
+        ASSERT_TRUE(reader.isValid()) << c.name;
+        const auto result = reader.readEntry(c.entry);
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.message(), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_FALSE(reader.read(c.entry)) << c.name;
+    }
+
+#ifdef IW_TEST_HAVE_ZLIB
+    const ZipReader intact(archiveWithRawEntry("notes.txt", 8, deflated, textCrc, static_cast<std::uint32_t>(text.size())));
+    EXPECT_EQ(intact.read(QStringLiteral("notes.txt")), std::optional<QByteArray>(text));
+#endif
+}

@@ -1,0 +1,94 @@
+#include "app/workspace/changedetection.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace iw::app::workspace;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(ChangeDetection, TextFileRule)
+{
+    const std::pair<const char *, bool> cases[] = {
+        { "objects/a.json", true },
+        { "notes/README.MD", true },
+        { "a.txt", true },
+        { "x.yaml", true },
+        { "x.YML", true },
+        { "a.json.bak", false },
+        { "image.png", false },
+        { "json", false },
+    };
+    for (const auto &[path, text] : cases)
+        EXPECT_EQ(isTextFilePath(QString::fromLatin1(path)), text) << path;
+}
+
+TEST(ChangeDetection, SnapshotsSplitTextAndOtherFiles)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("project.json")), "{\r\n}\r\n");
+    writeFile(dir.filePath(QStringLiteral("objects/a.json")), "{\n}\n");
+    writeFile(dir.filePath(QStringLiteral("assets/map.png")), "PNGDATA");
+
+    const TextSnapshot text = takeTextSnapshot(dir.path());
+    EXPECT_EQ(text.keys(), (QStringList { QStringLiteral("objects/a.json"), QStringLiteral("project.json") }));
+    EXPECT_EQ(text.value(QStringLiteral("project.json")), QStringLiteral("{\n}\n"));
+    const HashSnapshot hashes = takeHashSnapshot(dir.path());
+    EXPECT_EQ(hashes.keys(), QStringList { QStringLiteral("assets/map.png") });
+    EXPECT_EQ(hashes.value(QStringLiteral("assets/map.png")).size(), 40);
+
+    EXPECT_TRUE(takeTextSnapshot(dir.filePath(QStringLiteral("missing"))).isEmpty());
+    EXPECT_TRUE(watchPaths(dir.filePath(QStringLiteral("missing"))).isEmpty());
+    const QStringList watched = watchPaths(dir.path());
+    EXPECT_EQ(watched.first(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(watched.contains(dir.filePath(QStringLiteral("objects/a.json"))));
+    EXPECT_TRUE(watched.contains(dir.filePath(QStringLiteral("assets"))));
+    EXPECT_FALSE(watched.contains(dir.filePath(QStringLiteral("assets/map.png"))));
+}
+
+TEST(ChangeDetection, CompareHashSnapshots)
+{
+    const HashSnapshot before { { QStringLiteral("a.png"), QStringLiteral("1") },
+        { QStringLiteral("b.png"), QStringLiteral("2") } };
+    EXPECT_FALSE(compareHashSnapshots(before, before).hasChanges());
+    const HashSnapshot moved { { QStringLiteral("a.png"), QStringLiteral("1") },
+        { QStringLiteral("c.png"), QStringLiteral("2") } };
+    const FileChanges changes = compareHashSnapshots(before, moved);
+    EXPECT_EQ(changes.added, QStringList { QStringLiteral("c.png") });
+    EXPECT_EQ(changes.removed, QStringList { QStringLiteral("b.png") });
+    EXPECT_TRUE(changes.changed.isEmpty());
+    EXPECT_EQ(changes.count(), 2);
+    const HashSnapshot edited { { QStringLiteral("a.png"), QStringLiteral("9") },
+        { QStringLiteral("b.png"), QStringLiteral("2") } };
+    EXPECT_EQ(compareHashSnapshots(before, edited).changed, QStringList { QStringLiteral("a.png") });
+}
+
+TEST(ChangeDetection, RemoveProjectFilesOnlyInsideFolder)
+{
+    QTemporaryDir outer;
+    const QString folder = outer.filePath(QStringLiteral("project"));
+    writeFile(QDir(folder).filePath(QStringLiteral("assets/old.png")), "x");
+    writeFile(outer.filePath(QStringLiteral("victim.txt")), "keep");
+
+    for (const char *bad : { "../victim.txt", "/etc/passwd", "\\x", "", "assets/../../victim.txt" })
+        EXPECT_FALSE(isSafeRelativePath(QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(isSafeRelativePath(QStringLiteral("assets/old.png")));
+
+    EXPECT_TRUE(removeProjectFiles(folder,
+        { QStringLiteral("../victim.txt"), QStringLiteral("assets/old.png"), QStringLiteral("assets/none.png") }));
+    EXPECT_TRUE(QFile::exists(outer.filePath(QStringLiteral("victim.txt"))));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("assets/old.png"))));
+}

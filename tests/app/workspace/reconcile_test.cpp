@@ -1,0 +1,140 @@
+#include "app/workspace/reconcile.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace iw::app::workspace;
+
+namespace {
+
+const QString kObject = QStringLiteral("objects/a.json");
+
+QString json(const char *title, const char *body)
+{
+    return QStringLiteral("{\n    \"body\": \"%1\",\n    \"id\": \"x\",\n    \"title\": \"%2\"\n}\n")
+        .arg(QString::fromUtf8(body), QString::fromUtf8(title));
+}
+
+} // namespace
+
+TEST(Reconcile, OutcomeForEachCombinationOfSides)
+{
+    const QString base = json("T", "B");
+    struct Row
+    {
+        const char *name;
+        std::optional<QString> base, local, remote;
+        std::optional<FileMergeKind> kind; // none: no result at all
+    } rows[] = {
+        { "identical", base, json("X", "B"), json("X", "B"), FileMergeKind::identical },
+        { "changed locally", base, json("X", "B"), base, FileMergeKind::changedLocally },
+        { "changed on disk", base, base, json("X", "B"), FileMergeKind::changedOnDisk },
+        { "merged cleanly", base, json("L", "B"), json("T", "R"), FileMergeKind::mergedCleanly },
+        { "conflict", base, json("L", "B"), json("R", "B"), FileMergeKind::conflict },
+        { "added locally", std::nullopt, base, std::nullopt, FileMergeKind::addedLocally },
+        { "added on disk", std::nullopt, std::nullopt, base, FileMergeKind::addedOnDisk },
+        { "added the same", std::nullopt, base, base, FileMergeKind::mergedCleanly },
+        { "add conflict", std::nullopt, json("L", "B"), json("R", "B"), FileMergeKind::addConflict },
+        { "deleted locally", base, std::nullopt, base, FileMergeKind::deletedLocally },
+        { "deleted on disk", base, base, std::nullopt, FileMergeKind::deletedOnDisk },
+        { "delete conflict", base, std::nullopt, json("R", "B"), FileMergeKind::deleteConflict },
+        { "deleted on both", base, std::nullopt, std::nullopt, std::nullopt },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TextSnapshot b, l, r;
+        if (row.base)
+            b.insert(kObject, *row.base);
+        if (row.local)
+            l.insert(kObject, *row.local);
+        if (row.remote)
+            r.insert(kObject, *row.remote);
+        const auto results = planMerge(b, l, r);
+        if (!row.kind) {
+            EXPECT_TRUE(results.empty());
+            continue;
+        }
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].kind, *row.kind);
+    }
+}
+
+TEST(Reconcile, CleanMergeHoldsBothEditsAndConflictHoldsMarkers)
+{
+    const QString base = json("T", "B");
+    const FileMergeResult clean = mergeFile(kObject, base, json("L", "B"), json("T", "R"));
+    EXPECT_EQ(clean.mergedText, json("L", "R"));
+
+    const FileMergeResult conflict = mergeFile(kObject, base, json("L", "B"), json("R", "B"));
+    EXPECT_TRUE(isConflict(conflict));
+    EXPECT_TRUE(conflict.conflictText.contains(QStringLiteral("<<<<<<< local\n")));
+    EXPECT_TRUE(conflict.conflictText.contains(QStringLiteral(">>>>>>> remote\n")));
+    EXPECT_EQ(conflict.mergedText, json("L", "B"));
+    EXPECT_EQ(conflict.localText, json("L", "B"));
+    EXPECT_EQ(conflict.remoteText, json("R", "B"));
+}
+
+TEST(Reconcile, InvalidJsonIsNeverWritten)
+{
+    // Both sides append a member after the last one: the merged text lacks a
+    // comma and is no longer JSON.
+    const QString base = QStringLiteral("{\n    \"a\": 1\n}\n");
+    const QString local = QStringLiteral("{\n    \"a\": 1,\n    \"b\": 2\n}\n");
+    const QString remote = QStringLiteral("{\n    \"a\": 1\n}\n");
+    FileMergeResult broken;
+    broken.path = kObject;
+    broken.kind = FileMergeKind::mergedCleanly;
+    broken.mergedText = QStringLiteral("{\n    \"a\": 1\n    \"b\": 2\n}\n");
+    EXPECT_FALSE(isValidMergedText(kObject, broken.mergedText));
+    EXPECT_TRUE(isValidMergedText(QStringLiteral("notes.md"), broken.mergedText));
+
+    const MergedFiles collected = collectMergedFiles({ broken });
+    EXPECT_FALSE(collected.allValid);
+    EXPECT_TRUE(collected.files.isEmpty());
+    const MergePlanApplication applied = applyMergePlan({ mergeFile(kObject, base, local, remote), broken });
+    EXPECT_FALSE(applied.ok);
+    EXPECT_EQ(applied.error, QStringLiteral("the merged file 'objects/a.json' would not be valid"));
+    EXPECT_TRUE(applied.files.isEmpty());
+}
+
+TEST(Reconcile, ConflictsBlockTheAutomaticPath)
+{
+    const QString base = json("T", "B");
+    const auto results = std::vector<FileMergeResult> { mergeFile(kObject, base, json("L", "B"), json("R", "B")) };
+    EXPECT_EQ(conflictCount(results), 1);
+    const MergePlanApplication applied = applyMergePlan(results);
+    EXPECT_FALSE(applied.ok);
+    EXPECT_EQ(applied.error, QStringLiteral("the reconcile has conflicts to resolve first"));
+}
+
+// An object the writer deleted must stay deleted after the reconcile and the
+// reload that follows it.
+TEST(Reconcile, LocalDeletionReachesTheDisk)
+{
+    const QString base = json("T", "B");
+    const QString other = QStringLiteral("objects/b.json");
+    TextSnapshot b { { kObject, base }, { other, base } };
+    TextSnapshot l { { other, base } };
+    TextSnapshot r { { kObject, base }, { other, json("X", "B") } };
+    const auto results = planMerge(b, l, r);
+    const MergedFiles collected = collectMergedFiles(results);
+    EXPECT_EQ(collected.deletions, QStringList { kObject });
+    EXPECT_EQ(collected.files.keys(), QStringList { other });
+    const MergePlanApplication applied = applyMergePlan(results);
+    ASSERT_TRUE(applied.ok);
+    EXPECT_EQ(applied.deletions, QStringList { kObject });
+}
+
+TEST(Reconcile, WriteMergedFilesStaysInsideFolder)
+{
+    QTemporaryDir outer;
+    const QString folder = outer.filePath(QStringLiteral("p"));
+    QMap<QString, QString> files { { QStringLiteral("objects/a.json"), QStringLiteral("{}") },
+        { QStringLiteral("../escape.json"), QStringLiteral("{}") } };
+    EXPECT_FALSE(writeMergedFiles(folder, files));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("objects/a.json"))));
+    EXPECT_FALSE(QFile::exists(outer.filePath(QStringLiteral("escape.json"))));
+}
