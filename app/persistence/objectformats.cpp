@@ -135,13 +135,12 @@ const std::vector<ObjectFormat> &objectFormats()
         {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
         { ObjectKind::language, &languageFromJson, &languageToJson },
         {ObjectKind::document, &readDocumentObject, &writeDocumentObject},
-    using formatvalues::readAs;
-    using formatvalues::writeAs;
-        {ObjectKind::entity, &readAs<core::entity::Entity, &readEntity>, &writeAs<core::entity::Entity, &writeEntity>},
-        {ObjectKind::source, &readAs<core::research::Source, &readSource>,
-         &writeAs<core::research::Source, &writeSource>},
-        {ObjectKind::comment, &readAs<core::research::Comment, &readComment>,
-         &writeAs<core::research::Comment, &writeComment>},
+        {ObjectKind::entity, &formatvalues::readAs<core::entity::Entity, &readEntity>,
+         &formatvalues::writeAs<core::entity::Entity, &writeEntity>},
+        {ObjectKind::source, &formatvalues::readAs<core::research::Source, &readSource>,
+         &formatvalues::writeAs<core::research::Source, &writeSource>},
+        {ObjectKind::comment, &formatvalues::readAs<core::research::Comment, &readComment>,
+         &formatvalues::writeAs<core::research::Comment, &writeComment>},
     };
     return formats;
 }
