@@ -67,21 +67,6 @@ constexpr std::array<KeptKey, 6> kTimelineKeys { {
 
 } // namespace
 
-Result<void> readCategoryFile(Project &project, const QJsonObject &json, const QString &path)
-{
-    const CategoryId id = CategoryId::fromString(json.value(QLatin1StringView("id")).toString());
-    if (id.isNull())
-        return Error(QStringLiteral("Malformed category file: %1").arg(QDir::toNativeSeparators(path)));
-    project.passThroughRecords().categories.try_emplace(id, json);
-    return Result<void>::success();
-}
-
-std::vector<std::pair<CategoryId, QJsonObject>> categoryFiles(const Project &project)
-{
-    const auto &categories = project.passThroughRecords().categories;
-    return { categories.begin(), categories.end() };
-}
-
 void readCalendarRecords(Project &project, const QJsonObject &projectJson)
 {
     readKeptKeys(project, projectJson, kCalendarKeys);

@@ -16,20 +16,11 @@ class Project;
 namespace iw::app::persistence {
 
 // The storage of records whose models this build does not have yet: the
-// categories, the calendar and reckonings, and the timeline records of
-// project.json. Each is kept in the project's PassThroughRecords exactly as it
+// calendar and reckonings, and the timeline records of project.json. Each is kept in the project's PassThroughRecords exactly as it
 // was read and written back unchanged, so nothing stored is lost. The folder
 // format calls only the functions below; when a record's model and format
 // arrive, the body of its pair is replaced by calls of the real reader and
 // writer, and the rest of the folder format stays as it is.
-
-// Categories: one file of the taxonomy folder. Fails with "Malformed category
-// file: %1" (the path) when "id" is not a category id; a category whose id is
-// already present is dropped, so the first file in name order wins.
-core::foundation::Result<void> readCategoryFile(
-    core::project::Project &project, const QJsonObject &json, const QString &path);
-// Every category's file object, in id order.
-std::vector<std::pair<core::foundation::CategoryId, QJsonObject>> categoryFiles(const core::project::Project &project);
 
 // The calendar and reckonings: project.json's "calendar" and "reckonings".
 void readCalendarRecords(core::project::Project &project, const QJsonObject &projectJson);
