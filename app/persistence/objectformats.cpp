@@ -2,13 +2,14 @@
 
 #include "app/persistence/canvasformat.h"
 #include "app/persistence/chartformat.h"
+#include "app/persistence/documentformat.h"
 #include "app/persistence/entityformat.h"
 #include "app/persistence/formatvalues.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/mapformat.h"
 #include "app/persistence/mediaformat.h"
+#include "app/persistence/languageformat.h"
 #include "app/persistence/opaqueobject.h"
-#include "app/persistence/researchformat.h"
 #include "app/persistence/taskformat.h"
 #include "app/persistence/ttrpgformat.h"
 #include "core/canvas/canvas.h"
@@ -19,6 +20,7 @@
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 #include "app/persistence/spreadsheetformat.h"
+#include "app/persistence/researchformat.h"
 
 #include <QtCore/QJsonArray>
 
@@ -120,24 +122,25 @@ const std::vector<ObjectFormat> &objectFormats()
     using core::task::Task;
     using core::ttrpg::RandomTable;
     using core::ttrpg::StatBlock;
-    using core::entity::Entity;
-    using core::research::Comment;
-    using core::research::Source;
     static const std::vector<ObjectFormat> formats {
-        { ObjectKind::entity, &formatvalues::readAs<Entity, &readEntity>, &formatvalues::writeAs<Entity, &writeEntity> },
         { ObjectKind::chart, &readAs<Chart, &readChartObject>, &writeAs<Chart, &writeChartObject> },
         { ObjectKind::map, &readAs<Map, &readMapObject>, &writeAs<Map, &writeMapObject> },
         { ObjectKind::media, &readAs<Media, &readMediaObject>, &writeAs<Media, &writeMediaObject> },
-        { ObjectKind::source, &formatvalues::readAs<Source, &readSource>, &formatvalues::writeAs<Source, &writeSource> },
         { ObjectKind::task, &readAs<Task, &readTaskObject>, &writeAs<Task, &writeTaskObject> },
         { ObjectKind::canvas, &readAs<Canvas, &readCanvasObject>, &writeAs<Canvas, &writeCanvasObject> },
-        { ObjectKind::comment, &formatvalues::readAs<Comment, &readComment>,
-            &formatvalues::writeAs<Comment, &writeComment> },
         { ObjectKind::random_table, &readAs<RandomTable, &readRandomTableObject>,
             &writeAs<RandomTable, &writeRandomTableObject> },
         { ObjectKind::stat_block, &readAs<StatBlock, &readStatBlockObject>,
             &writeAs<StatBlock, &writeStatBlockObject> },
         {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
+        { ObjectKind::language, &languageFromJson, &languageToJson },
+        {ObjectKind::document, &readDocumentObject, &writeDocumentObject},
+        {ObjectKind::entity, &formatvalues::readAs<core::entity::Entity, &readEntity>,
+         &formatvalues::writeAs<core::entity::Entity, &writeEntity>},
+        {ObjectKind::source, &formatvalues::readAs<core::research::Source, &readSource>,
+         &formatvalues::writeAs<core::research::Source, &writeSource>},
+        {ObjectKind::comment, &formatvalues::readAs<core::research::Comment, &readComment>,
+         &formatvalues::writeAs<core::research::Comment, &writeComment>},
     };
     return formats;
 }

@@ -53,7 +53,7 @@ DayParts splitDayIndex(const std::vector<CalendarMonth> &months, int daysPerYear
 class Accumulator
 {
 public:
-    explicit Accumulator(checked::CheckedValue start) : m_state(start) {}
+    explicit Accumulator(checked::CheckedValue start) : m_state(start) { }
 
     void add(std::int64_t value)
     {
@@ -82,28 +82,34 @@ QString twoDigits(int value)
 std::vector<CalendarMonth> defaultMonths()
 {
     return {
-        {QStringLiteral("January"), 31}, {QStringLiteral("February"), 28}, {QStringLiteral("March"), 31},
-        {QStringLiteral("April"), 30},   {QStringLiteral("May"), 31},       {QStringLiteral("June"), 30},
-        {QStringLiteral("July"), 31},    {QStringLiteral("August"), 31},    {QStringLiteral("September"), 30},
-        {QStringLiteral("October"), 31}, {QStringLiteral("November"), 30},  {QStringLiteral("December"), 31},
+        { QStringLiteral("January"), 31 },
+        { QStringLiteral("February"), 28 },
+        { QStringLiteral("March"), 31 },
+        { QStringLiteral("April"), 30 },
+        { QStringLiteral("May"), 31 },
+        { QStringLiteral("June"), 30 },
+        { QStringLiteral("July"), 31 },
+        { QStringLiteral("August"), 31 },
+        { QStringLiteral("September"), 30 },
+        { QStringLiteral("October"), 31 },
+        { QStringLiteral("November"), 30 },
+        { QStringLiteral("December"), 31 },
     };
 }
 
 std::vector<QString> defaultWeekdays()
 {
-    return {QStringLiteral("Monday"), QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"),
-            QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday"),
-            QStringLiteral("Sunday")};
+    return { QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+        QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday"), QStringLiteral("Sunday") };
 }
 
 Calendar::Calendar() : m_months(defaultMonths()), m_weekdays(defaultWeekdays()), m_eraName(QStringLiteral("CE"))
-{
-}
+{ }
 
 void Calendar::setEras(std::vector<CalendarEra> eras)
 {
-    std::stable_sort(eras.begin(), eras.end(),
-                     [](const CalendarEra &a, const CalendarEra &b) { return a.startYear < b.startYear; });
+    std::stable_sort(
+        eras.begin(), eras.end(), [](const CalendarEra &a, const CalendarEra &b) { return a.startYear < b.startYear; });
     m_eras = std::move(eras);
 }
 
@@ -122,7 +128,7 @@ std::int64_t Calendar::toInstant(const CalendarDate &date) const
     // so the accumulator may stop at the first overflow.
     const int daysInYear = daysPerYear();
     // A degenerate year of 0 days contributes nothing, however far the year.
-    Accumulator days(daysInYear == 0 ? checked::CheckedValue{} : checked::subtract(date.year, 1));
+    Accumulator days(daysInYear == 0 ? checked::CheckedValue {} : checked::subtract(date.year, 1));
     days.multiply(daysInYear);
 
     // Months before the given one, but no more than the calendar has; a sum of
@@ -148,8 +154,8 @@ std::int64_t Calendar::toInstant(const CalendarDate &date) const
     // earliest day holds instants whose day start lies before the smallest
     // value), so a negative day is measured from the start of the next day.
     const std::int64_t dayCount = days.result();
-    Accumulator minutes(dayCount >= 0 ? checked::CheckedValue{dayCount, checked::Overflow::none}
-                                      : checked::CheckedValue{dayCount + 1, checked::Overflow::none});
+    Accumulator minutes(dayCount >= 0 ? checked::CheckedValue { dayCount, checked::Overflow::none }
+                                      : checked::CheckedValue { dayCount + 1, checked::Overflow::none });
     minutes.multiply(minutesPerDay);
     minutes.add(dayCount >= 0 ? remainder : remainder - minutesPerDay);
     return minutes.result();
@@ -190,8 +196,8 @@ QString Calendar::formatYear(std::int64_t year) const
         count = checked::saturatingSubtract(m_eras[index + 1].startYear, year);
     } else {
         const checked::CheckedValue offset = checked::subtract(year, era.startYear);
-        count = offset.overflow == checked::Overflow::none ? checked::saturatingAdd(offset.value, 1)
-                                                           : offset.saturated();
+        count
+            = offset.overflow == checked::Overflow::none ? checked::saturatingAdd(offset.value, 1) : offset.saturated();
     }
     if (era.name.isEmpty())
         return QString::number(count);

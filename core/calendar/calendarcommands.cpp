@@ -6,8 +6,7 @@ namespace iw::core::calendar {
 
 SetCalendarCommand::SetCalendarCommand(project::Project *project, Calendar calendar)
     : m_project(project), m_new(std::move(calendar))
-{
-}
+{ }
 
 void SetCalendarCommand::redo()
 {
@@ -27,8 +26,7 @@ QString SetCalendarCommand::text() const
 
 SetReckoningsCommand::SetReckoningsCommand(project::Project *project, std::vector<Reckoning> reckonings)
     : m_project(project), m_new(std::move(reckonings))
-{
-}
+{ }
 
 void SetReckoningsCommand::redo()
 {

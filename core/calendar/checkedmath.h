@@ -38,46 +38,51 @@ struct CheckedValue
 constexpr CheckedValue add(std::int64_t a, std::int64_t b)
 {
     if (b > 0 && a > maxValue - b)
-        return {maxValue, Overflow::above};
+        return { maxValue, Overflow::above };
     if (b < 0 && a < minValue - b)
-        return {minValue, Overflow::below};
-    return {a + b, Overflow::none};
+        return { minValue, Overflow::below };
+    return { a + b, Overflow::none };
 }
 
 constexpr CheckedValue subtract(std::int64_t a, std::int64_t b)
 {
     if (b < 0 && a > maxValue + b)
-        return {maxValue, Overflow::above};
+        return { maxValue, Overflow::above };
     if (b > 0 && a < minValue + b)
-        return {minValue, Overflow::below};
-    return {a - b, Overflow::none};
+        return { minValue, Overflow::below };
+    return { a - b, Overflow::none };
 }
 
 constexpr CheckedValue multiply(std::int64_t a, std::int64_t b)
 {
     if (a == 0 || b == 0)
-        return {0, Overflow::none};
+        return { 0, Overflow::none };
     const bool negative = (a < 0) != (b < 0);
     // Magnitudes in unsigned arithmetic, where minValue's magnitude (2^63)
     // is representable.
-    const auto magnitude = [](std::int64_t v) {
-        return v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
-    };
+    const auto magnitude
+        = [](std::int64_t v) { return v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v); };
     const std::uint64_t ma = magnitude(a);
     const std::uint64_t mb = magnitude(b);
     const std::uint64_t limit = negative ? std::uint64_t(maxValue) + 1 : std::uint64_t(maxValue);
     if (ma > limit / mb)
-        return negative ? CheckedValue{minValue, Overflow::below} : CheckedValue{maxValue, Overflow::above};
+        return negative ? CheckedValue { minValue, Overflow::below } : CheckedValue { maxValue, Overflow::above };
     const std::uint64_t product = ma * mb;
     if (!negative)
-        return {std::int64_t(product), Overflow::none};
+        return { std::int64_t(product), Overflow::none };
     if (product == limit)
-        return {minValue, Overflow::none};
-    return {-std::int64_t(product), Overflow::none};
+        return { minValue, Overflow::none };
+    return { -std::int64_t(product), Overflow::none };
 }
 
-constexpr std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) { return add(a, b).saturated(); }
-constexpr std::int64_t saturatingSubtract(std::int64_t a, std::int64_t b) { return subtract(a, b).saturated(); }
+constexpr std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    return add(a, b).saturated();
+}
+constexpr std::int64_t saturatingSubtract(std::int64_t a, std::int64_t b)
+{
+    return subtract(a, b).saturated();
+}
 
 // Division rounding towards minus infinity; the divisor must be positive.
 constexpr std::int64_t floorDivide(std::int64_t a, std::int64_t divisor)

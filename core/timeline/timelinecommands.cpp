@@ -6,8 +6,7 @@ namespace iw::core::timeline {
 
 SetTimelineEventCommand::SetTimelineEventCommand(TimelineEvent *event, TimelineEventFields fields)
     : m_event(event), m_new(std::move(fields))
-{
-}
+{ }
 
 void SetTimelineEventCommand::redo()
 {
@@ -27,8 +26,7 @@ QString SetTimelineEventCommand::text() const
 
 SetTimelineTitleCommand::SetTimelineTitleCommand(Timeline *timeline, QString title)
     : m_timeline(timeline), m_new(std::move(title))
-{
-}
+{ }
 
 void SetTimelineTitleCommand::redo()
 {

@@ -23,8 +23,8 @@ QString dateQualifierName(DateQualifier qualifier)
 
 std::optional<DateQualifier> dateQualifierFromName(QStringView name)
 {
-    for (DateQualifier q : {DateQualifier::exact, DateQualifier::circa, DateQualifier::before, DateQualifier::after,
-                            DateQualifier::during}) {
+    for (DateQualifier q : { DateQualifier::exact, DateQualifier::circa, DateQualifier::before, DateQualifier::after,
+             DateQualifier::during }) {
         if (name == dateQualifierName(q))
             return q;
     }
@@ -46,7 +46,7 @@ QString constraintKindName(ConstraintKind kind)
 
 std::optional<ConstraintKind> constraintKindFromName(QStringView name)
 {
-    for (ConstraintKind k : {ConstraintKind::after, ConstraintKind::before, ConstraintKind::during}) {
+    for (ConstraintKind k : { ConstraintKind::after, ConstraintKind::before, ConstraintKind::during }) {
         if (name == constraintKindName(k))
             return k;
     }
@@ -55,8 +55,7 @@ std::optional<ConstraintKind> constraintKindFromName(QStringView name)
 
 TimelineEvent::TimelineEvent(ContentId id, ContentId timelineId, QString title)
     : ContentObject(id, content::ObjectKind::timeline_event), m_timelineId(timelineId), m_title(std::move(title))
-{
-}
+{ }
 
 std::int64_t TimelineEvent::endMinute() const
 {

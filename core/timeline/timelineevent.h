@@ -24,7 +24,7 @@ enum class DateQualifier : std::int32_t {
 
 // "This event is <kind> the other one." Stored by name.
 enum class ConstraintKind : std::int32_t {
-    after = 0,  // starts after the other
+    after = 0, // starts after the other
     before = 1, // ends before the other
     during = 2, // happens during the other
 };

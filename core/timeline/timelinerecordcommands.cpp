@@ -6,8 +6,7 @@ namespace iw::core::timeline {
 
 SetTimelineErasCommand::SetTimelineErasCommand(project::Project *project, std::vector<TimelineEra> eras)
     : m_project(project), m_new(std::move(eras))
-{
-}
+{ }
 
 void SetTimelineErasCommand::redo()
 {
@@ -27,8 +26,7 @@ QString SetTimelineErasCommand::text() const
 
 SetTimelineMarkersCommand::SetTimelineMarkersCommand(project::Project *project, std::vector<TimelineMarker> markers)
     : m_project(project), m_new(std::move(markers))
-{
-}
+{ }
 
 void SetTimelineMarkersCommand::redo()
 {
@@ -46,10 +44,10 @@ QString SetTimelineMarkersCommand::text() const
     return QStringLiteral("Set timeline markers");
 }
 
-SetTimelineBookmarksCommand::SetTimelineBookmarksCommand(project::Project *project, std::vector<TimelineBookmark> bookmarks)
+SetTimelineBookmarksCommand::SetTimelineBookmarksCommand(
+    project::Project *project, std::vector<TimelineBookmark> bookmarks)
     : m_project(project), m_new(std::move(bookmarks))
-{
-}
+{ }
 
 void SetTimelineBookmarksCommand::redo()
 {
@@ -69,8 +67,7 @@ QString SetTimelineBookmarksCommand::text() const
 
 SetTimelineViewSettingsCommand::SetTimelineViewSettingsCommand(project::Project *project, TimelineViewSettings settings)
     : m_project(project), m_new(std::move(settings))
-{
-}
+{ }
 
 void SetTimelineViewSettingsCommand::redo()
 {
@@ -88,10 +85,10 @@ QString SetTimelineViewSettingsCommand::text() const
     return QStringLiteral("Change timeline view");
 }
 
-SetTimelineViewPresetsCommand::SetTimelineViewPresetsCommand(project::Project *project, std::vector<TimelineViewPreset> presets)
+SetTimelineViewPresetsCommand::SetTimelineViewPresetsCommand(
+    project::Project *project, std::vector<TimelineViewPreset> presets)
     : m_project(project), m_new(std::move(presets))
-{
-}
+{ }
 
 void SetTimelineViewPresetsCommand::redo()
 {
@@ -111,8 +108,7 @@ QString SetTimelineViewPresetsCommand::text() const
 
 SetContinuityRulesCommand::SetContinuityRulesCommand(project::Project *project, std::vector<ContinuityRule> rules)
     : m_project(project), m_new(std::move(rules))
-{
-}
+{ }
 
 void SetContinuityRulesCommand::redo()
 {

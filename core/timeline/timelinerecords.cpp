@@ -7,36 +7,35 @@ namespace iw::core::timeline {
 namespace {
 
 // Name tables, indexed by the enumeration's value (0..N-1).
-constexpr std::array<const char16_t *, 7> colorByNames = {u"none", u"character", u"location", u"thread",
-                                                          u"tag",  u"status",    u"goodBad"};
-constexpr std::array<const char16_t *, 7> groupByNames = {u"none", u"timeline", u"character", u"location",
-                                                          u"thread", u"pov",    u"tag"};
-constexpr std::array<const char16_t *, 2> densityNames = {u"comfortable", u"compact"};
-constexpr std::array<const char16_t *, 5> labelPlacementNames = {u"auto", u"above", u"below", u"inline", u"hidden"};
-constexpr std::array<const char16_t *, 3> labelFormatNames = {u"titleOnly", u"titleAndYear", u"titleAndFullDate"};
-constexpr std::array<const char16_t *, 3> seriesShapeNames = {u"line", u"area", u"stepped"};
+constexpr std::array<const char16_t *, 7> colorByNames
+    = { u"none", u"character", u"location", u"thread", u"tag", u"status", u"goodBad" };
+constexpr std::array<const char16_t *, 7> groupByNames
+    = { u"none", u"timeline", u"character", u"location", u"thread", u"pov", u"tag" };
+constexpr std::array<const char16_t *, 2> densityNames = { u"comfortable", u"compact" };
+constexpr std::array<const char16_t *, 5> labelPlacementNames = { u"auto", u"above", u"below", u"inline", u"hidden" };
+constexpr std::array<const char16_t *, 3> labelFormatNames = { u"titleOnly", u"titleAndYear", u"titleAndFullDate" };
+constexpr std::array<const char16_t *, 3> seriesShapeNames = { u"line", u"area", u"stepped" };
 
 struct ComparisonEntry
 {
     const char16_t *name;
     const char16_t *phrase;
 };
-constexpr std::array<ComparisonEntry, 11> comparisons = {{
-    {u"equals", u"must be"},
-    {u"notEquals", u"must not be"},
-    {u"contains", u"must contain"},
-    {u"notContains", u"must not contain"},
-    {u"lessThan", u"must be less than"},
-    {u"lessOrEqual", u"must be at most"},
-    {u"greaterThan", u"must be greater than"},
-    {u"greaterOrEqual", u"must be at least"},
-    {u"isEmpty", u"must be empty"},
-    {u"isNonEmpty", u"must be non-empty"},
-    {u"oneOf", u"must be one of"},
-}};
+constexpr std::array<ComparisonEntry, 11> comparisons = { {
+    { u"equals", u"must be" },
+    { u"notEquals", u"must not be" },
+    { u"contains", u"must contain" },
+    { u"notContains", u"must not contain" },
+    { u"lessThan", u"must be less than" },
+    { u"lessOrEqual", u"must be at most" },
+    { u"greaterThan", u"must be greater than" },
+    { u"greaterOrEqual", u"must be at least" },
+    { u"isEmpty", u"must be empty" },
+    { u"isNonEmpty", u"must be non-empty" },
+    { u"oneOf", u"must be one of" },
+} };
 
-template <typename Enum, std::size_t N>
-QString nameOf(const std::array<const char16_t *, N> &names, Enum value)
+template <typename Enum, std::size_t N> QString nameOf(const std::array<const char16_t *, N> &names, Enum value)
 {
     const auto index = static_cast<std::int64_t>(static_cast<std::int32_t>(value));
     if (index < 0 || index >= std::int64_t(N))
@@ -64,37 +63,55 @@ std::optional<std::size_t> comparisonIndex(ContinuityComparison comparison)
 
 } // namespace
 
-QString timelineColorByName(TimelineColorBy value) { return nameOf(colorByNames, value); }
+QString timelineColorByName(TimelineColorBy value)
+{
+    return nameOf(colorByNames, value);
+}
 std::optional<TimelineColorBy> timelineColorByFromName(QStringView name)
 {
     return parse<TimelineColorBy>(colorByNames, name);
 }
 
-QString timelineGroupByName(TimelineGroupBy value) { return nameOf(groupByNames, value); }
+QString timelineGroupByName(TimelineGroupBy value)
+{
+    return nameOf(groupByNames, value);
+}
 std::optional<TimelineGroupBy> timelineGroupByFromName(QStringView name)
 {
     return parse<TimelineGroupBy>(groupByNames, name);
 }
 
-QString timelineDensityName(TimelineDensity value) { return nameOf(densityNames, value); }
+QString timelineDensityName(TimelineDensity value)
+{
+    return nameOf(densityNames, value);
+}
 std::optional<TimelineDensity> timelineDensityFromName(QStringView name)
 {
     return parse<TimelineDensity>(densityNames, name);
 }
 
-QString timelineLabelPlacementName(TimelineLabelPlacement value) { return nameOf(labelPlacementNames, value); }
+QString timelineLabelPlacementName(TimelineLabelPlacement value)
+{
+    return nameOf(labelPlacementNames, value);
+}
 std::optional<TimelineLabelPlacement> timelineLabelPlacementFromName(QStringView name)
 {
     return parse<TimelineLabelPlacement>(labelPlacementNames, name);
 }
 
-QString timelineLabelFormatName(TimelineLabelFormat value) { return nameOf(labelFormatNames, value); }
+QString timelineLabelFormatName(TimelineLabelFormat value)
+{
+    return nameOf(labelFormatNames, value);
+}
 std::optional<TimelineLabelFormat> timelineLabelFormatFromName(QStringView name)
 {
     return parse<TimelineLabelFormat>(labelFormatNames, name);
 }
 
-QString timelineSeriesShapeName(TimelineSeriesShape value) { return nameOf(seriesShapeNames, value); }
+QString timelineSeriesShapeName(TimelineSeriesShape value)
+{
+    return nameOf(seriesShapeNames, value);
+}
 std::optional<TimelineSeriesShape> timelineSeriesShapeFromName(QStringView name)
 {
     return parse<TimelineSeriesShape>(seriesShapeNames, name);

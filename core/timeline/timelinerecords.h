@@ -21,7 +21,7 @@ struct TimelineEra
     QString name;
     std::int64_t startMinute = 0;
     std::int64_t endMinute = 0; // not checked against the start
-    QString color;              // "#RRGGBB"; empty for the view's default
+    QString color; // "#RRGGBB"; empty for the view's default
 
     friend bool operator==(const TimelineEra &, const TimelineEra &) = default;
 };
@@ -48,9 +48,27 @@ struct TimelineBookmark
 
 // The view-settings enumerations are stored by name; see the name functions
 // below.
-enum class TimelineColorBy : std::int32_t { none = 0, character = 1, location = 2, thread = 3, tag = 4, status = 5, goodBad = 6 };
-enum class TimelineGroupBy : std::int32_t { none = 0, timeline = 1, character = 2, location = 3, thread = 4, pov = 5, tag = 6 };
+enum class TimelineColorBy : std::int32_t {
+    none = 0,
+    character = 1,
+    location = 2,
+    thread = 3,
+    tag = 4,
+    status = 5,
+    goodBad = 6
+};
+enum class TimelineGroupBy : std::int32_t {
+    none = 0,
+    timeline = 1,
+    character = 2,
+    location = 3,
+    thread = 4,
+    pov = 5,
+    tag = 6
+};
 enum class TimelineDensity : std::int32_t { comfortable = 0, compact = 1 };
+// "auto" and "inline" are C++ keywords, hence automatic and inlined; the
+// stored names stay "auto" and "inline".
 enum class TimelineLabelPlacement : std::int32_t { automatic = 0, above = 1, below = 2, inlined = 3, hidden = 4 };
 enum class TimelineLabelFormat : std::int32_t { titleOnly = 0, titleAndYear = 1, titleAndFullDate = 2 };
 enum class TimelineSeriesShape : std::int32_t { line = 0, area = 1, stepped = 2 };

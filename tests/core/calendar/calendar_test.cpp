@@ -27,12 +27,10 @@ Calendar makeCalendar(std::vector<CalendarMonth> months, QString eraName = QStri
 // A 30-day year with odd month lengths and an empty month in the middle.
 Calendar oddCalendar()
 {
-    Calendar calendar = makeCalendar({{QStringLiteral("Frost"), 10},
-                                      {QStringLiteral("Hollow"), 0},
-                                      {QStringLiteral("Bloom"), 7},
-                                      {QStringLiteral("Ash"), 13}},
-                                     QStringLiteral("AR"));
-    calendar.setWeekdays({QStringLiteral("Oneday"), QStringLiteral("Twoday"), QStringLiteral("Threeday")});
+    Calendar calendar = makeCalendar({ { QStringLiteral("Frost"), 10 }, { QStringLiteral("Hollow"), 0 },
+                                         { QStringLiteral("Bloom"), 7 }, { QStringLiteral("Ash"), 13 } },
+        QStringLiteral("AR"));
+    calendar.setWeekdays({ QStringLiteral("Oneday"), QStringLiteral("Twoday"), QStringLiteral("Threeday") });
     return calendar;
 }
 
@@ -42,9 +40,9 @@ TEST(Calendar, Defaults)
 {
     const Calendar calendar;
     ASSERT_EQ(calendar.months().size(), 12u);
-    EXPECT_EQ(calendar.months().front(), (CalendarMonth{QStringLiteral("January"), 31}));
-    EXPECT_EQ(calendar.months()[1], (CalendarMonth{QStringLiteral("February"), 28}));
-    EXPECT_EQ(calendar.months().back(), (CalendarMonth{QStringLiteral("December"), 31}));
+    EXPECT_EQ(calendar.months().front(), (CalendarMonth { QStringLiteral("January"), 31 }));
+    EXPECT_EQ(calendar.months()[1], (CalendarMonth { QStringLiteral("February"), 28 }));
+    EXPECT_EQ(calendar.months().back(), (CalendarMonth { QStringLiteral("December"), 31 }));
     EXPECT_EQ(calendar.daysPerYear(), 365);
     ASSERT_EQ(calendar.weekdays().size(), 7u);
     EXPECT_EQ(calendar.weekdays().front(), QStringLiteral("Monday"));
@@ -64,15 +62,15 @@ TEST(Calendar, FormatsDefaultCalendarInstants)
         const char *text;
     };
     const Row rows[] = {
-        {"epoch", 0, "1 January, Year 1 CE"},
-        {"oneMinuteBeforeOne", 59, "1 January, Year 1 CE, 00:59"},
-        {"secondDay", day, "2 January, Year 1 CE"},
-        {"secondYear", 365 * day, "1 January, Year 2 CE"},
-        {"thirdYearMarch", 789 * day + 785, "1 March, Year 3 CE, 13:05"},
-        {"lastMinuteOfYearZero", -1, "31 December, Year 0 CE, 23:59"},
-        {"lastDayOfYearZero", -day, "31 December, Year 0 CE"},
-        {"dayBefore", -day - 1, "30 December, Year 0 CE, 23:59"},
-        {"yearMinusOne", -365 * day - 1, "31 December, Year -1 CE, 23:59"},
+        { "epoch", 0, "1 January, Year 1 CE" },
+        { "oneMinuteBeforeOne", 59, "1 January, Year 1 CE, 00:59" },
+        { "secondDay", day, "2 January, Year 1 CE" },
+        { "secondYear", 365 * day, "1 January, Year 2 CE" },
+        { "thirdYearMarch", 789 * day + 785, "1 March, Year 3 CE, 13:05" },
+        { "lastMinuteOfYearZero", -1, "31 December, Year 0 CE, 23:59" },
+        { "lastDayOfYearZero", -day, "31 December, Year 0 CE" },
+        { "dayBefore", -day - 1, "30 December, Year 0 CE, 23:59" },
+        { "yearMinusOne", -365 * day - 1, "31 December, Year -1 CE, 23:59" },
     };
     const Calendar calendar;
     for (const Row &row : rows)
@@ -90,18 +88,18 @@ TEST(Calendar, ConvertsOddCalendarAcrossBoundaries)
         const char *text;
     };
     const Row rows[] = {
-        {"epoch", 0, {1, 1, 1, 0, 0}, "1 Frost, Year 1 AR"},
-        {"lastMinuteOfFrost", 10 * day - 1, {1, 1, 10, 23, 59}, "10 Frost, Year 1 AR, 23:59"},
-        {"emptyMonthPassedOver", 10 * day, {1, 3, 1, 0, 0}, "1 Bloom, Year 1 AR"},
-        {"firstOfAsh", 17 * day + 61, {1, 4, 1, 1, 1}, "1 Ash, Year 1 AR, 01:01"},
-        {"lastMinuteOfYearOne", 30 * day - 1, {1, 4, 13, 23, 59}, "13 Ash, Year 1 AR, 23:59"},
-        {"firstOfYearTwo", 30 * day, {2, 1, 1, 0, 0}, "1 Frost, Year 2 AR"},
-        {"lastMinuteOfYearZero", -1, {0, 4, 13, 23, 59}, "13 Ash, Year 0 AR, 23:59"},
-        {"lastDayOfYearZero", -day, {0, 4, 13, 0, 0}, "13 Ash, Year 0 AR"},
-        {"firstOfYearZero", -30 * day, {0, 1, 1, 0, 0}, "1 Frost, Year 0 AR"},
-        {"lastMinuteOfYearMinusOne", -30 * day - 1, {-1, 4, 13, 23, 59}, "13 Ash, Year -1 AR, 23:59"},
-        {"deepPast", -30012 * day + 61, {-1000, 4, 2, 1, 1}, "2 Ash, Year -1000 AR, 01:01"},
-        {"farFuture", 30000 * day + 17 * day + 12 * 60, {1001, 4, 1, 12, 0}, "1 Ash, Year 1001 AR, 12:00"},
+        { "epoch", 0, { 1, 1, 1, 0, 0 }, "1 Frost, Year 1 AR" },
+        { "lastMinuteOfFrost", 10 * day - 1, { 1, 1, 10, 23, 59 }, "10 Frost, Year 1 AR, 23:59" },
+        { "emptyMonthPassedOver", 10 * day, { 1, 3, 1, 0, 0 }, "1 Bloom, Year 1 AR" },
+        { "firstOfAsh", 17 * day + 61, { 1, 4, 1, 1, 1 }, "1 Ash, Year 1 AR, 01:01" },
+        { "lastMinuteOfYearOne", 30 * day - 1, { 1, 4, 13, 23, 59 }, "13 Ash, Year 1 AR, 23:59" },
+        { "firstOfYearTwo", 30 * day, { 2, 1, 1, 0, 0 }, "1 Frost, Year 2 AR" },
+        { "lastMinuteOfYearZero", -1, { 0, 4, 13, 23, 59 }, "13 Ash, Year 0 AR, 23:59" },
+        { "lastDayOfYearZero", -day, { 0, 4, 13, 0, 0 }, "13 Ash, Year 0 AR" },
+        { "firstOfYearZero", -30 * day, { 0, 1, 1, 0, 0 }, "1 Frost, Year 0 AR" },
+        { "lastMinuteOfYearMinusOne", -30 * day - 1, { -1, 4, 13, 23, 59 }, "13 Ash, Year -1 AR, 23:59" },
+        { "deepPast", -30012 * day + 61, { -1000, 4, 2, 1, 1 }, "2 Ash, Year -1000 AR, 01:01" },
+        { "farFuture", 30000 * day + 17 * day + 12 * 60, { 1001, 4, 1, 12, 0 }, "1 Ash, Year 1001 AR, 12:00" },
     };
     const Calendar calendar = oddCalendar();
     ASSERT_EQ(calendar.daysPerYear(), 30);
@@ -125,27 +123,27 @@ TEST(Calendar, ToInstantCarriesAndBorrows)
     };
     const Calendar odd = oddCalendar();
     const Row rows[] = {
-        {"day11OfFrostIsFirstOfBloom", {1, 1, 11, 0, 0}, 10 * day},
-        {"emptyMonthStartsWhereNextDoes", {1, 2, 1, 0, 0}, 10 * day},
-        {"monthPastLastIsNextYear", {1, 5, 1, 0, 0}, 30 * day},
-        {"hugeMonthCountsEveryMonthOnce", {1, std::numeric_limits<int>::max(), 1, 0, 0}, 30 * day},
-        {"monthZeroAddsNothing", {1, 0, 1, 0, 0}, 0},
-        {"negativeMonthAddsNothing", {1, -7, 1, 0, 0}, 0},
-        {"dayZeroBorrowsFromPreviousYear", {2, 1, 0, 0, 0}, 29 * day},
-        {"hour24IsNextDay", {1, 1, 1, 24, 0}, day},
-        {"negativeMinuteBorrows", {1, 1, 1, 0, -1}, -1},
-        {"negativeHourBorrows", {1, 1, 1, -25, 0}, -25 * 60},
+        { "day11OfFrostIsFirstOfBloom", { 1, 1, 11, 0, 0 }, 10 * day },
+        { "emptyMonthStartsWhereNextDoes", { 1, 2, 1, 0, 0 }, 10 * day },
+        { "monthPastLastIsNextYear", { 1, 5, 1, 0, 0 }, 30 * day },
+        { "hugeMonthCountsEveryMonthOnce", { 1, std::numeric_limits<int>::max(), 1, 0, 0 }, 30 * day },
+        { "monthZeroAddsNothing", { 1, 0, 1, 0, 0 }, 0 },
+        { "negativeMonthAddsNothing", { 1, -7, 1, 0, 0 }, 0 },
+        { "dayZeroBorrowsFromPreviousYear", { 2, 1, 0, 0, 0 }, 29 * day },
+        { "hour24IsNextDay", { 1, 1, 1, 24, 0 }, day },
+        { "negativeMinuteBorrows", { 1, 1, 1, 0, -1 }, -1 },
+        { "negativeHourBorrows", { 1, 1, 1, -25, 0 }, -25 * 60 },
     };
     for (const Row &row : rows)
         EXPECT_EQ(odd.toInstant(row.date), row.instant) << row.name;
 
     const Calendar standard;
-    EXPECT_EQ(standard.toInstant({1, 1, 1, 0, 0}), 0);
-    EXPECT_EQ(standard.toInstant({0, 12, 31, 23, 59}), -1);
-    EXPECT_EQ(standard.toInstant({1, 13, 1, 0, 0}), 365 * day);
-    EXPECT_EQ(standard.toInstant({1, 13, 1, 0, 0}), standard.toInstant({2, 1, 1, 0, 0}));
-    EXPECT_EQ(standard.toInstant({1, 1, 32, 0, 0}), 44640);
-    EXPECT_EQ(standard.fromInstant(-1), (CalendarDate{0, 12, 31, 23, 59}));
+    EXPECT_EQ(standard.toInstant({ 1, 1, 1, 0, 0 }), 0);
+    EXPECT_EQ(standard.toInstant({ 0, 12, 31, 23, 59 }), -1);
+    EXPECT_EQ(standard.toInstant({ 1, 13, 1, 0, 0 }), 365 * day);
+    EXPECT_EQ(standard.toInstant({ 1, 13, 1, 0, 0 }), standard.toInstant({ 2, 1, 1, 0, 0 }));
+    EXPECT_EQ(standard.toInstant({ 1, 1, 32, 0, 0 }), 44640);
+    EXPECT_EQ(standard.fromInstant(-1), (CalendarDate { 0, 12, 31, 23, 59 }));
 }
 
 TEST(Calendar, RoundTripsRandomInstants)
@@ -156,11 +154,13 @@ TEST(Calendar, RoundTripsRandomInstants)
         Calendar calendar;
     };
     const Row rows[] = {
-        {"default", Calendar()},
-        {"odd", oddCalendar()},
-        {"oneDayYear", makeCalendar({{QStringLiteral("Only"), 1}})},
-        {"longestYear", makeCalendar({{QStringLiteral("Age"), std::numeric_limits<int>::max()}})},
-        {"nearlyLongest", makeCalendar({{QStringLiteral("A"), 1}, {QStringLiteral("B"), std::numeric_limits<int>::max() - 1}})},
+        { "default", Calendar() },
+        { "odd", oddCalendar() },
+        { "oneDayYear", makeCalendar({ { QStringLiteral("Only"), 1 } }) },
+        { "longestYear", makeCalendar({ { QStringLiteral("Age"), std::numeric_limits<int>::max() } }) },
+        { "nearlyLongest",
+            makeCalendar(
+                { { QStringLiteral("A"), 1 }, { QStringLiteral("B"), std::numeric_limits<int>::max() - 1 } }) },
     };
     std::mt19937_64 random(20240611);
     std::uniform_int_distribution<std::int64_t> anywhere(minInstant, maxInstant);
@@ -181,8 +181,7 @@ TEST(Calendar, RoundTripsRandomInstants)
         for (std::int64_t instant : instants) {
             const CalendarDate date = row.calendar.fromInstant(instant);
             const bool inRange = date.month >= 1 && std::size_t(date.month) <= row.calendar.months().size()
-                                 && date.day >= 1 && date.hour >= 0 && date.hour < 24 && date.minute >= 0
-                                 && date.minute < 60;
+                && date.day >= 1 && date.hour >= 0 && date.hour < 24 && date.minute >= 0 && date.minute < 60;
             if (row.calendar.toInstant(date) != instant || !inRange) {
                 ADD_FAILURE() << "instant " << instant;
                 if (++failures > 5)
@@ -199,7 +198,7 @@ TEST(Calendar, ToInstantSaturatesAtTheEdges)
     const int intMin = std::numeric_limits<int>::min();
     const std::int64_t yearMax = std::numeric_limits<std::int64_t>::max();
     const std::int64_t yearMin = std::numeric_limits<std::int64_t>::min();
-    for (const Calendar &calendar : {Calendar(), oddCalendar(), makeCalendar({{QStringLiteral("Only"), 1}})}) {
+    for (const Calendar &calendar : { Calendar(), oddCalendar(), makeCalendar({ { QStringLiteral("Only"), 1 } }) }) {
         CalendarDate last = calendar.fromInstant(maxInstant);
         EXPECT_EQ(calendar.toInstant(last), maxInstant);
         ++last.minute;
@@ -210,19 +209,19 @@ TEST(Calendar, ToInstantSaturatesAtTheEdges)
         --first.minute;
         EXPECT_EQ(calendar.toInstant(first), minInstant);
 
-        EXPECT_EQ(calendar.toInstant({yearMax, 1, 1, 0, 0}), maxInstant);
-        EXPECT_EQ(calendar.toInstant({yearMin, 1, 1, 0, 0}), minInstant);
-        EXPECT_EQ(calendar.toInstant({yearMax, intMax, intMax, intMax, intMax}), maxInstant);
-        EXPECT_EQ(calendar.toInstant({yearMin, intMin, intMin, intMin, intMin}), minInstant);
+        EXPECT_EQ(calendar.toInstant({ yearMax, 1, 1, 0, 0 }), maxInstant);
+        EXPECT_EQ(calendar.toInstant({ yearMin, 1, 1, 0, 0 }), minInstant);
+        EXPECT_EQ(calendar.toInstant({ yearMax, intMax, intMax, intMax, intMax }), maxInstant);
+        EXPECT_EQ(calendar.toInstant({ yearMin, intMin, intMin, intMin, intMin }), minInstant);
         // Far years pulled back by huge negative fields are still beyond the range.
-        EXPECT_EQ(calendar.toInstant({yearMax, intMin, intMin, intMin, intMin}), maxInstant);
+        EXPECT_EQ(calendar.toInstant({ yearMax, intMin, intMin, intMin, intMin }), maxInstant);
     }
     // With a year of no days the year count does not matter.
     const Calendar empty = makeCalendar({});
-    EXPECT_EQ(empty.toInstant({yearMin, 1, 1, 0, 0}), 0);
-    EXPECT_EQ(empty.toInstant({yearMax, 1, 2, 3, 4}), day + 184);
-    EXPECT_EQ(empty.toInstant({1, 1, intMax, intMax, intMax}),
-              (std::int64_t(intMax) - 1) * day + std::int64_t(intMax) * 60 + intMax);
+    EXPECT_EQ(empty.toInstant({ yearMin, 1, 1, 0, 0 }), 0);
+    EXPECT_EQ(empty.toInstant({ yearMax, 1, 2, 3, 4 }), day + 184);
+    EXPECT_EQ(empty.toInstant({ 1, 1, intMax, intMax, intMax }),
+        (std::int64_t(intMax) - 1) * day + std::int64_t(intMax) * 60 + intMax);
 }
 
 TEST(Calendar, EdgeInstantsReadWithoutFault)
@@ -235,15 +234,15 @@ TEST(Calendar, EdgeInstantsReadWithoutFault)
         const char *minText;
     };
     const Row rows[] = {
-        {"default", Calendar(), "28 February, Year 17548272520653 CE, 18:07",
-         "3 November, Year -17548272520652 CE, 05:52"},
-        {"noMonths", makeCalendar({}), "1 1, Year 1 CE, 18:07", "1 1, Year 1 CE, 05:52"},
-        {"zeroLengthMonths", makeCalendar({{QStringLiteral("Void"), 0}, {QStringLiteral("Null"), 0}}, QString()),
-         "1 Void, Year 1, 18:07", "1 Void, Year 1, 05:52"},
-        {"negativeSum", makeCalendar({{QStringLiteral("Back"), -40}, {QStringLiteral("Fore"), 5}}),
-         "1 Back, Year 1 CE, 18:07", "1 Back, Year 1 CE, 05:52"},
-        {"oneDayYear", makeCalendar({{QStringLiteral("Only"), 1}}), "1 Only, Year 6405119470038039 CE, 18:07",
-         "1 Only, Year -6405119470038038 CE, 05:52"},
+        { "default", Calendar(), "28 February, Year 17548272520653 CE, 18:07",
+            "3 November, Year -17548272520652 CE, 05:52" },
+        { "noMonths", makeCalendar({}), "1 1, Year 1 CE, 18:07", "1 1, Year 1 CE, 05:52" },
+        { "zeroLengthMonths", makeCalendar({ { QStringLiteral("Void"), 0 }, { QStringLiteral("Null"), 0 } }, QString()),
+            "1 Void, Year 1, 18:07", "1 Void, Year 1, 05:52" },
+        { "negativeSum", makeCalendar({ { QStringLiteral("Back"), -40 }, { QStringLiteral("Fore"), 5 } }),
+            "1 Back, Year 1 CE, 18:07", "1 Back, Year 1 CE, 05:52" },
+        { "oneDayYear", makeCalendar({ { QStringLiteral("Only"), 1 } }), "1 Only, Year 6405119470038039 CE, 18:07",
+            "1 Only, Year -6405119470038038 CE, 05:52" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -256,54 +255,56 @@ TEST(Calendar, DegenerateCalendars)
 {
     const Calendar noMonths = makeCalendar({});
     EXPECT_EQ(noMonths.daysPerYear(), 0);
-    EXPECT_EQ(noMonths.fromInstant(3000), (CalendarDate{1, 1, 1, 2, 0}));
-    EXPECT_EQ(noMonths.fromInstant(-1), (CalendarDate{1, 1, 1, 23, 59}));
+    EXPECT_EQ(noMonths.fromInstant(3000), (CalendarDate { 1, 1, 1, 2, 0 }));
+    EXPECT_EQ(noMonths.fromInstant(-1), (CalendarDate { 1, 1, 1, 23, 59 }));
     EXPECT_EQ(noMonths.formatInstant(3000), QStringLiteral("1 1, Year 1 CE, 02:00"));
 
-    const Calendar zeroMonth = makeCalendar({{QStringLiteral("Long"), 0}}, QString());
+    const Calendar zeroMonth = makeCalendar({ { QStringLiteral("Long"), 0 } }, QString());
     EXPECT_EQ(zeroMonth.formatInstant(3000), QStringLiteral("1 Long, Year 1, 02:00"));
 
-    const Calendar unnamed = makeCalendar({{QString(), 3}}, QString());
+    const Calendar unnamed = makeCalendar({ { QString(), 3 } }, QString());
     EXPECT_EQ(unnamed.formatInstant(day), QStringLiteral("2 , Year 1"));
 
     const int intMax = std::numeric_limits<int>::max();
-    EXPECT_EQ(makeCalendar({{QStringLiteral("A"), intMax}, {QStringLiteral("B"), intMax}}).daysPerYear(), intMax);
-    EXPECT_EQ(makeCalendar({{QStringLiteral("A"), 5}, {QStringLiteral("B"), -9}}).daysPerYear(), 0);
+    EXPECT_EQ(makeCalendar({ { QStringLiteral("A"), intMax }, { QStringLiteral("B"), intMax } }).daysPerYear(), intMax);
+    EXPECT_EQ(makeCalendar({ { QStringLiteral("A"), 5 }, { QStringLiteral("B"), -9 } }).daysPerYear(), 0);
 
     // A negative month inside a positive year: the walk still lands in a month.
-    const Calendar negative = makeCalendar({{QStringLiteral("A"), -1}, {QStringLiteral("B"), 1}, {QStringLiteral("C"), 2}});
+    const Calendar negative
+        = makeCalendar({ { QStringLiteral("A"), -1 }, { QStringLiteral("B"), 1 }, { QStringLiteral("C"), 2 } });
     EXPECT_EQ(negative.daysPerYear(), 2);
-    EXPECT_EQ(negative.fromInstant(0), (CalendarDate{1, 3, 1, 0, 0}));
-    EXPECT_EQ(negative.fromInstant(day), (CalendarDate{1, 3, 2, 0, 0}));
+    EXPECT_EQ(negative.fromInstant(0), (CalendarDate { 1, 3, 1, 0, 0 }));
+    EXPECT_EQ(negative.fromInstant(day), (CalendarDate { 1, 3, 2, 0, 0 }));
 }
 
 TEST(Calendar, FormatsYearsWithEras)
 {
     Calendar calendar;
-    calendar.setEras({{QStringLiteral("BF"), -1000, true}, {QStringLiteral("AF"), 1, false}});
+    calendar.setEras({ { QStringLiteral("BF"), -1000, true }, { QStringLiteral("AF"), 1, false } });
     struct Row
     {
         std::int64_t year;
         const char *text;
     };
-    const Row rows[] = {{-2000, "2001 BF"}, {-1000, "1001 BF"}, {-5, "6 BF"}, {0, "1 BF"}, {1, "1 AF"}, {10, "10 AF"}};
+    const Row rows[]
+        = { { -2000, "2001 BF" }, { -1000, "1001 BF" }, { -5, "6 BF" }, { 0, "1 BF" }, { 1, "1 AF" }, { 10, "10 AF" } };
     for (const Row &row : rows)
         EXPECT_EQ(calendar.formatYear(row.year), QString::fromUtf8(row.text)) << row.year;
     // Instants read through the eras, and the era label is not used.
     EXPECT_EQ(calendar.formatInstant(-1), QStringLiteral("31 December, Year 1 BF, 23:59"));
 
     Calendar forwardOnly;
-    forwardOnly.setEras({{QStringLiteral("AF"), 1, false}});
+    forwardOnly.setEras({ { QStringLiteral("AF"), 1, false } });
     EXPECT_EQ(forwardOnly.formatYear(0), QStringLiteral("0 AF"));
     EXPECT_EQ(forwardOnly.formatYear(-3), QStringLiteral("-3 AF"));
 
     Calendar downOnly;
-    downOnly.setEras({{QStringLiteral("BF"), -1000, true}});
+    downOnly.setEras({ { QStringLiteral("BF"), -1000, true } });
     EXPECT_EQ(downOnly.formatYear(-1000), QStringLiteral("1 BF"));
     EXPECT_EQ(downOnly.formatYear(0), QStringLiteral("1001 BF"));
 
     Calendar nameless;
-    nameless.setEras({{QString(), 100, false}});
+    nameless.setEras({ { QString(), 100, false } });
     EXPECT_EQ(nameless.formatYear(150), QStringLiteral("51"));
 
     Calendar bare;
@@ -315,8 +316,8 @@ TEST(Calendar, FormatsYearsWithEras)
 TEST(Calendar, SetErasSortsStably)
 {
     Calendar calendar;
-    calendar.setEras({{QStringLiteral("Late"), 5, false}, {QStringLiteral("Early"), 1, false},
-                      {QStringLiteral("Later"), 5, true}});
+    calendar.setEras({ { QStringLiteral("Late"), 5, false }, { QStringLiteral("Early"), 1, false },
+        { QStringLiteral("Later"), 5, true } });
     ASSERT_EQ(calendar.eras().size(), 3u);
     EXPECT_EQ(calendar.eras()[0].name, QStringLiteral("Early"));
     EXPECT_EQ(calendar.eras()[1].name, QStringLiteral("Late"));
@@ -329,17 +330,17 @@ TEST(Calendar, EraCountsAtTheEdgesSaturate)
     const std::int64_t yearMax = std::numeric_limits<std::int64_t>::max();
     const std::int64_t yearMin = std::numeric_limits<std::int64_t>::min();
     Calendar calendar;
-    calendar.setEras({{QStringLiteral("Down"), yearMin, true}, {QStringLiteral("Up"), yearMax, false}});
+    calendar.setEras({ { QStringLiteral("Down"), yearMin, true }, { QStringLiteral("Up"), yearMax, false } });
     EXPECT_EQ(calendar.formatYear(yearMin), QStringLiteral("9223372036854775807 Down"));
     EXPECT_EQ(calendar.formatYear(yearMax), QStringLiteral("1 Up"));
 
     Calendar forward;
-    forward.setEras({{QStringLiteral("Up"), yearMin, false}});
+    forward.setEras({ { QStringLiteral("Up"), yearMin, false } });
     EXPECT_EQ(forward.formatYear(yearMax), QStringLiteral("9223372036854775807 Up"));
     EXPECT_EQ(forward.formatYear(yearMin), QStringLiteral("1 Up"));
 
     Calendar late;
-    late.setEras({{QStringLiteral("Up"), yearMax, false}});
+    late.setEras({ { QStringLiteral("Up"), yearMax, false } });
     EXPECT_EQ(late.formatYear(yearMin), QStringLiteral("-9223372036854775808 Up"));
     EXPECT_EQ(late.formatInstant(minInstant), QStringLiteral("3 November, Year -9223372036854775808 Up, 05:52"));
 }
@@ -363,7 +364,7 @@ TEST(Reckoning, ReadsInstantsInItsOwnCalendar)
 TEST(Reckoning, ShiftSaturatesInsteadOfWrapping)
 {
     Reckoning early;
-    early.calendar = makeCalendar({{QStringLiteral("Only"), 1}}, QString());
+    early.calendar = makeCalendar({ { QStringLiteral("Only"), 1 } }, QString());
     early.epochOffsetMinutes = -10;
     EXPECT_EQ(early.formatInstant(maxInstant), early.calendar.formatInstant(maxInstant));
     EXPECT_EQ(early.formatInstant(maxInstant), QStringLiteral("1 Only, Year 6405119470038039, 18:07"));
