@@ -26,14 +26,14 @@ struct World
     std::map<QString, ContentId> entities;
     std::map<QString, QString> originNames; // id text -> name
 
-    static std::vector<Field> fields(const QStringList &specs)
+    static std::vector<Field> fields(const QStringList &written)
     {
         std::vector<Field> out;
-        for (QString spec : specs) {
-            const bool fixed = spec.endsWith(u'!');
+        for (QString text : written) {
+            const bool fixed = text.endsWith(u'!');
             if (fixed)
-                spec.chop(1);
-            Field field(spec, spec, FieldType::text);
+                text.chop(1);
+            Field field(text, text, FieldType::text);
             field.setFixed(fixed);
             out.push_back(field);
         }
