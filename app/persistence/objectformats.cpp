@@ -2,6 +2,9 @@
 
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/opaqueobject.h"
+#include "app/persistence/timelineformat.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelineevent.h"
 
 #include <QtCore/QJsonArray>
 
@@ -76,7 +79,23 @@ const std::vector<ObjectFormat> &objectFormats()
     // One row per kind, in kind order, such as
     //     {ObjectKind::document, &readDocument, &writeDocument},
     // each kind's reader and writer living in app/persistence/<kind>format.cpp.
-    static const std::vector<ObjectFormat> formats{
+    static const std::vector<ObjectFormat> formats {
+        { ObjectKind::timeline,
+            [](ContentId id, const QJsonObject &json) -> std::unique_ptr<ContentObject> {
+                return readTimeline(id, json);
+            },
+            [](const ContentObject &object, QJsonObject &json) {
+                if (const auto *timeline = dynamic_cast<const core::timeline::Timeline *>(&object))
+                    timelineToJson(json, *timeline);
+            } },
+        { ObjectKind::timeline_event,
+            [](ContentId id, const QJsonObject &json) -> std::unique_ptr<ContentObject> {
+                return readTimelineEvent(id, json);
+            },
+            [](const ContentObject &object, QJsonObject &json) {
+                if (const auto *event = dynamic_cast<const core::timeline::TimelineEvent *>(&object))
+                    timelineEventToJson(json, *event);
+            } },
     };
     return formats;
 }

@@ -96,8 +96,9 @@ std::unique_ptr<Project> richProject()
     const CategoryId category = CategoryId::create();
     project->passThroughRecords().categories[category] = QJsonObject { { QStringLiteral("id"), category.toString() },
         { QStringLiteral("name"), QStringLiteral("People") }, { QStringLiteral("fields"), QJsonArray() } };
-    project->passThroughRecords().projectKeys[QStringLiteral("calendar")]
-        = QJsonObject { { QStringLiteral("eraName"), QStringLiteral("AR") } };
+    iw::core::calendar::Calendar calendar;
+    calendar.setEraName(QStringLiteral("AR"));
+    project->setCalendar(calendar);
     return project;
 }
 
