@@ -9,11 +9,11 @@ namespace iw::app::persistence {
 
 namespace {
 
-// Slicing-by-8: table k holds the CRC of a byte followed by k zero bytes, so
-// eight input bytes fold into the checksum with eight independent lookups.
+// Slicing-by-16: table k holds the CRC of a byte followed by k zero bytes, so
+// sixteen input bytes fold into the checksum with sixteen independent lookups.
 struct Crc32Tables
 {
-    std::array<std::array<std::uint32_t, 256>, 8> t{};
+    std::array<std::array<std::uint32_t, 256>, 16> t{};
 
     constexpr Crc32Tables()
     {
@@ -24,12 +24,17 @@ struct Crc32Tables
             t[0][i] = c;
         }
         for (std::uint32_t i = 0; i < 256; ++i)
-            for (int k = 1; k < 8; ++k)
+            for (size_t k = 1; k < t.size(); ++k)
                 t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     }
 };
 
 constexpr Crc32Tables kTables;
+
+inline std::uint32_t load32(const unsigned char *p)
+{
+    return qFromLittleEndian<std::uint32_t>(p);
+}
 
 } // namespace
 
@@ -39,20 +44,17 @@ std::uint32_t crc32(QByteArrayView data, std::uint32_t crc)
     auto p = reinterpret_cast<const unsigned char *>(data.data());
     qsizetype n = data.size();
     crc = ~crc;
-    while (n >= 8) {
-        std::uint32_t lo;
-        std::uint32_t hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + 4, 4);
-        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-            lo = qFromLittleEndian(lo);
-            hi = qFromLittleEndian(hi);
-        }
-        lo ^= crc;
-        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24]
-            ^ t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
-        p += 8;
-        n -= 8;
+    while (n >= 16) {
+        const std::uint32_t a = load32(p) ^ crc;
+        const std::uint32_t b = load32(p + 4);
+        const std::uint32_t c = load32(p + 8);
+        const std::uint32_t d = load32(p + 12);
+        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24]
+            ^ t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24]
+            ^ t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24]
+            ^ t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
+        p += 16;
+        n -= 16;
     }
     while (n-- > 0)
         crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];

@@ -238,11 +238,13 @@ public:
 
     char *cursor() { return m_base + m_pos; }
     void advance(qsizetype n) { m_pos += n; }
-    char *base() { return m_base; }
 
     QByteArray take()
     {
         m_data.truncate(m_pos);
+        // A short result of a generous guess should not keep the guess's memory.
+        if (m_data.capacity() > m_pos + m_pos / 4 + 4096)
+            m_data.squeeze();
         return std::move(m_data);
     }
 

@@ -1,7 +1,26 @@
 #include "app/persistence/objectformats.h"
 
+#include "app/persistence/canvasformat.h"
+#include "app/persistence/chartformat.h"
+#include "app/persistence/documentformat.h"
+#include "app/persistence/entityformat.h"
+#include "app/persistence/formatvalues.h"
 #include "app/persistence/jsonfile.h"
+#include "app/persistence/mapformat.h"
+#include "app/persistence/mediaformat.h"
+#include "app/persistence/languageformat.h"
 #include "app/persistence/opaqueobject.h"
+#include "app/persistence/taskformat.h"
+#include "app/persistence/ttrpgformat.h"
+#include "core/canvas/canvas.h"
+#include "core/chart/chart.h"
+#include "core/map/map.h"
+#include "core/media/media.h"
+#include "core/task/task.h"
+#include "core/ttrpg/randomtable.h"
+#include "core/ttrpg/statblock.h"
+#include "app/persistence/spreadsheetformat.h"
+#include "app/persistence/researchformat.h"
 #include "app/persistence/timelineformat.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
@@ -74,28 +93,62 @@ QJsonObject ownKeysOf(QJsonObject json)
 
 } // namespace
 
+namespace {
+
+// Adapters from a kind's own reader and writer, which speak of the kind's
+// class, to the table's signatures. The writer checks the dynamic type: a
+// plain ContentObject may carry any kind.
+template <typename T, std::unique_ptr<T> (*Read)(ContentId, const QJsonObject &)>
+std::unique_ptr<ContentObject> readAs(ContentId id, const QJsonObject &json)
+{
+    return Read(id, json);
+}
+
+template <typename T, void (*Write)(QJsonObject &, const T &)>
+void writeAs(const ContentObject &object, QJsonObject &json)
+{
+    if (const auto *typed = dynamic_cast<const T *>(&object))
+        Write(json, *typed);
+}
+
+} // namespace
+
 const std::vector<ObjectFormat> &objectFormats()
 {
     // One row per kind, in kind order, such as
     //     {ObjectKind::document, &readDocument, &writeDocument},
     // each kind's reader and writer living in app/persistence/<kind>format.cpp.
+    using core::canvas::Canvas;
+    using core::chart::Chart;
+    using core::map::Map;
+    using core::media::Media;
+    using core::task::Task;
+    using core::ttrpg::RandomTable;
+    using core::ttrpg::StatBlock;
+    using core::timeline::Timeline;
+    using core::timeline::TimelineEvent;
     static const std::vector<ObjectFormat> formats {
-        { ObjectKind::timeline,
-            [](ContentId id, const QJsonObject &json) -> std::unique_ptr<ContentObject> {
-                return readTimeline(id, json);
-            },
-            [](const ContentObject &object, QJsonObject &json) {
-                if (const auto *timeline = dynamic_cast<const core::timeline::Timeline *>(&object))
-                    timelineToJson(json, *timeline);
-            } },
-        { ObjectKind::timeline_event,
-            [](ContentId id, const QJsonObject &json) -> std::unique_ptr<ContentObject> {
-                return readTimelineEvent(id, json);
-            },
-            [](const ContentObject &object, QJsonObject &json) {
-                if (const auto *event = dynamic_cast<const core::timeline::TimelineEvent *>(&object))
-                    timelineEventToJson(json, *event);
-            } },
+        { ObjectKind::chart, &readAs<Chart, &readChartObject>, &writeAs<Chart, &writeChartObject> },
+        { ObjectKind::map, &readAs<Map, &readMapObject>, &writeAs<Map, &writeMapObject> },
+        { ObjectKind::media, &readAs<Media, &readMediaObject>, &writeAs<Media, &writeMediaObject> },
+        { ObjectKind::task, &readAs<Task, &readTaskObject>, &writeAs<Task, &writeTaskObject> },
+        { ObjectKind::canvas, &readAs<Canvas, &readCanvasObject>, &writeAs<Canvas, &writeCanvasObject> },
+        { ObjectKind::random_table, &readAs<RandomTable, &readRandomTableObject>,
+            &writeAs<RandomTable, &writeRandomTableObject> },
+        { ObjectKind::stat_block, &readAs<StatBlock, &readStatBlockObject>,
+            &writeAs<StatBlock, &writeStatBlockObject> },
+        {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
+        { ObjectKind::language, &languageFromJson, &languageToJson },
+        {ObjectKind::document, &readDocumentObject, &writeDocumentObject},
+        {ObjectKind::entity, &formatvalues::readAs<core::entity::Entity, &readEntity>,
+         &formatvalues::writeAs<core::entity::Entity, &writeEntity>},
+        {ObjectKind::source, &formatvalues::readAs<core::research::Source, &readSource>,
+         &formatvalues::writeAs<core::research::Source, &writeSource>},
+        {ObjectKind::comment, &formatvalues::readAs<core::research::Comment, &readComment>,
+         &formatvalues::writeAs<core::research::Comment, &writeComment>},
+        { ObjectKind::timeline, &readAs<Timeline, &readTimeline>, &writeAs<Timeline, &timelineToJson> },
+        { ObjectKind::timeline_event, &readAs<TimelineEvent, &readTimelineEvent>,
+            &writeAs<TimelineEvent, &timelineEventToJson> },
     };
     return formats;
 }

@@ -5,29 +5,9 @@
 
 #include "core/project/project.h"
 
-#include <QtCore/QDir>
-
 namespace iw::app::persistence {
 
-using core::foundation::CategoryId;
-using core::foundation::Error;
-using core::foundation::Result;
 using core::project::Project;
-
-Result<void> readCategoryFile(Project &project, const QJsonObject &json, const QString &path)
-{
-    const CategoryId id = CategoryId::fromString(json.value(QLatin1StringView("id")).toString());
-    if (id.isNull())
-        return Error(QStringLiteral("Malformed category file: %1").arg(QDir::toNativeSeparators(path)));
-    project.passThroughRecords().categories.try_emplace(id, json);
-    return Result<void>::success();
-}
-
-std::vector<std::pair<CategoryId, QJsonObject>> categoryFiles(const Project &project)
-{
-    const auto &categories = project.passThroughRecords().categories;
-    return { categories.begin(), categories.end() };
-}
 
 void readCalendarRecords(Project &project, const QJsonObject &projectJson)
 {

@@ -1,5 +1,6 @@
 #include "app/persistence/projectfolder.h"
 
+#include "app/persistence/categoryformat.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
 #include "app/persistence/passthroughformats.h"

@@ -12,8 +12,7 @@ bool joins(const CanvasConnection &connection, ContentId a, ContentId b)
 }
 
 // Negative indices would otherwise reach the vector as huge offsets.
-template <typename T>
-typename std::vector<T>::iterator clampedPosition(std::vector<T> &list, int index)
+template <typename T> typename std::vector<T>::iterator clampedPosition(std::vector<T> &list, int index)
 {
     const auto offset = std::clamp<qsizetype>(index, 0, static_cast<qsizetype>(list.size()));
     return list.begin() + offset;
@@ -22,8 +21,7 @@ typename std::vector<T>::iterator clampedPosition(std::vector<T> &list, int inde
 } // namespace
 
 Canvas::Canvas(ContentId id, QString title) : ContentObject(id, content::ObjectKind::canvas), m_title(std::move(title))
-{
-}
+{ }
 
 void Canvas::insertCard(int index, ContentId object, double x, double y)
 {
@@ -34,7 +32,7 @@ void Canvas::insertCard(int index, ContentId object, double x, double y)
             return;
         }
     }
-    m_cards.insert(clampedPosition(m_cards, index), CanvasCard{object, x, y});
+    m_cards.insert(clampedPosition(m_cards, index), CanvasCard { object, x, y });
 }
 
 void Canvas::setCard(ContentId object, double x, double y)
@@ -57,9 +55,9 @@ bool Canvas::insertConnection(int index, ContentId a, ContentId b)
     if (a == b || a.isNull() || b.isNull() || !hasCard(a) || !hasCard(b))
         return false;
     if (std::any_of(m_connections.begin(), m_connections.end(),
-                    [&](const CanvasConnection &connection) { return joins(connection, a, b); }))
+            [&](const CanvasConnection &connection) { return joins(connection, a, b); }))
         return false;
-    m_connections.insert(clampedPosition(m_connections, index), CanvasConnection{a, b});
+    m_connections.insert(clampedPosition(m_connections, index), CanvasConnection { a, b });
     return true;
 }
 
@@ -71,7 +69,7 @@ bool Canvas::addConnection(ContentId a, ContentId b)
 bool Canvas::removeConnection(ContentId a, ContentId b)
 {
     const auto it = std::find_if(m_connections.begin(), m_connections.end(),
-                                 [&](const CanvasConnection &connection) { return joins(connection, a, b); });
+        [&](const CanvasConnection &connection) { return joins(connection, a, b); });
     if (it == m_connections.end())
         return false;
     m_connections.erase(it);

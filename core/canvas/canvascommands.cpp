@@ -4,8 +4,7 @@ namespace iw::core::canvas {
 
 SetCanvasCardCommand::SetCanvasCardCommand(Canvas *target, ContentId object, double x, double y)
     : m_canvas(target), m_object(object), m_x(x), m_y(y)
-{
-}
+{ }
 
 void SetCanvasCardCommand::redo()
 {
@@ -34,10 +33,8 @@ QString SetCanvasCardCommand::text() const
     return QStringLiteral("Move card");
 }
 
-RemoveCanvasCardCommand::RemoveCanvasCardCommand(Canvas *target, ContentId object)
-    : m_canvas(target), m_object(object)
-{
-}
+RemoveCanvasCardCommand::RemoveCanvasCardCommand(Canvas *target, ContentId object) : m_canvas(target), m_object(object)
+{ }
 
 void RemoveCanvasCardCommand::redo()
 {
@@ -83,8 +80,7 @@ QString RemoveCanvasCardCommand::text() const
 
 AddCanvasConnectionCommand::AddCanvasConnectionCommand(Canvas *target, ContentId a, ContentId b)
     : m_canvas(target), m_a(a), m_b(b)
-{
-}
+{ }
 
 void AddCanvasConnectionCommand::redo()
 {
@@ -104,8 +100,7 @@ QString AddCanvasConnectionCommand::text() const
 
 RemoveCanvasConnectionCommand::RemoveCanvasConnectionCommand(Canvas *target, ContentId a, ContentId b)
     : m_canvas(target), m_a(a), m_b(b)
-{
-}
+{ }
 
 void RemoveCanvasConnectionCommand::redo()
 {
@@ -124,8 +119,7 @@ QString RemoveCanvasConnectionCommand::text() const
 }
 
 SetCanvasTitleCommand::SetCanvasTitleCommand(Canvas *target, QString title) : m_canvas(target), m_new(std::move(title))
-{
-}
+{ }
 
 void SetCanvasTitleCommand::redo()
 {

@@ -7,12 +7,12 @@ namespace iw::core::chart {
 
 namespace {
 
-constexpr std::array<std::pair<ChartKind, QStringView>, 4> kKindNames{{
-    {ChartKind::bar, u"bar"},
-    {ChartKind::line, u"line"},
-    {ChartKind::area, u"area"},
-    {ChartKind::pie, u"pie"},
-}};
+constexpr std::array<std::pair<ChartKind, QStringView>, 4> kKindNames { {
+    { ChartKind::bar, u"bar" },
+    { ChartKind::line, u"line" },
+    { ChartKind::area, u"area" },
+    { ChartKind::pie, u"pie" },
+} };
 
 } // namespace
 
@@ -34,6 +34,7 @@ std::optional<ChartKind> chartKindFromName(QStringView name)
     return std::nullopt;
 }
 
-Chart::Chart(ContentId id, QString title) : ContentObject(id, content::ObjectKind::chart), m_title(std::move(title)) {}
+Chart::Chart(ContentId id, QString title) : ContentObject(id, content::ObjectKind::chart), m_title(std::move(title))
+{ }
 
 } // namespace iw::core::chart

@@ -5,12 +5,11 @@
 namespace iw::core::chart {
 
 SetChartCommand::SetChartCommand(Chart *target, QString title, ChartKind kind, std::vector<QString> categories,
-                                 std::vector<ChartSeries> series, QString valueAxisTitle, QString categoryAxisTitle)
+    std::vector<ChartSeries> series, QString valueAxisTitle, QString categoryAxisTitle)
     : m_chart(target),
-      m_new{std::move(title),  kind, std::move(categories), std::move(series), std::move(valueAxisTitle),
-            std::move(categoryAxisTitle)}
-{
-}
+      m_new { std::move(title), kind, std::move(categories), std::move(series), std::move(valueAxisTitle),
+          std::move(categoryAxisTitle) }
+{ }
 
 void SetChartCommand::apply(Chart *chart, const Values &values)
 {
@@ -24,8 +23,8 @@ void SetChartCommand::apply(Chart *chart, const Values &values)
 
 void SetChartCommand::redo()
 {
-    m_old = Values{m_chart->title(),  m_chart->kind(),           m_chart->categories(),
-                   m_chart->series(), m_chart->valueAxisTitle(), m_chart->categoryAxisTitle()};
+    m_old = Values { m_chart->title(), m_chart->kind(), m_chart->categories(), m_chart->series(),
+        m_chart->valueAxisTitle(), m_chart->categoryAxisTitle() };
     apply(m_chart, m_new);
 }
 

@@ -13,7 +13,7 @@ class SetChartCommand : public undo::Command
 {
 public:
     SetChartCommand(Chart *target, QString title, ChartKind kind, std::vector<QString> categories,
-                    std::vector<ChartSeries> series, QString valueAxisTitle, QString categoryAxisTitle);
+        std::vector<ChartSeries> series, QString valueAxisTitle, QString categoryAxisTitle);
     void redo() override;
     void undo() override;
     QString text() const override;

@@ -42,8 +42,8 @@ struct Articulation
     // The route starts at startAnchor and ends at endAnchor, so the glyphs of a
     // connected script join.
     bool anchored = false;
-    StrokePoint startAnchor {0.0, 1.0};
-    StrokePoint endAnchor {1.0, 1.0};
+    StrokePoint startAnchor { 0.0, 1.0 };
+    StrokePoint endAnchor { 1.0, 1.0 };
 
     friend bool operator==(const Articulation &, const Articulation &) = default;
 };

@@ -9,8 +9,7 @@
 namespace iw::core::conlang::detail {
 
 // One row of a name table: a value and its serialized name.
-template <typename E>
-struct EnumName
+template <typename E> struct EnumName
 {
     E value;
     const char16_t *name;
@@ -18,8 +17,7 @@ struct EnumName
 
 // The name of a value; a value outside the table takes the first row's name,
 // so tables list their fallback first.
-template <typename E, std::size_t N>
-QString enumName(const EnumName<E> (&table)[N], E value)
+template <typename E, std::size_t N> QString enumName(const EnumName<E> (&table)[N], E value)
 {
     for (const EnumName<E> &row : table) {
         if (row.value == value)
@@ -28,8 +26,7 @@ QString enumName(const EnumName<E> (&table)[N], E value)
     return QString::fromUtf16(table[0].name);
 }
 
-template <typename E, std::size_t N>
-std::optional<E> enumFromName(const EnumName<E> (&table)[N], QStringView name)
+template <typename E, std::size_t N> std::optional<E> enumFromName(const EnumName<E> (&table)[N], QStringView name)
 {
     for (const EnumName<E> &row : table) {
         if (name == QStringView(row.name))

@@ -12,8 +12,7 @@ namespace detail {
 // Replaces one member of a language. Each redo captures the member's present
 // value before applying the new one, so redo and undo can alternate any number
 // of times. The target is owned by the project and must outlive the command.
-template <typename T>
-class LanguageMemberCommand : public undo::Command
+template <typename T> class LanguageMemberCommand : public undo::Command
 {
 public:
     using Getter = T (*)(const Language &);
@@ -21,8 +20,7 @@ public:
 
     LanguageMemberCommand(Language *target, T value, Getter get, Setter set, const char16_t *label)
         : m_target(target), m_new(std::move(value)), m_get(get), m_set(set), m_label(label)
-    {
-    }
+    { }
 
     void redo() override
     {

@@ -4,45 +4,57 @@
 
 namespace iw::core::conlang {
 
-using detail::EnumName;
 using detail::enumFromName;
+using detail::EnumName;
 using detail::enumName;
 
 namespace {
 
 const EnumName<Typology> typologyNames[] = {
-    {Typology::isolating, u"isolating"},
-    {Typology::agglutinative, u"agglutinative"},
-    {Typology::fusional, u"fusional"},
-    {Typology::polysynthetic, u"polysynthetic"},
+    { Typology::isolating, u"isolating" },
+    { Typology::agglutinative, u"agglutinative" },
+    { Typology::fusional, u"fusional" },
+    { Typology::polysynthetic, u"polysynthetic" },
 };
 
 const EnumName<WordOrder> wordOrderNames[] = {
-    {WordOrder::SVO, u"SVO"}, {WordOrder::SOV, u"SOV"}, {WordOrder::VSO, u"VSO"},   {WordOrder::VOS, u"VOS"},
-    {WordOrder::OVS, u"OVS"}, {WordOrder::OSV, u"OSV"}, {WordOrder::free, u"free"},
+    { WordOrder::SVO, u"SVO" },
+    { WordOrder::SOV, u"SOV" },
+    { WordOrder::VSO, u"VSO" },
+    { WordOrder::VOS, u"VOS" },
+    { WordOrder::OVS, u"OVS" },
+    { WordOrder::OSV, u"OSV" },
+    { WordOrder::free, u"free" },
 };
 
 const EnumName<AdjectivePosition> adjectivePositionNames[] = {
-    {AdjectivePosition::before, u"before"},
-    {AdjectivePosition::after, u"after"},
+    { AdjectivePosition::before, u"before" },
+    { AdjectivePosition::after, u"after" },
 };
 
 const EnumName<AffixType> affixTypeNames[] = {
-    {AffixType::none, u"none"},           {AffixType::prefix, u"prefix"},
-    {AffixType::suffix, u"suffix"},       {AffixType::circumfix, u"circumfix"},
-    {AffixType::replacement, u"replacement"}, {AffixType::root, u"root"},
+    { AffixType::none, u"none" },
+    { AffixType::prefix, u"prefix" },
+    { AffixType::suffix, u"suffix" },
+    { AffixType::circumfix, u"circumfix" },
+    { AffixType::replacement, u"replacement" },
+    { AffixType::root, u"root" },
 };
 
 const EnumName<PhonemeClass> phonemeClassNames[] = {
-    {PhonemeClass::consonant, u"consonant"}, {PhonemeClass::vowel, u"vowel"}, {PhonemeClass::glide, u"glide"},
-    {PhonemeClass::liquid, u"liquid"},       {PhonemeClass::nasal, u"nasal"}, {PhonemeClass::other, u"other"},
+    { PhonemeClass::consonant, u"consonant" },
+    { PhonemeClass::vowel, u"vowel" },
+    { PhonemeClass::glide, u"glide" },
+    { PhonemeClass::liquid, u"liquid" },
+    { PhonemeClass::nasal, u"nasal" },
+    { PhonemeClass::other, u"other" },
 };
 
 const EnumName<Dropoff> dropoffNames[] = {
-    {Dropoff::equiprobable, u"equiprobable"},
-    {Dropoff::slow, u"slow"},
-    {Dropoff::medium, u"medium"},
-    {Dropoff::fast, u"fast"},
+    { Dropoff::equiprobable, u"equiprobable" },
+    { Dropoff::slow, u"slow" },
+    { Dropoff::medium, u"medium" },
+    { Dropoff::fast, u"fast" },
 };
 
 } // namespace

@@ -58,8 +58,8 @@ const QStringList &Phonotactics::categoryMembers(const QString &symbol) const
 
 Phonotactics Phonotactics::fromLegacy(const QString &patterns, const std::vector<Phoneme> &phonemes)
 {
-    PhonotacticCategory consonants {QStringLiteral("C"), {}};
-    PhonotacticCategory vowels {QStringLiteral("V"), {}};
+    PhonotacticCategory consonants { QStringLiteral("C"), {} };
+    PhonotacticCategory vowels { QStringLiteral("V"), {} };
     for (const Phoneme &phoneme : phonemes) {
         const QString spelling = phoneme.spelling();
         if (spelling.isEmpty())
@@ -78,9 +78,9 @@ Phonotactics Phonotactics::fromLegacy(const QString &patterns, const std::vector
         result.categories.push_back(std::move(vowels));
     const QStringList shapes = legacyTokens(patterns);
     for (const QString &shape : shapes)
-        result.templates.push_back({shape, 1});
+        result.templates.push_back({ shape, 1 });
     if (result.templates.empty())
-        result.templates.push_back({QStringLiteral("CV"), 1});
+        result.templates.push_back({ QStringLiteral("CV"), 1 });
     return result;
 }
 

@@ -73,8 +73,8 @@ bool WritingSystem::isDefault() const
 {
     return name.isEmpty() && glyphs.empty() && ligatures.empty() && primitives.empty() && composition.isEmpty()
         && !noDescenders && direction == WritingDirection::ltr && withinGlyph == WritingDirection::ltr
-        && withinWord == WritingDirection::ltr && acrossPage == WritingDirection::ltr
-        && unitKind == UnitKind::phoneme && metrics.isDefault() && pen.isDefault() && variantTriggers.empty();
+        && withinWord == WritingDirection::ltr && acrossPage == WritingDirection::ltr && unitKind == UnitKind::phoneme
+        && metrics.isDefault() && pen.isDefault() && variantTriggers.empty();
 }
 
 } // namespace iw::core::conlang

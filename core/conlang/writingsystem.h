@@ -70,8 +70,8 @@ struct WritingMetrics
     double boxAspect = 1.0; // width of the glyph box divided by its height
     double baseline = 0.65; // the writing line, as a fraction down the box
     bool anchoredEnds = false; // glyphs start and end at the anchors and join into a line
-    StrokePoint startAnchor {0.0, 1.0};
-    StrokePoint endAnchor {1.0, 1.0};
+    StrokePoint startAnchor { 0.0, 1.0 };
+    StrokePoint endAnchor { 1.0, 1.0 };
     int gridDivisions = 8; // 0 for no grid
     bool snapToGrid = false;
     double snapAngle = 0.0; // degrees; 0 leaves angles free

@@ -4,8 +4,8 @@
 
 namespace iw::core::conlang {
 
-using detail::EnumName;
 using detail::enumFromName;
+using detail::EnumName;
 using detail::enumName;
 
 namespace {
@@ -13,51 +13,58 @@ namespace {
 // Each table starts with its fallback row.
 
 const EnumName<WritingDirection> directionNames[] = {
-    {WritingDirection::ltr, u"ltr"},
-    {WritingDirection::rtl, u"rtl"},
-    {WritingDirection::ttb, u"ttb"},
-    {WritingDirection::btt, u"btt"},
+    { WritingDirection::ltr, u"ltr" },
+    { WritingDirection::rtl, u"rtl" },
+    { WritingDirection::ttb, u"ttb" },
+    { WritingDirection::btt, u"btt" },
 };
 
 const EnumName<GlyphTransform> transformNames[] = {
-    {GlyphTransform::mirrorY, u"mirror-y"},     {GlyphTransform::mirrorX, u"mirror-x"},
-    {GlyphTransform::rotate180, u"rotate180"},  {GlyphTransform::rotate90, u"rotate90"},
-    {GlyphTransform::rotate270, u"rotate270"},
+    { GlyphTransform::mirrorY, u"mirror-y" },
+    { GlyphTransform::mirrorX, u"mirror-x" },
+    { GlyphTransform::rotate180, u"rotate180" },
+    { GlyphTransform::rotate90, u"rotate90" },
+    { GlyphTransform::rotate270, u"rotate270" },
 };
 
 const EnumName<GuideOrientation> orientationNames[] = {
-    {GuideOrientation::horizontal, u"horizontal"},
-    {GuideOrientation::vertical, u"vertical"},
+    { GuideOrientation::horizontal, u"horizontal" },
+    { GuideOrientation::vertical, u"vertical" },
 };
 
 const EnumName<PressureModel> pressureNames[] = {
-    {PressureModel::combined, u"combined"},
-    {PressureModel::captured, u"captured"},
-    {PressureModel::synthesised, u"synthesised"},
-    {PressureModel::uniform, u"uniform"},
+    { PressureModel::combined, u"combined" },
+    { PressureModel::captured, u"captured" },
+    { PressureModel::synthesised, u"synthesised" },
+    { PressureModel::uniform, u"uniform" },
 };
 
 const EnumName<UnitKind> unitKindNames[] = {
-    {UnitKind::phoneme, u"phoneme"}, {UnitKind::syllable, u"syllable"}, {UnitKind::morpheme, u"morpheme"},
-    {UnitKind::word, u"word"},       {UnitKind::free, u"free"},
+    { UnitKind::phoneme, u"phoneme" },
+    { UnitKind::syllable, u"syllable" },
+    { UnitKind::morpheme, u"morpheme" },
+    { UnitKind::word, u"word" },
+    { UnitKind::free, u"free" },
 };
 
 const EnumName<StrokeSmoothing> smoothingNames[] = {
-    {StrokeSmoothing::catmull, u"catmull"},
-    {StrokeSmoothing::quad, u"quad"},
-    {StrokeSmoothing::none, u"none"},
+    { StrokeSmoothing::catmull, u"catmull" },
+    { StrokeSmoothing::quad, u"quad" },
+    { StrokeSmoothing::none, u"none" },
 };
 
 const EnumName<ArticulationStrategy> strategyNames[] = {
-    {ArticulationStrategy::nearest, u"nearest"},
-    {ArticulationStrategy::time, u"time"},
-    {ArticulationStrategy::convex, u"convex"},
+    { ArticulationStrategy::nearest, u"nearest" },
+    { ArticulationStrategy::time, u"time" },
+    { ArticulationStrategy::convex, u"convex" },
 };
 
 const EnumName<ArticulationMarkKind> markKindNames[] = {
-    {ArticulationMarkKind::ripple, u"ripple"},   {ArticulationMarkKind::jagged, u"jagged"},
-    {ArticulationMarkKind::split, u"split"},     {ArticulationMarkKind::breakMark, u"break"},
-    {ArticulationMarkKind::circle, u"circle"},
+    { ArticulationMarkKind::ripple, u"ripple" },
+    { ArticulationMarkKind::jagged, u"jagged" },
+    { ArticulationMarkKind::split, u"split" },
+    { ArticulationMarkKind::breakMark, u"break" },
+    { ArticulationMarkKind::circle, u"circle" },
 };
 
 } // namespace

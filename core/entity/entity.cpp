@@ -4,8 +4,7 @@ namespace iw::core::entity {
 
 Entity::Entity(ContentId id, CategoryId category, QString name)
     : ContentObject(id, content::ObjectKind::entity), m_categoryId(category), m_name(std::move(name))
-{
-}
+{ }
 
 void Entity::setValue(const QString &key, QString value)
 {

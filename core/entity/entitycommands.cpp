@@ -4,10 +4,8 @@
 
 namespace iw::core::entity {
 
-SetEntityNameCommand::SetEntityNameCommand(Entity *entity, QString name)
-    : m_entity(entity), m_new(std::move(name))
-{
-}
+SetEntityNameCommand::SetEntityNameCommand(Entity *entity, QString name) : m_entity(entity), m_new(std::move(name))
+{ }
 
 void SetEntityNameCommand::redo()
 {
@@ -27,8 +25,7 @@ QString SetEntityNameCommand::text() const
 
 SetEntityCategoryCommand::SetEntityCategoryCommand(Entity *entity, CategoryId category)
     : m_entity(entity), m_new(category)
-{
-}
+{ }
 
 void SetEntityCategoryCommand::redo()
 {
@@ -48,8 +45,7 @@ QString SetEntityCategoryCommand::text() const
 
 SetEntityAliasesCommand::SetEntityAliasesCommand(Entity *entity, std::set<QString> aliases)
     : m_entity(entity), m_new(std::move(aliases))
-{
-}
+{ }
 
 void SetEntityAliasesCommand::redo()
 {
@@ -69,8 +65,7 @@ QString SetEntityAliasesCommand::text() const
 
 SetEntityGalleryCommand::SetEntityGalleryCommand(Entity *entity, std::vector<ContentId> gallery)
     : m_entity(entity), m_new(std::move(gallery))
-{
-}
+{ }
 
 void SetEntityGalleryCommand::redo()
 {
@@ -88,10 +83,10 @@ QString SetEntityGalleryCommand::text() const
     return QStringLiteral("Set entity gallery");
 }
 
-SetEntityLifespanCommand::SetEntityLifespanCommand(Entity *entity, std::optional<qint64> birth, std::optional<qint64> death)
+SetEntityLifespanCommand::SetEntityLifespanCommand(
+    Entity *entity, std::optional<qint64> birth, std::optional<qint64> death)
     : m_entity(entity), m_newBirth(birth), m_newDeath(death)
-{
-}
+{ }
 
 void SetEntityLifespanCommand::redo()
 {
@@ -114,8 +109,7 @@ QString SetEntityLifespanCommand::text() const
 
 SetEntityOwnFieldsCommand::SetEntityOwnFieldsCommand(Entity *entity, std::vector<taxonomy::Field> fields)
     : m_entity(entity), m_new(std::move(fields))
-{
-}
+{ }
 
 void SetEntityOwnFieldsCommand::redo()
 {
@@ -135,8 +129,7 @@ QString SetEntityOwnFieldsCommand::text() const
 
 SetEntityTimedValuesCommand::SetEntityTimedValuesCommand(Entity *entity, std::vector<TimedValue> values)
     : m_entity(entity), m_new(std::move(values))
-{
-}
+{ }
 
 void SetEntityTimedValuesCommand::redo()
 {
@@ -156,8 +149,7 @@ QString SetEntityTimedValuesCommand::text() const
 
 SetEntityTemplatesCommand::SetEntityTemplatesCommand(project::Project *project, std::vector<EntityTemplate> templates)
     : m_project(project), m_new(std::move(templates))
-{
-}
+{ }
 
 void SetEntityTemplatesCommand::redo()
 {

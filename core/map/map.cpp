@@ -28,7 +28,8 @@ std::optional<MapGridKind> mapGridKindFromName(QStringView name)
     return std::nullopt;
 }
 
-Map::Map(ContentId id, QString title) : ContentObject(id, content::ObjectKind::map), m_title(std::move(title)) {}
+Map::Map(ContentId id, QString title) : ContentObject(id, content::ObjectKind::map), m_title(std::move(title))
+{ }
 
 void Map::setTravelSpeedPerHour(double speed)
 {

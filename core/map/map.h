@@ -41,10 +41,10 @@ struct MapRegion
 {
     QString label;
     std::vector<MapPoint> points; // corners in drawing order
-    ContentId linkedEntityId;     // the location entity; null for none
-    ContentId linkedMapId;        // a sub-map opened from the region; null for none
-    QString layer;                // empty: no layer
-    bool revealed = true;         // false hides the region from players
+    ContentId linkedEntityId; // the location entity; null for none
+    ContentId linkedMapId; // a sub-map opened from the region; null for none
+    QString layer; // empty: no layer
+    bool revealed = true; // false hides the region from players
 
     friend bool operator==(const MapRegion &, const MapRegion &) = default;
 };

@@ -4,8 +4,7 @@ namespace iw::core::map {
 
 SetMapGridCommand::SetMapGridCommand(Map *target, int gridKind, int gridColumns)
     : m_map(target), m_newKind(gridKind), m_newColumns(gridColumns)
-{
-}
+{ }
 
 void SetMapGridCommand::redo()
 {
@@ -28,8 +27,7 @@ QString SetMapGridCommand::text() const
 
 SetMapImageCommand::SetMapImageCommand(Map *target, QString imageAssetPath)
     : m_map(target), m_new(std::move(imageAssetPath))
-{
-}
+{ }
 
 void SetMapImageCommand::redo()
 {
@@ -47,7 +45,8 @@ QString SetMapImageCommand::text() const
     return QStringLiteral("Set map image");
 }
 
-SetMapPinsCommand::SetMapPinsCommand(Map *target, std::vector<MapPin> pins) : m_map(target), m_new(std::move(pins)) {}
+SetMapPinsCommand::SetMapPinsCommand(Map *target, std::vector<MapPin> pins) : m_map(target), m_new(std::move(pins))
+{ }
 
 void SetMapPinsCommand::redo()
 {
@@ -67,8 +66,7 @@ QString SetMapPinsCommand::text() const
 
 SetMapRegionsCommand::SetMapRegionsCommand(Map *target, std::vector<MapRegion> regions)
     : m_map(target), m_new(std::move(regions))
-{
-}
+{ }
 
 void SetMapRegionsCommand::redo()
 {
@@ -88,8 +86,7 @@ QString SetMapRegionsCommand::text() const
 
 SetMapRoutesCommand::SetMapRoutesCommand(Map *target, std::vector<MapRoute> routes)
     : m_map(target), m_new(std::move(routes))
-{
-}
+{ }
 
 void SetMapRoutesCommand::redo()
 {
@@ -107,7 +104,8 @@ QString SetMapRoutesCommand::text() const
     return QStringLiteral("Edit map routes");
 }
 
-SetMapTitleCommand::SetMapTitleCommand(Map *target, QString title) : m_map(target), m_new(std::move(title)) {}
+SetMapTitleCommand::SetMapTitleCommand(Map *target, QString title) : m_map(target), m_new(std::move(title))
+{ }
 
 void SetMapTitleCommand::redo()
 {
@@ -127,8 +125,7 @@ QString SetMapTitleCommand::text() const
 
 SetMapTokensCommand::SetMapTokensCommand(Map *target, std::vector<MapToken> tokens)
     : m_map(target), m_new(std::move(tokens))
-{
-}
+{ }
 
 void SetMapTokensCommand::redo()
 {
@@ -146,11 +143,10 @@ QString SetMapTokensCommand::text() const
     return QStringLiteral("Edit map tokens");
 }
 
-SetMapTravelSettingsCommand::SetMapTravelSettingsCommand(Map *target, double travelSpeedPerHour, QString distanceUnit,
-                                                         double widthDistance)
+SetMapTravelSettingsCommand::SetMapTravelSettingsCommand(
+    Map *target, double travelSpeedPerHour, QString distanceUnit, double widthDistance)
     : m_map(target), m_newSpeed(travelSpeedPerHour), m_newUnit(std::move(distanceUnit)), m_newWidth(widthDistance)
-{
-}
+{ }
 
 void SetMapTravelSettingsCommand::redo()
 {

@@ -8,28 +8,38 @@ namespace iw::core::media {
 
 namespace {
 
-constexpr std::array<std::pair<MediaKind, QStringView>, 5> kKindNames{{
-    {MediaKind::image, u"image"},
-    {MediaKind::audio, u"audio"},
-    {MediaKind::video, u"video"},
-    {MediaKind::pdf, u"pdf"},
-    {MediaKind::other, u"other"},
-}};
+constexpr std::array<std::pair<MediaKind, QStringView>, 5> kKindNames { {
+    { MediaKind::image, u"image" },
+    { MediaKind::audio, u"audio" },
+    { MediaKind::video, u"video" },
+    { MediaKind::pdf, u"pdf" },
+    { MediaKind::other, u"other" },
+} };
 
-constexpr std::array<std::pair<AnnotationType, QStringView>, 4> kAnnotationNames{{
-    {AnnotationType::rectangle, u"rectangle"},
-    {AnnotationType::ellipse, u"ellipse"},
-    {AnnotationType::arrow, u"arrow"},
-    {AnnotationType::text, u"text"},
-}};
+constexpr std::array<std::pair<AnnotationType, QStringView>, 4> kAnnotationNames { {
+    { AnnotationType::rectangle, u"rectangle" },
+    { AnnotationType::ellipse, u"ellipse" },
+    { AnnotationType::arrow, u"arrow" },
+    { AnnotationType::text, u"text" },
+} };
 
-constexpr std::array<std::pair<QStringView, MediaKind>, 15> kExtensions{{
-    {u"png", MediaKind::image}, {u"jpg", MediaKind::image},  {u"jpeg", MediaKind::image},
-    {u"gif", MediaKind::image}, {u"bmp", MediaKind::image},  {u"webp", MediaKind::image},
-    {u"svg", MediaKind::image}, {u"mp3", MediaKind::audio},  {u"wav", MediaKind::audio},
-    {u"ogg", MediaKind::audio}, {u"flac", MediaKind::audio}, {u"mp4", MediaKind::video},
-    {u"mov", MediaKind::video}, {u"mkv", MediaKind::video},  {u"pdf", MediaKind::pdf},
-}};
+constexpr std::array<std::pair<QStringView, MediaKind>, 15> kExtensions { {
+    { u"png", MediaKind::image },
+    { u"jpg", MediaKind::image },
+    { u"jpeg", MediaKind::image },
+    { u"gif", MediaKind::image },
+    { u"bmp", MediaKind::image },
+    { u"webp", MediaKind::image },
+    { u"svg", MediaKind::image },
+    { u"mp3", MediaKind::audio },
+    { u"wav", MediaKind::audio },
+    { u"ogg", MediaKind::audio },
+    { u"flac", MediaKind::audio },
+    { u"mp4", MediaKind::video },
+    { u"mov", MediaKind::video },
+    { u"mkv", MediaKind::video },
+    { u"pdf", MediaKind::pdf },
+} };
 
 template <typename Enum, std::size_t N>
 QString nameOf(const std::array<std::pair<Enum, QStringView>, N> &table, Enum value)
@@ -88,8 +98,7 @@ MediaKind mediaKindForPath(QStringView fileName)
 
 Media::Media(ContentId id, MediaKind kind, QString caption)
     : ContentObject(id, content::ObjectKind::media), m_kind(kind), m_caption(std::move(caption))
-{
-}
+{ }
 
 void Media::addAnnotation(MediaAnnotation annotation)
 {

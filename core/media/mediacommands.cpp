@@ -4,8 +4,7 @@ namespace iw::core::media {
 
 SetMediaCaptionCommand::SetMediaCaptionCommand(Media *target, QString caption)
     : m_media(target), m_new(std::move(caption))
-{
-}
+{ }
 
 void SetMediaCaptionCommand::redo()
 {
@@ -25,8 +24,7 @@ QString SetMediaCaptionCommand::text() const
 
 AddMediaAnnotationCommand::AddMediaAnnotationCommand(Media *target, MediaAnnotation annotation)
     : m_media(target), m_annotation(std::move(annotation))
-{
-}
+{ }
 
 void AddMediaAnnotationCommand::redo()
 {
@@ -45,8 +43,7 @@ QString AddMediaAnnotationCommand::text() const
 }
 
 RemoveMediaAnnotationCommand::RemoveMediaAnnotationCommand(Media *target, int index) : m_media(target), m_index(index)
-{
-}
+{ }
 
 void RemoveMediaAnnotationCommand::redo()
 {
@@ -69,7 +66,8 @@ QString RemoveMediaAnnotationCommand::text() const
     return QStringLiteral("Remove annotation");
 }
 
-SetMediaCropCommand::SetMediaCropCommand(Media *target, std::optional<MediaCrop> crop) : m_media(target), m_new(crop) {}
+SetMediaCropCommand::SetMediaCropCommand(Media *target, std::optional<MediaCrop> crop) : m_media(target), m_new(crop)
+{ }
 
 void SetMediaCropCommand::redo()
 {

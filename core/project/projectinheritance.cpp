@@ -35,7 +35,7 @@ std::vector<EffectiveField> Project::effectiveFieldsWithOrigin(const entity::Ent
     while (current) {
         if (!visited.insert(current->id().toString()).second)
             break;
-        Level level{current, {}};
+        Level level { current, {} };
         const Category *category = m_taxonomy.category(current->categoryId());
         while (category) {
             if (!visited.insert(category->id().toString()).second)
@@ -61,7 +61,7 @@ std::vector<EffectiveField> Project::effectiveFieldsWithOrigin(const entity::Ent
             std::vector<EffectiveField> kept;
             for (const QString &key : level->chain.front()->inheritedKeys()) {
                 auto it = std::find_if(result.begin(), result.end(),
-                                       [&key](const EffectiveField &entry) { return entry.field.key() == key; });
+                    [&key](const EffectiveField &entry) { return entry.field.key() == key; });
                 if (it != result.end())
                     kept.push_back(*it);
             }
@@ -70,10 +70,10 @@ std::vector<EffectiveField> Project::effectiveFieldsWithOrigin(const entity::Ent
         for (const Category *category : level->chain) {
             taxonomy::removeFieldsByKey(result, category->excludedKeys());
             for (const taxonomy::Field &field : category->fields())
-                taxonomy::mergeEffectiveField(result, {field, category->id(), ContentId()});
+                taxonomy::mergeEffectiveField(result, { field, category->id(), ContentId() });
         }
         for (const taxonomy::Field &field : level->entity->ownFields())
-            taxonomy::mergeEffectiveField(result, {field, CategoryId(), level->entity->id()});
+            taxonomy::mergeEffectiveField(result, { field, CategoryId(), level->entity->id() });
     }
     return result;
 }

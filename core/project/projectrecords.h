@@ -38,8 +38,6 @@ struct PassThroughRecords
 {
     // Values of project.json, by top-level key.
     std::map<QString, QJsonValue> projectKeys;
-    // Whole category files, by the category's id.
-    std::map<foundation::CategoryId, QJsonObject> categories;
 
     friend bool operator==(const PassThroughRecords &, const PassThroughRecords &) = default;
 };

@@ -9,7 +9,6 @@ Comment::Comment(ContentId id, ContentId target, QString author, QString body, Q
       m_body(std::move(body)),
       m_createdAt(createdAt),
       m_updatedAt(std::move(createdAt))
-{
-}
+{ }
 
 } // namespace iw::core::research

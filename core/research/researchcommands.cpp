@@ -2,16 +2,16 @@
 
 namespace iw::core::research {
 
-SetSourceCommand::SetSourceCommand(Source *source, SourceType type, QString title, QString citationKey,
-                                   std::map<QString, QString> fields)
-    : m_source(source), m_new{type, std::move(title), std::move(citationKey), std::move(fields)},
-      m_old{SourceType::other, {}, {}, {}}
-{
-}
+SetSourceCommand::SetSourceCommand(
+    Source *source, SourceType type, QString title, QString citationKey, std::map<QString, QString> fields)
+    : m_source(source),
+      m_new { type, std::move(title), std::move(citationKey), std::move(fields) },
+      m_old { SourceType::other, {}, {}, {} }
+{ }
 
 void SetSourceCommand::redo()
 {
-    m_old = {m_source->sourceType(), m_source->title(), m_source->citationKey(), m_source->fields()};
+    m_old = { m_source->sourceType(), m_source->title(), m_source->citationKey(), m_source->fields() };
     m_source->setSourceType(m_new.type);
     m_source->setTitle(m_new.title);
     m_source->setCitationKey(m_new.citationKey);
@@ -31,15 +31,13 @@ QString SetSourceCommand::text() const
     return QStringLiteral("Edit source");
 }
 
-SetCommentCommand::SetCommentCommand(Comment *comment, QString body, QString anchor, bool resolved,
-                                     QDateTime updatedAt)
-    : m_comment(comment), m_new{std::move(body), std::move(anchor), resolved, std::move(updatedAt)}
-{
-}
+SetCommentCommand::SetCommentCommand(Comment *comment, QString body, QString anchor, bool resolved, QDateTime updatedAt)
+    : m_comment(comment), m_new { std::move(body), std::move(anchor), resolved, std::move(updatedAt) }
+{ }
 
 void SetCommentCommand::redo()
 {
-    m_old = {m_comment->body(), m_comment->anchor(), m_comment->isResolved(), m_comment->updatedAt()};
+    m_old = { m_comment->body(), m_comment->anchor(), m_comment->isResolved(), m_comment->updatedAt() };
     m_comment->setBody(m_new.body);
     m_comment->setAnchor(m_new.anchor);
     m_comment->setResolved(m_new.resolved);
@@ -59,10 +57,8 @@ QString SetCommentCommand::text() const
     return QStringLiteral("Edit comment");
 }
 
-SetCommentTargetCommand::SetCommentTargetCommand(Comment *comment, ContentId target)
-    : m_comment(comment), m_new(target)
-{
-}
+SetCommentTargetCommand::SetCommentTargetCommand(Comment *comment, ContentId target) : m_comment(comment), m_new(target)
+{ }
 
 void SetCommentTargetCommand::redo()
 {

@@ -16,8 +16,8 @@ namespace iw::core::research {
 class SetSourceCommand : public undo::Command
 {
 public:
-    SetSourceCommand(Source *source, SourceType type, QString title, QString citationKey,
-                     std::map<QString, QString> fields);
+    SetSourceCommand(
+        Source *source, SourceType type, QString title, QString citationKey, std::map<QString, QString> fields);
     void redo() override;
     void undo() override;
     QString text() const override;

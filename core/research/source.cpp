@@ -13,19 +13,19 @@ struct SourceTypeRow
     QStringView label;
 };
 
-constexpr std::array<SourceTypeRow, 11> kSourceTypes{{
-    {SourceType::book, u"book", u"Book"},
-    {SourceType::chapter, u"chapter", u"Book Chapter"},
-    {SourceType::articleJournal, u"article-journal", u"Journal Article"},
-    {SourceType::articleMagazine, u"article-magazine", u"Magazine Article"},
-    {SourceType::articleNewspaper, u"article-newspaper", u"Newspaper Article"},
-    {SourceType::webpage, u"webpage", u"Website"},
-    {SourceType::report, u"report", u"Report"},
-    {SourceType::thesis, u"thesis", u"Thesis"},
-    {SourceType::paperConference, u"paper-conference", u"Conference Paper"},
-    {SourceType::manuscript, u"manuscript", u"Manuscript"},
-    {SourceType::other, u"other", u"Other"},
-}};
+constexpr std::array<SourceTypeRow, 11> kSourceTypes { {
+    { SourceType::book, u"book", u"Book" },
+    { SourceType::chapter, u"chapter", u"Book Chapter" },
+    { SourceType::articleJournal, u"article-journal", u"Journal Article" },
+    { SourceType::articleMagazine, u"article-magazine", u"Magazine Article" },
+    { SourceType::articleNewspaper, u"article-newspaper", u"Newspaper Article" },
+    { SourceType::webpage, u"webpage", u"Website" },
+    { SourceType::report, u"report", u"Report" },
+    { SourceType::thesis, u"thesis", u"Thesis" },
+    { SourceType::paperConference, u"paper-conference", u"Conference Paper" },
+    { SourceType::manuscript, u"manuscript", u"Manuscript" },
+    { SourceType::other, u"other", u"Other" },
+} };
 
 const SourceTypeRow *rowOf(SourceType type)
 {
@@ -61,8 +61,7 @@ std::optional<SourceType> sourceTypeFromName(QStringView name)
 
 Source::Source(ContentId id, SourceType type, QString title)
     : ContentObject(id, content::ObjectKind::source), m_sourceType(type), m_title(std::move(title))
-{
-}
+{ }
 
 std::optional<QString> Source::field(QStringView name) const
 {

@@ -7,20 +7,20 @@ namespace iw::core::task {
 
 namespace {
 
-constexpr std::array<std::pair<TaskPriority, QStringView>, 4> kPriorityNames{{
-    {TaskPriority::low, u"low"},
-    {TaskPriority::normal, u"normal"},
-    {TaskPriority::high, u"high"},
-    {TaskPriority::urgent, u"urgent"},
-}};
+constexpr std::array<std::pair<TaskPriority, QStringView>, 4> kPriorityNames { {
+    { TaskPriority::low, u"low" },
+    { TaskPriority::normal, u"normal" },
+    { TaskPriority::high, u"high" },
+    { TaskPriority::urgent, u"urgent" },
+} };
 
-constexpr std::array<std::pair<SubmissionKind, QStringView>, 5> kSubmissionKindNames{{
-    {SubmissionKind::agent, u"agent"},
-    {SubmissionKind::publisher, u"publisher"},
-    {SubmissionKind::magazine, u"magazine"},
-    {SubmissionKind::contest, u"contest"},
-    {SubmissionKind::other, u"other"},
-}};
+constexpr std::array<std::pair<SubmissionKind, QStringView>, 5> kSubmissionKindNames { {
+    { SubmissionKind::agent, u"agent" },
+    { SubmissionKind::publisher, u"publisher" },
+    { SubmissionKind::magazine, u"magazine" },
+    { SubmissionKind::contest, u"contest" },
+    { SubmissionKind::other, u"other" },
+} };
 
 template <typename Enum, std::size_t N>
 QString nameOf(const std::array<std::pair<Enum, QStringView>, N> &table, Enum value)
@@ -64,6 +64,7 @@ QString submissionKindName(SubmissionKind kind)
     return nameOf(kSubmissionKindNames, kind);
 }
 
-Task::Task(ContentId id, QString title) : ContentObject(id, content::ObjectKind::task), m_title(std::move(title)) {}
+Task::Task(ContentId id, QString title) : ContentObject(id, content::ObjectKind::task), m_title(std::move(title))
+{ }
 
 } // namespace iw::core::task

@@ -26,14 +26,14 @@ void appendSorted(std::vector<QString> &result, std::vector<QString> further)
 std::vector<QString> defaultBoardColumns(const QString &board)
 {
     if (board == u"Submissions")
-        return {QStringLiteral("Querying"), QStringLiteral("Submitted"), QStringLiteral("Accepted"),
-                QStringLiteral("Rejected")};
-    return {QStringLiteral("To Do"), QStringLiteral("Doing"), QStringLiteral("Done")};
+        return { QStringLiteral("Querying"), QStringLiteral("Submitted"), QStringLiteral("Accepted"),
+            QStringLiteral("Rejected") };
+    return { QStringLiteral("To Do"), QStringLiteral("Doing"), QStringLiteral("Done") };
 }
 
 std::vector<QString> boardNames(const project::Project &project)
 {
-    std::vector<QString> result{QStringLiteral("Tasks"), QStringLiteral("Submissions")};
+    std::vector<QString> result { QStringLiteral("Tasks"), QStringLiteral("Submissions") };
     std::vector<QString> further;
     for (const auto &[id, object] : project.objects()) {
         const auto *task = dynamic_cast<const Task *>(object.get());
@@ -61,8 +61,8 @@ std::vector<QString> boardColumns(const project::Project &project, const QString
     return result;
 }
 
-std::vector<foundation::ContentId> tasksInColumn(const project::Project &project, const QString &board,
-                                                 const QString &status)
+std::vector<foundation::ContentId> tasksInColumn(
+    const project::Project &project, const QString &board, const QString &status)
 {
     std::vector<const Task *> tasks;
     for (const auto &[id, object] : project.objects()) {
@@ -86,8 +86,8 @@ std::vector<foundation::ContentId> tasksInColumn(const project::Project &project
     return result;
 }
 
-int dropIndex(const project::Project &project, const QString &board, foundation::ContentId task, const QString &status,
-              int index)
+int dropIndex(
+    const project::Project &project, const QString &board, foundation::ContentId task, const QString &status, int index)
 {
     const std::vector<foundation::ContentId> column = tasksInColumn(project, board, status);
     int result = index < 0 ? static_cast<int>(column.size()) : index;

@@ -30,13 +30,13 @@ std::vector<QString> boardColumns(const project::Project &project, const QString
 
 // The ids of the tasks of that board and status, by sortIndex, then higher
 // priority, then title, then id text.
-std::vector<foundation::ContentId> tasksInColumn(const project::Project &project, const QString &board,
-                                                 const QString &status);
+std::vector<foundation::ContentId> tasksInColumn(
+    const project::Project &project, const QString &board, const QString &status);
 
 // Turns a drop row into a MoveTaskCommand position: a negative index means
 // the end of the column, and a task dropped lower in its own column does not
 // count its own place.
 int dropIndex(const project::Project &project, const QString &board, foundation::ContentId task, const QString &status,
-              int index);
+    int index);
 
 } // namespace iw::core::task

@@ -7,7 +7,8 @@
 
 namespace iw::core::task {
 
-SetTaskBoardCommand::SetTaskBoardCommand(Task *target, QString board) : m_task(target), m_new(std::move(board)) {}
+SetTaskBoardCommand::SetTaskBoardCommand(Task *target, QString board) : m_task(target), m_new(std::move(board))
+{ }
 
 void SetTaskBoardCommand::redo()
 {
@@ -27,8 +28,7 @@ QString SetTaskBoardCommand::text() const
 
 SetTaskDescriptionCommand::SetTaskDescriptionCommand(Task *target, QString description)
     : m_task(target), m_new(std::move(description))
-{
-}
+{ }
 
 void SetTaskDescriptionCommand::redo()
 {
@@ -46,7 +46,8 @@ QString SetTaskDescriptionCommand::text() const
     return QStringLiteral("Edit task details");
 }
 
-SetTaskDoneCommand::SetTaskDoneCommand(Task *target, bool done) : m_task(target), m_new(done) {}
+SetTaskDoneCommand::SetTaskDoneCommand(Task *target, bool done) : m_task(target), m_new(done)
+{ }
 
 void SetTaskDoneCommand::redo()
 {
@@ -64,7 +65,8 @@ QString SetTaskDoneCommand::text() const
     return m_new ? QStringLiteral("Complete task") : QStringLiteral("Reopen task");
 }
 
-SetTaskDueDateCommand::SetTaskDueDateCommand(Task *target, QDate dueDate) : m_task(target), m_new(dueDate) {}
+SetTaskDueDateCommand::SetTaskDueDateCommand(Task *target, QDate dueDate) : m_task(target), m_new(dueDate)
+{ }
 
 void SetTaskDueDateCommand::redo()
 {
@@ -83,8 +85,7 @@ QString SetTaskDueDateCommand::text() const
 }
 
 SetTaskPriorityCommand::SetTaskPriorityCommand(Task *target, TaskPriority priority) : m_task(target), m_new(priority)
-{
-}
+{ }
 
 void SetTaskPriorityCommand::redo()
 {
@@ -103,8 +104,7 @@ QString SetTaskPriorityCommand::text() const
 }
 
 SetTaskStatusCommand::SetTaskStatusCommand(Task *target, QString status) : m_task(target), m_new(std::move(status))
-{
-}
+{ }
 
 void SetTaskStatusCommand::redo()
 {
@@ -124,8 +124,7 @@ QString SetTaskStatusCommand::text() const
 
 SetTaskSubmissionCommand::SetTaskSubmissionCommand(Task *target, TaskSubmission submission)
     : m_task(target), m_new(std::move(submission))
-{
-}
+{ }
 
 void SetTaskSubmissionCommand::redo()
 {
@@ -144,8 +143,7 @@ QString SetTaskSubmissionCommand::text() const
 }
 
 SetTaskTargetCommand::SetTaskTargetCommand(Task *target, ContentId linkedObject) : m_task(target), m_new(linkedObject)
-{
-}
+{ }
 
 void SetTaskTargetCommand::redo()
 {
@@ -163,7 +161,8 @@ QString SetTaskTargetCommand::text() const
     return QStringLiteral("Link task");
 }
 
-SetTaskTitleCommand::SetTaskTitleCommand(Task *target, QString title) : m_task(target), m_new(std::move(title)) {}
+SetTaskTitleCommand::SetTaskTitleCommand(Task *target, QString title) : m_task(target), m_new(std::move(title))
+{ }
 
 void SetTaskTitleCommand::redo()
 {
@@ -183,8 +182,7 @@ QString SetTaskTitleCommand::text() const
 
 MoveTaskCommand::MoveTaskCommand(project::Project *project, ContentId task, QString status, int position)
     : m_project(project), m_task(task), m_status(std::move(status)), m_position(position)
-{
-}
+{ }
 
 void MoveTaskCommand::record(ContentId id)
 {

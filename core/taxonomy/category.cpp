@@ -15,7 +15,8 @@ std::size_t clampedPosition(int index, std::size_t count)
 
 } // namespace
 
-Category::Category(CategoryId id, QString name) : m_id(id), m_name(std::move(name)) {}
+Category::Category(CategoryId id, QString name) : m_id(id), m_name(std::move(name))
+{ }
 
 void Category::setParentId(CategoryId parent)
 {

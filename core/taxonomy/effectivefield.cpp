@@ -16,7 +16,7 @@ void removeFieldsByKey(std::vector<EffectiveField> &fields, const std::vector<QS
 void mergeEffectiveField(std::vector<EffectiveField> &fields, EffectiveField field)
 {
     auto it = std::find_if(fields.begin(), fields.end(),
-                           [&field](const EffectiveField &entry) { return entry.field.key() == field.field.key(); });
+        [&field](const EffectiveField &entry) { return entry.field.key() == field.field.key(); });
     if (it == fields.end()) {
         fields.push_back(std::move(field));
         return;

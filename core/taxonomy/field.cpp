@@ -7,15 +7,15 @@ namespace iw::core::taxonomy {
 
 namespace {
 
-constexpr std::array<std::pair<FieldType, QStringView>, 7> kFieldTypeNames{{
-    {FieldType::text, u"text"},
-    {FieldType::number, u"number"},
-    {FieldType::boolean, u"boolean"},
-    {FieldType::date, u"date"},
-    {FieldType::reference, u"reference"},
-    {FieldType::choice, u"choice"},
-    {FieldType::url, u"url"},
-}};
+constexpr std::array<std::pair<FieldType, QStringView>, 7> kFieldTypeNames { {
+    { FieldType::text, u"text" },
+    { FieldType::number, u"number" },
+    { FieldType::boolean, u"boolean" },
+    { FieldType::date, u"date" },
+    { FieldType::reference, u"reference" },
+    { FieldType::choice, u"choice" },
+    { FieldType::url, u"url" },
+} };
 
 } // namespace
 
@@ -39,8 +39,7 @@ std::optional<FieldType> fieldTypeFromName(QStringView name)
 
 Field::Field(QString key, QString label, FieldType type)
     : m_key(std::move(key)), m_label(std::move(label)), m_type(type)
-{
-}
+{ }
 
 void Field::setRequired(bool required)
 {

@@ -22,9 +22,11 @@ QString tr(const char *text)
 Taxonomy::Taxonomy() = default;
 Taxonomy::~Taxonomy() = default;
 
-Taxonomy::Taxonomy(const Taxonomy &other) : m_categories(other.m_categories) {}
+Taxonomy::Taxonomy(const Taxonomy &other) : m_categories(other.m_categories)
+{ }
 
-Taxonomy::Taxonomy(Taxonomy &&other) noexcept : m_categories(std::move(other.m_categories)) {}
+Taxonomy::Taxonomy(Taxonomy &&other) noexcept : m_categories(std::move(other.m_categories))
+{ }
 
 Taxonomy &Taxonomy::operator=(const Taxonomy &other)
 {
@@ -210,8 +212,8 @@ std::vector<Field> Taxonomy::effectiveFields(CategoryId id) const
     std::vector<Field> result;
     for (const Category *category : ancestorChain(id)) {
         for (const Field &field : category->fields()) {
-            auto it = std::find_if(result.begin(), result.end(),
-                                   [&field](const Field &entry) { return entry.key() == field.key(); });
+            auto it = std::find_if(
+                result.begin(), result.end(), [&field](const Field &entry) { return entry.key() == field.key(); });
             if (it == result.end())
                 result.push_back(field);
             else

@@ -8,8 +8,7 @@ namespace iw::core::taxonomy {
 
 AddCategoryCommand::AddCategoryCommand(Taxonomy *taxonomy, Category category)
     : m_taxonomy(taxonomy), m_category(std::move(category))
-{
-}
+{ }
 
 void AddCategoryCommand::redo()
 {
@@ -30,8 +29,7 @@ QString AddCategoryCommand::text() const
 
 RenameCategoryCommand::RenameCategoryCommand(Taxonomy *taxonomy, CategoryId id, QString name)
     : m_taxonomy(taxonomy), m_id(id), m_new(std::move(name))
-{
-}
+{ }
 
 void RenameCategoryCommand::redo()
 {
@@ -58,8 +56,7 @@ QString RenameCategoryCommand::text() const
 
 ReparentCategoryCommand::ReparentCategoryCommand(Taxonomy *taxonomy, CategoryId id, CategoryId newParent)
     : m_taxonomy(taxonomy), m_id(id), m_newParent(newParent)
-{
-}
+{ }
 
 void ReparentCategoryCommand::redo()
 {
@@ -91,11 +88,10 @@ QString ReparentCategoryCommand::text() const
     return QStringLiteral("Move category");
 }
 
-ReparentCategoryToEntityCommand::ReparentCategoryToEntityCommand(project::Project *project, CategoryId id,
-                                                                 ContentId entity)
+ReparentCategoryToEntityCommand::ReparentCategoryToEntityCommand(
+    project::Project *project, CategoryId id, ContentId entity)
     : m_project(project), m_id(id), m_entity(entity)
-{
-}
+{ }
 
 void ReparentCategoryToEntityCommand::redo()
 {
@@ -128,7 +124,8 @@ QString ReparentCategoryToEntityCommand::text() const
     return QStringLiteral("Move category under entity");
 }
 
-RemoveCategoryCommand::RemoveCategoryCommand(Taxonomy *taxonomy, CategoryId id) : m_taxonomy(taxonomy), m_id(id) {}
+RemoveCategoryCommand::RemoveCategoryCommand(Taxonomy *taxonomy, CategoryId id) : m_taxonomy(taxonomy), m_id(id)
+{ }
 
 void RemoveCategoryCommand::redo()
 {
@@ -139,7 +136,7 @@ void RemoveCategoryCommand::redo()
         return;
     m_snapshot = *category;
     for (const Category *child : m_taxonomy->childCategories(m_id))
-        m_children.push_back({child->id(), child->inheritedKeys()});
+        m_children.push_back({ child->id(), child->inheritedKeys() });
     m_taxonomy->removeCategory(m_id);
 }
 
@@ -166,8 +163,7 @@ QString RemoveCategoryCommand::text() const
 
 AddFieldCommand::AddFieldCommand(Taxonomy *taxonomy, CategoryId id, Field field)
     : m_taxonomy(taxonomy), m_id(id), m_field(std::move(field))
-{
-}
+{ }
 
 void AddFieldCommand::redo()
 {
@@ -200,8 +196,7 @@ QString AddFieldCommand::text() const
 
 MoveFieldCommand::MoveFieldCommand(Taxonomy *taxonomy, CategoryId id, QString key, int index)
     : m_taxonomy(taxonomy), m_id(id), m_key(std::move(key)), m_index(index)
-{
-}
+{ }
 
 void MoveFieldCommand::redo()
 {
@@ -230,8 +225,7 @@ QString MoveFieldCommand::text() const
 
 RemoveFieldCommand::RemoveFieldCommand(Taxonomy *taxonomy, CategoryId id, QString key)
     : m_taxonomy(taxonomy), m_id(id), m_key(std::move(key))
-{
-}
+{ }
 
 void RemoveFieldCommand::redo()
 {
@@ -259,11 +253,10 @@ QString RemoveFieldCommand::text() const
     return QStringLiteral("Remove field");
 }
 
-SetCategoryKeyListCommand::SetCategoryKeyListCommand(Taxonomy *taxonomy, CategoryId id, CategoryKeyList list,
-                                                     std::vector<QString> keys)
+SetCategoryKeyListCommand::SetCategoryKeyListCommand(
+    Taxonomy *taxonomy, CategoryId id, CategoryKeyList list, std::vector<QString> keys)
     : m_taxonomy(taxonomy), m_id(id), m_list(list), m_new(std::move(keys))
-{
-}
+{ }
 
 void SetCategoryKeyListCommand::redo()
 {
@@ -300,8 +293,7 @@ QString SetCategoryKeyListCommand::text() const
 
 SetFieldValueCommand::SetFieldValueCommand(entity::Entity *entity, QString key, QString value)
     : m_entity(entity), m_key(std::move(key)), m_new(std::move(value))
-{
-}
+{ }
 
 void SetFieldValueCommand::redo()
 {

@@ -7,8 +7,7 @@ namespace iw::core::ttrpg {
 
 RandomTable::RandomTable(ContentId id, QString title)
     : ContentObject(id, content::ObjectKind::random_table), m_title(std::move(title))
-{
-}
+{ }
 
 int RandomTable::totalWeight() const
 {

@@ -4,8 +4,7 @@ namespace iw::core::ttrpg {
 
 SetRandomTableCommand::SetRandomTableCommand(RandomTable *target, QString title, std::vector<RandomTableEntry> entries)
     : m_table(target), m_newTitle(std::move(title)), m_newEntries(std::move(entries))
-{
-}
+{ }
 
 void SetRandomTableCommand::redo()
 {
@@ -27,11 +26,10 @@ QString SetRandomTableCommand::text() const
 }
 
 SetStatBlockCommand::SetStatBlockCommand(StatBlock *target, QString title, QString system,
-                                         std::vector<StatBlockStat> stats, std::vector<StatBlockAction> actions,
-                                         QString notes)
-    : m_block(target), m_new{std::move(title), std::move(system), std::move(stats), std::move(actions), std::move(notes)}
-{
-}
+    std::vector<StatBlockStat> stats, std::vector<StatBlockAction> actions, QString notes)
+    : m_block(target),
+      m_new { std::move(title), std::move(system), std::move(stats), std::move(actions), std::move(notes) }
+{ }
 
 void SetStatBlockCommand::apply(StatBlock *block, const Values &values)
 {
@@ -44,7 +42,7 @@ void SetStatBlockCommand::apply(StatBlock *block, const Values &values)
 
 void SetStatBlockCommand::redo()
 {
-    m_old = Values{m_block->title(), m_block->system(), m_block->stats(), m_block->actions(), m_block->notes()};
+    m_old = Values { m_block->title(), m_block->system(), m_block->stats(), m_block->actions(), m_block->notes() };
     apply(m_block, m_new);
 }
 

@@ -30,7 +30,7 @@ class SetStatBlockCommand : public undo::Command
 {
 public:
     SetStatBlockCommand(StatBlock *target, QString title, QString system, std::vector<StatBlockStat> stats,
-                        std::vector<StatBlockAction> actions, QString notes);
+        std::vector<StatBlockAction> actions, QString notes);
     void redo() override;
     void undo() override;
     QString text() const override;

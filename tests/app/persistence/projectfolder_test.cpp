@@ -1,3 +1,4 @@
+#include "app/persistence/categoryformat.h"
 #include "app/persistence/folderfixture.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
@@ -12,12 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace iw::app::persistence;
 using iw::core::content::ContentObject;
 using iw::core::content::ObjectKind;
+using iw::core::content::objectKindName;
 using iw::core::foundation::CategoryId;
 using iw::core::foundation::ContentId;
 using iw::core::project::Project;
@@ -47,11 +51,25 @@ QString objectPath(const QString &folder, ContentId id)
     return objectPath(folder, id.toString() + QStringLiteral(".json"));
 }
 
+// A kind whose format this build does not read yet, if any is left: the kinds
+// get their formats one by one, so the tests of opaque objects pick one that
+// has none.
+std::optional<ObjectKind> kindWithoutFormat()
+{
+    for (quint32 value = 14;; --value) {
+        const auto kind = static_cast<ObjectKind>(value);
+        if (!findObjectFormat(kind))
+            return kind;
+        if (value == 0)
+            return std::nullopt;
+    }
+}
+
 // An object of a kind whose format this build does not read, with keys of its
 // own (nested values, numbers, nulls) and every shared key set.
 std::unique_ptr<ContentObject> opaqueMap(ContentId id)
 {
-    auto object = createObject(id, ObjectKind::map, parse(R"({
+    auto object = createObject(id, kindWithoutFormat().value_or(ObjectKind::document), parse(R"({
         "name": "Coast", "width": 1024, "ratio": 0.75, "nothing": null,
         "regions": [{"name": "North", "points": [[0, 1], [2.5, -3]]}],
         "visibleTo": ["gm", "players"], "tags": ["b", "a"], "locked": true, "aiExcluded": true,
@@ -77,7 +95,8 @@ StoredForm storedForm(const Project &project)
     for (const ContentId &id : project.objectIds())
         form.objects[id.toString()] = objectToJson(*project.object(id));
     form.projectFile = projectFileToJson(project);
-    form.categories = project.passThroughRecords().categories;
+    for (const auto &[id, json] : categoryFiles(project))
+        form.categories[id] = json;
     return form;
 }
 
@@ -94,8 +113,7 @@ std::unique_ptr<Project> richProject()
         QStringLiteral("The plot"), ContentId() } });
     project->writingGoal().setDailyWordTarget(500);
     const CategoryId category = CategoryId::create();
-    project->passThroughRecords().categories[category] = QJsonObject { { QStringLiteral("id"), category.toString() },
-        { QStringLiteral("name"), QStringLiteral("People") }, { QStringLiteral("fields"), QJsonArray() } };
+    project->taxonomy().addCategory(iw::core::taxonomy::Category(category, QStringLiteral("People")));
     iw::core::calendar::Calendar calendar;
     calendar.setEraName(QStringLiteral("AR"));
     project->setCalendar(calendar);
@@ -127,9 +145,12 @@ TEST(ProjectFolder, SaveThenLoadGivesAnEqualProject)
     EXPECT_EQ(loaded->writingGoal(), project->writingGoal());
 
     // The shared keys of an object whose kind the build cannot read still work.
+    const std::optional<ObjectKind> opaqueKind = kindWithoutFormat();
+    if (!opaqueKind)
+        return;
     const ContentObject *map = nullptr;
     for (const auto &[id, object] : loaded->objects()) {
-        if (object->kind() == ObjectKind::map)
+        if (object->kind() == *opaqueKind)
             map = object.get();
     }
     ASSERT_NE(map, nullptr);
@@ -144,6 +165,9 @@ TEST(ProjectFolder, SaveThenLoadGivesAnEqualProject)
 
 TEST(ProjectFolder, UnknownKindIsWrittenBackByteForByte)
 {
+    const std::optional<ObjectKind> opaqueKind = kindWithoutFormat();
+    if (!opaqueKind)
+        GTEST_SKIP() << "every kind has its format";
     QTemporaryDir source;
     QTemporaryDir target;
     ASSERT_TRUE(source.isValid() && target.isValid());
@@ -174,7 +198,8 @@ TEST(ProjectFolder, UnknownKindIsWrittenBackByteForByte)
     "tags": [
         "x"
     ],
-    "type": "map",
+    "type": ")")
+        + objectKindName(*opaqueKind).toUtf8() + QByteArray(R"(",
     "visibleTo": [
         "gm"
     ]
@@ -265,7 +290,7 @@ TEST(ProjectFolder, OneChangeWritesThatObjectAndProjectJsonLast)
             QStringLiteral("project.json") }));
 
     // A change that leaves project.json's bytes alone does not write it.
-    project->object(changed)->setTags({QStringLiteral("again")});
+    project->object(changed)->setTags({ QStringLiteral("again") });
     const auto objectOnly = replacedFiles(dir.path(), [&] { ASSERT_TRUE(saveProject(*project, dir.path()).ok()); });
     EXPECT_EQ(objectOnly,
         (std::vector<QString> { QStringLiteral("objects/") + changed.toString() + QStringLiteral(".json") }));
@@ -299,7 +324,8 @@ TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
     Project &reloaded = loadOk(dir.path(), loaded);
     ASSERT_TRUE(reloaded.contains(renamed));
     reloaded.takeObject(removed);
-    reloaded.passThroughRecords().categories.clear();
+    for (const CategoryId &id : reloaded.taxonomy().categoryIds())
+        reloaded.taxonomy().removeCategory(id);
     ASSERT_TRUE(
         writeBytes(staleCategory, indented(QJsonObject { { QStringLiteral("id"), CategoryId::create().toString() } })));
     ASSERT_TRUE(saveProject(reloaded, dir.path()).ok());
@@ -423,8 +449,8 @@ TEST(ProjectFolder, DuplicateCategoriesKeepTheFirstInNameOrder)
     ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("taxonomy/a.json")), category("First")));
     std::unique_ptr<Project> loaded;
     Project &project = loadOk(dir.path(), loaded);
-    ASSERT_EQ(project.passThroughRecords().categories.size(), 1u);
-    EXPECT_EQ(project.passThroughRecords().categories.at(id).value(QStringLiteral("name")).toString(),
+    ASSERT_EQ(project.taxonomy().categoryIds().size(), 1u);
+    EXPECT_EQ(project.taxonomy().category(id)->name(),
         QStringLiteral("First"));
 }
 
@@ -485,7 +511,7 @@ TEST(ProjectFolder, DuplicateObjectCarriesEveryStoredValue)
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->id(), original->id());
     EXPECT_FALSE(copy->id().isNull());
-    EXPECT_EQ(copy->kind(), ObjectKind::map);
+    EXPECT_EQ(copy->kind(), original->kind());
     QJsonObject expected = objectToJson(*original);
     expected[QStringLiteral("id")] = copy->id().toString();
     EXPECT_EQ(objectToJson(*copy), expected);
@@ -493,8 +519,11 @@ TEST(ProjectFolder, DuplicateObjectCarriesEveryStoredValue)
 
 TEST(ProjectFolder, SharedKeysReadAndWrite)
 {
+    const std::optional<ObjectKind> opaqueKind = kindWithoutFormat();
+    if (!opaqueKind)
+        GTEST_SKIP() << "every kind has its format";
     const ContentId id = ContentId::create();
-    const auto object = createObject(id, ObjectKind::task, parse(R"({
+    const auto object = createObject(id, *opaqueKind, parse(R"({
         "visibleTo": ["gm", 3, "gm"], "tags": "not an array", "locked": "yes", "aiExcluded": 1,
         "plotThreadIds": ["", "b", 4, "a", "b"]
     })"));
@@ -506,9 +535,10 @@ TEST(ProjectFolder, SharedKeysReadAndWrite)
     EXPECT_EQ(object->plotThreadIds(),
         (std::vector<QString> { QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b") }));
     // Defaults are left out; nothing of the shared keys leaks into the kind's own.
-    const auto plain = createObject(id, ObjectKind::task, QJsonObject());
+    const auto plain = createObject(id, *opaqueKind, QJsonObject());
     EXPECT_EQ(objectToJson(*plain),
-        (QJsonObject { { QStringLiteral("id"), id.toString() }, { QStringLiteral("type"), QStringLiteral("task") } }));
+        (QJsonObject {
+            { QStringLiteral("id"), id.toString() }, { QStringLiteral("type"), objectKindName(*opaqueKind) } }));
 }
 
 TEST(ProjectFolder, ProjectDataPaths)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace iw::app::persistence;
 
 namespace {
@@ -327,4 +329,102 @@ TEST(ZipReader, DamagedEntriesAreReported)
     const ZipReader intact(archiveWithRawEntry("notes.txt", 8, deflated, textCrc, static_cast<std::uint32_t>(text.size())));
     EXPECT_EQ(intact.read(QStringLiteral("notes.txt")), std::optional<QByteArray>(text));
 #endif
+}
+
+// Damaged archives of every kind must parse and read without crashing or
+// reading outside the archive (run under a sanitizer to see the latter).
+TEST(ZipReader, SurvivesMutatedArchives)
+{
+    std::vector<ZipFileEntry> entries = sampleEntries();
+    std::vector<QByteArray> seeds = {writeZip(entries)};
+#ifdef IW_TEST_HAVE_ZLIB
+    const QByteArray text = iw::test::sampleProjectText(3000, 8);
+    seeds.push_back(archiveWithRawEntry("notes.txt", 8, iw::test::deflateRaw(text), crc32(text),
+                                        static_cast<std::uint32_t>(text.size())));
+#endif
+    std::mt19937 rng(5);
+    for (int run = 0; run < 3000; ++run) {
+        QByteArray archive = seeds[rng() % seeds.size()];
+        for (int n = 1 + static_cast<int>(rng() % 6); n > 0; --n) {
+            // Mostly the headers and the directory, where numbers steer the reader.
+            const qsizetype at = rng() % 2 ? rng() % archive.size()
+                                           : archive.size() - 1 - rng() % std::min<qsizetype>(archive.size(), 200);
+            archive[at] = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng());
+        }
+        if (rng() % 4 == 0)
+            archive.truncate(rng() % archive.size());
+        const ZipReader reader(archive);
+        for (const QString &name : reader.entryNames()) {
+            const auto result = reader.readEntry(name);
+            if (!result.ok()) {
+                EXPECT_TRUE(result.message().contains(name)) << result.message().toStdString();
+            }
+        }
+    }
+}
+
+// Sizes and offsets beyond 32 bits live in ZIP64 records: the directory's
+// count and offset in the ZIP64 end record, an entry's sizes and offset in its
+// ZIP64 extra field (listed only for the fields that hold the marker).
+TEST(ZipReader, ReadsZip64Records)
+{
+    const QByteArray data = "ZIP64 entry";
+    const QByteArray name = "big.bin";
+    QByteArray archive(30, '\0');
+    set32(archive, 0, 0x04034b50);
+    set16(archive, 4, 45);
+    set32(archive, 14, crc32(data));
+    set32(archive, 18, static_cast<std::uint32_t>(data.size()));
+    set32(archive, 22, static_cast<std::uint32_t>(data.size()));
+    set16(archive, 26, static_cast<std::uint16_t>(name.size()));
+    archive += name + data;
+
+    const qsizetype directory = archive.size();
+    QByteArray timestamp(9, '\0'); // an unrelated extra field first
+    set16(timestamp, 0, 0x5455);
+    set16(timestamp, 2, 5);
+    QByteArray zip64(28, '\0');
+    set16(zip64, 0, 0x0001);
+    set16(zip64, 2, 24);
+    qToLittleEndian<quint64>(data.size(), zip64.data() + 4);  // uncompressed
+    qToLittleEndian<quint64>(data.size(), zip64.data() + 12); // compressed
+    qToLittleEndian<quint64>(0, zip64.data() + 20);           // local header offset
+    QByteArray central(46, '\0');
+    set32(central, 0, 0x02014b50);
+    set16(central, 4, 45);
+    set16(central, 6, 45);
+    set32(central, 16, crc32(data));
+    set32(central, 20, 0xFFFFFFFF);
+    set32(central, 24, 0xFFFFFFFF);
+    set16(central, 28, static_cast<std::uint16_t>(name.size()));
+    set16(central, 30, static_cast<std::uint16_t>(timestamp.size() + zip64.size()));
+    set32(central, 42, 0xFFFFFFFF);
+    archive += central + name + timestamp + zip64;
+
+    const qsizetype zip64End = archive.size();
+    QByteArray end64(56, '\0');
+    set32(end64, 0, 0x06064b50);
+    qToLittleEndian<quint64>(44, end64.data() + 4);
+    qToLittleEndian<quint64>(1, end64.data() + 24);
+    qToLittleEndian<quint64>(1, end64.data() + 32);
+    qToLittleEndian<quint64>(zip64End - directory, end64.data() + 40);
+    qToLittleEndian<quint64>(directory, end64.data() + 48);
+    QByteArray locator(20, '\0');
+    set32(locator, 0, 0x07064b50);
+    qToLittleEndian<quint64>(zip64End, locator.data() + 8);
+    set32(locator, 16, 1);
+    QByteArray end(22, '\0');
+    set32(end, 0, 0x06054b50);
+    set16(end, 8, 0xFFFF);
+    set16(end, 10, 0xFFFF);
+    set32(end, 12, 0xFFFFFFFF);
+    set32(end, 16, 0xFFFFFFFF);
+    archive += end64 + locator + end;
+
+    const ZipReader reader(archive);
+    ASSERT_TRUE(reader.isValid());
+    EXPECT_EQ(reader.entryNames(), QStringList{QStringLiteral("big.bin")});
+    const auto bytes = reader.readEntry(QStringLiteral("big.bin"));
+    ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
+    EXPECT_EQ(*bytes, data);
 }

@@ -62,7 +62,7 @@ TEST(Language, SettersStoreWhatTheyAreGivenAndDataRoundTrips)
     LexiconEntry entry;
     entry.word = QStringLiteral("ka");
     entry.gloss = QStringLiteral("water");
-    language.setLexicon({entry});
+    language.setLexicon({ entry });
 
     const LanguageData before = language.data();
     language.setData(language.data());
@@ -81,7 +81,7 @@ TEST(Language, EmptinessTests)
     g.numberSystem.base = 12;
     EXPECT_FALSE(g.isEmpty());
     g = {};
-    g.numberSystem.digits.push_back({1, QStringLiteral("an")});
+    g.numberSystem.digits.push_back({ 1, QStringLiteral("an") });
     EXPECT_FALSE(g.isEmpty());
     g = {};
     g.adjectivePosition = AdjectivePosition::before;
@@ -113,18 +113,19 @@ TEST(Language, SmallQueries)
     EXPECT_EQ(ph.spelling(), u"ʃ");
 
     Phonotactics p;
-    p.categories = {{QStringLiteral("C"), {QStringLiteral("p")}}, {QStringLiteral("C"), {QStringLiteral("t")}}};
-    EXPECT_EQ(p.categoryMembers(QStringLiteral("C")), QStringList {QStringLiteral("p")});
+    p.categories
+        = { { QStringLiteral("C"), { QStringLiteral("p") } }, { QStringLiteral("C"), { QStringLiteral("t") } } };
+    EXPECT_EQ(p.categoryMembers(QStringLiteral("C")), QStringList { QStringLiteral("p") });
     EXPECT_TRUE(p.categoryMembers(QStringLiteral("c")).isEmpty());
 
     NumberSystem n;
-    n.digits = {{1, QStringLiteral("an")}, {1, QStringLiteral("other")}};
+    n.digits = { { 1, QStringLiteral("an") }, { 1, QStringLiteral("other") } };
     EXPECT_EQ(n.digitWord(1), u"an");
     EXPECT_EQ(n.digitWord(2), QString());
 
     OrthographyScheme s;
     EXPECT_EQ(s.graphemeFor(QStringLiteral("a")), QString());
-    s.mappings = {{QStringLiteral("ʃ"), QStringLiteral("sh")}};
+    s.mappings = { { QStringLiteral("ʃ"), QStringLiteral("sh") } };
     EXPECT_EQ(s.graphemeFor(QStringLiteral("ʃ")), u"sh");
     EXPECT_EQ(s.graphemeFor(QStringLiteral("Ʃ")), QString());
 }
@@ -133,7 +134,7 @@ TEST(Language, InventoryFromLegacyLists)
 {
     const PhonemeInventory inv = PhonemeInventory::fromLegacyLists(QStringLiteral("p  t k p "), QStringLiteral("a"));
     ASSERT_EQ(inv.phonemes.size(), 5u);
-    const char *expected[] = {"p", "t", "k", "p", "a"};
+    const char *expected[] = { "p", "t", "k", "p", "a" };
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(inv.phonemes[i].ipa, QString::fromUtf8(expected[i]));
         EXPECT_EQ(inv.phonemes[i].grapheme, QString::fromUtf8(expected[i]));
@@ -148,7 +149,7 @@ TEST(Language, PhonotacticsFromLegacy)
     const Phonotactics none = Phonotactics::fromLegacy(QString(), {});
     EXPECT_TRUE(none.categories.empty());
     ASSERT_EQ(none.templates.size(), 1u);
-    EXPECT_EQ(none.templates[0], (SyllableTemplate {QStringLiteral("CV"), 1}));
+    EXPECT_EQ(none.templates[0], (SyllableTemplate { QStringLiteral("CV"), 1 }));
 
     std::vector<Phoneme> phonemes(4);
     phonemes[0].ipa = QStringLiteral("a");
@@ -159,14 +160,15 @@ TEST(Language, PhonotacticsFromLegacy)
     phonemes[3].grapheme = QStringLiteral("t");
     const Phonotactics built = Phonotactics::fromLegacy(QStringLiteral(" CV  CVC"), phonemes);
     ASSERT_EQ(built.categories.size(), 2u);
-    EXPECT_EQ(built.categories[0], (PhonotacticCategory {QStringLiteral("C"), {QStringLiteral("m"), QStringLiteral("t")}}));
-    EXPECT_EQ(built.categories[1], (PhonotacticCategory {QStringLiteral("V"), {QStringLiteral("a")}}));
+    EXPECT_EQ(built.categories[0],
+        (PhonotacticCategory { QStringLiteral("C"), { QStringLiteral("m"), QStringLiteral("t") } }));
+    EXPECT_EQ(built.categories[1], (PhonotacticCategory { QStringLiteral("V"), { QStringLiteral("a") } }));
     ASSERT_EQ(built.templates.size(), 2u);
     EXPECT_EQ(built.templates[1].shape, u"CVC");
     EXPECT_TRUE(built.rewriteRules.empty());
     EXPECT_EQ(built.dropoff, Dropoff::equiprobable);
 
-    const Phonotactics vowelsOnly = Phonotactics::fromLegacy(QStringLiteral("V VV"), {phonemes[0]});
+    const Phonotactics vowelsOnly = Phonotactics::fromLegacy(QStringLiteral("V VV"), { phonemes[0] });
     ASSERT_EQ(vowelsOnly.categories.size(), 1u);
     EXPECT_EQ(vowelsOnly.categories[0].symbol, u"V");
 }

@@ -18,7 +18,7 @@ namespace {
 void fill(Language &language)
 {
     LanguageData d = language.data();
-    d.speakerIds = {QStringLiteral("s1")};
+    d.speakerIds = { QStringLiteral("s1") };
     d.consonants = QStringLiteral("p t");
     d.vowels = QStringLiteral("a");
     d.patterns = QStringLiteral("CV");
@@ -31,7 +31,8 @@ void fill(Language &language)
     d.inventory = PhonemeInventory::fromLegacyLists(d.consonants, d.vowels);
     d.phonotactics = Phonotactics::fromLegacy(d.patterns, d.inventory.phonemes);
     d.orthography.defaultScheme = QStringLiteral("Latin");
-    d.soundChanges.push_back({QStringLiteral("Old"), {{QStringLiteral("p"), QStringLiteral("f"), QStringLiteral("_")}}});
+    d.soundChanges.push_back(
+        { QStringLiteral("Old"), { { QStringLiteral("p"), QStringLiteral("f"), QStringLiteral("_") } } });
     d.grammar.typology = Typology::fusional;
     d.writingSystem.name = QStringLiteral("Script");
     d.articulations.push_back({});
@@ -68,33 +69,33 @@ TEST(LanguageCommands, DoUndoRedoRestoreTheWholeLanguage)
     renamed.grammar.wordOrder = WordOrder::VSO;
 
     Orthography orthography;
-    orthography.schemes.push_back({QStringLiteral("Latin"), {{QStringLiteral("ʃ"), QStringLiteral("sh")}}});
+    orthography.schemes.push_back({ QStringLiteral("Latin"), { { QStringLiteral("ʃ"), QStringLiteral("sh") } } });
 
     Phonotactics phonotactics;
-    phonotactics.forbiddenSequences = {QStringLiteral("pp")};
+    phonotactics.forbiddenSequences = { QStringLiteral("pp") };
     phonotactics.dropoff = Dropoff::slow;
 
-    std::vector<SoundChangeSet> sets {{QStringLiteral("Middle"), {}}, {QStringLiteral("Late"), {}}};
+    std::vector<SoundChangeSet> sets { { QStringLiteral("Middle"), {} }, { QStringLiteral("Late"), {} } };
 
     const Row rows[] = {
-        {"whole language", "Edit language",
-         [&](Language *l) { return std::make_unique<SetLanguageCommand>(l, renamed); },
-         [&](LanguageData &d) { d = renamed; }},
-        {"grammar cleared", "Edit grammar",
-         [](Language *l) { return std::make_unique<SetLanguageGrammarCommand>(l, emptyGrammar()); },
-         [](LanguageData &d) { d.grammar = {}; }},
-        {"orthography", "Edit orthography",
-         [&](Language *l) { return std::make_unique<SetLanguageOrthographyCommand>(l, orthography); },
-         [&](LanguageData &d) { d.orthography = orthography; }},
-        {"phonotactics", "Edit phonotactics",
-         [&](Language *l) { return std::make_unique<SetLanguagePhonotacticsCommand>(l, phonotactics); },
-         [&](LanguageData &d) { d.phonotactics = phonotactics; }},
-        {"sound changes", "Edit sound changes",
-         [&](Language *l) { return std::make_unique<SetLanguageSoundChangesCommand>(l, sets); },
-         [&](LanguageData &d) { d.soundChanges = sets; }},
-        {"writing system", "Edit writing system",
-         [](Language *l) { return std::make_unique<SetLanguageWritingSystemCommand>(l, penOnly()); },
-         [](LanguageData &d) { d.writingSystem = penOnly(); }},
+        { "whole language", "Edit language",
+            [&](Language *l) { return std::make_unique<SetLanguageCommand>(l, renamed); },
+            [&](LanguageData &d) { d = renamed; } },
+        { "grammar cleared", "Edit grammar",
+            [](Language *l) { return std::make_unique<SetLanguageGrammarCommand>(l, emptyGrammar()); },
+            [](LanguageData &d) { d.grammar = {}; } },
+        { "orthography", "Edit orthography",
+            [&](Language *l) { return std::make_unique<SetLanguageOrthographyCommand>(l, orthography); },
+            [&](LanguageData &d) { d.orthography = orthography; } },
+        { "phonotactics", "Edit phonotactics",
+            [&](Language *l) { return std::make_unique<SetLanguagePhonotacticsCommand>(l, phonotactics); },
+            [&](LanguageData &d) { d.phonotactics = phonotactics; } },
+        { "sound changes", "Edit sound changes",
+            [&](Language *l) { return std::make_unique<SetLanguageSoundChangesCommand>(l, sets); },
+            [&](LanguageData &d) { d.soundChanges = sets; } },
+        { "writing system", "Edit writing system",
+            [](Language *l) { return std::make_unique<SetLanguageWritingSystemCommand>(l, penOnly()); },
+            [](LanguageData &d) { d.writingSystem = penOnly(); } },
     };
 
     for (const Row &row : rows) {

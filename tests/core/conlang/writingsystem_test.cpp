@@ -20,13 +20,13 @@ TEST(WritingSystemEnums, NamesRoundTripAndFallBack)
     for (std::uint32_t v = 0; v < 5; ++v) {
         EXPECT_EQ(glyphTransformFromName(glyphTransformName(GlyphTransform(v))), GlyphTransform(v));
         EXPECT_EQ(unitKindFromName(unitKindName(UnitKind(v))), UnitKind(v));
-        EXPECT_EQ(articulationMarkKindFromName(articulationMarkKindName(ArticulationMarkKind(v))),
-                  ArticulationMarkKind(v));
+        EXPECT_EQ(
+            articulationMarkKindFromName(articulationMarkKindName(ArticulationMarkKind(v))), ArticulationMarkKind(v));
     }
     for (std::uint32_t v = 0; v < 3; ++v) {
         EXPECT_EQ(strokeSmoothingFromName(strokeSmoothingName(StrokeSmoothing(v))), StrokeSmoothing(v));
-        EXPECT_EQ(articulationStrategyFromName(articulationStrategyName(ArticulationStrategy(v))),
-                  ArticulationStrategy(v));
+        EXPECT_EQ(
+            articulationStrategyFromName(articulationStrategyName(ArticulationStrategy(v))), ArticulationStrategy(v));
     }
     EXPECT_EQ(guideOrientationName(GuideOrientation::vertical), u"vertical");
     EXPECT_EQ(glyphTransformName(GlyphTransform::mirrorY), u"mirror-y");
@@ -56,22 +56,22 @@ TEST(WritingSystem, IsDefault)
         bool isDefault;
     };
     const Row rows[] = {
-        {"new", [](WritingSystem &) {}, true},
-        {"joined without slots", [](WritingSystem &w) { w.composition.joined = true; }, true},
-        {"one variant trigger", [](WritingSystem &w) { w.variantTriggers.push_back({}); }, false},
-        {"name", [](WritingSystem &w) { w.name = QStringLiteral("Runes"); }, false},
-        {"a slot", [](WritingSystem &w) { w.composition.slots.push_back({}); }, false},
-        {"noDescenders", [](WritingSystem &w) { w.noDescenders = true; }, false},
-        {"acrossPage", [](WritingSystem &w) { w.acrossPage = WritingDirection::ttb; }, false},
-        {"unit kind", [](WritingSystem &w) { w.unitKind = UnitKind::free; }, false},
-        {"pen width", [](WritingSystem &w) { w.pen.nibWidth = 0.07; }, false},
-        {"pen NaN", [](WritingSystem &w) { w.pen.tremor = std::numeric_limits<double>::quiet_NaN(); }, false},
-        {"anchor pressure", [](WritingSystem &w) { w.metrics.endAnchor.pressure = 0.5; }, false},
-        {"anchor corner", [](WritingSystem &w) { w.metrics.startAnchor.corner = true; }, false},
-        {"guide", [](WritingSystem &w) { w.metrics.guides.push_back({}); }, false},
-        {"ligature", [](WritingSystem &w) { w.ligatures.push_back({}); }, false},
-        {"primitive", [](WritingSystem &w) { w.primitives.push_back({}); }, false},
-        {"empty glyph", [](WritingSystem &w) { w.glyphs.push_back({}); }, false},
+        { "new", [](WritingSystem &) {}, true },
+        { "joined without slots", [](WritingSystem &w) { w.composition.joined = true; }, true },
+        { "one variant trigger", [](WritingSystem &w) { w.variantTriggers.push_back({}); }, false },
+        { "name", [](WritingSystem &w) { w.name = QStringLiteral("Runes"); }, false },
+        { "a slot", [](WritingSystem &w) { w.composition.slots.push_back({}); }, false },
+        { "noDescenders", [](WritingSystem &w) { w.noDescenders = true; }, false },
+        { "acrossPage", [](WritingSystem &w) { w.acrossPage = WritingDirection::ttb; }, false },
+        { "unit kind", [](WritingSystem &w) { w.unitKind = UnitKind::free; }, false },
+        { "pen width", [](WritingSystem &w) { w.pen.nibWidth = 0.07; }, false },
+        { "pen NaN", [](WritingSystem &w) { w.pen.tremor = std::numeric_limits<double>::quiet_NaN(); }, false },
+        { "anchor pressure", [](WritingSystem &w) { w.metrics.endAnchor.pressure = 0.5; }, false },
+        { "anchor corner", [](WritingSystem &w) { w.metrics.startAnchor.corner = true; }, false },
+        { "guide", [](WritingSystem &w) { w.metrics.guides.push_back({}); }, false },
+        { "ligature", [](WritingSystem &w) { w.ligatures.push_back({}); }, false },
+        { "primitive", [](WritingSystem &w) { w.primitives.push_back({}); }, false },
+        { "empty glyph", [](WritingSystem &w) { w.glyphs.push_back({}); }, false },
     };
     for (const Row &row : rows) {
         WritingSystem w;
@@ -97,9 +97,9 @@ TEST(WritingSystem, Queries)
     drawn.name = QStringLiteral("Alpha");
     drawn.svgPath = QStringLiteral("M0 0L10 10");
     drawn.unit = QStringLiteral("ka");
-    w.glyphs = {a, empty, drawn};
-    w.primitives.push_back({QStringLiteral("p1"), QStringLiteral("Stem"), {}, {}, {}, {}});
-    w.variantTriggers = {{QString(), QStringLiteral("ignored")}, {QStringLiteral("^"), QStringLiteral("up")}};
+    w.glyphs = { a, empty, drawn };
+    w.primitives.push_back({ QStringLiteral("p1"), QStringLiteral("Stem"), {}, {}, {}, {} });
+    w.variantTriggers = { { QString(), QStringLiteral("ignored") }, { QStringLiteral("^"), QStringLiteral("up") } };
 
     EXPECT_EQ(w.findGlyph(u"Alpha"), &w.glyphs[2]);
     EXPECT_EQ(w.findGlyph(u"ALPHA"), nullptr);
@@ -111,7 +111,7 @@ TEST(WritingSystem, Queries)
     EXPECT_EQ(w.variantForMarker(QStringLiteral("^")), u"up");
     EXPECT_EQ(w.variantForMarker(QString()), QString());
     EXPECT_EQ(w.contentGlyphCount(), 1);
-    w.glyphs[0].primitiveIds = {QStringLiteral("p1")};
+    w.glyphs[0].primitiveIds = { QStringLiteral("p1") };
     w.glyphs[1].strokes.push_back({});
     EXPECT_EQ(w.contentGlyphCount(), 3);
 }

@@ -22,7 +22,7 @@ namespace {
 auto state(const Map &m)
 {
     return std::make_tuple(m.title(), m.imageAssetPath(), m.regions(), m.routes(), m.travelSpeedPerHour(),
-                           m.distanceUnit(), m.widthDistance(), m.pins(), m.gridKind(), m.gridColumns(), m.tokens());
+        m.distanceUnit(), m.widthDistance(), m.pins(), m.gridKind(), m.gridColumns(), m.tokens());
 }
 
 // A map with a value in every field, so a command that touches the wrong
@@ -31,17 +31,17 @@ std::unique_ptr<Map> richMap()
 {
     auto m = std::make_unique<Map>(ContentId::create(), QStringLiteral("Westmarch"));
     m->setImageAssetPath(QStringLiteral("assets/westmarch.png"));
-    m->setRegions({MapRegion{QStringLiteral("Fen"), {{0.1, 0.2}, {0.3, 0.4}, {0.2, 0.6}}, ContentId::create(),
-                             ContentId::create(), QStringLiteral("Wilds"), false},
-                   MapRegion{QStringLiteral("Keep"), {{0.5, 0.5}}, {}, {}, {}, true}});
-    m->setRoutes({MapRoute{ContentId::create(), ContentId::create(), 42.5}});
+    m->setRegions({ MapRegion { QStringLiteral("Fen"), { { 0.1, 0.2 }, { 0.3, 0.4 }, { 0.2, 0.6 } },
+                        ContentId::create(), ContentId::create(), QStringLiteral("Wilds"), false },
+        MapRegion { QStringLiteral("Keep"), { { 0.5, 0.5 } }, {}, {}, {}, true } });
+    m->setRoutes({ MapRoute { ContentId::create(), ContentId::create(), 42.5 } });
     m->setTravelSpeedPerHour(3.5);
     m->setDistanceUnit(QStringLiteral("leagues"));
     m->setWidthDistance(900.0);
-    m->setPins({MapPin{0.25, 0.75, QStringLiteral("Well"), QStringLiteral("Dry since spring")}});
+    m->setPins({ MapPin { 0.25, 0.75, QStringLiteral("Well"), QStringLiteral("Dry since spring") } });
     m->setGridKind(2);
     m->setGridColumns(30);
-    m->setTokens({MapToken{0.4, 0.45, QStringLiteral("Party"), QStringLiteral("#aa3300"), ContentId::create()}});
+    m->setTokens({ MapToken { 0.4, 0.45, QStringLiteral("Party"), QStringLiteral("#aa3300"), ContentId::create() } });
     return m;
 }
 
@@ -69,7 +69,7 @@ TEST(Map, SettersKeepTheirRules)
     {
         int given;
         int stored;
-    } columns[] = {{0, 1}, {-5, 1}, {1, 1}, {40, 40}, {100, 100}, {101, 100}, {250, 100}};
+    } columns[] = { { 0, 1 }, { -5, 1 }, { 1, 1 }, { 40, 40 }, { 100, 100 }, { 101, 100 }, { 250, 100 } };
     for (const auto &row : columns) {
         EXPECT_EQ(m.setGridColumns(row.given), row.stored) << row.given;
         EXPECT_EQ(m.gridColumns(), row.stored) << row.given;
@@ -118,64 +118,65 @@ TEST(MapCommands, UndoAndRedoExactly)
     };
     const ContentId entity = ContentId::create();
     const Row rows[] = {
-        {"grid", [](Map *m) { return std::make_unique<map::SetMapGridCommand>(m, 1, 250); }, u"Edit map grid",
-         [](const Map &m) {
-             EXPECT_EQ(m.gridKind(), 1);
-             EXPECT_EQ(m.gridColumns(), 100);
-         }},
-        {"grid kind outside the table",
-         [](Map *m) { return std::make_unique<map::SetMapGridCommand>(m, 9, 0); }, u"Edit map grid",
-         [](const Map &m) {
-             EXPECT_EQ(m.gridKind(), 9);
-             EXPECT_EQ(m.gridColumns(), 1);
-         }},
-        {"image",
-         [](Map *m) { return std::make_unique<map::SetMapImageCommand>(m, QStringLiteral("assets/other.jpg")); },
-         u"Set map image", [](const Map &m) { EXPECT_EQ(m.imageAssetPath(), u"assets/other.jpg"); }},
-        {"pins",
-         [](Map *m) {
-             return std::make_unique<map::SetMapPinsCommand>(
-                 m, std::vector<MapPin>{{0.9, 0.1, QStringLiteral("Tower"), {}}, {0.2, 0.2, {}, {}}});
-         },
-         u"Edit map pins", [](const Map &m) { EXPECT_EQ(m.pins().size(), 2u); }},
-        {"regions cleared", [](Map *m) { return std::make_unique<map::SetMapRegionsCommand>(m, std::vector<MapRegion>{}); },
-         u"Edit map regions", [](const Map &m) { EXPECT_TRUE(m.regions().empty()); }},
-        {"regions reordered",
-         [](Map *m) {
-             std::vector<MapRegion> regions = m->regions();
-             std::swap(regions[0], regions[1]);
-             regions[1].revealed = true;
-             return std::make_unique<map::SetMapRegionsCommand>(m, regions);
-         },
-         u"Edit map regions", [](const Map &m) { EXPECT_EQ(m.regions()[0].label, u"Keep"); }},
-        {"routes",
-         [entity](Map *m) {
-             return std::make_unique<map::SetMapRoutesCommand>(m, std::vector<MapRoute>{{entity, entity, 1.0}});
-         },
-         u"Edit map routes", [entity](const Map &m) { EXPECT_EQ(m.routes()[0].fromEntityId, entity); }},
-        {"title", [](Map *m) { return std::make_unique<map::SetMapTitleCommand>(m, QStringLiteral("Eastmarch")); },
-         u"Rename map", [](const Map &m) { EXPECT_EQ(m.title(), u"Eastmarch"); }},
-        {"tokens", [](Map *m) { return std::make_unique<map::SetMapTokensCommand>(m, std::vector<MapToken>{}); },
-         u"Edit map tokens", [](const Map &m) { EXPECT_TRUE(m.tokens().empty()); }},
-        {"travel settings with a refused speed",
-         [](Map *m) {
-             return std::make_unique<map::SetMapTravelSettingsCommand>(m, 0.0, QStringLiteral("mi"), 120.0);
-         },
-         u"Set map travel settings",
-         [](const Map &m) {
-             EXPECT_EQ(m.travelSpeedPerHour(), 3.5);
-             EXPECT_EQ(m.distanceUnit(), u"mi");
-             EXPECT_EQ(m.widthDistance(), 120.0);
-         }},
-        {"travel settings",
-         [](Map *m) {
-             return std::make_unique<map::SetMapTravelSettingsCommand>(m, 8.0, QStringLiteral("km"), -4.0);
-         },
-         u"Set map travel settings",
-         [](const Map &m) {
-             EXPECT_EQ(m.travelSpeedPerHour(), 8.0);
-             EXPECT_EQ(m.widthDistance(), 0.0);
-         }},
+        { "grid", [](Map *m) { return std::make_unique<map::SetMapGridCommand>(m, 1, 250); }, u"Edit map grid",
+            [](const Map &m) {
+                EXPECT_EQ(m.gridKind(), 1);
+                EXPECT_EQ(m.gridColumns(), 100);
+            } },
+        { "grid kind outside the table", [](Map *m) { return std::make_unique<map::SetMapGridCommand>(m, 9, 0); },
+            u"Edit map grid",
+            [](const Map &m) {
+                EXPECT_EQ(m.gridKind(), 9);
+                EXPECT_EQ(m.gridColumns(), 1);
+            } },
+        { "image",
+            [](Map *m) { return std::make_unique<map::SetMapImageCommand>(m, QStringLiteral("assets/other.jpg")); },
+            u"Set map image", [](const Map &m) { EXPECT_EQ(m.imageAssetPath(), u"assets/other.jpg"); } },
+        { "pins",
+            [](Map *m) {
+                return std::make_unique<map::SetMapPinsCommand>(
+                    m, std::vector<MapPin> { { 0.9, 0.1, QStringLiteral("Tower"), {} }, { 0.2, 0.2, {}, {} } });
+            },
+            u"Edit map pins", [](const Map &m) { EXPECT_EQ(m.pins().size(), 2u); } },
+        { "regions cleared",
+            [](Map *m) { return std::make_unique<map::SetMapRegionsCommand>(m, std::vector<MapRegion> {}); },
+            u"Edit map regions", [](const Map &m) { EXPECT_TRUE(m.regions().empty()); } },
+        { "regions reordered",
+            [](Map *m) {
+                std::vector<MapRegion> regions = m->regions();
+                std::swap(regions[0], regions[1]);
+                regions[1].revealed = true;
+                return std::make_unique<map::SetMapRegionsCommand>(m, regions);
+            },
+            u"Edit map regions", [](const Map &m) { EXPECT_EQ(m.regions()[0].label, u"Keep"); } },
+        { "routes",
+            [entity](Map *m) {
+                return std::make_unique<map::SetMapRoutesCommand>(m, std::vector<MapRoute> { { entity, entity, 1.0 } });
+            },
+            u"Edit map routes", [entity](const Map &m) { EXPECT_EQ(m.routes()[0].fromEntityId, entity); } },
+        { "title", [](Map *m) { return std::make_unique<map::SetMapTitleCommand>(m, QStringLiteral("Eastmarch")); },
+            u"Rename map", [](const Map &m) { EXPECT_EQ(m.title(), u"Eastmarch"); } },
+        { "tokens", [](Map *m) { return std::make_unique<map::SetMapTokensCommand>(m, std::vector<MapToken> {}); },
+            u"Edit map tokens", [](const Map &m) { EXPECT_TRUE(m.tokens().empty()); } },
+        { "travel settings with a refused speed",
+            [](Map *m) {
+                return std::make_unique<map::SetMapTravelSettingsCommand>(m, 0.0, QStringLiteral("mi"), 120.0);
+            },
+            u"Set map travel settings",
+            [](const Map &m) {
+                EXPECT_EQ(m.travelSpeedPerHour(), 3.5);
+                EXPECT_EQ(m.distanceUnit(), u"mi");
+                EXPECT_EQ(m.widthDistance(), 120.0);
+            } },
+        { "travel settings",
+            [](Map *m) {
+                return std::make_unique<map::SetMapTravelSettingsCommand>(m, 8.0, QStringLiteral("km"), -4.0);
+            },
+            u"Set map travel settings",
+            [](const Map &m) {
+                EXPECT_EQ(m.travelSpeedPerHour(), 8.0);
+                EXPECT_EQ(m.widthDistance(), 0.0);
+            } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -199,7 +200,7 @@ TEST(MapCommands, UndoAndRedoExactly)
 TEST(MapCommands, ListCommandKeepsItsOwnCopy)
 {
     const std::unique_ptr<Map> m = richMap();
-    std::vector<MapPin> pins{{0.5, 0.5, QStringLiteral("Camp"), {}}};
+    std::vector<MapPin> pins { { 0.5, 0.5, QStringLiteral("Camp"), {} } };
     map::SetMapPinsCommand command(m.get(), pins);
     pins.clear();
     command.redo();

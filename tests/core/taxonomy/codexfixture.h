@@ -67,8 +67,8 @@ inline CodexState snapshot(const core::project::Project &project)
         state.categories.push_back(*project.taxonomy().category(id));
     for (ContentId id : project.objectIds()) {
         if (const auto *e = project.objectAs<core::entity::Entity>(id)) {
-            state.entities[id] = {e->categoryId(), e->name(),         e->sortIndex(), e->values(),  e->birthInstant(),
-                                  e->deathInstant(), e->timedValues(), e->aliases(),   e->gallery(), e->ownFields()};
+            state.entities[id] = { e->categoryId(), e->name(), e->sortIndex(), e->values(), e->birthInstant(),
+                e->deathInstant(), e->timedValues(), e->aliases(), e->gallery(), e->ownFields() };
         }
     }
     state.templates = project.entityTemplates();
@@ -86,8 +86,8 @@ struct Codex
     Codex()
     {
         auto &tax = project.taxonomy();
-        R = addCategory(QStringLiteral("R"), {}, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-        S = addCategory(QStringLiteral("S"), R, {QStringLiteral("d")});
+        R = addCategory(QStringLiteral("R"), {}, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+        S = addCategory(QStringLiteral("S"), R, { QStringLiteral("d") });
         G = addCategory(QStringLiteral("G"), S, {});
         T = addCategory(QStringLiteral("T"), {}, {});
         auto e = std::make_unique<core::entity::Entity>(ContentId::create(), S, QStringLiteral("E"));
@@ -96,9 +96,9 @@ struct Codex
         e->setValue(QStringLiteral("d"), QStringLiteral("4"));
         E = e->id();
         project.addObject(std::move(e));
-        H = addCategory(QStringLiteral("H"), {}, {QStringLiteral("h")});
+        H = addCategory(QStringLiteral("H"), {}, { QStringLiteral("h") });
         tax.category(H)->setParentEntityId(E);
-        tax.category(H)->setInheritedKeys({QStringLiteral("a")});
+        tax.category(H)->setInheritedKeys({ QStringLiteral("a") });
         H2 = addCategory(QStringLiteral("H2"), H, {});
         auto f = std::make_unique<core::entity::Entity>(ContentId::create(), H, QStringLiteral("F"));
         F = f->id();

@@ -42,8 +42,8 @@ std::vector<Category> snapshot(const Taxonomy &taxonomy)
 }
 
 // Adds a category with the given own fields under a parent category.
-CategoryId add(Taxonomy &taxonomy, const char *name, CategoryId parent = {},
-               std::initializer_list<const char *> fields = {})
+CategoryId add(
+    Taxonomy &taxonomy, const char *name, CategoryId parent = {}, std::initializer_list<const char *> fields = {})
 {
     Category category(CategoryId::create(), QString::fromLatin1(name));
     category.setParentId(parent);
@@ -95,7 +95,7 @@ TEST(Category, ParentSettersKeepOneParent)
     EXPECT_TRUE(c.isTopLevel());
 
     c.setParentEntityId(entity);
-    c.setInheritedKeys({QStringLiteral("x")});
+    c.setInheritedKeys({ QStringLiteral("x") });
     EXPECT_EQ(c.parentEntityId(), entity);
     EXPECT_FALSE(c.isTopLevel());
 
@@ -108,10 +108,10 @@ TEST(Category, ParentSettersKeepOneParent)
     c.setParentEntityId(ContentId());
     EXPECT_EQ(c.parentId(), parent);
 
-    c.setInheritedKeys({QStringLiteral("y")});
+    c.setInheritedKeys({ QStringLiteral("y") });
     c.setParentEntityId(entity);
     EXPECT_TRUE(c.parentId().isNull());
-    EXPECT_EQ(c.inheritedKeys(), std::vector<QString>{QStringLiteral("y")});
+    EXPECT_EQ(c.inheritedKeys(), std::vector<QString> { QStringLiteral("y") });
 
     c.setParentId(CategoryId());
     EXPECT_TRUE(c.isTopLevel());
@@ -121,12 +121,12 @@ TEST(Category, ParentSettersKeepOneParent)
 TEST(Category, FieldListOperations)
 {
     Category c(CategoryId::create(), QStringLiteral("C"));
-    for (const char *key : {"a", "b", "c"})
+    for (const char *key : { "a", "b", "c" })
         c.setField(textField(key));
 
     Field redefined(QStringLiteral("b"), QStringLiteral("Bee"), FieldType::number);
     c.setField(redefined);
-    EXPECT_EQ(keysOf(c.fields()), keys({"a", "b", "c"}));
+    EXPECT_EQ(keysOf(c.fields()), keys({ "a", "b", "c" }));
     EXPECT_EQ(c.field(u"b")->label(), u"Bee");
     EXPECT_EQ(c.fieldIndex(u"c"), 2);
     EXPECT_FALSE(c.fieldIndex(u"B"));
@@ -140,10 +140,10 @@ TEST(Category, FieldListOperations)
         QStringList expected;
     };
     const Move moves[] = {
-        {"to front", "c", 0, keys({"c", "a", "b"})},
-        {"beyond end", "a", 99, keys({"b", "c", "a"})},
-        {"negative appends", "a", -1, keys({"b", "c", "a"})},
-        {"into middle", "a", 1, keys({"b", "a", "c"})},
+        { "to front", "c", 0, keys({ "c", "a", "b" }) },
+        { "beyond end", "a", 99, keys({ "b", "c", "a" }) },
+        { "negative appends", "a", -1, keys({ "b", "c", "a" }) },
+        { "into middle", "a", 1, keys({ "b", "a", "c" }) },
     };
     for (const Move &move : moves) {
         Category copy = c;
@@ -154,9 +154,9 @@ TEST(Category, FieldListOperations)
 
     c.insertField(-5, textField("d"));
     c.insertField(0, textField("a")); // insert does not check keys
-    EXPECT_EQ(keysOf(c.fields()), keys({"a", "a", "b", "c", "d"}));
+    EXPECT_EQ(keysOf(c.fields()), keys({ "a", "a", "b", "c", "d" }));
     EXPECT_TRUE(c.removeField(u"a"));
-    EXPECT_EQ(keysOf(c.fields()), keys({"a", "b", "c", "d"}));
+    EXPECT_EQ(keysOf(c.fields()), keys({ "a", "b", "c", "d" }));
     EXPECT_FALSE(c.removeField(u"zz"));
 }
 
@@ -183,7 +183,7 @@ TEST(Taxonomy, AddLookupAndChildren)
     std::set<CategoryId> parentless;
     for (const Category *c : t.childCategories(CategoryId()))
         parentless.insert(c->id());
-    EXPECT_EQ(parentless, (std::set<CategoryId>{root, hung}));
+    EXPECT_EQ(parentless, (std::set<CategoryId> { root, hung }));
 
     std::vector<CategoryId> ids = t.categoryIds();
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
@@ -192,7 +192,7 @@ TEST(Taxonomy, AddLookupAndChildren)
 TEST(Taxonomy, EffectiveFieldsAndDefiners)
 {
     Taxonomy t;
-    const CategoryId root = add(t, "root", {}, {"a", "b"});
+    const CategoryId root = add(t, "root", {}, { "a", "b" });
     Category child(CategoryId::create(), QStringLiteral("child"));
     child.setParentId(root);
     child.setField(Field(QStringLiteral("b"), QStringLiteral("child b"), FieldType::number));
@@ -201,10 +201,10 @@ TEST(Taxonomy, EffectiveFieldsAndDefiners)
     t.addCategory(child);
 
     const std::vector<Field> fields = t.effectiveFields(childId);
-    EXPECT_EQ(keysOf(fields), keys({"a", "b", "c"}));
+    EXPECT_EQ(keysOf(fields), keys({ "a", "b", "c" }));
     EXPECT_EQ(fields[1].label(), u"child b");
-    EXPECT_EQ(t.categoriesDefiningField(childId, u"b"), (std::vector<CategoryId>{root, childId}));
-    EXPECT_EQ(t.categoriesDefiningField(childId, u"a"), std::vector<CategoryId>{root});
+    EXPECT_EQ(t.categoriesDefiningField(childId, u"b"), (std::vector<CategoryId> { root, childId }));
+    EXPECT_EQ(t.categoriesDefiningField(childId, u"a"), std::vector<CategoryId> { root });
     EXPECT_TRUE(t.effectiveFields(CategoryId::create()).empty());
 }
 
@@ -228,18 +228,18 @@ TEST(Taxonomy, ReparentRefusalsChangeNothing)
     struct Case
     {
         const char *name;
-        int moved;  // index into ids, -1 for an unknown id
+        int moved; // index into ids, -1 for an unknown id
         int parent; // index into ids, -1 for an unknown id
         const char *message;
     };
     // ids: 0 root, 1 child of root, 2 grandchild, 3 another root
     const Case cases[] = {
-        {"under itself", 0, 0, "Reparenting there would create a cycle."},
-        {"under its child", 0, 1, "Reparenting there would create a cycle."},
-        {"under its grandchild", 0, 2, "Reparenting there would create a cycle."},
-        {"middle under its child", 1, 2, "Reparenting there would create a cycle."},
-        {"unknown category", -1, 3, "Cannot reparent an unknown category."},
-        {"unknown parent", 0, -1, "Cannot reparent under an unknown category."},
+        { "under itself", 0, 0, "Reparenting there would create a cycle." },
+        { "under its child", 0, 1, "Reparenting there would create a cycle." },
+        { "under its grandchild", 0, 2, "Reparenting there would create a cycle." },
+        { "middle under its child", 1, 2, "Reparenting there would create a cycle." },
+        { "unknown category", -1, 3, "Cannot reparent an unknown category." },
+        { "unknown parent", 0, -1, "Cannot reparent under an unknown category." },
     };
     for (const Case &c : cases) {
         Taxonomy t;
@@ -272,7 +272,7 @@ TEST(Taxonomy, ReparentMovesAndClearsEntityLink)
 
     Category hung(CategoryId::create(), QStringLiteral("hung"));
     hung.setParentEntityId(ContentId::create());
-    hung.setInheritedKeys({QStringLiteral("x")});
+    hung.setInheritedKeys({ QStringLiteral("x") });
     const CategoryId hungId = hung.id();
     t.addCategory(hung);
     ASSERT_TRUE(t.reparentCategory(hungId, CategoryId()).ok());
@@ -294,7 +294,7 @@ TEST(Taxonomy, RemoveMovesChildrenUp)
     const CategoryId c3 = add(t, "c3", top);
 
     EXPECT_TRUE(t.removeCategory(hung));
-    for (CategoryId child : {c1, c2}) {
+    for (CategoryId child : { c1, c2 }) {
         EXPECT_EQ(t.category(child)->parentEntityId(), entity);
         EXPECT_TRUE(t.category(child)->parentId().isNull());
     }
@@ -306,8 +306,8 @@ TEST(Taxonomy, RemoveMovesChildrenUp)
 TEST(Taxonomy, AdjacentFieldKey)
 {
     Taxonomy t;
-    const CategoryId root = add(t, "root", {}, {"a", "b"});
-    const CategoryId child = add(t, "child", root, {"c", "d"});
+    const CategoryId root = add(t, "root", {}, { "a", "b" });
+    const CategoryId child = add(t, "child", root, { "c", "d" });
     struct Case
     {
         const char *name;
@@ -316,15 +316,15 @@ TEST(Taxonomy, AdjacentFieldKey)
         const char *expected;
     };
     const Case cases[] = {
-        {"down within root group", "a", 1, "b"},
-        {"up within own group", "d", -1, "c"},
-        {"first field up", "a", -1, ""},
-        {"last field down", "d", 1, ""},
-        {"step of two", "a", 2, ""},
-        {"step of zero", "a", 0, ""},
-        {"inherited into own", "b", 1, ""},
-        {"own into inherited", "c", -1, ""},
-        {"unknown key", "z", 1, ""},
+        { "down within root group", "a", 1, "b" },
+        { "up within own group", "d", -1, "c" },
+        { "first field up", "a", -1, "" },
+        { "last field down", "d", 1, "" },
+        { "step of two", "a", 2, "" },
+        { "step of zero", "a", 0, "" },
+        { "inherited into own", "b", 1, "" },
+        { "own into inherited", "c", -1, "" },
+        { "unknown key", "z", 1, "" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(t.adjacentFieldKey(child, QString::fromLatin1(c.key), c.step), QString::fromLatin1(c.expected))
@@ -334,9 +334,9 @@ TEST(Taxonomy, AdjacentFieldKey)
 TEST(Taxonomy, FieldMoveIndex)
 {
     Taxonomy t;
-    const CategoryId root = add(t, "root", {}, {"a", "b", "c"});
-    const CategoryId child = add(t, "child", root, {"b", "d", "e"}); // b redefined: originates in root
-    const CategoryId lone = add(t, "lone", root, {"only"});
+    const CategoryId root = add(t, "root", {}, { "a", "b", "c" });
+    const CategoryId child = add(t, "child", root, { "b", "d", "e" }); // b redefined: originates in root
+    const CategoryId lone = add(t, "lone", root, { "only" });
     struct Case
     {
         const char *name;
@@ -346,14 +346,14 @@ TEST(Taxonomy, FieldMoveIndex)
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {"own group end, key first", child, "d", "", 2},
-        {"own group end, key last", child, "e", "", 2},
-        {"only own field to end", lone, "only", "", 0},
-        {"before later field", root, "a", "c", 1},
-        {"before earlier field", root, "c", "a", 0},
-        {"before field of another origin", child, "d", "a", std::nullopt},
-        {"redefined key moves in its origin", child, "b", "a", 0},
-        {"unknown key", child, "z", "", std::nullopt},
+        { "own group end, key first", child, "d", "", 2 },
+        { "own group end, key last", child, "e", "", 2 },
+        { "only own field to end", lone, "only", "", 0 },
+        { "before later field", root, "a", "c", 1 },
+        { "before earlier field", root, "c", "a", 0 },
+        { "before field of another origin", child, "d", "a", std::nullopt },
+        { "redefined key moves in its origin", child, "b", "a", 0 },
+        { "unknown key", child, "z", "", std::nullopt },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(t.fieldMoveIndex(c.category, QString::fromLatin1(c.key), QString::fromLatin1(c.before)), c.expected)
@@ -363,5 +363,5 @@ TEST(Taxonomy, FieldMoveIndex)
     // The index is the one moveField needs to land the field before the key.
     Category copy = *t.category(root);
     copy.moveField(u"a", *t.fieldMoveIndex(root, u"a", u"c"));
-    EXPECT_EQ(keysOf(copy.fields()), keys({"b", "a", "c"}));
+    EXPECT_EQ(keysOf(copy.fields()), keys({ "b", "a", "c" }));
 }

@@ -28,8 +28,7 @@ std::vector<QString> keyVector(std::initializer_list<const char *> list)
     return out;
 }
 
-template <typename T, typename... Args>
-std::unique_ptr<undo::Command> make(Args &&...args)
+template <typename T, typename... Args> std::unique_ptr<undo::Command> make(Args &&...args)
 {
     return std::make_unique<T>(std::forward<Args>(args)...);
 }
@@ -43,127 +42,136 @@ void expectEntityValuesKept(Codex &c)
 }
 
 const CommandCase kCases[] = {
-    {"add category", "Add category",
-     [](Codex &c) {
-         Category added(CategoryId::create(), QStringLiteral("New"));
-         added.setParentId(c.R);
-         return make<AddCategoryCommand>(c.taxonomy(), added);
-     },
-     [](Codex &c) { EXPECT_EQ(c.project.taxonomy().childCategories(c.R).size(), 2u); }},
-    {"add category with a taken id", "Add category",
-     [](Codex &c) { return make<AddCategoryCommand>(c.taxonomy(), Category(c.T, QStringLiteral("impostor"))); },
-     nullptr},
-    {"rename category", "Rename category",
-     [](Codex &c) { return make<RenameCategoryCommand>(c.taxonomy(), c.S, QStringLiteral("Renamed")); },
-     [](Codex &c) { EXPECT_EQ(c.category(c.S).name(), u"Renamed"); }},
-    {"rename unknown category", "Rename category",
-     [](Codex &c) { return make<RenameCategoryCommand>(c.taxonomy(), CategoryId::create(), QStringLiteral("x")); },
-     nullptr},
-    {"move category", "Move category",
-     [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.G, c.T); },
-     [](Codex &c) { EXPECT_EQ(c.category(c.G).parentId(), c.T); }},
-    {"move category from entity to top level", "Move category",
-     [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.H, CategoryId()); },
-     [](Codex &c) {
-         EXPECT_TRUE(c.category(c.H).isTopLevel());
-         EXPECT_TRUE(c.category(c.H).inheritedKeys().empty());
-     }},
-    {"move category under itself", "Move category",
-     [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.S, c.S); }, nullptr},
-    {"move category under its grandchild", "Move category",
-     [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.R, c.G); }, nullptr},
-    {"move category under a category hung below its own entity", "Move category",
-     [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.R, c.H2); }, nullptr},
-    {"move category under unknown parent", "Move category",
-     [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.G, CategoryId::create()); }, nullptr},
-    {"hang category under entity", "Move category under entity",
-     [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.T, c.E); },
-     [](Codex &c) {
-         EXPECT_EQ(c.category(c.T).parentEntityId(), c.E);
-         EXPECT_TRUE(c.category(c.T).parentId().isNull());
-     }},
-    {"hang sub-category under another entity", "Move category under entity",
-     [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.H2, c.E); },
-     [](Codex &c) { EXPECT_EQ(c.category(c.H2).parentEntityId(), c.E); }},
-    {"hang category under an entity of its own", "Move category under entity",
-     [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.S, c.E); }, nullptr},
-    {"hang category under an entity of its sub-category", "Move category under entity",
-     [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.R, c.E); }, nullptr},
-    {"hang category under an entity that inherits through an entity", "Move category under entity",
-     [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.S, c.F); }, nullptr},
-    {"hang category under a non-entity", "Move category under entity",
-     [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.T, ContentId::create()); }, nullptr},
-    {"remove category with sub-category", "Remove category",
-     [](Codex &c) { return make<RemoveCategoryCommand>(c.taxonomy(), c.S); },
-     [](Codex &c) {
-         EXPECT_FALSE(c.project.taxonomy().contains(c.S));
-         EXPECT_EQ(c.category(c.G).parentId(), c.R);
-         EXPECT_EQ(c.entity(c.E)->categoryId(), c.S); // entities are not touched
-     }},
-    {"remove category hung under entity", "Remove category",
-     [](Codex &c) { return make<RemoveCategoryCommand>(c.taxonomy(), c.H); },
-     [](Codex &c) { EXPECT_EQ(c.category(c.H2).parentEntityId(), c.E); }},
-    {"remove unknown category", "Remove category",
-     [](Codex &c) { return make<RemoveCategoryCommand>(c.taxonomy(), CategoryId::create()); }, nullptr},
-    {"add new field", "Add field",
-     [](Codex &c) { return make<AddFieldCommand>(c.taxonomy(), c.R, textField(QStringLiteral("z"))); },
-     [](Codex &c) { EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({"a", "b", "c", "z"})); }},
-    {"redefine field in place", "Add field",
-     [](Codex &c) {
-         return make<AddFieldCommand>(c.taxonomy(), c.R, Field(QStringLiteral("b"), QStringLiteral("Bee"), FieldType::number));
-     },
-     [](Codex &c) {
-         EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({"a", "b", "c"}));
-         EXPECT_EQ(c.category(c.R).field(u"b")->label(), u"Bee");
-         expectEntityValuesKept(c);
-     }},
-    {"add field to unknown category", "Add field",
-     [](Codex &c) { return make<AddFieldCommand>(c.taxonomy(), CategoryId::create(), textField(QStringLiteral("z"))); },
-     nullptr},
-    {"move field", "Move field",
-     [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("a"), 2); },
-     [](Codex &c) {
-         EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({"b", "c", "a"}));
-         expectEntityValuesKept(c);
-     }},
-    {"move field past the end", "Move field",
-     [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("a"), -1); },
-     [](Codex &c) { EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({"b", "c", "a"})); }},
-    {"move undefined field", "Move field",
-     [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("d"), 0); }, nullptr},
-    {"remove middle field", "Remove field",
-     [](Codex &c) { return make<RemoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("b")); },
-     [](Codex &c) {
-         EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({"a", "c"}));
-         expectEntityValuesKept(c);
-     }},
-    {"remove undefined field", "Remove field",
-     [](Codex &c) { return make<RemoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("zz")); }, nullptr},
-    {"set inherited keys", "Set inherited properties",
-     [](Codex &c) {
-         return make<SetCategoryKeyListCommand>(c.taxonomy(), c.H, CategoryKeyList::Inherited, keyVector({"d", "a"}));
-     },
-     [](Codex &c) { EXPECT_EQ(c.category(c.H).inheritedKeys(), keyVector({"d", "a"})); }},
-    {"set excluded keys", "Set excluded properties",
-     [](Codex &c) {
-         return make<SetCategoryKeyListCommand>(c.taxonomy(), c.H, CategoryKeyList::Excluded, keyVector({"a"}));
-     },
-     [](Codex &c) {
-         EXPECT_EQ(c.category(c.H).excludedKeys(), keyVector({"a"}));
-         EXPECT_EQ(c.category(c.H).inheritedKeys(), keyVector({"a"})); // the other list stays
-     }},
-    {"set key list of unknown category", "Set excluded properties",
-     [](Codex &c) {
-         return make<SetCategoryKeyListCommand>(c.taxonomy(), CategoryId::create(), CategoryKeyList::Excluded,
-                                                keyVector({"a"}));
-     },
-     nullptr},
-    {"set new field value", "Set field value",
-     [](Codex &c) { return make<SetFieldValueCommand>(c.entity(c.E), QStringLiteral("c"), QString()); },
-     [](Codex &c) { EXPECT_EQ(c.entity(c.E)->value(u"c"), QString()); }},
-    {"overwrite field value", "Set field value",
-     [](Codex &c) { return make<SetFieldValueCommand>(c.entity(c.E), QStringLiteral("a"), QStringLiteral("9")); },
-     [](Codex &c) { EXPECT_EQ(c.entity(c.E)->value(u"a"), QStringLiteral("9")); }},
+    { "add category", "Add category",
+        [](Codex &c) {
+            Category added(CategoryId::create(), QStringLiteral("New"));
+            added.setParentId(c.R);
+            return make<AddCategoryCommand>(c.taxonomy(), added);
+        },
+        [](Codex &c) { EXPECT_EQ(c.project.taxonomy().childCategories(c.R).size(), 2u); } },
+    { "add category with a taken id", "Add category",
+        [](Codex &c) { return make<AddCategoryCommand>(c.taxonomy(), Category(c.T, QStringLiteral("impostor"))); },
+        nullptr },
+    { "rename category", "Rename category",
+        [](Codex &c) { return make<RenameCategoryCommand>(c.taxonomy(), c.S, QStringLiteral("Renamed")); },
+        [](Codex &c) { EXPECT_EQ(c.category(c.S).name(), u"Renamed"); } },
+    { "rename unknown category", "Rename category",
+        [](Codex &c) { return make<RenameCategoryCommand>(c.taxonomy(), CategoryId::create(), QStringLiteral("x")); },
+        nullptr },
+    { "move category", "Move category", [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.G, c.T); },
+        [](Codex &c) { EXPECT_EQ(c.category(c.G).parentId(), c.T); } },
+    { "move category from entity to top level", "Move category",
+        [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.H, CategoryId()); },
+        [](Codex &c) {
+            EXPECT_TRUE(c.category(c.H).isTopLevel());
+            EXPECT_TRUE(c.category(c.H).inheritedKeys().empty());
+        } },
+    { "move category under itself", "Move category",
+        [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.S, c.S); }, nullptr },
+    { "move category under its grandchild", "Move category",
+        [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.R, c.G); }, nullptr },
+    { "move category under a category hung below its own entity", "Move category",
+        [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.R, c.H2); }, nullptr },
+    { "move category under unknown parent", "Move category",
+        [](Codex &c) { return make<ReparentCategoryCommand>(c.taxonomy(), c.G, CategoryId::create()); }, nullptr },
+    { "hang category under entity", "Move category under entity",
+        [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.T, c.E); },
+        [](Codex &c) {
+            EXPECT_EQ(c.category(c.T).parentEntityId(), c.E);
+            EXPECT_TRUE(c.category(c.T).parentId().isNull());
+        } },
+    { "hang sub-category under another entity", "Move category under entity",
+        [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.H2, c.E); },
+        [](Codex &c) { EXPECT_EQ(c.category(c.H2).parentEntityId(), c.E); } },
+    { "hang category under an entity of its own", "Move category under entity",
+        [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.S, c.E); }, nullptr },
+    { "hang category under an entity of its sub-category", "Move category under entity",
+        [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.R, c.E); }, nullptr },
+    { "hang category under an entity that inherits through an entity", "Move category under entity",
+        [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.S, c.F); }, nullptr },
+    { "hang category under a non-entity", "Move category under entity",
+        [](Codex &c) { return make<ReparentCategoryToEntityCommand>(&c.project, c.T, ContentId::create()); }, nullptr },
+    { "remove category with sub-category", "Remove category",
+        [](Codex &c) { return make<RemoveCategoryCommand>(c.taxonomy(), c.S); },
+        [](Codex &c) {
+            EXPECT_FALSE(c.project.taxonomy().contains(c.S));
+            EXPECT_EQ(c.category(c.G).parentId(), c.R);
+            EXPECT_EQ(c.entity(c.E)->categoryId(), c.S); // entities are not touched
+        } },
+    { "remove category hung under entity", "Remove category",
+        [](Codex &c) { return make<RemoveCategoryCommand>(c.taxonomy(), c.H); },
+        [](Codex &c) { EXPECT_EQ(c.category(c.H2).parentEntityId(), c.E); } },
+    { "remove unknown category", "Remove category",
+        [](Codex &c) { return make<RemoveCategoryCommand>(c.taxonomy(), CategoryId::create()); }, nullptr },
+    { "add new field", "Add field",
+        [](Codex &c) { return make<AddFieldCommand>(c.taxonomy(), c.R, textField(QStringLiteral("z"))); },
+        [](Codex &c) {
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "b", "c", "z" }));
+        } },
+    { "redefine field in place", "Add field",
+        [](Codex &c) {
+            return make<AddFieldCommand>(
+                c.taxonomy(), c.R, Field(QStringLiteral("b"), QStringLiteral("Bee"), FieldType::number));
+        },
+        [](Codex &c) {
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "b", "c" }));
+            EXPECT_EQ(c.category(c.R).field(u"b")->label(), u"Bee");
+            expectEntityValuesKept(c);
+        } },
+    { "add field to unknown category", "Add field",
+        [](Codex &c) {
+            return make<AddFieldCommand>(c.taxonomy(), CategoryId::create(), textField(QStringLiteral("z")));
+        },
+        nullptr },
+    { "move field", "Move field",
+        [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("a"), 2); },
+        [](Codex &c) {
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "b", "c", "a" }));
+            expectEntityValuesKept(c);
+        } },
+    { "move field past the end", "Move field",
+        [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("a"), -1); },
+        [](Codex &c) {
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "b", "c", "a" }));
+        } },
+    { "move undefined field", "Move field",
+        [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("d"), 0); }, nullptr },
+    { "remove middle field", "Remove field",
+        [](Codex &c) { return make<RemoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("b")); },
+        [](Codex &c) {
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "c" }));
+            expectEntityValuesKept(c);
+        } },
+    { "remove undefined field", "Remove field",
+        [](Codex &c) { return make<RemoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("zz")); }, nullptr },
+    { "set inherited keys", "Set inherited properties",
+        [](Codex &c) {
+            return make<SetCategoryKeyListCommand>(
+                c.taxonomy(), c.H, CategoryKeyList::Inherited, keyVector({ "d", "a" }));
+        },
+        [](Codex &c) {
+            EXPECT_EQ(c.category(c.H).inheritedKeys(), keyVector({ "d", "a" }));
+        } },
+    { "set excluded keys", "Set excluded properties",
+        [](Codex &c) {
+            return make<SetCategoryKeyListCommand>(c.taxonomy(), c.H, CategoryKeyList::Excluded, keyVector({ "a" }));
+        },
+        [](Codex &c) {
+            EXPECT_EQ(c.category(c.H).excludedKeys(), keyVector({ "a" }));
+            EXPECT_EQ(c.category(c.H).inheritedKeys(), keyVector({ "a" })); // the other list stays
+        } },
+    { "set key list of unknown category", "Set excluded properties",
+        [](Codex &c) {
+            return make<SetCategoryKeyListCommand>(
+                c.taxonomy(), CategoryId::create(), CategoryKeyList::Excluded, keyVector({ "a" }));
+        },
+        nullptr },
+    { "set new field value", "Set field value",
+        [](Codex &c) { return make<SetFieldValueCommand>(c.entity(c.E), QStringLiteral("c"), QString()); },
+        [](Codex &c) { EXPECT_EQ(c.entity(c.E)->value(u"c"), QString()); } },
+    { "overwrite field value", "Set field value",
+        [](Codex &c) { return make<SetFieldValueCommand>(c.entity(c.E), QStringLiteral("a"), QStringLiteral("9")); },
+        [](Codex &c) { EXPECT_EQ(c.entity(c.E)->value(u"a"), QStringLiteral("9")); } },
 };
 
 } // namespace
@@ -179,7 +187,7 @@ TEST(TaxonomyCommands, CycleThroughEntityIsRefusedWithTheCycleMessage)
     Codex c;
     const auto before = iw::test::snapshot(c.project);
     // H2 hangs (through H) under E, which is filed in S below R.
-    for (CategoryId moved : {c.R, c.S}) {
+    for (CategoryId moved : { c.R, c.S }) {
         const auto result = c.project.taxonomy().reparentCategory(moved, c.H2);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.message(), u"Reparenting there would create a cycle.");
@@ -212,14 +220,14 @@ TEST(TaxonomyCommands, MoveBackUnderEntityRestoresInheritedKeys)
     EXPECT_TRUE(c.category(c.H).inheritedKeys().empty());
     stack.undo();
     EXPECT_EQ(c.category(c.H).parentEntityId(), c.E);
-    EXPECT_EQ(c.category(c.H).inheritedKeys(), keyVector({"a"}));
+    EXPECT_EQ(c.category(c.H).inheritedKeys(), keyVector({ "a" }));
 }
 
 TEST(TaxonomyCommands, RemoveRestoresTwoSubCategoriesAndDefinitions)
 {
     Codex c;
     const CategoryId second = c.addCategory(QStringLiteral("G2"), c.S, {});
-    c.category(c.S).setExcludedKeys({QStringLiteral("a")});
+    c.category(c.S).setExcludedKeys({ QStringLiteral("a") });
     const auto before = iw::test::snapshot(c.project);
     undo::UndoStack stack;
     stack.push(std::make_unique<RemoveCategoryCommand>(c.taxonomy(), c.S));
@@ -239,8 +247,8 @@ TEST(TaxonomyCommands, RemoveFieldComesBackInItsPlaceAfterOtherChanges)
     stack.push(std::make_unique<AddFieldCommand>(c.taxonomy(), c.R, textField(QStringLiteral("z"))));
     stack.undo();
     stack.undo();
-    EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({"a", "b", "c"}));
+    EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "b", "c" }));
     stack.redo();
     stack.redo();
-    EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({"a", "c", "z"}));
+    EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "c", "z" }));
 }

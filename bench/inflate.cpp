@@ -1,0 +1,150 @@
+// Inflate throughput on project-like data (object JSON and prose), for our
+// decoder and for zlib on the same streams, in one run.
+
+#include "app/persistence/inflate.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QUuid>
+
+#include <array>
+#include <cctype>
+#include <random>
+
+namespace {
+
+constexpr int kTargetSize = 10 * 1024 * 1024;
+
+const char *const kWords[] = {
+    "the",     "and",     "of",       "to",       "a",        "in",      "she",      "he",      "was",
+    "that",    "it",      "her",      "his",      "with",     "as",      "had",      "on",      "at",
+    "for",     "but",     "not",      "they",     "from",     "by",      "were",     "said",    "river",
+    "kingdom", "Aldric",  "Élodie",   "whispered", "beneath", "silver",  "moon",     "ancient", "map",
+    "shadow",  "tower",   "ran",      "towards",  "gate",     "while",   "storm",    "gathered", "over",
+    "hills",   "letter",  "captain",  "harbour",  "lantern",  "quietly", "remember", "never",   "again",
+    "before",  "morning", "council",  "betrayal", "oath",     "sword",   "winter",   "across",  "sea",
+};
+
+// Word choice skewed towards the common words, as in real prose.
+QByteArray prose(std::mt19937 &rng)
+{
+    const int count = static_cast<int>(std::size(kWords));
+    std::geometric_distribution<int> pick(0.08);
+    QByteArray out;
+    out.reserve(kTargetSize + 1000);
+    while (out.size() < kTargetSize) {
+        const int sentence = 6 + static_cast<int>(rng() % 22);
+        for (int w = 0; w < sentence; ++w) {
+            QByteArray word = kWords[pick(rng) % count];
+            if (w == 0)
+                word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+            out += word;
+            out += w + 1 < sentence ? (rng() % 11 == 0 ? ", " : " ") : (rng() % 5 == 0 ? "!\u2014 " : ". ");
+        }
+        if (rng() % 6 == 0)
+            out += "\n\n";
+    }
+    return out;
+}
+
+QByteArray objectJson(std::mt19937 &rng)
+{
+    QByteArray out;
+    out.reserve(kTargetSize + 4000);
+    while (out.size() < kTargetSize) {
+        const QByteArray id = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        out += "{\n    \"id\": \"" + id + "\",\n    \"type\": \"entity\",\n    \"name\": \"" + kWords[rng() % 30 + 26]
+            + " " + kWords[rng() % 30 + 26] + "\",\n    \"categoryId\": \""
+            + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "\",\n    \"tags\": [\n        \""
+            + kWords[rng() % 60] + "\"\n    ],\n    \"values\": {\n        \"age\": \"" + QByteArray::number(rng() % 90)
+            + "\",\n        \"eyes\": \"" + kWords[rng() % 60] + "\",\n        \"notes\": \"";
+        for (int w = 0; w < 5 + static_cast<int>(rng() % 40); ++w)
+            out += QByteArray(kWords[rng() % 60]) + ' ';
+        out += "\"\n    },\n    \"aiExcluded\": false,\n    \"locked\": false,\n    \"sortIndex\": "
+            + QByteArray::number(rng() % 50) + "\n}\n";
+    }
+    return out;
+}
+
+QByteArray deflateRaw(const QByteArray &data, int level)
+{
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+struct Sample
+{
+    QByteArray plain;
+    QByteArray stream;
+};
+
+// Kind 0: object JSON, 1: prose.
+const Sample &sample(int kind)
+{
+    static const std::array<Sample, 2> samples = [] {
+        std::mt19937 rng(1);
+        const QByteArray json = objectJson(rng);
+        const QByteArray text = prose(rng);
+        return std::array<Sample, 2>{Sample{json, deflateRaw(json, 6)}, Sample{text, deflateRaw(text, 6)}};
+    }();
+    return samples[static_cast<size_t>(kind)];
+}
+
+void label(benchmark::State &state, const Sample &s)
+{
+    state.SetBytesProcessed(state.iterations() * s.plain.size());
+    state.SetLabel(QByteArray::number(s.plain.size() / 1e6, 'f', 1).toStdString() + " MB -> "
+                   + QByteArray::number(s.stream.size() / 1e6, 'f', 1).toStdString() + " MB");
+}
+
+void BM_InflateInkwarden(benchmark::State &state, int kind)
+{
+    const Sample &s = sample(kind);
+    for (auto _ : state) {
+        QByteArray out = iw::app::persistence::inflate(s.stream, 64 * 1024 * 1024);
+        benchmark::DoNotOptimize(out.data());
+        if (out != s.plain)
+            state.SkipWithError("wrong output");
+    }
+    label(state, s);
+}
+
+// zlib into an output buffer of the known size, allocated per run as ours is.
+void BM_InflateZlib(benchmark::State &state, int kind)
+{
+    const Sample &s = sample(kind);
+    z_stream z{};
+    inflateInit2(&z, -15);
+    for (auto _ : state) {
+        QByteArray out(s.plain.size(), Qt::Uninitialized);
+        inflateReset(&z);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(s.stream.constData()));
+        z.avail_in = static_cast<uInt>(s.stream.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        if (::inflate(&z, Z_FINISH) != Z_STREAM_END)
+            state.SkipWithError("zlib failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    inflateEnd(&z);
+    label(state, s);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_InflateInkwarden, json, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflateZlib, json, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflateInkwarden, prose, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflateZlib, prose, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

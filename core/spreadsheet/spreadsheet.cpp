@@ -1,0 +1,220 @@
+#include "core/spreadsheet/spreadsheet.h"
+
+#include <atomic>
+
+namespace iw::core::spreadsheet {
+
+namespace {
+
+std::atomic<std::uint64_t> g_revisionCounter { 1 };
+
+} // namespace
+
+std::uint64_t takeSpreadsheetRevision()
+{
+    return g_revisionCounter.fetch_add(1);
+}
+
+QString cellAlignmentName(CellAlignment alignment)
+{
+    switch (alignment) {
+    case CellAlignment::left:
+        return QStringLiteral("left");
+    case CellAlignment::center:
+        return QStringLiteral("center");
+    case CellAlignment::right:
+        return QStringLiteral("right");
+    default:
+        return QStringLiteral("default");
+    }
+}
+
+QString cellNumberFormatName(CellNumberFormat format)
+{
+    switch (format) {
+    case CellNumberFormat::number:
+        return QStringLiteral("number");
+    case CellNumberFormat::currency:
+        return QStringLiteral("currency");
+    case CellNumberFormat::percent:
+        return QStringLiteral("percent");
+    case CellNumberFormat::scientific:
+        return QStringLiteral("scientific");
+    default:
+        return QStringLiteral("general");
+    }
+}
+
+CellAlignment cellAlignmentFromName(const QString &name, CellAlignment fallback)
+{
+    for (CellAlignment value :
+        { CellAlignment::default_, CellAlignment::left, CellAlignment::center, CellAlignment::right }) {
+        if (name == cellAlignmentName(value))
+            return value;
+    }
+    return fallback;
+}
+
+CellNumberFormat cellNumberFormatFromName(const QString &name, CellNumberFormat fallback)
+{
+    for (CellNumberFormat value : { CellNumberFormat::general, CellNumberFormat::number, CellNumberFormat::currency,
+             CellNumberFormat::percent, CellNumberFormat::scientific }) {
+        if (name == cellNumberFormatName(value))
+            return value;
+    }
+    return fallback;
+}
+
+bool CellFormat::isDefault() const
+{
+    return !bold && !italic && !underline && !strikeOut && fontFamily.isEmpty() && fontPointSize == 0
+        && textColor.isEmpty() && backgroundColor.isEmpty() && alignment == CellAlignment::default_
+        && numberFormat == CellNumberFormat::general;
+}
+
+Spreadsheet::Spreadsheet(ContentId id, QString title)
+    : ContentObject(id, content::ObjectKind::spreadsheet),
+      m_title(std::move(title)),
+      m_revision(takeSpreadsheetRevision())
+{ }
+
+QString Spreadsheet::cellText(int row, int column) const
+{
+    const int *index = m_cellIndex.find(CellRef { row, column });
+    return index ? m_cells[size_t(*index)].text : QString();
+}
+
+bool Spreadsheet::hasCell(int row, int column) const
+{
+    return m_cellIndex.count(CellRef { row, column }) > 0;
+}
+
+int Spreadsheet::cellIndex(int row, int column) const
+{
+    const int *index = m_cellIndex.find(CellRef { row, column });
+    return index ? *index : -1;
+}
+
+CellFormat Spreadsheet::cellFormat(int row, int column) const
+{
+    const int *index = m_formatIndex.find(CellRef { row, column });
+    return index ? m_formats[size_t(*index)].format : CellFormat();
+}
+
+void Spreadsheet::setCellText(int row, int column, const QString &text)
+{
+    const CellRef ref { row, column };
+    const int *index = m_cellIndex.find(ref);
+    if (!text.isEmpty()) {
+        m_revision = takeSpreadsheetRevision();
+        if (index) {
+            m_cells[size_t(*index)].text = text;
+        } else {
+            m_cells.push_back(CellEntry { row, column, text });
+            m_cellIndex.emplace(ref, int(m_cells.size()) - 1);
+        }
+        return;
+    }
+    if (!index)
+        return;
+    m_cells.erase(m_cells.begin() + *index);
+    rebuildCellIndex();
+    m_revision = takeSpreadsheetRevision();
+}
+
+void Spreadsheet::setCellFormat(int row, int column, const CellFormat &format)
+{
+    const CellRef ref { row, column };
+    const int *index = m_formatIndex.find(ref);
+    if (format.isDefault()) {
+        if (!index)
+            return;
+        m_formats.erase(m_formats.begin() + *index);
+        rebuildFormatIndex();
+        return;
+    }
+    if (index) {
+        m_formats[size_t(*index)].format = format;
+    } else {
+        m_formats.push_back(FormatEntry { row, column, format });
+        m_formatIndex.emplace(ref, int(m_formats.size()) - 1);
+    }
+}
+
+void Spreadsheet::setCells(const std::vector<CellEntry> &cells)
+{
+    m_revision = takeSpreadsheetRevision();
+    m_cells.clear();
+    for (const CellEntry &entry : cells) {
+        if (!entry.text.isEmpty())
+            m_cells.push_back(entry);
+    }
+    rebuildCellIndex();
+}
+
+void Spreadsheet::setFormats(const std::vector<FormatEntry> &formats)
+{
+    m_formats.clear();
+    for (const FormatEntry &entry : formats) {
+        if (!entry.format.isDefault())
+            m_formats.push_back(entry);
+    }
+    rebuildFormatIndex();
+}
+
+namespace {
+
+std::map<int, int> positiveSizes(const std::map<int, int> &sizes)
+{
+    std::map<int, int> kept;
+    for (const auto &[index, size] : sizes) {
+        if (size >= 1)
+            kept.emplace_hint(kept.end(), index, size);
+    }
+    return kept;
+}
+
+} // namespace
+
+void Spreadsheet::setColumnWidths(const std::map<int, int> &widths)
+{
+    m_columnWidths = positiveSizes(widths);
+}
+
+void Spreadsheet::setRowHeights(const std::map<int, int> &heights)
+{
+    m_rowHeights = positiveSizes(heights);
+}
+
+void Spreadsheet::rebuildCellIndex()
+{
+    m_cellIndex.clear();
+    m_cellIndex.reserve(m_cells.size());
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        m_cellIndex[CellRef { m_cells[i].row, m_cells[i].column }] = int(i);
+}
+
+void Spreadsheet::rebuildFormatIndex()
+{
+    m_formatIndex.clear();
+    m_formatIndex.reserve(m_formats.size());
+    for (size_t i = 0; i < m_formats.size(); ++i)
+        m_formatIndex[CellRef { m_formats[i].row, m_formats[i].column }] = int(i);
+}
+
+QString columnLetters(int column)
+{
+    if (column < 0)
+        return QString();
+    QString letters;
+    // Bijective base 26: work on the 1-based value so Z is 26, not "A0".
+    qint64 value = qint64(column) + 1;
+    while (value > 0) {
+        const qint64 digit = (value - 1) % 26;
+        letters.prepend(QChar(u'A' + char16_t(digit)));
+        value = (value - 1) / 26;
+    }
+    return letters;
+}
+
+} // namespace iw::core::spreadsheet

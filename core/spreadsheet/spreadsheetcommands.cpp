@@ -1,0 +1,144 @@
+#include "core/spreadsheet/spreadsheetcommands.h"
+
+namespace iw::core::spreadsheet {
+
+SetSpreadsheetCellCommand::SetSpreadsheetCellCommand(Spreadsheet *sheet, int row, int column, QString text)
+    : m_sheet(sheet), m_row(row), m_column(column), m_new(std::move(text))
+{ }
+
+void SetSpreadsheetCellCommand::redo()
+{
+    m_old = m_sheet->cellText(m_row, m_column);
+    m_sheet->setCellText(m_row, m_column, m_new);
+}
+
+void SetSpreadsheetCellCommand::undo()
+{
+    m_sheet->setCellText(m_row, m_column, m_old);
+}
+
+QString SetSpreadsheetCellCommand::text() const
+{
+    return QStringLiteral("Edit cell");
+}
+
+SetCellFormatsCommand::SetCellFormatsCommand(Spreadsheet *sheet, std::vector<FormatEntry> formats, QString label)
+    : m_sheet(sheet), m_new(std::move(formats)), m_label(std::move(label))
+{ }
+
+void SetCellFormatsCommand::redo()
+{
+    m_old.clear();
+    m_old.reserve(m_new.size());
+    for (const FormatEntry &entry : m_new) {
+        m_old.push_back(FormatEntry { entry.row, entry.column, m_sheet->cellFormat(entry.row, entry.column) });
+        m_sheet->setCellFormat(entry.row, entry.column, entry.format);
+    }
+}
+
+void SetCellFormatsCommand::undo()
+{
+    // Last to first, so a cell named twice ends with its first old format.
+    for (auto it = m_old.rbegin(); it != m_old.rend(); ++it)
+        m_sheet->setCellFormat(it->row, it->column, it->format);
+}
+
+QString SetCellFormatsCommand::text() const
+{
+    return m_label;
+}
+
+SetSpreadsheetGridCommand::SetSpreadsheetGridCommand(
+    Spreadsheet *sheet, int rowCount, int columnCount, std::vector<CellEntry> cells, std::vector<FormatEntry> formats)
+    : m_sheet(sheet), m_new { rowCount, columnCount, std::move(cells), std::move(formats) }
+{ }
+
+void SetSpreadsheetGridCommand::apply(const Grid &grid)
+{
+    m_sheet->setRowCount(grid.rowCount);
+    m_sheet->setColumnCount(grid.columnCount);
+    m_sheet->setCells(grid.cells);
+    m_sheet->setFormats(grid.formats);
+}
+
+void SetSpreadsheetGridCommand::redo()
+{
+    m_old = Grid { m_sheet->rowCount(), m_sheet->columnCount(), m_sheet->cells(), m_sheet->formats() };
+    apply(m_new);
+}
+
+void SetSpreadsheetGridCommand::undo()
+{
+    apply(m_old);
+}
+
+QString SetSpreadsheetGridCommand::text() const
+{
+    return QStringLiteral("Update spreadsheet");
+}
+
+SetSpreadsheetSizesCommand::SetSpreadsheetSizesCommand(
+    Spreadsheet *sheet, std::map<int, int> columnWidths, std::map<int, int> rowHeights)
+    : m_sheet(sheet), m_newWidths(std::move(columnWidths)), m_newHeights(std::move(rowHeights))
+{ }
+
+void SetSpreadsheetSizesCommand::redo()
+{
+    m_oldWidths = m_sheet->columnWidths();
+    m_oldHeights = m_sheet->rowHeights();
+    m_sheet->setColumnWidths(m_newWidths);
+    m_sheet->setRowHeights(m_newHeights);
+}
+
+void SetSpreadsheetSizesCommand::undo()
+{
+    m_sheet->setColumnWidths(m_oldWidths);
+    m_sheet->setRowHeights(m_oldHeights);
+}
+
+QString SetSpreadsheetSizesCommand::text() const
+{
+    return QStringLiteral("Resize");
+}
+
+SetSpreadsheetLinkedCategoryCommand::SetSpreadsheetLinkedCategoryCommand(Spreadsheet *sheet, CategoryId category)
+    : m_sheet(sheet), m_new(category)
+{ }
+
+void SetSpreadsheetLinkedCategoryCommand::redo()
+{
+    m_old = m_sheet->linkedCategoryId();
+    m_sheet->setLinkedCategoryId(m_new);
+}
+
+void SetSpreadsheetLinkedCategoryCommand::undo()
+{
+    m_sheet->setLinkedCategoryId(m_old);
+}
+
+QString SetSpreadsheetLinkedCategoryCommand::text() const
+{
+    return QStringLiteral("Bind spreadsheet to category");
+}
+
+SetSpreadsheetTitleCommand::SetSpreadsheetTitleCommand(Spreadsheet *sheet, QString title)
+    : m_sheet(sheet), m_new(std::move(title))
+{ }
+
+void SetSpreadsheetTitleCommand::redo()
+{
+    m_old = m_sheet->title();
+    m_sheet->setTitle(m_new);
+}
+
+void SetSpreadsheetTitleCommand::undo()
+{
+    m_sheet->setTitle(m_old);
+}
+
+QString SetSpreadsheetTitleCommand::text() const
+{
+    return QStringLiteral("Rename spreadsheet");
+}
+
+} // namespace iw::core::spreadsheet

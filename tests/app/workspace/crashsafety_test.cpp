@@ -1,0 +1,192 @@
+#include "app/persistence/bundle.h"
+#include "app/persistence/projectfolder.h"
+#include "app/workspace/workspace.h"
+#include "core/content/objectcommands.h"
+#include "core/project/project.h"
+#include "support/appfixture.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Kills a process in the middle of saving and checks that nothing is ever
+// left half written: every file holds its old or its new content, and a
+// single-file project is its old or its new archive, whole.
+
+using namespace iw::app;
+using namespace iw::core;
+using foundation::ContentId;
+using workspace::Workspace;
+
+namespace {
+
+constexpr int kObjects = 400;
+
+// Tags of a few kilobytes make every save take long enough to be killed in.
+QString payload(const QString &round)
+{
+    return round + QString(4000, u'x');
+}
+
+void retagAll(Workspace &ws, const QString &tag)
+{
+    ws.undoStack().beginMacro(QStringLiteral("Retag"));
+    for (const ContentId &id : ws.project().objectIds())
+        ws.undoStack().push(
+            std::make_unique<content::SetObjectTagsCommand>(ws.project().object(id), std::set<QString> { tag }));
+    ws.undoStack().endMacro();
+}
+
+std::unique_ptr<Workspace> makeProject()
+{
+    auto ws = std::make_unique<Workspace>();
+    for (int i = 0; i < kObjects; ++i) {
+        auto object = std::make_unique<content::ContentObject>(ContentId::create(), content::ObjectKind::entity);
+        object->setTags({ payload(QStringLiteral("start")) });
+        ws->undoStack().push(std::make_unique<content::AddObjectCommand>(&ws->project(), std::move(object)));
+    }
+    return ws;
+}
+
+QProcess *startChild(const QString &mode, const QString &path)
+{
+    auto *child = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("IW_CRASH_MODE"), mode);
+    env.insert(QStringLiteral("IW_CRASH_PATH"), path);
+    child->setProcessEnvironment(env);
+    child->start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=DISABLED_CrashChild.*") });
+    EXPECT_TRUE(child->waitForStarted());
+    return child;
+}
+
+void killAfter(QProcess *child, int milliseconds)
+{
+    QThread::msleep(milliseconds);
+    child->kill();
+    child->waitForFinished();
+    delete child;
+}
+
+// Every object file parses and carries one of the rounds' tags whole.
+void expectWholeObjectFiles(const QString &folder)
+{
+    const QDir objects(QDir(folder).filePath(QStringLiteral("objects")));
+    const QStringList names = objects.entryList({ QStringLiteral("*.json") }, QDir::Files);
+    ASSERT_EQ(names.size(), kObjects);
+    for (const QString &name : names) {
+        const QJsonDocument doc = QJsonDocument::fromJson(iw::test::readFile(objects.filePath(name)));
+        ASSERT_TRUE(doc.isObject()) << name.toStdString();
+        const QString tag = doc.object().value(QStringLiteral("tags")).toArray().at(0).toString();
+        EXPECT_TRUE(tag.endsWith(QString(4000, u'x'))) << name.toStdString();
+    }
+    EXPECT_TRUE(persistence::loadProject(folder).ok());
+}
+
+} // namespace
+
+// Runs only inside the child process started by the tests below.
+TEST(DISABLED_CrashChild, Run)
+{
+    iw::test::ensureApplication();
+    const QString mode = qEnvironmentVariable("IW_CRASH_MODE");
+    const QString path = qEnvironmentVariable("IW_CRASH_PATH");
+    auto opened = Workspace::open(path);
+    ASSERT_TRUE(opened.ok());
+    Workspace &ws = *opened.value();
+    if (mode == QStringLiteral("folder-then-exit")) {
+        // Saves the working folder, then ends before packing the file.
+        retagAll(ws, payload(QStringLiteral("unsaved")));
+        ASSERT_TRUE(persistence::saveProject(ws.project(), ws.folderPath()).ok());
+        std::_Exit(0);
+    }
+    for (int round = 0;; ++round) {
+        retagAll(ws, payload(QString::number(round)));
+        ASSERT_TRUE(ws.save().ok());
+    }
+}
+
+TEST(CrashSafety, KilledFolderSaveLeavesEveryFileWhole)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Novel"));
+    ASSERT_TRUE(makeProject()->saveAsFolder(folder).ok());
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        killAfter(startChild(QStringLiteral("loop"), folder), 150 + QRandomGenerator::global()->bounded(400));
+        expectWholeObjectFiles(folder);
+        const QJsonDocument project
+            = QJsonDocument::fromJson(iw::test::readFile(QDir(folder).filePath(QStringLiteral("project.json"))));
+        EXPECT_TRUE(project.isObject());
+    }
+}
+
+TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    ASSERT_TRUE(makeProject()->saveAs(file).ok());
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        killAfter(startChild(QStringLiteral("loop"), file), 150 + QRandomGenerator::global()->bounded(400));
+        const QByteArray bytes = iw::test::readFile(file);
+        const auto texts = persistence::readBundleEntries(bytes);
+        ASSERT_TRUE(texts.has_value()) << "attempt " << attempt;
+        ASSERT_TRUE(texts->contains(QStringLiteral("project.json")));
+        // Every pack follows a complete save of the folder, so the first
+        // archive holds one round. (A later one may hold a folder that a kill
+        // left part-saved and the reopen restored into the file: each object
+        // file is still whole.)
+        std::set<QString> rounds;
+        int objects = 0;
+        for (auto it = texts->cbegin(); it != texts->cend(); ++it) {
+            if (!it.key().startsWith(QStringLiteral("objects/")))
+                continue;
+            ++objects;
+            rounds.insert(QJsonDocument::fromJson(it.value().toUtf8())
+                              .object()
+                              .value(QStringLiteral("tags"))
+                              .toArray()
+                              .at(0)
+                              .toString());
+        }
+        EXPECT_EQ(objects, kObjects);
+        if (attempt == 0) {
+            EXPECT_EQ(rounds.size(), 1u);
+        }
+        auto reopened = Workspace::open(file);
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        expectWholeObjectFiles(reopened.value()->folderPath());
+    }
+}
+
+TEST(CrashSafety, EndBeforePackingRestoresUnsavedChangesOnNextOpen)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    ASSERT_TRUE(makeProject()->saveAs(file).ok());
+    QProcess *child = startChild(QStringLiteral("folder-then-exit"), file);
+    ASSERT_TRUE(child->waitForFinished(60000));
+    delete child;
+    auto reopened = Workspace::open(file);
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_EQ(reopened.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::restoredUnsavedChanges);
+    const auto texts = persistence::readBundleEntries(iw::test::readFile(file));
+    ASSERT_TRUE(texts.has_value());
+    for (auto it = texts->cbegin(); it != texts->cend(); ++it) {
+        if (it.key().startsWith(QStringLiteral("objects/"))) {
+            EXPECT_TRUE(it.value().contains(QStringLiteral("unsaved")));
+        }
+    }
+}

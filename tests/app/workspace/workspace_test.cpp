@@ -1,0 +1,441 @@
+#include "app/persistence/autosavecontroller.h"
+#include "app/persistence/bundle.h"
+#include "app/persistence/projectfolder.h"
+#include "app/workspace/workspace.h"
+#include "core/content/objectcommands.h"
+#include "core/project/project.h"
+#include "core/project/projectcommands.h"
+#include "support/appfixture.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+using namespace iw::app;
+using namespace iw::core;
+using foundation::ContentId;
+using iw::test::readFile;
+using iw::test::writeFile;
+using workspace::WorkingCopyRecovery;
+using workspace::Workspace;
+
+namespace {
+
+ContentId addTaggedObject(Workspace &ws, const QString &tag)
+{
+    auto object = std::make_unique<content::ContentObject>(ContentId::create(), content::ObjectKind::entity);
+    object->setTags({ tag });
+    const ContentId id = object->id();
+    ws.undoStack().push(std::make_unique<content::AddObjectCommand>(&ws.project(), std::move(object)));
+    return id;
+}
+
+void setTag(Workspace &ws, ContentId id, const QString &tag)
+{
+    ws.undoStack().push(
+        std::make_unique<content::SetObjectTagsCommand>(ws.project().object(id), std::set<QString> { tag }));
+}
+
+QString objectFile(const QString &folder, ContentId id)
+{
+    return QDir(folder).filePath(QStringLiteral("objects/") + id.toString() + QStringLiteral(".json"));
+}
+
+// A saved folder project with one object, opened in a workspace.
+struct FolderProject
+{
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("Novel"));
+    std::unique_ptr<Workspace> ws;
+    ContentId id;
+
+    FolderProject()
+    {
+        Workspace blank;
+        id = addTaggedObject(blank, QStringLiteral("a"));
+        EXPECT_TRUE(blank.saveAsFolder(folder).ok());
+        auto opened = Workspace::open(folder);
+        EXPECT_TRUE(opened.ok());
+        ws = std::move(opened).value();
+    }
+};
+
+// Sleeps long enough for the file system to record a new modification time.
+void tick()
+{
+    QThread::msleep(20);
+}
+
+} // namespace
+
+TEST(Workspace, BlankWorkspaceHasNoSaveLocation)
+{
+    iw::test::TemporaryUserData userData;
+    Workspace ws;
+    EXPECT_FALSE(ws.hasSaveLocation());
+    EXPECT_EQ(ws.save().message(), QStringLiteral("This project has no save location yet; use saveAs()."));
+    EXPECT_EQ(ws.reloadFromDisk().message(), QStringLiteral("This project has no save location to reload from."));
+    EXPECT_TRUE(ws.planExternalMerge().empty());
+    EXPECT_FALSE(ws.changedFiles().hasChanges());
+}
+
+TEST(Workspace, OpenMissingPathFails)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(Workspace::open(dir.filePath(QStringLiteral("nope"))).ok());
+    EXPECT_FALSE(Workspace::open(dir.filePath(QStringLiteral("nope.inkwarden"))).ok());
+}
+
+TEST(Workspace, FolderSaveConflictsOnlyOnTextChanges)
+{
+    FolderProject p;
+    setTag(*p.ws, p.id, QStringLiteral("b"));
+    writeFile(QDir(p.folder).filePath(QStringLiteral("assets/map.png")), "picture");
+    EXPECT_TRUE(p.ws->changedFiles().added.contains(QStringLiteral("assets/map.png")));
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_FALSE(p.ws->isModified());
+
+    setTag(*p.ws, p.id, QStringLiteral("c"));
+    const QByteArray before = readFile(objectFile(p.folder, p.id));
+    writeFile(QDir(p.folder).filePath(QStringLiteral("notes.md")), "edited elsewhere");
+    EXPECT_EQ(p.ws->save().message(), Workspace::saveConflictMessage());
+    EXPECT_EQ(readFile(objectFile(p.folder, p.id)), before);
+    EXPECT_TRUE(p.ws->isModified());
+}
+
+TEST(Workspace, RelativeFolderPathStaysRelative)
+{
+    FolderProject p;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(p.dir.path());
+    auto opened = Workspace::open(QStringLiteral("Novel"));
+    QDir::setCurrent(saved);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened.value()->folderPath(), QStringLiteral("Novel"));
+}
+
+TEST(Workspace, ExternalEditsAreDetectedAndMerged)
+{
+    FolderProject p;
+    const ContentId second = addTaggedObject(*p.ws, QStringLiteral("second"));
+    ASSERT_TRUE(p.ws->save().ok());
+    // In memory: change the first object. On disk: another program edits the
+    // project file, adds an object file and deletes the second one.
+    setTag(*p.ws, p.id, QStringLiteral("mine"));
+    const ContentId added = ContentId::create();
+    writeFile(objectFile(p.folder, added),
+        QStringLiteral("{\n    \"id\": \"%1\",\n    \"type\": \"entity\"\n}\n").arg(added.toString()).toUtf8());
+    QFile::remove(objectFile(p.folder, second));
+    EXPECT_TRUE(p.ws->hasExternalChanges());
+
+    const auto plan = p.ws->planExternalMerge();
+    std::map<QString, workspace::FileMergeKind> kinds;
+    for (const auto &result : plan)
+        kinds[result.path] = result.kind;
+    const QString first = QStringLiteral("objects/") + p.id.toString() + QStringLiteral(".json");
+    EXPECT_EQ(kinds[first], workspace::FileMergeKind::changedLocally);
+    EXPECT_EQ(kinds[QStringLiteral("objects/") + added.toString() + QStringLiteral(".json")],
+        workspace::FileMergeKind::addedOnDisk);
+    EXPECT_EQ(kinds[QStringLiteral("objects/") + second.toString() + QStringLiteral(".json")],
+        workspace::FileMergeKind::deletedOnDisk);
+
+    const auto application = workspace::applyMergePlan(plan);
+    ASSERT_TRUE(application.ok);
+    ASSERT_TRUE(workspace::writeMergedFiles(p.folder, application.files));
+    ASSERT_TRUE(workspace::removeProjectFiles(p.folder, application.deletions));
+    ASSERT_TRUE(p.ws->reloadFromDisk().ok());
+    EXPECT_TRUE(p.ws->project().contains(added));
+    EXPECT_FALSE(p.ws->project().contains(second));
+    EXPECT_EQ(p.ws->project().object(p.id)->tags(), std::set<QString> { QStringLiteral("mine") });
+    EXPECT_FALSE(p.ws->isModified());
+}
+
+TEST(Workspace, ConflictingEditsNeverOverwriteEitherSide)
+{
+    FolderProject p;
+    setTag(*p.ws, p.id, QStringLiteral("mine"));
+    const QString path = objectFile(p.folder, p.id);
+    QByteArray theirs = readFile(path);
+    theirs.replace("\"a\"", "\"theirs\"");
+    writeFile(path, theirs);
+    const auto plan = p.ws->planExternalMerge();
+    ASSERT_EQ(workspace::conflictCount(plan), 1);
+    EXPECT_FALSE(workspace::applyMergePlan(plan).ok);
+    EXPECT_EQ(p.ws->save().message(), Workspace::saveConflictMessage());
+    EXPECT_EQ(readFile(path), theirs);
+    EXPECT_EQ(p.ws->project().object(p.id)->tags(), std::set<QString> { QStringLiteral("mine") });
+}
+
+TEST(Workspace, SingleFileLifecycle)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    ContentId id;
+    {
+        Workspace ws;
+        id = addTaggedObject(ws, QStringLiteral("a"));
+        ASSERT_TRUE(ws.saveAs(file).ok());
+        EXPECT_TRUE(ws.isBundled());
+        EXPECT_TRUE(ws.folderPath().startsWith(QDir(userData.appData()).filePath(QStringLiteral("workingcopies"))));
+    }
+    auto opened = Workspace::open(file);
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+    Workspace &ws = *opened.value();
+    EXPECT_EQ(ws.workingCopyRecovery(), WorkingCopyRecovery::reusedCopy);
+    EXPECT_TRUE(ws.project().contains(id));
+
+    setTag(ws, id, QStringLiteral("b"));
+    ASSERT_TRUE(ws.save().ok());
+    auto reread = persistence::readBundleEntries(readFile(file));
+    ASSERT_TRUE(reread.has_value());
+    EXPECT_TRUE(reread->value(QStringLiteral("objects/") + id.toString() + QStringLiteral(".json")).contains(u"\"b\""));
+
+    // Touching the file (same bytes, new time) is a change on disk.
+    tick();
+    const QByteArray bytes = readFile(file);
+    writeFile(file, bytes);
+    setTag(ws, id, QStringLiteral("c"));
+    EXPECT_EQ(ws.save().message(), Workspace::saveConflictMessage());
+    ASSERT_TRUE(ws.reloadFromDisk().ok());
+    EXPECT_EQ(ws.project().object(id)->tags(), std::set<QString> { QStringLiteral("b") });
+
+    ASSERT_TRUE(ws.saveAsFolder(dir.filePath(QStringLiteral("AsFolder"))).ok());
+    EXPECT_FALSE(ws.isBundled());
+}
+
+TEST(Workspace, WorkingCopyRecoveryOutcomes)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    ContentId id;
+    QString folder;
+    {
+        Workspace ws;
+        id = addTaggedObject(ws, QStringLiteral("saved"));
+        ASSERT_TRUE(ws.saveAs(file).ok());
+        folder = ws.folderPath();
+    }
+    // The program saved the working folder but ended before packing it.
+    {
+        auto ws = Workspace::open(file).value();
+        setTag(*ws, id, QStringLiteral("unsaved"));
+        ASSERT_TRUE(persistence::saveProject(ws->project(), folder).ok());
+    }
+    {
+        auto ws = Workspace::open(file);
+        ASSERT_TRUE(ws.ok());
+        EXPECT_EQ(ws.value()->workingCopyRecovery(), WorkingCopyRecovery::restoredUnsavedChanges);
+        EXPECT_EQ(ws.value()->project().object(id)->tags(), std::set<QString> { QStringLiteral("unsaved") });
+    }
+    // Another program replaced the file while the folder differs from it.
+    {
+        auto ws = Workspace::open(file).value();
+        setTag(*ws, id, QStringLiteral("in folder"));
+        ASSERT_TRUE(persistence::saveProject(ws->project(), folder).ok());
+    }
+    {
+        Workspace other;
+        addTaggedObject(other, QStringLiteral("other"));
+        QTemporaryDir otherDir;
+        ASSERT_TRUE(other.saveAsFolder(otherDir.path()).ok());
+        ASSERT_TRUE(persistence::writeProjectBundle(otherDir.path(), file).ok());
+    }
+    auto ws = Workspace::open(file);
+    ASSERT_TRUE(ws.ok());
+    EXPECT_EQ(ws.value()->workingCopyRecovery(), WorkingCopyRecovery::replacedStaleCopy);
+    EXPECT_FALSE(ws.value()->project().contains(id));
+    const QString backup = ws.value()->recoveryBackupPath();
+    EXPECT_TRUE(QFileInfo(backup).isFile());
+    EXPECT_TRUE(backup.startsWith(QDir(userData.appData()).filePath(QStringLiteral("backups/Novel/Novel-"))));
+    auto saved = persistence::readBundleEntries(readFile(backup));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(
+        saved->value(QStringLiteral("objects/") + id.toString() + QStringLiteral(".json")).contains(u"in folder"));
+}
+
+// When the stale folder cannot be backed up it holds the only copy of the
+// writer's latest work: it must be kept, not removed.
+TEST(Workspace, StaleFolderKeptWhenBackupFails)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    QString folder;
+    {
+        Workspace ws;
+        addTaggedObject(ws, QStringLiteral("x"));
+        ASSERT_TRUE(ws.saveAs(file).ok());
+        folder = ws.folderPath();
+    }
+    writeFile(QDir(folder).filePath(QStringLiteral("notes.md")), "only copy");
+    QFile::remove(workspace::markerPathFor(folder));
+    workspace::WorkingCopyPaths paths = workspace::desktopWorkingCopyPaths(file);
+    writeFile(paths.backupFolder, "a file where the backups folder should be");
+    auto result = workspace::prepareWorkingCopy(file, paths);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("notes.md"))), QByteArray("only copy"));
+}
+
+TEST(Workspace, WorkingFoldersFollowTheFileSystemsCaseRule)
+{
+    const QString root = QStringLiteral("/data/workingcopies");
+    const QString a = workspace::workingFolderFor(root, QStringLiteral("/books/Novel.inkwarden"));
+    EXPECT_EQ(a, workspace::workingFolderFor(root, QStringLiteral("/books/./x/../Novel.inkwarden")));
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    EXPECT_EQ(a, workspace::workingFolderFor(root, QStringLiteral("/books/NOVEL.inkwarden")));
+#else
+    EXPECT_NE(a, workspace::workingFolderFor(root, QStringLiteral("/books/NOVEL.inkwarden")));
+#endif
+    EXPECT_TRUE(QFileInfo(workspace::workingFolderFor(root, QStringLiteral("/b/   .inkwarden")))
+                    .fileName()
+                    .startsWith(QStringLiteral("project-")));
+    EXPECT_EQ(workspace::sanitizeFileName(QStringLiteral("a/b:c*d")), QStringLiteral("a_b_c_d"));
+    EXPECT_EQ(workspace::sanitizeFileName(QStringLiteral("   ")), QStringLiteral("project"));
+}
+
+TEST(Workspace, SaveAsCarriesAssetsAlong)
+{
+    iw::test::TemporaryUserData userData;
+    FolderProject p;
+    writeFile(QDir(p.folder).filePath(QStringLiteral("assets/map.png")), "picture");
+    const QString file = p.dir.filePath(QStringLiteral("Copy.inkwarden"));
+    ASSERT_TRUE(p.ws->saveAs(file).ok());
+    auto hashes = persistence::hashBundleEntries(readFile(file));
+    ASSERT_TRUE(hashes.has_value());
+    EXPECT_TRUE(hashes->contains(QStringLiteral("assets/map.png")));
+
+    const QString folder = p.dir.filePath(QStringLiteral("Copy"));
+    ASSERT_TRUE(p.ws->saveAsFolder(folder).ok());
+    EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("assets/map.png"))), QByteArray("picture"));
+}
+
+TEST(Workspace, LibrariesAreSavedOnlyWhenWritableAndChanged)
+{
+    QTemporaryDir dir;
+    const QString libraryFolder = dir.filePath(QStringLiteral("Library"));
+    ContentId libraryObject;
+    {
+        Workspace library;
+        libraryObject = addTaggedObject(library, QStringLiteral("lib"));
+        ASSERT_TRUE(library.saveAsFolder(libraryFolder).ok());
+    }
+    // A file the project never loaded from the library folder.
+    const QString foreign = QDir(libraryFolder).filePath(QStringLiteral("objects/notes.json"));
+    writeFile(foreign, "not json at all");
+    const QString projectFile = QDir(libraryFolder).filePath(QStringLiteral("project.json"));
+
+    FolderProject p;
+    p.ws->undoStack().push(std::make_unique<project::SetLibraryMountsCommand>(&p.ws->project(),
+        std::vector<project::LibraryMount> {
+            { QDir(p.folder).relativeFilePath(libraryFolder), QStringLiteral("Lib"), true } }));
+    p.ws->remountLibraries();
+    // The foreign file makes the library unloadable: it is unavailable, and
+    // nothing of it is ever written.
+    EXPECT_EQ(p.ws->libraries().unavailable().size(), 1u);
+    QFile::remove(foreign);
+    p.ws->remountLibraries();
+    ASSERT_EQ(p.ws->libraries().libraries().size(), 1u);
+    writeFile(QDir(libraryFolder).filePath(QStringLiteral("objects/extra.json")),
+        QStringLiteral("{\"id\": \"%1\", \"type\": \"entity\"}").arg(ContentId::create().toString()).toUtf8());
+
+    const QDateTime stamp = QFileInfo(projectFile).lastModified();
+    tick();
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_EQ(QFileInfo(projectFile).lastModified(), stamp); // unchanged library: not written
+    EXPECT_TRUE(QFile::exists(QDir(libraryFolder).filePath(QStringLiteral("objects/extra.json"))));
+
+    auto *object = p.ws->libraries().findObject(p.ws->project(), libraryObject);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(p.ws->libraries().isEditable(p.ws->project(), libraryObject));
+    p.ws->undoStack().push(
+        std::make_unique<content::SetObjectTagsCommand>(object, std::set<QString> { QStringLiteral("edited") }));
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_TRUE(readFile(objectFile(libraryFolder, libraryObject)).contains("edited"));
+    // Added after the mount: not loaded from the library, so never pruned.
+    EXPECT_TRUE(QFile::exists(QDir(libraryFolder).filePath(QStringLiteral("objects/extra.json"))));
+}
+
+TEST(Workspace, FailedLibrarySaveLeavesNoFalseConflict)
+{
+    QTemporaryDir dir;
+    const QString libraryFolder = dir.filePath(QStringLiteral("Library"));
+    ContentId libraryObject;
+    {
+        Workspace library;
+        libraryObject = addTaggedObject(library, QStringLiteral("lib"));
+        ASSERT_TRUE(library.saveAsFolder(libraryFolder).ok());
+    }
+    FolderProject p;
+    p.ws->undoStack().push(std::make_unique<project::SetLibraryMountsCommand>(
+        &p.ws->project(), std::vector<project::LibraryMount> { { libraryFolder, QStringLiteral("Lib"), true } }));
+    p.ws->remountLibraries();
+    p.ws->undoStack().push(std::make_unique<content::SetObjectTagsCommand>(
+        p.ws->libraries().findObject(p.ws->project(), libraryObject), std::set<QString> { QStringLiteral("edited") }));
+    // Make the library's object file unwritable: a folder stands in its place.
+    const QString target = objectFile(libraryFolder, libraryObject);
+    QFile::remove(target);
+    QDir().mkpath(target);
+    EXPECT_FALSE(p.ws->save().ok());
+    EXPECT_TRUE(p.ws->isModified());
+    QDir(target).removeRecursively();
+    // The project's own files were written by the failed save; the next save
+    // must not mistake them for another program's changes.
+    EXPECT_FALSE(p.ws->hasExternalChanges());
+    EXPECT_TRUE(p.ws->save().ok());
+    EXPECT_FALSE(p.ws->isModified());
+}
+
+TEST(Autosave, SignalsFollowTheWorkspaceState)
+{
+    iw::test::ensureApplication();
+    std::vector<QString> events;
+    auto record = [&events](persistence::AutosaveController &controller) {
+        QObject::connect(&controller, &persistence::AutosaveController::aboutToSave,
+            [&] { events.push_back(QStringLiteral("about")); });
+        QObject::connect(
+            &controller, &persistence::AutosaveController::saved, [&] { events.push_back(QStringLiteral("saved")); });
+        QObject::connect(&controller, &persistence::AutosaveController::saveFailed,
+            [&](const QString &message) { events.push_back(message); });
+    };
+    {
+        Workspace blank;
+        addTaggedObject(blank, QStringLiteral("x"));
+        persistence::AutosaveController controller(&blank);
+        record(controller);
+        controller.saveNow();
+        EXPECT_EQ(events, std::vector<QString> { QStringLiteral("about") });
+    }
+    events.clear();
+    FolderProject p;
+    persistence::AutosaveController controller(p.ws.get());
+    record(controller);
+    EXPECT_EQ(controller.interval(), 30000);
+    setTag(*p.ws, p.id, QStringLiteral("b"));
+    controller.saveNow();
+    controller.saveNow();
+    EXPECT_EQ(
+        events, (std::vector<QString> { QStringLiteral("about"), QStringLiteral("saved"), QStringLiteral("about") }));
+
+    events.clear();
+    setTag(*p.ws, p.id, QStringLiteral("c"));
+    writeFile(QDir(p.folder).filePath(QStringLiteral("notes.txt")), "elsewhere");
+    controller.setInterval(10);
+    controller.start();
+    QElapsedTimer timer;
+    timer.start();
+    while (events.size() < 2 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    controller.stop();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], QStringLiteral("about"));
+    EXPECT_EQ(events[1], Workspace::saveConflictMessage());
+}
