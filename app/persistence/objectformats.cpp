@@ -21,6 +21,9 @@
 #include "core/ttrpg/statblock.h"
 #include "app/persistence/spreadsheetformat.h"
 #include "app/persistence/researchformat.h"
+#include "app/persistence/timelineformat.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelineevent.h"
 
 #include <QtCore/QJsonArray>
 
@@ -122,6 +125,8 @@ const std::vector<ObjectFormat> &objectFormats()
     using core::task::Task;
     using core::ttrpg::RandomTable;
     using core::ttrpg::StatBlock;
+    using core::timeline::Timeline;
+    using core::timeline::TimelineEvent;
     static const std::vector<ObjectFormat> formats {
         { ObjectKind::chart, &readAs<Chart, &readChartObject>, &writeAs<Chart, &writeChartObject> },
         { ObjectKind::map, &readAs<Map, &readMapObject>, &writeAs<Map, &writeMapObject> },
@@ -141,6 +146,9 @@ const std::vector<ObjectFormat> &objectFormats()
          &formatvalues::writeAs<core::research::Source, &writeSource>},
         {ObjectKind::comment, &formatvalues::readAs<core::research::Comment, &readComment>,
          &formatvalues::writeAs<core::research::Comment, &writeComment>},
+        { ObjectKind::timeline, &readAs<Timeline, &readTimeline>, &writeAs<Timeline, &timelineToJson> },
+        { ObjectKind::timeline_event, &readAs<TimelineEvent, &readTimelineEvent>,
+            &writeAs<TimelineEvent, &timelineEventToJson> },
     };
     return formats;
 }

@@ -2,6 +2,7 @@
 #include "app/persistence/projectfile.h"
 #include "app/persistence/projectfolder.h"
 #include "core/project/project.h"
+#include "core/timeline/timelinefixture.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -64,27 +65,14 @@ TEST(ProjectFile, EveryKeyRoundTrips)
     project.writingGoal().setDailyWordTarget(800);
     project.writingGoal().setManuscriptWordTarget(90000);
     project.writingGoal().setDeadline(QDate(2025, 6, 30));
-    // Records this build keeps as read: whatever they hold comes back.
-    const QJsonObject kept = parse(R"({
-        "calendar": {"months": [{"name": "Frost", "days": 30}], "weekdays": ["One"], "eraName": "AR", "eras": []},
-        "reckonings": [{"name": "Old", "epochOffsetMinutes": -525600, "calendar": {}}],
-        "continuityRules": [{"id": "r1", "comparison": "equals", "instant": 12}],
-        "timelineEras": [{"name": "Dawn", "startMinute": 0, "endMinute": 100, "color": "#ff0000"}],
-        "timelineMarkers": [{"name": "Now", "instant": 5, "isNow": true}],
-        "timelineBookmarks": [{"name": "B", "startMinute": 1, "endMinute": 2}],
-        "timelineView": {"colorBy": "thread", "laneArrangements": [{"label": "L", "groupBy": "pov"}]},
-        "timelineViewPresets": [{"name": "P", "settings": {"density": "compact"}}]
-    })");
-    for (auto it = kept.begin(); it != kept.end(); ++it)
-        project.passThroughRecords().projectKeys[it.key()] = it.value();
+    // Calendar and timeline records that differ from every default.
+    iw::testing::populateTimelineProject(project);
 
     const QJsonObject json = projectFileToJson(project);
     EXPECT_EQ(sortedKeys(json),
         (QStringList { "audiences", "beatSheet", "calendar", "continuityRules", "defaultAudiences", "entityTemplates",
             "mounts", "pinned", "plotThreads", "propertyMigration", "reckonings", "savedSearches", "timelineBookmarks",
             "timelineEras", "timelineMarkers", "timelineView", "timelineViewPresets", "writingGoal", "writingLog" }));
-    for (auto it = kept.begin(); it != kept.end(); ++it)
-        EXPECT_EQ(json.value(it.key()), it.value()) << it.key().toStdString();
 
     Project loaded;
     loaded.addObject(createObject(pinned, ObjectKind::document, QJsonObject()));
@@ -100,6 +88,14 @@ TEST(ProjectFile, EveryKeyRoundTrips)
     EXPECT_EQ(loaded.libraryMounts(), project.libraryMounts());
     EXPECT_EQ(loaded.writingLog(), project.writingLog());
     EXPECT_EQ(loaded.writingGoal(), project.writingGoal());
+    EXPECT_EQ(loaded.calendar(), project.calendar());
+    EXPECT_EQ(loaded.reckonings(), project.reckonings());
+    EXPECT_EQ(loaded.continuityRules(), project.continuityRules());
+    EXPECT_EQ(loaded.timelineEras(), project.timelineEras());
+    EXPECT_EQ(loaded.timelineMarkers(), project.timelineMarkers());
+    EXPECT_EQ(loaded.timelineBookmarks(), project.timelineBookmarks());
+    EXPECT_EQ(loaded.timelineViewSettings(), project.timelineViewSettings());
+    EXPECT_EQ(loaded.timelineViewPresets(), project.timelineViewPresets());
     EXPECT_EQ(projectFileToJson(loaded), json);
 }
 
@@ -110,7 +106,20 @@ TEST(ProjectFile, NewProjectWritesDefaults)
         "plotThreads": [], "continuityRules": [], "timelineEras": [], "timelineMarkers": [],
         "timelineBookmarks": [], "beatSheet": {}, "mounts": [], "writingLog": [],
         "writingGoal": {"dailyWordTarget": 0, "manuscriptWordTarget": 0},
-        "calendar": {}, "reckonings": [], "timelineView": {}, "timelineViewPresets": []
+        "calendar": {
+            "months": [{"name": "January", "days": 31}, {"name": "February", "days": 28},
+                       {"name": "March", "days": 31}, {"name": "April", "days": 30}, {"name": "May", "days": 31},
+                       {"name": "June", "days": 30}, {"name": "July", "days": 31}, {"name": "August", "days": 31},
+                       {"name": "September", "days": 30}, {"name": "October", "days": 31},
+                       {"name": "November", "days": 30}, {"name": "December", "days": 31}],
+            "weekdays": ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"],
+            "eraName": "CE", "eras": []},
+        "reckonings": [],
+        "timelineView": {"colorBy": "none", "groupBy": "timeline", "density": "comfortable", "rowHeight": 0,
+            "eventSize": 0, "showLabels": true, "labelPlacement": "auto", "labelFormat": "titleOnly",
+            "showGridlines": true, "showDensityStrip": true, "showConflictMarks": true, "ordinalMode": false,
+            "seriesShape": "line"},
+        "timelineViewPresets": []
     })");
     EXPECT_EQ(projectFileToJson(Project()), expected);
 
@@ -243,19 +252,35 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
     }
 }
 
-TEST(ProjectFile, KeptRecordsAreWrittenBackAsRead)
+TEST(ProjectFile, CalendarAndTimelineRecordsReadForgivingly)
 {
-    // Values of any type, even ones their future readers would not accept,
-    // survive a load and a save unchanged.
+    // Values of the wrong type read as the defaults and are written back in
+    // their proper form.
     const QJsonObject json = parse(R"({
         "calendar": "odd", "reckonings": {"not": "an array"}, "timelineView": [1, 2],
-        "continuityRules": [{"id": "r", "comparison": "LESS-than", "instant": null}]
+        "continuityRules": [{"id": "r", "comparison": "LESS-than", "instant": null}],
+        "timelineEras": "x", "timelineMarkers": 4, "timelineBookmarks": null, "timelineViewPresets": {}
     })");
     Project project;
     readProjectFileJson(project, json);
+    EXPECT_EQ(project.calendar(), iw::core::calendar::Calendar());
+    EXPECT_TRUE(project.reckonings().empty());
+    EXPECT_EQ(project.timelineViewSettings(), iw::core::timeline::TimelineViewSettings());
+    ASSERT_EQ(project.continuityRules().size(), 1u);
+    EXPECT_EQ(project.continuityRules()[0].comparison, iw::core::timeline::ContinuityComparison::lessThan);
+    EXPECT_EQ(project.continuityRules()[0].instant, std::optional<std::int64_t>(0));
+
     const QJsonObject written = projectFileToJson(project);
-    for (auto it = json.begin(); it != json.end(); ++it)
-        EXPECT_EQ(written.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(written.value("calendar"), projectFileToJson(Project()).value("calendar"));
+    EXPECT_EQ(written.value("reckonings"), QJsonArray());
+    EXPECT_EQ(written.value("timelineView"), projectFileToJson(Project()).value("timelineView"));
+    EXPECT_EQ(written.value("continuityRules"),
+        parse(R"({"a": [{"id": "r", "name": "",
+        "entityId": "00000000-0000-0000-0000-000000000000", "fieldKey": "", "comparison": "lessThan",
+        "value": "", "instant": 0}]})")
+            .value("a"));
     EXPECT_EQ(written.value("timelineEras"), QJsonArray());
+    EXPECT_EQ(written.value("timelineMarkers"), QJsonArray());
+    EXPECT_EQ(written.value("timelineBookmarks"), QJsonArray());
     EXPECT_EQ(written.value("timelineViewPresets"), QJsonArray());
 }

@@ -114,8 +114,9 @@ std::unique_ptr<Project> richProject()
     project->writingGoal().setDailyWordTarget(500);
     const CategoryId category = CategoryId::create();
     project->taxonomy().addCategory(iw::core::taxonomy::Category(category, QStringLiteral("People")));
-    project->passThroughRecords().projectKeys[QStringLiteral("calendar")]
-        = QJsonObject { { QStringLiteral("eraName"), QStringLiteral("AR") } };
+    iw::core::calendar::Calendar calendar;
+    calendar.setEraName(QStringLiteral("AR"));
+    project->setCalendar(calendar);
     return project;
 }
 
