@@ -55,11 +55,20 @@ std::unique_ptr<core::content::ContentObject> readAs(core::foundation::ContentId
     return Read(id, json);
 }
 
+// The writer checks the dynamic type: a plain ContentObject may carry any
+// kind. Writers take (object, json) or (json, object).
 template <typename T, void (*Write)(const T &, QJsonObject &)>
 void writeAs(const core::content::ContentObject &object, QJsonObject &json)
 {
     if (const auto *typed = dynamic_cast<const T *>(&object))
         Write(*typed, json);
+}
+
+template <typename T, void (*Write)(QJsonObject &, const T &)>
+void writeAs(const core::content::ContentObject &object, QJsonObject &json)
+{
+    if (const auto *typed = dynamic_cast<const T *>(&object))
+        Write(json, *typed);
 }
 
 } // namespace iw::app::persistence::formatvalues

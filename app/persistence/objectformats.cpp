@@ -93,62 +93,35 @@ QJsonObject ownKeysOf(QJsonObject json)
 
 } // namespace
 
-namespace {
-
-// Adapters from a kind's own reader and writer, which speak of the kind's
-// class, to the table's signatures. The writer checks the dynamic type: a
-// plain ContentObject may carry any kind.
-template <typename T, std::unique_ptr<T> (*Read)(ContentId, const QJsonObject &)>
-std::unique_ptr<ContentObject> readAs(ContentId id, const QJsonObject &json)
-{
-    return Read(id, json);
-}
-
-template <typename T, void (*Write)(QJsonObject &, const T &)>
-void writeAs(const ContentObject &object, QJsonObject &json)
-{
-    if (const auto *typed = dynamic_cast<const T *>(&object))
-        Write(json, *typed);
-}
-
-} // namespace
 
 const std::vector<ObjectFormat> &objectFormats()
 {
-    // One row per kind, in kind order, such as
-    //     {ObjectKind::document, &readDocument, &writeDocument},
-    // each kind's reader and writer living in app/persistence/<kind>format.cpp.
-    using core::canvas::Canvas;
-    using core::chart::Chart;
-    using core::map::Map;
-    using core::media::Media;
-    using core::task::Task;
-    using core::ttrpg::RandomTable;
-    using core::ttrpg::StatBlock;
-    using core::timeline::Timeline;
-    using core::timeline::TimelineEvent;
-    static const std::vector<ObjectFormat> formats {
-        { ObjectKind::chart, &readAs<Chart, &readChartObject>, &writeAs<Chart, &writeChartObject> },
-        { ObjectKind::map, &readAs<Map, &readMapObject>, &writeAs<Map, &writeMapObject> },
-        { ObjectKind::media, &readAs<Media, &readMediaObject>, &writeAs<Media, &writeMediaObject> },
-        { ObjectKind::task, &readAs<Task, &readTaskObject>, &writeAs<Task, &writeTaskObject> },
-        { ObjectKind::canvas, &readAs<Canvas, &readCanvasObject>, &writeAs<Canvas, &writeCanvasObject> },
-        { ObjectKind::random_table, &readAs<RandomTable, &readRandomTableObject>,
-            &writeAs<RandomTable, &writeRandomTableObject> },
-        { ObjectKind::stat_block, &readAs<StatBlock, &readStatBlockObject>,
-            &writeAs<StatBlock, &writeStatBlockObject> },
-        {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
-        { ObjectKind::language, &languageFromJson, &languageToJson },
+    // One row per kind, in kind order; each kind's reader and writer live in
+    // app/persistence/<kind>format.cpp.
+    using formatvalues::readAs;
+    using formatvalues::writeAs;
+    using namespace core;
+    static const std::vector<ObjectFormat> formats{
         {ObjectKind::document, &readDocumentObject, &writeDocumentObject},
-        {ObjectKind::entity, &formatvalues::readAs<core::entity::Entity, &readEntity>,
-         &formatvalues::writeAs<core::entity::Entity, &writeEntity>},
-        {ObjectKind::source, &formatvalues::readAs<core::research::Source, &readSource>,
-         &formatvalues::writeAs<core::research::Source, &writeSource>},
-        {ObjectKind::comment, &formatvalues::readAs<core::research::Comment, &readComment>,
-         &formatvalues::writeAs<core::research::Comment, &writeComment>},
-        { ObjectKind::timeline, &readAs<Timeline, &readTimeline>, &writeAs<Timeline, &timelineToJson> },
-        { ObjectKind::timeline_event, &readAs<TimelineEvent, &readTimelineEvent>,
-            &writeAs<TimelineEvent, &timelineEventToJson> },
+        {ObjectKind::entity, &readAs<entity::Entity, &readEntity>, &writeAs<entity::Entity, &writeEntity>},
+        {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
+        {ObjectKind::chart, &readAs<chart::Chart, &readChartObject>, &writeAs<chart::Chart, &writeChartObject>},
+        {ObjectKind::map, &readAs<map::Map, &readMapObject>, &writeAs<map::Map, &writeMapObject>},
+        {ObjectKind::timeline, &readAs<timeline::Timeline, &readTimeline>,
+         &writeAs<timeline::Timeline, &timelineToJson>},
+        {ObjectKind::timeline_event, &readAs<timeline::TimelineEvent, &readTimelineEvent>,
+         &writeAs<timeline::TimelineEvent, &timelineEventToJson>},
+        {ObjectKind::media, &readAs<media::Media, &readMediaObject>, &writeAs<media::Media, &writeMediaObject>},
+        {ObjectKind::source, &readAs<research::Source, &readSource>, &writeAs<research::Source, &writeSource>},
+        {ObjectKind::task, &readAs<task::Task, &readTaskObject>, &writeAs<task::Task, &writeTaskObject>},
+        {ObjectKind::canvas, &readAs<canvas::Canvas, &readCanvasObject>,
+         &writeAs<canvas::Canvas, &writeCanvasObject>},
+        {ObjectKind::comment, &readAs<research::Comment, &readComment>, &writeAs<research::Comment, &writeComment>},
+        {ObjectKind::language, &languageFromJson, &languageToJson},
+        {ObjectKind::random_table, &readAs<ttrpg::RandomTable, &readRandomTableObject>,
+         &writeAs<ttrpg::RandomTable, &writeRandomTableObject>},
+        {ObjectKind::stat_block, &readAs<ttrpg::StatBlock, &readStatBlockObject>,
+         &writeAs<ttrpg::StatBlock, &writeStatBlockObject>},
     };
     return formats;
 }
