@@ -28,7 +28,11 @@ Result<QJsonObject> readJsonFile(const QString &path)
 
 Result<void> writeJsonFile(const QString &path, const QJsonObject &object)
 {
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return writeJsonBytes(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes)
+{
     {
         QFile present(path);
         if (present.open(QIODevice::ReadOnly) && present.size() == bytes.size() && present.readAll() == bytes)

@@ -24,6 +24,8 @@ core::foundation::Result<QJsonObject> readJsonFile(const QString &path);
 // write '%1' (it may be locked by another program -- the desktop app, a sync
 // client, or antivirus)." and leaves the file as it was.
 core::foundation::Result<void> writeJsonFile(const QString &path, const QJsonObject &object);
+// The same for a document already serialized.
+core::foundation::Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes);
 
 // Shared by the writers: a set of strings in set order, a list in list order.
 QJsonArray stringSetToJson(const std::set<QString> &strings);

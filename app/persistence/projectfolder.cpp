@@ -10,9 +10,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+
+#include <QtCore/QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace iw::app::persistence {
 
@@ -50,8 +55,8 @@ QStringList jsonFileNames(const QString &folder)
 // Deletes the "*.json" files directly in the folder whose names are not kept;
 // a file that cannot be deleted is left for the next save.
 // prunable: when given, only these paths ("objects/<name>") may be removed.
-void removeStaleFiles(const QString &folder, const QString &subfolder, const std::set<QString> &keep,
-                      const std::set<QString> *prunable)
+void removeStaleFiles(
+    const QString &folder, const QString &subfolder, const std::set<QString> &keep, const std::set<QString> *prunable)
 {
     for (const QString &name : jsonFileNames(folder)) {
         if (keep.count(name) > 0)
@@ -120,21 +125,97 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder)
 
 Result<void> saveProject(const Project &project, const QString &folder)
 {
-    return saveProject(project, folder, nullptr);
+    return saveProject(project, folder, SaveOptions {});
 }
 
-Result<void> saveProject(const Project &project, const QString &folder, const std::set<QString> *prunable)
+namespace {
+
+// One file's new bytes, and whether the file is known to hold them already.
+struct PreparedFile
 {
+    QByteArray bytes;
+    bool knownUnchanged = false;
+};
+
+// When the caller knows the file's text and its stamp still vouches for it,
+// that text stands in for reading the file.
+PreparedFile prepareDataFile(
+    const QString &folder, const QString &relativePath, const QJsonObject &object, const SaveOptions &options)
+{
+    PreparedFile prepared;
+    prepared.bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (options.knownTexts && options.knownStamps) {
+        auto known = options.knownTexts->constFind(relativePath);
+        if (known != options.knownTexts->cend()) {
+            const workspace::FileStamp stamp = workspace::fileStamp(QDir(folder).filePath(relativePath));
+            // Equal sizes rule out a file whose line ends the snapshot folded.
+            prepared.knownUnchanged = stamp.size == prepared.bytes.size()
+                && workspace::stampStillValid(*options.knownStamps, relativePath, stamp)
+                && QAnyStringView::equal(QUtf8StringView(prepared.bytes), known.value());
+        }
+    }
+    return prepared;
+}
+
+// Writes the file unless it already holds these bytes.
+Result<void> writeDataFile(
+    const QString &folder, const QString &relativePath, const QJsonObject &object, const SaveOptions &options)
+{
+    const PreparedFile prepared = prepareDataFile(folder, relativePath, object, options);
+    if (prepared.knownUnchanged)
+        return Result<void>::success();
+    return writeJsonBytes(QDir(folder).filePath(relativePath), prepared.bytes);
+}
+
+// Runs work(i) for every i below count on a few threads and waits for all.
+template <typename Work> void parallelFor(size_t count, Work work)
+{
+    const size_t threads = std::min<size_t>(std::max(1, QThread::idealThreadCount()), std::max<size_t>(1, count / 16));
+    std::atomic<size_t> next { 0 };
+    auto run = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(run);
+    run();
+    for (std::thread &thread : pool)
+        thread.join();
+}
+
+} // namespace
+
+Result<void> saveProject(const Project &project, const QString &folder, const SaveOptions &options)
+{
+    const std::set<QString> *prunable = options.prunable;
     const QString objects = QDir(folder).filePath(kObjectsFolder);
     if (!QDir().mkpath(objects))
         return Error(QStringLiteral("Cannot create project folder: %1").arg(native(objects)));
+    // Serialising the objects is most of a save's work; the objects are only
+    // read here while the owning thread waits, so batches are prepared on
+    // several threads. The files are still written one by one in id order.
     std::set<QString> objectFiles;
-    for (const ContentId &id : project.objectIds()) {
-        const QString name = id.toString() + QStringLiteral(".json");
-        objectFiles.insert(name);
-        Result<void> written = writeJsonFile(QDir(objects).filePath(name), objectToJson(*project.object(id)));
-        if (!written)
-            return written;
+    const std::vector<ContentId> ids = project.objectIds();
+    constexpr size_t kBatch = 512;
+    std::vector<PreparedFile> batch;
+    for (size_t start = 0; start < ids.size(); start += kBatch) {
+        const size_t count = std::min(kBatch, ids.size() - start);
+        batch.assign(count, PreparedFile {});
+        parallelFor(count, [&](size_t i) {
+            const ContentId &id = ids[start + i];
+            batch[i] = prepareDataFile(folder, kObjectsFolder + u'/' + id.toString() + QStringLiteral(".json"),
+                objectToJson(*project.object(id)), options);
+        });
+        for (size_t i = 0; i < count; ++i) {
+            const QString name = ids[start + i].toString() + QStringLiteral(".json");
+            objectFiles.insert(name);
+            if (batch[i].knownUnchanged)
+                continue;
+            Result<void> written = writeJsonBytes(QDir(objects).filePath(name), batch[i].bytes);
+            if (!written)
+                return written;
+        }
     }
     removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable);
 
@@ -145,13 +226,13 @@ Result<void> saveProject(const Project &project, const QString &folder, const st
     for (const auto &[id, json] : categoryFiles(project)) {
         const QString name = id.toString() + QStringLiteral(".json");
         categoryFileNames.insert(name);
-        Result<void> written = writeJsonFile(QDir(taxonomy).filePath(name), json);
+        Result<void> written = writeDataFile(folder, kTaxonomyFolder + u'/' + name, json, options);
         if (!written)
             return written;
     }
     removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable);
 
-    return writeJsonFile(QDir(folder).filePath(kProjectFile), projectFileToJson(project));
+    return writeDataFile(folder, kProjectFile, projectFileToJson(project), options);
 }
 
 bool isProjectDataPath(QStringView relativePath)
@@ -172,8 +253,8 @@ QMap<QString, QByteArray> projectFiles(const Project &project)
     QMap<QString, QByteArray> files;
     const auto bytes = [](const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); };
     for (const ContentId &id : project.objectIds())
-        files.insert(kObjectsFolder + u'/' + id.toString() + QStringLiteral(".json"),
-                     bytes(objectToJson(*project.object(id))));
+        files.insert(
+            kObjectsFolder + u'/' + id.toString() + QStringLiteral(".json"), bytes(objectToJson(*project.object(id))));
     for (const auto &[id, json] : categoryFiles(project))
         files.insert(kTaxonomyFolder + u'/' + id.toString() + QStringLiteral(".json"), bytes(json));
     files.insert(kProjectFile, bytes(projectFileToJson(project)));

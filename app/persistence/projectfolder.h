@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/workspace/changedetection.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
@@ -34,11 +35,20 @@ core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(co
 // project touches nothing. Stops at the first error: what was written before
 // stays written, and no file of that step or later is removed.
 core::foundation::Result<void> saveProject(const core::project::Project &project, const QString &folder);
-// As above, but a stale file is removed only when its path ("objects/<name>"
-// or "taxonomy/<name>") is in the prunable set: a mounted library is never
-// pruned of files the project did not load from it.
-core::foundation::Result<void> saveProject(const core::project::Project &project, const QString &folder,
-                                           const std::set<QString> *prunable);
+struct SaveOptions
+{
+    // When set, a stale file is removed only when its path ("objects/<name>"
+    // or "taxonomy/<name>") is in it: a mounted library is never pruned of
+    // files the project did not load from it.
+    const std::set<QString> *prunable = nullptr;
+    // What the caller already knows the folder holds (the workspace's last
+    // snapshot and its stamps): a file whose stamp still vouches for the
+    // known text is compared with that text instead of being read again.
+    const workspace::TextSnapshot *knownTexts = nullptr;
+    const workspace::StampSnapshot *knownStamps = nullptr;
+};
+core::foundation::Result<void> saveProject(
+    const core::project::Project &project, const QString &folder, const SaveOptions &options);
 
 // The bytes saveProject would write, by relative path.
 QMap<QString, QByteArray> projectFiles(const core::project::Project &project);

@@ -7,6 +7,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
+#include <sys/stat.h>
+
 namespace iw::app::workspace {
 
 namespace {
@@ -30,7 +32,100 @@ template <typename Visit> void walkFiles(const QString &folder, Visit visit)
     }
 }
 
+// Files modified this close to the moment their stamp was taken are read
+// again next time (covers coarse file-system clocks, down to FAT's 2 s).
+constexpr qint64 kRacyWindowNs = qint64(3) * 1000 * 1000 * 1000;
+
+qint64 nowNs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
+}
+
+QString readText(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    return *ok ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString digestOf(const QString &path, bool *ok)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    *ok = file.open(QIODevice::ReadOnly) && hash.addData(&file);
+    return *ok ? QString::fromLatin1(hash.result().toHex()) : QString();
+}
+
+// Walks the folder once, filling the snapshot with the files the filter
+// selects: each one's value is reused from the previous snapshot when its
+// stamp vouches for it, else computed by read().
+template <typename Read>
+QMap<QString, QString> refresh(const QString &folder, bool textFiles, const QMap<QString, QString> &previous,
+    const StampSnapshot &previousStamps, StampSnapshot *stamps, Read read)
+{
+    QMap<QString, QString> snapshot;
+    if (stamps) {
+        stamps->stamps.clear();
+        stamps->takenAtNs = nowNs();
+    }
+    if (!QFileInfo::exists(folder))
+        return snapshot;
+    walkFiles(folder, [&](const QString &path, const QString &relative) {
+        if (isTextFilePath(relative) != textFiles)
+            return;
+        const FileStamp stamp = fileStamp(path);
+        auto known = previous.constFind(relative);
+        if (known != previous.cend() && stampStillValid(previousStamps, relative, stamp)) {
+            snapshot.insert(relative, known.value());
+            if (stamps)
+                stamps->stamps.insert(relative, stamp);
+            return;
+        }
+        bool ok = false;
+        QString value = read(path, &ok);
+        if (!ok)
+            return;
+        snapshot.insert(relative, std::move(value));
+        if (stamps)
+            stamps->stamps.insert(relative, stamp);
+    });
+    return snapshot;
+}
+
 } // namespace
+
+FileStamp fileStamp(const QString &path)
+{
+    struct stat info
+    { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    FileStamp stamp;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.inode = info.st_ino;
+    return stamp;
+}
+
+bool stampStillValid(const StampSnapshot &stamps, const QString &relativePath, const FileStamp &current)
+{
+    auto it = stamps.stamps.constFind(relativePath);
+    if (it == stamps.stamps.cend() || current.size < 0 || it.value() != current)
+        return false;
+    return current.modifiedNs < stamps.takenAtNs - kRacyWindowNs;
+}
+
+TextSnapshot refreshTextSnapshot(
+    const QString &folder, const TextSnapshot &previous, const StampSnapshot &previousStamps, StampSnapshot *stamps)
+{
+    return refresh(folder, true, previous, previousStamps, stamps, readText);
+}
+
+HashSnapshot refreshHashSnapshot(
+    const QString &folder, const HashSnapshot &previous, const StampSnapshot &previousStamps, StampSnapshot *stamps)
+{
+    return refresh(folder, false, previous, previousStamps, stamps, digestOf);
+}
 
 bool isTextFilePath(const QString &path)
 {
@@ -39,37 +134,12 @@ bool isTextFilePath(const QString &path)
 
 TextSnapshot takeTextSnapshot(const QString &folder)
 {
-    TextSnapshot snapshot;
-    if (!QFileInfo::exists(folder))
-        return snapshot;
-    walkFiles(folder, [&](const QString &path, const QString &relative) {
-        if (!isTextFilePath(relative))
-            return;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return;
-        snapshot.insert(relative, QString::fromUtf8(file.readAll()));
-    });
-    return snapshot;
+    return refreshTextSnapshot(folder, {}, {}, nullptr);
 }
 
 HashSnapshot takeHashSnapshot(const QString &folder)
 {
-    HashSnapshot snapshot;
-    if (!QFileInfo::exists(folder))
-        return snapshot;
-    walkFiles(folder, [&](const QString &path, const QString &relative) {
-        if (isTextFilePath(relative))
-            return;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        if (!hash.addData(&file))
-            return;
-        snapshot.insert(relative, QString::fromLatin1(hash.result().toHex()));
-    });
-    return snapshot;
+    return refreshHashSnapshot(folder, {}, {}, nullptr);
 }
 
 FileChanges compareHashSnapshots(const HashSnapshot &before, const HashSnapshot &after)

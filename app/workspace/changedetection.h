@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -22,6 +24,31 @@ struct FileChanges
     int count() const { return static_cast<int>(added.size() + removed.size() + changed.size()); }
 };
 
+// What a file's metadata said when it was last read: size, modification
+// time (nanoseconds) and inode. A rewrite in place changes the time, a
+// replacement by rename changes the inode.
+struct FileStamp
+{
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+// The stamps of the files behind a snapshot, and when they were taken. A
+// stamp only vouches for a file whose modification time lies well before the
+// moment it was taken: a file changed within the file system's time
+// resolution of that moment could change again without its time moving, so
+// such a file is always read again.
+struct StampSnapshot
+{
+    QHash<QString, FileStamp> stamps;
+    qint64 takenAtNs = 0;
+};
+
+FileStamp fileStamp(const QString &path);
+
 // Text files are compared by content (and merged line by line); every other
 // file (images, media) only by digest. A file is text when its suffix is json,
 // md, txt, yaml or yml, in any letter case.
@@ -33,6 +60,16 @@ TextSnapshot takeTextSnapshot(const QString &folder);
 // Every non-text file below the folder, digested while it is read so a large
 // media file is never held in memory whole.
 HashSnapshot takeHashSnapshot(const QString &folder);
+
+// The same snapshots, reading only the files whose stamps changed since the
+// previous snapshot (whose stamps are given) and reusing the previous content
+// or digest of the others. The new stamps are stored in *stamps.
+TextSnapshot refreshTextSnapshot(
+    const QString &folder, const TextSnapshot &previous, const StampSnapshot &previousStamps, StampSnapshot *stamps);
+HashSnapshot refreshHashSnapshot(
+    const QString &folder, const HashSnapshot &previous, const StampSnapshot &previousStamps, StampSnapshot *stamps);
+// Whether the stamp vouches that the file still holds what was read.
+bool stampStillValid(const StampSnapshot &stamps, const QString &relativePath, const FileStamp &current);
 FileChanges compareHashSnapshots(const HashSnapshot &before, const HashSnapshot &after);
 
 // What a file-system watcher observes: the folder, then every folder and text

@@ -134,11 +134,20 @@ Result<void> Workspace::saveAsFolder(const QString &folderPath)
 
 Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleFilePath)
 {
-    if (Result<void> saved = persistence::saveProject(*m_project, folderPath); !saved.ok())
+    persistence::SaveOptions options;
+    if (folderPath == m_folderPath) {
+        options.knownTexts = &m_textSnapshot;
+        options.knownStamps = &m_textStamps;
+    }
+    if (Result<void> saved = persistence::saveProject(*m_project, folderPath, options); !saved.ok())
         return saved;
     if (!bundleFilePath.isEmpty()) {
         if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath); !packed.ok())
             return packed;
+    }
+    if (folderPath != m_folderPath) {
+        m_textStamps = {};
+        m_hashStamps = {};
     }
     m_folderPath = folderPath;
     m_bundleFilePath = bundleFilePath.isEmpty() ? QString() : QFileInfo(bundleFilePath).absoluteFilePath();
@@ -162,8 +171,9 @@ Result<void> Workspace::saveLibraries()
         QMap<QString, QByteArray> files = persistence::projectFiles(*library.project);
         if (files == library.loadedFiles)
             continue;
-        if (Result<void> saved = persistence::saveProject(*library.project, library.folder, &library.loadedPaths);
-            !saved.ok())
+        persistence::SaveOptions options;
+        options.prunable = &library.loadedPaths;
+        if (Result<void> saved = persistence::saveProject(*library.project, library.folder, options); !saved.ok())
             return saved;
         library.loadedFiles = std::move(files);
         for (auto it = library.loadedFiles.cbegin(); it != library.loadedFiles.cend(); ++it)
@@ -204,7 +214,7 @@ bool Workspace::hasExternalChanges() const
         return false;
     if (isBundled())
         return bundleFileChanged();
-    return takeTextSnapshot(m_folderPath) != m_textSnapshot;
+    return refreshTextSnapshot(m_folderPath, m_textSnapshot, m_textStamps, nullptr) != m_textSnapshot;
 }
 
 bool Workspace::bundleFileChanged() const
@@ -223,7 +233,8 @@ FileChanges Workspace::changedFiles() const
     if (!hasSaveLocation())
         return {};
     if (!isBundled())
-        return compareHashSnapshots(m_hashSnapshot, takeHashSnapshot(m_folderPath));
+        return compareHashSnapshots(
+            m_hashSnapshot, refreshHashSnapshot(m_folderPath, m_hashSnapshot, m_hashStamps, nullptr));
     const std::optional<QByteArray> bytes = readBundleFile();
     if (!bytes)
         return {};
@@ -291,10 +302,17 @@ void Workspace::takeSnapshots()
     if (m_folderPath.isEmpty()) {
         m_textSnapshot.clear();
         m_hashSnapshot.clear();
+        m_textStamps = {};
+        m_hashStamps = {};
         return;
     }
-    m_textSnapshot = takeTextSnapshot(m_folderPath);
-    m_hashSnapshot = takeHashSnapshot(m_folderPath);
+    // Only files whose stamps moved since the last snapshot are read again.
+    StampSnapshot textStamps;
+    StampSnapshot hashStamps;
+    m_textSnapshot = refreshTextSnapshot(m_folderPath, m_textSnapshot, m_textStamps, &textStamps);
+    m_hashSnapshot = refreshHashSnapshot(m_folderPath, m_hashSnapshot, m_hashStamps, &hashStamps);
+    m_textStamps = std::move(textStamps);
+    m_hashStamps = std::move(hashStamps);
 }
 
 } // namespace iw::app::workspace

@@ -105,6 +105,10 @@ private:
     library::MountedLibraries m_libraries;
     TextSnapshot m_textSnapshot;
     HashSnapshot m_hashSnapshot;
+    // The stamps of the files behind the snapshots: a later snapshot or
+    // conflict test reads only the files whose stamps moved.
+    StampSnapshot m_textStamps;
+    StampSnapshot m_hashStamps;
 };
 
 } // namespace iw::app::workspace

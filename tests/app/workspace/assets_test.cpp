@@ -30,16 +30,18 @@ TEST(Assets, ImportPicksFreeNames)
 
     EXPECT_EQ(importAsset(QString(), image).message(), QStringLiteral("No project directory to import into"));
     EXPECT_EQ(importAsset(project, dir.filePath(QStringLiteral("none"))).message(),
-              QStringLiteral("Source file does not exist: %1").arg(dir.filePath(QStringLiteral("none"))));
+        QStringLiteral("Source file does not exist: %1").arg(dir.filePath(QStringLiteral("none"))));
 }
 
 TEST(Assets, FindMediaByFile)
 {
     iw::core::project::Project project;
-    auto media = std::make_unique<iw::core::media::Media>(ContentId::create(), iw::core::media::MediaKind{}, QString());
+    auto media
+        = std::make_unique<iw::core::media::Media>(ContentId::create(), iw::core::media::MediaKind {}, QString());
     const ContentId unset = media->id();
     project.addObject(std::move(media));
-    auto image = std::make_unique<iw::core::media::Media>(ContentId::create(), iw::core::media::MediaKind{}, QString());
+    auto image
+        = std::make_unique<iw::core::media::Media>(ContentId::create(), iw::core::media::MediaKind {}, QString());
     image->setAssetPath(QStringLiteral("assets/map.png"));
     const ContentId id = image->id();
     project.addObject(std::move(image));

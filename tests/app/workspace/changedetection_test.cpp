@@ -92,3 +92,36 @@ TEST(ChangeDetection, RemoveProjectFilesOnlyInsideFolder)
     EXPECT_TRUE(QFile::exists(outer.filePath(QStringLiteral("victim.txt"))));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("assets/old.png"))));
 }
+
+// A refresh reads only what moved: files whose stamps vouch for them keep
+// their text, a rewritten file is read again, and a file changed just before
+// the last look is never trusted to its stamp.
+TEST(ChangeDetection, RefreshReadsOnlyFilesWhoseStampsMoved)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("objects/a.json"));
+    const QString b = dir.filePath(QStringLiteral("objects/b.json"));
+    writeFile(a, "{\"a\":1}");
+    writeFile(b, "{\"b\":1}");
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &path : { a, b }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    StampSnapshot stamps;
+    const TextSnapshot first = refreshTextSnapshot(dir.path(), {}, {}, &stamps);
+    EXPECT_EQ(first.size(), 2);
+    EXPECT_TRUE(stampStillValid(stamps, QStringLiteral("objects/a.json"), fileStamp(a)));
+
+    writeFile(b, "{\"b\":2}"); // same size, rewritten now
+    StampSnapshot second;
+    const TextSnapshot refreshed = refreshTextSnapshot(dir.path(), first, stamps, &second);
+    EXPECT_EQ(refreshed.value(QStringLiteral("objects/b.json")), QStringLiteral("{\"b\":2}"));
+    EXPECT_EQ(refreshed.value(QStringLiteral("objects/a.json")), QStringLiteral("{\"a\":1}"));
+    // b changed moments before this look: its stamp vouches for nothing yet.
+    EXPECT_FALSE(stampStillValid(second, QStringLiteral("objects/b.json"), fileStamp(b)));
+    writeFile(b, "{\"b\":3}");
+    const TextSnapshot third = refreshTextSnapshot(dir.path(), refreshed, second, nullptr);
+    EXPECT_EQ(third.value(QStringLiteral("objects/b.json")), QStringLiteral("{\"b\":3}"));
+}
