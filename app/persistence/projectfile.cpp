@@ -1,7 +1,7 @@
 #include "app/persistence/projectfile.h"
 
 #include "app/persistence/jsonfile.h"
-#include "app/persistence/passthroughformats.h"
+#include "app/persistence/projectrecordformats.h"
 #include "core/project/project.h"
 #include "core/writing/writinglog.h"
 

@@ -3,7 +3,7 @@
 #include "app/persistence/categoryformat.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
-#include "app/persistence/passthroughformats.h"
+#include "app/persistence/projectrecordformats.h"
 #include "app/persistence/projectfile.h"
 #include "core/project/project.h"
 

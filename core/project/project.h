@@ -134,9 +134,6 @@ public:
     // category under the entity would make the tree loop.
     bool entityInheritsFromCategory(const entity::Entity *entity, foundation::CategoryId category) const;
 
-    // Records kept as read until their models exist; see PassThroughRecords.
-    PassThroughRecords &passThroughRecords() { return m_passThrough; }
-    const PassThroughRecords &passThroughRecords() const { return m_passThrough; }
 
     // Typed lookup: null when absent or of another class.
     template <typename T> T *objectAs(ContentId id) const { return dynamic_cast<T *>(object(id)); }
@@ -164,7 +161,6 @@ private:
     std::vector<calendar::Reckoning> m_reckonings;
     timeline::TimelineViewSettings m_timelineView;
     std::vector<timeline::TimelineViewPreset> m_timelineViewPresets;
-    PassThroughRecords m_passThrough;
 };
 
 } // namespace iw::core::project

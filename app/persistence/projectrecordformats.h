@@ -15,9 +15,8 @@ class Project;
 
 namespace iw::app::persistence {
 
-// The calendar and timeline records of project.json. They were kept as read
-// until their models existed; the folder format still calls only the
-// functions below, which now hand each record to its real reader and writer.
+// The calendar and timeline records of project.json, read and written as
+// groups by the project file; each record has its own reader and writer.
 
 // The calendar and reckonings: project.json's "calendar" and "reckonings"
 // (calendarformat.h).

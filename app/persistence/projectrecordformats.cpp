@@ -1,4 +1,4 @@
-#include "app/persistence/passthroughformats.h"
+#include "app/persistence/projectrecordformats.h"
 
 #include "app/persistence/calendarformat.h"
 #include "app/persistence/timelineformat.h"
