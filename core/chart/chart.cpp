@@ -1,37 +1,31 @@
 #include "core/chart/chart.h"
 
-#include <array>
+#include "core/foundation/enumnames.h"
+
 #include <utility>
 
 namespace iw::core::chart {
 
 namespace {
 
-constexpr std::array<std::pair<ChartKind, QStringView>, 4> kKindNames { {
+// Bar first: a value outside the table is written as a bar chart.
+constexpr foundation::EnumName<ChartKind> kKindNames[] = {
     { ChartKind::bar, u"bar" },
     { ChartKind::line, u"line" },
     { ChartKind::area, u"area" },
     { ChartKind::pie, u"pie" },
-} };
+};
 
 } // namespace
 
 QString chartKindName(ChartKind kind)
 {
-    for (const auto &[value, name] : kKindNames) {
-        if (value == kind)
-            return name.toString();
-    }
-    return QStringLiteral("bar");
+    return foundation::enumNameOrFirst(kKindNames, kind);
 }
 
 std::optional<ChartKind> chartKindFromName(QStringView name)
 {
-    for (const auto &[value, text] : kKindNames) {
-        if (text == name)
-            return value;
-    }
-    return std::nullopt;
+    return foundation::enumFromName(kKindNames, name);
 }
 
 Chart::Chart(ContentId id, QString title) : ContentObject(id, content::ObjectKind::chart), m_title(std::move(title))

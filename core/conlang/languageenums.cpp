@@ -1,23 +1,23 @@
 #include "core/conlang/languageenums.h"
 
-#include "core/conlang/enumtable.h"
+#include "core/foundation/enumnames.h"
 
 namespace iw::core::conlang {
 
-using detail::enumFromName;
-using detail::EnumName;
-using detail::enumName;
+using foundation::enumFromName;
+using foundation::EnumName;
+using foundation::enumNameOrFirst;
 
 namespace {
 
-const EnumName<Typology> typologyNames[] = {
+constexpr EnumName<Typology> typologyNames[] = {
     { Typology::isolating, u"isolating" },
     { Typology::agglutinative, u"agglutinative" },
     { Typology::fusional, u"fusional" },
     { Typology::polysynthetic, u"polysynthetic" },
 };
 
-const EnumName<WordOrder> wordOrderNames[] = {
+constexpr EnumName<WordOrder> wordOrderNames[] = {
     { WordOrder::SVO, u"SVO" },
     { WordOrder::SOV, u"SOV" },
     { WordOrder::VSO, u"VSO" },
@@ -27,12 +27,12 @@ const EnumName<WordOrder> wordOrderNames[] = {
     { WordOrder::free, u"free" },
 };
 
-const EnumName<AdjectivePosition> adjectivePositionNames[] = {
+constexpr EnumName<AdjectivePosition> adjectivePositionNames[] = {
     { AdjectivePosition::before, u"before" },
     { AdjectivePosition::after, u"after" },
 };
 
-const EnumName<AffixType> affixTypeNames[] = {
+constexpr EnumName<AffixType> affixTypeNames[] = {
     { AffixType::none, u"none" },
     { AffixType::prefix, u"prefix" },
     { AffixType::suffix, u"suffix" },
@@ -41,7 +41,7 @@ const EnumName<AffixType> affixTypeNames[] = {
     { AffixType::root, u"root" },
 };
 
-const EnumName<PhonemeClass> phonemeClassNames[] = {
+constexpr EnumName<PhonemeClass> phonemeClassNames[] = {
     { PhonemeClass::consonant, u"consonant" },
     { PhonemeClass::vowel, u"vowel" },
     { PhonemeClass::glide, u"glide" },
@@ -50,7 +50,7 @@ const EnumName<PhonemeClass> phonemeClassNames[] = {
     { PhonemeClass::other, u"other" },
 };
 
-const EnumName<Dropoff> dropoffNames[] = {
+constexpr EnumName<Dropoff> dropoffNames[] = {
     { Dropoff::equiprobable, u"equiprobable" },
     { Dropoff::slow, u"slow" },
     { Dropoff::medium, u"medium" },
@@ -61,7 +61,7 @@ const EnumName<Dropoff> dropoffNames[] = {
 
 QString typologyName(Typology value)
 {
-    return enumName(typologyNames, value);
+    return enumNameOrFirst(typologyNames, value);
 }
 
 std::optional<Typology> typologyFromName(QStringView name)
@@ -71,7 +71,7 @@ std::optional<Typology> typologyFromName(QStringView name)
 
 QString wordOrderName(WordOrder value)
 {
-    return enumName(wordOrderNames, value);
+    return enumNameOrFirst(wordOrderNames, value);
 }
 
 std::optional<WordOrder> wordOrderFromName(QStringView name)
@@ -81,7 +81,7 @@ std::optional<WordOrder> wordOrderFromName(QStringView name)
 
 QString adjectivePositionName(AdjectivePosition value)
 {
-    return enumName(adjectivePositionNames, value);
+    return enumNameOrFirst(adjectivePositionNames, value);
 }
 
 std::optional<AdjectivePosition> adjectivePositionFromName(QStringView name)
@@ -91,7 +91,7 @@ std::optional<AdjectivePosition> adjectivePositionFromName(QStringView name)
 
 QString affixTypeName(AffixType value)
 {
-    return enumName(affixTypeNames, value);
+    return enumNameOrFirst(affixTypeNames, value);
 }
 
 std::optional<AffixType> affixTypeFromName(QStringView name)
@@ -101,7 +101,7 @@ std::optional<AffixType> affixTypeFromName(QStringView name)
 
 QString phonemeClassName(PhonemeClass value)
 {
-    return enumName(phonemeClassNames, value);
+    return enumNameOrFirst(phonemeClassNames, value);
 }
 
 std::optional<PhonemeClass> phonemeClassFromName(QStringView name)
@@ -111,7 +111,7 @@ std::optional<PhonemeClass> phonemeClassFromName(QStringView name)
 
 QString dropoffName(Dropoff value)
 {
-    return enumName(dropoffNames, value);
+    return enumNameOrFirst(dropoffNames, value);
 }
 
 std::optional<Dropoff> dropoffFromName(QStringView name)

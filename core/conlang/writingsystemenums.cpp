@@ -1,25 +1,25 @@
 #include "core/conlang/writingsystemenums.h"
 
-#include "core/conlang/enumtable.h"
+#include "core/foundation/enumnames.h"
 
 namespace iw::core::conlang {
 
-using detail::enumFromName;
-using detail::EnumName;
-using detail::enumName;
+using foundation::enumFromName;
+using foundation::EnumName;
+using foundation::enumNameOrFirst;
 
 namespace {
 
 // Each table starts with its fallback row.
 
-const EnumName<WritingDirection> directionNames[] = {
+constexpr EnumName<WritingDirection> directionNames[] = {
     { WritingDirection::ltr, u"ltr" },
     { WritingDirection::rtl, u"rtl" },
     { WritingDirection::ttb, u"ttb" },
     { WritingDirection::btt, u"btt" },
 };
 
-const EnumName<GlyphTransform> transformNames[] = {
+constexpr EnumName<GlyphTransform> transformNames[] = {
     { GlyphTransform::mirrorY, u"mirror-y" },
     { GlyphTransform::mirrorX, u"mirror-x" },
     { GlyphTransform::rotate180, u"rotate180" },
@@ -27,19 +27,19 @@ const EnumName<GlyphTransform> transformNames[] = {
     { GlyphTransform::rotate270, u"rotate270" },
 };
 
-const EnumName<GuideOrientation> orientationNames[] = {
+constexpr EnumName<GuideOrientation> orientationNames[] = {
     { GuideOrientation::horizontal, u"horizontal" },
     { GuideOrientation::vertical, u"vertical" },
 };
 
-const EnumName<PressureModel> pressureNames[] = {
+constexpr EnumName<PressureModel> pressureNames[] = {
     { PressureModel::combined, u"combined" },
     { PressureModel::captured, u"captured" },
     { PressureModel::synthesised, u"synthesised" },
     { PressureModel::uniform, u"uniform" },
 };
 
-const EnumName<UnitKind> unitKindNames[] = {
+constexpr EnumName<UnitKind> unitKindNames[] = {
     { UnitKind::phoneme, u"phoneme" },
     { UnitKind::syllable, u"syllable" },
     { UnitKind::morpheme, u"morpheme" },
@@ -47,19 +47,19 @@ const EnumName<UnitKind> unitKindNames[] = {
     { UnitKind::free, u"free" },
 };
 
-const EnumName<StrokeSmoothing> smoothingNames[] = {
+constexpr EnumName<StrokeSmoothing> smoothingNames[] = {
     { StrokeSmoothing::catmull, u"catmull" },
     { StrokeSmoothing::quad, u"quad" },
     { StrokeSmoothing::none, u"none" },
 };
 
-const EnumName<ArticulationStrategy> strategyNames[] = {
+constexpr EnumName<ArticulationStrategy> strategyNames[] = {
     { ArticulationStrategy::nearest, u"nearest" },
     { ArticulationStrategy::time, u"time" },
     { ArticulationStrategy::convex, u"convex" },
 };
 
-const EnumName<ArticulationMarkKind> markKindNames[] = {
+constexpr EnumName<ArticulationMarkKind> markKindNames[] = {
     { ArticulationMarkKind::ripple, u"ripple" },
     { ArticulationMarkKind::jagged, u"jagged" },
     { ArticulationMarkKind::split, u"split" },
@@ -71,7 +71,7 @@ const EnumName<ArticulationMarkKind> markKindNames[] = {
 
 QString writingDirectionName(WritingDirection value)
 {
-    return enumName(directionNames, value);
+    return enumNameOrFirst(directionNames, value);
 }
 
 std::optional<WritingDirection> writingDirectionFromName(QStringView name)
@@ -81,7 +81,7 @@ std::optional<WritingDirection> writingDirectionFromName(QStringView name)
 
 QString glyphTransformName(GlyphTransform value)
 {
-    return enumName(transformNames, value);
+    return enumNameOrFirst(transformNames, value);
 }
 
 std::optional<GlyphTransform> glyphTransformFromName(QStringView name)
@@ -91,7 +91,7 @@ std::optional<GlyphTransform> glyphTransformFromName(QStringView name)
 
 QString guideOrientationName(GuideOrientation value)
 {
-    return enumName(orientationNames, value);
+    return enumNameOrFirst(orientationNames, value);
 }
 
 std::optional<GuideOrientation> guideOrientationFromName(QStringView name)
@@ -101,7 +101,7 @@ std::optional<GuideOrientation> guideOrientationFromName(QStringView name)
 
 QString pressureModelName(PressureModel value)
 {
-    return enumName(pressureNames, value);
+    return enumNameOrFirst(pressureNames, value);
 }
 
 std::optional<PressureModel> pressureModelFromName(QStringView name)
@@ -111,7 +111,7 @@ std::optional<PressureModel> pressureModelFromName(QStringView name)
 
 QString unitKindName(UnitKind value)
 {
-    return enumName(unitKindNames, value);
+    return enumNameOrFirst(unitKindNames, value);
 }
 
 std::optional<UnitKind> unitKindFromName(QStringView name)
@@ -121,7 +121,7 @@ std::optional<UnitKind> unitKindFromName(QStringView name)
 
 QString strokeSmoothingName(StrokeSmoothing value)
 {
-    return enumName(smoothingNames, value);
+    return enumNameOrFirst(smoothingNames, value);
 }
 
 std::optional<StrokeSmoothing> strokeSmoothingFromName(QStringView name)
@@ -131,7 +131,7 @@ std::optional<StrokeSmoothing> strokeSmoothingFromName(QStringView name)
 
 QString articulationStrategyName(ArticulationStrategy value)
 {
-    return enumName(strategyNames, value);
+    return enumNameOrFirst(strategyNames, value);
 }
 
 std::optional<ArticulationStrategy> articulationStrategyFromName(QStringView name)
@@ -141,7 +141,7 @@ std::optional<ArticulationStrategy> articulationStrategyFromName(QStringView nam
 
 QString articulationMarkKindName(ArticulationMarkKind value)
 {
-    return enumName(markKindNames, value);
+    return enumNameOrFirst(markKindNames, value);
 }
 
 std::optional<ArticulationMarkKind> articulationMarkKindFromName(QStringView name)

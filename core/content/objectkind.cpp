@@ -1,13 +1,12 @@
 #include "core/content/objectkind.h"
 
-#include <array>
-#include <utility>
+#include "core/foundation/enumnames.h"
 
 namespace iw::core::content {
 
 namespace {
 
-constexpr std::array<std::pair<ObjectKind, QStringView>, 15> kKindNames { {
+constexpr foundation::EnumName<ObjectKind> kKindNames[] = {
     { ObjectKind::document, u"document" },
     { ObjectKind::entity, u"entity" },
     { ObjectKind::spreadsheet, u"spreadsheet" },
@@ -23,26 +22,18 @@ constexpr std::array<std::pair<ObjectKind, QStringView>, 15> kKindNames { {
     { ObjectKind::language, u"language" },
     { ObjectKind::random_table, u"random_table" },
     { ObjectKind::stat_block, u"stat_block" },
-} };
+};
 
 } // namespace
 
 QString objectKindName(ObjectKind kind)
 {
-    for (const auto &[value, name] : kKindNames) {
-        if (value == kind)
-            return name.toString();
-    }
-    return {};
+    return foundation::enumName(kKindNames, kind);
 }
 
 std::optional<ObjectKind> objectKindFromName(QStringView name)
 {
-    for (const auto &[value, text] : kKindNames) {
-        if (text == name)
-            return value;
-    }
-    return std::nullopt;
+    return foundation::enumFromName(kKindNames, name);
 }
 
 } // namespace iw::core::content

@@ -1,8 +1,25 @@
 #include "core/document/document.h"
 
+#include "core/foundation/enumnames.h"
+
 #include <algorithm>
 
 namespace iw::core::document {
+
+namespace {
+
+constexpr foundation::EnumName<DocumentKind> kDocumentKindNames[] = {
+    { DocumentKind::prose, u"prose" },
+    { DocumentKind::screenplay, u"screenplay" },
+    { DocumentKind::note, u"note" },
+};
+
+constexpr foundation::EnumName<BodyFormat> kBodyFormatNames[] = {
+    { BodyFormat::markdown, u"markdown" },
+    { BodyFormat::html, u"html" },
+};
+
+} // namespace
 
 Document::Document(ContentId id, DocumentKind kind, QString title)
     : ContentObject(id, content::ObjectKind::document), m_kind(kind), m_title(std::move(title))
@@ -15,44 +32,22 @@ void Document::setTensionLevel(int level)
 
 QString documentKindName(DocumentKind kind)
 {
-    switch (kind) {
-    case DocumentKind::prose:
-        return QStringLiteral("prose");
-    case DocumentKind::screenplay:
-        return QStringLiteral("screenplay");
-    case DocumentKind::note:
-        return QStringLiteral("note");
-    }
-    return {};
+    return foundation::enumName(kDocumentKindNames, kind);
 }
 
 std::optional<DocumentKind> documentKindFromName(QStringView name)
 {
-    for (DocumentKind kind : { DocumentKind::prose, DocumentKind::screenplay, DocumentKind::note }) {
-        if (name == documentKindName(kind))
-            return kind;
-    }
-    return std::nullopt;
+    return foundation::enumFromName(kDocumentKindNames, name);
 }
 
 QString bodyFormatName(BodyFormat format)
 {
-    switch (format) {
-    case BodyFormat::markdown:
-        return QStringLiteral("markdown");
-    case BodyFormat::html:
-        return QStringLiteral("html");
-    }
-    return {};
+    return foundation::enumName(kBodyFormatNames, format);
 }
 
 std::optional<BodyFormat> bodyFormatFromName(QStringView name)
 {
-    for (BodyFormat format : { BodyFormat::markdown, BodyFormat::html }) {
-        if (name == bodyFormatName(format))
-            return format;
-    }
-    return std::nullopt;
+    return foundation::enumFromName(kBodyFormatNames, name);
 }
 
 int countWords(const QString &text)

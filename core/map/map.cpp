@@ -1,31 +1,30 @@
 #include "core/map/map.h"
 
+#include "core/foundation/enumnames.h"
+
 #include <algorithm>
 
 namespace iw::core::map {
 
+namespace {
+
+// None first: every number outside the table is written as no grid.
+constexpr foundation::EnumName<MapGridKind> kGridKindNames[] = {
+    { MapGridKind::none, u"none" },
+    { MapGridKind::square, u"square" },
+    { MapGridKind::hex, u"hex" },
+};
+
+} // namespace
+
 QString mapGridKindName(int gridKind)
 {
-    switch (static_cast<MapGridKind>(gridKind)) {
-    case MapGridKind::square:
-        return QStringLiteral("square");
-    case MapGridKind::hex:
-        return QStringLiteral("hex");
-    case MapGridKind::none:
-        break;
-    }
-    return QStringLiteral("none");
+    return foundation::enumNameOrFirst(kGridKindNames, static_cast<MapGridKind>(gridKind));
 }
 
 std::optional<MapGridKind> mapGridKindFromName(QStringView name)
 {
-    if (name == u"none")
-        return MapGridKind::none;
-    if (name == u"square")
-        return MapGridKind::square;
-    if (name == u"hex")
-        return MapGridKind::hex;
-    return std::nullopt;
+    return foundation::enumFromName(kGridKindNames, name);
 }
 
 Map::Map(ContentId id, QString title) : ContentObject(id, content::ObjectKind::map), m_title(std::move(title))

@@ -1,5 +1,7 @@
 #include "core/media/media.h"
 
+#include "core/foundation/enumnames.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -8,20 +10,20 @@ namespace iw::core::media {
 
 namespace {
 
-constexpr std::array<std::pair<MediaKind, QStringView>, 5> kKindNames { {
+constexpr foundation::EnumName<MediaKind> kKindNames[] = {
     { MediaKind::image, u"image" },
     { MediaKind::audio, u"audio" },
     { MediaKind::video, u"video" },
     { MediaKind::pdf, u"pdf" },
     { MediaKind::other, u"other" },
-} };
+};
 
-constexpr std::array<std::pair<AnnotationType, QStringView>, 4> kAnnotationNames { {
+constexpr foundation::EnumName<AnnotationType> kAnnotationNames[] = {
     { AnnotationType::rectangle, u"rectangle" },
     { AnnotationType::ellipse, u"ellipse" },
     { AnnotationType::arrow, u"arrow" },
     { AnnotationType::text, u"text" },
-} };
+};
 
 constexpr std::array<std::pair<QStringView, MediaKind>, 15> kExtensions { {
     { u"png", MediaKind::image },
@@ -41,46 +43,26 @@ constexpr std::array<std::pair<QStringView, MediaKind>, 15> kExtensions { {
     { u"pdf", MediaKind::pdf },
 } };
 
-template <typename Enum, std::size_t N>
-QString nameOf(const std::array<std::pair<Enum, QStringView>, N> &table, Enum value)
-{
-    for (const auto &[entry, name] : table) {
-        if (entry == value)
-            return name.toString();
-    }
-    return {};
-}
-
-template <typename Enum, std::size_t N>
-std::optional<Enum> valueOf(const std::array<std::pair<Enum, QStringView>, N> &table, QStringView name)
-{
-    for (const auto &[entry, text] : table) {
-        if (text == name)
-            return entry;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 QString mediaKindName(MediaKind kind)
 {
-    return nameOf(kKindNames, kind);
+    return foundation::enumName(kKindNames, kind);
 }
 
 std::optional<MediaKind> mediaKindFromName(QStringView name)
 {
-    return valueOf(kKindNames, name);
+    return foundation::enumFromName(kKindNames, name);
 }
 
 QString annotationTypeName(AnnotationType type)
 {
-    return nameOf(kAnnotationNames, type);
+    return foundation::enumName(kAnnotationNames, type);
 }
 
 std::optional<AnnotationType> annotationTypeFromName(QStringView name)
 {
-    return valueOf(kAnnotationNames, name);
+    return foundation::enumFromName(kAnnotationNames, name);
 }
 
 MediaKind mediaKindForPath(QStringView fileName)

@@ -1,19 +1,20 @@
 #include "core/research/source.h"
 
-#include <array>
+#include "core/foundation/enumnames.h"
 
 namespace iw::core::research {
 
 namespace {
 
+// The stored name beside the label shown to the writer.
 struct SourceTypeRow
 {
-    SourceType type;
+    SourceType value;
     QStringView name;
     QStringView label;
 };
 
-constexpr std::array<SourceTypeRow, 11> kSourceTypes { {
+constexpr SourceTypeRow kSourceTypes[] = {
     { SourceType::book, u"book", u"Book" },
     { SourceType::chapter, u"chapter", u"Book Chapter" },
     { SourceType::articleJournal, u"article-journal", u"Journal Article" },
@@ -25,38 +26,24 @@ constexpr std::array<SourceTypeRow, 11> kSourceTypes { {
     { SourceType::paperConference, u"paper-conference", u"Conference Paper" },
     { SourceType::manuscript, u"manuscript", u"Manuscript" },
     { SourceType::other, u"other", u"Other" },
-} };
-
-const SourceTypeRow *rowOf(SourceType type)
-{
-    for (const SourceTypeRow &row : kSourceTypes) {
-        if (row.type == type)
-            return &row;
-    }
-    return nullptr;
-}
+};
 
 } // namespace
 
 QString sourceTypeName(SourceType type)
 {
-    const SourceTypeRow *row = rowOf(type);
-    return row ? row->name.toString() : QString();
+    return foundation::enumName(kSourceTypes, type);
 }
 
 QString sourceTypeLabel(SourceType type)
 {
-    const SourceTypeRow *row = rowOf(type);
+    const SourceTypeRow *row = foundation::enumRow(kSourceTypes, type);
     return row ? row->label.toString() : QString();
 }
 
 std::optional<SourceType> sourceTypeFromName(QStringView name)
 {
-    for (const SourceTypeRow &row : kSourceTypes) {
-        if (row.name == name)
-            return row.type;
-    }
-    return std::nullopt;
+    return foundation::enumFromName(kSourceTypes, name);
 }
 
 Source::Source(ContentId id, SourceType type, QString title)

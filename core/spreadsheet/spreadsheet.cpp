@@ -1,5 +1,7 @@
 #include "core/spreadsheet/spreadsheet.h"
 
+#include "core/foundation/enumnames.h"
+
 #include <atomic>
 
 namespace iw::core::spreadsheet {
@@ -7,6 +9,22 @@ namespace iw::core::spreadsheet {
 namespace {
 
 std::atomic<std::uint64_t> g_revisionCounter { 1 };
+
+// Each table starts with the name a value outside it is written as.
+constexpr foundation::EnumName<CellAlignment> kAlignmentNames[] = {
+    { CellAlignment::default_, u"default" },
+    { CellAlignment::left, u"left" },
+    { CellAlignment::center, u"center" },
+    { CellAlignment::right, u"right" },
+};
+
+constexpr foundation::EnumName<CellNumberFormat> kNumberFormatNames[] = {
+    { CellNumberFormat::general, u"general" },
+    { CellNumberFormat::number, u"number" },
+    { CellNumberFormat::currency, u"currency" },
+    { CellNumberFormat::percent, u"percent" },
+    { CellNumberFormat::scientific, u"scientific" },
+};
 
 } // namespace
 
@@ -17,52 +35,22 @@ std::uint64_t takeSpreadsheetRevision()
 
 QString cellAlignmentName(CellAlignment alignment)
 {
-    switch (alignment) {
-    case CellAlignment::left:
-        return QStringLiteral("left");
-    case CellAlignment::center:
-        return QStringLiteral("center");
-    case CellAlignment::right:
-        return QStringLiteral("right");
-    default:
-        return QStringLiteral("default");
-    }
+    return foundation::enumNameOrFirst(kAlignmentNames, alignment);
 }
 
 QString cellNumberFormatName(CellNumberFormat format)
 {
-    switch (format) {
-    case CellNumberFormat::number:
-        return QStringLiteral("number");
-    case CellNumberFormat::currency:
-        return QStringLiteral("currency");
-    case CellNumberFormat::percent:
-        return QStringLiteral("percent");
-    case CellNumberFormat::scientific:
-        return QStringLiteral("scientific");
-    default:
-        return QStringLiteral("general");
-    }
+    return foundation::enumNameOrFirst(kNumberFormatNames, format);
 }
 
 CellAlignment cellAlignmentFromName(const QString &name, CellAlignment fallback)
 {
-    for (CellAlignment value :
-        { CellAlignment::default_, CellAlignment::left, CellAlignment::center, CellAlignment::right }) {
-        if (name == cellAlignmentName(value))
-            return value;
-    }
-    return fallback;
+    return foundation::enumFromName(kAlignmentNames, name).value_or(fallback);
 }
 
 CellNumberFormat cellNumberFormatFromName(const QString &name, CellNumberFormat fallback)
 {
-    for (CellNumberFormat value : { CellNumberFormat::general, CellNumberFormat::number, CellNumberFormat::currency,
-             CellNumberFormat::percent, CellNumberFormat::scientific }) {
-        if (name == cellNumberFormatName(value))
-            return value;
-    }
-    return fallback;
+    return foundation::enumFromName(kNumberFormatNames, name).value_or(fallback);
 }
 
 bool CellFormat::isDefault() const

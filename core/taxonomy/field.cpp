@@ -1,13 +1,14 @@
 #include "core/taxonomy/field.h"
 
-#include <array>
+#include "core/foundation/enumnames.h"
+
 #include <utility>
 
 namespace iw::core::taxonomy {
 
 namespace {
 
-constexpr std::array<std::pair<FieldType, QStringView>, 7> kFieldTypeNames { {
+constexpr foundation::EnumName<FieldType> kFieldTypeNames[] = {
     { FieldType::text, u"text" },
     { FieldType::number, u"number" },
     { FieldType::boolean, u"boolean" },
@@ -15,26 +16,18 @@ constexpr std::array<std::pair<FieldType, QStringView>, 7> kFieldTypeNames { {
     { FieldType::reference, u"reference" },
     { FieldType::choice, u"choice" },
     { FieldType::url, u"url" },
-} };
+};
 
 } // namespace
 
 QString fieldTypeName(FieldType type)
 {
-    for (const auto &[value, name] : kFieldTypeNames) {
-        if (value == type)
-            return name.toString();
-    }
-    return {};
+    return foundation::enumName(kFieldTypeNames, type);
 }
 
 std::optional<FieldType> fieldTypeFromName(QStringView name)
 {
-    for (const auto &[value, text] : kFieldTypeNames) {
-        if (text == name)
-            return value;
-    }
-    return std::nullopt;
+    return foundation::enumFromName(kFieldTypeNames, name);
 }
 
 Field::Field(QString key, QString label, FieldType type)

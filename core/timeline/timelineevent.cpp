@@ -1,56 +1,47 @@
 #include "core/timeline/timelineevent.h"
 
 #include "core/calendar/checkedmath.h"
+#include "core/foundation/enumnames.h"
 
 namespace iw::core::timeline {
 
+namespace {
+
+// Each table starts with the name a value outside it is written as.
+constexpr foundation::EnumName<DateQualifier> kDateQualifierNames[] = {
+    { DateQualifier::exact, u"exact" },
+    { DateQualifier::circa, u"circa" },
+    { DateQualifier::before, u"before" },
+    { DateQualifier::after, u"after" },
+    { DateQualifier::during, u"during" },
+};
+
+constexpr foundation::EnumName<ConstraintKind> kConstraintKindNames[] = {
+    { ConstraintKind::after, u"after" },
+    { ConstraintKind::before, u"before" },
+    { ConstraintKind::during, u"during" },
+};
+
+} // namespace
+
 QString dateQualifierName(DateQualifier qualifier)
 {
-    switch (qualifier) {
-    case DateQualifier::exact:
-        break;
-    case DateQualifier::circa:
-        return QStringLiteral("circa");
-    case DateQualifier::before:
-        return QStringLiteral("before");
-    case DateQualifier::after:
-        return QStringLiteral("after");
-    case DateQualifier::during:
-        return QStringLiteral("during");
-    }
-    return QStringLiteral("exact");
+    return foundation::enumNameOrFirst(kDateQualifierNames, qualifier);
 }
 
 std::optional<DateQualifier> dateQualifierFromName(QStringView name)
 {
-    for (DateQualifier q : { DateQualifier::exact, DateQualifier::circa, DateQualifier::before, DateQualifier::after,
-             DateQualifier::during }) {
-        if (name == dateQualifierName(q))
-            return q;
-    }
-    return std::nullopt;
+    return foundation::enumFromName(kDateQualifierNames, name);
 }
 
 QString constraintKindName(ConstraintKind kind)
 {
-    switch (kind) {
-    case ConstraintKind::after:
-        break;
-    case ConstraintKind::before:
-        return QStringLiteral("before");
-    case ConstraintKind::during:
-        return QStringLiteral("during");
-    }
-    return QStringLiteral("after");
+    return foundation::enumNameOrFirst(kConstraintKindNames, kind);
 }
 
 std::optional<ConstraintKind> constraintKindFromName(QStringView name)
 {
-    for (ConstraintKind k : { ConstraintKind::after, ConstraintKind::before, ConstraintKind::during }) {
-        if (name == constraintKindName(k))
-            return k;
-    }
-    return std::nullopt;
+    return foundation::enumFromName(kConstraintKindNames, name);
 }
 
 TimelineEvent::TimelineEvent(ContentId id, ContentId timelineId, QString title)

@@ -1,130 +1,143 @@
 #include "core/timeline/timelinerecords.h"
 
-#include <array>
+#include "core/foundation/enumnames.h"
 
 namespace iw::core::timeline {
 
 namespace {
 
-// Name tables, indexed by the enumeration's value (0..N-1).
-constexpr std::array<const char16_t *, 7> colorByNames
-    = { u"none", u"character", u"location", u"thread", u"tag", u"status", u"goodBad" };
-constexpr std::array<const char16_t *, 7> groupByNames
-    = { u"none", u"timeline", u"character", u"location", u"thread", u"pov", u"tag" };
-constexpr std::array<const char16_t *, 2> densityNames = { u"comfortable", u"compact" };
-constexpr std::array<const char16_t *, 5> labelPlacementNames = { u"auto", u"above", u"below", u"inline", u"hidden" };
-constexpr std::array<const char16_t *, 3> labelFormatNames = { u"titleOnly", u"titleAndYear", u"titleAndFullDate" };
-constexpr std::array<const char16_t *, 3> seriesShapeNames = { u"line", u"area", u"stepped" };
-
-struct ComparisonEntry
-{
-    const char16_t *name;
-    const char16_t *phrase;
+// Each table starts with the name a value outside it is written as.
+constexpr foundation::EnumName<TimelineColorBy> kColorByNames[] = {
+    { TimelineColorBy::none, u"none" },
+    { TimelineColorBy::character, u"character" },
+    { TimelineColorBy::location, u"location" },
+    { TimelineColorBy::thread, u"thread" },
+    { TimelineColorBy::tag, u"tag" },
+    { TimelineColorBy::status, u"status" },
+    { TimelineColorBy::goodBad, u"goodBad" },
 };
-constexpr std::array<ComparisonEntry, 11> comparisons = { {
-    { u"equals", u"must be" },
-    { u"notEquals", u"must not be" },
-    { u"contains", u"must contain" },
-    { u"notContains", u"must not contain" },
-    { u"lessThan", u"must be less than" },
-    { u"lessOrEqual", u"must be at most" },
-    { u"greaterThan", u"must be greater than" },
-    { u"greaterOrEqual", u"must be at least" },
-    { u"isEmpty", u"must be empty" },
-    { u"isNonEmpty", u"must be non-empty" },
-    { u"oneOf", u"must be one of" },
-} };
 
-template <typename Enum, std::size_t N> QString nameOf(const std::array<const char16_t *, N> &names, Enum value)
-{
-    const auto index = static_cast<std::int64_t>(static_cast<std::int32_t>(value));
-    if (index < 0 || index >= std::int64_t(N))
-        return QString::fromUtf16(names[0]);
-    return QString::fromUtf16(names[std::size_t(index)]);
-}
+constexpr foundation::EnumName<TimelineGroupBy> kGroupByNames[] = {
+    { TimelineGroupBy::none, u"none" },
+    { TimelineGroupBy::timeline, u"timeline" },
+    { TimelineGroupBy::character, u"character" },
+    { TimelineGroupBy::location, u"location" },
+    { TimelineGroupBy::thread, u"thread" },
+    { TimelineGroupBy::pov, u"pov" },
+    { TimelineGroupBy::tag, u"tag" },
+};
 
-template <typename Enum, std::size_t N>
-std::optional<Enum> parse(const std::array<const char16_t *, N> &names, QStringView name)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (name == QStringView(names[i]))
-            return static_cast<Enum>(i);
-    }
-    return std::nullopt;
-}
+constexpr foundation::EnumName<TimelineDensity> kDensityNames[] = {
+    { TimelineDensity::comfortable, u"comfortable" },
+    { TimelineDensity::compact, u"compact" },
+};
 
-std::optional<std::size_t> comparisonIndex(ContinuityComparison comparison)
+constexpr foundation::EnumName<TimelineLabelPlacement> kLabelPlacementNames[] = {
+    { TimelineLabelPlacement::automatic, u"auto" },
+    { TimelineLabelPlacement::above, u"above" },
+    { TimelineLabelPlacement::below, u"below" },
+    { TimelineLabelPlacement::inlined, u"inline" },
+    { TimelineLabelPlacement::hidden, u"hidden" },
+};
+
+constexpr foundation::EnumName<TimelineLabelFormat> kLabelFormatNames[] = {
+    { TimelineLabelFormat::titleOnly, u"titleOnly" },
+    { TimelineLabelFormat::titleAndYear, u"titleAndYear" },
+    { TimelineLabelFormat::titleAndFullDate, u"titleAndFullDate" },
+};
+
+constexpr foundation::EnumName<TimelineSeriesShape> kSeriesShapeNames[] = {
+    { TimelineSeriesShape::line, u"line" },
+    { TimelineSeriesShape::area, u"area" },
+    { TimelineSeriesShape::stepped, u"stepped" },
+};
+
+struct ComparisonRow
 {
-    const auto index = static_cast<std::int64_t>(static_cast<std::int32_t>(comparison));
-    if (index < 0 || index >= std::int64_t(comparisons.size()))
-        return std::nullopt;
-    return std::size_t(index);
-}
+    ContinuityComparison value;
+    QStringView name;
+    QStringView phrase;
+};
+
+constexpr ComparisonRow kComparisons[] = {
+    { ContinuityComparison::equals, u"equals", u"must be" },
+    { ContinuityComparison::notEquals, u"notEquals", u"must not be" },
+    { ContinuityComparison::contains, u"contains", u"must contain" },
+    { ContinuityComparison::notContains, u"notContains", u"must not contain" },
+    { ContinuityComparison::lessThan, u"lessThan", u"must be less than" },
+    { ContinuityComparison::lessOrEqual, u"lessOrEqual", u"must be at most" },
+    { ContinuityComparison::greaterThan, u"greaterThan", u"must be greater than" },
+    { ContinuityComparison::greaterOrEqual, u"greaterOrEqual", u"must be at least" },
+    { ContinuityComparison::isEmpty, u"isEmpty", u"must be empty" },
+    { ContinuityComparison::isNonEmpty, u"isNonEmpty", u"must be non-empty" },
+    { ContinuityComparison::oneOf, u"oneOf", u"must be one of" },
+};
 
 } // namespace
 
 QString timelineColorByName(TimelineColorBy value)
 {
-    return nameOf(colorByNames, value);
+    return foundation::enumNameOrFirst(kColorByNames, value);
 }
 std::optional<TimelineColorBy> timelineColorByFromName(QStringView name)
 {
-    return parse<TimelineColorBy>(colorByNames, name);
+    return foundation::enumFromName(kColorByNames, name);
 }
 
 QString timelineGroupByName(TimelineGroupBy value)
 {
-    return nameOf(groupByNames, value);
+    return foundation::enumNameOrFirst(kGroupByNames, value);
 }
 std::optional<TimelineGroupBy> timelineGroupByFromName(QStringView name)
 {
-    return parse<TimelineGroupBy>(groupByNames, name);
+    return foundation::enumFromName(kGroupByNames, name);
 }
 
 QString timelineDensityName(TimelineDensity value)
 {
-    return nameOf(densityNames, value);
+    return foundation::enumNameOrFirst(kDensityNames, value);
 }
 std::optional<TimelineDensity> timelineDensityFromName(QStringView name)
 {
-    return parse<TimelineDensity>(densityNames, name);
+    return foundation::enumFromName(kDensityNames, name);
 }
 
 QString timelineLabelPlacementName(TimelineLabelPlacement value)
 {
-    return nameOf(labelPlacementNames, value);
+    return foundation::enumNameOrFirst(kLabelPlacementNames, value);
 }
 std::optional<TimelineLabelPlacement> timelineLabelPlacementFromName(QStringView name)
 {
-    return parse<TimelineLabelPlacement>(labelPlacementNames, name);
+    return foundation::enumFromName(kLabelPlacementNames, name);
 }
 
 QString timelineLabelFormatName(TimelineLabelFormat value)
 {
-    return nameOf(labelFormatNames, value);
+    return foundation::enumNameOrFirst(kLabelFormatNames, value);
 }
 std::optional<TimelineLabelFormat> timelineLabelFormatFromName(QStringView name)
 {
-    return parse<TimelineLabelFormat>(labelFormatNames, name);
+    return foundation::enumFromName(kLabelFormatNames, name);
 }
 
 QString timelineSeriesShapeName(TimelineSeriesShape value)
 {
-    return nameOf(seriesShapeNames, value);
+    return foundation::enumNameOrFirst(kSeriesShapeNames, value);
 }
 std::optional<TimelineSeriesShape> timelineSeriesShapeFromName(QStringView name)
 {
-    return parse<TimelineSeriesShape>(seriesShapeNames, name);
+    return foundation::enumFromName(kSeriesShapeNames, name);
 }
 
 QString continuityComparisonName(ContinuityComparison comparison)
 {
-    return QString::fromUtf16(comparisons[comparisonIndex(comparison).value_or(0)].name);
+    return foundation::enumNameOrFirst(kComparisons, comparison);
 }
 
 QString continuityComparisonPhrase(ContinuityComparison comparison)
 {
-    return QString::fromUtf16(comparisons[comparisonIndex(comparison).value_or(0)].phrase);
+    const ComparisonRow *row = foundation::enumRow(kComparisons, comparison);
+    return (row ? *row : kComparisons[0]).phrase.toString();
 }
 
 bool continuityComparisonNeedsValue(ContinuityComparison comparison)
@@ -142,9 +155,9 @@ std::optional<ContinuityComparison> continuityComparisonFromName(QStringView nam
             continue;
         normalised.append(c.toLower());
     }
-    for (std::size_t i = 0; i < comparisons.size(); ++i) {
-        if (normalised == QString::fromUtf16(comparisons[i].name).toLower())
-            return static_cast<ContinuityComparison>(i);
+    for (const ComparisonRow &row : kComparisons) {
+        if (normalised == row.name.toString().toLower())
+            return row.value;
     }
     return std::nullopt;
 }
