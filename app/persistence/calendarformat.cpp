@@ -1,10 +1,10 @@
 #include "app/persistence/calendarformat.h"
 
+#include "app/persistence/formatvalues.h"
+#include "app/persistence/jsonfile.h"
 #include "core/project/project.h"
 
 #include <QtCore/QJsonValue>
-
-#include <limits>
 
 namespace iw::app::persistence {
 
@@ -15,23 +15,6 @@ using core::calendar::CalendarEra;
 using core::calendar::CalendarMonth;
 using core::calendar::Reckoning;
 
-// A whole JSON number within 64 bits, else the fallback (fractions, numbers
-// beyond the range and other types alike).
-std::int64_t readInt64(const QJsonValue &value, std::int64_t fallback)
-{
-    if (!value.isDouble())
-        return fallback;
-    return value.toInteger(fallback);
-}
-
-int readInt32(const QJsonValue &value, int fallback)
-{
-    const std::int64_t wide = readInt64(value, fallback);
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        return fallback;
-    return int(wide);
-}
-
 } // namespace
 
 QJsonObject calendarToJson(const Calendar &calendar)
@@ -39,9 +22,7 @@ QJsonObject calendarToJson(const Calendar &calendar)
     QJsonArray months;
     for (const CalendarMonth &month : calendar.months())
         months.append(QJsonObject { { QStringLiteral("name"), month.name }, { QStringLiteral("days"), month.days } });
-    QJsonArray weekdays;
-    for (const QString &weekday : calendar.weekdays())
-        weekdays.append(weekday);
+    const QJsonArray weekdays = stringListToJson(calendar.weekdays());
     QJsonArray eras;
     for (const CalendarEra &era : calendar.eras()) {
         eras.append(QJsonObject { { QStringLiteral("name"), era.name },
@@ -59,14 +40,12 @@ void readCalendar(Calendar &calendar, const QJsonObject &object)
     std::vector<CalendarMonth> months;
     for (const QJsonValue &element : object.value(u"months").toArray()) {
         const QJsonObject month = element.toObject();
-        months.push_back({ month.value(u"name").toString(), readInt32(month.value(u"days"), 0) });
+        months.push_back({ month.value(u"name").toString(), formatvalues::intOr(month.value(u"days"), 0) });
     }
     if (!months.empty())
         calendar.setMonths(std::move(months));
 
-    std::vector<QString> weekdays;
-    for (const QJsonValue &element : object.value(u"weekdays").toArray())
-        weekdays.push_back(element.toString());
+    std::vector<QString> weekdays = formatvalues::textList(object.value(u"weekdays"));
     if (!weekdays.empty())
         calendar.setWeekdays(std::move(weekdays));
 
@@ -75,7 +54,7 @@ void readCalendar(Calendar &calendar, const QJsonObject &object)
     std::vector<CalendarEra> eras;
     for (const QJsonValue &element : object.value(u"eras").toArray()) {
         const QJsonObject era = element.toObject();
-        eras.push_back({ era.value(u"name").toString(), readInt64(era.value(u"startYear"), 1),
+        eras.push_back({ era.value(u"name").toString(), formatvalues::int64Or(era.value(u"startYear"), 1),
             era.value(u"countsDown").toBool(false) });
     }
     if (!eras.empty())
@@ -100,7 +79,7 @@ std::vector<Reckoning> readReckonings(const QJsonObject &projectFile)
         const QJsonObject object = element.toObject();
         Reckoning reckoning;
         reckoning.name = object.value(u"name").toString();
-        reckoning.epochOffsetMinutes = readInt64(object.value(u"epochOffsetMinutes"), 0);
+        reckoning.epochOffsetMinutes = formatvalues::int64Or(object.value(u"epochOffsetMinutes"), 0);
         readCalendar(reckoning.calendar, object.value(u"calendar").toObject());
         reckonings.push_back(std::move(reckoning));
     }

@@ -1,6 +1,7 @@
 #include "app/persistence/categoryformat.h"
 
 #include "app/persistence/formatvalues.h"
+#include "app/persistence/jsonfile.h"
 #include "core/project/project.h"
 
 #include <QtCore/QDir>
@@ -16,27 +17,6 @@ using core::taxonomy::Category;
 using core::taxonomy::Field;
 
 namespace {
-
-// Key lists drop empty strings and non-strings.
-std::vector<QString> readKeyList(const QJsonValue &value)
-{
-    std::vector<QString> keys;
-    const QJsonArray array = value.toArray();
-    for (const QJsonValue &element : array) {
-        const QString key = element.toString();
-        if (!key.isEmpty())
-            keys.push_back(key);
-    }
-    return keys;
-}
-
-QJsonArray writeKeyList(const std::vector<QString> &keys)
-{
-    QJsonArray array;
-    for (const QString &key : keys)
-        array.append(key);
-    return array;
-}
 
 QString fileMessage(const char *text, const QString &path)
 {
@@ -96,8 +76,8 @@ Result<Category> readCategory(const QJsonObject &object, const QString &path)
     category.setParentId(formatvalues::parseId<CategoryId>(object.value(u"parentId")));
     // A valid entity parent wins over the parent category read before.
     category.setParentEntityId(formatvalues::parseId<ContentId>(object.value(u"parentEntityId")));
-    category.setInheritedKeys(readKeyList(object.value(u"inheritedKeys")));
-    category.setExcludedKeys(readKeyList(object.value(u"excludedKeys")));
+    category.setInheritedKeys(formatvalues::nonEmptyTextList(object.value(u"inheritedKeys")));
+    category.setExcludedKeys(formatvalues::nonEmptyTextList(object.value(u"excludedKeys")));
     category.setSortIndex(formatvalues::intOr(object.value(u"sortIndex"), 0));
 
     const QJsonArray fields = object.value(u"fields").toArray();
@@ -118,10 +98,10 @@ QJsonObject writeCategory(const Category &category)
     object.insert(u"parentId", formatvalues::idText(category.parentId()));
     if (!category.parentEntityId().isNull()) {
         object.insert(u"parentEntityId", category.parentEntityId().toString());
-        object.insert(u"inheritedKeys", writeKeyList(category.inheritedKeys()));
+        object.insert(u"inheritedKeys", stringListToJson(category.inheritedKeys()));
     }
     if (!category.excludedKeys().empty())
-        object.insert(u"excludedKeys", writeKeyList(category.excludedKeys()));
+        object.insert(u"excludedKeys", stringListToJson(category.excludedKeys()));
     if (category.sortIndex() != 0)
         object.insert(u"sortIndex", category.sortIndex());
     QJsonArray fields;

@@ -1,10 +1,10 @@
 #include "app/persistence/chartformat.h"
 
+#include "app/persistence/formatvalues.h"
+#include "app/persistence/jsonfile.h"
 #include "core/chart/chart.h"
 
 #include <QtCore/QJsonArray>
-
-#include <cmath>
 
 namespace iw::app::persistence {
 
@@ -18,10 +18,7 @@ std::unique_ptr<Chart> readChartObject(ContentId id, const QJsonObject &json)
     if (const std::optional<ChartKind> kind = chartKindFromName(json.value(u"kind").toString()))
         chart->setKind(*kind);
 
-    std::vector<QString> categories;
-    for (const QJsonValue &category : json.value(u"categories").toArray())
-        categories.push_back(category.toString());
-    chart->setCategories(std::move(categories));
+    chart->setCategories(formatvalues::textList(json.value(u"categories")));
 
     std::vector<ChartSeries> series;
     for (const QJsonValue &element : json.value(u"series").toArray()) {
@@ -42,15 +39,12 @@ void writeChartObject(QJsonObject &json, const Chart &chart)
 {
     json.insert(u"title", chart.title());
     json.insert(u"kind", chartKindName(chart.kind()));
-    QJsonArray categories;
-    for (const QString &category : chart.categories())
-        categories.append(category);
-    json.insert(u"categories", categories);
+    json.insert(u"categories", stringListToJson(chart.categories()));
     QJsonArray series;
     for (const ChartSeries &one : chart.series()) {
         QJsonArray values;
         for (double value : one.values)
-            values.append(std::isfinite(value) ? value : 0.0);
+            values.append(formatvalues::finiteNumber(value));
         series.append(QJsonObject { { u"name"_s, one.name }, { u"values"_s, values } });
     }
     json.insert(u"series", series);

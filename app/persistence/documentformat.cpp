@@ -1,6 +1,7 @@
 #include "app/persistence/documentformat.h"
 
 #include "app/document/legacymigration.h"
+#include "app/persistence/formatvalues.h"
 #include "core/document/document.h"
 
 #include <QtCore/QJsonArray>
@@ -68,11 +69,6 @@ BodyFormat readBodyFormat(const QJsonValue &value)
     return core::document::bodyFormatFromName(value.toString()).value_or(BodyFormat::html);
 }
 
-ContentId readId(const QJsonValue &value)
-{
-    return ContentId::fromString(value.toString());
-}
-
 QJsonObject elementObject(const QJsonValue &value)
 {
     return value.isObject() ? value.toObject() : QJsonObject();
@@ -82,8 +78,8 @@ QJsonObject elementObject(const QJsonValue &value)
 
 std::unique_ptr<Document> documentFromJson(ContentId id, const QJsonObject &json)
 {
-    const DocumentKind kind = core::document::documentKindFromName(json.value(kKind).toString())
-                                  .value_or(DocumentKind::prose);
+    const DocumentKind kind
+        = core::document::documentKindFromName(json.value(kKind).toString()).value_or(DocumentKind::prose);
     auto document = std::make_unique<Document>(id, kind, json.value(kTitle).toString());
     document->setBody(json.value(kBody).toString());
     document->setSynopsis(json.value(kSynopsis).toString());
@@ -93,26 +89,19 @@ std::unique_ptr<Document> documentFromJson(ContentId id, const QJsonObject &json
     if (json.contains(kSceneInstant))
         document->setSceneInstant(readWholeNumber(json.value(kSceneInstant)));
     document->setWordCountTarget(readInt(json.value(kWordCountTarget)));
-    document->setParentId(readId(json.value(kParentId)));
+    document->setParentId(formatvalues::parseId<ContentId>(json.value(kParentId)));
     document->setSortOrder(readInt(json.value(kSortIndex)));
 
-    std::vector<ContentId> sources;
-    const QJsonArray sourceIds = json.value(kSourceIds).toArray();
-    for (const QJsonValue &element : sourceIds) {
-        const ContentId source = readId(element);
-        if (!source.isNull())
-            sources.push_back(source);
-    }
-    document->setSources(std::move(sources));
+    document->setSources(formatvalues::idList<ContentId>(json.value(kSourceIds)));
     document->setRevisionBaseline(json.value(kRevisionBaseline).toString());
 
     std::vector<DocumentVersion> versions;
     const QJsonArray versionArray = json.value(kVersions).toArray();
     for (const QJsonValue &element : versionArray) {
         const QJsonObject version = elementObject(element);
-        versions.push_back({version.value(kLabel).toString(), version.value(kBody).toString(),
-                            readBodyFormat(version.value(kBodyFormat)),
-                            QDateTime::fromString(version.value(kCreatedAt).toString(), Qt::ISODateWithMs)});
+        versions.push_back({ version.value(kLabel).toString(), version.value(kBody).toString(),
+            readBodyFormat(version.value(kBodyFormat)),
+            QDateTime::fromString(version.value(kCreatedAt).toString(), Qt::ISODateWithMs) });
     }
     document->setVersions(std::move(versions));
 
@@ -120,8 +109,8 @@ std::unique_ptr<Document> documentFromJson(ContentId id, const QJsonObject &json
     const QJsonArray variantArray = json.value(kVariants).toArray();
     for (const QJsonValue &element : variantArray) {
         const QJsonObject variant = elementObject(element);
-        variants.push_back({variant.value(kName).toString(), variant.value(kBody).toString(),
-                            readBodyFormat(variant.value(kBodyFormat))});
+        variants.push_back({ variant.value(kName).toString(), variant.value(kBody).toString(),
+            readBodyFormat(variant.value(kBodyFormat)) });
     }
     document->setVariants(std::move(variants));
     document->setActiveVariant(json.value(kActiveVariant).toString());
@@ -130,8 +119,8 @@ std::unique_ptr<Document> documentFromJson(ContentId id, const QJsonObject &json
     const QJsonArray footnoteArray = json.value(kFootnotes).toArray();
     for (const QJsonValue &element : footnoteArray) {
         const QJsonObject footnote = elementObject(element);
-        footnotes.push_back({footnote.value(kId).toString(), footnote.value(kText).toString(),
-                             footnote.value(kEndnote).toBool(false)});
+        footnotes.push_back({ footnote.value(kId).toString(), footnote.value(kText).toString(),
+            footnote.value(kEndnote).toBool(false) });
     }
     document->setFootnotes(std::move(footnotes));
     document->setBodyFormat(readBodyFormat(json.value(kBodyFormat)));
@@ -153,13 +142,10 @@ void documentToJson(const Document &document, QJsonObject &json)
     if (document.sceneInstant())
         json.insert(kSceneInstant, *document.sceneInstant());
     json.insert(kWordCountTarget, document.wordCountTarget());
-    json.insert(kParentId, document.parentId().isNull() ? QString() : document.parentId().toString());
+    json.insert(kParentId, formatvalues::idText(document.parentId()));
     json.insert(kSortIndex, document.sortOrder());
 
-    QJsonArray sources;
-    for (const ContentId source : document.sources())
-        sources.append(source.toString());
-    json.insert(kSourceIds, sources);
+    json.insert(kSourceIds, formatvalues::idListToJson(document.sources()));
 
     if (!document.revisionBaseline().isEmpty())
         json.insert(kRevisionBaseline, document.revisionBaseline());
@@ -167,11 +153,11 @@ void documentToJson(const Document &document, QJsonObject &json)
     if (!document.versions().empty()) {
         QJsonArray versions;
         for (const DocumentVersion &version : document.versions()) {
-            versions.append(QJsonObject{
-                {kLabel, version.label},
-                {kBody, version.body},
-                {kBodyFormat, core::document::bodyFormatName(version.bodyFormat)},
-                {kCreatedAt, version.createdAt.isValid() ? version.createdAt.toString(Qt::ISODateWithMs) : QString()},
+            versions.append(QJsonObject {
+                { kLabel, version.label },
+                { kBody, version.body },
+                { kBodyFormat, core::document::bodyFormatName(version.bodyFormat) },
+                { kCreatedAt, version.createdAt.isValid() ? version.createdAt.toString(Qt::ISODateWithMs) : QString() },
             });
         }
         json.insert(kVersions, versions);
@@ -179,10 +165,10 @@ void documentToJson(const Document &document, QJsonObject &json)
     if (!document.variants().empty()) {
         QJsonArray variants;
         for (const DocumentVariant &variant : document.variants()) {
-            variants.append(QJsonObject{
-                {kName, variant.name},
-                {kBody, variant.body},
-                {kBodyFormat, core::document::bodyFormatName(variant.bodyFormat)},
+            variants.append(QJsonObject {
+                { kName, variant.name },
+                { kBody, variant.body },
+                { kBodyFormat, core::document::bodyFormatName(variant.bodyFormat) },
             });
         }
         json.insert(kVariants, variants);
@@ -192,7 +178,7 @@ void documentToJson(const Document &document, QJsonObject &json)
     if (!document.footnotes().empty()) {
         QJsonArray footnotes;
         for (const Footnote &footnote : document.footnotes()) {
-            QJsonObject object{{kId, footnote.id}, {kText, footnote.text}};
+            QJsonObject object { { kId, footnote.id }, { kText, footnote.text } };
             if (footnote.endnote)
                 object.insert(kEndnote, true);
             footnotes.append(object);

@@ -2,6 +2,7 @@
 
 #include "app/persistence/categoryformat.h"
 #include "app/persistence/formatvalues.h"
+#include "app/persistence/jsonfile.h"
 
 #include <QtCore/QJsonArray>
 
@@ -52,25 +53,12 @@ std::unique_ptr<Entity> readEntity(ContentId id, const QJsonObject &object)
     entity->setSortIndex(formatvalues::intOr(object.value(u"sortIndex"), 0));
 
     const QJsonValue aliases = object.value(u"aliases");
-    if (aliases.isArray()) {
-        std::set<QString> set;
-        const QJsonArray array = aliases.toArray();
-        for (const QJsonValue &element : array)
-            set.insert(element.toString());
-        entity->setAliases(std::move(set));
-    }
+    if (aliases.isArray())
+        entity->setAliases(formatvalues::textSet(aliases));
 
     const QJsonValue gallery = object.value(u"gallery");
-    if (gallery.isArray()) {
-        std::vector<ContentId> list;
-        const QJsonArray array = gallery.toArray();
-        for (const QJsonValue &element : array) {
-            const ContentId media = formatvalues::parseId<ContentId>(element);
-            if (!media.isNull())
-                list.push_back(media);
-        }
-        entity->setGallery(std::move(list));
-    }
+    if (gallery.isArray())
+        entity->setGallery(formatvalues::idList<ContentId>(gallery));
 
     const QJsonValue ownFields = object.value(u"ownFields");
     if (ownFields.isArray()) {
@@ -116,19 +104,11 @@ void writeEntity(const Entity &entity, QJsonObject &object)
     if (entity.sortIndex() != 0)
         object.insert(u"sortIndex", entity.sortIndex());
 
-    if (!entity.aliases().empty()) {
-        QJsonArray array;
-        for (const QString &alias : entity.aliases())
-            array.append(alias);
-        object.insert(u"aliases", array);
-    }
+    if (!entity.aliases().empty())
+        object.insert(u"aliases", stringSetToJson(entity.aliases()));
 
-    if (!entity.gallery().empty()) {
-        QJsonArray array;
-        for (const ContentId &media : entity.gallery())
-            array.append(media.toString());
-        object.insert(u"gallery", array);
-    }
+    if (!entity.gallery().empty())
+        object.insert(u"gallery", formatvalues::idListToJson(entity.gallery()));
 
     if (!entity.ownFields().empty()) {
         QJsonArray array;

@@ -1,53 +1,28 @@
 #include "app/persistence/languageformat.h"
 
 #include "app/conlang/phonologysync.h"
+#include "app/persistence/formatvalues.h"
+#include "app/persistence/jsonfile.h"
 #include "app/script/writingsystemjson.h"
 #include "core/conlang/language.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonValue>
 
-#include <cmath>
-#include <limits>
-
 namespace iw::app::persistence {
 
 using namespace core::conlang;
+using formatvalues::arrayOf;
+using formatvalues::enumOr;
+using formatvalues::enumValue;
+using formatvalues::intOr;
+using formatvalues::objectList;
+using formatvalues::putText;
+using formatvalues::textList;
 
 namespace {
 
 // --- Reading.
-
-QString textOf(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
-}
-
-// A whole number within the int range; anything else (a fraction, a string
-// holding digits, a missing key) gives the default.
-int intOf(const QJsonObject &object, const QString &key, int defaultValue)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble())
-        return defaultValue;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::floor(number) != number || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max())
-        return defaultValue;
-    return int(number);
-}
-
-// Only JSON true is true; every default of this format is false.
-bool flagOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toBool(false) && object.value(key).isBool();
-}
-
-QJsonObject objectOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toObject();
-}
 
 QStringList textsOf(const QJsonValue &value)
 {
@@ -58,136 +33,113 @@ QStringList textsOf(const QJsonValue &value)
     return texts;
 }
 
-std::vector<QString> textVectorOf(const QJsonObject &object, const QString &key)
-{
-    const QStringList texts = textsOf(object.value(key));
-    return std::vector<QString>(texts.begin(), texts.end());
-}
-
-// Every element becomes one item, in order; a non-object element reads as an
-// item at its defaults.
-template <typename T, typename Read> std::vector<T> listOf(const QJsonObject &object, const QString &key, Read read)
-{
-    std::vector<T> list;
-    const QJsonArray array = object.value(key).toArray();
-    list.reserve(std::size_t(array.size()));
-    for (const QJsonValue &element : array)
-        list.push_back(read(element.toObject()));
-    return list;
-}
-
-template <typename E, typename Parse>
-std::optional<E> enumOf(const QJsonObject &object, const QString &key, Parse parse)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return parse(value.toString());
-}
-
 Phoneme phonemeFromJson(const QJsonObject &object)
 {
     Phoneme phoneme;
-    phoneme.ipa = textOf(object, QStringLiteral("ipa"));
-    phoneme.grapheme = textOf(object, QStringLiteral("grapheme"));
-    phoneme.phonemeClass
-        = enumOf<PhonemeClass>(object, QStringLiteral("class"), phonemeClassFromName).value_or(PhonemeClass::consonant);
-    phoneme.features = textOf(object, QStringLiteral("features"));
-    phoneme.weight = intOf(object, QStringLiteral("weight"), 1);
+    phoneme.ipa = object.value(QStringLiteral("ipa")).toString();
+    phoneme.grapheme = object.value(QStringLiteral("grapheme")).toString();
+    phoneme.phonemeClass = enumOr(object.value(QStringLiteral("class")), phonemeClassFromName, PhonemeClass::consonant);
+    phoneme.features = object.value(QStringLiteral("features")).toString();
+    phoneme.weight = intOr(object.value(QStringLiteral("weight")), 1);
     return phoneme;
 }
 
 PhonemeInventory inventoryFromJson(const QJsonObject &object)
 {
     PhonemeInventory inventory;
-    inventory.phonemes = listOf<Phoneme>(object, QStringLiteral("phonemes"), phonemeFromJson);
-    inventory.stressRule = textOf(object, QStringLiteral("stressRule"));
-    inventory.tones = textOf(object, QStringLiteral("tones"));
+    inventory.phonemes = objectList<Phoneme>(object.value(QStringLiteral("phonemes")), phonemeFromJson);
+    inventory.stressRule = object.value(QStringLiteral("stressRule")).toString();
+    inventory.tones = object.value(QStringLiteral("tones")).toString();
     return inventory;
 }
 
 Phonotactics phonotacticsFromJson(const QJsonObject &object)
 {
     Phonotactics p;
-    p.categories = listOf<PhonotacticCategory>(object, QStringLiteral("categories"), [](const QJsonObject &o) {
-        return PhonotacticCategory { textOf(o, QStringLiteral("symbol")), textsOf(o.value(QStringLiteral("members"))) };
+    p.categories
+        = objectList<PhonotacticCategory>(object.value(QStringLiteral("categories")), [](const QJsonObject &o) {
+              return PhonotacticCategory { o.value(QStringLiteral("symbol")).toString(),
+                  textsOf(o.value(QStringLiteral("members"))) };
+          });
+    p.templates = objectList<SyllableTemplate>(object.value(QStringLiteral("templates")), [](const QJsonObject &o) {
+        return SyllableTemplate { o.value(QStringLiteral("shape")).toString(),
+            intOr(o.value(QStringLiteral("weight")), 1) };
     });
-    p.templates = listOf<SyllableTemplate>(object, QStringLiteral("templates"), [](const QJsonObject &o) {
-        return SyllableTemplate { textOf(o, QStringLiteral("shape")), intOf(o, QStringLiteral("weight"), 1) };
-    });
-    p.rewriteRules = listOf<RewriteRule>(object, QStringLiteral("rewriteRules"), [](const QJsonObject &o) {
-        return RewriteRule { textOf(o, QStringLiteral("match")), textOf(o, QStringLiteral("replacement")) };
+    p.rewriteRules = objectList<RewriteRule>(object.value(QStringLiteral("rewriteRules")), [](const QJsonObject &o) {
+        return RewriteRule { o.value(QStringLiteral("match")).toString(),
+            o.value(QStringLiteral("replacement")).toString() };
     });
     p.forbiddenSequences = textsOf(object.value(QStringLiteral("forbiddenSequences")));
     const QJsonArray groups = object.value(QStringLiteral("harmonyGroups")).toArray();
     for (const QJsonValue &group : groups)
         p.harmonyGroups.push_back(textsOf(group)); // a non-array gives an empty group
-    p.dropoff = enumOf<Dropoff>(object, QStringLiteral("dropoff"), dropoffFromName).value_or(Dropoff::equiprobable);
-    p.monosyllableWeight = intOf(object, QStringLiteral("monosyllableWeight"), 0);
+    p.dropoff = enumOr(object.value(QStringLiteral("dropoff")), dropoffFromName, Dropoff::equiprobable);
+    p.monosyllableWeight = intOr(object.value(QStringLiteral("monosyllableWeight")), 0);
     return p;
 }
 
 Orthography orthographyFromJson(const QJsonObject &object)
 {
     Orthography o;
-    o.schemes = listOf<OrthographyScheme>(object, QStringLiteral("schemes"), [](const QJsonObject &scheme) {
-        return OrthographyScheme { textOf(scheme, QStringLiteral("name")),
-            listOf<OrthographyMapping>(scheme, QStringLiteral("mappings"), [](const QJsonObject &m) {
-                return OrthographyMapping { textOf(m, QStringLiteral("phoneme")),
-                    textOf(m, QStringLiteral("grapheme")) };
+    o.schemes = objectList<OrthographyScheme>(object.value(QStringLiteral("schemes")), [](const QJsonObject &scheme) {
+        return OrthographyScheme { scheme.value(QStringLiteral("name")).toString(),
+            objectList<OrthographyMapping>(scheme.value(QStringLiteral("mappings")), [](const QJsonObject &m) {
+                return OrthographyMapping { m.value(QStringLiteral("phoneme")).toString(),
+                    m.value(QStringLiteral("grapheme")).toString() };
             }) };
     });
-    o.defaultScheme = textOf(object, QStringLiteral("defaultScheme"));
-    o.polarityMarker = textOf(object, QStringLiteral("polarityMarker"));
+    o.defaultScheme = object.value(QStringLiteral("defaultScheme")).toString();
+    o.polarityMarker = object.value(QStringLiteral("polarityMarker")).toString();
     return o;
 }
 
 SoundChangeSet soundChangeSetFromJson(const QJsonObject &object)
 {
-    return { textOf(object, QStringLiteral("name")),
-        listOf<SoundChangeRule>(object, QStringLiteral("rules"), [](const QJsonObject &r) {
-            return SoundChangeRule { textOf(r, QStringLiteral("target")), textOf(r, QStringLiteral("replacement")),
-                textOf(r, QStringLiteral("environment")) };
+    return { object.value(QStringLiteral("name")).toString(),
+        objectList<SoundChangeRule>(object.value(QStringLiteral("rules")), [](const QJsonObject &r) {
+            return SoundChangeRule { r.value(QStringLiteral("target")).toString(),
+                r.value(QStringLiteral("replacement")).toString(), r.value(QStringLiteral("environment")).toString() };
         }) };
 }
 
 ParadigmRule paradigmRuleFromJson(const QJsonObject &object)
 {
     ParadigmRule rule;
-    rule.feature = textOf(object, QStringLiteral("feature"));
-    rule.type = enumOf<AffixType>(object, QStringLiteral("type"), affixTypeFromName).value_or(AffixType::suffix);
-    rule.affix = textOf(object, QStringLiteral("affix"));
-    rule.rootWord = textOf(object, QStringLiteral("rootWord"));
-    rule.positionClass = intOf(object, QStringLiteral("positionClass"), -1);
-    rule.usesOppositePolarity = flagOf(object, QStringLiteral("usesOppositePolarity"));
+    rule.feature = object.value(QStringLiteral("feature")).toString();
+    rule.type = enumOr(object.value(QStringLiteral("type")), affixTypeFromName, AffixType::suffix);
+    rule.affix = object.value(QStringLiteral("affix")).toString();
+    rule.rootWord = object.value(QStringLiteral("rootWord")).toString();
+    rule.positionClass = intOr(object.value(QStringLiteral("positionClass")), -1);
+    rule.usesOppositePolarity = object.value(QStringLiteral("usesOppositePolarity")).toBool(false);
     return rule;
 }
 
 Grammar grammarFromJson(const QJsonObject &object)
 {
     Grammar g;
-    g.typology = enumOf<Typology>(object, QStringLiteral("typology"), typologyFromName);
-    g.wordOrder = enumOf<WordOrder>(object, QStringLiteral("wordOrder"), wordOrderFromName);
-    g.adjectivePosition
-        = enumOf<AdjectivePosition>(object, QStringLiteral("adjectivePosition"), adjectivePositionFromName);
-    g.notes = textOf(object, QStringLiteral("notes"));
-    g.positionClasses = listOf<PositionClass>(object, QStringLiteral("positionClasses"), [](const QJsonObject &o) {
-        return PositionClass { intOf(o, QStringLiteral("position"), 0), textOf(o, QStringLiteral("role")),
-            textOf(o, QStringLiteral("fills")), flagOf(o, QStringLiteral("required")) };
+    g.typology = enumValue(object.value(QStringLiteral("typology")), typologyFromName);
+    g.wordOrder = enumValue(object.value(QStringLiteral("wordOrder")), wordOrderFromName);
+    g.adjectivePosition = enumValue(object.value(QStringLiteral("adjectivePosition")), adjectivePositionFromName);
+    g.notes = object.value(QStringLiteral("notes")).toString();
+    g.positionClasses
+        = objectList<PositionClass>(object.value(QStringLiteral("positionClasses")), [](const QJsonObject &o) {
+              return PositionClass { intOr(o.value(QStringLiteral("position")), 0),
+                  o.value(QStringLiteral("role")).toString(), o.value(QStringLiteral("fills")).toString(),
+                  o.value(QStringLiteral("required")).toBool(false) };
+          });
+    g.paradigms = objectList<Paradigm>(object.value(QStringLiteral("paradigms")), [](const QJsonObject &o) {
+        return Paradigm { o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("appliesTo")).toString(),
+            objectList<ParadigmRule>(o.value(QStringLiteral("rules")), paradigmRuleFromJson) };
     });
-    g.paradigms = listOf<Paradigm>(object, QStringLiteral("paradigms"), [](const QJsonObject &o) {
-        return Paradigm { textOf(o, QStringLiteral("name")), textOf(o, QStringLiteral("appliesTo")),
-            listOf<ParadigmRule>(o, QStringLiteral("rules"), paradigmRuleFromJson) };
+    g.pronouns = objectList<Pronoun>(object.value(QStringLiteral("pronouns")), [](const QJsonObject &o) {
+        return Pronoun { o.value(QStringLiteral("label")).toString(), o.value(QStringLiteral("form")).toString(),
+            o.value(QStringLiteral("gloss")).toString() };
     });
-    g.pronouns = listOf<Pronoun>(object, QStringLiteral("pronouns"), [](const QJsonObject &o) {
-        return Pronoun { textOf(o, QStringLiteral("label")), textOf(o, QStringLiteral("form")),
-            textOf(o, QStringLiteral("gloss")) };
-    });
-    const QJsonObject numbers = objectOf(object, QStringLiteral("numberSystem"));
-    g.numberSystem.base = intOf(numbers, QStringLiteral("base"), 10);
-    g.numberSystem.formationNote = textOf(numbers, QStringLiteral("formationNote"));
-    g.numberSystem.digits = listOf<NumberDigit>(numbers, QStringLiteral("digits"), [](const QJsonObject &o) {
-        return NumberDigit { intOf(o, QStringLiteral("value"), 0), textOf(o, QStringLiteral("word")) };
+    const QJsonObject numbers = object.value(QStringLiteral("numberSystem")).toObject();
+    g.numberSystem.base = intOr(numbers.value(QStringLiteral("base")), 10);
+    g.numberSystem.formationNote = numbers.value(QStringLiteral("formationNote")).toString();
+    g.numberSystem.digits = objectList<NumberDigit>(numbers.value(QStringLiteral("digits")), [](const QJsonObject &o) {
+        return NumberDigit { intOr(o.value(QStringLiteral("value")), 0), o.value(QStringLiteral("word")).toString() };
     });
     return g;
 }
@@ -195,11 +147,12 @@ Grammar grammarFromJson(const QJsonObject &object)
 LexiconSense senseFromJson(const QJsonObject &object)
 {
     LexiconSense sense;
-    sense.gloss = textOf(object, QStringLiteral("gloss"));
-    sense.positionClass = intOf(object, QStringLiteral("positionClass"), -1);
-    sense.oppositePolarity = flagOf(object, QStringLiteral("oppositePolarity"));
-    sense.pattern = listOf<SensePatternPart>(object, QStringLiteral("pattern"), [](const QJsonObject &o) {
-        return SensePatternPart { textOf(o, QStringLiteral("root")), flagOf(o, QStringLiteral("oppositePolarity")) };
+    sense.gloss = object.value(QStringLiteral("gloss")).toString();
+    sense.positionClass = intOr(object.value(QStringLiteral("positionClass")), -1);
+    sense.oppositePolarity = object.value(QStringLiteral("oppositePolarity")).toBool(false);
+    sense.pattern = objectList<SensePatternPart>(object.value(QStringLiteral("pattern")), [](const QJsonObject &o) {
+        return SensePatternPart { o.value(QStringLiteral("root")).toString(),
+            o.value(QStringLiteral("oppositePolarity")).toBool(false) };
     });
     return sense;
 }
@@ -207,49 +160,27 @@ LexiconSense senseFromJson(const QJsonObject &object)
 LexiconEntry entryFromJson(const QJsonObject &object)
 {
     LexiconEntry entry;
-    entry.word = textOf(object, QStringLiteral("word"));
-    entry.gloss = textOf(object, QStringLiteral("gloss"));
-    entry.partOfSpeech = textOf(object, QStringLiteral("partOfSpeech"));
-    entry.notes = textOf(object, QStringLiteral("notes"));
-    entry.id = textOf(object, QStringLiteral("id"));
-    entry.ipa = textOf(object, QStringLiteral("ipa"));
-    entry.semanticField = textOf(object, QStringLiteral("semanticField"));
-    entry.inflectionClass = textOf(object, QStringLiteral("inflectionClass"));
-    entry.rootId = textOf(object, QStringLiteral("rootId"));
-    entry.etymology = textOf(object, QStringLiteral("etymology"));
-    entry.components = textVectorOf(object, QStringLiteral("components"));
-    entry.oppositeGloss = textOf(object, QStringLiteral("oppositeGloss"));
-    entry.senses = listOf<LexiconSense>(object, QStringLiteral("senses"), senseFromJson);
+    entry.word = object.value(QStringLiteral("word")).toString();
+    entry.gloss = object.value(QStringLiteral("gloss")).toString();
+    entry.partOfSpeech = object.value(QStringLiteral("partOfSpeech")).toString();
+    entry.notes = object.value(QStringLiteral("notes")).toString();
+    entry.id = object.value(QStringLiteral("id")).toString();
+    entry.ipa = object.value(QStringLiteral("ipa")).toString();
+    entry.semanticField = object.value(QStringLiteral("semanticField")).toString();
+    entry.inflectionClass = object.value(QStringLiteral("inflectionClass")).toString();
+    entry.rootId = object.value(QStringLiteral("rootId")).toString();
+    entry.etymology = object.value(QStringLiteral("etymology")).toString();
+    entry.components = textList(object.value(QStringLiteral("components")));
+    entry.oppositeGloss = object.value(QStringLiteral("oppositeGloss")).toString();
+    entry.senses = objectList<LexiconSense>(object.value(QStringLiteral("senses")), senseFromJson);
     return entry;
 }
 
 // --- Writing.
 
-void putText(QJsonObject &object, const QString &key, const QString &text)
-{
-    if (!text.isEmpty())
-        object.insert(key, text);
-}
-
-template <typename T, typename Write> QJsonArray arrayOf(const std::vector<T> &list, Write write)
-{
-    QJsonArray array;
-    for (const T &item : list)
-        array.append(write(item));
-    return array;
-}
-
 QJsonArray textArray(const QStringList &texts)
 {
     return QJsonArray::fromStringList(texts);
-}
-
-QJsonArray textArray(const std::vector<QString> &texts)
-{
-    QJsonArray array;
-    for (const QString &text : texts)
-        array.append(text);
-    return array;
 }
 
 QJsonObject phonemeToJson(const Phoneme &phoneme)
@@ -394,7 +325,7 @@ QJsonObject entryToJson(const LexiconEntry &entry)
     putText(object, QStringLiteral("rootId"), entry.rootId);
     putText(object, QStringLiteral("etymology"), entry.etymology);
     if (!entry.components.empty())
-        object.insert(QStringLiteral("components"), textArray(entry.components));
+        object.insert(QStringLiteral("components"), stringListToJson(entry.components));
     putText(object, QStringLiteral("oppositeGloss"), entry.oppositeGloss);
     if (!entry.senses.empty())
         object.insert(QStringLiteral("senses"), arrayOf(entry.senses, senseToJson));
@@ -406,39 +337,40 @@ QJsonObject entryToJson(const LexiconEntry &entry)
 std::unique_ptr<core::content::ContentObject> languageFromJson(
     core::foundation::ContentId id, const QJsonObject &object)
 {
-    auto language = std::make_unique<Language>(id, textOf(object, QStringLiteral("name")));
-    language->setConsonants(textOf(object, QStringLiteral("consonants")));
-    language->setVowels(textOf(object, QStringLiteral("vowels")));
-    language->setPatterns(textOf(object, QStringLiteral("patterns")));
-    language->setMinSyllables(intOf(object, QStringLiteral("minSyllables"), 1));
-    language->setMaxSyllables(intOf(object, QStringLiteral("maxSyllables"), 3));
-    language->setGrammarNotes(textOf(object, QStringLiteral("grammarNotes")));
-    language->setSpeakerIds(textVectorOf(object, QStringLiteral("speakerIds")));
-    language->setLexicon(listOf<LexiconEntry>(object, QStringLiteral("lexicon"), entryFromJson));
+    auto language = std::make_unique<Language>(id, object.value(QStringLiteral("name")).toString());
+    language->setConsonants(object.value(QStringLiteral("consonants")).toString());
+    language->setVowels(object.value(QStringLiteral("vowels")).toString());
+    language->setPatterns(object.value(QStringLiteral("patterns")).toString());
+    language->setMinSyllables(intOr(object.value(QStringLiteral("minSyllables")), 1));
+    language->setMaxSyllables(intOr(object.value(QStringLiteral("maxSyllables")), 3));
+    language->setGrammarNotes(object.value(QStringLiteral("grammarNotes")).toString());
+    language->setSpeakerIds(textList(object.value(QStringLiteral("speakerIds"))));
+    language->setLexicon(objectList<LexiconEntry>(object.value(QStringLiteral("lexicon")), entryFromJson));
 
     // A key present with a value of the wrong type still counts as present:
     // an "inventory" that is not an object is an empty stored inventory.
     if (object.contains(QStringLiteral("inventory"))) {
-        language->setInventory(
-            conlang::mergeInventoryWithLegacyLists(inventoryFromJson(objectOf(object, QStringLiteral("inventory"))),
-                language->consonants(), language->vowels()));
+        language->setInventory(conlang::mergeInventoryWithLegacyLists(
+            inventoryFromJson(object.value(QStringLiteral("inventory")).toObject()), language->consonants(),
+            language->vowels()));
     } else {
         language->setInventory(PhonemeInventory::fromLegacyLists(language->consonants(), language->vowels()));
     }
     if (object.contains(QStringLiteral("phonotactics")))
-        language->setPhonotactics(phonotacticsFromJson(objectOf(object, QStringLiteral("phonotactics"))));
+        language->setPhonotactics(phonotacticsFromJson(object.value(QStringLiteral("phonotactics")).toObject()));
     else
         language->setPhonotactics(Phonotactics::fromLegacy(language->patterns(), language->inventory().phonemes));
 
     if (object.contains(QStringLiteral("orthography")))
-        language->setOrthography(orthographyFromJson(objectOf(object, QStringLiteral("orthography"))));
+        language->setOrthography(orthographyFromJson(object.value(QStringLiteral("orthography")).toObject()));
     if (object.contains(QStringLiteral("soundChanges")))
         language->setSoundChanges(
-            listOf<SoundChangeSet>(object, QStringLiteral("soundChanges"), soundChangeSetFromJson));
+            objectList<SoundChangeSet>(object.value(QStringLiteral("soundChanges")), soundChangeSetFromJson));
     if (object.contains(QStringLiteral("grammar")))
-        language->setGrammar(grammarFromJson(objectOf(object, QStringLiteral("grammar"))));
+        language->setGrammar(grammarFromJson(object.value(QStringLiteral("grammar")).toObject()));
     if (object.contains(QStringLiteral("writingSystem")))
-        language->setWritingSystem(script::writingSystemFromJson(objectOf(object, QStringLiteral("writingSystem"))));
+        language->setWritingSystem(
+            script::writingSystemFromJson(object.value(QStringLiteral("writingSystem")).toObject()));
     if (object.contains(QStringLiteral("articulations")))
         language->setArticulations(
             script::articulationsFromJson(object.value(QStringLiteral("articulations")).toArray()));
@@ -458,7 +390,7 @@ void languageToJson(const core::content::ContentObject &object, QJsonObject &jso
     json.insert(QStringLiteral("maxSyllables"), language->maxSyllables());
     json.insert(QStringLiteral("grammarNotes"), language->grammarNotes());
     if (!language->speakerIds().empty())
-        json.insert(QStringLiteral("speakerIds"), textArray(language->speakerIds()));
+        json.insert(QStringLiteral("speakerIds"), stringListToJson(language->speakerIds()));
     json.insert(QStringLiteral("lexicon"), arrayOf(language->lexicon(), entryToJson));
     if (!language->inventory().isEmpty())
         json.insert(QStringLiteral("inventory"), inventoryToJson(language->inventory()));

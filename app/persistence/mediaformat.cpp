@@ -1,25 +1,15 @@
 #include "app/persistence/mediaformat.h"
 
+#include "app/persistence/formatvalues.h"
 #include "core/media/media.h"
 
 #include <QtCore/QJsonArray>
-
-#include <cmath>
 
 namespace iw::app::persistence {
 
 using core::foundation::ContentId;
 using namespace core::media;
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QJsonValue number(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
-}
-
-} // namespace
 
 std::unique_ptr<Media> readMediaObject(ContentId id, const QJsonObject &json)
 {
@@ -49,14 +39,18 @@ void writeMediaObject(QJsonObject &json, const Media &media)
     QJsonArray annotations;
     for (const MediaAnnotation &annotation : media.annotations()) {
         annotations.append(QJsonObject { { u"type"_s, annotationTypeName(annotation.type) },
-            { u"x1"_s, number(annotation.x1) }, { u"y1"_s, number(annotation.y1) }, { u"x2"_s, number(annotation.x2) },
-            { u"y2"_s, number(annotation.y2) }, { u"color"_s, annotation.color }, { u"text"_s, annotation.text } });
+            { u"x1"_s, formatvalues::finiteNumber(annotation.x1) },
+            { u"y1"_s, formatvalues::finiteNumber(annotation.y1) },
+            { u"x2"_s, formatvalues::finiteNumber(annotation.x2) },
+            { u"y2"_s, formatvalues::finiteNumber(annotation.y2) }, { u"color"_s, annotation.color },
+            { u"text"_s, annotation.text } });
     }
     json.insert(u"annotations", annotations);
     if (const std::optional<MediaCrop> &crop = media.crop()) {
         json.insert(u"crop",
-            QJsonObject { { u"x1"_s, number(crop->x1) }, { u"y1"_s, number(crop->y1) }, { u"x2"_s, number(crop->x2) },
-                { u"y2"_s, number(crop->y2) } });
+            QJsonObject { { u"x1"_s, formatvalues::finiteNumber(crop->x1) },
+                { u"y1"_s, formatvalues::finiteNumber(crop->y1) }, { u"x2"_s, formatvalues::finiteNumber(crop->x2) },
+                { u"y2"_s, formatvalues::finiteNumber(crop->y2) } });
     }
 }
 

@@ -6,24 +6,24 @@
 #include "app/persistence/entityformat.h"
 #include "app/persistence/formatvalues.h"
 #include "app/persistence/jsonfile.h"
+#include "app/persistence/languageformat.h"
 #include "app/persistence/mapformat.h"
 #include "app/persistence/mediaformat.h"
-#include "app/persistence/languageformat.h"
 #include "app/persistence/opaqueobject.h"
+#include "app/persistence/researchformat.h"
+#include "app/persistence/spreadsheetformat.h"
 #include "app/persistence/taskformat.h"
+#include "app/persistence/timelineformat.h"
 #include "app/persistence/ttrpgformat.h"
 #include "core/canvas/canvas.h"
 #include "core/chart/chart.h"
 #include "core/map/map.h"
 #include "core/media/media.h"
 #include "core/task/task.h"
-#include "core/ttrpg/randomtable.h"
-#include "core/ttrpg/statblock.h"
-#include "app/persistence/spreadsheetformat.h"
-#include "app/persistence/researchformat.h"
-#include "app/persistence/timelineformat.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
+#include "core/ttrpg/randomtable.h"
+#include "core/ttrpg/statblock.h"
 
 #include <QtCore/QJsonArray>
 
@@ -55,33 +55,13 @@ constexpr std::array<QLatin1StringView, 7> kSharedKeys {
     kPlotThreadIdsKey,
 };
 
-// A value that is not an array leaves the set empty; a non-string element
-// counts as the empty string.
-std::set<QString> readStringSet(const QJsonValue &value)
-{
-    std::set<QString> strings;
-    if (!value.isArray())
-        return strings;
-    const QJsonArray array = value.toArray();
-    for (const QJsonValue &element : array)
-        strings.insert(element.toString());
-    return strings;
-}
-
 void applySharedKeys(ContentObject &object, const QJsonObject &json)
 {
-    object.setAudiences(readStringSet(json.value(kVisibleToKey)));
-    object.setTags(readStringSet(json.value(kTagsKey)));
+    object.setAudiences(formatvalues::textSet(json.value(kVisibleToKey)));
+    object.setTags(formatvalues::textSet(json.value(kTagsKey)));
     object.setLocked(json.value(kLockedKey).toBool(false));
     object.setAiExcluded(json.value(kAiExcludedKey).toBool(false));
-    std::vector<QString> threadIds;
-    const QJsonArray threads = json.value(kPlotThreadIdsKey).toArray();
-    for (const QJsonValue &element : threads) {
-        QString threadId = element.toString();
-        if (!threadId.isEmpty())
-            threadIds.push_back(std::move(threadId));
-    }
-    object.setPlotThreadIds(std::move(threadIds));
+    object.setPlotThreadIds(formatvalues::nonEmptyTextList(json.value(kPlotThreadIdsKey)));
 }
 
 QJsonObject ownKeysOf(QJsonObject json)
@@ -93,7 +73,6 @@ QJsonObject ownKeysOf(QJsonObject json)
 
 } // namespace
 
-
 const std::vector<ObjectFormat> &objectFormats()
 {
     // One row per kind, in kind order; each kind's reader and writer live in
@@ -101,27 +80,27 @@ const std::vector<ObjectFormat> &objectFormats()
     using formatvalues::readAs;
     using formatvalues::writeAs;
     using namespace core;
-    static const std::vector<ObjectFormat> formats{
-        {ObjectKind::document, &readDocumentObject, &writeDocumentObject},
-        {ObjectKind::entity, &readAs<entity::Entity, &readEntity>, &writeAs<entity::Entity, &writeEntity>},
-        {ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile},
-        {ObjectKind::chart, &readAs<chart::Chart, &readChartObject>, &writeAs<chart::Chart, &writeChartObject>},
-        {ObjectKind::map, &readAs<map::Map, &readMapObject>, &writeAs<map::Map, &writeMapObject>},
-        {ObjectKind::timeline, &readAs<timeline::Timeline, &readTimeline>,
-         &writeAs<timeline::Timeline, &timelineToJson>},
-        {ObjectKind::timeline_event, &readAs<timeline::TimelineEvent, &readTimelineEvent>,
-         &writeAs<timeline::TimelineEvent, &timelineEventToJson>},
-        {ObjectKind::media, &readAs<media::Media, &readMediaObject>, &writeAs<media::Media, &writeMediaObject>},
-        {ObjectKind::source, &readAs<research::Source, &readSource>, &writeAs<research::Source, &writeSource>},
-        {ObjectKind::task, &readAs<task::Task, &readTaskObject>, &writeAs<task::Task, &writeTaskObject>},
-        {ObjectKind::canvas, &readAs<canvas::Canvas, &readCanvasObject>,
-         &writeAs<canvas::Canvas, &writeCanvasObject>},
-        {ObjectKind::comment, &readAs<research::Comment, &readComment>, &writeAs<research::Comment, &writeComment>},
-        {ObjectKind::language, &languageFromJson, &languageToJson},
-        {ObjectKind::random_table, &readAs<ttrpg::RandomTable, &readRandomTableObject>,
-         &writeAs<ttrpg::RandomTable, &writeRandomTableObject>},
-        {ObjectKind::stat_block, &readAs<ttrpg::StatBlock, &readStatBlockObject>,
-         &writeAs<ttrpg::StatBlock, &writeStatBlockObject>},
+    static const std::vector<ObjectFormat> formats {
+        { ObjectKind::document, &readDocumentObject, &writeDocumentObject },
+        { ObjectKind::entity, &readAs<entity::Entity, &readEntity>, &writeAs<entity::Entity, &writeEntity> },
+        { ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile },
+        { ObjectKind::chart, &readAs<chart::Chart, &readChartObject>, &writeAs<chart::Chart, &writeChartObject> },
+        { ObjectKind::map, &readAs<map::Map, &readMapObject>, &writeAs<map::Map, &writeMapObject> },
+        { ObjectKind::timeline, &readAs<timeline::Timeline, &readTimeline>,
+            &writeAs<timeline::Timeline, &timelineToJson> },
+        { ObjectKind::timeline_event, &readAs<timeline::TimelineEvent, &readTimelineEvent>,
+            &writeAs<timeline::TimelineEvent, &timelineEventToJson> },
+        { ObjectKind::media, &readAs<media::Media, &readMediaObject>, &writeAs<media::Media, &writeMediaObject> },
+        { ObjectKind::source, &readAs<research::Source, &readSource>, &writeAs<research::Source, &writeSource> },
+        { ObjectKind::task, &readAs<task::Task, &readTaskObject>, &writeAs<task::Task, &writeTaskObject> },
+        { ObjectKind::canvas, &readAs<canvas::Canvas, &readCanvasObject>,
+            &writeAs<canvas::Canvas, &writeCanvasObject> },
+        { ObjectKind::comment, &readAs<research::Comment, &readComment>, &writeAs<research::Comment, &writeComment> },
+        { ObjectKind::language, &languageFromJson, &languageToJson },
+        { ObjectKind::random_table, &readAs<ttrpg::RandomTable, &readRandomTableObject>,
+            &writeAs<ttrpg::RandomTable, &writeRandomTableObject> },
+        { ObjectKind::stat_block, &readAs<ttrpg::StatBlock, &readStatBlockObject>,
+            &writeAs<ttrpg::StatBlock, &writeStatBlockObject> },
     };
     return formats;
 }

@@ -1,5 +1,6 @@
 #include "app/persistence/projectfile.h"
 
+#include "app/persistence/formatvalues.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/projectrecordformats.h"
 #include "core/project/project.h"
@@ -32,15 +33,6 @@ QString idText(const ContentId &id)
 QJsonObject objectAt(const QJsonValue &value)
 {
     return value.toObject();
-}
-
-std::vector<QString> readStringList(const QJsonValue &value)
-{
-    std::vector<QString> strings;
-    const QJsonArray array = value.toArray();
-    for (const QJsonValue &element : array)
-        strings.push_back(element.toString());
-    return strings;
 }
 
 QDate readIsoDate(const QJsonValue &value)
@@ -268,9 +260,9 @@ void readProjectFileJson(Project &project, const QJsonObject &json)
     readPinned(project, json);
     readSavedSearches(project, json);
     readEntityTemplates(project, json);
-    project.setAudiences(readStringList(json.value(Key("audiences"))));
+    project.setAudiences(formatvalues::textList(json.value(Key("audiences"))));
     project.setPropertyMigrationAnswer(json.value(Key("propertyMigration")).toString());
-    const std::vector<QString> defaults = readStringList(json.value(Key("defaultAudiences")));
+    const std::vector<QString> defaults = formatvalues::textList(json.value(Key("defaultAudiences")));
     project.setDefaultAudiences(std::set<QString>(defaults.begin(), defaults.end()));
     readPlotThreads(project, json);
     readTimelineRecords(project, json);

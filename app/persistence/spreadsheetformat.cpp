@@ -1,7 +1,8 @@
 #include "app/persistence/spreadsheetformat.h"
 
-#include <cmath>
-#include <limits>
+#include "app/persistence/formatvalues.h"
+
+#include <algorithm>
 #include <optional>
 
 namespace iw::app::persistence {
@@ -12,42 +13,6 @@ using core::spreadsheet::CellNumberFormat;
 using core::spreadsheet::Spreadsheet;
 
 namespace {
-
-// A JSON number without a fractional part that fits an int; anything else
-// counts as absent.
-std::optional<int> integerValue(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::floor(number) != number || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(number);
-}
-
-int integerOr(const QJsonObject &json, QLatin1StringView key, int fallback)
-{
-    return integerValue(json.value(key)).value_or(fallback);
-}
-
-QString stringOr(const QJsonObject &json, QLatin1StringView key)
-{
-    const QJsonValue value = json.value(key);
-    return value.isString() ? value.toString() : QString();
-}
-
-bool boolOr(const QJsonObject &json, QLatin1StringView key)
-{
-    const QJsonValue value = json.value(key);
-    return value.isBool() && value.toBool();
-}
-
-QJsonArray arrayOf(const QJsonObject &json, QLatin1StringView key)
-{
-    const QJsonValue value = json.value(key);
-    return value.isArray() ? value.toArray() : QJsonArray();
-}
 
 bool onGrid(int row, int column)
 {
@@ -60,19 +25,19 @@ bool onGrid(int row, int column)
 CellFormat readCellFormat(const QJsonObject &json)
 {
     CellFormat format;
-    format.bold = boolOr(json, QLatin1StringView("bold"));
-    format.italic = boolOr(json, QLatin1StringView("italic"));
-    format.underline = boolOr(json, QLatin1StringView("underline"));
-    format.strikeOut = boolOr(json, QLatin1StringView("strikeOut"));
-    format.fontFamily = stringOr(json, QLatin1StringView("fontFamily"));
-    format.fontPointSize = integerOr(json, QLatin1StringView("fontPointSize"), 0);
-    format.textColor = stringOr(json, QLatin1StringView("textColor"));
-    format.backgroundColor = stringOr(json, QLatin1StringView("backgroundColor"));
+    format.bold = json.value(QLatin1StringView("bold")).toBool(false);
+    format.italic = json.value(QLatin1StringView("italic")).toBool(false);
+    format.underline = json.value(QLatin1StringView("underline")).toBool(false);
+    format.strikeOut = json.value(QLatin1StringView("strikeOut")).toBool(false);
+    format.fontFamily = json.value(QLatin1StringView("fontFamily")).toString();
+    format.fontPointSize = formatvalues::intOr(json.value(QLatin1StringView("fontPointSize")), 0);
+    format.textColor = json.value(QLatin1StringView("textColor")).toString();
+    format.backgroundColor = json.value(QLatin1StringView("backgroundColor")).toString();
     format.alignment = core::spreadsheet::cellAlignmentFromName(
-        stringOr(json, QLatin1StringView("alignment")), CellAlignment::default_);
+        json.value(QLatin1StringView("alignment")).toString(), CellAlignment::default_);
     format.numberFormat = core::spreadsheet::cellNumberFormatFromName(
-        stringOr(json, QLatin1StringView("numberFormat")), CellNumberFormat::general);
-    format.decimalPlaces = integerOr(json, QLatin1StringView("decimalPlaces"), 2);
+        json.value(QLatin1StringView("numberFormat")).toString(), CellNumberFormat::general);
+    format.decimalPlaces = formatvalues::intOr(json.value(QLatin1StringView("decimalPlaces")), 2);
     return format;
 }
 
@@ -96,7 +61,8 @@ std::map<int, int> readSizeMap(const QJsonArray &array)
     std::map<int, int> sizes;
     for (const QJsonValue &element : array) {
         const QJsonObject entry = element.toObject();
-        sizes[integerOr(entry, QLatin1StringView("index"), 0)] = integerOr(entry, QLatin1StringView("size"), 0);
+        sizes[formatvalues::intOr(entry.value(QLatin1StringView("index")), 0)]
+            = formatvalues::intOr(entry.value(QLatin1StringView("size")), 0);
     }
     return sizes;
 }
@@ -111,30 +77,30 @@ QJsonArray writeSizeMap(const std::map<int, int> &sizes)
 
 std::unique_ptr<Spreadsheet> readSpreadsheetObject(core::foundation::ContentId id, const QJsonObject &json)
 {
-    auto sheet = std::make_unique<Spreadsheet>(id, stringOr(json, QLatin1StringView("title")));
-    if (const std::optional<int> rows = integerValue(json.value(QLatin1StringView("rowCount"))))
+    auto sheet = std::make_unique<Spreadsheet>(id, json.value(QLatin1StringView("title")).toString());
+    if (const std::optional<int> rows = formatvalues::intValue(json.value(QLatin1StringView("rowCount"))))
         sheet->setRowCount(std::clamp(*rows, 0, core::spreadsheet::maxRowCount));
-    if (const std::optional<int> columns = integerValue(json.value(QLatin1StringView("columnCount"))))
+    if (const std::optional<int> columns = formatvalues::intValue(json.value(QLatin1StringView("columnCount"))))
         sheet->setColumnCount(std::clamp(*columns, 0, core::spreadsheet::maxColumnCount));
 
-    for (const QJsonValue &element : arrayOf(json, QLatin1StringView("cells"))) {
+    for (const QJsonValue &element : json.value(QLatin1StringView("cells")).toArray()) {
         const QJsonObject cell = element.toObject();
-        const int row = integerOr(cell, QLatin1StringView("row"), 0);
-        const int column = integerOr(cell, QLatin1StringView("column"), 0);
+        const int row = formatvalues::intOr(cell.value(QLatin1StringView("row")), 0);
+        const int column = formatvalues::intOr(cell.value(QLatin1StringView("column")), 0);
         if (onGrid(row, column))
-            sheet->setCellText(row, column, stringOr(cell, QLatin1StringView("text")));
+            sheet->setCellText(row, column, cell.value(QLatin1StringView("text")).toString());
     }
-    for (const QJsonValue &element : arrayOf(json, QLatin1StringView("formats"))) {
+    for (const QJsonValue &element : json.value(QLatin1StringView("formats")).toArray()) {
         const QJsonObject entry = element.toObject();
-        const int row = integerOr(entry, QLatin1StringView("row"), 0);
-        const int column = integerOr(entry, QLatin1StringView("column"), 0);
+        const int row = formatvalues::intOr(entry.value(QLatin1StringView("row")), 0);
+        const int column = formatvalues::intOr(entry.value(QLatin1StringView("column")), 0);
         if (onGrid(row, column))
             sheet->setCellFormat(row, column, readCellFormat(entry));
     }
-    sheet->setColumnWidths(readSizeMap(arrayOf(json, QLatin1StringView("columnWidths"))));
-    sheet->setRowHeights(readSizeMap(arrayOf(json, QLatin1StringView("rowHeights"))));
+    sheet->setColumnWidths(readSizeMap(json.value(QLatin1StringView("columnWidths")).toArray()));
+    sheet->setRowHeights(readSizeMap(json.value(QLatin1StringView("rowHeights")).toArray()));
     sheet->setLinkedCategoryId(
-        core::foundation::CategoryId::fromString(stringOr(json, QLatin1StringView("linkedCategoryId"))));
+        formatvalues::parseId<core::foundation::CategoryId>(json.value(QLatin1StringView("linkedCategoryId"))));
     return sheet;
 }
 
@@ -161,8 +127,7 @@ void writeSpreadsheetObject(QJsonObject &json, const Spreadsheet &sheet)
 
     json.insert(QLatin1StringView("columnWidths"), writeSizeMap(sheet.columnWidths()));
     json.insert(QLatin1StringView("rowHeights"), writeSizeMap(sheet.rowHeights()));
-    json.insert(QLatin1StringView("linkedCategoryId"),
-        sheet.linkedCategoryId().isNull() ? QString() : sheet.linkedCategoryId().toString());
+    json.insert(QLatin1StringView("linkedCategoryId"), formatvalues::idText(sheet.linkedCategoryId()));
 }
 
 std::unique_ptr<core::content::ContentObject> readSpreadsheetFile(

@@ -1,9 +1,7 @@
 #include "app/persistence/taskformat.h"
 
+#include "app/persistence/formatvalues.h"
 #include "core/task/task.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace iw::app::persistence {
 
@@ -23,17 +21,6 @@ QString dateText(const QDate &date)
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
-// A whole number, kept within int; the fallback for anything else.
-int wholeNumber(const QJsonValue &value, int fallback)
-{
-    constexpr qint64 none = std::numeric_limits<qint64>::min();
-    const qint64 whole = value.toInteger(none);
-    if (whole == none)
-        return fallback;
-    return static_cast<int>(
-        std::clamp<qint64>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 } // namespace
 
 std::unique_ptr<Task> readTaskObject(ContentId id, const QJsonObject &json)
@@ -45,8 +32,8 @@ std::unique_ptr<Task> readTaskObject(ContentId id, const QJsonObject &json)
     task->setPriority(taskPriorityFromName(json.value(u"priority").toString()).value_or(TaskPriority::normal));
     task->setDueDate(dateValue(json.value(u"dueDate")));
     task->setStatus(json.value(u"status").toString());
-    task->setTargetId(ContentId::fromString(json.value(u"targetId").toString()));
-    task->setSortIndex(wholeNumber(json.value(u"sortIndex"), 0));
+    task->setTargetId(formatvalues::parseId<ContentId>(json.value(u"targetId")));
+    task->setSortIndex(formatvalues::clampedIntOr(json.value(u"sortIndex"), 0));
     if (json.contains(u"submission")) {
         const QJsonObject object = json.value(u"submission").toObject();
         TaskSubmission submission;
@@ -68,7 +55,7 @@ void writeTaskObject(QJsonObject &json, const Task &task)
     json.insert(u"priority", taskPriorityName(task.priority()));
     json.insert(u"dueDate", dateText(task.dueDate()));
     json.insert(u"status", task.status());
-    json.insert(u"targetId", task.targetId().isNull() ? QString() : task.targetId().toString());
+    json.insert(u"targetId", formatvalues::idText(task.targetId()));
     json.insert(u"sortIndex", task.sortIndex());
     const TaskSubmission &submission = task.submission();
     if (!submission.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "app/persistence/timelineformat.h"
 
+#include "app/persistence/formatvalues.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
@@ -15,82 +16,12 @@ namespace {
 using core::foundation::ContentId;
 using namespace core::timeline;
 
-// A whole JSON number within 64 bits, else the fallback (fractions, numbers
-// beyond the range and other types alike).
-std::int64_t readInt64(const QJsonValue &value, std::int64_t fallback)
-{
-    if (!value.isDouble())
-        return fallback;
-    return value.toInteger(fallback);
-}
-
-int readInt32(const QJsonValue &value, int fallback)
-{
-    const std::int64_t wide = readInt64(value, fallback);
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        return fallback;
-    return int(wide);
-}
-
-// A JSON boolean, else the fallback.
-bool readBool(const QJsonValue &value, bool fallback)
-{
-    return value.isBool() ? value.toBool() : fallback;
-}
-
-ContentId readId(const QJsonValue &value)
-{
-    return ContentId::fromString(value.toString());
-}
-
-// Identifier lists skip elements that do not parse, keeping order and
-// duplicates.
-std::vector<ContentId> readIds(const QJsonValue &value)
-{
-    std::vector<ContentId> ids;
-    for (const QJsonValue &element : value.toArray()) {
-        const ContentId id = readId(element);
-        if (!id.isNull())
-            ids.push_back(id);
-    }
-    return ids;
-}
-
-QJsonArray idsToJson(const std::vector<ContentId> &ids)
-{
-    QJsonArray array;
-    for (ContentId id : ids)
-        array.append(id.toString());
-    return array;
-}
-
-// The event files write a missing identifier as an empty string.
-QString idOrEmpty(ContentId id)
-{
-    return id.isNull() ? QString() : id.toString();
-}
-
-template <typename Enum>
-Enum readEnum(const QJsonValue &value, std::optional<Enum> (*parse)(QStringView), Enum fallback)
-{
-    return parse(value.toString()).value_or(fallback);
-}
-
-template <typename Record>
-std::vector<Record> readList(const QJsonObject &projectFile, QStringView key, Record (*read)(const QJsonObject &))
-{
-    std::vector<Record> records;
-    for (const QJsonValue &element : projectFile.value(key).toArray())
-        records.push_back(read(element.toObject()));
-    return records;
-}
-
 ContinuityRule readRule(const QJsonObject &object)
 {
     ContinuityRule rule;
     rule.id = object.value(u"id").toString();
     rule.name = object.value(u"name").toString();
-    rule.entityId = readId(object.value(u"entityId"));
+    rule.entityId = formatvalues::parseId<ContentId>(object.value(u"entityId"));
     rule.fieldKey = object.value(u"fieldKey").toString();
     rule.comparison
         = continuityComparisonFromName(object.value(u"comparison").toString()).value_or(ContinuityComparison::equals);
@@ -98,26 +29,26 @@ ContinuityRule readRule(const QJsonObject &object)
     // The key's presence, not its value, says whether the rule is tied to a
     // moment.
     if (object.contains(u"instant"))
-        rule.instant = readInt64(object.value(u"instant"), 0);
+        rule.instant = formatvalues::int64Or(object.value(u"instant"), 0);
     return rule;
 }
 
 TimelineEra readEra(const QJsonObject &object)
 {
-    return { object.value(u"name").toString(), readInt64(object.value(u"startMinute"), 0),
-        readInt64(object.value(u"endMinute"), 0), object.value(u"color").toString() };
+    return { object.value(u"name").toString(), formatvalues::int64Or(object.value(u"startMinute"), 0),
+        formatvalues::int64Or(object.value(u"endMinute"), 0), object.value(u"color").toString() };
 }
 
 TimelineMarker readMarker(const QJsonObject &object)
 {
-    return { object.value(u"name").toString(), readInt64(object.value(u"instant"), 0),
-        readBool(object.value(u"isNow"), false) };
+    return { object.value(u"name").toString(), formatvalues::int64Or(object.value(u"instant"), 0),
+        object.value(u"isNow").toBool(false) };
 }
 
 TimelineBookmark readBookmark(const QJsonObject &object)
 {
-    return { object.value(u"name").toString(), readInt64(object.value(u"startMinute"), 0),
-        readInt64(object.value(u"endMinute"), 0) };
+    return { object.value(u"name").toString(), formatvalues::int64Or(object.value(u"startMinute"), 0),
+        formatvalues::int64Or(object.value(u"endMinute"), 0) };
 }
 
 TimelineViewPreset readPreset(const QJsonObject &object)
@@ -131,7 +62,7 @@ std::unique_ptr<Timeline> readTimeline(ContentId id, const QJsonObject &object)
 {
     auto timeline = std::make_unique<Timeline>(id, object.value(u"title").toString());
     timeline->setDescription(object.value(u"description").toString());
-    timeline->setSortIndex(readInt32(object.value(u"sortIndex"), 0));
+    timeline->setSortIndex(formatvalues::intOr(object.value(u"sortIndex"), 0));
     return timeline;
 }
 
@@ -144,31 +75,32 @@ void timelineToJson(QJsonObject &object, const Timeline &timeline)
 
 std::unique_ptr<TimelineEvent> readTimelineEvent(ContentId id, const QJsonObject &object)
 {
-    auto event
-        = std::make_unique<TimelineEvent>(id, readId(object.value(u"timelineId")), object.value(u"title").toString());
-    event->setStartMinute(readInt64(object.value(u"startMinute"), 0));
-    event->setDurationMinutes(readInt64(object.value(u"durationMinutes"), 0));
+    auto event = std::make_unique<TimelineEvent>(
+        id, formatvalues::parseId<ContentId>(object.value(u"timelineId")), object.value(u"title").toString());
+    event->setStartMinute(formatvalues::int64Or(object.value(u"startMinute"), 0));
+    event->setDurationMinutes(formatvalues::int64Or(object.value(u"durationMinutes"), 0));
     // Written from a 32-bit field; a hand-edited value beyond it is pinned
     // to the nearest 32-bit value rather than cut, so its sign survives.
-    const std::int64_t ordinal = readInt64(object.value(u"ordinal"), 0);
+    const std::int64_t ordinal = formatvalues::int64Or(object.value(u"ordinal"), 0);
     event->setOrdinal(
         int(std::clamp<std::int64_t>(ordinal, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-    event->setDateQualifier(readEnum(object.value(u"dateQualifier"), dateQualifierFromName, DateQualifier::exact));
-    event->setParticipants(readIds(object.value(u"participants")));
-    event->setLocationId(readId(object.value(u"locationId")));
-    event->setParentId(readId(object.value(u"parentId")));
-    event->setCollapsed(readBool(object.value(u"collapsed"), false));
+    event->setDateQualifier(
+        formatvalues::enumOr(object.value(u"dateQualifier"), dateQualifierFromName, DateQualifier::exact));
+    event->setParticipants(formatvalues::idList<ContentId>(object.value(u"participants")));
+    event->setLocationId(formatvalues::parseId<ContentId>(object.value(u"locationId")));
+    event->setParentId(formatvalues::parseId<ContentId>(object.value(u"parentId")));
+    event->setCollapsed(object.value(u"collapsed").toBool(false));
 
     std::vector<EventConstraint> constraints;
     for (const QJsonValue &element : object.value(u"constraints").toArray()) {
         const QJsonObject constraint = element.toObject();
-        const ContentId otherId = readId(constraint.value(u"otherId"));
+        const ContentId otherId = formatvalues::parseId<ContentId>(constraint.value(u"otherId"));
         const std::optional<ConstraintKind> kind = constraintKindFromName(constraint.value(u"kind").toString());
         if (!otherId.isNull() && kind)
             constraints.push_back({ otherId, *kind });
     }
     event->setConstraints(std::move(constraints));
-    event->setSceneIds(readIds(object.value(u"sceneIds")));
+    event->setSceneIds(formatvalues::idList<ContentId>(object.value(u"sceneIds")));
 
     event->setDescription(object.value(u"description").toString());
     event->setStyleColor(object.value(u"styleColor").toString());
@@ -179,15 +111,15 @@ std::unique_ptr<TimelineEvent> readTimelineEvent(ContentId id, const QJsonObject
 
 void timelineEventToJson(QJsonObject &object, const TimelineEvent &event)
 {
-    object.insert(QStringLiteral("timelineId"), idOrEmpty(event.timelineId()));
+    object.insert(QStringLiteral("timelineId"), formatvalues::idText(event.timelineId()));
     object.insert(QStringLiteral("title"), event.title());
     object.insert(QStringLiteral("startMinute"), qint64(event.startMinute()));
     object.insert(QStringLiteral("durationMinutes"), qint64(event.durationMinutes()));
     object.insert(QStringLiteral("ordinal"), event.ordinal());
     if (event.dateQualifier() != DateQualifier::exact)
         object.insert(QStringLiteral("dateQualifier"), dateQualifierName(event.dateQualifier()));
-    object.insert(QStringLiteral("participants"), idsToJson(event.participants()));
-    object.insert(QStringLiteral("locationId"), idOrEmpty(event.locationId()));
+    object.insert(QStringLiteral("participants"), formatvalues::idListToJson(event.participants()));
+    object.insert(QStringLiteral("locationId"), formatvalues::idText(event.locationId()));
     if (!event.parentId().isNull())
         object.insert(QStringLiteral("parentId"), event.parentId().toString());
     if (event.isCollapsed())
@@ -201,7 +133,7 @@ void timelineEventToJson(QJsonObject &object, const TimelineEvent &event)
         object.insert(QStringLiteral("constraints"), constraints);
     }
     if (!event.sceneIds().empty())
-        object.insert(QStringLiteral("sceneIds"), idsToJson(event.sceneIds()));
+        object.insert(QStringLiteral("sceneIds"), formatvalues::idListToJson(event.sceneIds()));
     object.insert(QStringLiteral("description"), event.description());
     if (!event.styleColor().isEmpty())
         object.insert(QStringLiteral("styleColor"), event.styleColor());
@@ -322,27 +254,27 @@ QJsonArray timelineViewPresetsToJson(const core::project::Project &project)
 
 std::vector<ContinuityRule> readContinuityRules(const QJsonObject &projectFile)
 {
-    return readList(projectFile, u"continuityRules", readRule);
+    return formatvalues::objectList<ContinuityRule>(projectFile.value(u"continuityRules"), readRule);
 }
 
 std::vector<TimelineEra> readTimelineEras(const QJsonObject &projectFile)
 {
-    return readList(projectFile, u"timelineEras", readEra);
+    return formatvalues::objectList<TimelineEra>(projectFile.value(u"timelineEras"), readEra);
 }
 
 std::vector<TimelineMarker> readTimelineMarkers(const QJsonObject &projectFile)
 {
-    return readList(projectFile, u"timelineMarkers", readMarker);
+    return formatvalues::objectList<TimelineMarker>(projectFile.value(u"timelineMarkers"), readMarker);
 }
 
 std::vector<TimelineBookmark> readTimelineBookmarks(const QJsonObject &projectFile)
 {
-    return readList(projectFile, u"timelineBookmarks", readBookmark);
+    return formatvalues::objectList<TimelineBookmark>(projectFile.value(u"timelineBookmarks"), readBookmark);
 }
 
 std::vector<TimelineViewPreset> readTimelineViewPresets(const QJsonObject &projectFile)
 {
-    return readList(projectFile, u"timelineViewPresets", readPreset);
+    return formatvalues::objectList<TimelineViewPreset>(projectFile.value(u"timelineViewPresets"), readPreset);
 }
 
 TimelineViewSettings readTimelineViewSettings(const QJsonObject &object)
@@ -350,22 +282,24 @@ TimelineViewSettings readTimelineViewSettings(const QJsonObject &object)
     TimelineViewSettings settings;
     if (object.isEmpty())
         return settings;
-    settings.colorBy = readEnum(object.value(u"colorBy"), timelineColorByFromName, TimelineColorBy::none);
-    settings.groupBy = readEnum(object.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline);
-    settings.density = readEnum(object.value(u"density"), timelineDensityFromName, TimelineDensity::comfortable);
-    settings.rowHeight = readInt32(object.value(u"rowHeight"), 0);
-    settings.eventSize = readInt32(object.value(u"eventSize"), 0);
-    settings.showLabels = readBool(object.value(u"showLabels"), true);
-    settings.labelPlacement
-        = readEnum(object.value(u"labelPlacement"), timelineLabelPlacementFromName, TimelineLabelPlacement::automatic);
-    settings.labelFormat
-        = readEnum(object.value(u"labelFormat"), timelineLabelFormatFromName, TimelineLabelFormat::titleOnly);
-    settings.showGridlines = readBool(object.value(u"showGridlines"), true);
-    settings.showDensityStrip = readBool(object.value(u"showDensityStrip"), true);
-    settings.showConflictMarks = readBool(object.value(u"showConflictMarks"), true);
-    settings.ordinalMode = readBool(object.value(u"ordinalMode"), false);
+    settings.colorBy = formatvalues::enumOr(object.value(u"colorBy"), timelineColorByFromName, TimelineColorBy::none);
+    settings.groupBy
+        = formatvalues::enumOr(object.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline);
+    settings.density
+        = formatvalues::enumOr(object.value(u"density"), timelineDensityFromName, TimelineDensity::comfortable);
+    settings.rowHeight = formatvalues::intOr(object.value(u"rowHeight"), 0);
+    settings.eventSize = formatvalues::intOr(object.value(u"eventSize"), 0);
+    settings.showLabels = object.value(u"showLabels").toBool(true);
+    settings.labelPlacement = formatvalues::enumOr(
+        object.value(u"labelPlacement"), timelineLabelPlacementFromName, TimelineLabelPlacement::automatic);
+    settings.labelFormat = formatvalues::enumOr(
+        object.value(u"labelFormat"), timelineLabelFormatFromName, TimelineLabelFormat::titleOnly);
+    settings.showGridlines = object.value(u"showGridlines").toBool(true);
+    settings.showDensityStrip = object.value(u"showDensityStrip").toBool(true);
+    settings.showConflictMarks = object.value(u"showConflictMarks").toBool(true);
+    settings.ordinalMode = object.value(u"ordinalMode").toBool(false);
     settings.seriesShape
-        = readEnum(object.value(u"seriesShape"), timelineSeriesShapeFromName, TimelineSeriesShape::line);
+        = formatvalues::enumOr(object.value(u"seriesShape"), timelineSeriesShapeFromName, TimelineSeriesShape::line);
 
     for (const QJsonValue &element : object.value(u"laneArrangements").toArray()) {
         const QJsonObject lane = element.toObject();
@@ -373,8 +307,8 @@ TimelineViewSettings readTimelineViewSettings(const QJsonObject &object)
         if (label.isEmpty())
             continue;
         settings.laneArrangements.push_back(
-            { readEnum(lane.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline), label,
-                readBool(lane.value(u"hidden"), false), readBool(lane.value(u"collapsed"), false) });
+            { formatvalues::enumOr(lane.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline), label,
+                lane.value(u"hidden").toBool(false), lane.value(u"collapsed").toBool(false) });
     }
     for (const QJsonValue &element : object.value(u"seriesArrangements").toArray()) {
         const QJsonObject entry = element.toObject();
@@ -382,7 +316,7 @@ TimelineViewSettings readTimelineViewSettings(const QJsonObject &object)
         if (label.isEmpty())
             continue;
         settings.seriesArrangements.push_back(
-            { label, readBool(entry.value(u"hidden"), false), readBool(entry.value(u"collapsed"), false) });
+            { label, entry.value(u"hidden").toBool(false), entry.value(u"collapsed").toBool(false) });
     }
     return settings;
 }

@@ -1,12 +1,10 @@
 #include "app/persistence/ttrpgformat.h"
 
+#include "app/persistence/formatvalues.h"
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 
 #include <QtCore/QJsonArray>
-
-#include <algorithm>
-#include <limits>
 
 namespace iw::app::persistence {
 
@@ -14,29 +12,16 @@ using core::foundation::ContentId;
 using namespace core::ttrpg;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// A whole number, kept within int; 1 for anything else. Zero and negative
-// weights are kept as they stand: the table counts them as 1 when it sums.
-int weightValue(const QJsonValue &value)
-{
-    constexpr qint64 none = std::numeric_limits<qint64>::min();
-    const qint64 whole = value.toInteger(none);
-    if (whole == none)
-        return 1;
-    return static_cast<int>(
-        std::clamp<qint64>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-} // namespace
-
 std::unique_ptr<RandomTable> readRandomTableObject(ContentId id, const QJsonObject &json)
 {
     auto table = std::make_unique<RandomTable>(id, json.value(u"title").toString());
     std::vector<RandomTableEntry> entries;
+    // Zero and negative weights are kept as they stand: the table counts them
+    // as 1 when it sums.
     for (const QJsonValue &element : json.value(u"entries").toArray()) {
         const QJsonObject object = element.toObject();
-        entries.push_back(RandomTableEntry { weightValue(object.value(u"weight")), object.value(u"text").toString() });
+        entries.push_back(RandomTableEntry {
+            formatvalues::clampedIntOr(object.value(u"weight"), 1), object.value(u"text").toString() });
     }
     table->setEntries(std::move(entries));
     return table;

@@ -1,83 +1,32 @@
 #include "app/script/writingsystemjson.h"
 
-#include <QtCore/QJsonValue>
+#include "app/persistence/formatvalues.h"
+#include "app/persistence/jsonfile.h"
 
-#include <cmath>
-#include <limits>
+#include <QtCore/QJsonValue>
 
 namespace iw::app::script {
 
 using namespace core::conlang;
+using persistence::stringListToJson;
+using persistence::formatvalues::arrayOf;
+using persistence::formatvalues::enumOr;
+using persistence::formatvalues::intOr;
+using persistence::formatvalues::objectList;
+using persistence::formatvalues::putText;
+using persistence::formatvalues::textList;
 
 namespace {
 
-// --- Reading: each helper gives the stated default for anything unexpected.
-
-QString textOf(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
-}
-
-double numberOf(const QJsonObject &object, const QString &key, double defaultValue)
-{
-    const QJsonValue value = object.value(key);
-    return value.isDouble() ? value.toDouble() : defaultValue;
-}
-
-// A whole number within the 32-bit range; 7.5 or 1e10 give the default.
-int integerOf(const QJsonObject &object, const QString &key, int defaultValue)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble())
-        return defaultValue;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::floor(number) != number || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max())
-        return defaultValue;
-    return int(number);
-}
-
-bool flagOf(const QJsonObject &object, const QString &key, bool defaultValue)
-{
-    const QJsonValue value = object.value(key);
-    return value.isBool() ? value.toBool() : defaultValue;
-}
-
-QJsonObject objectOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toObject(); // a non-object gives an empty object
-}
-
-// Each element read as an object, a non-object element as an empty one, so
-// that the list keeps its length and order.
-template <typename T, typename Read> std::vector<T> objectList(const QJsonValue &value, Read read)
-{
-    std::vector<T> list;
-    if (!value.isArray())
-        return list;
-    const QJsonArray array = value.toArray();
-    list.reserve(std::size_t(array.size()));
-    for (const QJsonValue &element : array)
-        list.push_back(read(element.toObject()));
-    return list;
-}
-
-template <typename E, typename Parse> E enumOf(const QJsonObject &object, const QString &key, E fallback, Parse parse)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
-        return fallback;
-    return parse(value.toString()).value_or(fallback);
-}
+// --- Reading: a missing or mistyped value gives the stated default.
 
 StrokePoint pointFromJson(const QJsonObject &object)
 {
     StrokePoint point;
-    point.x = numberOf(object, QStringLiteral("x"), 0.0);
-    point.y = numberOf(object, QStringLiteral("y"), 0.0);
-    point.pressure = numberOf(object, QStringLiteral("pressure"), 1.0);
-    point.corner = flagOf(object, QStringLiteral("corner"), false);
+    point.x = object.value(QStringLiteral("x")).toDouble(0.0);
+    point.y = object.value(QStringLiteral("y")).toDouble(0.0);
+    point.pressure = object.value(QStringLiteral("pressure")).toDouble(1.0);
+    point.corner = object.value(QStringLiteral("corner")).toBool(false);
     return point;
 }
 
@@ -85,8 +34,8 @@ StrokePoint pointFromJson(const QJsonObject &object)
 StrokePoint pathPointFromJson(const QJsonObject &object)
 {
     StrokePoint point;
-    point.x = numberOf(object, QStringLiteral("x"), 0.0);
-    point.y = numberOf(object, QStringLiteral("y"), 0.0);
+    point.x = object.value(QStringLiteral("x")).toDouble(0.0);
+    point.y = object.value(QStringLiteral("y")).toDouble(0.0);
     return point;
 }
 
@@ -94,47 +43,49 @@ Stroke strokeFromJson(const QJsonObject &object)
 {
     Stroke stroke;
     stroke.points = objectList<StrokePoint>(object.value(QStringLiteral("points")), pointFromJson);
-    stroke.closed = flagOf(object, QStringLiteral("closed"), false);
-    stroke.smoothing = enumOf(object, QStringLiteral("smoothing"), StrokeSmoothing::catmull, strokeSmoothingFromName);
-    stroke.penScale = numberOf(object, QStringLiteral("penScale"), 1.0);
-    stroke.hidden = flagOf(object, QStringLiteral("hidden"), false);
-    stroke.locked = flagOf(object, QStringLiteral("locked"), false);
+    stroke.closed = object.value(QStringLiteral("closed")).toBool(false);
+    stroke.smoothing
+        = enumOr(object.value(QStringLiteral("smoothing")), strokeSmoothingFromName, StrokeSmoothing::catmull);
+    stroke.penScale = object.value(QStringLiteral("penScale")).toDouble(1.0);
+    stroke.hidden = object.value(QStringLiteral("hidden")).toBool(false);
+    stroke.locked = object.value(QStringLiteral("locked")).toBool(false);
     return stroke;
 }
 
 GlyphVariant variantFromJson(const QJsonObject &object)
 {
     GlyphVariant variant;
-    variant.name = textOf(object, QStringLiteral("name"));
-    variant.transform = enumOf(object, QStringLiteral("transform"), GlyphTransform::mirrorY, glyphTransformFromName);
+    variant.name = object.value(QStringLiteral("name")).toString();
+    variant.transform
+        = enumOr(object.value(QStringLiteral("transform")), glyphTransformFromName, GlyphTransform::mirrorY);
     return variant;
 }
 
 Glyph glyphFromJson(const QJsonObject &object)
 {
     Glyph glyph;
-    glyph.name = textOf(object, QStringLiteral("name"));
-    glyph.grapheme = textOf(object, QStringLiteral("grapheme"));
-    glyph.svgPath = textOf(object, QStringLiteral("svgPath"));
-    glyph.variantOf = textOf(object, QStringLiteral("variantOf"));
-    glyph.transform = textOf(object, QStringLiteral("transform")); // kept as text, not validated
+    glyph.name = object.value(QStringLiteral("name")).toString();
+    glyph.grapheme = object.value(QStringLiteral("grapheme")).toString();
+    glyph.svgPath = object.value(QStringLiteral("svgPath")).toString();
+    glyph.variantOf = object.value(QStringLiteral("variantOf")).toString();
+    glyph.transform = object.value(QStringLiteral("transform")).toString(); // kept as text, not validated
     glyph.variants = objectList<GlyphVariant>(object.value(QStringLiteral("variants")), variantFromJson);
     glyph.primitiveIds = stringListFromJson(object, QStringLiteral("primitiveIds"));
-    glyph.unit = textOf(object, QStringLiteral("unit"));
+    glyph.unit = object.value(QStringLiteral("unit")).toString();
     glyph.strokes = strokesFromJson(object.value(QStringLiteral("strokes")).toArray());
-    glyph.advance = numberOf(object, QStringLiteral("advance"), 1.0);
-    glyph.notes = textOf(object, QStringLiteral("notes"));
+    glyph.advance = object.value(QStringLiteral("advance")).toDouble(1.0);
+    glyph.notes = object.value(QStringLiteral("notes")).toString();
     return glyph;
 }
 
 GlyphPrimitive primitiveFromJson(const QJsonObject &object)
 {
     GlyphPrimitive primitive;
-    primitive.id = textOf(object, QStringLiteral("id"));
-    primitive.name = textOf(object, QStringLiteral("name"));
-    primitive.grapheme = textOf(object, QStringLiteral("grapheme"));
+    primitive.id = object.value(QStringLiteral("id")).toString();
+    primitive.name = object.value(QStringLiteral("name")).toString();
+    primitive.grapheme = object.value(QStringLiteral("grapheme")).toString();
     primitive.featureTags = stringListFromJson(object, QStringLiteral("featureTags"));
-    primitive.svgPath = textOf(object, QStringLiteral("svgPath"));
+    primitive.svgPath = object.value(QStringLiteral("svgPath")).toString();
     primitive.strokes = strokesFromJson(object.value(QStringLiteral("strokes")).toArray());
     return primitive;
 }
@@ -142,55 +93,57 @@ GlyphPrimitive primitiveFromJson(const QJsonObject &object)
 CompositionSlot slotFromJson(const QJsonObject &object)
 {
     CompositionSlot slot;
-    slot.offsetX = numberOf(object, QStringLiteral("offsetX"), 0.0);
-    slot.offsetY = numberOf(object, QStringLiteral("offsetY"), 0.0);
-    slot.scale = numberOf(object, QStringLiteral("scale"), 1.0);
-    slot.fills = textOf(object, QStringLiteral("fills"));
+    slot.offsetX = object.value(QStringLiteral("offsetX")).toDouble(0.0);
+    slot.offsetY = object.value(QStringLiteral("offsetY")).toDouble(0.0);
+    slot.scale = object.value(QStringLiteral("scale")).toDouble(1.0);
+    slot.fills = object.value(QStringLiteral("fills")).toString();
     return slot;
 }
 
 Ligature ligatureFromJson(const QJsonObject &object)
 {
     Ligature ligature;
-    ligature.sequence = textOf(object, QStringLiteral("sequence"));
-    ligature.glyphName = textOf(object, QStringLiteral("glyphName"));
+    ligature.sequence = object.value(QStringLiteral("sequence")).toString();
+    ligature.glyphName = object.value(QStringLiteral("glyphName")).toString();
     ligature.primitiveIds = stringListFromJson(object, QStringLiteral("primitiveIds"));
     return ligature;
 }
 
 VariantTrigger triggerFromJson(const QJsonObject &object)
 {
-    return { textOf(object, QStringLiteral("marker")), textOf(object, QStringLiteral("variantName")) };
+    return { object.value(QStringLiteral("marker")).toString(),
+        object.value(QStringLiteral("variantName")).toString() };
 }
 
 GuideLine guideFromJson(const QJsonObject &object)
 {
     GuideLine guide;
-    guide.name = textOf(object, QStringLiteral("name"));
+    guide.name = object.value(QStringLiteral("name")).toString();
     guide.orientation
-        = enumOf(object, QStringLiteral("orientation"), GuideOrientation::horizontal, guideOrientationFromName);
-    guide.position = numberOf(object, QStringLiteral("position"), 0.0);
-    guide.snap = flagOf(object, QStringLiteral("snap"), true);
+        = enumOr(object.value(QStringLiteral("orientation")), guideOrientationFromName, GuideOrientation::horizontal);
+    guide.position = object.value(QStringLiteral("position")).toDouble(0.0);
+    guide.snap = object.value(QStringLiteral("snap")).toBool(true);
     return guide;
 }
 
 ArticulationMark markFromJson(const QJsonObject &object)
 {
     ArticulationMark mark;
-    mark.kind = enumOf(object, QStringLiteral("kind"), ArticulationMarkKind::ripple, articulationMarkKindFromName);
-    mark.from = numberOf(object, QStringLiteral("from"), 0.0);
-    mark.to = numberOf(object, QStringLiteral("to"), 1.0);
-    mark.amount = numberOf(object, QStringLiteral("amount"), 0.0);
+    mark.kind
+        = enumOr(object.value(QStringLiteral("kind")), articulationMarkKindFromName, ArticulationMarkKind::ripple);
+    mark.from = object.value(QStringLiteral("from")).toDouble(0.0);
+    mark.to = object.value(QStringLiteral("to")).toDouble(1.0);
+    mark.amount = object.value(QStringLiteral("amount")).toDouble(0.0);
     return mark;
 }
 
 ArticulationChannel channelFromJson(const QJsonObject &object)
 {
     ArticulationChannel channel;
-    channel.name = textOf(object, QStringLiteral("name"));
-    channel.colour = textOf(object, QStringLiteral("colour"));
+    channel.name = object.value(QStringLiteral("name")).toString();
+    channel.colour = object.value(QStringLiteral("colour")).toString();
     channel.path = objectList<StrokePoint>(object.value(QStringLiteral("path")), pathPointFromJson);
-    channel.closed = flagOf(object, QStringLiteral("closed"), false);
+    channel.closed = object.value(QStringLiteral("closed")).toBool(false);
     channel.marks = objectList<ArticulationMark>(object.value(QStringLiteral("marks")), markFromJson);
     return channel;
 }
@@ -199,11 +152,11 @@ Articulation articulationFromJson(const QJsonObject &object)
 {
     const Articulation fresh;
     Articulation articulation;
-    articulation.glyphName = textOf(object, QStringLiteral("glyphName"));
+    articulation.glyphName = object.value(QStringLiteral("glyphName")).toString();
     articulation.channels = objectList<ArticulationChannel>(object.value(QStringLiteral("channels")), channelFromJson);
     articulation.strategy
-        = enumOf(object, QStringLiteral("strategy"), ArticulationStrategy::nearest, articulationStrategyFromName);
-    articulation.anchored = flagOf(object, QStringLiteral("anchored"), false);
+        = enumOr(object.value(QStringLiteral("strategy")), articulationStrategyFromName, ArticulationStrategy::nearest);
+    articulation.anchored = object.value(QStringLiteral("anchored")).toBool(false);
     // Anchors are kept whenever present, even without "anchored".
     articulation.startAnchor = anchorFromJson(object, QStringLiteral("startAnchor"), fresh.startAnchor);
     articulation.endAnchor = anchorFromJson(object, QStringLiteral("endAnchor"), fresh.endAnchor);
@@ -225,28 +178,6 @@ QJsonObject pointToJson(const StrokePoint &point)
     if (point.corner)
         object.insert(QStringLiteral("corner"), true);
     return object;
-}
-
-template <typename T, typename Write> QJsonArray arrayOf(const std::vector<T> &list, Write write)
-{
-    QJsonArray array;
-    for (const T &item : list)
-        array.append(write(item));
-    return array;
-}
-
-QJsonArray textArray(const std::vector<QString> &texts)
-{
-    QJsonArray array;
-    for (const QString &text : texts)
-        array.append(text);
-    return array;
-}
-
-void putText(QJsonObject &object, const QString &key, const QString &text)
-{
-    if (!text.isEmpty())
-        object.insert(key, text);
 }
 
 void putNumber(QJsonObject &object, const QString &key, double value, double defaultValue)
@@ -280,7 +211,7 @@ QJsonObject primitiveToJson(const GlyphPrimitive &primitive)
     if (!primitive.strokes.empty())
         object.insert(QStringLiteral("strokes"), strokesToJson(primitive.strokes));
     if (!primitive.featureTags.empty())
-        object.insert(QStringLiteral("featureTags"), textArray(primitive.featureTags));
+        object.insert(QStringLiteral("featureTags"), stringListToJson(primitive.featureTags));
     return object;
 }
 
@@ -295,7 +226,7 @@ QJsonObject ligatureToJson(const Ligature &ligature)
     QJsonObject object { { QStringLiteral("sequence"), ligature.sequence },
         { QStringLiteral("glyphName"), ligature.glyphName } };
     if (!ligature.primitiveIds.empty())
-        object.insert(QStringLiteral("primitiveIds"), textArray(ligature.primitiveIds));
+        object.insert(QStringLiteral("primitiveIds"), stringListToJson(ligature.primitiveIds));
     return object;
 }
 
@@ -341,19 +272,12 @@ QJsonObject articulationToJson(const Articulation &articulation)
 
 std::vector<QString> stringListFromJson(const QJsonObject &object, const QString &key)
 {
-    std::vector<QString> list;
-    const QJsonValue value = object.value(key);
-    if (!value.isArray())
-        return list;
-    const QJsonArray array = value.toArray();
-    for (const QJsonValue &element : array)
-        list.push_back(element.isString() ? element.toString() : QString());
-    return list;
+    return textList(object.value(key));
 }
 
 WritingDirection directionFromJson(const QJsonObject &object, const QString &key, WritingDirection fallback)
 {
-    return enumOf(object, key, fallback, writingDirectionFromName);
+    return enumOr(object.value(key), writingDirectionFromName, fallback);
 }
 
 StrokePoint anchorFromJson(const QJsonObject &object, const QString &key, const StrokePoint &defaultPoint)
@@ -361,9 +285,9 @@ StrokePoint anchorFromJson(const QJsonObject &object, const QString &key, const 
     StrokePoint point { defaultPoint.x, defaultPoint.y, 1.0, false };
     if (!object.contains(key))
         return point;
-    const QJsonObject anchor = objectOf(object, key);
-    point.x = numberOf(anchor, QStringLiteral("x"), defaultPoint.x);
-    point.y = numberOf(anchor, QStringLiteral("y"), defaultPoint.y);
+    const QJsonObject anchor = object.value(key).toObject();
+    point.x = anchor.value(QStringLiteral("x")).toDouble(defaultPoint.x);
+    point.y = anchor.value(QStringLiteral("y")).toDouble(defaultPoint.y);
     return point;
 }
 
@@ -408,7 +332,7 @@ QJsonObject glyphToJson(const Glyph &glyph)
         }));
     }
     if (!glyph.primitiveIds.empty())
-        object.insert(QStringLiteral("primitiveIds"), textArray(glyph.primitiveIds));
+        object.insert(QStringLiteral("primitiveIds"), stringListToJson(glyph.primitiveIds));
     return object;
 }
 
@@ -432,14 +356,15 @@ PenSettings penFromJson(const QJsonObject &object)
 {
     const PenSettings fresh;
     PenSettings pen;
-    pen.nibWidth = numberOf(object, QStringLiteral("nibWidth"), fresh.nibWidth);
-    pen.nibAngle = numberOf(object, QStringLiteral("nibAngle"), fresh.nibAngle);
-    pen.pressureModel = enumOf(object, QStringLiteral("pressureModel"), PressureModel::combined, pressureModelFromName);
-    pen.pressureDepth = numberOf(object, QStringLiteral("pressureDepth"), fresh.pressureDepth);
-    pen.taper = numberOf(object, QStringLiteral("taper"), fresh.taper);
-    pen.taperExponent = numberOf(object, QStringLiteral("taperExponent"), fresh.taperExponent);
-    pen.tremor = numberOf(object, QStringLiteral("tremor"), fresh.tremor);
-    pen.tremorScale = numberOf(object, QStringLiteral("tremorScale"), fresh.tremorScale);
+    pen.nibWidth = object.value(QStringLiteral("nibWidth")).toDouble(fresh.nibWidth);
+    pen.nibAngle = object.value(QStringLiteral("nibAngle")).toDouble(fresh.nibAngle);
+    pen.pressureModel
+        = enumOr(object.value(QStringLiteral("pressureModel")), pressureModelFromName, PressureModel::combined);
+    pen.pressureDepth = object.value(QStringLiteral("pressureDepth")).toDouble(fresh.pressureDepth);
+    pen.taper = object.value(QStringLiteral("taper")).toDouble(fresh.taper);
+    pen.taperExponent = object.value(QStringLiteral("taperExponent")).toDouble(fresh.taperExponent);
+    pen.tremor = object.value(QStringLiteral("tremor")).toDouble(fresh.tremor);
+    pen.tremorScale = object.value(QStringLiteral("tremorScale")).toDouble(fresh.tremorScale);
     return pen;
 }
 
@@ -466,14 +391,14 @@ WritingMetrics metricsFromJson(const QJsonObject &object)
     const WritingMetrics fresh;
     WritingMetrics metrics;
     metrics.guides = objectList<GuideLine>(object.value(QStringLiteral("guides")), guideFromJson);
-    metrics.boxAspect = numberOf(object, QStringLiteral("boxAspect"), fresh.boxAspect);
-    metrics.baseline = numberOf(object, QStringLiteral("baseline"), fresh.baseline);
-    metrics.anchoredEnds = flagOf(object, QStringLiteral("anchoredEnds"), false);
+    metrics.boxAspect = object.value(QStringLiteral("boxAspect")).toDouble(fresh.boxAspect);
+    metrics.baseline = object.value(QStringLiteral("baseline")).toDouble(fresh.baseline);
+    metrics.anchoredEnds = object.value(QStringLiteral("anchoredEnds")).toBool(false);
     metrics.startAnchor = anchorFromJson(object, QStringLiteral("startAnchor"), fresh.startAnchor);
     metrics.endAnchor = anchorFromJson(object, QStringLiteral("endAnchor"), fresh.endAnchor);
-    metrics.gridDivisions = integerOf(object, QStringLiteral("gridDivisions"), fresh.gridDivisions);
-    metrics.snapToGrid = flagOf(object, QStringLiteral("snapToGrid"), false);
-    metrics.snapAngle = numberOf(object, QStringLiteral("snapAngle"), fresh.snapAngle);
+    metrics.gridDivisions = intOr(object.value(QStringLiteral("gridDivisions")), fresh.gridDivisions);
+    metrics.snapToGrid = object.value(QStringLiteral("snapToGrid")).toBool(false);
+    metrics.snapAngle = object.value(QStringLiteral("snapAngle")).toDouble(fresh.snapAngle);
     return metrics;
 }
 
@@ -523,26 +448,26 @@ QJsonObject writingSystemToJson(const WritingSystem &writingSystem)
 WritingSystem writingSystemFromJson(const QJsonObject &object)
 {
     WritingSystem w;
-    w.name = textOf(object, QStringLiteral("name"));
+    w.name = object.value(QStringLiteral("name")).toString();
     w.direction = directionFromJson(object, QStringLiteral("direction"), WritingDirection::ltr);
     // Without "directions" the nested directions stay ltr whatever "direction"
     // says; with it, a missing acrossPage follows the main direction.
     if (object.contains(QStringLiteral("directions"))) {
-        const QJsonObject directions = objectOf(object, QStringLiteral("directions"));
+        const QJsonObject directions = object.value(QStringLiteral("directions")).toObject();
         w.withinGlyph = directionFromJson(directions, QStringLiteral("withinGlyph"), w.withinGlyph);
         w.withinWord = directionFromJson(directions, QStringLiteral("withinWord"), w.withinWord);
         w.acrossPage = directionFromJson(directions, QStringLiteral("acrossPage"), w.direction);
     }
-    w.noDescenders = flagOf(object, QStringLiteral("noDescenders"), false);
+    w.noDescenders = object.value(QStringLiteral("noDescenders")).toBool(false);
     w.glyphs = objectList<Glyph>(object.value(QStringLiteral("glyphs")), glyphFromJson);
     w.primitives = objectList<GlyphPrimitive>(object.value(QStringLiteral("primitives")), primitiveFromJson);
-    w.unitKind = enumOf(object, QStringLiteral("unitKind"), UnitKind::phoneme, unitKindFromName);
-    w.metrics = metricsFromJson(objectOf(object, QStringLiteral("metrics")));
-    w.pen = penFromJson(objectOf(object, QStringLiteral("pen")));
+    w.unitKind = enumOr(object.value(QStringLiteral("unitKind")), unitKindFromName, UnitKind::phoneme);
+    w.metrics = metricsFromJson(object.value(QStringLiteral("metrics")).toObject());
+    w.pen = penFromJson(object.value(QStringLiteral("pen")).toObject());
     w.variantTriggers = objectList<VariantTrigger>(object.value(QStringLiteral("variantTriggers")), triggerFromJson);
     if (object.contains(QStringLiteral("composition"))) {
-        const QJsonObject composition = objectOf(object, QStringLiteral("composition"));
-        w.composition.joined = flagOf(composition, QStringLiteral("joined"), false);
+        const QJsonObject composition = object.value(QStringLiteral("composition")).toObject();
+        w.composition.joined = composition.value(QStringLiteral("joined")).toBool(false);
         w.composition.slots = objectList<CompositionSlot>(composition.value(QStringLiteral("slots")), slotFromJson);
     }
     w.ligatures = objectList<Ligature>(object.value(QStringLiteral("ligatures")), ligatureFromJson);
