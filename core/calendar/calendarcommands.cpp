@@ -5,43 +5,16 @@
 namespace iw::core::calendar {
 
 SetCalendarCommand::SetCalendarCommand(project::Project *project, Calendar calendar)
-    : m_project(project), m_new(std::move(calendar))
+    : PropertyCommand(
+        project, std::move(calendar), [](const project::Project &o) { return o.calendar(); },
+        [](project::Project &o, Calendar v) { o.setCalendar(std::move(v)); }, QStringLiteral("Set calendar"))
 { }
-
-void SetCalendarCommand::redo()
-{
-    m_old = m_project->calendar();
-    m_project->setCalendar(m_new);
-}
-
-void SetCalendarCommand::undo()
-{
-    m_project->setCalendar(m_old);
-}
-
-QString SetCalendarCommand::text() const
-{
-    return QStringLiteral("Set calendar");
-}
 
 SetReckoningsCommand::SetReckoningsCommand(project::Project *project, std::vector<Reckoning> reckonings)
-    : m_project(project), m_new(std::move(reckonings))
+    : PropertyCommand(
+        project, std::move(reckonings), [](const project::Project &o) { return o.reckonings(); },
+        [](project::Project &o, std::vector<Reckoning> v) { o.setReckonings(std::move(v)); },
+        QStringLiteral("Set reckonings"))
 { }
-
-void SetReckoningsCommand::redo()
-{
-    m_old = m_project->reckonings();
-    m_project->setReckonings(m_new);
-}
-
-void SetReckoningsCommand::undo()
-{
-    m_project->setReckonings(m_old);
-}
-
-QString SetReckoningsCommand::text() const
-{
-    return QStringLiteral("Set reckonings");
-}
 
 } // namespace iw::core::calendar

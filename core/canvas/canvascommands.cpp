@@ -118,23 +118,10 @@ QString RemoveCanvasConnectionCommand::text() const
     return QStringLiteral("Disconnect cards");
 }
 
-SetCanvasTitleCommand::SetCanvasTitleCommand(Canvas *target, QString title) : m_canvas(target), m_new(std::move(title))
+SetCanvasTitleCommand::SetCanvasTitleCommand(Canvas *target, QString title)
+    : PropertyCommand(
+        target, std::move(title), [](const Canvas &o) { return o.title(); },
+        [](Canvas &o, QString v) { o.setTitle(std::move(v)); }, QStringLiteral("Rename canvas"))
 { }
-
-void SetCanvasTitleCommand::redo()
-{
-    m_old = m_canvas->title();
-    m_canvas->setTitle(m_new);
-}
-
-void SetCanvasTitleCommand::undo()
-{
-    m_canvas->setTitle(m_old);
-}
-
-QString SetCanvasTitleCommand::text() const
-{
-    return QStringLiteral("Rename canvas");
-}
 
 } // namespace iw::core::canvas

@@ -2,6 +2,7 @@
 
 #include "core/canvas/canvas.h"
 #include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 
 #include <utility>
 #include <vector>
@@ -82,18 +83,10 @@ private:
     bool m_removed = false;
 };
 
-class SetCanvasTitleCommand : public undo::Command
+class SetCanvasTitleCommand : public undo::PropertyCommand<Canvas, QString>
 {
 public:
     SetCanvasTitleCommand(Canvas *target, QString title);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Canvas *m_canvas;
-    QString m_new;
-    QString m_old;
 };
 
 } // namespace iw::core::canvas

@@ -3,39 +3,40 @@
 namespace iw::core::conlang {
 
 SetLanguageCommand::SetLanguageCommand(Language *target, LanguageData data)
-    : LanguageMemberCommand(
+    : PropertyCommand(
         target, std::move(data), [](const Language &l) { return l.data(); },
-        [](Language &l, LanguageData v) { l.setData(std::move(v)); }, u"Edit language")
+        [](Language &l, LanguageData v) { l.setData(std::move(v)); }, QStringLiteral("Edit language"))
 { }
 
 SetLanguageGrammarCommand::SetLanguageGrammarCommand(Language *target, Grammar grammar)
-    : LanguageMemberCommand(
+    : PropertyCommand(
         target, std::move(grammar), [](const Language &l) { return l.grammar(); },
-        [](Language &l, Grammar v) { l.setGrammar(std::move(v)); }, u"Edit grammar")
+        [](Language &l, Grammar v) { l.setGrammar(std::move(v)); }, QStringLiteral("Edit grammar"))
 { }
 
 SetLanguageOrthographyCommand::SetLanguageOrthographyCommand(Language *target, Orthography orthography)
-    : LanguageMemberCommand(
+    : PropertyCommand(
         target, std::move(orthography), [](const Language &l) { return l.orthography(); },
-        [](Language &l, Orthography v) { l.setOrthography(std::move(v)); }, u"Edit orthography")
+        [](Language &l, Orthography v) { l.setOrthography(std::move(v)); }, QStringLiteral("Edit orthography"))
 { }
 
 SetLanguagePhonotacticsCommand::SetLanguagePhonotacticsCommand(Language *target, Phonotactics phonotactics)
-    : LanguageMemberCommand(
+    : PropertyCommand(
         target, std::move(phonotactics), [](const Language &l) { return l.phonotactics(); },
-        [](Language &l, Phonotactics v) { l.setPhonotactics(std::move(v)); }, u"Edit phonotactics")
+        [](Language &l, Phonotactics v) { l.setPhonotactics(std::move(v)); }, QStringLiteral("Edit phonotactics"))
 { }
 
 SetLanguageSoundChangesCommand::SetLanguageSoundChangesCommand(Language *target, std::vector<SoundChangeSet> sets)
-    : LanguageMemberCommand(
+    : PropertyCommand(
         target, std::move(sets), [](const Language &l) { return l.soundChanges(); },
-        [](Language &l, std::vector<SoundChangeSet> v) { l.setSoundChanges(std::move(v)); }, u"Edit sound changes")
+        [](Language &l, std::vector<SoundChangeSet> v) { l.setSoundChanges(std::move(v)); },
+        QStringLiteral("Edit sound changes"))
 { }
 
 SetLanguageWritingSystemCommand::SetLanguageWritingSystemCommand(Language *target, WritingSystem writingSystem)
-    : LanguageMemberCommand(
+    : PropertyCommand(
         target, std::move(writingSystem), [](const Language &l) { return l.writingSystem(); },
-        [](Language &l, WritingSystem v) { l.setWritingSystem(std::move(v)); }, u"Edit writing system")
+        [](Language &l, WritingSystem v) { l.setWritingSystem(std::move(v)); }, QStringLiteral("Edit writing system"))
 { }
 
 } // namespace iw::core::conlang

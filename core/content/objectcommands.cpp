@@ -58,82 +58,28 @@ QString RemoveObjectCommand::text() const
 }
 
 SetObjectTagsCommand::SetObjectTagsCommand(ContentObject *object, std::set<QString> tags)
-    : m_object(object), m_new(std::move(tags))
+    : PropertyCommand(
+        object, std::move(tags), [](const ContentObject &o) { return o.tags(); },
+        [](ContentObject &o, std::set<QString> v) { o.setTags(std::move(v)); }, QStringLiteral("Set tags"))
 { }
 
-void SetObjectTagsCommand::redo()
-{
-    m_old = m_object->tags();
-    m_object->setTags(m_new);
-}
-
-void SetObjectTagsCommand::undo()
-{
-    m_object->setTags(m_old);
-}
-
-QString SetObjectTagsCommand::text() const
-{
-    return QStringLiteral("Set tags");
-}
-
-SetObjectLockCommand::SetObjectLockCommand(ContentObject *object, bool locked) : m_object(object), m_new(locked)
+SetObjectLockCommand::SetObjectLockCommand(ContentObject *object, bool locked)
+    : PropertyCommand(
+        object, locked, [](const ContentObject &o) { return o.isLocked(); },
+        [](ContentObject &o, bool v) { o.setLocked(v); }, locked ? QStringLiteral("Lock") : QStringLiteral("Unlock"))
 { }
-
-void SetObjectLockCommand::redo()
-{
-    m_old = m_object->isLocked();
-    m_object->setLocked(m_new);
-}
-
-void SetObjectLockCommand::undo()
-{
-    m_object->setLocked(m_old);
-}
-
-QString SetObjectLockCommand::text() const
-{
-    return m_new ? QStringLiteral("Lock") : QStringLiteral("Unlock");
-}
 
 SetObjectVisibilityCommand::SetObjectVisibilityCommand(ContentObject *object, std::set<QString> audiences)
-    : m_object(object), m_new(std::move(audiences))
+    : PropertyCommand(
+        object, std::move(audiences), [](const ContentObject &o) { return o.audiences(); },
+        [](ContentObject &o, std::set<QString> v) { o.setAudiences(std::move(v)); }, QStringLiteral("Set visibility"))
 { }
 
-void SetObjectVisibilityCommand::redo()
-{
-    m_old = m_object->audiences();
-    m_object->setAudiences(m_new);
-}
-
-void SetObjectVisibilityCommand::undo()
-{
-    m_object->setAudiences(m_old);
-}
-
-QString SetObjectVisibilityCommand::text() const
-{
-    return QStringLiteral("Set visibility");
-}
-
-SetAiExclusionCommand::SetAiExclusionCommand(ContentObject *object, bool excluded) : m_object(object), m_new(excluded)
+SetAiExclusionCommand::SetAiExclusionCommand(ContentObject *object, bool excluded)
+    : PropertyCommand(
+        object, excluded, [](const ContentObject &o) { return o.isAiExcluded(); },
+        [](ContentObject &o, bool v) { o.setAiExcluded(v); }, QStringLiteral("Set AI exclusion"))
 { }
-
-void SetAiExclusionCommand::redo()
-{
-    m_old = m_object->isAiExcluded();
-    m_object->setAiExcluded(m_new);
-}
-
-void SetAiExclusionCommand::undo()
-{
-    m_object->setAiExcluded(m_old);
-}
-
-QString SetAiExclusionCommand::text() const
-{
-    return QStringLiteral("Set AI exclusion");
-}
 
 SetPinnedCommand::SetPinnedCommand(project::Project *project, ContentId id, bool pinned)
     : m_project(project), m_id(id), m_new(pinned)
@@ -156,43 +102,17 @@ QString SetPinnedCommand::text() const
 }
 
 SetAudiencesCommand::SetAudiencesCommand(project::Project *project, std::vector<QString> audiences)
-    : m_project(project), m_new(std::move(audiences))
+    : PropertyCommand(
+        project, std::move(audiences), [](const project::Project &o) { return o.audiences(); },
+        [](project::Project &o, std::vector<QString> v) { o.setAudiences(std::move(v)); },
+        QStringLiteral("Edit audiences"))
 { }
-
-void SetAudiencesCommand::redo()
-{
-    m_old = m_project->audiences();
-    m_project->setAudiences(m_new);
-}
-
-void SetAudiencesCommand::undo()
-{
-    m_project->setAudiences(m_old);
-}
-
-QString SetAudiencesCommand::text() const
-{
-    return QStringLiteral("Edit audiences");
-}
 
 SetDefaultAudiencesCommand::SetDefaultAudiencesCommand(project::Project *project, std::set<QString> audiences)
-    : m_project(project), m_new(std::move(audiences))
+    : PropertyCommand(
+        project, std::move(audiences), [](const project::Project &o) { return o.defaultAudiences(); },
+        [](project::Project &o, std::set<QString> v) { o.setDefaultAudiences(std::move(v)); },
+        QStringLiteral("Set the default audience"))
 { }
-
-void SetDefaultAudiencesCommand::redo()
-{
-    m_old = m_project->defaultAudiences();
-    m_project->setDefaultAudiences(m_new);
-}
-
-void SetDefaultAudiencesCommand::undo()
-{
-    m_project->setDefaultAudiences(m_old);
-}
-
-QString SetDefaultAudiencesCommand::text() const
-{
-    return QStringLiteral("Set the default audience");
-}
 
 } // namespace iw::core::content

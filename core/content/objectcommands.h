@@ -2,6 +2,7 @@
 
 #include "core/content/contentobject.h"
 #include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 
 #include <memory>
 #include <set>
@@ -51,63 +52,31 @@ private:
     std::unique_ptr<ContentObject> m_object;
 };
 
-class SetObjectTagsCommand : public undo::Command
+class SetObjectTagsCommand : public undo::PropertyCommand<ContentObject, std::set<QString>>
 {
 public:
     SetObjectTagsCommand(ContentObject *object, std::set<QString> tags);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    ContentObject *m_object;
-    std::set<QString> m_new;
-    std::set<QString> m_old;
 };
 
 // Labelled by the value it sets ("Lock" / "Unlock"), whatever the object's
 // present state.
-class SetObjectLockCommand : public undo::Command
+class SetObjectLockCommand : public undo::PropertyCommand<ContentObject, bool>
 {
 public:
     SetObjectLockCommand(ContentObject *object, bool locked);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    ContentObject *m_object;
-    bool m_new;
-    bool m_old = false;
 };
 
 // An empty set makes the object visible to all audiences.
-class SetObjectVisibilityCommand : public undo::Command
+class SetObjectVisibilityCommand : public undo::PropertyCommand<ContentObject, std::set<QString>>
 {
 public:
     SetObjectVisibilityCommand(ContentObject *object, std::set<QString> audiences);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    ContentObject *m_object;
-    std::set<QString> m_new;
-    std::set<QString> m_old;
 };
 
-class SetAiExclusionCommand : public undo::Command
+class SetAiExclusionCommand : public undo::PropertyCommand<ContentObject, bool>
 {
 public:
     SetAiExclusionCommand(ContentObject *object, bool excluded);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    ContentObject *m_object;
-    bool m_new;
-    bool m_old = false;
 };
 
 class SetPinnedCommand : public undo::Command
@@ -126,33 +95,17 @@ private:
 };
 
 // The project's audience names, in the writer's order.
-class SetAudiencesCommand : public undo::Command
+class SetAudiencesCommand : public undo::PropertyCommand<project::Project, std::vector<QString>>
 {
 public:
     SetAudiencesCommand(project::Project *project, std::vector<QString> audiences);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    project::Project *m_project;
-    std::vector<QString> m_new;
-    std::vector<QString> m_old;
 };
 
 // The audiences given to new objects.
-class SetDefaultAudiencesCommand : public undo::Command
+class SetDefaultAudiencesCommand : public undo::PropertyCommand<project::Project, std::set<QString>>
 {
 public:
     SetDefaultAudiencesCommand(project::Project *project, std::set<QString> audiences);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    project::Project *m_project;
-    std::set<QString> m_new;
-    std::set<QString> m_old;
 };
 
 } // namespace iw::core::content

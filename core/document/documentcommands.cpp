@@ -6,73 +6,73 @@
 namespace iw::core::document {
 
 SetDocumentTitleCommand::SetDocumentTitleCommand(Document *document, QString title)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, std::move(title), [](const Document &d) { return d.title(); },
         [](Document &d, QString v) { d.setTitle(std::move(v)); }, QStringLiteral("Rename document"))
 { }
 
 SetDocumentKindCommand::SetDocumentKindCommand(Document *document, DocumentKind kind)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, kind, [](const Document &d) { return d.kind(); }, [](Document &d, DocumentKind v) { d.setKind(v); },
         QStringLiteral("Change document kind"))
 { }
 
 SetDocumentPointOfViewCommand::SetDocumentPointOfViewCommand(Document *document, QString pointOfView)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, std::move(pointOfView), [](const Document &d) { return d.pointOfView(); },
         [](Document &d, QString v) { d.setPointOfView(std::move(v)); }, QStringLiteral("Edit point of view"))
 { }
 
 SetDocumentSceneInstantCommand::SetDocumentSceneInstantCommand(Document *document, std::optional<qint64> instant)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, instant, [](const Document &d) { return d.sceneInstant(); },
         [](Document &d, std::optional<qint64> v) { d.setSceneInstant(v); }, QStringLiteral("Set scene date"))
 { }
 
 SetDocumentStatusCommand::SetDocumentStatusCommand(Document *document, QString status)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, std::move(status), [](const Document &d) { return d.status(); },
         [](Document &d, QString v) { d.setStatus(std::move(v)); }, QStringLiteral("Edit status"))
 { }
 
 SetDocumentSynopsisCommand::SetDocumentSynopsisCommand(Document *document, QString synopsis)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, std::move(synopsis), [](const Document &d) { return d.synopsis(); },
         [](Document &d, QString v) { d.setSynopsis(std::move(v)); }, QStringLiteral("Edit synopsis"))
 { }
 
 SetDocumentTargetCommand::SetDocumentTargetCommand(Document *document, int wordCountTarget)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, wordCountTarget, [](const Document &d) { return d.wordCountTarget(); },
         [](Document &d, int v) { d.setWordCountTarget(v); }, QStringLiteral("Set word-count target"))
 { }
 
 SetDocumentTensionLevelCommand::SetDocumentTensionLevelCommand(Document *document, int level)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, level, [](const Document &d) { return d.tensionLevel(); },
         [](Document &d, int v) { d.setTensionLevel(v); }, QStringLiteral("Edit tension"))
 { }
 
 SetDocumentFootnotesCommand::SetDocumentFootnotesCommand(Document *document, std::vector<Footnote> footnotes)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, std::move(footnotes), [](const Document &d) { return d.footnotes(); },
         [](Document &d, std::vector<Footnote> v) { d.setFootnotes(std::move(v)); }, QStringLiteral("Edit footnotes"))
 { }
 
 SetDocumentRevisionBaselineCommand::SetDocumentRevisionBaselineCommand(Document *document, QString baseline)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, std::move(baseline), [](const Document &d) { return d.revisionBaseline(); },
         [](Document &d, QString v) { d.setRevisionBaseline(std::move(v)); }, QStringLiteral("Mark screenplay revision"))
 { }
 
 SetDocumentSourcesCommand::SetDocumentSourcesCommand(Document *document, std::vector<ContentId> sources)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, std::move(sources), [](const Document &d) { return d.sources(); },
         [](Document &d, std::vector<ContentId> v) { d.setSources(std::move(v)); }, QStringLiteral("Cite source"))
 { }
 
 SetDocumentVersionsCommand::SetDocumentVersionsCommand(Document *document, std::vector<DocumentVersion> versions)
-    : DocumentPropertyCommand(
+    : PropertyCommand(
         document, std::move(versions), [](const Document &d) { return d.versions(); },
         [](Document &d, std::vector<DocumentVersion> v) { d.setVersions(std::move(v)); },
         QStringLiteral("Edit version history"))

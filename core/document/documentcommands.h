@@ -2,6 +2,7 @@
 
 #include "core/document/document.h"
 #include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 
 #include <map>
 #include <optional>
@@ -14,106 +15,79 @@ class Project;
 
 namespace iw::core::document {
 
-// A command that replaces one property of a document. Each redo captures the
-// present value first, so redo after undo applies the same change again.
-template <typename T> class DocumentPropertyCommand : public undo::Command
-{
-public:
-    using Getter = T (*)(const Document &);
-    using Setter = void (*)(Document &, T);
+// The single-property commands keep a plain pointer to their document, which
+// must outlive them, and capture the present value on every redo.
 
-    void redo() override
-    {
-        m_old = m_get(*m_document);
-        m_set(*m_document, m_new);
-    }
-    void undo() override { m_set(*m_document, m_old); }
-    QString text() const override { return m_text; }
-
-protected:
-    DocumentPropertyCommand(Document *document, T value, Getter get, Setter set, QString text)
-        : m_document(document), m_new(std::move(value)), m_get(get), m_set(set), m_text(std::move(text))
-    { }
-
-private:
-    Document *m_document;
-    T m_new;
-    T m_old {};
-    Getter m_get;
-    Setter m_set;
-    QString m_text;
-};
-
-class SetDocumentTitleCommand : public DocumentPropertyCommand<QString>
+class SetDocumentTitleCommand : public undo::PropertyCommand<Document, QString>
 {
 public:
     SetDocumentTitleCommand(Document *document, QString title);
 };
 
-class SetDocumentKindCommand : public DocumentPropertyCommand<DocumentKind>
+class SetDocumentKindCommand : public undo::PropertyCommand<Document, DocumentKind>
 {
 public:
     SetDocumentKindCommand(Document *document, DocumentKind kind);
 };
 
-class SetDocumentPointOfViewCommand : public DocumentPropertyCommand<QString>
+class SetDocumentPointOfViewCommand : public undo::PropertyCommand<Document, QString>
 {
 public:
     SetDocumentPointOfViewCommand(Document *document, QString pointOfView);
 };
 
 // An absent instant clears the scene date.
-class SetDocumentSceneInstantCommand : public DocumentPropertyCommand<std::optional<qint64>>
+class SetDocumentSceneInstantCommand : public undo::PropertyCommand<Document, std::optional<qint64>>
 {
 public:
     SetDocumentSceneInstantCommand(Document *document, std::optional<qint64> instant);
 };
 
-class SetDocumentStatusCommand : public DocumentPropertyCommand<QString>
+class SetDocumentStatusCommand : public undo::PropertyCommand<Document, QString>
 {
 public:
     SetDocumentStatusCommand(Document *document, QString status);
 };
 
-class SetDocumentSynopsisCommand : public DocumentPropertyCommand<QString>
+class SetDocumentSynopsisCommand : public undo::PropertyCommand<Document, QString>
 {
 public:
     SetDocumentSynopsisCommand(Document *document, QString synopsis);
 };
 
 // The target is not clamped.
-class SetDocumentTargetCommand : public DocumentPropertyCommand<int>
+class SetDocumentTargetCommand : public undo::PropertyCommand<Document, int>
 {
 public:
     SetDocumentTargetCommand(Document *document, int wordCountTarget);
 };
 
 // Goes through the clamping setter (0..10).
-class SetDocumentTensionLevelCommand : public DocumentPropertyCommand<int>
+class SetDocumentTensionLevelCommand : public undo::PropertyCommand<Document, int>
 {
 public:
     SetDocumentTensionLevelCommand(Document *document, int level);
 };
 
-class SetDocumentFootnotesCommand : public DocumentPropertyCommand<std::vector<Footnote>>
+class SetDocumentFootnotesCommand : public undo::PropertyCommand<Document, std::vector<Footnote>>
 {
 public:
     SetDocumentFootnotesCommand(Document *document, std::vector<Footnote> footnotes);
 };
 
-class SetDocumentRevisionBaselineCommand : public DocumentPropertyCommand<QString>
+class SetDocumentRevisionBaselineCommand : public undo::PropertyCommand<Document, QString>
 {
 public:
     SetDocumentRevisionBaselineCommand(Document *document, QString baseline);
 };
 
-class SetDocumentSourcesCommand : public DocumentPropertyCommand<std::vector<ContentId>>
+class SetDocumentSourcesCommand : public undo::PropertyCommand<Document, std::vector<ContentId>>
 {
 public:
     SetDocumentSourcesCommand(Document *document, std::vector<ContentId> sources);
 };
 
-class SetDocumentVersionsCommand : public DocumentPropertyCommand<std::vector<DocumentVersion>>
+class SetDocumentVersionsCommand : public undo::PropertyCommand<Document, std::vector<DocumentVersion>>
 {
 public:
     SetDocumentVersionsCommand(Document *document, std::vector<DocumentVersion> versions);

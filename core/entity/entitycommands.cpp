@@ -4,84 +4,29 @@
 
 namespace iw::core::entity {
 
-SetEntityNameCommand::SetEntityNameCommand(Entity *entity, QString name) : m_entity(entity), m_new(std::move(name))
+SetEntityNameCommand::SetEntityNameCommand(Entity *entity, QString name)
+    : PropertyCommand(
+        entity, std::move(name), [](const Entity &o) { return o.name(); },
+        [](Entity &o, QString v) { o.setName(std::move(v)); }, QStringLiteral("Rename entity"))
 { }
-
-void SetEntityNameCommand::redo()
-{
-    m_old = m_entity->name();
-    m_entity->setName(m_new);
-}
-
-void SetEntityNameCommand::undo()
-{
-    m_entity->setName(m_old);
-}
-
-QString SetEntityNameCommand::text() const
-{
-    return QStringLiteral("Rename entity");
-}
 
 SetEntityCategoryCommand::SetEntityCategoryCommand(Entity *entity, CategoryId category)
-    : m_entity(entity), m_new(category)
+    : PropertyCommand(
+        entity, category, [](const Entity &o) { return o.categoryId(); },
+        [](Entity &o, CategoryId v) { o.setCategoryId(v); }, QStringLiteral("Move entity to category"))
 { }
-
-void SetEntityCategoryCommand::redo()
-{
-    m_old = m_entity->categoryId();
-    m_entity->setCategoryId(m_new);
-}
-
-void SetEntityCategoryCommand::undo()
-{
-    m_entity->setCategoryId(m_old);
-}
-
-QString SetEntityCategoryCommand::text() const
-{
-    return QStringLiteral("Move entity to category");
-}
 
 SetEntityAliasesCommand::SetEntityAliasesCommand(Entity *entity, std::set<QString> aliases)
-    : m_entity(entity), m_new(std::move(aliases))
+    : PropertyCommand(
+        entity, std::move(aliases), [](const Entity &o) { return o.aliases(); },
+        [](Entity &o, std::set<QString> v) { o.setAliases(std::move(v)); }, QStringLiteral("Set aliases"))
 { }
-
-void SetEntityAliasesCommand::redo()
-{
-    m_old = m_entity->aliases();
-    m_entity->setAliases(m_new);
-}
-
-void SetEntityAliasesCommand::undo()
-{
-    m_entity->setAliases(m_old);
-}
-
-QString SetEntityAliasesCommand::text() const
-{
-    return QStringLiteral("Set aliases");
-}
 
 SetEntityGalleryCommand::SetEntityGalleryCommand(Entity *entity, std::vector<ContentId> gallery)
-    : m_entity(entity), m_new(std::move(gallery))
+    : PropertyCommand(
+        entity, std::move(gallery), [](const Entity &o) { return o.gallery(); },
+        [](Entity &o, std::vector<ContentId> v) { o.setGallery(std::move(v)); }, QStringLiteral("Set entity gallery"))
 { }
-
-void SetEntityGalleryCommand::redo()
-{
-    m_old = m_entity->gallery();
-    m_entity->setGallery(m_new);
-}
-
-void SetEntityGalleryCommand::undo()
-{
-    m_entity->setGallery(m_old);
-}
-
-QString SetEntityGalleryCommand::text() const
-{
-    return QStringLiteral("Set entity gallery");
-}
 
 SetEntityLifespanCommand::SetEntityLifespanCommand(
     Entity *entity, std::optional<qint64> birth, std::optional<qint64> death)
@@ -108,63 +53,24 @@ QString SetEntityLifespanCommand::text() const
 }
 
 SetEntityOwnFieldsCommand::SetEntityOwnFieldsCommand(Entity *entity, std::vector<taxonomy::Field> fields)
-    : m_entity(entity), m_new(std::move(fields))
+    : PropertyCommand(
+        entity, std::move(fields), [](const Entity &o) { return o.ownFields(); },
+        [](Entity &o, std::vector<taxonomy::Field> v) { o.setOwnFields(std::move(v)); },
+        QStringLiteral("Change entity properties"))
 { }
-
-void SetEntityOwnFieldsCommand::redo()
-{
-    m_old = m_entity->ownFields();
-    m_entity->setOwnFields(m_new);
-}
-
-void SetEntityOwnFieldsCommand::undo()
-{
-    m_entity->setOwnFields(m_old);
-}
-
-QString SetEntityOwnFieldsCommand::text() const
-{
-    return QStringLiteral("Change entity properties");
-}
 
 SetEntityTimedValuesCommand::SetEntityTimedValuesCommand(Entity *entity, std::vector<TimedValue> values)
-    : m_entity(entity), m_new(std::move(values))
+    : PropertyCommand(
+        entity, std::move(values), [](const Entity &o) { return o.timedValues(); },
+        [](Entity &o, std::vector<TimedValue> v) { o.setTimedValues(std::move(v)); },
+        QStringLiteral("Set state over time"))
 { }
-
-void SetEntityTimedValuesCommand::redo()
-{
-    m_old = m_entity->timedValues();
-    m_entity->setTimedValues(m_new);
-}
-
-void SetEntityTimedValuesCommand::undo()
-{
-    m_entity->setTimedValues(m_old);
-}
-
-QString SetEntityTimedValuesCommand::text() const
-{
-    return QStringLiteral("Set state over time");
-}
 
 SetEntityTemplatesCommand::SetEntityTemplatesCommand(project::Project *project, std::vector<EntityTemplate> templates)
-    : m_project(project), m_new(std::move(templates))
+    : PropertyCommand(
+        project, std::move(templates), [](const project::Project &o) { return o.entityTemplates(); },
+        [](project::Project &o, std::vector<EntityTemplate> v) { o.setEntityTemplates(std::move(v)); },
+        QStringLiteral("Update entity templates"))
 { }
-
-void SetEntityTemplatesCommand::redo()
-{
-    m_old = m_project->entityTemplates();
-    m_project->setEntityTemplates(m_new);
-}
-
-void SetEntityTemplatesCommand::undo()
-{
-    m_project->setEntityTemplates(m_old);
-}
-
-QString SetEntityTemplatesCommand::text() const
-{
-    return QStringLiteral("Update entity templates");
-}
 
 } // namespace iw::core::entity

@@ -26,122 +26,40 @@ QString SetMapGridCommand::text() const
 }
 
 SetMapImageCommand::SetMapImageCommand(Map *target, QString imageAssetPath)
-    : m_map(target), m_new(std::move(imageAssetPath))
+    : PropertyCommand(
+        target, std::move(imageAssetPath), [](const Map &o) { return o.imageAssetPath(); },
+        [](Map &o, QString v) { o.setImageAssetPath(std::move(v)); }, QStringLiteral("Set map image"))
 { }
 
-void SetMapImageCommand::redo()
-{
-    m_old = m_map->imageAssetPath();
-    m_map->setImageAssetPath(m_new);
-}
-
-void SetMapImageCommand::undo()
-{
-    m_map->setImageAssetPath(m_old);
-}
-
-QString SetMapImageCommand::text() const
-{
-    return QStringLiteral("Set map image");
-}
-
-SetMapPinsCommand::SetMapPinsCommand(Map *target, std::vector<MapPin> pins) : m_map(target), m_new(std::move(pins))
+SetMapPinsCommand::SetMapPinsCommand(Map *target, std::vector<MapPin> pins)
+    : PropertyCommand(
+        target, std::move(pins), [](const Map &o) { return o.pins(); },
+        [](Map &o, std::vector<MapPin> v) { o.setPins(std::move(v)); }, QStringLiteral("Edit map pins"))
 { }
-
-void SetMapPinsCommand::redo()
-{
-    m_old = m_map->pins();
-    m_map->setPins(m_new);
-}
-
-void SetMapPinsCommand::undo()
-{
-    m_map->setPins(m_old);
-}
-
-QString SetMapPinsCommand::text() const
-{
-    return QStringLiteral("Edit map pins");
-}
 
 SetMapRegionsCommand::SetMapRegionsCommand(Map *target, std::vector<MapRegion> regions)
-    : m_map(target), m_new(std::move(regions))
+    : PropertyCommand(
+        target, std::move(regions), [](const Map &o) { return o.regions(); },
+        [](Map &o, std::vector<MapRegion> v) { o.setRegions(std::move(v)); }, QStringLiteral("Edit map regions"))
 { }
-
-void SetMapRegionsCommand::redo()
-{
-    m_old = m_map->regions();
-    m_map->setRegions(m_new);
-}
-
-void SetMapRegionsCommand::undo()
-{
-    m_map->setRegions(m_old);
-}
-
-QString SetMapRegionsCommand::text() const
-{
-    return QStringLiteral("Edit map regions");
-}
 
 SetMapRoutesCommand::SetMapRoutesCommand(Map *target, std::vector<MapRoute> routes)
-    : m_map(target), m_new(std::move(routes))
+    : PropertyCommand(
+        target, std::move(routes), [](const Map &o) { return o.routes(); },
+        [](Map &o, std::vector<MapRoute> v) { o.setRoutes(std::move(v)); }, QStringLiteral("Edit map routes"))
 { }
 
-void SetMapRoutesCommand::redo()
-{
-    m_old = m_map->routes();
-    m_map->setRoutes(m_new);
-}
-
-void SetMapRoutesCommand::undo()
-{
-    m_map->setRoutes(m_old);
-}
-
-QString SetMapRoutesCommand::text() const
-{
-    return QStringLiteral("Edit map routes");
-}
-
-SetMapTitleCommand::SetMapTitleCommand(Map *target, QString title) : m_map(target), m_new(std::move(title))
+SetMapTitleCommand::SetMapTitleCommand(Map *target, QString title)
+    : PropertyCommand(
+        target, std::move(title), [](const Map &o) { return o.title(); },
+        [](Map &o, QString v) { o.setTitle(std::move(v)); }, QStringLiteral("Rename map"))
 { }
-
-void SetMapTitleCommand::redo()
-{
-    m_old = m_map->title();
-    m_map->setTitle(m_new);
-}
-
-void SetMapTitleCommand::undo()
-{
-    m_map->setTitle(m_old);
-}
-
-QString SetMapTitleCommand::text() const
-{
-    return QStringLiteral("Rename map");
-}
 
 SetMapTokensCommand::SetMapTokensCommand(Map *target, std::vector<MapToken> tokens)
-    : m_map(target), m_new(std::move(tokens))
+    : PropertyCommand(
+        target, std::move(tokens), [](const Map &o) { return o.tokens(); },
+        [](Map &o, std::vector<MapToken> v) { o.setTokens(std::move(v)); }, QStringLiteral("Edit map tokens"))
 { }
-
-void SetMapTokensCommand::redo()
-{
-    m_old = m_map->tokens();
-    m_map->setTokens(m_new);
-}
-
-void SetMapTokensCommand::undo()
-{
-    m_map->setTokens(m_old);
-}
-
-QString SetMapTokensCommand::text() const
-{
-    return QStringLiteral("Edit map tokens");
-}
 
 SetMapTravelSettingsCommand::SetMapTravelSettingsCommand(
     Map *target, double travelSpeedPerHour, QString distanceUnit, double widthDistance)

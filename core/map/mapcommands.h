@@ -2,6 +2,7 @@
 
 #include "core/map/map.h"
 #include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 
 #include <vector>
 
@@ -28,88 +29,40 @@ private:
     int m_oldColumns = 0;
 };
 
-class SetMapImageCommand : public undo::Command
+class SetMapImageCommand : public undo::PropertyCommand<Map, QString>
 {
 public:
     SetMapImageCommand(Map *target, QString imageAssetPath);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Map *m_map;
-    QString m_new;
-    QString m_old;
 };
 
-class SetMapPinsCommand : public undo::Command
+class SetMapPinsCommand : public undo::PropertyCommand<Map, std::vector<MapPin>>
 {
 public:
     SetMapPinsCommand(Map *target, std::vector<MapPin> pins);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Map *m_map;
-    std::vector<MapPin> m_new;
-    std::vector<MapPin> m_old;
 };
 
-class SetMapRegionsCommand : public undo::Command
+class SetMapRegionsCommand : public undo::PropertyCommand<Map, std::vector<MapRegion>>
 {
 public:
     SetMapRegionsCommand(Map *target, std::vector<MapRegion> regions);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Map *m_map;
-    std::vector<MapRegion> m_new;
-    std::vector<MapRegion> m_old;
 };
 
-class SetMapRoutesCommand : public undo::Command
+class SetMapRoutesCommand : public undo::PropertyCommand<Map, std::vector<MapRoute>>
 {
 public:
     SetMapRoutesCommand(Map *target, std::vector<MapRoute> routes);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Map *m_map;
-    std::vector<MapRoute> m_new;
-    std::vector<MapRoute> m_old;
 };
 
-class SetMapTitleCommand : public undo::Command
+class SetMapTitleCommand : public undo::PropertyCommand<Map, QString>
 {
 public:
     SetMapTitleCommand(Map *target, QString title);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Map *m_map;
-    QString m_new;
-    QString m_old;
 };
 
-class SetMapTokensCommand : public undo::Command
+class SetMapTokensCommand : public undo::PropertyCommand<Map, std::vector<MapToken>>
 {
 public:
     SetMapTokensCommand(Map *target, std::vector<MapToken> tokens);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Map *m_map;
-    std::vector<MapToken> m_new;
-    std::vector<MapToken> m_old;
 };
 
 // A speed not above 0 leaves the speed unchanged; the unit and width are

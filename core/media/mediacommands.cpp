@@ -3,24 +3,10 @@
 namespace iw::core::media {
 
 SetMediaCaptionCommand::SetMediaCaptionCommand(Media *target, QString caption)
-    : m_media(target), m_new(std::move(caption))
+    : PropertyCommand(
+        target, std::move(caption), [](const Media &o) { return o.caption(); },
+        [](Media &o, QString v) { o.setCaption(std::move(v)); }, QStringLiteral("Edit caption"))
 { }
-
-void SetMediaCaptionCommand::redo()
-{
-    m_old = m_media->caption();
-    m_media->setCaption(m_new);
-}
-
-void SetMediaCaptionCommand::undo()
-{
-    m_media->setCaption(m_old);
-}
-
-QString SetMediaCaptionCommand::text() const
-{
-    return QStringLiteral("Edit caption");
-}
 
 AddMediaAnnotationCommand::AddMediaAnnotationCommand(Media *target, MediaAnnotation annotation)
     : m_media(target), m_annotation(std::move(annotation))
@@ -66,23 +52,10 @@ QString RemoveMediaAnnotationCommand::text() const
     return QStringLiteral("Remove annotation");
 }
 
-SetMediaCropCommand::SetMediaCropCommand(Media *target, std::optional<MediaCrop> crop) : m_media(target), m_new(crop)
+SetMediaCropCommand::SetMediaCropCommand(Media *target, std::optional<MediaCrop> crop)
+    : PropertyCommand(
+        target, crop, [](const Media &o) { return o.crop(); },
+        [](Media &o, std::optional<MediaCrop> v) { o.setCrop(v); }, QStringLiteral("Crop image"))
 { }
-
-void SetMediaCropCommand::redo()
-{
-    m_old = m_media->crop();
-    m_media->setCrop(m_new);
-}
-
-void SetMediaCropCommand::undo()
-{
-    m_media->setCrop(m_old);
-}
-
-QString SetMediaCropCommand::text() const
-{
-    return QStringLiteral("Crop image");
-}
 
 } // namespace iw::core::media

@@ -2,23 +2,16 @@
 
 #include "core/media/media.h"
 #include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 
 #include <optional>
 
 namespace iw::core::media {
 
-class SetMediaCaptionCommand : public undo::Command
+class SetMediaCaptionCommand : public undo::PropertyCommand<Media, QString>
 {
 public:
     SetMediaCaptionCommand(Media *target, QString caption);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Media *m_media;
-    QString m_new;
-    QString m_old;
 };
 
 // Appends; undo removes the annotation at the place it was appended, which the
@@ -54,18 +47,10 @@ private:
 };
 
 // An absent crop shows the whole image again.
-class SetMediaCropCommand : public undo::Command
+class SetMediaCropCommand : public undo::PropertyCommand<Media, std::optional<MediaCrop>>
 {
 public:
     SetMediaCropCommand(Media *target, std::optional<MediaCrop> crop);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Media *m_media;
-    std::optional<MediaCrop> m_new;
-    std::optional<MediaCrop> m_old;
 };
 
 } // namespace iw::core::media

@@ -57,23 +57,10 @@ QString SetCommentCommand::text() const
     return QStringLiteral("Edit comment");
 }
 
-SetCommentTargetCommand::SetCommentTargetCommand(Comment *comment, ContentId target) : m_comment(comment), m_new(target)
+SetCommentTargetCommand::SetCommentTargetCommand(Comment *comment, ContentId target)
+    : PropertyCommand(
+        comment, target, [](const Comment &o) { return o.targetId(); },
+        [](Comment &o, ContentId v) { o.setTargetId(v); }, QStringLiteral("Move comment"))
 { }
-
-void SetCommentTargetCommand::redo()
-{
-    m_old = m_comment->targetId();
-    m_comment->setTargetId(m_new);
-}
-
-void SetCommentTargetCommand::undo()
-{
-    m_comment->setTargetId(m_old);
-}
-
-QString SetCommentTargetCommand::text() const
-{
-    return QStringLiteral("Move comment");
-}
 
 } // namespace iw::core::research

@@ -3,6 +3,7 @@
 #include "core/research/comment.h"
 #include "core/research/source.h"
 #include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 
 #include <map>
 
@@ -60,18 +61,10 @@ private:
     State m_old;
 };
 
-class SetCommentTargetCommand : public undo::Command
+class SetCommentTargetCommand : public undo::PropertyCommand<Comment, ContentId>
 {
 public:
     SetCommentTargetCommand(Comment *comment, ContentId target);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Comment *m_comment;
-    ContentId m_new;
-    ContentId m_old;
 };
 
 } // namespace iw::core::research

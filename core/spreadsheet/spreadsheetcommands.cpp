@@ -102,43 +102,15 @@ QString SetSpreadsheetSizesCommand::text() const
 }
 
 SetSpreadsheetLinkedCategoryCommand::SetSpreadsheetLinkedCategoryCommand(Spreadsheet *sheet, CategoryId category)
-    : m_sheet(sheet), m_new(category)
+    : PropertyCommand(
+        sheet, category, [](const Spreadsheet &o) { return o.linkedCategoryId(); },
+        [](Spreadsheet &o, CategoryId v) { o.setLinkedCategoryId(v); }, QStringLiteral("Bind spreadsheet to category"))
 { }
-
-void SetSpreadsheetLinkedCategoryCommand::redo()
-{
-    m_old = m_sheet->linkedCategoryId();
-    m_sheet->setLinkedCategoryId(m_new);
-}
-
-void SetSpreadsheetLinkedCategoryCommand::undo()
-{
-    m_sheet->setLinkedCategoryId(m_old);
-}
-
-QString SetSpreadsheetLinkedCategoryCommand::text() const
-{
-    return QStringLiteral("Bind spreadsheet to category");
-}
 
 SetSpreadsheetTitleCommand::SetSpreadsheetTitleCommand(Spreadsheet *sheet, QString title)
-    : m_sheet(sheet), m_new(std::move(title))
+    : PropertyCommand(
+        sheet, std::move(title), [](const Spreadsheet &o) { return o.title(); },
+        [](Spreadsheet &o, QString v) { o.setTitle(std::move(v)); }, QStringLiteral("Rename spreadsheet"))
 { }
-
-void SetSpreadsheetTitleCommand::redo()
-{
-    m_old = m_sheet->title();
-    m_sheet->setTitle(m_new);
-}
-
-void SetSpreadsheetTitleCommand::undo()
-{
-    m_sheet->setTitle(m_old);
-}
-
-QString SetSpreadsheetTitleCommand::text() const
-{
-    return QStringLiteral("Rename spreadsheet");
-}
 
 } // namespace iw::core::spreadsheet

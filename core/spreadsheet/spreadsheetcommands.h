@@ -2,6 +2,7 @@
 
 #include "core/spreadsheet/spreadsheet.h"
 #include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 
 #include <map>
 #include <vector>
@@ -85,32 +86,16 @@ private:
     std::map<int, int> m_oldHeights;
 };
 
-class SetSpreadsheetLinkedCategoryCommand : public undo::Command
+class SetSpreadsheetLinkedCategoryCommand : public undo::PropertyCommand<Spreadsheet, CategoryId>
 {
 public:
     SetSpreadsheetLinkedCategoryCommand(Spreadsheet *sheet, CategoryId category);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Spreadsheet *m_sheet;
-    CategoryId m_new;
-    CategoryId m_old;
 };
 
-class SetSpreadsheetTitleCommand : public undo::Command
+class SetSpreadsheetTitleCommand : public undo::PropertyCommand<Spreadsheet, QString>
 {
 public:
     SetSpreadsheetTitleCommand(Spreadsheet *sheet, QString title);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Spreadsheet *m_sheet;
-    QString m_new;
-    QString m_old;
 };
 
 } // namespace iw::core::spreadsheet

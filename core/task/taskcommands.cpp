@@ -7,82 +7,29 @@
 
 namespace iw::core::task {
 
-SetTaskBoardCommand::SetTaskBoardCommand(Task *target, QString board) : m_task(target), m_new(std::move(board))
+SetTaskBoardCommand::SetTaskBoardCommand(Task *target, QString board)
+    : PropertyCommand(
+        target, std::move(board), [](const Task &o) { return o.board(); },
+        [](Task &o, QString v) { o.setBoard(std::move(v)); }, QStringLiteral("Move task to board"))
 { }
-
-void SetTaskBoardCommand::redo()
-{
-    m_old = m_task->board();
-    m_task->setBoard(m_new);
-}
-
-void SetTaskBoardCommand::undo()
-{
-    m_task->setBoard(m_old);
-}
-
-QString SetTaskBoardCommand::text() const
-{
-    return QStringLiteral("Move task to board");
-}
 
 SetTaskDescriptionCommand::SetTaskDescriptionCommand(Task *target, QString description)
-    : m_task(target), m_new(std::move(description))
+    : PropertyCommand(
+        target, std::move(description), [](const Task &o) { return o.description(); },
+        [](Task &o, QString v) { o.setDescription(std::move(v)); }, QStringLiteral("Edit task details"))
 { }
 
-void SetTaskDescriptionCommand::redo()
-{
-    m_old = m_task->description();
-    m_task->setDescription(m_new);
-}
-
-void SetTaskDescriptionCommand::undo()
-{
-    m_task->setDescription(m_old);
-}
-
-QString SetTaskDescriptionCommand::text() const
-{
-    return QStringLiteral("Edit task details");
-}
-
-SetTaskDoneCommand::SetTaskDoneCommand(Task *target, bool done) : m_task(target), m_new(done)
+SetTaskDoneCommand::SetTaskDoneCommand(Task *target, bool done)
+    : PropertyCommand(
+        target, done, [](const Task &o) { return o.done(); }, [](Task &o, bool v) { o.setDone(v); },
+        done ? QStringLiteral("Complete task") : QStringLiteral("Reopen task"))
 { }
 
-void SetTaskDoneCommand::redo()
-{
-    m_old = m_task->done();
-    m_task->setDone(m_new);
-}
-
-void SetTaskDoneCommand::undo()
-{
-    m_task->setDone(m_old);
-}
-
-QString SetTaskDoneCommand::text() const
-{
-    return m_new ? QStringLiteral("Complete task") : QStringLiteral("Reopen task");
-}
-
-SetTaskDueDateCommand::SetTaskDueDateCommand(Task *target, QDate dueDate) : m_task(target), m_new(dueDate)
+SetTaskDueDateCommand::SetTaskDueDateCommand(Task *target, QDate dueDate)
+    : PropertyCommand(
+        target, dueDate, [](const Task &o) { return o.dueDate(); }, [](Task &o, QDate v) { o.setDueDate(v); },
+        QStringLiteral("Change task due date"))
 { }
-
-void SetTaskDueDateCommand::redo()
-{
-    m_old = m_task->dueDate();
-    m_task->setDueDate(m_new);
-}
-
-void SetTaskDueDateCommand::undo()
-{
-    m_task->setDueDate(m_old);
-}
-
-QString SetTaskDueDateCommand::text() const
-{
-    return QStringLiteral("Change task due date");
-}
 
 SetTaskPriorityCommand::SetTaskPriorityCommand(Task *target, TaskPriority priority) : m_task(target), m_new(priority)
 { }
@@ -103,82 +50,29 @@ QString SetTaskPriorityCommand::text() const
     return QStringLiteral("Change task priority");
 }
 
-SetTaskStatusCommand::SetTaskStatusCommand(Task *target, QString status) : m_task(target), m_new(std::move(status))
+SetTaskStatusCommand::SetTaskStatusCommand(Task *target, QString status)
+    : PropertyCommand(
+        target, std::move(status), [](const Task &o) { return o.status(); },
+        [](Task &o, QString v) { o.setStatus(std::move(v)); }, QStringLiteral("Change task status"))
 { }
-
-void SetTaskStatusCommand::redo()
-{
-    m_old = m_task->status();
-    m_task->setStatus(m_new);
-}
-
-void SetTaskStatusCommand::undo()
-{
-    m_task->setStatus(m_old);
-}
-
-QString SetTaskStatusCommand::text() const
-{
-    return QStringLiteral("Change task status");
-}
 
 SetTaskSubmissionCommand::SetTaskSubmissionCommand(Task *target, TaskSubmission submission)
-    : m_task(target), m_new(std::move(submission))
+    : PropertyCommand(
+        target, std::move(submission), [](const Task &o) { return o.submission(); },
+        [](Task &o, TaskSubmission v) { o.setSubmission(std::move(v)); }, QStringLiteral("Change submission details"))
 { }
 
-void SetTaskSubmissionCommand::redo()
-{
-    m_old = m_task->submission();
-    m_task->setSubmission(m_new);
-}
-
-void SetTaskSubmissionCommand::undo()
-{
-    m_task->setSubmission(m_old);
-}
-
-QString SetTaskSubmissionCommand::text() const
-{
-    return QStringLiteral("Change submission details");
-}
-
-SetTaskTargetCommand::SetTaskTargetCommand(Task *target, ContentId linkedObject) : m_task(target), m_new(linkedObject)
+SetTaskTargetCommand::SetTaskTargetCommand(Task *target, ContentId linkedObject)
+    : PropertyCommand(
+        target, linkedObject, [](const Task &o) { return o.targetId(); },
+        [](Task &o, ContentId v) { o.setTargetId(v); }, QStringLiteral("Link task"))
 { }
 
-void SetTaskTargetCommand::redo()
-{
-    m_old = m_task->targetId();
-    m_task->setTargetId(m_new);
-}
-
-void SetTaskTargetCommand::undo()
-{
-    m_task->setTargetId(m_old);
-}
-
-QString SetTaskTargetCommand::text() const
-{
-    return QStringLiteral("Link task");
-}
-
-SetTaskTitleCommand::SetTaskTitleCommand(Task *target, QString title) : m_task(target), m_new(std::move(title))
+SetTaskTitleCommand::SetTaskTitleCommand(Task *target, QString title)
+    : PropertyCommand(
+        target, std::move(title), [](const Task &o) { return o.title(); },
+        [](Task &o, QString v) { o.setTitle(std::move(v)); }, QStringLiteral("Rename task"))
 { }
-
-void SetTaskTitleCommand::redo()
-{
-    m_old = m_task->title();
-    m_task->setTitle(m_new);
-}
-
-void SetTaskTitleCommand::undo()
-{
-    m_task->setTitle(m_old);
-}
-
-QString SetTaskTitleCommand::text() const
-{
-    return QStringLiteral("Rename task");
-}
 
 MoveTaskCommand::MoveTaskCommand(project::Project *project, ContentId task, QString status, int position)
     : m_project(project), m_task(task), m_status(std::move(status)), m_position(position)

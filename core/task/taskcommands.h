@@ -2,6 +2,7 @@
 
 #include "core/task/task.h"
 #include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 
 #include <map>
 #include <utility>
@@ -16,63 +17,31 @@ namespace iw::core::task {
 // task to another board keeps its status and sortIndex, and setting a status
 // renumbers no column (MoveTaskCommand does that).
 
-class SetTaskBoardCommand : public undo::Command
+class SetTaskBoardCommand : public undo::PropertyCommand<Task, QString>
 {
 public:
     SetTaskBoardCommand(Task *target, QString board);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Task *m_task;
-    QString m_new;
-    QString m_old;
 };
 
-class SetTaskDescriptionCommand : public undo::Command
+class SetTaskDescriptionCommand : public undo::PropertyCommand<Task, QString>
 {
 public:
     SetTaskDescriptionCommand(Task *target, QString description);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Task *m_task;
-    QString m_new;
-    QString m_old;
 };
 
 // Labelled by the value it sets ("Complete task" / "Reopen task"), whatever
 // the task's present state.
-class SetTaskDoneCommand : public undo::Command
+class SetTaskDoneCommand : public undo::PropertyCommand<Task, bool>
 {
 public:
     SetTaskDoneCommand(Task *target, bool done);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Task *m_task;
-    bool m_new;
-    bool m_old = false;
 };
 
 // An invalid date clears the due date.
-class SetTaskDueDateCommand : public undo::Command
+class SetTaskDueDateCommand : public undo::PropertyCommand<Task, QDate>
 {
 public:
     SetTaskDueDateCommand(Task *target, QDate dueDate);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Task *m_task;
-    QDate m_new;
-    QDate m_old;
 };
 
 class SetTaskPriorityCommand : public undo::Command
@@ -89,61 +58,29 @@ private:
     TaskPriority m_old = TaskPriority::normal;
 };
 
-class SetTaskStatusCommand : public undo::Command
+class SetTaskStatusCommand : public undo::PropertyCommand<Task, QString>
 {
 public:
     SetTaskStatusCommand(Task *target, QString status);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Task *m_task;
-    QString m_new;
-    QString m_old;
 };
 
-class SetTaskSubmissionCommand : public undo::Command
+class SetTaskSubmissionCommand : public undo::PropertyCommand<Task, TaskSubmission>
 {
 public:
     SetTaskSubmissionCommand(Task *target, TaskSubmission submission);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Task *m_task;
-    TaskSubmission m_new;
-    TaskSubmission m_old;
 };
 
 // A null id clears the link.
-class SetTaskTargetCommand : public undo::Command
+class SetTaskTargetCommand : public undo::PropertyCommand<Task, ContentId>
 {
 public:
     SetTaskTargetCommand(Task *target, ContentId linkedObject);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Task *m_task;
-    ContentId m_new;
-    ContentId m_old;
 };
 
-class SetTaskTitleCommand : public undo::Command
+class SetTaskTitleCommand : public undo::PropertyCommand<Task, QString>
 {
 public:
     SetTaskTitleCommand(Task *target, QString title);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    Task *m_task;
-    QString m_new;
-    QString m_old;
 };
 
 // Moves a task into a column of its board at a position (clamped to the

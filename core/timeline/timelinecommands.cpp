@@ -5,43 +5,16 @@
 namespace iw::core::timeline {
 
 SetTimelineEventCommand::SetTimelineEventCommand(TimelineEvent *event, TimelineEventFields fields)
-    : m_event(event), m_new(std::move(fields))
+    : PropertyCommand(
+        event, std::move(fields), [](const TimelineEvent &e) { return TimelineEventFields::of(e); },
+        [](TimelineEvent &e, TimelineEventFields v) { TimelineEventFields::applyTo(e, v); },
+        QStringLiteral("Edit timeline event"))
 { }
-
-void SetTimelineEventCommand::redo()
-{
-    m_old = TimelineEventFields::of(*m_event);
-    TimelineEventFields::applyTo(*m_event, m_new);
-}
-
-void SetTimelineEventCommand::undo()
-{
-    TimelineEventFields::applyTo(*m_event, m_old);
-}
-
-QString SetTimelineEventCommand::text() const
-{
-    return QStringLiteral("Edit timeline event");
-}
 
 SetTimelineTitleCommand::SetTimelineTitleCommand(Timeline *timeline, QString title)
-    : m_timeline(timeline), m_new(std::move(title))
+    : PropertyCommand(
+        timeline, std::move(title), [](const Timeline &o) { return o.title(); },
+        [](Timeline &o, QString v) { o.setTitle(std::move(v)); }, QStringLiteral("Rename timeline"))
 { }
-
-void SetTimelineTitleCommand::redo()
-{
-    m_old = m_timeline->title();
-    m_timeline->setTitle(m_new);
-}
-
-void SetTimelineTitleCommand::undo()
-{
-    m_timeline->setTitle(m_old);
-}
-
-QString SetTimelineTitleCommand::text() const
-{
-    return QStringLiteral("Rename timeline");
-}
 
 } // namespace iw::core::timeline

@@ -5,125 +5,47 @@
 namespace iw::core::timeline {
 
 SetTimelineErasCommand::SetTimelineErasCommand(project::Project *project, std::vector<TimelineEra> eras)
-    : m_project(project), m_new(std::move(eras))
+    : PropertyCommand(
+        project, std::move(eras), [](const project::Project &o) { return o.timelineEras(); },
+        [](project::Project &o, std::vector<TimelineEra> v) { o.setTimelineEras(std::move(v)); },
+        QStringLiteral("Set timeline eras"))
 { }
-
-void SetTimelineErasCommand::redo()
-{
-    m_old = m_project->timelineEras();
-    m_project->setTimelineEras(m_new);
-}
-
-void SetTimelineErasCommand::undo()
-{
-    m_project->setTimelineEras(m_old);
-}
-
-QString SetTimelineErasCommand::text() const
-{
-    return QStringLiteral("Set timeline eras");
-}
 
 SetTimelineMarkersCommand::SetTimelineMarkersCommand(project::Project *project, std::vector<TimelineMarker> markers)
-    : m_project(project), m_new(std::move(markers))
+    : PropertyCommand(
+        project, std::move(markers), [](const project::Project &o) { return o.timelineMarkers(); },
+        [](project::Project &o, std::vector<TimelineMarker> v) { o.setTimelineMarkers(std::move(v)); },
+        QStringLiteral("Set timeline markers"))
 { }
-
-void SetTimelineMarkersCommand::redo()
-{
-    m_old = m_project->timelineMarkers();
-    m_project->setTimelineMarkers(m_new);
-}
-
-void SetTimelineMarkersCommand::undo()
-{
-    m_project->setTimelineMarkers(m_old);
-}
-
-QString SetTimelineMarkersCommand::text() const
-{
-    return QStringLiteral("Set timeline markers");
-}
 
 SetTimelineBookmarksCommand::SetTimelineBookmarksCommand(
     project::Project *project, std::vector<TimelineBookmark> bookmarks)
-    : m_project(project), m_new(std::move(bookmarks))
+    : PropertyCommand(
+        project, std::move(bookmarks), [](const project::Project &o) { return o.timelineBookmarks(); },
+        [](project::Project &o, std::vector<TimelineBookmark> v) { o.setTimelineBookmarks(std::move(v)); },
+        QStringLiteral("Set timeline bookmarks"))
 { }
-
-void SetTimelineBookmarksCommand::redo()
-{
-    m_old = m_project->timelineBookmarks();
-    m_project->setTimelineBookmarks(m_new);
-}
-
-void SetTimelineBookmarksCommand::undo()
-{
-    m_project->setTimelineBookmarks(m_old);
-}
-
-QString SetTimelineBookmarksCommand::text() const
-{
-    return QStringLiteral("Set timeline bookmarks");
-}
 
 SetTimelineViewSettingsCommand::SetTimelineViewSettingsCommand(project::Project *project, TimelineViewSettings settings)
-    : m_project(project), m_new(std::move(settings))
+    : PropertyCommand(
+        project, std::move(settings), [](const project::Project &o) { return o.timelineViewSettings(); },
+        [](project::Project &o, TimelineViewSettings v) { o.setTimelineViewSettings(std::move(v)); },
+        QStringLiteral("Change timeline view"))
 { }
-
-void SetTimelineViewSettingsCommand::redo()
-{
-    m_old = m_project->timelineViewSettings();
-    m_project->setTimelineViewSettings(m_new);
-}
-
-void SetTimelineViewSettingsCommand::undo()
-{
-    m_project->setTimelineViewSettings(m_old);
-}
-
-QString SetTimelineViewSettingsCommand::text() const
-{
-    return QStringLiteral("Change timeline view");
-}
 
 SetTimelineViewPresetsCommand::SetTimelineViewPresetsCommand(
     project::Project *project, std::vector<TimelineViewPreset> presets)
-    : m_project(project), m_new(std::move(presets))
+    : PropertyCommand(
+        project, std::move(presets), [](const project::Project &o) { return o.timelineViewPresets(); },
+        [](project::Project &o, std::vector<TimelineViewPreset> v) { o.setTimelineViewPresets(std::move(v)); },
+        QStringLiteral("Update timeline view presets"))
 { }
-
-void SetTimelineViewPresetsCommand::redo()
-{
-    m_old = m_project->timelineViewPresets();
-    m_project->setTimelineViewPresets(m_new);
-}
-
-void SetTimelineViewPresetsCommand::undo()
-{
-    m_project->setTimelineViewPresets(m_old);
-}
-
-QString SetTimelineViewPresetsCommand::text() const
-{
-    return QStringLiteral("Update timeline view presets");
-}
 
 SetContinuityRulesCommand::SetContinuityRulesCommand(project::Project *project, std::vector<ContinuityRule> rules)
-    : m_project(project), m_new(std::move(rules))
+    : PropertyCommand(
+        project, std::move(rules), [](const project::Project &o) { return o.continuityRules(); },
+        [](project::Project &o, std::vector<ContinuityRule> v) { o.setContinuityRules(std::move(v)); },
+        QStringLiteral("Set continuity rules"))
 { }
-
-void SetContinuityRulesCommand::redo()
-{
-    m_old = m_project->continuityRules();
-    m_project->setContinuityRules(m_new);
-}
-
-void SetContinuityRulesCommand::undo()
-{
-    m_project->setContinuityRules(m_old);
-}
-
-QString SetContinuityRulesCommand::text() const
-{
-    return QStringLiteral("Set continuity rules");
-}
 
 } // namespace iw::core::timeline

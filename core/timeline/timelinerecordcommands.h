@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/timeline/timelinerecords.h"
-#include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 
 #include <vector>
 
@@ -14,88 +14,40 @@ class Project;
 // them, and their own copies of the new and old values.
 namespace iw::core::timeline {
 
-class SetTimelineErasCommand : public undo::Command
+class SetTimelineErasCommand : public undo::PropertyCommand<project::Project, std::vector<TimelineEra>>
 {
 public:
     SetTimelineErasCommand(project::Project *project, std::vector<TimelineEra> eras);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    project::Project *m_project;
-    std::vector<TimelineEra> m_new;
-    std::vector<TimelineEra> m_old;
 };
 
-class SetTimelineMarkersCommand : public undo::Command
+class SetTimelineMarkersCommand : public undo::PropertyCommand<project::Project, std::vector<TimelineMarker>>
 {
 public:
     SetTimelineMarkersCommand(project::Project *project, std::vector<TimelineMarker> markers);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    project::Project *m_project;
-    std::vector<TimelineMarker> m_new;
-    std::vector<TimelineMarker> m_old;
 };
 
-class SetTimelineBookmarksCommand : public undo::Command
+class SetTimelineBookmarksCommand : public undo::PropertyCommand<project::Project, std::vector<TimelineBookmark>>
 {
 public:
     SetTimelineBookmarksCommand(project::Project *project, std::vector<TimelineBookmark> bookmarks);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    project::Project *m_project;
-    std::vector<TimelineBookmark> m_new;
-    std::vector<TimelineBookmark> m_old;
 };
 
-class SetTimelineViewSettingsCommand : public undo::Command
+class SetTimelineViewSettingsCommand : public undo::PropertyCommand<project::Project, TimelineViewSettings>
 {
 public:
     SetTimelineViewSettingsCommand(project::Project *project, TimelineViewSettings settings);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    project::Project *m_project;
-    TimelineViewSettings m_new;
-    TimelineViewSettings m_old;
 };
 
-class SetTimelineViewPresetsCommand : public undo::Command
+class SetTimelineViewPresetsCommand : public undo::PropertyCommand<project::Project, std::vector<TimelineViewPreset>>
 {
 public:
     SetTimelineViewPresetsCommand(project::Project *project, std::vector<TimelineViewPreset> presets);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    project::Project *m_project;
-    std::vector<TimelineViewPreset> m_new;
-    std::vector<TimelineViewPreset> m_old;
 };
 
-class SetContinuityRulesCommand : public undo::Command
+class SetContinuityRulesCommand : public undo::PropertyCommand<project::Project, std::vector<ContinuityRule>>
 {
 public:
     SetContinuityRulesCommand(project::Project *project, std::vector<ContinuityRule> rules);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    project::Project *m_project;
-    std::vector<ContinuityRule> m_new;
-    std::vector<ContinuityRule> m_old;
 };
 
 } // namespace iw::core::timeline

@@ -5,23 +5,9 @@
 namespace iw::core::writing {
 
 SetWritingGoalCommand::SetWritingGoalCommand(project::Project *project, WritingGoal goal)
-    : m_project(project), m_new(goal)
+    : PropertyCommand(
+        project, goal, [](const project::Project &p) { return p.writingGoal(); },
+        [](project::Project &p, WritingGoal v) { p.writingGoal() = v; }, QStringLiteral("Set writing goal"))
 { }
-
-void SetWritingGoalCommand::redo()
-{
-    m_old = m_project->writingGoal();
-    m_project->writingGoal() = m_new;
-}
-
-void SetWritingGoalCommand::undo()
-{
-    m_project->writingGoal() = m_old;
-}
-
-QString SetWritingGoalCommand::text() const
-{
-    return QStringLiteral("Set writing goal");
-}
 
 } // namespace iw::core::writing

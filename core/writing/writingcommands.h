@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/undo/command.h"
+#include "core/undo/propertycommand.h"
 #include "core/writing/writinggoal.h"
 
 namespace iw::core::project {
@@ -10,18 +10,10 @@ class Project;
 namespace iw::core::writing {
 
 // Replaces the project's writing goal: both targets and the deadline together.
-class SetWritingGoalCommand : public undo::Command
+class SetWritingGoalCommand : public undo::PropertyCommand<project::Project, WritingGoal>
 {
 public:
     SetWritingGoalCommand(project::Project *project, WritingGoal goal);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    project::Project *m_project;
-    WritingGoal m_new;
-    WritingGoal m_old;
 };
 
 } // namespace iw::core::writing

@@ -439,3 +439,23 @@ TEST(Autosave, SignalsFollowTheWorkspaceState)
     EXPECT_EQ(events[0], QStringLiteral("about"));
     EXPECT_EQ(events[1], Workspace::saveConflictMessage());
 }
+
+TEST(Workspace, ServerAndDesktopKeepSeparateWorkingCopies)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    {
+        Workspace ws;
+        addTaggedObject(ws, QStringLiteral("a"));
+        ASSERT_TRUE(ws.saveAs(file).ok());
+    }
+    auto desktop = Workspace::open(file);
+    auto server = Workspace::open(file, workspace::serverWorkingCopyPaths(file));
+    ASSERT_TRUE(desktop.ok());
+    ASSERT_TRUE(server.ok());
+    const QDir data(userData.appData());
+    EXPECT_TRUE(desktop.value()->folderPath().startsWith(data.filePath(QStringLiteral("workingcopies/"))));
+    EXPECT_TRUE(server.value()->folderPath().startsWith(data.filePath(QStringLiteral("workingcopies-mcp/"))));
+    EXPECT_EQ(workspace::serverWorkingCopyPaths(file).backupFolder, data.filePath(QStringLiteral("backups/Novel")));
+}
