@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Times ./test.sh the way a new developer or CI meets it: in a fresh clone,
 # pinned to two cores. Prints the configure, build and test times
-#   1. with ccache off,
-#   2. the rebuild after editing one .cpp file (ccache off),
-#   3. with an empty ccache (the run that fills it),
-#   4. with that warm ccache, in a new fresh clone at the same path.
+#   off:  with ccache off, then the rebuild after editing one .cpp file;
+#   warm: with a warm ccache, in a new fresh clone at the same path, after a
+#         first build (not timed, not pinned) has filled the cache.
 # The ccache runs use a temporary cache and an empty configuration file, so
 # the user's cache and settings are neither used nor touched: whatever ccache
 # needs to hit must come from the project itself.
 #
 # Usage: tools/buildtime.sh [revision]     (default: the committed HEAD)
-# Environment: IW_BUILDTIME_CPUS (default 0,1), IW_BUILDTIME_KEEP=1 keeps the
-# temporary folder, IW_BUILDTIME_EDIT names the .cpp file to edit.
-# The figures are wall-clock times: on a loaded machine they are noisy.
+# Environment: IW_BUILDTIME_PARTS (default "off warm"), IW_BUILDTIME_CPUS
+# (default 0,1), IW_BUILDTIME_EDIT names the .cpp file to edit,
+# IW_BUILDTIME_KEEP=1 keeps the temporary folder.
+# The figures are wall-clock times: on a loaded machine they are noisy, the
+# CPU time beside them less so.
 set -euo pipefail
 
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
@@ -39,19 +40,22 @@ fresh_clone() {
 # points where CMake finishes configuring and where CTest starts. A test.sh
 # that builds more than one folder gets each phase summed over the folders.
 timed_test_sh() {
-  local label=$1 log=$work/$label.log
+  local label=$1
+  local log="$work/${label// /-}.log"
   shift
-  local start=$EPOCHREALTIME
-  (cd "$src" && env "$@" taskset -c "$cpus" ./test.sh) 2>&1 |
-    while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$log" &
-  if ! wait $!; then
+  local start=$EPOCHREALTIME status=0 TIMEFORMAT='%U %S'
+  { time (cd "$src" && env "$@" taskset -c "$cpus" ./test.sh) \
+      > >(while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$log") 2>&1
+  } 2>"$work/cpu" || status=$?
+  wait $! # the time stamper
+  local end=$EPOCHREALTIME
+  if ((status)); then
     echo "$label: ./test.sh failed, see $log" >&2
-    IW_BUILDTIME_KEEP=1
     trap - EXIT
     exit 1
   fi
-  local end=$EPOCHREALTIME
-  awk -v start="$start" -v end="$end" -v label="$label" '
+  cpu=$(awk '{ printf "%.0f", $1 + $2 }' "$work/cpu")
+  awk -v start="$start" -v end="$end" -v label="$label" -v cpu="$cpu" '
     function close_phase(t) { spent[phase] += t - since; since = t }
     BEGIN { phase = "configure"; since = start }
     / -- Configuring done$/ && phase != "configure" { close_phase($1); phase = "configure" }
@@ -60,32 +64,41 @@ timed_test_sh() {
     / tests passed, / { last_result = substr($0, index($0, " ") + 1) }
     END {
       close_phase(end)
-      printf "%-18s configure %7.1f s   build %7.1f s   test %7.1f s   total %7.1f s   (%s)\n",
-             label, spent["configure"], spent["build"], spent["test"], end - start, last_result
+      printf "%-13s configure %6.1f s  build %6.1f s  test %6.1f s  total %6.1f s  (CPU %s s; %s)\n",
+             label, spent["configure"], spent["build"], spent["test"], end - start, cpu, last_result
     }' "$log"
 }
 
 echo "Inkwarden build times: revision $(git -C "$repo" rev-parse --short "$revision"), cpus $cpus ($(taskset -c "$cpus" nproc) cores)"
 echo "load before: $(uptime | sed 's/.*load average/load average/')"
 
-fresh_clone
-timed_test_sh "ccache off" CCACHE_DISABLE=1
+parts=${IW_BUILDTIME_PARTS:-off warm}
 
-# An edit that changes the file's content, so nothing can be reused for it.
-echo "// edited by tools/buildtime.sh" >>"$src/$edit_file"
-start=$EPOCHREALTIME
-(cd "$src" && CCACHE_DISABLE=1 taskset -c "$cpus" cmake --build build --parallel "$(taskset -c "$cpus" nproc)") >"$work/rebuild.log" 2>&1
-printf '%-18s build %7.1f s   (after editing %s; %s compile steps)\n' "rebuild one .cpp" \
-  "$(echo "$EPOCHREALTIME - $start" | bc)" "$edit_file" "$(grep -c 'Building CXX' "$work/rebuild.log" || true)"
+if [[ $parts == *off* ]]; then
+  fresh_clone
+  timed_test_sh "ccache off" CCACHE_DISABLE=1
 
-ccache_env=(CCACHE_DIR="$cache" CCACHE_CONFIGPATH="$work/ccache.conf")
-fresh_clone
-timed_test_sh "ccache empty" "${ccache_env[@]}"
-fresh_clone
-env "${ccache_env[@]}" ccache --zero-stats >/dev/null
-timed_test_sh "ccache warm" "${ccache_env[@]}"
-echo "warm ccache: $(env "${ccache_env[@]}" ccache --print-stats | awk -F'\t' '
-  $1 == "direct_cache_hit" { d = $2 } $1 == "preprocessed_cache_hit" { p = $2 }
-  $1 == "cache_miss" { m = $2 } $1 == "could_not_use_precompiled_header" { u = $2 }
-  END { printf "%d hits (%d direct, %d preprocessed), %d misses, %d refused for the precompiled header", d + p, d, p, m, u }')"
+  # An edit that changes the file's content, so nothing can be reused for it.
+  echo "// edited by tools/buildtime.sh" >>"$src/$edit_file"
+  start=$EPOCHREALTIME
+  (cd "$src" && CCACHE_DISABLE=1 taskset -c "$cpus" cmake --build build --parallel "$(taskset -c "$cpus" nproc)") \
+    >"$work/rebuild.log" 2>&1
+  printf '%-13s build %6.1f s  (after editing %s; %s compile steps)\n' "rebuild" \
+    "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')" "$edit_file" \
+    "$(grep -c 'Building CXX' "$work/rebuild.log" || true)"
+fi
+
+if [[ $parts == *warm* ]]; then
+  ccache_env=(CCACHE_DIR="$cache" CCACHE_CONFIGPATH="$work/ccache.conf")
+  fresh_clone
+  (cd "$src" && env "${ccache_env[@]}" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+    env "${ccache_env[@]}" cmake --build build --parallel 4) >"$work/warm-up.log" 2>&1
+  fresh_clone
+  env "${ccache_env[@]}" ccache --zero-stats >/dev/null
+  timed_test_sh "ccache warm" "${ccache_env[@]}"
+  echo "warm ccache: $(env "${ccache_env[@]}" ccache --print-stats | awk -F'\t' '
+    $1 == "direct_cache_hit" { d = $2 } $1 == "preprocessed_cache_hit" { p = $2 }
+    $1 == "cache_miss" { m = $2 } $1 == "could_not_use_precompiled_header" { u = $2 }
+    END { printf "%d hits (%d direct, %d preprocessed), %d misses, %d refused for the precompiled header", d + p, d, p, m, u }')"
+fi
 echo "load after: $(uptime | sed 's/.*load average/load average/')"

@@ -12,7 +12,7 @@ using iw::test::textField;
 
 namespace {
 
-QStringList keys(std::initializer_list<const char *> list)
+QStringList fieldKeys(std::initializer_list<const char *> list)
 {
     QStringList out;
     for (const char *key : list)
@@ -106,7 +106,7 @@ const CommandCase kCases[] = {
     { "add new field", "Add field",
         [](Codex &c) { return make<AddFieldCommand>(c.taxonomy(), c.R, textField(QStringLiteral("z"))); },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "b", "c", "z" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "b", "c", "z" }));
         } },
     { "redefine field in place", "Add field",
         [](Codex &c) {
@@ -114,7 +114,7 @@ const CommandCase kCases[] = {
                 c.taxonomy(), c.R, Field(QStringLiteral("b"), QStringLiteral("Bee"), FieldType::number));
         },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "b", "c" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "b", "c" }));
             EXPECT_EQ(c.category(c.R).field(u"b")->label(), u"Bee");
             expectEntityValuesKept(c);
         } },
@@ -126,20 +126,20 @@ const CommandCase kCases[] = {
     { "move field", "Move field",
         [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("a"), 2); },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "b", "c", "a" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "b", "c", "a" }));
             expectEntityValuesKept(c);
         } },
     { "move field past the end", "Move field",
         [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("a"), -1); },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "b", "c", "a" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "b", "c", "a" }));
         } },
     { "move undefined field", "Move field",
         [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("d"), 0); }, nullptr },
     { "remove middle field", "Remove field",
         [](Codex &c) { return make<RemoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("b")); },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "c" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "c" }));
             expectEntityValuesKept(c);
         } },
     { "remove undefined field", "Remove field",
@@ -247,8 +247,8 @@ TEST(TaxonomyCommands, RemoveFieldComesBackInItsPlaceAfterOtherChanges)
     stack.push(std::make_unique<AddFieldCommand>(c.taxonomy(), c.R, textField(QStringLiteral("z"))));
     stack.undo();
     stack.undo();
-    EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "b", "c" }));
+    EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "b", "c" }));
     stack.redo();
     stack.redo();
-    EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "c", "z" }));
+    EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "c", "z" }));
 }
