@@ -9,13 +9,17 @@ if(NOT result EQUAL 0)
 endif()
 
 # Suite lines start in the first column and end with '.', optionally followed
-# by a comment ("Typed/0.  # TypeParam = int"); test names are indented.
-# Semicolons would split CMake lists, so they go before anything is split.
+# by a comment ("Typed/0.  # TypeParam = int"); test names are indented, and
+# other lines (gtest_main's greeting) have spaces before any '.'. Semicolons
+# would split CMake lists, so they go before anything is split.
 string(REPLACE ";" "," listing "${listing}")
 string(REGEX MATCHALL "(^|\n)[^ \n][^\n]*" suite_lines "${listing}")
 set(script "# Written by GTestSuites.cmake from ${TEST_EXECUTABLE} --gtest_list_tests\n")
 foreach(line IN LISTS suite_lines)
   string(STRIP "${line}" line)
+  if(NOT line MATCHES "^[^ ]+\\.([ \t]+#.*)?$")
+    continue()
+  endif()
   string(REGEX REPLACE "\\.([ \t]+#.*)?$" "" suite "${line}")
   set(test "${TEST_PREFIX}${suite}")
   string(APPEND script

@@ -22,6 +22,11 @@ function(iw_unity target)
   set_target_properties(${target} PROPERTIES
       UNITY_BUILD ${IW_UNITY_BUILD}
       UNITY_BUILD_BATCH_SIZE ${IW_UNITY_BATCH_SIZE})
+  if(IW_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Inside a unity source GCC takes each included .cpp for a header and warns
+    # about test fixtures in anonymous namespaces, which are right in a source.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # moc runs only for targets whose files declare meta-objects: for every other
