@@ -33,36 +33,52 @@ QString withoutSpace(const QString &text)
     return out;
 }
 
-// The positions to keep, in roll order: the `keep` highest (or lowest) dice,
-// equal values taken in roll order. Rather than sorting every position, find
-// the value at the boundary, keep everything strictly beyond it and then the
-// earliest dice equal to it until the count is reached; the result is the
-// same as a stable sort and a cut.
-std::vector<int> keptDice(const std::vector<int> &rolled, qsizetype keep, bool highest)
+// Keeps the `keep` highest (or lowest) dice, equal values taken in roll
+// order, and leaves them in roll order. Rather than sorting the positions,
+// find the value at the boundary, keep every die strictly beyond it and then
+// the earliest dice equal to it until the count is reached: the same result as
+// a stable sort and a cut, in linear time. Small dice are counted by face, so
+// a large pool needs no second buffer.
+void keepDice(std::vector<int> &dice, int sides, qsizetype keep, bool highest)
 {
-    const auto n = static_cast<qsizetype>(rolled.size());
+    const auto n = static_cast<qsizetype>(dice.size());
     if (keep >= n)
-        return rolled;
-    std::vector<int> values = rolled;
-    const auto nth = values.begin() + (keep - 1);
-    if (highest)
-        std::nth_element(values.begin(), nth, values.end(), std::greater<int>());
-    else
-        std::nth_element(values.begin(), nth, values.end());
-    const int boundary = *nth;
-    const auto beyond = [&](int v) { return highest ? v > boundary : v < boundary; };
-    qsizetype equalToTake = keep - std::count_if(rolled.begin(), rolled.end(), beyond);
-    std::vector<int> kept;
-    kept.reserve(static_cast<size_t>(keep));
-    for (const int v : rolled) {
-        if (beyond(v)) {
-            kept.push_back(v);
-        } else if (v == boundary && equalToTake > 0) {
-            kept.push_back(v);
-            --equalToTake;
+        return;
+    const auto beyond = [highest](int v, int boundary) { return highest ? v > boundary : v < boundary; };
+
+    int boundary = 0;
+    qsizetype beyondCount = 0;
+    if (sides <= 4096 || sides <= n) {
+        std::vector<qsizetype> perFace(static_cast<size_t>(sides) + 1, 0);
+        for (const int v : dice)
+            ++perFace[static_cast<size_t>(v)];
+        for (int face = highest ? sides : 1; face >= 1 && face <= sides; face += highest ? -1 : 1) {
+            const qsizetype withFace = beyondCount + perFace[static_cast<size_t>(face)];
+            if (withFace >= keep) {
+                boundary = face;
+                break;
+            }
+            beyondCount = withFace;
         }
+    } else {
+        std::vector<int> values = dice;
+        const auto nth = values.begin() + (keep - 1);
+        if (highest)
+            std::nth_element(values.begin(), nth, values.end(), std::greater<int>());
+        else
+            std::nth_element(values.begin(), nth, values.end());
+        boundary = *nth;
+        beyondCount = std::count_if(dice.begin(), dice.end(), [&](int v) { return beyond(v, boundary); });
     }
-    return kept;
+
+    // Compacts in place: the write position never passes the read position.
+    qsizetype equalToTake = keep - beyondCount;
+    size_t write = 0;
+    for (const int v : dice) {
+        if (beyond(v, boundary) || (v == boundary && equalToTake-- > 0))
+            dice[write++] = v;
+    }
+    dice.resize(write);
 }
 
 } // namespace
@@ -82,19 +98,17 @@ DiceRoll rollDice(const QString &expression, quint64 seed)
 
     // Every die is drawn before the keep rule and the modifier are read, so
     // they never change the dice.
-    std::vector<int> rolled(static_cast<size_t>(count));
-    SeededRandom random(seed);
-    for (int &die : rolled)
-        die = static_cast<int>(random.uniformInt(1, sides));
-
     DiceRoll roll;
+    roll.dice.reserve(static_cast<size_t>(count));
+    SeededRandom random(seed);
+    for (int i = 0; i < count; ++i)
+        roll.dice.push_back(static_cast<int>(random.uniformInt(1, sides)));
+
     const QStringView keepLetter = match.capturedView(3);
-    if (keepLetter.isEmpty()) {
-        roll.dice = std::move(rolled);
-    } else {
+    if (!keepLetter.isEmpty()) {
         // A keep count too large to read counts as 0, which keeps one die.
         const qsizetype keep = std::max<qint64>(match.capturedView(4).toLongLong(), 1);
-        roll.dice = keptDice(rolled, keep, keepLetter.compare(u"h", Qt::CaseInsensitive) == 0);
+        keepDice(roll.dice, sides, keep, keepLetter.compare(u"h", Qt::CaseInsensitive) == 0);
     }
 
     const QStringView modifier = match.capturedView(5);

@@ -140,11 +140,19 @@ TEST(Dice, KeepRulesKeepInRollOrder)
             ASSERT_EQ(kept.total, sum(kept.dice));
         }
     }
-    // Larger pools with many ties.
+    // Larger pools: many ties, many faces, and few dice of many faces.
     for (quint64 seed = 0; seed < 20; ++seed) {
         const DiceRoll all = rollDice(QStringLiteral("500d4"), seed);
         EXPECT_EQ(rollDice(QStringLiteral("500d4kh137"), seed).dice, keepBySorting(all.dice, 137, true));
         EXPECT_EQ(rollDice(QStringLiteral("500d4kl250"), seed).dice, keepBySorting(all.dice, 250, false));
+        const DiceRoll wide = rollDice(QStringLiteral("10000d5000"), seed);
+        EXPECT_EQ(rollDice(QStringLiteral("10000d5000kh3000"), seed).dice, keepBySorting(wide.dice, 3000, true));
+        EXPECT_EQ(rollDice(QStringLiteral("10000d5000kl9999"), seed).dice, keepBySorting(wide.dice, 9999, false));
+        const DiceRoll sparse = rollDice(QStringLiteral("50d1000000"), seed);
+        EXPECT_EQ(rollDice(QStringLiteral("50d1000000kh7"), seed).dice, keepBySorting(sparse.dice, 7, true));
+        EXPECT_EQ(rollDice(QStringLiteral("50d1000000kl49"), seed).dice, keepBySorting(sparse.dice, 49, false));
+        const DiceRoll coin = rollDice(QStringLiteral("9d2"), seed);
+        EXPECT_EQ(rollDice(QStringLiteral("9d2kl4"), seed).dice, keepBySorting(coin.dice, 4, false));
     }
 }
 
