@@ -52,8 +52,8 @@ QString generateScript(int scenes, unsigned seed)
     for (int scene = 0; scene < scenes; ++scene) {
         text += (random() % 3 == 0 ? u"EXT. " : u"INT. ") + QString::fromLatin1(Places[random() % std::size(Places)])
                 + (random() % 2 ? u" - DAY" : u" - NIGHT") + u"\n\n";
-        text += sentence(random, 12 + int(random() % 30)) + u"\n\n";
-        const int speeches = 4 + int(random() % 5);
+        text += sentence(random, 40 + int(random() % 70)) + u"\n\n";
+        const int speeches = 3 + int(random() % 5);
         for (int s = 0; s < speeches; ++s) {
             text += QString::fromLatin1(Names[random() % std::size(Names)]) + (random() % 10 == 0 ? u" (V.O.)" : u"") + u'\n';
             if (random() % 4 == 0)
@@ -63,7 +63,7 @@ QString generateScript(int scenes, unsigned seed)
                 text += sentence(random, 4 + int(random() % 14)) + u'\n';
             text += u'\n';
             if (random() % 3 == 0)
-                text += sentence(random, 8 + int(random() % 20)) + u"\n\n";
+                text += sentence(random, 12 + int(random() % 30)) + u"\n\n";
         }
         if (random() % 5 == 0)
             text += u"CUT TO:\n\n";
@@ -71,7 +71,7 @@ QString generateScript(int scenes, unsigned seed)
     return text;
 }
 
-constexpr int Scenes = 300;
+constexpr int Scenes = 380;
 
 const QString &script()
 {

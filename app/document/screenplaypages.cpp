@@ -2,6 +2,7 @@
 
 #include "app/document/markdowninline.h"
 
+#include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
 #include <algorithm>
@@ -218,7 +219,10 @@ QString renderScreenplayHtml(const std::vector<ScreenplayPage> &pages, const Scr
     const QString tintStyle =
         header.tint.isEmpty() ? QString() : QStringLiteral("background-color:%1;").arg(escapeHtmlText(header.tint));
     int sceneCounter = 0;
-    QString out;
+    // The pieces are joined once at the end: appending page after page to one
+    // string copies the growing text again and again on long scripts.
+    QStringList pieces;
+    pieces.append(QStringLiteral("<div style=\"font-family:'Courier New',monospace;\">"));
     for (size_t p = 0; p < pages.size(); ++p) {
         const ScreenplayPage &page = pages[p];
         QString pageStyle;
@@ -226,16 +230,19 @@ QString renderScreenplayHtml(const std::vector<ScreenplayPage> &pages, const Scr
             if (print)
                 pageStyle = QStringLiteral("page-break-before:always;");
             else
-                out += QStringLiteral("<div style=\"border-top:1px dashed gray;margin-top:1.6em;\"></div>");
+                pieces.append(QStringLiteral("<div style=\"border-top:1px dashed gray;margin-top:1.6em;\"></div>"));
         }
-        QString body = QStringLiteral("<table width=\"100%\" style=\"color:gray;\"><tr><td align=\"left\">%1</td>"
-                                      "<td align=\"right\">%2.</td></tr></table>")
-                           .arg(label, QString::number(page.number));
+        pieces.append(u"<div style=\"" + pageStyle + tintStyle + u"padding:0.2em 0.5em;\">");
+        pieces.append(QStringLiteral("<table width=\"100%\" style=\"color:gray;\"><tr><td align=\"left\">%1</td>"
+                                     "<td align=\"right\">%2.</td></tr></table>")
+                          .arg(label, QString::number(page.number)));
         for (size_t i = 0; i < page.elements.size(); ++i)
-            body += screenplayElementHtml(page.elements[i], sceneCounter, i < page.changed.size() && page.changed[i]);
-        out += QStringLiteral("<div style=\"%1%2padding:0.2em 0.5em;\">%3</div>").arg(pageStyle, tintStyle, body);
+            pieces.append(
+                screenplayElementHtml(page.elements[i], sceneCounter, i < page.changed.size() && page.changed[i]));
+        pieces.append(QStringLiteral("</div>"));
     }
-    return QStringLiteral("<div style=\"font-family:'Courier New',monospace;\">%1</div>").arg(out);
+    pieces.append(QStringLiteral("</div>"));
+    return pieces.join(QString());
 }
 
 QString revisionColor(const QString &name)

@@ -18,7 +18,7 @@ struct WordPatternSpec
     int maxSyllables = 3;
 };
 
-// One word from the seed: a syllable count in the spec's bounds (clamped to
+// One word from the seed: a syllable count within the given bounds (clamped to
 // 1 to 64), then per syllable a pattern with its letters. Without consonants
 // and vowels the word is empty; without patterns every syllable is "CV". A
 // letter class with no items adds nothing. No capitalisation or clean-up.
