@@ -157,11 +157,6 @@ bool opensTitlePage(const QString &text)
     return colon >= 0 && isFountainTitleKey(first.left(colon));
 }
 
-bool isSpeechLine(Kind kind)
-{
-    return kind == Kind::Dialogue || kind == Kind::Parenthetical;
-}
-
 } // namespace
 
 bool isSceneHeadingLine(const QString &line)
@@ -342,7 +337,7 @@ QString writeFountain(const std::vector<ScreenplayElement> &elements)
             }
         } else {
             const Kind previous = elements[i - 1].kind;
-            const bool insideSpeech = isSpeechLine(element.kind) && (previous == Kind::Character || isSpeechLine(previous));
+            const bool insideSpeech = isScreenplaySpeech(element.kind) && (previous == Kind::Character || isScreenplaySpeech(previous));
             out += insideSpeech ? QStringView(u"\n") : QStringView(u"\n\n");
         }
         out += line;

@@ -33,6 +33,12 @@ enum class ScreenplayElementKind : std::int32_t {
     PageBreak = 9,
 };
 
+// Dialogue and parentheticals: the lines a character speaks under a cue.
+inline bool isScreenplaySpeech(ScreenplayElementKind kind)
+{
+    return kind == ScreenplayElementKind::Dialogue || kind == ScreenplayElementKind::Parenthetical;
+}
+
 struct ScreenplayElement
 {
     ScreenplayElementKind kind = ScreenplayElementKind::Action;

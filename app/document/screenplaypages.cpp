@@ -16,11 +16,6 @@ using Kind = ScreenplayElementKind;
 
 constexpr int DefaultLinesPerPage = 55;
 
-bool isSpeechLine(Kind kind)
-{
-    return kind == Kind::Dialogue || kind == Kind::Parenthetical;
-}
-
 bool isOffPage(Kind kind)
 {
     return kind == Kind::SectionHeading || kind == Kind::Synopsis;
@@ -59,7 +54,7 @@ public:
         if (element.kind == Kind::Character)
             m_lastCue = element.text;
         const int height = screenplayElementLines(element);
-        const bool speech = isSpeechLine(element.kind);
+        const bool speech = isScreenplaySpeech(element.kind);
         const bool holds = !m_page.elements.empty();
         const int gap = holds && !speech ? 1 : 0;
         const int reserve = speech && nextIsSpeech ? 1 : 0;
@@ -160,7 +155,7 @@ std::vector<ScreenplayPage> paginateScreenplay(const std::vector<ScreenplayEleme
         size_t next = i + 1;
         while (next < elements.size() && isOffPage(elements[next].kind))
             ++next;
-        const bool nextIsSpeech = next < elements.size() && isSpeechLine(elements[next].kind);
+        const bool nextIsSpeech = next < elements.size() && isScreenplaySpeech(elements[next].kind);
         paginator.place(element, i < changed.size() && changed[i], nextIsSpeech);
     }
     return paginator.finish();

@@ -14,13 +14,6 @@ SyllableSet fromTexts(const char *starts, const char *middles, const char *ends)
     return { split(starts), split(middles), split(ends) };
 }
 
-// An item drawn from the list, or nothing (and no draw) when it is empty.
-void appendPick(QString &name, const QStringList &items, SeededRandom &random)
-{
-    if (!items.isEmpty())
-        name.append(items.at(random.uniformInt(0, items.size() - 1)));
-}
-
 } // namespace
 
 SyllableSet syllableSet(NameStyle style)

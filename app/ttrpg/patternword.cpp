@@ -15,14 +15,6 @@ QStringList blankSeparated(const QString &text)
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// An item drawn from the list, or nothing (and no draw) when it is empty.
-void appendPick(QString &word, const QStringList &items, SeededRandom &random)
-{
-    if (items.isEmpty())
-        return;
-    word.append(items.at(random.uniformInt(0, items.size() - 1)));
-}
-
 } // namespace
 
 QString generatePatternWord(const WordPatternSpec &spec, quint64 seed)

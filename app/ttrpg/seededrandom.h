@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 
 #include <random>
@@ -84,6 +85,14 @@ constexpr quint64 splitMix64(quint64 z)
 constexpr quint64 subSeed(quint64 seed, quint64 n)
 {
     return splitMix64(seed + (n + 1) * splitMix64Increment);
+}
+
+// Appends an item drawn from the list, or nothing (and no draw) when the list
+// is empty: the generators' way of picking a syllable or a letter group.
+inline void appendPick(QString &text, const QStringList &items, SeededRandom &random)
+{
+    if (!items.isEmpty())
+        text.append(items.at(random.uniformInt(0, items.size() - 1)));
 }
 
 } // namespace iw::app::ttrpg

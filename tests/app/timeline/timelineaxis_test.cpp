@@ -1,4 +1,5 @@
 #include "app/timeline/timelineaxis.h"
+#include "timelinetestvalues.h"
 
 #include <QtCore/QStringList>
 
@@ -14,7 +15,6 @@ using iw::core::calendar::CalendarMonth;
 
 namespace {
 
-constexpr qint64 maxMinute = std::numeric_limits<qint64>::max();
 
 qint64 at(const Calendar &calendar, qint64 year, int month = 1, int day = 1, int hour = 0, int minute = 0)
 {

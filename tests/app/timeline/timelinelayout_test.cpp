@@ -1,4 +1,5 @@
 #include "app/timeline/timelinelayout.h"
+#include "timelinetestvalues.h"
 
 #include "timeline/timelinereferences.h"
 
@@ -9,11 +10,6 @@
 using namespace iw::app::timeline;
 
 namespace {
-
-ContentId idOf(int n)
-{
-    return ContentId::fromString(QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
-}
 
 TimelineLayoutMetrics metrics()
 {

@@ -1,4 +1,5 @@
 #include "app/timeline/timelineviewport.h"
+#include "timelinetestvalues.h"
 
 #include "timeline/timelinereferences.h"
 
@@ -12,8 +13,6 @@ using namespace iw::app::timeline;
 
 namespace {
 
-constexpr qint64 minMinute = std::numeric_limits<qint64>::min();
-constexpr qint64 maxMinute = std::numeric_limits<qint64>::max();
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 

@@ -1,4 +1,5 @@
 #include "app/timeline/timelineviewutils.h"
+#include "timelinetestvalues.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,8 @@ using iw::core::timeline::DateQualifier;
 
 namespace {
 
-constexpr qint64 minMinute = std::numeric_limits<qint64>::min();
-constexpr qint64 maxMinute = std::numeric_limits<qint64>::max();
 constexpr int maxInt = std::numeric_limits<int>::max();
 constexpr int minInt = std::numeric_limits<int>::min();
-
-ContentId idOf(int n)
-{
-    return ContentId::fromString(QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
-}
 
 } // namespace
 
