@@ -28,6 +28,14 @@ using namespace iw::app::timeline;
 
 namespace {
 
+// Ids drawn from the seeded generator, so that ties in x break the same way
+// on every run.
+ContentId seededId(std::mt19937_64 &random)
+{
+    const quint64 bits = random();
+    return ContentId(QUuid(quint32(bits), quint16(bits >> 32), quint16(bits >> 48), 0x40, 0, 0, 0, 0, 0, 0, 1));
+}
+
 TimelineLayoutMetrics benchMetrics()
 {
     TimelineLayoutMetrics m;
@@ -50,7 +58,7 @@ std::vector<LaneSpec> overlappingLane()
     LaneSpec lane;
     for (int i = 0; i < 10'000; ++i) {
         const int x1 = int(random() % 100);
-        lane.items.push_back({ ContentId::create(), x1, x1 + 150, 200, 1 });
+        lane.items.push_back({ seededId(random), x1, x1 + 150, 200, 1 });
     }
     lane.showBars = true;
     return { lane };
@@ -69,7 +77,7 @@ std::vector<LaneSpec> twentyLanes()
         for (int i = 0; i < 5'000; ++i) {
             const int x1 = int(random() % 5'000);
             lane.items.push_back(
-                { ContentId::create(), x1, x1 + int(random() % 400), 40 + int(random() % 160), 1 + int(random() % 8 == 0) });
+                { seededId(random), x1, x1 + int(random() % 400), 40 + int(random() % 160), 1 + int(random() % 8 == 0) });
         }
         lanes.push_back(std::move(lane));
     }

@@ -9,106 +9,170 @@ namespace iw::app::timeline {
 
 namespace {
 
-constexpr qint64 freeRow = std::numeric_limits<qint64>::min();
-
 // The rows of a first-fit packer: the right end of the last thing placed in
-// each row, with a segment tree of minima and maxima over them so that "the
-// first row from r whose end is at most a threshold" (free) and "the first row
-// from r whose end is past it" (taken) take logarithmic time instead of a walk
-// over every row. Rows not used yet hold freeRow, so they are always free,
-// exactly as rows that do not exist yet are in a plain first fit.
+// each used row, in blocks of 16 rows, with a segment tree of each block's
+// least and greatest end. "The first row from r whose end is at most a
+// threshold" (free) and "the first row from r whose end is past it" (taken)
+// scan at most two blocks and descend the tree between them, instead of
+// walking every row. Rows past the last used one are free, exactly as rows
+// that do not exist yet are in a plain first fit. The blocks keep the memory
+// small and a lane of a few rows as cheap as a plain scan.
 class FirstFitRows
 {
 public:
-    int rowCount() const { return m_rowCount; }
+    int rowCount() const { return int(m_ends.size()); }
 
     // The lowest row r such that rows r to r + span − 1 all end at or before
-    // threshold (rows past the last used one count as free).
-    int findRun(qint64 threshold, int span)
+    // threshold.
+    int findRun(qint64 threshold, int span) const
     {
-        reserve(m_rowCount + 1);
         int from = 0;
         for (;;) {
-            const int free = findFirst(from, threshold, true);
-            // Capacity exceeds the used rows, so some row is always free.
-            const int taken = findFirst(free, threshold, false);
+            const int free = firstFree(from, threshold);
+            if (span == 1)
+                return free;
+            const int taken = firstTaken(free, threshold);
             if (taken < 0 || taken - free >= span)
                 return free;
             from = taken + 1;
         }
     }
 
-    // Marks rows row to row + span − 1 as ending at end.
+    // Marks rows row to row + span − 1 as ending at end; row is at most the
+    // row count, so the used rows stay contiguous.
     void place(int row, int span, qint64 end)
     {
-        reserve(row + span);
-        for (int i = row; i < row + span; ++i)
-            set(i, end);
-        m_rowCount = std::max(m_rowCount, row + span);
+        for (int i = row; i < row + span; ++i) {
+            if (std::size_t(i) == m_ends.size())
+                m_ends.push_back(end);
+            else
+                m_ends[std::size_t(i)] = end;
+        }
+        const int blocks = (rowCount() + blockSize - 1) / blockSize;
+        if (blocks > m_blockCapacity) {
+            grow(blocks);
+            return;
+        }
+        for (int block = row / blockSize; block <= (row + span - 1) / blockSize; ++block)
+            update(block);
     }
 
 private:
-    void reserve(int rows)
+    static constexpr int blockSize = 16;
+
+    // The least and greatest end in the used rows below a node; a node
+    // without used rows matches neither search.
+    struct Node
     {
-        if (rows <= m_capacity)
-            return;
-        int capacity = std::max(m_capacity, 16);
-        while (capacity < rows)
+        qint64 min = std::numeric_limits<qint64>::max();
+        qint64 max = std::numeric_limits<qint64>::min();
+    };
+
+    int blockEnd(int block) const { return std::min((block + 1) * blockSize, rowCount()); }
+
+    int firstFree(int from, qint64 threshold) const
+    {
+        if (from >= rowCount())
+            return from;
+        const int block = from / blockSize;
+        for (int i = from; i < blockEnd(block); ++i) {
+            if (m_ends[std::size_t(i)] <= threshold)
+                return i;
+        }
+        const int next = findBlock(block + 1, threshold, true);
+        if (next < 0)
+            return std::max(from, rowCount());
+        for (int i = next * blockSize; i < blockEnd(next); ++i) {
+            if (m_ends[std::size_t(i)] <= threshold)
+                return i;
+        }
+        return rowCount(); // not reached: the block's least end matched
+    }
+
+    // −1 when every row from `from` on is free.
+    int firstTaken(int from, qint64 threshold) const
+    {
+        if (from >= rowCount())
+            return -1;
+        const int block = from / blockSize;
+        for (int i = from; i < blockEnd(block); ++i) {
+            if (m_ends[std::size_t(i)] > threshold)
+                return i;
+        }
+        const int next = findBlock(block + 1, threshold, false);
+        if (next < 0)
+            return -1;
+        for (int i = next * blockSize; i < blockEnd(next); ++i) {
+            if (m_ends[std::size_t(i)] > threshold)
+                return i;
+        }
+        return -1; // not reached: the block's greatest end matched
+    }
+
+    int findBlock(int from, qint64 threshold, bool wantFree) const
+    {
+        if (m_blockCapacity == 0)
+            return -1;
+        return findBlock(1, 0, m_blockCapacity - 1, from, threshold, wantFree);
+    }
+
+    int findBlock(int node, int lo, int hi, int from, qint64 threshold, bool wantFree) const
+    {
+        if (hi < from)
+            return -1;
+        const Node &n = m_nodes[std::size_t(node)];
+        if (wantFree ? n.min > threshold : n.max <= threshold)
+            return -1;
+        if (lo == hi)
+            return lo;
+        const int mid = lo + (hi - lo) / 2;
+        const int left = findBlock(2 * node, lo, mid, from, threshold, wantFree);
+        if (left >= 0)
+            return left;
+        return findBlock(2 * node + 1, mid + 1, hi, from, threshold, wantFree);
+    }
+
+    void grow(int blocks)
+    {
+        int capacity = std::max(m_blockCapacity, 4);
+        while (capacity < blocks)
             capacity *= 2;
-        std::vector<qint64> ends(std::size_t(capacity), freeRow);
-        for (int i = 0; i < m_rowCount; ++i)
-            ends[std::size_t(i)] = m_min[std::size_t(m_capacity + i)];
-        m_capacity = capacity;
-        m_min.assign(std::size_t(2 * capacity), freeRow);
-        m_max.assign(std::size_t(2 * capacity), freeRow);
-        for (int i = 0; i < capacity; ++i)
-            m_min[std::size_t(capacity + i)] = m_max[std::size_t(capacity + i)] = ends[std::size_t(i)];
+        m_blockCapacity = capacity;
+        m_nodes.assign(std::size_t(2 * capacity), Node {});
+        for (int block = 0; block < blocks; ++block)
+            m_nodes[std::size_t(capacity + block)] = scan(block);
         for (int node = capacity - 1; node >= 1; --node)
             pull(node);
     }
 
-    void set(int row, qint64 end)
+    Node scan(int block) const
     {
-        int node = m_capacity + row;
-        m_min[std::size_t(node)] = m_max[std::size_t(node)] = end;
+        Node n;
+        for (int i = block * blockSize; i < blockEnd(block); ++i) {
+            n.min = std::min(n.min, m_ends[std::size_t(i)]);
+            n.max = std::max(n.max, m_ends[std::size_t(i)]);
+        }
+        return n;
+    }
+
+    void update(int block)
+    {
+        int node = m_blockCapacity + block;
+        m_nodes[std::size_t(node)] = scan(block);
         for (node /= 2; node >= 1; node /= 2)
             pull(node);
     }
 
     void pull(int node)
     {
-        const auto n = std::size_t(node);
-        m_min[n] = std::min(m_min[2 * n], m_min[2 * n + 1]);
-        m_max[n] = std::max(m_max[2 * n], m_max[2 * n + 1]);
+        const Node &left = m_nodes[std::size_t(2 * node)];
+        const Node &right = m_nodes[std::size_t(2 * node + 1)];
+        m_nodes[std::size_t(node)] = { std::min(left.min, right.min), std::max(left.max, right.max) };
     }
 
-    // The first row at or after `from` that is free (wantFree) or taken;
-    // −1 when there is none.
-    int findFirst(int from, qint64 threshold, bool wantFree) const
-    {
-        return findFirst(1, 0, m_capacity - 1, from, threshold, wantFree);
-    }
-
-    int findFirst(int node, int lo, int hi, int from, qint64 threshold, bool wantFree) const
-    {
-        if (hi < from)
-            return -1;
-        const auto n = std::size_t(node);
-        if (wantFree ? m_min[n] > threshold : m_max[n] <= threshold)
-            return -1;
-        if (lo == hi)
-            return lo;
-        const int mid = lo + (hi - lo) / 2;
-        const int left = findFirst(2 * node, lo, mid, from, threshold, wantFree);
-        if (left >= 0)
-            return left;
-        return findFirst(2 * node + 1, mid + 1, hi, from, threshold, wantFree);
-    }
-
-    int m_rowCount = 0;
-    int m_capacity = 0;
-    std::vector<qint64> m_min;
-    std::vector<qint64> m_max;
+    std::vector<qint64> m_ends;
+    int m_blockCapacity = 0;
+    std::vector<Node> m_nodes;
 };
 
 int boxWidth(const LaneItem &item, const TimelineLayoutMetrics &metrics)
@@ -192,6 +256,11 @@ TimelineLayout layoutTimeline(const std::vector<LaneSpec> &lanes, const Timeline
     int lowerCursor = result.axisY + metrics.axisGap;
     const int pitch = metrics.rowHeight + metrics.spacing;
 
+    std::size_t boxCount = 0;
+    for (const LaneSpec &spec : lanes)
+        boxCount += spec.items.size();
+    result.boxes.reserve(boxCount);
+
     std::vector<SpanBarRequest> barRequests;
     for (const LaneSpec &spec : lanes) {
         const LaneLayout lane = layoutLane(spec, metrics);
@@ -206,7 +275,6 @@ TimelineLayout layoutTimeline(const std::vector<LaneSpec> &lanes, const Timeline
         }
         result.lanes.push_back({ band, lane.side, lane.rowCount });
 
-        result.boxes.reserve(result.boxes.size() + lane.items.size());
         for (std::size_t i = 0; i < lane.items.size(); ++i) {
             const LaneItem &item = lane.items[i];
             const int row = lane.rows[i];
