@@ -160,6 +160,38 @@ Result<void> Taxonomy::reparentCategory(CategoryId id, CategoryId newParent)
     return Result<void>::success();
 }
 
+bool Taxonomy::categoryLiesUnderEntity(CategoryId categoryId, ContentId entity) const
+{
+    std::set<CategoryId> visited;
+    CategoryId current = categoryId;
+    while (!current.isNull()) {
+        if (!visited.insert(current).second)
+            return false;
+        const Category *category = this->category(current);
+        if (!category)
+            return false;
+        if (!category->parentId().isNull()) {
+            current = category->parentId();
+            continue;
+        }
+        if (category->parentEntityId().isNull())
+            return false;
+        if (category->parentEntityId() == entity)
+            return true;
+        if (!m_entityCategory)
+            return false;
+        current = m_entityCategory(category->parentEntityId()).value_or(CategoryId());
+    }
+    return false;
+}
+
+Result<void> Taxonomy::checkEntityPlacement(ContentId entity, CategoryId categoryId) const
+{
+    if (categoryLiesUnderEntity(categoryId, entity))
+        return Error(tr("Reparenting there would create a cycle."));
+    return Result<void>::success();
+}
+
 std::vector<const Category *> Taxonomy::ancestorChain(CategoryId id) const
 {
     std::vector<const Category *> chain;
