@@ -227,6 +227,15 @@ TEST(SpreadsheetCommands, DoUndoRedoRestoreWholeState)
             "Edit cell" },
         { "clear cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 1, ""); },
             "Edit cell" },
+        { "clear the first cell",
+            [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 0, ""); }, "Edit cell" },
+        { "formats ending in the default",
+            [italic](Spreadsheet *s) {
+                return std::make_unique<SetCellFormatsCommand>(s,
+                    std::vector<FormatEntry> { { 2, 2, italic }, { 0, 0, italic }, { 0, 0, CellFormat() } },
+                    QStringLiteral("Plain"));
+            },
+            "Plain" },
         { "new cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 9, 9, "=A1"); },
             "Edit cell" },
         { "formats, one cell twice",
@@ -260,6 +269,7 @@ TEST(SpreadsheetCommands, DoUndoRedoRestoreWholeState)
         sheet.setCellText(0, 0, QStringLiteral("a"));
         sheet.setCellText(0, 1, QStringLiteral("b"));
         sheet.setCellFormat(0, 0, boldCellFormat());
+        sheet.setCellFormat(1, 1, italic);
         sheet.setColumnWidths({ { 0, 90 } });
         sheet.setRowHeights({ { 2, 30 } });
         const SheetState before = stateOf(sheet);

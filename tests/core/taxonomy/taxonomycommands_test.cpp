@@ -1,3 +1,4 @@
+#include "core/entity/entitycommands.h"
 #include "core/taxonomy/codexfixture.h"
 #include "core/taxonomy/taxonomycommands.h"
 
@@ -221,6 +222,60 @@ TEST(TaxonomyCommands, MoveBackUnderEntityRestoresInheritedKeys)
     stack.undo();
     EXPECT_EQ(c.category(c.H).parentEntityId(), c.E);
     EXPECT_EQ(c.category(c.H).inheritedKeys(), keyVector({ "a" }));
+}
+
+// Filing an entity below its own sub-category, directly or through a chain,
+// is refused with the cycle message and changes nothing.
+TEST(TaxonomyCommands, EntityCannotBeFiledBelowItself)
+{
+    Codex c; // H hangs under E; H2 under H; F is filed in H
+    const struct
+    {
+        const char *name;
+        ContentId entity;
+        CategoryId category;
+        bool refused;
+    } rows[] = {
+        { "category hung under the entity", c.E, c.H, true },
+        { "its sub-category", c.E, c.H2, true },
+        { "through another entity's chain", c.F, c.H2, false },
+        { "a top-level category", c.E, c.T, false },
+        { "an unknown category", c.E, CategoryId::create(), false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto check = c.project.taxonomy().checkEntityPlacement(row.entity, row.category);
+        EXPECT_EQ(check.ok(), !row.refused);
+        if (row.refused) {
+            EXPECT_EQ(check.message(), u"Reparenting there would create a cycle.");
+        }
+        const auto before = iw::test::snapshot(c.project);
+        entity::SetEntityCategoryCommand command(c.taxonomy(), c.entity(row.entity), row.category);
+        command.redo();
+        EXPECT_EQ(command.succeeded(), !row.refused);
+        EXPECT_EQ(iw::test::snapshot(c.project) == before, row.refused);
+        command.undo();
+        EXPECT_EQ(iw::test::snapshot(c.project), before);
+    }
+}
+
+// A tree that already loops through an entity (from a file, or from an
+// unchecked move) still undoes exactly: the move back is not checked again.
+TEST(TaxonomyCommands, UndoOfAMoveRestoresALoopingTreeExactly)
+{
+    Codex c; // Provinces = H, hung under the entity Arn = E; Towns = H2, under H
+    c.entity(c.E)->setCategoryId(c.H2); // Arn filed in Towns
+    const auto before = iw::test::snapshot(c.project);
+    undo::UndoStack stack;
+    stack.push(std::make_unique<ReparentCategoryCommand>(c.taxonomy(), c.H2, CategoryId()));
+    EXPECT_TRUE(c.category(c.H2).isTopLevel());
+    stack.undo();
+    EXPECT_EQ(c.category(c.H2).parentId(), c.H);
+    EXPECT_EQ(iw::test::snapshot(c.project), before);
+    stack.redo();
+    EXPECT_TRUE(c.category(c.H2).isTopLevel());
+    stack.undo();
+    EXPECT_EQ(iw::test::snapshot(c.project), before);
 }
 
 TEST(TaxonomyCommands, RemoveRestoresTwoSubCategoriesAndDefinitions)
