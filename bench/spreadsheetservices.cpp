@@ -260,7 +260,23 @@ void toDelimitedBench(benchmark::State &state)
     }
 }
 
-// What a table view asks for when it first paints 100 rows of 26 columns.
+// What a table view asks for when it paints 100 rows of 26 columns.
+void paintView(app::spreadsheet::SpreadsheetModel &model)
+{
+    for (int column = 0; column < 26; ++column)
+        benchmark::DoNotOptimize(model.headerData(column, Qt::Horizontal));
+    for (int row = 0; row < 100; ++row) {
+        benchmark::DoNotOptimize(model.headerData(row, Qt::Vertical));
+        for (int column = 0; column < 26; ++column) {
+            const QModelIndex index = model.index(row, column);
+            benchmark::DoNotOptimize(model.data(index, Qt::DisplayRole));
+            benchmark::DoNotOptimize(model.data(index, Qt::TextAlignmentRole));
+            benchmark::DoNotOptimize(model.data(index, app::spreadsheet::SpreadsheetModel::CellFormatRole));
+        }
+    }
+}
+
+// From a fresh model: the one evaluation and the look-ups.
 void firstPaintBench(benchmark::State &state)
 {
     SheetWorkspace &fixture = sheetWorkspace();
@@ -268,23 +284,30 @@ void firstPaintBench(benchmark::State &state)
         app::spreadsheet::SpreadsheetModel model;
         const double seconds = secondsOf([&] {
             model.setSpreadsheet(&fixture.workspace, fixture.sheet->id());
-            for (int column = 0; column < 26; ++column)
-                benchmark::DoNotOptimize(model.headerData(column, Qt::Horizontal));
-            for (int row = 0; row < 100; ++row) {
-                benchmark::DoNotOptimize(model.headerData(row, Qt::Vertical));
-                for (int column = 0; column < 26; ++column) {
-                    const QModelIndex index = model.index(row, column);
-                    benchmark::DoNotOptimize(model.data(index, Qt::DisplayRole));
-                    benchmark::DoNotOptimize(model.data(index, Qt::TextAlignmentRole));
-                    benchmark::DoNotOptimize(model.data(index, app::spreadsheet::SpreadsheetModel::CellFormatRole));
-                }
-            }
+            paintView(model);
         });
         state.SetIterationTime(seconds);
         record("first paint 100x26", seconds);
         if (model.evaluationCount() != 1)
             state.SkipWithError("the sheet was not evaluated exactly once");
     }
+}
+
+// The same paint once the values are cached: what the paint adds to the
+// evaluation, measured without the evaluation's own noise.
+void repaintBench(benchmark::State &state)
+{
+    SheetWorkspace &fixture = sheetWorkspace();
+    app::spreadsheet::SpreadsheetModel model;
+    model.setSpreadsheet(&fixture.workspace, fixture.sheet->id());
+    paintView(model);
+    for (auto _ : state) {
+        const double seconds = secondsOf([&] { paintView(model); });
+        state.SetIterationTime(seconds);
+        record("repaint 100x26", seconds);
+    }
+    if (model.evaluationCount() != 1)
+        state.SkipWithError("the sheet was evaluated again");
 }
 
 void printSummary()
@@ -298,6 +321,7 @@ void printSummary()
     const double evaluate = figure("evaluateSheet");
     const double write = figure("toDelimited");
     const double paint = figure("first paint 100x26");
+    const double repaint = figure("repaint 100x26");
     std::printf("\nSummary (best of runs)\n");
     std::printf("  parseDelimited, 100 MB CSV:     %8.1f ms   python csv.reader: %8.1f ms   ours/python: %.2f\n",
         parse * 1e3, python * 1e3, parse / python);
@@ -305,6 +329,7 @@ void printSummary()
         write * 1e3, evaluate * 1e3, write / evaluate);
     std::printf("  first paint of 100x26 view:     %8.1f ms   evaluateSheet:     %8.1f ms   beyond evaluation: %.2f ms\n",
         paint * 1e3, evaluate * 1e3, (paint - evaluate) * 1e3);
+    std::printf("  paint of 100x26 view, values cached:  %6.2f ms\n", repaint * 1e3);
 }
 
 } // namespace
@@ -314,6 +339,7 @@ BENCHMARK(pythonCsvReaderBench)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(evaluateSheetBench)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(toDelimitedBench)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(firstPaintBench)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(repaintBench)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char **argv)
 {
