@@ -40,9 +40,10 @@ bool StyleSuppressions::isSuppressed(const StyleIssue &issue, QStringView text) 
 {
     if (kinds.count(issue.kind) != 0)
         return true;
-    QStringView flagged;
-    if (issue.start >= 0 && issue.start < text.size() && issue.length > 0)
-        flagged = text.mid(issue.start, std::min(issue.length, text.size() - issue.start));
+    // The flagged range clipped to the text; nothing when they do not meet.
+    const qsizetype start = std::clamp<qsizetype>(issue.start, 0, text.size());
+    const qsizetype end = std::clamp<qsizetype>(issue.start + std::max<qsizetype>(issue.length, 0), start, text.size());
+    const QStringView flagged = text.mid(start, end - start);
     const QString word = flagged.trimmed().toString().toLower();
     return !word.isEmpty() && words.count({issue.kind, word}) != 0;
 }

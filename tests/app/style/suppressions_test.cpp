@@ -95,6 +95,8 @@ TEST(StyleSuppressionsFile, SuppressesIssuesByKindOrFlaggedText)
     EXPECT_TRUE(list.isSuppressed(lowerJust, text));
     EXPECT_FALSE(list.isSuppressed(repeated, text));
     EXPECT_FALSE(list.isSuppressed(outside, text));
+    EXPECT_TRUE(list.isSuppressed({-3, 7, CrutchWord, QString(), {}}, text)) << "clipped to the text: \"Just\"";
+    EXPECT_TRUE(list.isSuppressed({18, 40, CrutchWord, QString(), {}}, u"Just the the end, just")) << "clipped";
     EXPECT_FALSE(list.isSuppressed({0, 4, Adverb, QString(), {}}, text)) << "the key belongs to one kind";
 
     list.suppressWord(RepeatedWord, QStringLiteral("the"));
