@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libcmark-gfm-dev
   zip unzip python3 libxml2-utils python3-html5lib
+  wamerican-huge hunspell hunspell-en-us
 )
 
 missing=()

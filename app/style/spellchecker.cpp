@@ -1,0 +1,372 @@
+#include "app/style/spellchecker.h"
+
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+// The resource is compiled into the app library as its own object file; naming
+// its initialiser here makes the linker keep it in every program that reads
+// the word list. It must be called outside any namespace.
+static void initDictionaryResource()
+{
+    Q_INIT_RESOURCE(dictionaries);
+}
+
+namespace iw::app::style {
+
+namespace {
+
+constexpr char16_t kApostrophe = u'\'';
+constexpr char16_t kEditAlphabet[] = u"abcdefghijklmnopqrstuvwxyz'";
+constexpr qsizetype kEditAlphabetSize = 27;
+
+// The order decides which suffix is cut first.
+const std::array<QString, 8> &apostropheSuffixes()
+{
+    static const std::array<QString, 8> suffixes = {
+        QStringLiteral("n't"), QStringLiteral("'ll"), QStringLiteral("'ve"), QStringLiteral("'re"),
+        QStringLiteral("'s"),  QStringLiteral("'d"),  QStringLiteral("'m"),  QStringLiteral("'"),
+    };
+    return suffixes;
+}
+
+const QSet<QString> &acceptedContractions()
+{
+    static const QSet<QString> contractions = {
+        QStringLiteral("won't"), QStringLiteral("can't"),  QStringLiteral("shan't"), QStringLiteral("ain't"),
+        QStringLiteral("y'all"), QStringLiteral("o'clock"), QStringLiteral("ma'am"), QStringLiteral("'tis"),
+        QStringLiteral("'twas"), QStringLiteral("'em"),    QStringLiteral("e'er"),  QStringLiteral("ne'er"),
+        QStringLiteral("ol'"),
+    };
+    return contractions;
+}
+
+// Calls `visit` with every single edit of `w`, in the order that fixes the
+// discovery order of candidates. The edit is built in one reused buffer, so
+// the second edit level allocates nothing per string.
+template <typename Visit> void forEachSingleEdit(QStringView w, QString &buffer, Visit &&visit)
+{
+    const qsizetype n = w.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        const QStringView left = w.left(i);
+        const QStringView right = w.mid(i);
+        if (!right.isEmpty()) {
+            buffer.resize(n - 1);
+            std::copy(left.begin(), left.end(), buffer.begin());
+            std::copy(right.begin() + 1, right.end(), buffer.begin() + i);
+            visit(buffer);
+            if (right.size() >= 2) {
+                buffer.resize(n);
+                std::copy(w.begin(), w.end(), buffer.begin());
+                buffer[i] = right[1];
+                buffer[i + 1] = right[0];
+                visit(buffer);
+            }
+            buffer.resize(n);
+            std::copy(w.begin(), w.end(), buffer.begin());
+            for (qsizetype c = 0; c < kEditAlphabetSize; ++c) {
+                buffer[i] = QChar(kEditAlphabet[c]);
+                visit(buffer);
+            }
+        }
+        buffer.resize(n + 1);
+        std::copy(left.begin(), left.end(), buffer.begin());
+        std::copy(right.begin(), right.end(), buffer.begin() + i + 1);
+        for (qsizetype c = 0; c < kEditAlphabetSize; ++c) {
+            buffer[i] = QChar(kEditAlphabet[c]);
+            visit(buffer);
+        }
+    }
+}
+
+int letterDifference(QStringView a, QStringView b)
+{
+    std::array<int, 128> counts{};
+    for (const QChar c : a) {
+        const char16_t u = c.toLower().unicode();
+        if (u < 128)
+            ++counts[u];
+    }
+    for (const QChar c : b) {
+        const char16_t u = c.toLower().unicode();
+        if (u < 128)
+            --counts[u];
+    }
+    int sum = 0;
+    for (const int count : counts)
+        sum += count < 0 ? -count : count;
+    return sum;
+}
+
+QString matchWordCase(QStringView word, const QString &candidate)
+{
+    if (candidate.isEmpty())
+        return candidate;
+    if (word.size() > 1 && word == word.toString().toUpper())
+        return candidate.toUpper();
+    if (!word.isEmpty() && word.front().isUpper() && !(candidate.front().isLetter() && !candidate.front().isLower())) {
+        QString result = candidate;
+        result[0] = result[0].toUpper();
+        return result;
+    }
+    return candidate;
+}
+
+// The filter is 2^16 words of 64 bits (512 KiB, small enough to stay in the
+// cache while the edit levels probe it); a word sets two bits of one of them.
+constexpr quint64 kFilterWords = quint64(1) << 16;
+
+// A hash of the UTF-16 code units, eight bytes at a time.
+quint64 filterHash(QStringView word)
+{
+    const char16_t *p = word.utf16();
+    qsizetype n = word.size();
+    quint64 h = static_cast<quint64>(n) * 0x9E3779B97F4A7C15ull;
+    const auto mix = [&h](quint64 v) {
+        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    };
+    for (; n >= 4; n -= 4, p += 4) {
+        quint64 v;
+        std::memcpy(&v, p, sizeof v);
+        mix(v);
+    }
+    if (n > 0) {
+        quint64 v = 0;
+        std::memcpy(&v, p, static_cast<size_t>(n) * sizeof(char16_t));
+        mix(v);
+    }
+    h ^= h >> 29;
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 32);
+}
+
+quint64 filterMask(quint64 h)
+{
+    return (quint64(1) << ((h >> 16) & 63)) | (quint64(1) << ((h >> 22) & 63));
+}
+
+struct ScoredSuggestion
+{
+    QString candidate;
+    int distance = 0;
+    int letterDifference = 0;
+    int commonPrefix = 0;
+    qsizetype lengthDifference = 0;
+    QString lowerCandidate; // sort key, computed once
+};
+
+} // namespace
+
+void WordSetSpellChecker::setWords(const QStringList &list)
+{
+    m_words.clear();
+    m_words.reserve(list.size());
+    m_filter.assign(kFilterWords, 0);
+    for (const QString &word : list) {
+        const QString lower = word.toLower();
+        addToFilter(lower);
+        m_words.insert(lower);
+    }
+    for (const QString &word : std::as_const(m_addedWords))
+        addToFilter(word);
+}
+
+void WordSetSpellChecker::addWord(QString word)
+{
+    const QString lower = word.toLower();
+    addToFilter(lower);
+    m_addedWords.insert(lower);
+}
+
+void WordSetSpellChecker::addToFilter(QStringView lowerWord)
+{
+    if (m_filter.empty())
+        return; // built with the first list, which takes in the added words
+    const quint64 h = filterHash(lowerWord);
+    m_filter[h & (kFilterWords - 1)] |= filterMask(h);
+}
+
+bool WordSetSpellChecker::mayContain(QStringView lowerWord) const
+{
+    if (m_filter.empty())
+        return true;
+    const quint64 h = filterHash(lowerWord);
+    const quint64 mask = filterMask(h);
+    return (m_filter[h & (kFilterWords - 1)] & mask) == mask;
+}
+
+bool WordSetSpellChecker::contains(const QString &lowerWord) const
+{
+    return mayContain(lowerWord) && (m_words.contains(lowerWord) || m_addedWords.contains(lowerWord));
+}
+
+bool WordSetSpellChecker::isApostropheForm(const QString &lowerWord) const
+{
+    QString w = lowerWord;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (acceptedContractions().contains(w))
+            return true;
+        const QString *cut = nullptr;
+        for (const QString &suffix : apostropheSuffixes()) {
+            if (suffix.size() < w.size() && w.endsWith(suffix)) {
+                cut = &suffix;
+                break;
+            }
+        }
+        if (!cut)
+            return false;
+        w.chop(cut->size());
+        if (contains(w))
+            return true;
+    }
+    return false;
+}
+
+bool WordSetSpellChecker::isCorrect(QStringView word) const
+{
+    if (m_words.isEmpty())
+        return true;
+    const QString lower = word.toString().toLower();
+    if (contains(lower))
+        return true;
+    return lower.contains(kApostrophe) && isApostropheForm(lower);
+}
+
+QStringList WordSetSpellChecker::suggestions(QStringView word, int max) const
+{
+    if (m_words.isEmpty() || word.isEmpty())
+        return {};
+    // Candidates are built from the lower-cased word with lower-case letters,
+    // so they need no further lower-casing before the lookup.
+    const auto known = [this](const QString &candidate) {
+        return contains(candidate) || (candidate.contains(kApostrophe) && isApostropheForm(candidate));
+    };
+    return rankCorrections(word, correctionCandidates(word, known), max);
+}
+
+QStringList WordSetSpellChecker::singleEdits(QStringView word)
+{
+    QStringList edits;
+    edits.reserve(56 * word.size() + 27);
+    QString buffer;
+    forEachSingleEdit(word, buffer, [&edits](const QString &edit) { edits.append(QString(edit.constData(), edit.size())); });
+    return edits;
+}
+
+QStringList WordSetSpellChecker::correctionCandidates(QStringView word,
+                                                      const std::function<bool(const QString &)> &known) const
+{
+    QStringList result;
+    if (word.isEmpty())
+        return result;
+    const QString lower = word.toString().toLower();
+    QSet<QString> seen;
+    const auto consider = [&](const QString &edit) {
+        // The three tests commute; the cheap ones go first.
+        if (edit == lower || !known(edit) || seen.contains(edit))
+            return;
+        const QString copy(edit.constData(), edit.size());
+        seen.insert(copy);
+        result.append(copy);
+    };
+    const QStringList edits = singleEdits(lower);
+    for (const QString &edit : edits)
+        consider(edit);
+    if (result.isEmpty()) {
+        QString buffer;
+        for (const QString &edit : edits)
+            forEachSingleEdit(edit, buffer, consider);
+    }
+    return result;
+}
+
+QStringList WordSetSpellChecker::rankCorrections(QStringView word, const QStringList &candidates, int max) const
+{
+    QStringList result;
+    if (word.isEmpty() || max < 1)
+        return result;
+    const QString lower = word.toString().toLower();
+    std::vector<ScoredSuggestion> scored;
+    scored.reserve(static_cast<size_t>(candidates.size()));
+    for (const QString &candidate : candidates) {
+        const QString lowerCandidate = candidate.toLower();
+        if (candidate.isEmpty() || lowerCandidate == lower)
+            continue;
+        int prefix = 0;
+        const qsizetype shorter = std::min(lowerCandidate.size(), lower.size());
+        while (prefix < shorter && lowerCandidate[prefix].toLower() == lower[prefix].toLower())
+            ++prefix;
+        scored.push_back({candidate, boundedEditDistance(lower, lowerCandidate, 2), letterDifference(lower, lowerCandidate),
+                          prefix, std::abs(candidate.size() - word.size()), lowerCandidate});
+    }
+    std::sort(scored.begin(), scored.end(), [](const ScoredSuggestion &a, const ScoredSuggestion &b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        if (a.letterDifference != b.letterDifference)
+            return a.letterDifference < b.letterDifference;
+        if (a.commonPrefix != b.commonPrefix)
+            return a.commonPrefix > b.commonPrefix;
+        if (a.lengthDifference != b.lengthDifference)
+            return a.lengthDifference < b.lengthDifference;
+        return a.lowerCandidate < b.lowerCandidate;
+    });
+    for (const ScoredSuggestion &s : scored) {
+        const QString cased = matchWordCase(word, s.candidate);
+        if (!result.contains(cased))
+            result.append(cased);
+        if (result.size() >= max)
+            break;
+    }
+    return result;
+}
+
+int WordSetSpellChecker::boundedEditDistance(QStringView a, QStringView b, int max)
+{
+    const qsizetype m = a.size();
+    const qsizetype n = b.size();
+    if (std::abs(m - n) > max)
+        return max + 1;
+    if (m == 0)
+        return static_cast<int>(std::min<qsizetype>(n, max + 1));
+    std::vector<int> beforePrevious(static_cast<size_t>(n + 1));
+    std::vector<int> previous(static_cast<size_t>(n + 1));
+    std::vector<int> current(static_cast<size_t>(n + 1));
+    for (qsizetype j = 0; j <= n; ++j)
+        previous[j] = static_cast<int>(j);
+    for (qsizetype i = 1; i <= m; ++i) {
+        current[0] = static_cast<int>(i);
+        int rowMinimum = current[0];
+        for (qsizetype j = 1; j <= n; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int value = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i >= 2 && j >= 2 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                value = std::min(value, beforePrevious[j - 2] + 1);
+            current[j] = value;
+            rowMinimum = std::min(rowMinimum, value);
+        }
+        if (rowMinimum > max)
+            return max + 1;
+        std::swap(beforePrevious, previous);
+        std::swap(previous, current);
+    }
+    return std::min(previous[n], max + 1);
+}
+
+QStringList embeddedEnglishWords()
+{
+    static const bool registered = [] {
+        initDictionaryResource();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QFile file(QStringLiteral(":/dictionaries/en_US.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace iw::app::style

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QStringView>
+
+#include <functional>
+#include <vector>
+
+namespace iw::app::style {
+
+// A spell checker as the editor's highlighter and context menu use it.
+class SpellChecker
+{
+public:
+    virtual ~SpellChecker() = default;
+    virtual bool isCorrect(QStringView word) const = 0;
+    virtual void addWord(QString word) = 0;
+    // At most `max` corrections, best first, in the word's own case pattern.
+    virtual QStringList suggestions(QStringView word, int max) const = 0;
+};
+
+// Knows a fixed word list plus the writer's added words, accepts English
+// contractions and possessives built on known words (straight apostrophe
+// U+0027 only) and ranks corrections one or two edits away by edit distance.
+//
+// Until a word list is set, every word is correct and nothing is suggested:
+// a missing list turns checking off rather than flagging every word.
+// Not thread-safe: setWords and addWord mutate without locking; the editor
+// uses its checker on the GUI thread only.
+class WordSetSpellChecker final : public SpellChecker
+{
+public:
+    // Replaces the word list with the entries lower-cased; added words stay.
+    void setWords(const QStringList &list);
+    // Adds the word lower-cased (untrimmed) to the writer's words.
+    void addWord(QString word) override;
+    // Case never matters; a word with an apostrophe is also correct when it
+    // is an accepted contraction or a known word with one or two apostrophe
+    // suffixes cut off ("don't", "dogs'", "shouldn't've").
+    bool isCorrect(QStringView word) const override;
+    // Known words one edit away (deletion, transposition, replacement or
+    // insertion of a letter or apostrophe) or, when there are none, two edits
+    // away, ranked by edit distance, then letters in common, then shared
+    // beginning, then length. The second level grows with the square of the
+    // word's length (a 30-letter word tries about three million strings).
+    QStringList suggestions(QStringView word, int max) const override;
+
+    // Every single edit of `word` in generation order, duplicates included:
+    // n deletions, n - 1 transpositions, 27n replacements and 27(n + 1)
+    // insertions, 56n + 26 strings for a word of n >= 1 characters.
+    static QStringList singleEdits(QStringView word);
+    // Optimal-string-alignment distance cut off at `max`: max + 1 means more.
+    static int boundedEditDistance(QStringView a, QStringView b, int max);
+
+private:
+    bool contains(const QString &lowerWord) const;
+    void addToFilter(QStringView lowerWord);
+    bool mayContain(QStringView lowerWord) const;
+    bool isApostropheForm(const QString &lowerWord) const;
+    QStringList correctionCandidates(QStringView word, const std::function<bool(const QString &)> &known) const;
+    QStringList rankCorrections(QStringView word, const QStringList &candidates, int max) const;
+
+    QSet<QString> m_words;
+    QSet<QString> m_addedWords;
+    // A bit filter over both sets (two bits of one 64-bit word each): most of the
+    // millions of strings the second edit level tries are turned away by it
+    // without hashing them into the sets. Empty until a list is set.
+    std::vector<quint64> m_filter;
+};
+
+// The English word list embedded in the program (":/dictionaries/en_US.txt":
+// lower-case words of the letters a to z, one per line), decoded as UTF-8 and
+// split at LF with empty parts dropped; empty when the resource is missing.
+QStringList embeddedEnglishWords();
+
+} // namespace iw::app::style

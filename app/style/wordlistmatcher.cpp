@@ -1,0 +1,162 @@
+#include "app/style/wordlistmatcher.h"
+
+#include <algorithm>
+
+namespace iw::app::style {
+
+namespace {
+
+char32_t codePointAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    return c.unicode();
+}
+
+char32_t codePointBefore(QStringView text, qsizetype i)
+{
+    const QChar c = text[i - 1];
+    if (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[i - 2], c);
+    return c.unicode();
+}
+
+bool isWordCodePoint(char32_t u)
+{
+    if (u < 128)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    return QChar::isLetterOrNumber(u);
+}
+
+// Simple case folding, code point by code point, keeping every position: a
+// character whose folded form would need a different number of code units is
+// kept as it is.
+std::u16string foldCase(QStringView text)
+{
+    std::u16string out(static_cast<size_t>(text.size()), u'\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 128) {
+            out[i] = (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+            if (QChar::requiresSurrogates(folded)) {
+                out[i] = QChar::highSurrogate(folded);
+                out[i + 1] = QChar::lowSurrogate(folded);
+            } else {
+                out[i] = u;
+                out[i + 1] = text[i + 1].unicode();
+            }
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            out[i] = u;
+        } else {
+            out[i] = QChar::toCaseFolded(u);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+WordListMatcher::WordListMatcher(const QStringList &words)
+{
+    // Build with unsorted child lists, then lay the edges out sorted in one
+    // array so that a scan does binary searches over contiguous memory.
+    std::vector<std::vector<Edge>> children(1);
+    std::vector<bool> terminal(1, false);
+    for (const QString &word : words) {
+        if (word.trimmed().isEmpty())
+            continue;
+        const std::u16string folded = foldCase(word);
+        std::uint32_t node = 0;
+        for (const char16_t unit : folded) {
+            auto &list = children[node];
+            auto it = std::find_if(list.begin(), list.end(), [unit](const Edge &e) { return e.unit == unit; });
+            if (it != list.end()) {
+                node = it->target;
+                continue;
+            }
+            const auto next = static_cast<std::uint32_t>(children.size());
+            list.push_back({unit, next});
+            children.emplace_back();
+            terminal.push_back(false);
+            node = next;
+        }
+        terminal[node] = true;
+    }
+    if (children.size() == 1)
+        return;
+
+    m_nodes.resize(children.size());
+    for (size_t n = 0; n < children.size(); ++n) {
+        auto &list = children[n];
+        std::sort(list.begin(), list.end(), [](const Edge &a, const Edge &b) { return a.unit < b.unit; });
+        m_nodes[n].firstEdge = static_cast<std::uint32_t>(m_edges.size());
+        m_nodes[n].edgeCount = static_cast<std::uint32_t>(list.size());
+        m_nodes[n].terminal = terminal[n];
+        m_edges.insert(m_edges.end(), list.begin(), list.end());
+    }
+    m_rootAscii.assign(128, -1);
+    for (const Edge &e : children[0]) {
+        if (e.unit < 128)
+            m_rootAscii[e.unit] = static_cast<std::int32_t>(e.target);
+    }
+}
+
+std::int32_t WordListMatcher::child(std::uint32_t node, char16_t unit) const
+{
+    if (node == 0 && unit < 128)
+        return m_rootAscii[unit];
+    const Node &n = m_nodes[node];
+    const Edge *first = m_edges.data() + n.firstEdge;
+    const Edge *last = first + n.edgeCount;
+    const Edge *it = std::lower_bound(first, last, unit, [](const Edge &e, char16_t u) { return e.unit < u; });
+    return it != last && it->unit == unit ? static_cast<std::int32_t>(it->target) : -1;
+}
+
+std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
+{
+    std::vector<WordListMatch> matches;
+    if (isEmpty() || text.isEmpty())
+        return matches;
+    const std::u16string folded = foldCase(text);
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        const bool splitsPair = text[pos].isLowSurrogate() && pos > 0 && text[pos - 1].isHighSurrogate();
+        if (splitsPair || (pos > 0 && isWordCodePoint(codePointBefore(text, pos)))) {
+            ++pos;
+            continue;
+        }
+        qsizetype bestEnd = -1;
+        std::int32_t node = 0;
+        for (qsizetype i = pos; i < size; ++i) {
+            node = child(static_cast<std::uint32_t>(node), folded[i]);
+            if (node < 0)
+                break;
+            if (m_nodes[node].terminal && (i + 1 == size || !isWordCodePoint(codePointAt(text, i + 1))))
+                bestEnd = i + 1;
+        }
+        if (bestEnd < 0) {
+            ++pos;
+            continue;
+        }
+        matches.push_back({pos, bestEnd - pos, text.mid(pos, bestEnd - pos).toString()});
+        pos = bestEnd;
+    }
+    return matches;
+}
+
+WordListMatcher buildWordListMatcher(const QStringList &words)
+{
+    return WordListMatcher(words);
+}
+
+std::vector<WordListMatch> findWordListMatches(const WordListMatcher &matcher, QStringView text)
+{
+    return matcher.findAll(text);
+}
+
+} // namespace iw::app::style

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace iw::app::style {
+
+struct WordListMatch
+{
+    qsizetype start = 0;  // UTF-16 code units into the scanned text
+    qsizetype length = 0;
+    QString text;         // as written in the scanned text, with its own case
+};
+
+// Finds the entries of a word or phrase list in prose, as whole words and
+// regardless of case.
+//
+// An entry matches where the text holds it under simple Unicode case folding
+// and neither the character before nor the one after the match is a word
+// character (a letter or digit of any script, or the underscore). At each
+// position the longest entry that fits wins; when a longer entry runs on into
+// a word, a shorter one that ends at a word boundary is taken instead. Matches
+// come left to right and never overlap: the scan resumes at a match's end.
+// Entries are literals, kept untrimmed (spaces around an entry must be in the
+// text too); entries that are empty or blank are dropped.
+//
+// The list is held as a case-folded trie, so it may have any number of entries
+// and a scan costs about the same whatever their number. Built once by its
+// owner, then read-only: several threads may scan with one matcher.
+class WordListMatcher
+{
+public:
+    // A matcher that never matches.
+    WordListMatcher() = default;
+    explicit WordListMatcher(const QStringList &words);
+
+    bool isEmpty() const { return m_nodes.size() <= 1; }
+    std::vector<WordListMatch> findAll(QStringView text) const;
+
+private:
+    struct Node
+    {
+        std::uint32_t firstEdge = 0;
+        std::uint32_t edgeCount = 0;
+        bool terminal = false;
+    };
+    struct Edge
+    {
+        char16_t unit;
+        std::uint32_t target;
+    };
+
+    std::int32_t child(std::uint32_t node, char16_t unit) const;
+
+    std::vector<Node> m_nodes;
+    std::vector<Edge> m_edges;          // each node's edges, sorted by unit
+    std::vector<std::int32_t> m_rootAscii; // the root's children for units below 128, -1 for none
+};
+
+WordListMatcher buildWordListMatcher(const QStringList &words);
+std::vector<WordListMatch> findWordListMatches(const WordListMatcher &matcher, QStringView text);
+
+} // namespace iw::app::style

@@ -1,0 +1,184 @@
+#include "app/style/wordlistmatcher.h"
+
+#include "styletestsupport.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+using namespace iw::app::style;
+
+namespace {
+
+QStringList render(const std::vector<WordListMatch> &matches)
+{
+    QStringList out;
+    for (const WordListMatch &m : matches)
+        out.append(QStringLiteral("%1:%2").arg(m.start).arg(m.text));
+    return out;
+}
+
+// The whole-word alternation the matcher stands in for, built over one piece
+// of the list: longest alternatives first, then "(?<!\w)(...)(?!\w)",
+// case-insensitive with Unicode properties. Small pieces compile where one
+// alternation over a long list is refused by PCRE2.
+QRegularExpression alternationOf(const QStringList &words)
+{
+    QStringList alternatives;
+    for (const QString &word : words) {
+        if (!word.trimmed().isEmpty())
+            alternatives.append(QRegularExpression::escape(word));
+    }
+    if (alternatives.isEmpty())
+        return QRegularExpression(QStringLiteral("(?!)"));
+    std::sort(alternatives.begin(), alternatives.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    return QRegularExpression(QStringLiteral("(?<!\\w)(") + alternatives.join(u'|') + QStringLiteral(")(?!\\w)"),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+// Reference scan over a list split into pieces. Each piece's alternation,
+// searched again from one past each match start, gives the longest entry of
+// that piece at every position where one fits; across pieces the longest
+// wins, and the scan takes the leftmost position and goes on at the match end.
+std::vector<WordListMatch> referenceMatches(const QStringList &words, QStringView text, qsizetype pieceSize)
+{
+    std::map<qsizetype, qsizetype> longestAt;
+    for (qsizetype i = 0; i < words.size(); i += pieceSize) {
+        const QRegularExpression piece = alternationOf(words.mid(i, pieceSize));
+        EXPECT_TRUE(piece.isValid()) << piece.errorString().toStdString();
+        for (qsizetype offset = 0; offset <= text.size();) {
+            const QRegularExpressionMatch m = piece.match(text, offset);
+            if (!m.hasMatch())
+                break;
+            qsizetype &longest = longestAt[m.capturedStart()];
+            longest = std::max(longest, m.capturedLength());
+            offset = m.capturedStart() + 1;
+        }
+    }
+    std::vector<WordListMatch> matches;
+    qsizetype pos = 0;
+    for (auto it = longestAt.lower_bound(pos); it != longestAt.end(); it = longestAt.lower_bound(pos)) {
+        matches.push_back({it->first, it->second, text.mid(it->first, it->second).toString()});
+        pos = it->first + it->second;
+    }
+    return matches;
+}
+
+} // namespace
+
+TEST(WordListMatcher, Cases)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList words;
+        QString text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"blank entries never match", {QString(), QStringLiteral("  "), QStringLiteral("\t")},
+         QStringLiteral("any  text \t here"), {}},
+        {"empty list", {}, QStringLiteral("text"), {}},
+        {"phrase in any case", {QStringLiteral("kind of")}, QStringLiteral("Kind of KIND OF kind of,"),
+         {QStringLiteral("0:Kind of"), QStringLiteral("8:KIND OF"), QStringLiteral("16:kind of")}},
+        {"phrase must end at a word boundary", {QStringLiteral("kind of")}, QStringLiteral("kind ofthing"), {}},
+        {"phrase must start at a word boundary", {QStringLiteral("kind of")}, QStringLiteral("mankind of"), {}},
+        {"longest entry first", {QStringLiteral("very"), QStringLiteral("very much")}, QStringLiteral("very much so"),
+         {QStringLiteral("0:very much")}},
+        {"falls back to a shorter entry", {QStringLiteral("very much"), QStringLiteral("very")},
+         QStringLiteral("very muchness"), {QStringLiteral("0:very")}},
+        {"fall-back over several lengths", {QStringLiteral("a"), QStringLiteral("a b"), QStringLiteral("a b c")},
+         QStringLiteral("a b cd, a b c."), {QStringLiteral("0:a b"), QStringLiteral("8:a b c")}},
+        {"no overlap: scan resumes after a match", {QStringLiteral("new york"), QStringLiteral("york city")},
+         QStringLiteral("new york city"), {QStringLiteral("0:new york")}},
+        {"spaces around an entry are kept", {QStringLiteral(" very ")}, QStringLiteral("very; very ;a very b"),
+         {QStringLiteral("5: very ")}},
+        {"apostrophe is no word character", {QStringLiteral("very")}, QStringLiteral("very's"),
+         {QStringLiteral("0:very")}},
+        {"digits and underscore are word characters", {QStringLiteral("bob")}, QStringLiteral("bob_1 bob2 2bob bob"),
+         {QStringLiteral("16:bob")}},
+        {"accented names match whole and in any case",
+         {QStringLiteral("Anaïs"), QStringLiteral("Ærin"), QStringLiteral("Ñandú")},
+         QStringLiteral("Anaïs met ærin, ÑANDÚ and Anaïsa."),
+         {QStringLiteral("0:Anaïs"), QStringLiteral("10:ærin"), QStringLiteral("16:ÑANDÚ")}},
+        {"no match inside words with non-ASCII letters",
+         {QStringLiteral("ana"), QStringLiteral("rin"), QStringLiteral("and")},
+         QStringLiteral("Anaïs Ærin Ñandú"), {}},
+        {"non-ASCII neighbour outside the BMP", {QStringLiteral("bob")}, QStringLiteral("\U0001D400bob bob\U0001D400 bob"),
+         {QStringLiteral("12:bob")}},
+        {"Greek final sigma folds", {QStringLiteral("ΟΔΟΣ")}, QStringLiteral("η οδος."), {QStringLiteral("2:οδος")}},
+        {"punctuation-only neighbours", {QStringLiteral("Mr. Grey")}, QStringLiteral("(Mr. Grey)"),
+         {QStringLiteral("1:Mr. Grey")}},
+    };
+    for (const Case &c : cases) {
+        const WordListMatcher matcher = buildWordListMatcher(c.words);
+        const std::vector<WordListMatch> found = findWordListMatches(matcher, c.text);
+        EXPECT_EQ(render(found), c.expected) << c.name;
+        EXPECT_EQ(render(found), render(referenceMatches(c.words, c.text, 1000))) << c.name << " (against the alternation)";
+        for (const WordListMatch &m : found)
+            EXPECT_EQ(m.length, m.text.size()) << c.name;
+    }
+}
+
+// A long list (an entity index of a big codex) must find exactly what the
+// same list finds piece by piece, longest entry winning across pieces.
+TEST(WordListMatcher, LongListFindsWhatItsPiecesFind)
+{
+    std::mt19937 rng(20251213);
+    const QStringList syllables = {
+        QStringLiteral("al"), QStringLiteral("bri"), QStringLiteral("cor"), QStringLiteral("dun"), QStringLiteral("el"),
+        QStringLiteral("fen"), QStringLiteral("gar"), QStringLiteral("hal"), QStringLiteral("is"), QStringLiteral("jor"),
+        QStringLiteral("ka"), QStringLiteral("lin"), QStringLiteral("mor"), QStringLiteral("nae"), QStringLiteral("or"),
+        QStringLiteral("pel"), QStringLiteral("qui"), QStringLiteral("ran"), QStringLiteral("sel"), QStringLiteral("tor"),
+        QStringLiteral("ul"), QStringLiteral("vey"), QStringLiteral("wyn"), QStringLiteral("ïs"), QStringLiteral("Æ"),
+        QStringLiteral("ña"), QStringLiteral("dú")};
+    auto name = [&] {
+        QString n;
+        const int parts = 1 + static_cast<int>(rng() % 4);
+        for (int p = 0; p < parts; ++p)
+            n += syllables[rng() % syllables.size()];
+        n[0] = n[0].toUpper();
+        return n;
+    };
+    QStringList words;
+    QSet<QString> seen;
+    while (words.size() < 20000) {
+        QString entry = name();
+        const unsigned shape = rng() % 10;
+        if (shape == 0)
+            entry += u' ' + name(); // two-word names, whose first word may be an entry of its own
+        else if (shape == 1)
+            entry = QStringLiteral("Lady ") + entry;
+        if (!seen.contains(entry.toLower())) {
+            seen.insert(entry.toLower());
+            words.append(entry);
+        }
+    }
+    std::shuffle(words.begin(), words.end(), rng);
+
+    const QStringList filler = {QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("rode"),
+                                QStringLiteral("lady"), QStringLiteral("with"), QStringLiteral("to")};
+    QString text;
+    for (int i = 0; i < 1500; ++i) {
+        const unsigned pick = rng() % 10;
+        if (pick < 4)
+            text += words[rng() % words.size()];
+        else if (pick < 6)
+            text += name();                     // may or may not be listed
+        else if (pick == 6)
+            text += words[rng() % words.size()] + syllables[rng() % syllables.size()]; // runs on into a word
+        else
+            text += filler[rng() % filler.size()];
+        text += (rng() % 7 == 0) ? QStringLiteral(", ") : (rng() % 11 == 0 ? QStringLiteral(". ") : QStringLiteral(" "));
+    }
+
+    const std::vector<WordListMatch> found = findWordListMatches(buildWordListMatcher(words), text);
+    const std::vector<WordListMatch> expected = referenceMatches(words, text, 100);
+    EXPECT_GT(found.size(), 500u);
+    EXPECT_EQ(render(found), render(expected));
+}
