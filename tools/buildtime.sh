@@ -43,18 +43,21 @@ timed_test_sh() {
   local label=$1
   local log="$work/${label// /-}.log"
   shift
-  local start=$EPOCHREALTIME status=0 TIMEFORMAT='%U %S'
-  { time (cd "$src" && env "$@" taskset -c "$cpus" ./test.sh) \
-      > >(while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$log") 2>&1
-  } 2>"$work/cpu" || status=$?
-  wait $! # the time stamper
+  local start=$EPOCHREALTIME status
+  # bash's times builtin, after test.sh, gives the CPU time of all it ran.
+  set +e
+  (cd "$src" && env "$@" taskset -c "$cpus" bash -c './test.sh 2>&1; s=$?; times >&3; exit $s' 3>"$work/cpu") |
+    while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$log"
+  status=${PIPESTATUS[0]}
+  set -e
   local end=$EPOCHREALTIME
   if ((status)); then
     echo "$label: ./test.sh failed, see $log" >&2
     trap - EXIT
     exit 1
   fi
-  cpu=$(awk '{ printf "%.0f", $1 + $2 }' "$work/cpu")
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); sum += t[1] * 60 + t[2] } }
+             END { printf "%.0f", sum }' "$work/cpu")
   awk -v start="$start" -v end="$end" -v label="$label" -v cpu="$cpu" '
     function close_phase(t) { spent[phase] += t - since; since = t }
     BEGIN { phase = "configure"; since = start }
