@@ -9,3 +9,14 @@ jobs=$(nproc)
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir" --parallel "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+
+# The storage and undo suites once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of their own.
+asan_dir=${build_dir}-asan
+cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_SANITIZE=ON -DIW_BUILD_BENCH=OFF
+cmake --build "$asan_dir" --parallel "$jobs" --target test_core test_app
+# Leak checks are off: Qt keeps some allocations for the whole run on purpose.
+export ASAN_OPTIONS=detect_leaks=0
+export QT_QPA_PLATFORM=offscreen
+"$asan_dir/tests/test_core" --gtest_brief=1 --gtest_filter='UndoStack.*:CompositeCommand.*:*Commands.*'
+"$asan_dir/tests/test_app" --gtest_brief=1 --gtest_filter='Workspace.*:LibraryRemount.*:FullDisk.*:SaveSafety.*:ProjectFolder.*:Bundle.*:Backup.*:WorkingCopy*:Reconcile.*:ChangeDetection.*:CrashSafety.*:ContentPack.*:WriteJsonFile.*:Assets.*:Autosave.*'

@@ -6,6 +6,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <optional>
+
 namespace iw::app::library {
 
 MountedLibraries::MountedLibraries() = default;
@@ -13,36 +15,126 @@ MountedLibraries::~MountedLibraries() = default;
 MountedLibraries::MountedLibraries(MountedLibraries &&) noexcept = default;
 MountedLibraries &MountedLibraries::operator=(MountedLibraries &&) noexcept = default;
 
+namespace {
+
+QString resolvedFolder(const core::project::LibraryMount &mount, const QString &hostFolder)
+{
+    return QDir::isAbsolutePath(mount.path) ? mount.path : QDir(hostFolder).filePath(mount.path);
+}
+
+// Loads one mount; no value when it is unavailable.
+std::optional<MountedLibrary> loadLibrary(const core::project::LibraryMount &mount, const QString &hostFolder)
+{
+    const QString folder = resolvedFolder(mount, hostFolder);
+    if (!QFileInfo(QDir(folder).filePath(QStringLiteral("project.json"))).isFile())
+        return std::nullopt;
+    MountedLibrary library;
+    auto loaded = persistence::loadProject(folder, &library.loadReport);
+    if (!loaded.ok())
+        return std::nullopt;
+    library.project = std::move(loaded).value();
+    library.name = mount.name;
+    library.mountPath = mount.path;
+    library.folder = folder;
+    library.writable = mount.writable;
+    library.loadedFiles = persistence::projectFiles(*library.project);
+    for (const QString &sub : { QStringLiteral("objects"), QStringLiteral("taxonomy") }) {
+        const QStringList names = QDir(QDir(folder).filePath(sub)).entryList({ QStringLiteral("*.json") }, QDir::Files);
+        for (const QString &name : names) {
+            const QString relative = sub + u'/' + name;
+            if (library.loadReport.skipped.count(relative) == 0)
+                library.loadedPaths.insert(relative);
+        }
+    }
+    return library;
+}
+
+} // namespace
+
+bool MountedLibrary::hasUnsavedChanges() const
+{
+    return persistence::projectFiles(*project) != loadedFiles;
+}
+
+core::foundation::Result<void> saveLibrary(MountedLibrary &library)
+{
+    if (!library.writable)
+        return {};
+    QMap<QString, QByteArray> files = persistence::projectFiles(*library.project);
+    if (files == library.loadedFiles)
+        return {};
+    persistence::SaveOptions options;
+    options.prunable = &library.loadedPaths;
+    options.loadReport = &library.loadReport;
+    if (auto saved = persistence::saveProject(*library.project, library.folder, options); !saved.ok())
+        return saved;
+    library.loadedFiles = std::move(files);
+    for (auto it = library.loadedFiles.cbegin(); it != library.loadedFiles.cend(); ++it)
+        library.loadedPaths.insert(it.key());
+    return {};
+}
+
 void MountedLibraries::mount(const core::project::Project &host, const QString &hostFolder)
 {
     m_libraries.clear();
     m_unavailable.clear();
+    m_retired.clear();
     for (const core::project::LibraryMount &mount : host.libraryMounts()) {
-        const QString folder = QDir::isAbsolutePath(mount.path) ? mount.path : QDir(hostFolder).filePath(mount.path);
-        if (!QFileInfo(QDir(folder).filePath(QStringLiteral("project.json"))).isFile()) {
+        std::optional<MountedLibrary> library = loadLibrary(mount, hostFolder);
+        if (library)
+            m_libraries.push_back(std::move(*library));
+        else
             m_unavailable.push_back(mount);
-            continue;
-        }
-        auto loaded = persistence::loadProject(folder);
-        if (!loaded.ok()) {
-            m_unavailable.push_back(mount);
-            continue;
-        }
-        MountedLibrary library;
-        library.project = std::move(loaded).value();
-        library.name = mount.name;
-        library.mountPath = mount.path;
-        library.folder = folder;
-        library.writable = mount.writable;
-        library.loadedFiles = persistence::projectFiles(*library.project);
-        for (const QString &sub : { QStringLiteral("objects"), QStringLiteral("taxonomy") }) {
-            const QStringList names
-                = QDir(QDir(folder).filePath(sub)).entryList({ QStringLiteral("*.json") }, QDir::Files);
-            for (const QString &name : names)
-                library.loadedPaths.insert(sub + u'/' + name);
-        }
-        m_libraries.push_back(std::move(library));
     }
+}
+
+core::foundation::Result<void> MountedLibraries::remount(
+    const core::project::Project &host, const QString &hostFolder)
+{
+    // Pair each listed mount with the first unclaimed library of the same
+    // folder and flag; the same folder may be mounted twice.
+    const std::vector<core::project::LibraryMount> &mounts = host.libraryMounts();
+    std::vector<int> keptFor(mounts.size(), -1);
+    std::vector<bool> claimed(m_libraries.size(), false);
+    for (size_t m = 0; m < mounts.size(); ++m) {
+        const QString folder = resolvedFolder(mounts[m], hostFolder);
+        for (size_t l = 0; l < m_libraries.size(); ++l) {
+            if (!claimed[l] && m_libraries[l].folder == folder && m_libraries[l].writable == mounts[m].writable) {
+                claimed[l] = true;
+                keptFor[m] = static_cast<int>(l);
+                break;
+            }
+        }
+    }
+    // A dropped library's edits reach its folder before it goes.
+    for (size_t l = 0; l < m_libraries.size(); ++l) {
+        if (!claimed[l]) {
+            if (auto saved = saveLibrary(m_libraries[l]); !saved.ok())
+                return saved;
+        }
+    }
+
+    std::vector<MountedLibrary> libraries;
+    std::vector<core::project::LibraryMount> unavailable;
+    for (size_t m = 0; m < mounts.size(); ++m) {
+        if (keptFor[m] >= 0) {
+            MountedLibrary &kept = m_libraries[static_cast<size_t>(keptFor[m])];
+            kept.name = mounts[m].name;
+            kept.mountPath = mounts[m].path;
+            libraries.push_back(std::move(kept));
+        } else if (std::optional<MountedLibrary> library = loadLibrary(mounts[m], hostFolder)) {
+            libraries.push_back(std::move(*library));
+        } else {
+            unavailable.push_back(mounts[m]);
+        }
+    }
+    for (size_t l = 0; l < m_libraries.size(); ++l) {
+        if (!claimed[l])
+            m_retired.push_back(std::move(m_libraries[l].project));
+    }
+    m_libraries = std::move(libraries);
+    m_unavailable = std::move(unavailable);
+    return {};
 }
 
 core::content::ContentObject *MountedLibraries::findObject(const core::project::Project &host, ContentId id) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/persistence/projectfolder.h"
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 #include "core/project/projectrecords.h"
 
 #include <QtCore/QByteArray>
@@ -35,13 +37,29 @@ struct MountedLibrary
     // only files that were loaded from it: a received project must not be able
     // to make every save rewrite or prune another folder on the writer's disk.
     QMap<QString, QByteArray> loadedFiles;
-    // The object and category files that were in the folder when it loaded.
+    // The object and category files that were in the folder when it loaded
+    // and that the load took in.
     std::set<QString> loadedPaths;
+    // What the load skipped; a save never removes or rewrites those files.
+    persistence::LoadReport loadReport;
+
+    // Whether the project in memory differs from what was loaded or last
+    // saved (only a writable library is ever written back).
+    bool hasUnsavedChanges() const;
 };
 
+// Writes a writable library back when it has unsaved changes, pruning only
+// files it loaded; a read-only or unchanged one is left alone. Fails with
+// saveProject's message.
+core::foundation::Result<void> saveLibrary(MountedLibrary &library);
+
 // The libraries of the open project. Mounting is one level deep; the host
-// shadows its libraries and an earlier library shadows a later one. Pointers
-// into a library stay valid only until the next mount().
+// shadows its libraries and an earlier library shadows a later one. Undo steps
+// hold plain pointers into library projects, so a library project is never
+// destroyed while steps may still point into it: remount() keeps the project
+// of every unchanged mount and retires the dropped ones; only mount() (for a
+// fresh or reloaded project, whose undo history is empty) and destruction free
+// them.
 class MountedLibraries
 {
 public:
@@ -52,8 +70,18 @@ public:
 
     // Rebuilds both lists from the host's mount list; relative mount paths
     // resolve against the host folder. A mount that cannot load is listed as
-    // unavailable, never an error of the host.
+    // unavailable, never an error of the host. Every library loaded before is
+    // destroyed, the retired ones too: call it only when no undo step points
+    // into them.
     void mount(const core::project::Project &host, const QString &hostFolder);
+
+    // Follows a changed mount list without losing anything: a library whose
+    // mount is still listed (same folder and writable flag) is kept as it is,
+    // with its unsaved edits; a dropped writable library with unsaved edits is
+    // saved first, and when that fails nothing changes and the save's message
+    // is returned. Dropped library projects are retired, not destroyed, so
+    // undo steps that point into them stay valid.
+    core::foundation::Result<void> remount(const core::project::Project &host, const QString &hostFolder);
 
     const std::vector<MountedLibrary> &libraries() const { return m_libraries; }
     std::vector<MountedLibrary> &libraries() { return m_libraries; }
@@ -67,6 +95,8 @@ public:
 private:
     std::vector<MountedLibrary> m_libraries;
     std::vector<core::project::LibraryMount> m_unavailable;
+    // Projects of dropped libraries that undo steps may still point into.
+    std::vector<std::unique_ptr<core::project::Project>> m_retired;
 };
 
 } // namespace iw::app::library

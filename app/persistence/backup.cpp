@@ -1,5 +1,6 @@
 #include "app/persistence/backup.h"
 
+#include "app/persistence/savefile.h"
 #include "app/persistence/zipreader.h"
 #include "app/persistence/zipwriter.h"
 
@@ -7,18 +8,22 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 #include <algorithm>
 
 namespace iw::app::persistence {
 
-std::vector<std::pair<QString, QByteArray>> collectProjectFiles(const QString &folder, const QString &excludedFolder)
+using core::foundation::Error;
+using core::foundation::Result;
+
+Result<ProjectFiles> collectProjectFiles(const QString &folder, const QString &excludedFolder)
 {
-    std::vector<std::pair<QString, QByteArray>> files;
-    const QDir root(folder);
+    ProjectFiles files;
+    // Walked by its absolute path, so the relative paths come out right for a
+    // relative folder too.
+    const QDir root(QFileInfo(folder).absoluteFilePath());
     const QString excludedPrefix = excludedFolder.isEmpty() ? QString() : excludedFolder + u'/';
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (!excludedPrefix.isEmpty() && QFileInfo(path).absoluteFilePath().startsWith(excludedPrefix))
@@ -28,9 +33,12 @@ std::vector<std::pair<QString, QByteArray>> collectProjectFiles(const QString &f
         if (std::any_of(parts.begin(), parts.end(), [](const QString &p) { return p.startsWith(u'.'); }))
             continue;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        files.emplace_back(relative, file.readAll());
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError)
+            return Error(QStringLiteral("Could not read a project file: %1").arg(QDir::toNativeSeparators(path)));
+        files.emplace_back(relative, std::move(bytes));
     }
     std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     return files;
@@ -42,22 +50,30 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
     BackupResult result;
     if (!QFileInfo::exists(projectFolder))
         return result;
-    const auto files = collectProjectFiles(projectFolder, QFileInfo(backupsFolder).absoluteFilePath());
-    if (files.empty())
+    const QString backups = QFileInfo(backupsFolder).absoluteFilePath();
+    const Result<ProjectFiles> files = collectProjectFiles(projectFolder, backups);
+    if (!files) {
+        result.error = files.message();
         return result;
-    if (!QDir().mkpath(backupsFolder))
+    }
+    if (files->empty())
         return result;
-    const QString archivePath = QDir(backupsFolder).filePath(baseName + u'-' + stamp + QStringLiteral(".iwbackup"));
+    if (!QDir().mkpath(backups)) {
+        result.error
+            = QStringLiteral("Could not create the backups folder: %1").arg(QDir::toNativeSeparators(backups));
+        return result;
+    }
+    const QString archivePath = QDir(backups).filePath(baseName + u'-' + stamp + QStringLiteral(".iwbackup"));
     std::vector<ZipFileEntry> entries;
-    entries.reserve(files.size());
-    for (const auto &[name, data] : files)
+    entries.reserve(files->size());
+    for (const auto &[name, data] : *files)
         entries.push_back({ name, data });
-    const QByteArray archive = writeZip(entries);
-    QSaveFile file(archivePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.commit())
+    if (Result<void> written = writeFileAtomically(archivePath, writeZip(entries)); !written) {
+        result.error = written.message();
         return result;
+    }
     result.path = archivePath;
-    result.prunedCount = pruneBackups(backupsFolder, baseName, keepCount);
+    result.prunedCount = pruneBackups(backups, baseName, keepCount);
     return result;
 }
 

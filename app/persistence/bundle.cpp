@@ -1,6 +1,7 @@
 #include "app/persistence/bundle.h"
 
 #include "app/persistence/retryfilewrite.h"
+#include "app/persistence/savefile.h"
 #include "app/persistence/zipformat.h"
 #include "app/persistence/zipreader.h"
 #include "app/persistence/zipwriter.h"
@@ -10,7 +11,6 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 #include <algorithm>
 
@@ -95,7 +95,9 @@ Result<QByteArray> buildProjectBundle(const QString &folder)
             QStringLiteral("The folder is not an Inkwarden project (no project.json): %1").arg(native(folder)));
 
     std::vector<ZipFileEntry> entries;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    // Walked by its absolute path: below a relative folder the walk yields
+    // relative paths, which relativeFilePath would return unchanged.
+    QDirIterator it(root.absolutePath(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = root.relativeFilePath(path);
@@ -120,14 +122,10 @@ Result<void> writeProjectBundle(const QString &folder, const QString &filePath)
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         return Error(QStringLiteral("Could not create the folder for: %1").arg(native(filePath)));
     const QByteArray &data = bytes.value();
-    return retryFileWrite([&]() -> Result<void> {
-        QSaveFile file(filePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-            return Error(QStringLiteral("Could not write the project file (it may be locked by another program -- the "
-                                        "desktop app, a sync client, or antivirus): %1")
-                             .arg(native(filePath)));
-        return {};
-    });
+    const QString message = QStringLiteral("Could not write the project file (it may be locked by another program -- "
+                                           "the desktop app, a sync client, or antivirus): %1")
+                                .arg(native(filePath));
+    return retryFileWrite([&]() -> Result<void> { return writeFileAtomically(filePath, data, message); });
 }
 
 std::optional<QString> isSafeBundleEntryPath(const QString &name)
@@ -228,7 +226,8 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             return Error(QStringLiteral("Could not create the folder for: %1").arg(native(target)));
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(contents[i]) != contents[i].size())
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(contents[i]) != contents[i].size()
+            || !out.flush())
             return Error(QStringLiteral("Could not write a project file: %1").arg(native(target)));
     }
     return {};

@@ -4,6 +4,7 @@
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
 #include "app/persistence/projectfolder.h"
+#include "app/persistence/savefile.h"
 #include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
@@ -15,7 +16,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QSaveFile>
 
 namespace iw::app::persistence {
 
@@ -40,22 +40,15 @@ QString pathMessage(const char *text, const QString &path)
     return QString::fromLatin1(text).arg(QDir::toNativeSeparators(path));
 }
 
-bool writeManifest(const ContentPackManifest &manifest, const QString &folder)
+Result<void> writeManifest(const ContentPackManifest &manifest, const QString &folder)
 {
     QJsonObject json;
     json.insert(u"name", manifest.name);
     json.insert(u"description", manifest.description);
     json.insert(u"author", manifest.author);
     json.insert(u"version", manifest.version);
-    const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
-    QSaveFile file(QDir(folder).filePath(kManifestName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(
+        QDir(folder).filePath(kManifestName), QJsonDocument(json).toJson(QJsonDocument::Indented));
 }
 
 } // namespace
@@ -74,7 +67,7 @@ ContentPackManifest readContentPackManifest(const QString &folder)
     return manifest;
 }
 
-std::unique_ptr<core::undo::Command> buildApplyContentPackCommand(
+Result<std::unique_ptr<core::undo::Command>> buildApplyContentPackCommand(
     Project *target, const QString &folder, ContentPackStats *stats)
 {
     ContentPackStats ignored;
@@ -83,7 +76,7 @@ std::unique_ptr<core::undo::Command> buildApplyContentPackCommand(
 
     Result<std::unique_ptr<Project>> loaded = loadProject(folder);
     if (!loaded)
-        return nullptr;
+        return loaded.error();
     counts.loaded = true;
     Project &pack = *loaded.value();
 
@@ -105,7 +98,7 @@ std::unique_ptr<core::undo::Command> buildApplyContentPackCommand(
         apply->addChild(std::make_unique<core::content::AddObjectCommand>(target, pack.takeObject(id)));
         ++counts.objectsAdded;
     }
-    return apply;
+    return std::unique_ptr<core::undo::Command>(std::move(apply));
 }
 
 std::vector<ContentId> expandPackSelection(const Project &project, const std::vector<ContentId> &selected)
@@ -145,7 +138,7 @@ void collectCategoryChain(const core::taxonomy::Taxonomy &taxonomy, CategoryId i
     }
 }
 
-bool writeContentPack(const Project &project, const std::vector<ContentId> &selected,
+Result<void> writeContentPack(const Project &project, const std::vector<ContentId> &selected,
     const ContentPackManifest &manifest, const QString &folder)
 {
     const std::vector<ContentId> objects = expandPackSelection(project, selected);
@@ -156,8 +149,9 @@ bool writeContentPack(const Project &project, const std::vector<ContentId> &sele
         else if (const auto *sheet = project.objectAs<core::spreadsheet::Spreadsheet>(id))
             collectCategoryChain(project.taxonomy(), sheet->linkedCategoryId(), categories);
     }
-    if (!writeProjectFiles(project, objects, { categories.begin(), categories.end() }, folder))
-        return false;
+    if (Result<void> written = writeProjectFiles(project, objects, { categories.begin(), categories.end() }, folder);
+        !written)
+        return written;
     return writeManifest(manifest, folder);
 }
 

@@ -56,10 +56,10 @@ ContentPackManifest readContentPackManifest(const QString &folder);
 // objects to the target ("Apply content pack"); the caller pushes it. Items
 // are matched by id only: one whose id the target already has is skipped
 // (and counted), so applying a pack twice adds nothing the second time; the
-// step is returned even when it has nothing to do. Null, with `loaded` false,
-// when the pack cannot be loaded. Nothing in the target changes before the
-// step is pushed. `stats` may be null.
-std::unique_ptr<core::undo::Command> buildApplyContentPackCommand(
+// step is returned even when it has nothing to do. When the pack cannot be
+// loaded the load's message is returned and `loaded` stays false. Nothing in
+// the target changes before the step is pushed. `stats` may be null.
+core::foundation::Result<std::unique_ptr<core::undo::Command>> buildApplyContentPackCommand(
     core::project::Project *target, const QString &folder, ContentPackStats *stats);
 
 // The selection widened to every entity that a selected entity refers to
@@ -76,9 +76,10 @@ void collectCategoryChain(const core::taxonomy::Taxonomy &taxonomy, core::founda
 
 // Writes the widened selection, the categories its entities are filed in and
 // spreadsheets are bound to (with their parent categories), and the manifest.
-// False at the first failure; what was written before stays. Files already in
-// the folder are kept.
-bool writeContentPack(const core::project::Project &project, const std::vector<core::foundation::ContentId> &selected,
+// Stops at the first failure with its message (the file writer's, or
+// writeProjectFiles'); what was written before stays. Files already in the
+// folder are kept.
+core::foundation::Result<void> writeContentPack(const core::project::Project &project, const std::vector<core::foundation::ContentId> &selected,
     const ContentPackManifest &manifest, const QString &folder);
 
 // Object and category files of the given ids into "objects/" and

@@ -1,12 +1,12 @@
 #include "app/persistence/jsonfile.h"
 
 #include "app/persistence/retryfilewrite.h"
+#include "app/persistence/savefile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
-#include <QtCore/QSaveFile>
 
 namespace iw::app::persistence {
 
@@ -42,18 +42,7 @@ Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes)
         = QStringLiteral("Could not write '%1' (it may be locked by another program -- the desktop app, a sync "
                          "client, or antivirus).")
               .arg(QDir::toNativeSeparators(path));
-    return retryFileWrite([&]() -> Result<void> {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return Error(message);
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return Error(message);
-        }
-        if (!file.commit())
-            return Error(message);
-        return Result<void>::success();
-    });
+    return retryFileWrite([&]() -> Result<void> { return writeFileAtomically(path, bytes, message); });
 }
 
 QJsonArray stringSetToJson(const std::set<QString> &strings)

@@ -22,7 +22,8 @@ core::foundation::Result<QJsonObject> readJsonFile(const QString &path);
 // touches no file. Otherwise the file is replaced atomically through a
 // save-file, retried while it seems locked; the last failure is "Could not
 // write '%1' (it may be locked by another program -- the desktop app, a sync
-// client, or antivirus)." and leaves the file as it was.
+// client, or antivirus)." and leaves the file as it was; on a full disk the
+// last failure is writeFileAtomically's full-disk message instead.
 core::foundation::Result<void> writeJsonFile(const QString &path, const QJsonObject &object);
 // The same for a document already serialized.
 core::foundation::Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes);

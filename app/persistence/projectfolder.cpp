@@ -6,6 +6,7 @@
 #include "app/persistence/projectrecordformats.h"
 #include "app/persistence/projectfile.h"
 #include "core/project/project.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -55,13 +56,17 @@ QStringList jsonFileNames(const QString &folder)
 // Deletes the "*.json" files directly in the folder whose names are not kept;
 // a file that cannot be deleted is left for the next save.
 // prunable: when given, only these paths ("objects/<name>") may be removed.
-void removeStaleFiles(
-    const QString &folder, const QString &subfolder, const std::set<QString> &keep, const std::set<QString> *prunable)
+// skipped: files the load did not take in, which are never removed.
+void removeStaleFiles(const QString &folder, const QString &subfolder, const std::set<QString> &keep,
+    const std::set<QString> *prunable, const LoadReport *skipped)
 {
     for (const QString &name : jsonFileNames(folder)) {
         if (keep.count(name) > 0)
             continue;
-        if (prunable && prunable->count(subfolder + u'/' + name) == 0)
+        const QString relative = subfolder + u'/' + name;
+        if (prunable && prunable->count(relative) == 0)
+            continue;
+        if (skipped && skipped->skipped.count(relative) > 0)
             continue;
         QFile::remove(QDir(folder).filePath(name));
     }
@@ -90,7 +95,7 @@ Result<void> readObjectFiles(Project &project, const QString &folder)
     return Result<void>::success();
 }
 
-Result<void> readCategoryFiles(Project &project, const QString &folder)
+Result<void> readCategoryFiles(Project &project, const QString &folder, LoadReport &report)
 {
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     for (const QString &name : jsonFileNames(taxonomy)) {
@@ -98,9 +103,20 @@ Result<void> readCategoryFiles(Project &project, const QString &folder)
         Result<QJsonObject> json = readJsonFile(path);
         if (!json)
             return json.error();
-        Result<void> read = readCategoryFile(project, *json, path);
-        if (!read)
-            return read;
+        Result<core::taxonomy::Category> category = readCategory(*json, path);
+        if (!category)
+            return category.error();
+        const QString relative = kTaxonomyFolder + u'/' + name;
+        const auto earlier = report.categorySources.find(category->id());
+        if (earlier != report.categorySources.end()) {
+            const QString first = QFileInfo(QDir(folder).filePath(earlier->second)).absoluteFilePath();
+            report.skipped[relative] = QStringLiteral("Skipped the category file %1: its id %2 is already used by %3.")
+                                           .arg(native(QFileInfo(path).absoluteFilePath()),
+                                               category->id().toString(), native(first));
+            continue;
+        }
+        report.categorySources[category->id()] = relative;
+        project.taxonomy().addCategory(std::move(category).value());
     }
     return Result<void>::success();
 }
@@ -109,17 +125,25 @@ Result<void> readCategoryFiles(Project &project, const QString &folder)
 
 Result<std::unique_ptr<Project>> loadProject(const QString &folder)
 {
+    return loadProject(folder, nullptr);
+}
+
+Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *report)
+{
+    LoadReport ignored;
+    LoadReport &read = report ? *report : ignored;
+    read = LoadReport();
     // Opening a mistyped or vanished path as an empty project would let the
     // next save create a stray empty project there and hide the real one.
     if (!QFileInfo(folder).isDir())
         return Error(QStringLiteral("Project folder not found: %1").arg(nativePath(folder)));
     auto project = std::make_unique<Project>();
-    if (Result<void> read = readObjectFiles(*project, folder); !read)
-        return read.error();
-    if (Result<void> read = readCategoryFiles(*project, folder); !read)
-        return read.error();
-    if (Result<void> read = readProjectFile(*project, folder); !read)
-        return read.error();
+    if (Result<void> objects = readObjectFiles(*project, folder); !objects)
+        return objects.error();
+    if (Result<void> categories = readCategoryFiles(*project, folder, read); !categories)
+        return categories.error();
+    if (Result<void> file = readProjectFile(*project, folder); !file)
+        return file.error();
     return project;
 }
 
@@ -217,20 +241,31 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
                 return written;
         }
     }
-    removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable);
+    removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable, options.loadReport);
 
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     if (!QDir().mkpath(taxonomy))
         return Error(QStringLiteral("Cannot create taxonomy folder: %1").arg(nativePath(taxonomy)));
     std::set<QString> categoryFileNames;
+    const LoadReport *report = options.loadReport;
     for (const auto &[id, json] : categoryFiles(project)) {
-        const QString name = id.toString() + QStringLiteral(".json");
+        QString name = id.toString() + QStringLiteral(".json");
+        if (report && report->skipped.count(kTaxonomyFolder + u'/' + name) > 0) {
+            // Its own file holds another copy the load skipped: the category
+            // goes back where it came from, and the skipped copy stays.
+            const auto source = report->categorySources.find(id);
+            if (source == report->categorySources.end())
+                return Error(QStringLiteral("Could not save the category %1: its file %2 was skipped when the project "
+                                            "was opened. Rename or remove that file first.")
+                                 .arg(id.toString(), native(QDir(taxonomy).filePath(name))));
+            name = QFileInfo(source->second).fileName();
+        }
         categoryFileNames.insert(name);
         Result<void> written = writeDataFile(folder, kTaxonomyFolder + u'/' + name, json, options);
         if (!written)
             return written;
     }
-    removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable);
+    removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable, report);
 
     return writeDataFile(folder, kProjectFile, projectFileToJson(project), options);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/workspace/changedetection.h"
+#include "core/foundation/id.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
@@ -8,6 +9,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -29,6 +31,22 @@ namespace iw::app::persistence {
 // an empty project.
 core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(const QString &folder);
 
+// What a load did not take in, and where each category came from. A category
+// file whose id an earlier file (in name order) already gave is skipped, so
+// the first one wins; the skipped file is still the writer's data, and a save
+// that is given this report neither removes nor rewrites it.
+struct LoadReport
+{
+    // Relative path ("taxonomy/<name>") of each skipped file, and the
+    // sentence that says why: "Skipped the category file %1: its id %2 is
+    // already used by %3." (%1 and %3 absolute paths in native separators).
+    std::map<QString, QString> skipped;
+    // The relative path of the file each category was read from.
+    std::map<core::foundation::CategoryId, QString> categorySources;
+};
+core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(
+    const QString &folder, LoadReport *report);
+
 // Writes every object file in id order, removes the object files of objects
 // no longer present, then the same for the category files, and project.json
 // last. Only files whose bytes change are written, so saving an unchanged
@@ -46,6 +64,11 @@ struct SaveOptions
     // known text is compared with that text instead of being read again.
     const workspace::TextSnapshot *knownTexts = nullptr;
     const workspace::StampSnapshot *knownStamps = nullptr;
+    // The report of the load this project came from, when it came from this
+    // folder. Files it skipped are never removed or rewritten: a category
+    // whose own file ("taxonomy/<id>.json") was skipped is written back to the
+    // file it was read from instead.
+    const LoadReport *loadReport = nullptr;
 };
 core::foundation::Result<void> saveProject(
     const core::project::Project &project, const QString &folder, const SaveOptions &options);

@@ -21,11 +21,12 @@ const QSet<QString> &textFileSuffixes()
 }
 
 // Calls visit(absolutePath, relativePath) for every non-hidden file below the
-// folder.
+// folder. The walk starts from the absolute path: below a relative folder it
+// would yield relative paths, which relativeFilePath returns unchanged.
 template <typename Visit> void walkFiles(const QString &folder, Visit visit)
 {
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    QDirIterator it(root.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         visit(path, root.relativeFilePath(path));

@@ -1,13 +1,14 @@
 #include "app/workspace/reconcile.h"
 
 #include "app/persistence/projectfolder.h"
+#include "app/persistence/savefile.h"
 #include "app/persistence/threewaymerge.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QSaveFile>
 
+#include <optional>
 #include <set>
 
 namespace iw::app::workspace {
@@ -201,26 +202,31 @@ MergePlanApplication applyMergePlan(const std::vector<FileMergeResult> &results)
     return application;
 }
 
-bool writeMergedFiles(const QString &folder, const QMap<QString, QString> &files)
+core::foundation::Result<void> writeMergedFiles(const QString &folder, const QMap<QString, QString> &files)
 {
-    bool allWritten = true;
+    using core::foundation::Error;
+    std::optional<Error> firstFailure;
     const QDir root(folder);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         if (!isSafeRelativePath(it.key())) {
-            allWritten = false;
+            if (!firstFailure)
+                firstFailure = Error(QStringLiteral("Refused to write a merged file outside the project folder: %1")
+                                         .arg(QDir::toNativeSeparators(it.key())));
             continue;
         }
         const QString target = root.filePath(it.key());
         if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-            allWritten = false;
+            if (!firstFailure)
+                firstFailure = Error(QStringLiteral("Could not create the folder for: %1")
+                                         .arg(QDir::toNativeSeparators(target)));
             continue;
         }
-        QSaveFile file(target);
-        const QByteArray bytes = it.value().toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            allWritten = false;
+        if (auto written = persistence::writeFileAtomically(target, it.value().toUtf8()); !written && !firstFailure)
+            firstFailure = written.error();
     }
-    return allWritten;
+    if (firstFailure)
+        return *firstFailure;
+    return core::foundation::Result<void>::success();
 }
 
 } // namespace iw::app::workspace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/workspace/changedetection.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QString>
@@ -72,8 +73,9 @@ MergedFiles collectMergedFiles(const std::vector<FileMergeResult> &results);
 // The automatic path: everything or nothing.
 MergePlanApplication applyMergePlan(const std::vector<FileMergeResult> &results);
 
-// Writes each file whole (save-file); unsafe paths are refused. False when
-// any file was not written.
-bool writeMergedFiles(const QString &folder, const QMap<QString, QString> &files);
+// Writes each file whole (save-file); unsafe paths are refused. Every file
+// is tried; the first failure is returned (the file writer's message, or
+// "Refused to write a merged file outside the project folder: %1").
+core::foundation::Result<void> writeMergedFiles(const QString &folder, const QMap<QString, QString> &files);
 
 } // namespace iw::app::workspace

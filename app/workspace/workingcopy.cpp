@@ -2,6 +2,7 @@
 
 #include "app/persistence/backup.h"
 #include "app/persistence/bundle.h"
+#include "app/persistence/savefile.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -9,7 +10,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 
 namespace iw::app::workspace {
@@ -26,7 +26,10 @@ QString native(const QString &path)
 
 WorkingCopyPaths pathsUnder(const QString &rootName, const QString &filePath)
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Qt gives a relative data folder when XDG_DATA_HOME or HOME is
+    // relative; the working copies must not move with the current folder.
+    const QString data
+        = QFileInfo(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).absoluteFilePath();
     WorkingCopyPaths paths;
     paths.workingCopiesRoot = QDir(data).filePath(rootName);
     paths.backupFolder = QDir(data).filePath(QStringLiteral("backups/") + QFileInfo(filePath).completeBaseName());
@@ -68,7 +71,7 @@ QString workingFolderFor(const QString &workingCopiesRoot, const QString &filePa
         key = key.toLower();
     const QString digest = persistence::sha256Hex(key.toUtf8());
     const QString base = sanitizeFileName(QFileInfo(key).completeBaseName());
-    return QDir(workingCopiesRoot).filePath(base + u'-' + digest.left(12));
+    return QDir(QFileInfo(workingCopiesRoot).absoluteFilePath()).filePath(base + u'-' + digest.left(12));
 }
 
 QString sanitizeFileName(const QString &name)
@@ -102,21 +105,20 @@ std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFol
     return WorkingCopyMarker { path.toString(), sha.toString() };
 }
 
-bool writeWorkingCopyMarker(const QString &workingFolder, const WorkingCopyMarker &marker)
+Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingCopyMarker &marker)
 {
     const QString path = markerPathFor(workingFolder);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+        return Error(QStringLiteral("Could not create the folder for: %1").arg(native(path)));
     QJsonObject object;
     object.insert(QStringLiteral("bundlePath"), marker.bundlePath);
     object.insert(QStringLiteral("bundleSha256"), marker.bundleSha256);
     return saveFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
-bool saveFileAtomically(const QString &path, const QByteArray &bytes)
+Result<void> saveFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return persistence::writeFileAtomically(path, bytes);
 }
 
 bool bytesEqual(const QByteArray &a, const QByteArray &b)
@@ -184,20 +186,20 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
     case WorkingCopyRecovery::reusedCopy:
         break;
     case WorkingCopyRecovery::restoredUnsavedChanges:
-        if (!saveFileAtomically(filePath, packed))
-            return Error(
-                QStringLiteral("Could not restore unsaved changes into the project file: %1").arg(native(filePath)));
+        if (Result<void> restored = saveFileAtomically(filePath, packed); !restored)
+            return Error(QStringLiteral("Could not restore unsaved changes into the project file: %1 (%2)")
+                             .arg(native(filePath), restored.message()));
         syncedDigest = persistence::sha256Hex(packed);
         break;
     case WorkingCopyRecovery::replacedStaleCopy: {
         const persistence::BackupResult backup = persistence::writeBackup(
             folder, paths.backupFolder, QFileInfo(filePath).completeBaseName(), paths.backupStamp, 15);
         // The folder may hold the only copy of the writer's latest work: it is
-        // removed only once it is safe in a backup.
-        if (backup.path.isEmpty() && !persistence::collectProjectFiles(folder, QString()).empty())
+        // removed only once all of it is safe in a backup.
+        if (!backup.error.isEmpty())
             return Error(QStringLiteral("Could not back up the stale working copy, so it was kept and the project was "
-                                        "not opened: %1")
-                             .arg(native(folder)));
+                                        "not opened: %1 (%2)")
+                             .arg(native(folder), backup.error));
         copy.backupPath = backup.path;
         if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
             return Error(QStringLiteral("Could not clear the stale working copy: %1").arg(native(folder)));
@@ -207,7 +209,9 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
     }
     }
 
-    writeWorkingCopyMarker(folder, { QFileInfo(filePath).absoluteFilePath(), syncedDigest });
+    if (Result<void> marked = writeWorkingCopyMarker(folder, { QFileInfo(filePath).absoluteFilePath(), syncedDigest });
+        !marked)
+        return marked.error();
     return copy;
 }
 
@@ -216,10 +220,10 @@ Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePa
     if (Result<void> written = persistence::writeProjectBundle(workingFolder, filePath); !written.ok())
         return written;
     QFile file(filePath);
-    if (file.open(QIODevice::ReadOnly))
-        writeWorkingCopyMarker(
-            workingFolder, { QFileInfo(filePath).absoluteFilePath(), persistence::sha256Hex(file.readAll()) });
-    return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return Error(QStringLiteral("Could not read back the project file just written: %1").arg(native(filePath)));
+    return writeWorkingCopyMarker(
+        workingFolder, { QFileInfo(filePath).absoluteFilePath(), persistence::sha256Hex(file.readAll()) });
 }
 
 } // namespace iw::app::workspace

@@ -53,15 +53,19 @@ QString workingFolderFor(const QString &workingCopiesRoot, const QString &filePa
 QString sanitizeFileName(const QString &name);
 QString markerPathFor(const QString &workingFolder);
 std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFolder);
-bool writeWorkingCopyMarker(const QString &workingFolder, const WorkingCopyMarker &marker);
-bool saveFileAtomically(const QString &path, const QByteArray &bytes);
+// Fails with "Could not create the folder for: %1" or the file writer's
+// message (persistence::writeFileAtomically).
+core::foundation::Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingCopyMarker &marker);
+core::foundation::Result<void> saveFileAtomically(const QString &path, const QByteArray &bytes);
 bool bytesEqual(const QByteArray &a, const QByteArray &b);
 
 // Compares the working folder with the file and reuses it, writes its newer
 // content into the file, or backs it up and unpacks the file in its place. A
-// folder is only ever removed once its backup has been written.
+// folder is only ever removed once its backup has been written, with every
+// file in it. A marker that cannot be written fails the preparation.
 core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths);
-// Packs the folder into the file and records the new digest.
+// Packs the folder into the file and records the new digest; a marker that
+// cannot be written fails the pack although the file was written.
 core::foundation::Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath);
 
 } // namespace iw::app::workspace

@@ -2,6 +2,7 @@
 
 #include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
+#include "app/persistence/savefile.h"
 #include "core/project/project.h"
 
 #include <QtCore/QDir>
@@ -9,6 +10,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+
+#include <utility>
 
 namespace iw::app::workspace {
 
@@ -23,28 +26,99 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+QString unreadableBundleMessage()
+{
+    return QStringLiteral("The project file is not readable right now; try again.");
+}
+
 // Copies the assets folder of one project folder into another, so a save to a
 // new location keeps the images and media the objects refer to. Files already
-// at the destination are left as they are.
-void carryAssets(const QString &fromFolder, const QString &toFolder)
+// at the destination are left as they are. A file that cannot be copied fails
+// the save: the new location would miss media.
+Result<void> carryAssets(const QString &fromFolder, const QString &toFolder)
 {
     if (fromFolder.isEmpty()
         || QDir::cleanPath(QFileInfo(fromFolder).absoluteFilePath())
             == QDir::cleanPath(QFileInfo(toFolder).absoluteFilePath()))
-        return;
-    const QString assets = QDir(fromFolder).filePath(QStringLiteral("assets"));
+        return {};
+    const QDir from(QFileInfo(fromFolder).absoluteFilePath());
+    const QString assets = from.filePath(QStringLiteral("assets"));
     if (!QFileInfo(assets).isDir())
-        return;
-    const QDir from(fromFolder);
+        return {};
     QDirIterator it(assets, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString target = QDir(toFolder).filePath(from.relativeFilePath(source));
         if (QFileInfo::exists(target))
             continue;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(source, target);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return Error(QStringLiteral("Could not create the folder for: %1").arg(nativePath(target)));
+        if (!QFile::copy(source, target))
+            return Error(QStringLiteral("Could not copy a media file to the new location: %1").arg(nativePath(target)));
     }
+    return {};
+}
+
+// What was written into a working folder since its snapshots were taken:
+// changed or added files with their bytes, and removed files.
+struct FolderEdits
+{
+    QMap<QString, QByteArray> written;
+    QStringList removed;
+
+    bool isEmpty() const { return written.isEmpty() && removed.isEmpty(); }
+};
+
+Result<FolderEdits> folderEdits(const QString &folder, const TextSnapshot &texts, const HashSnapshot &hashes)
+{
+    FolderEdits edits;
+    QStringList changed;
+    const TextSnapshot nowTexts = takeTextSnapshot(folder);
+    for (auto it = nowTexts.cbegin(); it != nowTexts.cend(); ++it) {
+        auto before = texts.constFind(it.key());
+        if (before == texts.cend() || before.value() != it.value())
+            changed.append(it.key());
+    }
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (!nowTexts.contains(it.key()))
+            edits.removed.append(it.key());
+    }
+    const FileChanges media = compareHashSnapshots(hashes, takeHashSnapshot(folder));
+    changed << media.added << media.changed;
+    edits.removed << media.removed;
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    for (const QString &relative : std::as_const(changed)) {
+        QFile file(root.filePath(relative));
+        if (!file.open(QIODevice::ReadOnly))
+            return Error(QStringLiteral("Could not read a project file: %1").arg(nativePath(file.fileName())));
+        edits.written.insert(relative, file.readAll());
+    }
+    return edits;
+}
+
+// Unpacks the single-file project into a scratch folder beside the working
+// folder, applies the edits and packs the result back into the file. The file
+// is replaced whole or not at all.
+Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &workingFolder, const FolderEdits &edits)
+{
+    QTemporaryDir scratch(QFileInfo(workingFolder).absolutePath() + QStringLiteral("/.merge-XXXXXX"));
+    if (!scratch.isValid())
+        return Error(QStringLiteral("Could not prepare a folder to merge the project file in: %1")
+                         .arg(nativePath(QFileInfo(workingFolder).absolutePath())));
+    const QString unpacked = scratch.filePath(QStringLiteral("project"));
+    if (Result<void> extracted = persistence::extractProjectBundle(bundleFile, unpacked); !extracted.ok())
+        return extracted;
+    const QDir root(unpacked);
+    for (auto it = edits.written.cbegin(); it != edits.written.cend(); ++it) {
+        const QString target = root.filePath(it.key());
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return Error(QStringLiteral("Could not create the folder for: %1").arg(nativePath(target)));
+        if (Result<void> written = persistence::writeFileAtomically(target, it.value()); !written.ok())
+            return written;
+    }
+    if (!removeProjectFiles(unpacked, edits.removed))
+        return Error(QStringLiteral("Could not remove a file while merging the project file: %1").arg(nativePath(unpacked)));
+    return persistence::writeProjectBundle(unpacked, bundleFile);
 }
 
 } // namespace
@@ -55,7 +129,7 @@ Workspace::Workspace() : Workspace(nullptr, QString())
 Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath)
     : m_project(project ? std::move(project) : std::make_unique<Project>()), m_folderPath(folderPath)
 {
-    remountLibraries();
+    mountLibraries();
     takeSnapshots();
 }
 
@@ -74,21 +148,26 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         Result<WorkingCopy> copy = prepareWorkingCopy(path, paths);
         if (!copy.ok())
             return copy.error();
-        auto loaded = persistence::loadProject(copy->folder);
+        persistence::LoadReport report;
+        auto loaded = persistence::loadProject(copy->folder, &report);
         if (!loaded.ok())
             return loaded.error();
         auto workspace = std::make_unique<Workspace>(std::move(loaded).value(), copy->folder);
+        workspace->m_loadReport = std::move(report);
         workspace->m_bundleFilePath = QFileInfo(path).absoluteFilePath();
         workspace->m_workingCopyRecovery = copy->recovery;
         workspace->m_recoveryBackupPath = copy->backupPath;
         workspace->recordFileStamp();
-        workspace->remountLibraries();
+        workspace->mountLibraries();
         return workspace;
     }
-    auto loaded = persistence::loadProject(path);
+    persistence::LoadReport report;
+    auto loaded = persistence::loadProject(path, &report);
     if (!loaded.ok())
         return loaded.error();
-    return std::make_unique<Workspace>(std::move(loaded).value(), path);
+    auto workspace = std::make_unique<Workspace>(std::move(loaded).value(), path);
+    workspace->m_loadReport = std::move(report);
+    return workspace;
 }
 
 QString Workspace::projectPath() const
@@ -122,13 +201,15 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     const QString target = workingFolderFor(paths.workingCopiesRoot, file);
     if (target != m_folderPath && QFileInfo::exists(target) && !QDir(target).removeRecursively())
         return Error(QStringLiteral("Could not prepare the project's working folder: %1").arg(nativePath(target)));
-    carryAssets(m_folderPath, target);
+    if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
+        return carried;
     return saveTo(target, file);
 }
 
 Result<void> Workspace::saveAsFolder(const QString &folderPath)
 {
-    carryAssets(m_folderPath, folderPath);
+    if (Result<void> carried = carryAssets(m_folderPath, folderPath); !carried.ok())
+        return carried;
     return saveTo(folderPath, QString());
 }
 
@@ -138,9 +219,17 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     if (folderPath == m_folderPath) {
         options.knownTexts = &m_textSnapshot;
         options.knownStamps = &m_textStamps;
+        options.loadReport = &m_loadReport;
     }
-    if (Result<void> saved = persistence::saveProject(*m_project, folderPath, options); !saved.ok())
+    if (Result<void> saved = persistence::saveProject(*m_project, folderPath, options); !saved.ok()) {
+        // The files written before the failure are this program's own: the
+        // snapshots of a folder project must hold them, or the next save
+        // would take them for another program's changes. A single-file
+        // project's snapshots stay those of its file, the merge base.
+        if (folderPath == m_folderPath && !isBundled())
+            takeSnapshots();
         return saved;
+    }
     if (!bundleFilePath.isEmpty()) {
         if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath); !packed.ok())
             return packed;
@@ -148,6 +237,8 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     if (folderPath != m_folderPath) {
         m_textStamps = {};
         m_hashStamps = {};
+        // The skipped files stay behind in the old folder.
+        m_loadReport = {};
     }
     m_folderPath = folderPath;
     m_bundleFilePath = bundleFilePath.isEmpty() ? QString() : QFileInfo(bundleFilePath).absoluteFilePath();
@@ -166,18 +257,8 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
 Result<void> Workspace::saveLibraries()
 {
     for (library::MountedLibrary &library : m_libraries.libraries()) {
-        if (!library.writable)
-            continue;
-        QMap<QString, QByteArray> files = persistence::projectFiles(*library.project);
-        if (files == library.loadedFiles)
-            continue;
-        persistence::SaveOptions options;
-        options.prunable = &library.loadedPaths;
-        if (Result<void> saved = persistence::saveProject(*library.project, library.folder, options); !saved.ok())
+        if (Result<void> saved = library::saveLibrary(library); !saved.ok())
             return saved;
-        library.loadedFiles = std::move(files);
-        for (auto it = library.loadedFiles.cbegin(); it != library.loadedFiles.cend(); ++it)
-            library.loadedPaths.insert(it.key());
     }
     return {};
 }
@@ -187,22 +268,40 @@ Result<void> Workspace::reloadFromDisk()
     if (!hasSaveLocation())
         return Error(QStringLiteral("This project has no save location to reload from."));
     if (isBundled()) {
-        const std::optional<QByteArray> bytes = readBundleFile();
+        std::optional<QByteArray> bytes = readBundleFile();
         if (!bytes)
-            return Error(QStringLiteral("The project file is not readable right now; try again."));
+            return Error(unreadableBundleMessage());
+        // Merged files and deletions of a reconcile (and imported media) are
+        // in the working folder only; unpacking the file over them would drop
+        // the writer's side of the merge.
+        const Result<FolderEdits> edits = folderEdits(m_folderPath, m_textSnapshot, m_hashSnapshot);
+        if (!edits.ok())
+            return edits.error();
+        if (!edits->isEmpty()) {
+            if (Result<void> packed = packEditsIntoBundle(m_bundleFilePath, m_folderPath, *edits); !packed.ok())
+                return packed;
+            bytes = readBundleFile();
+            if (!bytes)
+                return Error(unreadableBundleMessage());
+        }
         if (QFileInfo::exists(m_folderPath) && !QDir(m_folderPath).removeRecursively())
             return Error(
                 QStringLiteral("Could not refresh the project's working folder: %1").arg(nativePath(m_folderPath)));
         if (Result<void> extracted = persistence::extractProjectBundle(m_bundleFilePath, m_folderPath); !extracted.ok())
             return extracted;
-        writeWorkingCopyMarker(m_folderPath, { m_bundleFilePath, persistence::sha256Hex(*bytes) });
+        if (Result<void> marked
+            = writeWorkingCopyMarker(m_folderPath, { m_bundleFilePath, persistence::sha256Hex(*bytes) });
+            !marked.ok())
+            return marked;
     }
-    auto loaded = persistence::loadProject(m_folderPath);
+    persistence::LoadReport report;
+    auto loaded = persistence::loadProject(m_folderPath, &report);
     if (!loaded.ok())
         return loaded.error();
     m_undoStack.clear();
     m_project = std::move(loaded).value();
-    remountLibraries();
+    m_loadReport = std::move(report);
+    mountLibraries();
     recordFileStamp();
     takeSnapshots();
     return {};
@@ -228,41 +327,43 @@ bool Workspace::bundleFileChanged() const
     return info.lastModified() != m_bundleFileTime;
 }
 
-FileChanges Workspace::changedFiles() const
+Result<FileChanges> Workspace::changedFiles() const
 {
     if (!hasSaveLocation())
-        return {};
+        return FileChanges {};
     if (!isBundled())
         return compareHashSnapshots(
             m_hashSnapshot, refreshHashSnapshot(m_folderPath, m_hashSnapshot, m_hashStamps, nullptr));
     const std::optional<QByteArray> bytes = readBundleFile();
     if (!bytes)
-        return {};
+        return Error(unreadableBundleMessage());
     const std::optional<HashSnapshot> hashes = persistence::hashBundleEntries(*bytes);
     if (!hashes)
-        return {};
+        return Error(unreadableBundleMessage());
     return compareHashSnapshots(m_hashSnapshot, *hashes);
 }
 
-std::vector<FileMergeResult> Workspace::planExternalMerge() const
+Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
 {
     if (!hasSaveLocation())
-        return {};
+        return std::vector<FileMergeResult> {};
     TextSnapshot remote;
     if (isBundled()) {
         const std::optional<QByteArray> bytes = readBundleFile();
         if (!bytes)
-            return {};
+            return Error(unreadableBundleMessage());
         const std::optional<TextSnapshot> entries = persistence::readBundleEntries(*bytes);
         if (!entries)
-            return {};
+            return Error(unreadableBundleMessage());
         remote = *entries;
     } else {
         remote = takeTextSnapshot(m_folderPath);
     }
     QTemporaryDir temporary;
-    if (!temporary.isValid() || !persistence::saveProject(*m_project, temporary.path()).ok())
-        return {};
+    if (!temporary.isValid())
+        return Error(QStringLiteral("Could not create a temporary folder to compare the project with the disk."));
+    if (Result<void> saved = persistence::saveProject(*m_project, temporary.path()); !saved.ok())
+        return saved.error();
     const TextSnapshot local = takeTextSnapshot(temporary.path());
     return planMerge(keepProjectDataPaths(m_textSnapshot), keepProjectDataPaths(local), keepProjectDataPaths(remote));
 }
@@ -291,10 +392,16 @@ void Workspace::recordFileStamp()
     m_bundleFileTime = info.lastModified();
 }
 
-void Workspace::remountLibraries()
+void Workspace::mountLibraries()
 {
     const QString host = isBundled() ? QFileInfo(m_bundleFilePath).absolutePath() : m_folderPath;
     m_libraries.mount(*m_project, host);
+}
+
+Result<void> Workspace::remountLibraries()
+{
+    const QString host = isBundled() ? QFileInfo(m_bundleFilePath).absolutePath() : m_folderPath;
+    return m_libraries.remount(*m_project, host);
 }
 
 void Workspace::takeSnapshots()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/mountedlibraries.h"
+#include "app/persistence/projectfolder.h"
 #include "app/workspace/changedetection.h"
 #include "app/workspace/reconcile.h"
 #include "app/workspace/workingcopy.h"
@@ -11,6 +12,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,7 +28,9 @@ namespace iw::app::workspace {
 // working folder), the mounted libraries, and snapshots of the folder from the
 // last load or save against which another program's changes are detected.
 // Not thread-safe: used on one thread (the GUI thread of the desktop, the main
-// thread of the server). All operations block on the disk.
+// thread of the server). All operations block on the disk. A folder path is
+// kept as the caller wrote it; everything that walks it works from its
+// absolute form.
 class Workspace
 {
 public:
@@ -74,27 +78,47 @@ public:
     core::foundation::Result<void> saveAsFolder(const QString &folderPath);
     core::foundation::Result<void> saveTo(const QString &folderPath, const QString &bundleFilePath);
     // Adopts what is on disk, dropping unsaved changes and the undo history.
+    // For a single-file project, what was written into the working folder
+    // since the last load or save (merged files and deletions from a
+    // reconcile, imported media) is first packed into the file together with
+    // the file's own changes, just as a folder project keeps such writes on
+    // disk; then the file is unpacked again and loaded.
     core::foundation::Result<void> reloadFromDisk();
 
     bool hasExternalChanges() const;
     bool bundleFileChanged() const;
-    // Non-text files another program added, removed or changed.
-    FileChanges changedFiles() const;
+    // Non-text files another program added, removed or changed. Fails when
+    // the single-file project cannot be read ("The project file is not
+    // readable right now; try again.").
+    core::foundation::Result<FileChanges> changedFiles() const;
     // A three-way plan of the project data files: base = last load or save,
     // local = the project in memory, remote = the disk. Empty when there is
-    // nothing to merge or the plan could not be made.
-    std::vector<FileMergeResult> planExternalMerge() const;
+    // nothing to merge; a plan that could not be made is an error (an
+    // unreadable single-file project, or the local side that could not be
+    // written to a temporary folder).
+    core::foundation::Result<std::vector<FileMergeResult>> planExternalMerge() const;
     // The single-file project's bytes, when they hold a readable project.
     std::optional<QByteArray> readBundleFile() const;
 
+    // The files the last load of this folder left out (relative path to the
+    // sentence saying why); saves never remove or rewrite them.
+    const std::map<QString, QString> &skippedFiles() const { return m_loadReport.skipped; }
+
     void recordFileStamp();
-    void remountLibraries();
+    // Follows a changed mount list (MountedLibraries::remount): unchanged
+    // mounts keep their libraries and unsaved edits, a dropped library with
+    // edits is saved first; fails with that save's message, changing nothing.
+    core::foundation::Result<void> remountLibraries();
 
 private:
+    void mountLibraries();
     void takeSnapshots();
     core::foundation::Result<void> saveLibraries();
 
     std::unique_ptr<core::project::Project> m_project;
+    // Declared before the undo stack, whose commands point into the library
+    // projects too, so that the stack is destroyed first.
+    library::MountedLibraries m_libraries;
     core::undo::UndoStack m_undoStack;
     QString m_folderPath;
     QString m_bundleFilePath;
@@ -102,7 +126,7 @@ private:
     QString m_recoveryBackupPath;
     qint64 m_bundleFileSize = -1;
     QDateTime m_bundleFileTime;
-    library::MountedLibraries m_libraries;
+    persistence::LoadReport m_loadReport;
     TextSnapshot m_textSnapshot;
     HashSnapshot m_hashSnapshot;
     // The stamps of the files behind the snapshots: a later snapshot or

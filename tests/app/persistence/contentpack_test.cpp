@@ -163,7 +163,9 @@ TEST(ContentPack, ApplyIsOneUndoStepAndSecondApplyAddsNothing)
     undo::UndoStack stack;
 
     ContentPackStats stats;
-    auto apply = buildApplyContentPackCommand(&target, dir.path(), &stats);
+    auto built = buildApplyContentPackCommand(&target, dir.path(), &stats);
+    ASSERT_TRUE(built.ok()) << built.message().toStdString();
+    auto apply = std::move(built).value();
     ASSERT_NE(apply, nullptr);
     EXPECT_EQ(apply->text(), u"Apply content pack");
     EXPECT_TRUE(stats.loaded);
@@ -188,7 +190,9 @@ TEST(ContentPack, ApplyIsOneUndoStepAndSecondApplyAddsNothing)
     EXPECT_EQ(projectFiles(target), applied);
 
     // The second time every item is already there.
-    auto again = buildApplyContentPackCommand(&target, dir.path(), &stats);
+    auto builtAgain = buildApplyContentPackCommand(&target, dir.path(), &stats);
+    ASSERT_TRUE(builtAgain.ok());
+    auto again = std::move(builtAgain).value();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(static_cast<undo::CompositeCommand *>(again.get())->isEmpty());
     EXPECT_EQ(stats.categoriesAdded + stats.objectsAdded, 0);
@@ -207,7 +211,9 @@ TEST(ContentPack, ApplyingToItsOwnProjectSkipsEverything)
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(writeContentPack(s.project, { s.a }, {}, dir.path()));
     ContentPackStats stats;
-    auto apply = buildApplyContentPackCommand(&s.project, dir.path(), &stats);
+    auto built = buildApplyContentPackCommand(&s.project, dir.path(), &stats);
+    ASSERT_TRUE(built.ok());
+    auto apply = std::move(built).value();
     ASSERT_NE(apply, nullptr);
     EXPECT_TRUE(static_cast<undo::CompositeCommand *>(apply.get())->isEmpty());
     EXPECT_EQ(stats.categoriesSkipped, 2);
@@ -223,7 +229,9 @@ TEST(ContentPack, PackWithoutManifestAndBrokenPacks)
     EXPECT_EQ(readContentPackManifest(dir.path()), ContentPackManifest());
     Project target;
     ContentPackStats stats;
-    ASSERT_NE(buildApplyContentPackCommand(&target, dir.path(), &stats), nullptr);
+    auto built = buildApplyContentPackCommand(&target, dir.path(), &stats);
+    ASSERT_TRUE(built.ok());
+    ASSERT_NE(built.value(), nullptr);
     EXPECT_EQ(stats.objectsAdded, 1);
 
     // A manifest that is no object, or has the wrong types, reads as empty.
@@ -235,10 +243,15 @@ TEST(ContentPack, PackWithoutManifestAndBrokenPacks)
     // A malformed category file makes the pack unusable.
     ASSERT_TRUE(iw::test::writeBytes(QDir(dir.path()).filePath(u"taxonomy/bad.json"_s), R"({"name": "no id"})"));
     stats.objectsAdded = 9;
-    EXPECT_EQ(buildApplyContentPackCommand(&target, dir.path(), &stats), nullptr);
+    // The load's own message reaches the caller.
+    const QString bad = QDir(dir.path()).filePath(u"taxonomy/bad.json"_s);
+    EXPECT_EQ(buildApplyContentPackCommand(&target, dir.path(), &stats).message(),
+        u"Malformed category file: "_s + QDir::toNativeSeparators(bad));
     EXPECT_FALSE(stats.loaded);
     EXPECT_EQ(stats.objectsAdded, 0);
-    EXPECT_EQ(buildApplyContentPackCommand(&target, dir.path() + u"/missing"_s, nullptr), nullptr);
+    const QString missing = dir.path() + u"/missing"_s;
+    EXPECT_EQ(buildApplyContentPackCommand(&target, missing, nullptr).message(),
+        u"Project folder not found: "_s + QDir::toNativeSeparators(missing));
 }
 
 TEST(ContentPack, WriteFailuresAreReported)
@@ -253,7 +266,7 @@ TEST(ContentPack, WriteFailuresAreReported)
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(
         result.message(), u"Cannot create pack folder: "_s + QDir::toNativeSeparators(blockedObjects + u"/objects"_s));
-    EXPECT_FALSE(writeContentPack(s.project, { s.a }, {}, blockedObjects));
+    EXPECT_EQ(writeContentPack(s.project, { s.a }, {}, blockedObjects).message(), result.message());
 
     ASSERT_TRUE(iw::test::writeBytes(QDir(dir.path()).filePath(u"b/taxonomy"_s), "x"));
     const QString blockedTaxonomy = QDir(dir.path()).filePath(u"b"_s);

@@ -82,8 +82,8 @@ TEST(Workspace, BlankWorkspaceHasNoSaveLocation)
     EXPECT_FALSE(ws.hasSaveLocation());
     EXPECT_EQ(ws.save().message(), QStringLiteral("This project has no save location yet; use saveAs()."));
     EXPECT_EQ(ws.reloadFromDisk().message(), QStringLiteral("This project has no save location to reload from."));
-    EXPECT_TRUE(ws.planExternalMerge().empty());
-    EXPECT_FALSE(ws.changedFiles().hasChanges());
+    EXPECT_TRUE(ws.planExternalMerge().value().empty());
+    EXPECT_FALSE(ws.changedFiles().value().hasChanges());
 }
 
 TEST(Workspace, OpenMissingPathFails)
@@ -98,7 +98,7 @@ TEST(Workspace, FolderSaveConflictsOnlyOnTextChanges)
     FolderProject p;
     setTag(*p.ws, p.id, QStringLiteral("b"));
     writeFile(QDir(p.folder).filePath(QStringLiteral("assets/map.png")), "picture");
-    EXPECT_TRUE(p.ws->changedFiles().added.contains(QStringLiteral("assets/map.png")));
+    EXPECT_TRUE(p.ws->changedFiles().value().added.contains(QStringLiteral("assets/map.png")));
     ASSERT_TRUE(p.ws->save().ok());
     EXPECT_FALSE(p.ws->isModified());
 
@@ -135,7 +135,7 @@ TEST(Workspace, ExternalEditsAreDetectedAndMerged)
     QFile::remove(objectFile(p.folder, second));
     EXPECT_TRUE(p.ws->hasExternalChanges());
 
-    const auto plan = p.ws->planExternalMerge();
+    const auto plan = p.ws->planExternalMerge().value();
     std::map<QString, workspace::FileMergeKind> kinds;
     for (const auto &result : plan)
         kinds[result.path] = result.kind;
@@ -165,7 +165,7 @@ TEST(Workspace, ConflictingEditsNeverOverwriteEitherSide)
     QByteArray theirs = readFile(path);
     theirs.replace("\"a\"", "\"theirs\"");
     writeFile(path, theirs);
-    const auto plan = p.ws->planExternalMerge();
+    const auto plan = p.ws->planExternalMerge().value();
     ASSERT_EQ(workspace::conflictCount(plan), 1);
     EXPECT_FALSE(workspace::applyMergePlan(plan).ok);
     EXPECT_EQ(p.ws->save().message(), Workspace::saveConflictMessage());
