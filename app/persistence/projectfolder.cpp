@@ -111,8 +111,8 @@ Result<void> readCategoryFiles(Project &project, const QString &folder, LoadRepo
         if (earlier != report.categorySources.end()) {
             const QString first = QFileInfo(QDir(folder).filePath(earlier->second)).absoluteFilePath();
             report.skipped[relative] = QStringLiteral("Skipped the category file %1: its id %2 is already used by %3.")
-                                           .arg(native(QFileInfo(path).absoluteFilePath()),
-                                               category->id().toString(), native(first));
+                                           .arg(nativePath(QFileInfo(path).absoluteFilePath()),
+                                               category->id().toString(), nativePath(first));
             continue;
         }
         report.categorySources[category->id()] = relative;
@@ -257,7 +257,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             if (source == report->categorySources.end())
                 return Error(QStringLiteral("Could not save the category %1: its file %2 was skipped when the project "
                                             "was opened. Rename or remove that file first.")
-                                 .arg(id.toString(), native(QDir(taxonomy).filePath(name))));
+                                 .arg(id.toString(), nativePath(QDir(taxonomy).filePath(name))));
             name = QFileInfo(source->second).fileName();
         }
         categoryFileNames.insert(name);

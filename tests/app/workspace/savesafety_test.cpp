@@ -53,7 +53,7 @@ ContentId addTagged(Workspace &ws, const QString &tag)
     return id;
 }
 
-void setTag(Workspace &ws, ContentId id, const QString &tag)
+void setTagAnywhere(Workspace &ws, ContentId id, const QString &tag)
 {
     content::ContentObject *object = ws.libraries().findObject(ws.project(), id);
     ASSERT_NE(object, nullptr);
@@ -71,7 +71,7 @@ QString objectEntry(ContentId id)
     return QStringLiteral("objects/") + id.toString() + QStringLiteral(".json");
 }
 
-QString objectFile(const QString &folder, ContentId id)
+QString savedObjectFile(const QString &folder, ContentId id)
 {
     return QDir(folder).filePath(objectEntry(id));
 }
@@ -161,7 +161,7 @@ TEST(FullDisk, WorkspaceSaveFailsWholeAndCanBeRepeated)
         disk.fill(100 * 1024);
         ws.undoStack().beginMacro(QStringLiteral("Grow"));
         for (const ContentId &id : ws.project().objectIds())
-            setTag(ws, id, QString(20000, u'n'));
+            setTagAnywhere(ws, id, QString(20000, u'n'));
         ws.undoStack().endMacro();
 
         const Result<void> saved = ws.save();
@@ -174,7 +174,7 @@ TEST(FullDisk, WorkspaceSaveFailsWholeAndCanBeRepeated)
             // Each object file holds its old or its new text, whole.
             for (const ContentId &id : ws.project().objectIds()) {
                 QJsonParseError error;
-                QJsonDocument::fromJson(readFile(objectFile(path, id)), &error);
+                QJsonDocument::fromJson(readFile(savedObjectFile(path, id)), &error);
                 EXPECT_EQ(error.error, QJsonParseError::NoError) << id.toString().toStdString();
             }
         }
@@ -223,7 +223,7 @@ TEST(SaveSafety, RelativePathsAreResolved)
         EXPECT_EQ(result.kind, workspace::FileMergeKind::identical) << result.path.toStdString();
 
     // Another program changes one object: that change, and only it, shows.
-    replaceInFile(objectFile(folder, folderIds[1]), "\"b\"", "\"theirs\"");
+    replaceInFile(savedObjectFile(folder, folderIds[1]), "\"b\"", "\"theirs\"");
     EXPECT_TRUE(ws.hasExternalChanges());
     std::map<QString, workspace::FileMergeKind> kinds;
     const auto changed = ws.planExternalMerge();
@@ -267,14 +267,14 @@ TEST(SaveSafety, ExternalMergeKeepsBothSides)
             Workspace &ws = *opened.value();
 
             if (c.local == Edit::tagFirst)
-                setTag(ws, ids[0], QStringLiteral("mine"));
+                setTagAnywhere(ws, ids[0], QStringLiteral("mine"));
             if (c.local == Edit::deleteThird)
                 ws.undoStack().push(std::make_unique<content::RemoveObjectCommand>(&ws.project(), ids[2]));
             const auto editRemote = [&](const QString &folder) {
                 if (c.remote == Edit::tagSecond)
-                    replaceInFile(objectFile(folder, ids[1]), "\"two\"", "\"theirs\"");
+                    replaceInFile(savedObjectFile(folder, ids[1]), "\"two\"", "\"theirs\"");
                 if (c.remote == Edit::deleteThird) {
-                    ASSERT_TRUE(QFile::remove(objectFile(folder, ids[2])));
+                    ASSERT_TRUE(QFile::remove(savedObjectFile(folder, ids[2])));
                 }
             };
             if (singleFile)
@@ -333,12 +333,12 @@ TEST(LibraryRemount, KeepsEditsAndUndoStepsValid)
     ASSERT_TRUE(setMounts({ firstMount }).ok());
 
     // Tag in the first library, then add a second mount.
-    setTag(ws, firstObject, QStringLiteral("edited"));
+    setTagAnywhere(ws, firstObject, QStringLiteral("edited"));
     ASSERT_TRUE(setMounts({ firstMount, secondMount }).ok());
     ASSERT_EQ(ws.libraries().libraries().size(), 2u);
     EXPECT_EQ(tagsOf(ws, firstObject), std::set<QString> { QStringLiteral("edited") });
     ASSERT_TRUE(ws.save().ok());
-    EXPECT_TRUE(readFile(objectFile(first, firstObject)).contains("edited"));
+    EXPECT_TRUE(readFile(savedObjectFile(first, firstObject)).contains("edited"));
 
     // Undoing reaches the very object that was tagged, and saves back.
     ws.undoStack().undo(); // the second mount
@@ -346,13 +346,13 @@ TEST(LibraryRemount, KeepsEditsAndUndoStepsValid)
     EXPECT_EQ(tagsOf(ws, firstObject), std::set<QString> { QStringLiteral("lib") });
     ASSERT_TRUE(ws.remountLibraries().ok());
     ASSERT_TRUE(ws.save().ok());
-    EXPECT_TRUE(readFile(objectFile(first, firstObject)).contains("\"lib\""));
+    EXPECT_TRUE(readFile(savedObjectFile(first, firstObject)).contains("\"lib\""));
 
     // Dropping a library with unsaved edits saves them first.
-    setTag(ws, firstObject, QStringLiteral("before the drop"));
+    setTagAnywhere(ws, firstObject, QStringLiteral("before the drop"));
     ASSERT_TRUE(setMounts({ secondMount }).ok());
     EXPECT_EQ(ws.libraries().libraries().size(), 1u);
-    EXPECT_TRUE(readFile(objectFile(first, firstObject)).contains("before the drop"));
+    EXPECT_TRUE(readFile(savedObjectFile(first, firstObject)).contains("before the drop"));
     // The steps into the dropped library are still safe to undo and redo.
     ws.undoStack().undo();
     ws.undoStack().undo();
@@ -361,8 +361,8 @@ TEST(LibraryRemount, KeepsEditsAndUndoStepsValid)
 
     // When the dropped library cannot be saved, nothing changes.
     ASSERT_TRUE(setMounts({ firstMount, secondMount }).ok());
-    setTag(ws, firstObject, QStringLiteral("unsaved"));
-    const QString blocked = objectFile(first, firstObject);
+    setTagAnywhere(ws, firstObject, QStringLiteral("unsaved"));
+    const QString blocked = savedObjectFile(first, firstObject);
     ASSERT_TRUE(QFile::remove(blocked));
     ASSERT_TRUE(QDir().mkpath(blocked));
     const Result<void> refused = setMounts({ secondMount });
@@ -371,7 +371,7 @@ TEST(LibraryRemount, KeepsEditsAndUndoStepsValid)
     EXPECT_EQ(tagsOf(ws, firstObject), std::set<QString> { QStringLiteral("unsaved") });
     ASSERT_TRUE(QDir(blocked).removeRecursively());
     ASSERT_TRUE(ws.remountLibraries().ok());
-    EXPECT_TRUE(readFile(objectFile(first, firstObject)).contains("unsaved"));
+    EXPECT_TRUE(readFile(savedObjectFile(first, firstObject)).contains("unsaved"));
 }
 
 // A file that cannot be read fails the backup, naming it, and the stale
