@@ -16,23 +16,18 @@ using core::task::Task;
 
 namespace {
 
-struct TaskListEntry
+bool comesBefore(const Task *a, const Task *b)
 {
-    const Task *task;
-    QString idText;
-};
-
-bool comesBefore(const TaskListEntry &a, const TaskListEntry &b)
-{
-    if (a.task->done() != b.task->done())
-        return !a.task->done();
-    const int pa = static_cast<int>(a.task->priority());
-    const int pb = static_cast<int>(b.task->priority());
+    if (a->done() != b->done())
+        return !a->done();
+    const int pa = static_cast<int>(a->priority());
+    const int pb = static_cast<int>(b->priority());
     if (pa != pb)
         return pa > pb;
-    if (a.task->title() != b.task->title())
-        return a.task->title() < b.task->title();
-    return a.idText < b.idText;
+    if (a->title() != b->title())
+        return a->title() < b->title();
+    // The id text is made only for the rare tie of title and priority.
+    return a->id().toString() < b->id().toString();
 }
 
 } // namespace
@@ -121,17 +116,17 @@ void TaskListModel::rebuild()
     m_rows.clear();
     if (!m_workspace)
         return;
-    std::vector<TaskListEntry> entries;
-    for (const auto &[id, object] : m_workspace->project().objects()) {
-        if (object->kind() != core::content::ObjectKind::task)
+    std::vector<const Task *> tasks;
+    for (const auto &entry : m_workspace->project().objects()) {
+        if (entry.second->kind() != core::content::ObjectKind::task)
             continue;
-        if (const auto *task = dynamic_cast<const Task *>(object.get()))
-            entries.push_back(TaskListEntry{task, id.toString()});
+        if (const auto *task = dynamic_cast<const Task *>(entry.second.get()))
+            tasks.push_back(task);
     }
-    std::sort(entries.begin(), entries.end(), comesBefore);
-    m_rows.reserve(entries.size());
-    for (const TaskListEntry &entry : entries)
-        m_rows.push_back(entry.task->id());
+    std::sort(tasks.begin(), tasks.end(), comesBefore);
+    m_rows.reserve(tasks.size());
+    for (const Task *task : tasks)
+        m_rows.push_back(task->id());
 }
 
 } // namespace iw::app::planning
