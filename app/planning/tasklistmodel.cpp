@@ -1,0 +1,132 @@
+#include "app/planning/tasklistmodel.h"
+
+#include "app/workspace/workspace.h"
+#include "core/project/project.h"
+#include "core/task/task.h"
+#include "core/task/taskcommands.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <algorithm>
+
+namespace iw::app::planning {
+
+using core::foundation::ContentId;
+using core::task::Task;
+
+namespace {
+
+bool comesBefore(const Task *a, const Task *b)
+{
+    if (a->done() != b->done())
+        return !a->done();
+    const int pa = static_cast<int>(a->priority());
+    const int pb = static_cast<int>(b->priority());
+    if (pa != pb)
+        return pa > pb;
+    if (a->title() != b->title())
+        return a->title() < b->title();
+    // The id text is made only for the rare tie of title and priority.
+    return a->id().toString() < b->id().toString();
+}
+
+} // namespace
+
+TaskListModel::TaskListModel(QObject *parent) : QAbstractListModel(parent) { }
+
+TaskListModel::~TaskListModel() = default;
+
+int TaskListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant TaskListModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_workspace)
+        return {};
+    const ContentId id = taskIdAt(index);
+    if (id.isNull())
+        return {};
+    const auto *task = m_workspace->project().objectAs<Task>(id);
+    if (!task)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        if (!task->dueDate().isValid())
+            return task->title();
+        return QCoreApplication::translate("TaskListModel", "%1  (due %2)")
+            .arg(task->title(), task->dueDate().toString(Qt::ISODate));
+    case Qt::CheckStateRole:
+        return static_cast<int>(task->done() ? Qt::Checked : Qt::Unchecked);
+    default:
+        return {};
+    }
+}
+
+bool TaskListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !m_workspace)
+        return false;
+    const ContentId id = taskIdAt(index);
+    if (id.isNull())
+        return false;
+    auto *task = m_workspace->project().objectAs<Task>(id);
+    if (!task)
+        return false;
+    // Only the ticked state completes; the partial state counts as open.
+    const bool done = value.toInt() == static_cast<int>(Qt::Checked);
+    m_workspace->undoStack().push(std::make_unique<core::task::SetTaskDoneCommand>(task, done));
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole, Qt::DisplayRole});
+    return true;
+}
+
+Qt::ItemFlags TaskListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractListModel::flags(index);
+    if (index.isValid())
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+void TaskListModel::setWorkspace(workspace::Workspace *workspace)
+{
+    beginResetModel();
+    m_workspace = workspace;
+    rebuild();
+    endResetModel();
+}
+
+void TaskListModel::reload()
+{
+    beginResetModel();
+    rebuild();
+    endResetModel();
+}
+
+ContentId TaskListModel::taskIdAt(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(m_rows.size()))
+        return {};
+    return m_rows[static_cast<size_t>(index.row())];
+}
+
+void TaskListModel::rebuild()
+{
+    m_rows.clear();
+    if (!m_workspace)
+        return;
+    std::vector<const Task *> tasks;
+    for (const auto &entry : m_workspace->project().objects()) {
+        if (entry.second->kind() != core::content::ObjectKind::task)
+            continue;
+        if (const auto *task = dynamic_cast<const Task *>(entry.second.get()))
+            tasks.push_back(task);
+    }
+    std::sort(tasks.begin(), tasks.end(), comesBefore);
+    m_rows.reserve(tasks.size());
+    for (const Task *task : tasks)
+        m_rows.push_back(task->id());
+}
+
+} // namespace iw::app::planning
