@@ -45,7 +45,12 @@ RelationshipGraph buildRelationshipGraph(const core::project::Project &project,
             const std::optional<QString> value = entity->value(field.key());
             if (!value || value->isEmpty())
                 continue;
-            // The whole value must be one id: a list of ids is not split.
+            // The whole value must be one id: a list of ids is not split. The
+            // length is checked here because QUuid reads an id off the front of
+            // longer text.
+            const bool braced = value->size() == 38 && value->startsWith(u'{') && value->endsWith(u'}');
+            if (value->size() != 36 && !braced)
+                continue;
             const ContentId target(QUuid::fromString(*value));
             if (target.isNull() || !relationshipEntityAt(project, libraries, target))
                 continue;
