@@ -14,7 +14,7 @@ using iw::core::map::MapRegion;
 
 namespace {
 
-MapRegion regionOf(std::vector<MapPoint> points)
+MapRegion regionGeometryOf(std::vector<MapPoint> points)
 {
     MapRegion region;
     region.points = std::move(points);
@@ -44,7 +44,7 @@ TEST(RegionGeometry, CentroidsOfKnownShapes)
     };
     for (const RegionCentroidCase &test : cases) {
         SCOPED_TRACE(test.name);
-        const MapPoint centroid = regionCentroid(regionOf(test.points));
+        const MapPoint centroid = regionCentroid(regionGeometryOf(test.points));
         EXPECT_NEAR(centroid.x, test.centroid.x, 1e-12);
         EXPECT_NEAR(centroid.y, test.centroid.y, 1e-12);
     }
@@ -78,7 +78,7 @@ TEST(RegionGeometry, ContainmentByTheEvenOddRule)
     };
     for (const RegionContainsCase &test : cases) {
         SCOPED_TRACE(test.name);
-        EXPECT_EQ(regionContains(regionOf(test.points), test.at.x, test.at.y), test.inside);
+        EXPECT_EQ(regionContains(regionGeometryOf(test.points), test.at.x, test.at.y), test.inside);
     }
 }
 
@@ -105,7 +105,7 @@ TEST(RegionGeometry, ContainmentAgreesWithQtOnRandomPolygons)
             points.push_back({ cx + r * std::cos(angle), cy + r * std::sin(angle) });
             qt << QPointF(points.back().x, points.back().y);
         }
-        const MapRegion region = regionOf(points);
+        const MapRegion region = regionGeometryOf(points);
         for (int sample = 0; sample < 200; ++sample) {
             const double x = cx - 60.0 + unit(random) * 120.0;
             const double y = cy - 60.0 + unit(random) * 120.0;
