@@ -1,5 +1,6 @@
 // Inflate throughput on project-like data (object JSON and prose), for our
-// decoder and for zlib on the same streams, in one run.
+// decoder and for zlib on the same streams and output buffers, in one run,
+// with the ratio ours / zlib printed at the end.
 
 #include "app/persistence/inflate.h"
 
@@ -7,9 +8,10 @@
 #include <zlib.h>
 
 #include <QtCore/QByteArray>
-#include <QtCore/QUuid>
 
 #include <array>
+#include <map>
+#include <string>
 #include <cctype>
 #include <random>
 
@@ -49,15 +51,25 @@ QByteArray prose(std::mt19937 &rng)
     return out;
 }
 
+// A random identifier in the form of a UUID, from the seeded generator so that
+// every run measures the same data.
+QByteArray uuidLike(std::mt19937 &rng)
+{
+    QByteArray hex;
+    for (int i = 0; i < 4; ++i)
+        hex += QByteArray::number(rng() | 0x80000000u, 16).right(8);
+    return hex.left(8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) + '-' + hex.mid(20, 12);
+}
+
 QByteArray objectJson(std::mt19937 &rng)
 {
     QByteArray out;
     out.reserve(kTargetSize + 4000);
     while (out.size() < kTargetSize) {
-        const QByteArray id = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        const QByteArray id = uuidLike(rng);
         out += "{\n    \"id\": \"" + id + "\",\n    \"type\": \"entity\",\n    \"name\": \"" + kWords[rng() % 30 + 26]
             + " " + kWords[rng() % 30 + 26] + "\",\n    \"categoryId\": \""
-            + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "\",\n    \"tags\": [\n        \""
+            + uuidLike(rng) + "\",\n    \"tags\": [\n        \""
             + kWords[rng() % 60] + "\"\n    ],\n    \"values\": {\n        \"age\": \"" + QByteArray::number(rng() % 90)
             + "\",\n        \"eyes\": \"" + kWords[rng() % 60] + "\",\n        \"notes\": \"";
         for (int w = 0; w < 5 + static_cast<int>(rng() % 40); ++w)
@@ -108,38 +120,83 @@ void label(benchmark::State &state, const Sample &s)
                    + QByteArray::number(s.stream.size() / 1e6, 'f', 1).toStdString() + " MB");
 }
 
+// Both decoders write into a buffer of the known size, allocated once and
+// checked once outside the timed loop; the loop holds the decoding alone.
 void BM_InflateInkwarden(benchmark::State &state, int kind)
 {
     const Sample &s = sample(kind);
+    QByteArray out(s.plain.size(), Qt::Uninitialized);
+    const auto run = [&] { return iw::app::persistence::inflate(QByteArrayView(s.stream), out.data(), out.size()); };
+    if (run() != s.plain.size() || out != s.plain) {
+        state.SkipWithError("wrong output");
+        return;
+    }
     for (auto _ : state) {
-        QByteArray out = iw::app::persistence::inflate(s.stream, 64 * 1024 * 1024);
-        benchmark::DoNotOptimize(out.data());
-        if (out != s.plain)
-            state.SkipWithError("wrong output");
+        benchmark::DoNotOptimize(run());
+        benchmark::ClobberMemory();
     }
     label(state, s);
 }
 
-// zlib into an output buffer of the known size, allocated per run as ours is.
 void BM_InflateZlib(benchmark::State &state, int kind)
 {
     const Sample &s = sample(kind);
+    QByteArray out(s.plain.size(), Qt::Uninitialized);
     z_stream z{};
     inflateInit2(&z, -15);
-    for (auto _ : state) {
-        QByteArray out(s.plain.size(), Qt::Uninitialized);
+    const auto run = [&] {
         inflateReset(&z);
         z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(s.stream.constData()));
         z.avail_in = static_cast<uInt>(s.stream.size());
         z.next_out = reinterpret_cast<Bytef *>(out.data());
         z.avail_out = static_cast<uInt>(out.size());
-        if (::inflate(&z, Z_FINISH) != Z_STREAM_END)
-            state.SkipWithError("zlib failed");
-        benchmark::DoNotOptimize(out.data());
+        return ::inflate(&z, Z_FINISH);
+    };
+    if (run() != Z_STREAM_END || out != s.plain) {
+        state.SkipWithError("zlib failed");
+        inflateEnd(&z);
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run());
+        benchmark::ClobberMemory();
     }
     inflateEnd(&z);
     label(state, s);
 }
+
+// The console report, followed by our throughput as a share of zlib's on each
+// data set (ours / zlib: 1.0 is parity, above is faster).
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_seconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char *set : {"json", "prose"}) {
+            const auto ours = m_seconds.find(std::string("BM_InflateInkwarden/") + set);
+            const auto zlib = m_seconds.find(std::string("BM_InflateZlib/") + set);
+            if (ours == m_seconds.end() || zlib == m_seconds.end())
+                continue;
+            const double bytes = double(sample(std::string(set) == "json" ? 0 : 1).plain.size());
+            GetOutputStream() << set << ": inkwarden " << bytes / ours->second / 1e6 << " MB/s, zlib "
+                              << bytes / zlib->second / 1e6 << " MB/s, ours/zlib " << zlib->second / ours->second
+                              << "\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
 
 } // namespace
 
@@ -147,4 +204,14 @@ BENCHMARK_CAPTURE(BM_InflateInkwarden, json, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InflateZlib, json, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InflateInkwarden, prose, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InflateZlib, prose, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

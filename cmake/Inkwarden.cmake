@@ -7,6 +7,41 @@
 
 set(IW_WARNINGS -Wall -Wextra)
 
+# Unity builds: each folder library and each test program is compiled as a few
+# large sources rather than one compile per file, which saves parsing the same
+# headers over and over. A source that cannot share a unit with its neighbours
+# sets SKIP_UNITY_BUILD_INCLUSION. Smaller batches rebuild less after an edit.
+option(IW_UNITY_BUILD "Compile the libraries and tests as unity sources" ON)
+set(IW_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity source")
+
+# The tests are built with less debug information than the product: their
+# objects are the largest part of the build and of the link.
+set(IW_TEST_COMPILE_OPTIONS -g1 CACHE STRING "Extra compile options of the test programs")
+
+function(iw_unity target)
+  set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ${IW_UNITY_BUILD}
+      UNITY_BUILD_BATCH_SIZE ${IW_UNITY_BATCH_SIZE})
+  if(IW_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Inside a unity source GCC takes each included .cpp for a header and warns
+    # about test fixtures in anonymous namespaces, which are right in a source.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# moc runs only for targets whose files declare meta-objects: for every other
+# target it would scan all sources and compile an empty file. A file that gains
+# its first Q_OBJECT in an existing folder needs cmake to be run again.
+function(iw_automoc_if_needed target)
+  foreach(file IN LISTS ARGN)
+    file(STRINGS ${file} declarations REGEX "Q_(OBJECT|GADGET|NAMESPACE)")
+    if(declarations)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # One precompiled header for the console layers (Qt Core and Gui), compiled once
 # and reused by every folder library and every test.
 add_library(iw_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
@@ -31,6 +66,8 @@ function(iw_folder_library layer folder)
     target_link_libraries(${target} PUBLIC Qt6::${component})
   endforeach()
   target_precompile_headers(${target} REUSE_FROM iw_pch)
+  iw_unity(${target})
+  iw_automoc_if_needed(${target} ${sources})
   set_property(GLOBAL APPEND PROPERTY IW_${layer}_FOLDERS ${target})
 endfunction()
 
@@ -48,19 +85,97 @@ function(iw_layer_library layer)
   target_link_libraries(iw_${layer} PUBLIC iw_pch ${ARGN})
 endfunction()
 
-# One test executable per area: every *.cpp below tests/<area>.
+# A test program's unity sources are packed by test folder: the files of one
+# folder stay together unless the folder is larger than a batch, and small
+# folders share a unit with their neighbours. So the helpers of one test file
+# meet those of its own folder and seldom others, and a new file moves few
+# files into another unit. Their names must differ within a unit.
+function(iw_test_unity_groups target)
+  set(folders)
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "\\.cpp$")
+      get_filename_component(folder ${source} DIRECTORY)
+      string(MAKE_C_IDENTIFIER "${folder}" key)
+      list(APPEND files_${key} ${source})
+      list(APPEND folders ${folder})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  list(SORT folders)
+  set(unit 0)
+  set(filled 0)
+  foreach(folder IN LISTS folders)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    list(LENGTH files_${key} count)
+    math(EXPR after "${filled} + ${count}")
+    if(filled GREATER 0 AND after GREATER IW_UNITY_BATCH_SIZE
+       AND NOT count GREATER IW_UNITY_BATCH_SIZE)
+      math(EXPR unit "${unit} + 1")
+      set(filled 0)
+    endif()
+    foreach(source IN LISTS files_${key})
+      if(filled EQUAL IW_UNITY_BATCH_SIZE)
+        math(EXPR unit "${unit} + 1")
+        set(filled 0)
+      endif()
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+          PROPERTIES UNITY_GROUP unit_${unit})
+      math(EXPR filled "${filled} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# The tests' own precompiled header adds GoogleTest to the shared one. It is
+# built with the tests' compile options, which a precompiled header must match.
+function(iw_test_pch)
+  if(TARGET iw_test_pch)
+    return()
+  endif()
+  add_library(iw_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(iw_test_pch PUBLIC iw_pch GTest::gtest)
+  target_compile_options(iw_test_pch PUBLIC ${IW_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(iw_test_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h <gtest/gtest.h>)
+endfunction()
+
+# One test executable per area: every *.cpp below tests/<area>. CTest runs it
+# as one entry per test suite (--gtest_filter=Suite.*), listed when the program
+# is linked: one process per suite rather than per test, and a failure still
+# names its suite, while the output names the test.
 function(iw_test_area area)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   string(REPLACE "/" "_" name ${area})
+  set(target test_${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp
        ${CMAKE_SOURCE_DIR}/tests/${area}/*.h)
-  add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/${area})
-  target_precompile_headers(test_${name} REUSE_FROM iw_pch)
-  target_compile_definitions(test_${name} PRIVATE
+  iw_test_pch()
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} iw_test_pch GTest::gtest GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/${area})
+  target_precompile_headers(${target} REUSE_FROM iw_test_pch)
+  target_compile_definitions(${target} PRIVATE
       IW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  iw_unity(${target})
+  iw_test_unity_groups(${target} ${sources})
+  iw_automoc_if_needed(${target} ${sources})
+
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND}
+          -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+          -D TEST_PREFIX=${name}.
+          -D TEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen
+          -D TEST_TIMEOUT=300
+          -D OUTPUT=${suites}
+          -P ${CMAKE_SOURCE_DIR}/cmake/GTestSuites.cmake
+      VERBATIM BYPRODUCTS ${suites})
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include_file}
+      "if(EXISTS \"${suites}\")\n"
+      "  include(\"${suites}\")\n"
+      "else()\n"
+      "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+      "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -21,7 +21,7 @@ std::optional<QStringView> braceContent(QStringView text)
     return text.mid(open + 1, close - open - 1);
 }
 
-QString formatNumber(double value)
+QString formatAttributeNumber(double value)
 {
     return QString::number(value, 'g', 6);
 }
@@ -163,7 +163,7 @@ QString serializeBlockAttributes(const BlockAttributes &attributes)
     if (!attributes.align.isEmpty())
         out += u" align=" + attributes.align;
     if (attributes.spacing > 0)
-        out += u" spacing=" + formatNumber(attributes.spacing);
+        out += u" spacing=" + formatAttributeNumber(attributes.spacing);
     if (attributes.indent > 0)
         out += u" indent=" + QString::number(attributes.indent);
     if (!attributes.style.isEmpty())

@@ -11,9 +11,11 @@ namespace {
 // Hidden text. Two kinds of marker stand in for text while the patterns run:
 // - a backslash escape becomes U+0001, its index in decimal, U+0002, and is
 //   written back, HTML-escaped, at the very end;
-// - HTML that a step has finished (code span contents, footnote links, whole
+// - HTML that a step has finished (whole code spans, footnote links, whole
 //   img elements, the opening tag of a link) becomes U+0000, its index,
-//   U+0000, so that no later pattern can see into its attributes.
+//   U+0000, so that no later pattern can see into its attributes. The text
+//   each marker replaced is kept too: a link target is an attribute value, and
+//   stashed HTML must never be restored inside one.
 // Control characters never survive escaping, so no character of the writer's
 // text can be taken for a marker (private-use characters of constructed
 // scripts pass through untouched).
@@ -26,14 +28,16 @@ constexpr qsizetype MaxEscapes = 6400;
 
 struct InlineContext
 {
-    QString escapes;   // the escaped characters, by index
-    QStringList stash; // finished HTML, by index
+    QString escapes;     // the escaped characters, by index
+    QStringList stash;   // finished HTML, by index
+    QStringList sources; // the (escaped) text each stashed piece replaced, by index
 };
 
-QString stash(InlineContext &context, QString html)
+QString stash(InlineContext &context, QString html, QString source)
 {
     const QString marker = QChar(StashMark) + QString::number(context.stash.size()) + QChar(StashMark);
     context.stash.append(std::move(html));
+    context.sources.append(std::move(source));
     return marker;
 }
 
@@ -181,6 +185,17 @@ QString restoreStash(const QString &text, const QStringList &stashed, int depth 
     });
 }
 
+// The text as the writer typed it (still HTML-escaped): every stash marker
+// becomes the text it replaced, so nothing but escaped text remains.
+QString restoreSources(const QString &text, const QStringList &sources, int depth = 0)
+{
+    return replaceMarkers(text, StashMark, StashMark, [&](qsizetype index) {
+        if (index < 0 || index >= sources.size() || depth >= 8)
+            return QString();
+        return restoreSources(sources.at(index), sources, depth + 1);
+    });
+}
+
 QString decodeBasicEntities(QString text)
 {
     if (!text.contains(u'&'))
@@ -242,7 +257,7 @@ QString linkReferences(const QString &html, const FootnoteNumbers &numbers, Foot
         const QString element = u"<sup class=\"footnote-ref\" id=\"" + anchor + u"\"><a href=\"#fn-" + number
             + u"\">" + number + u"</a></sup>";
         out += QStringView(html).mid(copied, match.capturedStart(0) - copied);
-        out += context ? stash(*context, element) : element;
+        out += context ? stash(*context, element, match.captured(0)) : element;
         copied = match.capturedEnd(0);
     }
     if (copied == 0)
@@ -261,7 +276,11 @@ QString linkMatches(const QString &html, const QRegularExpression &pattern, bool
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         const QString label = match.captured(1);
+        // The target goes into an attribute: code spans, footnote links and
+        // images inside it count as the text that was typed, not as HTML.
         QString url = match.captured(2);
+        if (context)
+            url = restoreSources(url, context->sources);
         const QString judged = context ? resolveEscapes(url, context->escapes) : url;
         if (sanitizeUrl(judged, image) != judged)
             url = QStringLiteral("#");
@@ -271,10 +290,10 @@ QString linkMatches(const QString &html, const QRegularExpression &pattern, bool
         out += QStringView(html).mid(copied, match.capturedStart(0) - copied);
         if (image) {
             const QString element = u"<img src=\"" + url + u"\" alt=\"" + altText(label, context) + u"\"/>";
-            out += context ? stash(*context, element) : element;
+            out += context ? stash(*context, element, match.captured(0)) : element;
         } else {
             const QString openTag = u"<a href=\"" + url + u"\">";
-            out += context ? stash(*context, openTag) : openTag;
+            out += context ? stash(*context, openTag, QStringLiteral("[")) : openTag;
             out += label;
             out += u"</a>";
         }
@@ -459,7 +478,7 @@ QString renderInlineMarkdown(const QString &text, const FootnoteNumbers &numbers
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             out += QStringView(html).mid(copied, match.capturedStart(0) - copied);
-            out += u"<code>" + stash(context, match.captured(1)) + u"</code>";
+            out += stash(context, u"<code>" + match.captured(1) + u"</code>", match.captured(0));
             copied = match.capturedEnd(0);
         }
         if (copied > 0) {

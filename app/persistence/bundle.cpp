@@ -1,6 +1,7 @@
 #include "app/persistence/bundle.h"
 
 #include "app/persistence/retryfilewrite.h"
+#include "app/persistence/zipformat.h"
 #include "app/persistence/zipreader.h"
 #include "app/persistence/zipwriter.h"
 
@@ -133,6 +134,11 @@ std::optional<QString> isSafeBundleEntryPath(const QString &name)
 {
     if (name.isEmpty() || name.contains(u':'))
         return std::nullopt;
+    // A native path ends at a NUL, so "project.json\0.txt" would land on the
+    // project.json that was checked; other control characters have no place
+    // in a file name either.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return std::nullopt;
     QString path = name;
     path.replace(u'\\', u'/');
     if (path.startsWith(u'/'))
@@ -146,6 +152,13 @@ std::optional<QString> isSafeBundleEntryPath(const QString &name)
 
 std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reader)
 {
+    // Every entry is held to the sizes the directory records, so the claims
+    // bound the work: they are added up before anything is inflated. Entries
+    // are counted once per directory record, as each record is read, even
+    // when several records point at the same data.
+    const std::uint64_t budget
+        = static_cast<std::uint64_t>(std::max(kMinimumBudget, qint64(reader.archiveSize()) * kExpansionRatio));
+    std::uint64_t claimed = 0;
     std::vector<BundleEntry> entries;
     for (const QString &name : reader.entryNames()) {
         if (name.endsWith(u'/') || name.endsWith(u'\\'))
@@ -155,6 +168,15 @@ std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reade
             return std::nullopt;
         if (hasHiddenComponent(*path))
             continue;
+        const std::optional<ZipReader::Entry> info = reader.entry(name);
+        if (!info)
+            return std::nullopt;
+        if (info->method == zip::kMethodDeflated
+            && info->uncompressedSize > static_cast<std::uint64_t>(ZipReader::kMaxInflatedSize))
+            return std::nullopt;
+        if (info->uncompressedSize > budget - claimed)
+            return std::nullopt;
+        claimed += info->uncompressedSize;
         entries.push_back({ *path, name });
     }
     return entries;

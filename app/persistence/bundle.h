@@ -33,11 +33,14 @@ core::foundation::Result<QByteArray> buildProjectBundle(const QString &folder);
 // or still the old one.
 core::foundation::Result<void> writeProjectBundle(const QString &folder, const QString &filePath);
 
-// No value when any entry's path is unsafe: one such entry makes the whole
-// archive unusable. Folder entries and hidden paths are skipped.
+// No value when any entry's path is unsafe, or when the entries claim to
+// unpack to more than the archive's expansion budget (100 times its size, at
+// least 256 MiB) or a compressed entry to more than ZipReader's limit: one
+// such entry makes the whole archive unusable, and it is refused before
+// anything is inflated. Folder entries and hidden paths are skipped.
 std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reader);
 // The normalized path, or no value for an absolute path, a drive letter, an
-// empty, "." or ".." component.
+// empty, "." or ".." component, or a control character (NUL included).
 std::optional<QString> isSafeBundleEntryPath(const QString &name);
 
 // Unpacks into an empty (or missing) folder. Refuses archives that are not

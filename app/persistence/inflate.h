@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 
 namespace iw::app::persistence {
 
@@ -12,5 +13,12 @@ namespace iw::app::persistence {
 // less gives empty output without reading anything. The cap bounds the time
 // and memory one call takes. Pure function, safe on any thread.
 QByteArray inflate(const QByteArray &compressed, int maxOutput);
+
+// The same decoding into the caller's buffer of `capacity` bytes, which is
+// the cap: returns how many bytes of the output were written (0 for a
+// capacity of 0 or less). Bytes of the buffer past that count may have been
+// overwritten with scratch data. For callers that know the size, so nothing
+// is allocated or moved.
+qsizetype inflate(QByteArrayView compressed, char *output, qsizetype capacity);
 
 } // namespace iw::app::persistence

@@ -33,7 +33,7 @@ const QString kObjectsFolder = QStringLiteral("objects");
 const QString kTaxonomyFolder = QStringLiteral("taxonomy");
 const QString kProjectFile = QStringLiteral("project.json");
 
-QString native(const QString &path)
+QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
@@ -78,14 +78,14 @@ Result<void> readObjectFiles(Project &project, const QString &folder)
         const ContentId id = ContentId::fromString(json->value(QLatin1StringView("id")).toString());
         const std::optional<ObjectKind> kind
             = core::content::objectKindFromName(json->value(QLatin1StringView("type")).toString());
-        const Error malformed(QStringLiteral("Malformed object file: %1").arg(native(path)));
+        const Error malformed(QStringLiteral("Malformed object file: %1").arg(nativePath(path)));
         if (id.isNull() || !kind)
             return malformed;
         std::unique_ptr<core::content::ContentObject> object = createObject(id, *kind, *json);
         if (!object)
             return malformed;
         if (!project.addObject(std::move(object)))
-            return Error(QStringLiteral("Duplicate object id %1 in %2").arg(id.toString(), native(path)));
+            return Error(QStringLiteral("Duplicate object id %1 in %2").arg(id.toString(), nativePath(path)));
     }
     return Result<void>::success();
 }
@@ -112,7 +112,7 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder)
     // Opening a mistyped or vanished path as an empty project would let the
     // next save create a stray empty project there and hide the real one.
     if (!QFileInfo(folder).isDir())
-        return Error(QStringLiteral("Project folder not found: %1").arg(native(folder)));
+        return Error(QStringLiteral("Project folder not found: %1").arg(nativePath(folder)));
     auto project = std::make_unique<Project>();
     if (Result<void> read = readObjectFiles(*project, folder); !read)
         return read.error();
@@ -191,7 +191,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
     const std::set<QString> *prunable = options.prunable;
     const QString objects = QDir(folder).filePath(kObjectsFolder);
     if (!QDir().mkpath(objects))
-        return Error(QStringLiteral("Cannot create project folder: %1").arg(native(objects)));
+        return Error(QStringLiteral("Cannot create project folder: %1").arg(nativePath(objects)));
     // Serialising the objects is most of a save's work; the objects are only
     // read here while the owning thread waits, so batches are prepared on
     // several threads. The files are still written one by one in id order.
@@ -221,7 +221,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
 
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     if (!QDir().mkpath(taxonomy))
-        return Error(QStringLiteral("Cannot create taxonomy folder: %1").arg(native(taxonomy)));
+        return Error(QStringLiteral("Cannot create taxonomy folder: %1").arg(nativePath(taxonomy)));
     std::set<QString> categoryFileNames;
     for (const auto &[id, json] : categoryFiles(project)) {
         const QString name = id.toString() + QStringLiteral(".json");

@@ -141,6 +141,14 @@ void ZipReader::parse()
     m_valid = true;
 }
 
+std::optional<ZipReader::Entry> ZipReader::entry(const QString &name) const
+{
+    const auto it = m_entries.constFind(name);
+    if (it == m_entries.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 std::optional<QByteArray> ZipReader::read(const QString &name) const
 {
     Result<QByteArray> result = readEntry(name);

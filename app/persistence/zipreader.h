@@ -40,6 +40,11 @@ public:
     bool isValid() const { return m_valid; }
     // Every entry name in central-directory order, duplicates included.
     const QStringList &entryNames() const { return m_names; }
+    // What the directory records for the named entry (the later of two with
+    // the same name), or no value. Nothing is read or checked: the sizes are
+    // the archive's claims, which read() holds the entry to.
+    std::optional<Entry> entry(const QString &name) const;
+    qsizetype archiveSize() const { return m_archive.size(); }
 
     // The bytes of the named entry, or no value when it is missing, damaged,
     // over the size limit or compressed with a method other than stored or

@@ -53,6 +53,22 @@ bool hasNonAscii(const QByteArray &bytes)
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// The name as UTF-8, cut to what the 16-bit length field holds. The cut
+// falls before a character, never inside one: a flagged name that is not
+// valid UTF-8 makes some readers refuse the whole archive.
+QByteArray utf8Name(const QString &name)
+{
+    QByteArray bytes = name.toUtf8();
+    if (bytes.size() <= static_cast<qsizetype>(zip::kMax16))
+        return bytes;
+    qsizetype cut = zip::kMax16;
+    // Continuation bytes are 10xxxxxx; step back to the lead byte they follow.
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    bytes.truncate(cut);
+    return bytes;
+}
+
 void appendLocalHeader(QByteArray &out, const CentralRecord &record)
 {
     const bool zip64 = record.size >= zip::kMax32;
@@ -170,8 +186,7 @@ QByteArray writeZip(const std::vector<ZipFileEntry> &entries)
 
     for (const ZipFileEntry &entry : entries) {
         CentralRecord record;
-        // A cut may fall inside a multi-byte character; the field has no room for more.
-        record.name = entry.name.toUtf8().left(zip::kMax16);
+        record.name = utf8Name(entry.name);
         record.flags = hasNonAscii(record.name) ? zip::kFlagUtf8 : 0;
         record.crc = crc32(entry.data);
         record.size = static_cast<std::uint64_t>(entry.data.size());

@@ -18,7 +18,8 @@ struct ZipFileEntry
 // Packs the entries, in the given order, into one ZIP archive held in memory.
 // Every entry is stored uncompressed with a fixed 1980-01-01 00:00 time stamp,
 // so the same entries always give the same bytes. Names are written as UTF-8
-// (at most 65,535 bytes); an entry whose name has non-ASCII bytes carries the
+// (at most 65,535 bytes; a longer name is cut before the character that
+// would not fit); an entry whose name has non-ASCII bytes carries the
 // UTF-8 flag and is marked as made on Unix with an ordinary file mode, so that
 // Info-ZIP shows its name as written. Other entries are marked as MS-DOS ones.
 // ZIP64 records are added only when the archive needs them: more than 65,535

@@ -18,7 +18,7 @@ using core::project::Project;
 
 namespace {
 
-QString native(const QString &path)
+QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
@@ -121,7 +121,7 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     const QString file = QFileInfo(filePath).absoluteFilePath();
     const QString target = workingFolderFor(paths.workingCopiesRoot, file);
     if (target != m_folderPath && QFileInfo::exists(target) && !QDir(target).removeRecursively())
-        return Error(QStringLiteral("Could not prepare the project's working folder: %1").arg(native(target)));
+        return Error(QStringLiteral("Could not prepare the project's working folder: %1").arg(nativePath(target)));
     carryAssets(m_folderPath, target);
     return saveTo(target, file);
 }
@@ -192,7 +192,7 @@ Result<void> Workspace::reloadFromDisk()
             return Error(QStringLiteral("The project file is not readable right now; try again."));
         if (QFileInfo::exists(m_folderPath) && !QDir(m_folderPath).removeRecursively())
             return Error(
-                QStringLiteral("Could not refresh the project's working folder: %1").arg(native(m_folderPath)));
+                QStringLiteral("Could not refresh the project's working folder: %1").arg(nativePath(m_folderPath)));
         if (Result<void> extracted = persistence::extractProjectBundle(m_bundleFilePath, m_folderPath); !extracted.ok())
             return extracted;
         writeWorkingCopyMarker(m_folderPath, { m_bundleFilePath, persistence::sha256Hex(*bytes) });

@@ -104,13 +104,23 @@ RemoveCanvasConnectionCommand::RemoveCanvasConnectionCommand(Canvas *target, Con
 
 void RemoveCanvasConnectionCommand::redo()
 {
-    m_removed = m_canvas->removeConnection(m_a, m_b);
+    m_removed = false;
+    const std::vector<CanvasConnection> &connections = m_canvas->connections();
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        const CanvasConnection &line = connections[i];
+        if ((line.a == m_a && line.b == m_b) || (line.a == m_b && line.b == m_a)) {
+            m_index = static_cast<int>(i);
+            m_stored = line;
+            m_removed = m_canvas->removeConnection(m_a, m_b);
+            break;
+        }
+    }
 }
 
 void RemoveCanvasConnectionCommand::undo()
 {
     if (m_removed)
-        m_canvas->addConnection(m_a, m_b);
+        m_canvas->insertConnection(m_index, m_stored.a, m_stored.b);
 }
 
 QString RemoveCanvasConnectionCommand::text() const

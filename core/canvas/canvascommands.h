@@ -66,8 +66,9 @@ private:
     bool m_added = false;
 };
 
-// Undo appends the line again, with the ends in the order given here: a line
-// has no direction and the list order carries no meaning for the board.
+// Removes the line between two cards, whichever way round it is stored. Undo
+// puts the line back at its former place with its ends as they were stored:
+// the board does not care, but the list is part of the file.
 class RemoveCanvasConnectionCommand : public undo::Command
 {
 public:
@@ -81,6 +82,8 @@ private:
     ContentId m_a;
     ContentId m_b;
     bool m_removed = false;
+    int m_index = 0;
+    CanvasConnection m_stored;
 };
 
 class SetCanvasTitleCommand : public undo::PropertyCommand<Canvas, QString>

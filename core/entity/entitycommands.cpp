@@ -1,6 +1,7 @@
 #include "core/entity/entitycommands.h"
 
 #include "core/project/project.h"
+#include "core/taxonomy/taxonomy.h"
 
 namespace iw::core::entity {
 
@@ -11,10 +12,29 @@ SetEntityNameCommand::SetEntityNameCommand(Entity *entity, QString name)
 { }
 
 SetEntityCategoryCommand::SetEntityCategoryCommand(Entity *entity, CategoryId category)
+    : SetEntityCategoryCommand(nullptr, entity, category)
+{ }
+
+SetEntityCategoryCommand::SetEntityCategoryCommand(
+    const taxonomy::Taxonomy *taxonomy, Entity *entity, CategoryId category)
     : PropertyCommand(
         entity, category, [](const Entity &o) { return o.categoryId(); },
-        [](Entity &o, CategoryId v) { o.setCategoryId(v); }, QStringLiteral("Move entity to category"))
+        [](Entity &o, CategoryId v) { o.setCategoryId(v); }, QStringLiteral("Move entity to category")),
+      m_taxonomy(taxonomy), m_entity(entity), m_category(category)
 { }
+
+void SetEntityCategoryCommand::redo()
+{
+    m_refused = m_taxonomy && m_taxonomy->categoryLiesUnderEntity(m_category, m_entity->id());
+    if (!m_refused)
+        PropertyCommand::redo();
+}
+
+void SetEntityCategoryCommand::undo()
+{
+    if (!m_refused)
+        PropertyCommand::undo();
+}
 
 SetEntityAliasesCommand::SetEntityAliasesCommand(Entity *entity, std::set<QString> aliases)
     : PropertyCommand(

@@ -12,6 +12,9 @@
 namespace iw::core::project {
 class Project;
 }
+namespace iw::core::taxonomy {
+class Taxonomy;
+}
 
 namespace iw::core::entity {
 
@@ -26,11 +29,27 @@ public:
 };
 
 // Stored values stay, even when the new category does not define their keys.
-// The id is not checked against the taxonomy.
+// The id is not checked against the taxonomy: an unknown id is stored as is.
+// Given the taxonomy, the command refuses (changing nothing, succeeded()
+// false, undo doing nothing) to file the entity in a category that lies below
+// it, directly or through a chain, which would make it inherit from itself;
+// taxonomy::Taxonomy::checkEntityPlacement gives the message for the writer.
+// Without one, the caller must have made that check.
 class SetEntityCategoryCommand : public undo::PropertyCommand<Entity, CategoryId>
 {
 public:
     SetEntityCategoryCommand(Entity *entity, CategoryId category);
+    SetEntityCategoryCommand(const taxonomy::Taxonomy *taxonomy, Entity *entity, CategoryId category);
+    void redo() override;
+    void undo() override;
+
+    bool succeeded() const { return !m_refused; }
+
+private:
+    const taxonomy::Taxonomy *m_taxonomy = nullptr;
+    Entity *m_entity;
+    CategoryId m_category;
+    bool m_refused = false;
 };
 
 class SetEntityAliasesCommand : public undo::PropertyCommand<Entity, std::set<QString>>

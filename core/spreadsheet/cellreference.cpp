@@ -246,13 +246,21 @@ std::vector<ReferenceRect> formulaReferenceRects(const QString &formula)
 std::vector<CellRef> formulaReferences(const QString &formula)
 {
     std::vector<CellRef> cells;
+    // Ranges each within the limit could still add up to hundreds of
+    // millions of cells in a short formula; the expanded ranges together stay
+    // within the limit too.
+    qint64 expanded = 0;
     for (const ReferenceRect &rect : formulaReferenceRects(formula)) {
         if (rect.isSingleCell()) {
             cells.push_back(rect.first);
-        } else {
-            const std::vector<CellRef> range = expandRange(rect.first, rect.last);
-            cells.insert(cells.end(), range.begin(), range.end());
+            continue;
         }
+        const qint64 count = rangeCellCount(rect.first, rect.last);
+        if (count > maxRangeCells - expanded)
+            continue;
+        expanded += count;
+        const std::vector<CellRef> range = expandRange(rect.first, rect.last);
+        cells.insert(cells.end(), range.begin(), range.end());
     }
     return cells;
 }

@@ -50,7 +50,11 @@ struct ReferenceRect
 std::vector<ReferenceRect> formulaReferenceRects(const QString &formula);
 
 // Every cell the formula mentions, in order, ranges expanded, duplicates kept;
-// nothing inside string literals.
+// nothing inside string literals. The expansion is bounded: ranges are
+// expanded only while their cells together stay within maxRangeCells, and a
+// range that would take them past it is left out, as a range over the limit
+// is (single references are always listed). Callers that can work on
+// rectangles use formulaReferenceRects instead.
 std::vector<CellRef> formulaReferences(const QString &formula);
 
 // The formula rewritten for one row or column inserted or removed at index.

@@ -21,6 +21,9 @@ struct SpreadsheetGridEdit
     std::vector<FormatEntry> formats;
     std::map<int, int> columnWidths;
     std::map<int, int> rowHeights;
+    // Set by readers of outside text when it held more rows or columns than
+    // the grid's limits and the rest was cut off.
+    bool truncated = false;
 };
 
 // Rows (or columns) from index on move down (right) by one and formulas

@@ -89,6 +89,12 @@ CellFormat Spreadsheet::cellFormat(int row, int column) const
     return index ? m_formats[size_t(*index)].format : CellFormat();
 }
 
+int Spreadsheet::formatIndex(int row, int column) const
+{
+    const int *index = m_formatIndex.find(CellRef { row, column });
+    return index ? *index : -1;
+}
+
 void Spreadsheet::setCellText(int row, int column, const QString &text)
 {
     const CellRef ref { row, column };
@@ -127,6 +133,27 @@ void Spreadsheet::setCellFormat(int row, int column, const CellFormat &format)
         m_formats.push_back(FormatEntry { row, column, format });
         m_formatIndex.emplace(ref, int(m_formats.size()) - 1);
     }
+}
+
+void Spreadsheet::insertCell(int index, const CellEntry &cell)
+{
+    if (cell.text.isEmpty() || hasCell(cell.row, cell.column) || index < 0) {
+        setCellText(cell.row, cell.column, cell.text);
+        return;
+    }
+    m_revision = takeSpreadsheetRevision();
+    m_cells.insert(m_cells.begin() + std::min<size_t>(size_t(index), m_cells.size()), cell);
+    rebuildCellIndex();
+}
+
+void Spreadsheet::insertCellFormat(int index, const FormatEntry &entry)
+{
+    if (entry.format.isDefault() || formatIndex(entry.row, entry.column) >= 0 || index < 0) {
+        setCellFormat(entry.row, entry.column, entry.format);
+        return;
+    }
+    m_formats.insert(m_formats.begin() + std::min<size_t>(size_t(index), m_formats.size()), entry);
+    rebuildFormatIndex();
 }
 
 void Spreadsheet::setCells(const std::vector<CellEntry> &cells)

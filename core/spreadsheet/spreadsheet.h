@@ -121,6 +121,8 @@ public:
     int cellIndex(int row, int column) const;
     // The default format when none is stored.
     CellFormat cellFormat(int row, int column) const;
+    // The format entry's place in formats(), or -1 when none is stored.
+    int formatIndex(int row, int column) const;
 
     void setTitle(QString title) { m_title = std::move(title); }
     void setRowCount(int count) { m_rowCount = count; }
@@ -132,6 +134,13 @@ public:
     void setCellText(int row, int column, const QString &text);
     // A default format removes the entry. Never changes the revision.
     void setCellFormat(int row, int column, const CellFormat &format);
+    // Undo's way back: stores the cell at that place of cells() (an index
+    // past the end appends), so the list is as it was before the cell went.
+    // A position already stored, or an empty text, is handled as by
+    // setCellText.
+    void insertCell(int index, const CellEntry &cell);
+    // The same for a format entry in formats(), as by setCellFormat.
+    void insertCellFormat(int index, const FormatEntry &entry);
     // Each position at most once in the list; empty texts are left out.
     void setCells(const std::vector<CellEntry> &cells);
     // Each position at most once in the list; default formats are left out.

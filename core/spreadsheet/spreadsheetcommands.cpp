@@ -9,12 +9,18 @@ SetSpreadsheetCellCommand::SetSpreadsheetCellCommand(Spreadsheet *sheet, int row
 void SetSpreadsheetCellCommand::redo()
 {
     m_old = m_sheet->cellText(m_row, m_column);
+    m_oldIndex = m_sheet->cellIndex(m_row, m_column);
     m_sheet->setCellText(m_row, m_column, m_new);
 }
 
 void SetSpreadsheetCellCommand::undo()
 {
-    m_sheet->setCellText(m_row, m_column, m_old);
+    // A cleared cell goes back to its old place: the stored order is part of
+    // the file.
+    if (!m_old.isEmpty() && !m_sheet->hasCell(m_row, m_column))
+        m_sheet->insertCell(m_oldIndex, CellEntry { m_row, m_column, m_old });
+    else
+        m_sheet->setCellText(m_row, m_column, m_old);
 }
 
 QString SetSpreadsheetCellCommand::text() const
@@ -29,18 +35,23 @@ SetCellFormatsCommand::SetCellFormatsCommand(Spreadsheet *sheet, std::vector<For
 void SetCellFormatsCommand::redo()
 {
     m_old.clear();
+    m_oldIndices.clear();
     m_old.reserve(m_new.size());
+    m_oldIndices.reserve(m_new.size());
     for (const FormatEntry &entry : m_new) {
         m_old.push_back(FormatEntry { entry.row, entry.column, m_sheet->cellFormat(entry.row, entry.column) });
+        m_oldIndices.push_back(m_sheet->formatIndex(entry.row, entry.column));
         m_sheet->setCellFormat(entry.row, entry.column, entry.format);
     }
 }
 
 void SetCellFormatsCommand::undo()
 {
-    // Last to first, so a cell named twice ends with its first old format.
-    for (auto it = m_old.rbegin(); it != m_old.rend(); ++it)
-        m_sheet->setCellFormat(it->row, it->column, it->format);
+    // Last to first, so each step finds the list as its own redo left it: a
+    // cell named twice ends with its first old format, and an entry that a
+    // default format removed goes back to its old place.
+    for (size_t i = m_old.size(); i-- > 0;)
+        m_sheet->insertCellFormat(m_oldIndices[i], m_old[i]);
 }
 
 QString SetCellFormatsCommand::text() const

@@ -26,10 +26,12 @@ private:
     int m_column;
     QString m_new;
     QString m_old;
+    int m_oldIndex = -1; // the cell's place in cells() before redo
 };
 
 // Applies the entries in order; a list may name one cell more than once, and
-// undo still restores the format the cell had before the command.
+// undo still restores the format the cell had before the command, at its
+// former place in the list.
 class SetCellFormatsCommand : public undo::Command
 {
 public:
@@ -42,6 +44,7 @@ private:
     Spreadsheet *m_sheet;
     std::vector<FormatEntry> m_new;
     std::vector<FormatEntry> m_old;
+    std::vector<int> m_oldIndices; // each entry's place in formats() before it was applied, -1 for none
     QString m_label;
 };
 

@@ -17,6 +17,35 @@ QString tr(const char *text)
     return QCoreApplication::translate("iw::core::taxonomy::Taxonomy", text);
 }
 
+// Whether `meets` holds for a category on the inheritance path up from start
+// (start included): parent categories, and from a category hung under an
+// entity on to that entity's category (through the resolver). Ends at a
+// repeat, an unknown category or the top.
+template <typename Meets>
+bool inheritancePathMeets(const Taxonomy &taxonomy, const Taxonomy::EntityCategoryResolver &entityCategory,
+                          CategoryId start, Meets meets)
+{
+    std::set<CategoryId> visited;
+    CategoryId current = start;
+    while (!current.isNull()) {
+        if (!visited.insert(current).second)
+            return false;
+        const Category *category = taxonomy.category(current);
+        if (!category)
+            return false;
+        if (meets(*category))
+            return true;
+        if (!category->parentId().isNull()) {
+            current = category->parentId();
+        } else if (!category->parentEntityId().isNull() && entityCategory) {
+            current = entityCategory(category->parentEntityId()).value_or(CategoryId());
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Taxonomy::Taxonomy() = default;
@@ -118,29 +147,9 @@ bool Taxonomy::removeCategory(CategoryId id)
 
 bool Taxonomy::placementLoops(CategoryId id, CategoryId newParent) const
 {
-    // Walk up from the new parent the way inheritance runs: parent categories,
-    // and from a category hung under an entity on to that entity's category.
     // Meeting the category being moved means it would end up above itself.
-    std::set<CategoryId> visited;
-    CategoryId current = newParent;
-    while (!current.isNull()) {
-        if (current == id)
-            return true;
-        if (!visited.insert(current).second)
-            return false;
-        const Category *category = this->category(current);
-        if (!category)
-            return false;
-        if (!category->parentId().isNull()) {
-            current = category->parentId();
-        } else if (!category->parentEntityId().isNull() && m_entityCategory) {
-            const std::optional<CategoryId> next = m_entityCategory(category->parentEntityId());
-            current = next.value_or(CategoryId());
-        } else {
-            return false;
-        }
-    }
-    return false;
+    return inheritancePathMeets(
+        *this, m_entityCategory, newParent, [id](const Category &category) { return category.id() == id; });
 }
 
 Result<void> Taxonomy::reparentCategory(CategoryId id, CategoryId newParent)
@@ -157,6 +166,20 @@ Result<void> Taxonomy::reparentCategory(CategoryId id, CategoryId newParent)
     if (newParent == id || isAncestor(id, newParent) || placementLoops(id, newParent))
         return Error(tr("Reparenting there would create a cycle."));
     moved->setParentId(newParent);
+    return Result<void>::success();
+}
+
+bool Taxonomy::categoryLiesUnderEntity(CategoryId categoryId, ContentId entity) const
+{
+    return inheritancePathMeets(*this, m_entityCategory, categoryId, [entity](const Category &category) {
+        return category.parentId().isNull() && category.parentEntityId() == entity;
+    });
+}
+
+Result<void> Taxonomy::checkEntityPlacement(ContentId entity, CategoryId categoryId) const
+{
+    if (categoryLiesUnderEntity(categoryId, entity))
+        return Error(tr("Reparenting there would create a cycle."));
     return Result<void>::success();
 }
 

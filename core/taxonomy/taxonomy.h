@@ -67,6 +67,15 @@ public:
     std::vector<const Category *> ancestorChain(CategoryId id) const;
     // Whether `ancestor` lies on the parent-category path above `id`.
     bool isAncestor(CategoryId ancestor, CategoryId id) const;
+    // Whether the category lies below the entity: its parent categories,
+    // continued from a category hung under an entity through that entity's
+    // own category (with the resolver), reach the entity. Filing the entity
+    // there would make it inherit from itself.
+    bool categoryLiesUnderEntity(CategoryId category, ContentId entity) const;
+    // The check before filing an entity in a category: the cycle error of
+    // reparenting when the category lies below the entity, success otherwise
+    // (an unknown category included).
+    foundation::Result<void> checkEntityPlacement(ContentId entity, CategoryId category) const;
 
     // The members of the ancestor chain that define the key themselves, root
     // first; the first is where the field originates.

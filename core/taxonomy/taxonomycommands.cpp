@@ -73,14 +73,18 @@ void ReparentCategoryCommand::redo()
 
 void ReparentCategoryCommand::undo()
 {
-    if (!m_succeeded)
-        return;
-    (void)m_taxonomy->reparentCategory(m_id, m_oldParent);
+    // The earlier place is put back as it was, without the checks of a move:
+    // a tree that already loops (loaded so, or through an entity filed below
+    // its own sub-category) would make the move back fail, and the step would
+    // leave the redo list while the category stayed where it was.
     Category *category = m_taxonomy->category(m_id);
-    if (!m_oldParentEntity.isNull() && category) {
+    if (!m_succeeded || !category)
+        return;
+    if (m_oldParentEntity.isNull())
+        category->setParentId(m_oldParent);
+    else
         category->setParentEntityId(m_oldParentEntity);
-        category->setInheritedKeys(m_oldInheritedKeys);
-    }
+    category->setInheritedKeys(m_oldInheritedKeys);
 }
 
 QString ReparentCategoryCommand::text() const

@@ -70,8 +70,8 @@ private:
 // (unknown parent, or one that would make a loop) changes nothing and its
 // undo changes nothing; the reason is not kept, so callers that must report it
 // check the move before pushing.
-// Undo returns a category that hung under an entity to it, with its
-// inherited keys.
+// Undo puts back the former parent (category or entity) and inherited keys
+// exactly, without the checks of a move.
 class ReparentCategoryCommand : public undo::Command
 {
 public:

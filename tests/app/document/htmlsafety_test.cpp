@@ -7,6 +7,11 @@
 
 #include "app/document/printers.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QProcess>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -129,4 +134,79 @@ TEST(HtmlSafety, GeneratedHostileBodiesRenderSafely)
     }
 }
 
+// How an HTML5 parser (Python's html5lib) reads each document: one line per
+// element, "tag name=value ...", attributes sorted. No value when the parser
+// is not installed.
+std::optional<QStringList> parsedElements(const QStringList &documents)
+{
+    static const char *const script = R"(
+import json, sys
+try:
+    import html5lib
+except ImportError:
+    sys.exit(3)
+out = []
+for doc in json.load(sys.stdin):
+    lines = []
+    for e in html5lib.parseFragment(doc, namespaceHTMLElements=False).iter():
+        if isinstance(e.tag, str) and e.tag != "DOCUMENT_FRAGMENT":
+            lines.append(" ".join([e.tag] + ["%s=%s" % kv for kv in sorted(e.attrib.items())]))
+    out.append("\n".join(lines))
+json.dump(out, sys.stdout)
+)";
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo::exists(python))
+        return std::nullopt;
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"), QString::fromUtf8(script)});
+    process.write(QJsonDocument(QJsonArray::fromStringList(documents)).toJson(QJsonDocument::Compact));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    QStringList parsed;
+    for (const auto &value : QJsonDocument::fromJson(process.readAllStandardOutput()).array())
+        parsed.append(value.toString());
+    return parsed;
+}
+
 } // namespace
+
+// Stashed HTML (an image, a footnote link, a code span) inside a link or image
+// target must come out as the typed text, never as markup restored inside the
+// attribute: an HTML5 parser then sees only the renderer's own elements and
+// attributes.
+TEST(HtmlSafety, TargetsHoldingMarkupParseAsTheRenderersOwnElements)
+{
+    const struct
+    {
+        const char *name;
+        const char16_t *markdown;
+        const char16_t *elements; // as the parser reads them
+    } rows[] = {
+        {"image inside a link target", u"[x](![a](b/autofocus/onfocus=alert(1)//))",
+         u"p\na href=![a](b/autofocus/onfocus=alert(1)//)"},
+        {"image inside an image target", u"![a](![b](c/onerror=alert(1)//))",
+         u"p\na href=![b](c/onerror=alert(1)//)"},
+        {"footnote reference inside a link target", u"[l](http:[^1]//e.com)\n\n[^1]: note",
+         u"p\na href=http:[^1]//e.com\nsection class=footnotes\nhr\nol\nli id=fn-1\np\na class=footnote-backref href=#fnref-1"},
+        {"footnote reference inside an image target", u"![a](x[^1]\"onerror=\"y.png)\n\n[^1]: note",
+         u"p\nimg alt=a src=x[^1]\"onerror=\"y.png\nsection class=footnotes\nhr\nol\nli id=fn-1\np\n"
+         u"a class=footnote-backref href=#fnref-1"},
+        {"code span inside a link target", u"[x](`a\"/onclick=\"b`)", u"p\na href=`a\"/onclick=\"b`"},
+        {"link and image side by side", u"[x](a.html) ![y](b.png)", u"p\na href=a.html\nimg alt=y src=b.png"},
+    };
+    QStringList documents;
+    for (const auto &row : rows)
+        documents.append(markdownToHtml(QString::fromUtf16(row.markdown)));
+    const std::optional<QStringList> parsed = parsedElements(documents);
+    if (!parsed)
+        GTEST_SKIP() << "Python's html5lib is not installed (Debian: python3-html5lib)";
+    ASSERT_EQ(parsed->size(), documents.size());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(parsed->at(static_cast<qsizetype>(i)), QString::fromUtf16(rows[i].elements))
+            << documents.at(static_cast<qsizetype>(i)).toStdString();
+        EXPECT_TRUE(firstFault(documents.at(static_cast<qsizetype>(i))).isEmpty())
+            << firstFault(documents.at(static_cast<qsizetype>(i))).toStdString();
+    }
+}

@@ -10,7 +10,7 @@ namespace {
 
 using Kind = MarkdownBlockKind;
 
-QString text(const char16_t *s)
+QString blocksText(const char16_t *s)
 {
     return QString::fromUtf16(s);
 }
@@ -40,11 +40,11 @@ class ClassifyLine : public ::testing::TestWithParam<LineCase>
 TEST_P(ClassifyLine, GivesKindAndParts)
 {
     const LineCase &c = GetParam();
-    const std::vector<MarkdownBlock> blocks = parseMarkdownBlocks(text(c.line));
+    const std::vector<MarkdownBlock> blocks = parseMarkdownBlocks(blocksText(c.line));
     ASSERT_EQ(blocks.size(), 1u);
     const MarkdownBlock &block = blocks.front();
     EXPECT_EQ(block.kind, c.kind);
-    EXPECT_EQ(block.text, text(c.text));
+    EXPECT_EQ(block.text, blocksText(c.text));
     EXPECT_EQ(block.level, c.level);
     EXPECT_EQ(block.indent, c.indent);
     EXPECT_EQ(block.ordered, c.ordered);
@@ -105,11 +105,11 @@ TEST(MarkdownBlocks, Fences)
         {"IndentedLongerClose", u"~~~\na\n  ~~~~~\nb", {Kind::Code, Kind::Paragraph}, u"a", u""},
     };
     for (const Case &c : cases) {
-        const std::vector<MarkdownBlock> blocks = parseMarkdownBlocks(text(c.markdown));
+        const std::vector<MarkdownBlock> blocks = parseMarkdownBlocks(blocksText(c.markdown));
         EXPECT_EQ(kinds(blocks), c.kinds) << c.name;
         ASSERT_FALSE(blocks.empty()) << c.name;
-        EXPECT_EQ(blocks[0].text, text(c.code)) << c.name;
-        EXPECT_EQ(blocks[0].info, text(c.info)) << c.name;
+        EXPECT_EQ(blocks[0].text, blocksText(c.code)) << c.name;
+        EXPECT_EQ(blocks[0].info, blocksText(c.info)) << c.name;
     }
 }
 

@@ -8,7 +8,7 @@ using namespace iw::app::document;
 
 namespace {
 
-QString text(const char16_t *s)
+QString htmlText(const char16_t *s)
 {
     return QString::fromUtf16(s);
 }
@@ -25,7 +25,7 @@ class MarkdownToHtml : public ::testing::TestWithParam<HtmlCase>
 
 TEST_P(MarkdownToHtml, GivesExactHtml)
 {
-    EXPECT_EQ(markdownToHtml(text(GetParam().markdown)), text(GetParam().html));
+    EXPECT_EQ(markdownToHtml(htmlText(GetParam().markdown)), htmlText(GetParam().html));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +164,7 @@ TEST(EscapedPlainText, NeverReadsBackAsMarkup)
         u"\uE000 private use \uF8FF",
     };
     for (const char16_t *line : lines) {
-        const QString plain = text(line);
+        const QString plain = htmlText(line);
         EXPECT_EQ(markdownToHtml(escapeMarkdownText(plain)), u"<p>" + escapeHtmlText(plain) + u"</p>\n")
             << plain.toStdString();
     }

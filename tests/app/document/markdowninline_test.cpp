@@ -10,12 +10,12 @@ using namespace iw::app::document;
 
 namespace {
 
-QString text(const char16_t *s)
+QString inlineText(const char16_t *s)
 {
     return QString::fromUtf16(s);
 }
 
-QString render(const QString &markdown)
+QString renderInline(const QString &markdown)
 {
     return renderInlineMarkdown(markdown, {}, nullptr);
 }
@@ -32,7 +32,7 @@ class InlineRendering : public ::testing::TestWithParam<InlineCase>
 
 TEST_P(InlineRendering, GivesExactHtml)
 {
-    EXPECT_EQ(render(text(GetParam().markdown)), text(GetParam().html));
+    EXPECT_EQ(renderInline(inlineText(GetParam().markdown)), inlineText(GetParam().html));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +139,7 @@ TEST(InlineRendering, EscapeLimitLeavesLaterBackslashes)
         markdown += u"\\!";
     QString expected(6400, u'!');
     expected += u"\\!";
-    EXPECT_EQ(render(markdown), expected);
+    EXPECT_EQ(renderInline(markdown), expected);
 }
 
 TEST(InlineRendering, ManyPrivateUseCharactersWithEscapesComeOutUnchanged)
@@ -150,7 +150,7 @@ TEST(InlineRendering, ManyPrivateUseCharactersWithEscapesComeOutUnchanged)
         markdown += QChar(c) + QStringLiteral("\\*");
         expected += QChar(c) + QStringLiteral("*");
     }
-    EXPECT_EQ(render(markdown), expected);
+    EXPECT_EQ(renderInline(markdown), expected);
 }
 
 TEST(EscapeHtmlText, EscapesAndDropsControls)
@@ -174,7 +174,7 @@ TEST(SanitizeUrl, Schemes)
         {u"DATA:IMAGE/png,x", true, u"DATA:IMAGE/png,x"}, {u"noscheme", false, u"noscheme"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(sanitizeUrl(text(c.url), c.image), text(c.expected)) << text(c.url).toStdString();
+        EXPECT_EQ(sanitizeUrl(inlineText(c.url), c.image), inlineText(c.expected)) << inlineText(c.url).toStdString();
 }
 
 TEST(MarkdownLinks, StripAndCollectImageUrls)

@@ -2,11 +2,4 @@
 
 // Readable gtest output for Qt strings.
 
-#include <QtCore/QString>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "core/calendar/qstringprinter.h"

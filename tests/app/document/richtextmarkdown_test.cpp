@@ -13,7 +13,7 @@ using namespace iw::app::document;
 
 namespace {
 
-QString text(const char16_t *s)
+QString richText(const char16_t *s)
 {
     return QString::fromUtf16(s);
 }
@@ -31,7 +31,7 @@ class RichTextToMarkdown : public ::testing::TestWithParam<ConversionCase>
 
 TEST_P(RichTextToMarkdown, GivesExactMarkdown)
 {
-    EXPECT_EQ(richTextToMarkdown(text(GetParam().html), GetParam().keepStyling), text(GetParam().markdown));
+    EXPECT_EQ(richTextToMarkdown(richText(GetParam().html), GetParam().keepStyling), richText(GetParam().markdown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +167,7 @@ TEST(RichTextRoundTrip, MarkdownThroughRichTextKeepsAttributesAndSpans)
         u"Escaped \\*stars\\* and \\[brackets\\] and a\\\\b",
     };
     for (const char16_t *body : bodies) {
-        const QString markdown = text(body);
+        const QString markdown = richText(body);
         EXPECT_EQ(withoutTrailingSpaces(htmlToStyledMarkdown(markdownToHtml(markdown))), markdown);
     }
 }

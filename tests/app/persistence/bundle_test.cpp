@@ -1,14 +1,19 @@
 #include "app/persistence/backup.h"
 #include "app/persistence/bundle.h"
+#include "app/persistence/crc32.h"
 #include "app/persistence/zipreader.h"
 #include "app/persistence/zipwriter.h"
+#include "app/workspace/workingcopy.h"
 #include "support/appfixture.h"
+
+#include "app/persistence/deflatetestdata.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +40,113 @@ QByteArray archiveOf(const std::vector<std::pair<QString, QByteArray>> &entries)
     for (const auto &[name, data] : entries)
         zipEntries.push_back({ name, data });
     return writeZip(zipEntries);
+}
+
+// A DEFLATE stream of "a" followed by `matches` copies of 258 bytes at
+// distance 1, with one-bit codes: two bits of input per 258 bytes of output.
+QByteArray runOfA(int matches)
+{
+    iw::test::DeflateBitWriter w;
+    w.bits(1, 1).bits(2, 2);
+    w.bits(29, 5).bits(0, 5).bits(14, 4); // 286 literal/length codes, 1 distance code, 18 code-length codes
+    // Code-length codes in transmission order 16,17,18,0,8,7,9,6,10,5,11,4,12,3,13,2,14,1:
+    // 0, 1, 2 and 18 get two bits (00, 01, 10, 11).
+    const int clLengths[18] = {0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2};
+    for (int len : clLengths)
+        w.bits(len, 3);
+    const auto zeros = [&](int n) { w.code(3, 2).bits(n - 11, 7); };
+    zeros(97); // 0..96
+    w.code(2, 2); // 'a' (97): length 2
+    zeros(138);
+    zeros(20); // 98..255
+    w.code(2, 2); // end of block: length 2
+    zeros(28); // 257..284
+    w.code(1, 2); // 285 (length 258): length 1
+    w.code(1, 2); // the one distance code: length 1
+    // Codes: 285 -> 0, 'a' -> 10, end of block -> 11; distance 1 -> 0.
+    w.code(2, 2);
+    for (int i = 0; i < matches; ++i)
+        w.code(0, 1).code(0, 1);
+    w.code(3, 2);
+    return w.result();
+}
+
+void put16(QByteArray &out, std::uint16_t value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void put32(QByteArray &out, std::uint32_t value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+struct RawEntry
+{
+    QByteArray name;
+    int method = 0;
+    QByteArray payload;
+    std::uint32_t crc = 0;
+    std::uint32_t size = 0;
+    // Further directory records that point at this entry's data.
+    QList<QByteArray> aliases;
+};
+
+// An archive written field by field, so that directory records can claim what
+// writeZip never writes: deflated data, and several records for one entry.
+QByteArray rawArchive(const std::vector<RawEntry> &entries)
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const RawEntry &entry : entries) {
+        const auto offset = static_cast<std::uint32_t>(out.size());
+        put32(out, 0x04034b50);
+        put16(out, 20);
+        put16(out, 0);
+        put16(out, static_cast<std::uint16_t>(entry.method));
+        put32(out, 0);
+        put32(out, entry.crc);
+        put32(out, static_cast<std::uint32_t>(entry.payload.size()));
+        put32(out, entry.size);
+        put16(out, static_cast<std::uint16_t>(entry.name.size()));
+        put16(out, 0);
+        out += entry.name + entry.payload;
+        for (const QByteArray &name : QList<QByteArray> { entry.name } + entry.aliases) {
+            put32(directory, 0x02014b50);
+            put16(directory, 20);
+            put16(directory, 20);
+            put16(directory, 0);
+            put16(directory, static_cast<std::uint16_t>(entry.method));
+            put32(directory, 0);
+            put32(directory, entry.crc);
+            put32(directory, static_cast<std::uint32_t>(entry.payload.size()));
+            put32(directory, entry.size);
+            put16(directory, static_cast<std::uint16_t>(name.size()));
+            directory += QByteArray(12, '\0');
+            put32(directory, offset);
+            directory += name;
+        }
+    }
+    const auto directoryOffset = static_cast<std::uint32_t>(out.size());
+    const auto records = static_cast<std::uint16_t>(directory.count(QByteArrayView("PK\x01\x02", 4)));
+    out += directory;
+    put32(out, 0x06054b50);
+    put32(out, 0);
+    put16(out, records);
+    put16(out, records);
+    put32(out, static_cast<std::uint32_t>(directory.size()));
+    put32(out, directoryOffset);
+    put16(out, 0);
+    return out;
+}
+
+RawEntry storedEntry(const QByteArray &name, const QByteArray &data)
+{
+    return { name, 0, data, iw::app::persistence::crc32(data), static_cast<std::uint32_t>(data.size()), {} };
 }
 
 } // namespace
@@ -89,6 +201,10 @@ TEST(Bundle, EntryPathSafety)
         { "a/./b", nullptr },
         { "a/", nullptr },
         { "", nullptr },
+        { "objects/a\tb.json", nullptr },
+        { "objects/a\x7f.json", nullptr },
+        { "objects/a\xc2\x85.json", nullptr }, // U+0085, a C1 control
+        { "objects/\xc3\xa9t\xc3\xa9.json", "objects/\xc3\xa9t\xc3\xa9.json" },
     };
     for (const auto &[name, expected] : cases) {
         const auto path = isSafeBundleEntryPath(QString::fromUtf8(name));
@@ -134,6 +250,103 @@ TEST(Bundle, ExtractRefusesUnsafeOrBrokenArchivesWhole)
     const QString garbage = dir.filePath(QStringLiteral("garbage.inkwarden"));
     writeFile(garbage, "not a zip at all");
     EXPECT_FALSE(extractProjectBundle(garbage, dir.filePath(QStringLiteral("g"))).ok());
+}
+
+// A native path ends at a NUL: a name holding one must make the whole archive
+// unusable, or "project.json\0.txt" would overwrite the checked project.json
+// and a name starting with NUL would fail after other files were written.
+TEST(Bundle, ControlCharactersInNamesInvalidateTheWholeArchive)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *label;
+        QByteArray name;
+    } rows[] = {
+        { "NUL inside a name", QByteArray("objects/a\0b.json", 16) },
+        { "NUL before a suffix of project.json", QByteArray("project.json\0.txt", 17) },
+        { "NUL first", QByteArray("\0lead.json", 10) },
+        { "line feed", QByteArray("objects/a\nb.json") },
+        { "escape", QByteArray("objects/\x1b[2J.json") },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        ASSERT_TRUE(row.name.size() > 8);
+        const QByteArray archive = rawArchive({ storedEntry("project.json", "{}"),
+            storedEntry("objects/first.json", "{\"id\":1}"), storedEntry(row.name, "{\"evil\":true}") });
+        ASSERT_EQ(ZipReader(archive).entryNames().size(), 3);
+        EXPECT_FALSE(readBundleEntries(archive).has_value());
+        EXPECT_FALSE(hashBundleEntries(archive).has_value());
+
+        const QString file = dir.filePath(QStringLiteral("names.inkwarden"));
+        writeFile(file, archive);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const auto result = extractProjectBundle(file, out);
+        EXPECT_EQ(result.message(),
+            QStringLiteral("Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(file)));
+        EXPECT_FALSE(QFile::exists(out)) << "nothing is extracted";
+    }
+}
+
+// Directory records of a few kilobytes that all point at one deflated entry
+// claim far more than the budget: every path that reads a bundle refuses it
+// from the claims, before inflating anything.
+TEST(Bundle, ClaimsPastTheBudgetAreRefusedBeforeInflating)
+{
+    QTemporaryDir dir;
+    const int matches = 8128; // "a" and 8,128 x 258 bytes: 2,097,025 bytes from 2 KB
+    const QByteArray stream = runOfA(matches);
+    const QByteArray plain(1 + 258 * matches, 'a');
+    RawEntry blob { "objects/blob.json", 8, stream, iw::app::persistence::crc32(plain),
+        static_cast<std::uint32_t>(plain.size()), {} };
+    RawEntry overlapping = blob;
+    for (int i = 0; i < 160; ++i)
+        overlapping.aliases.append("objects/blob.json"); // 160 x 2 MiB = 320 MiB claimed
+    RawEntry oversized = blob;
+    oversized.name = "assets/huge.bin";
+    oversized.size = 65 * 1024 * 1024; // past the 64 MiB a compressed entry may claim
+
+    const struct
+    {
+        const char *label;
+        std::vector<RawEntry> entries;
+        bool usable;
+    } rows[] = {
+        { "one record for the entry", { storedEntry("project.json", "{}"), blob }, true },
+        { "overlapping records past the budget", { storedEntry("project.json", "{}"), overlapping }, false },
+        { "a compressed entry past the per-entry limit", { storedEntry("project.json", "{}"), oversized }, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        const QByteArray archive = rawArchive(row.entries);
+        EXPECT_LT(archive.size(), 16 * 1024);
+        const auto texts = readBundleEntries(archive);
+        EXPECT_EQ(texts.has_value(), row.usable);
+        EXPECT_EQ(hashBundleEntries(archive).has_value(), row.usable);
+        if (texts) {
+            EXPECT_EQ(texts->value(QStringLiteral("objects/blob.json")).size(), plain.size());
+        }
+
+        const QString file = dir.filePath(QString::fromUtf8(row.label) + QStringLiteral(".inkwarden"));
+        writeFile(file, archive);
+        const QString invalid
+            = QStringLiteral("Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(file));
+        const QString out = dir.filePath(QStringLiteral("out-") + QString::fromUtf8(row.label));
+        const auto extracted = extractProjectBundle(file, out);
+        EXPECT_EQ(extracted.ok(), row.usable) << extracted.message().toStdString();
+        if (!row.usable) {
+            EXPECT_EQ(extracted.message(), invalid);
+            EXPECT_FALSE(QFile::exists(out));
+        }
+
+        iw::app::workspace::WorkingCopyPaths paths { dir.filePath(QStringLiteral("copies")),
+            dir.filePath(QStringLiteral("backups")), QStringLiteral("20261213-120000000") };
+        const auto copy = iw::app::workspace::prepareWorkingCopy(file, paths);
+        EXPECT_EQ(copy.ok(), row.usable);
+        if (!row.usable) {
+            EXPECT_EQ(copy.message(), invalid);
+        }
+    }
 }
 
 TEST(Bundle, ExtractNormalizesSkipsHiddenAndNeedsEmptyDestination)

@@ -19,7 +19,7 @@ const ContentId p = ContentId::fromString(u"11111111-1111-4111-8111-111111111111
 const ContentId q = ContentId::fromString(u"22222222-2222-4222-8222-222222222222");
 const ContentId r = ContentId::fromString(u"33333333-3333-4333-8333-333333333333");
 
-std::unique_ptr<Canvas> read(const char *text)
+std::unique_ptr<Canvas> readCanvas(const char *text)
 {
     return app::persistence::readCanvasObject(ContentId::create(), QJsonDocument::fromJson(QByteArray(text)).object());
 }
@@ -57,7 +57,7 @@ TEST(CanvasFormat, EmptyListsAreWritten)
 
 TEST(CanvasFormat, ReaderKeepsTheBoardRules)
 {
-    const auto c = read(R"({
+    const auto c = readCanvas(R"({
         "title": 7,
         "cards": [
             {"objectId": "11111111-1111-4111-8111-111111111111", "x": 1, "y": 2},
@@ -87,7 +87,7 @@ TEST(CanvasFormat, ReaderKeepsTheBoardRules)
 
 TEST(CanvasFormat, MissingKeysGiveAnEmptyBoard)
 {
-    const auto c = read(R"({"cards": {}, "connections": "none"})");
+    const auto c = readCanvas(R"({"cards": {}, "connections": "none"})");
     EXPECT_TRUE(c->title().isEmpty());
     EXPECT_TRUE(c->cards().empty());
     EXPECT_TRUE(c->connections().empty());

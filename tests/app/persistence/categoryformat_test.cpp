@@ -19,7 +19,7 @@ namespace {
 const QString kPath = u"/project/taxonomy/file.json"_s;
 
 // Through the bytes of a file, as the loader sees it.
-QJsonObject throughText(const QJsonObject &object)
+QJsonObject categoryThroughText(const QJsonObject &object)
 {
     return QJsonDocument::fromJson(QJsonDocument(object).toJson(QJsonDocument::Indented)).object();
 }
@@ -50,7 +50,7 @@ TEST(CategoryFormat, TopLevelCategoryWritesOnlyWhatItHas)
     EXPECT_EQ(keysOf(written), (QStringList { u"fields"_s, u"id"_s, u"name"_s, u"parentId"_s }));
     EXPECT_EQ(written.value(u"parentId").toString(), QString());
     EXPECT_EQ(written.value(u"fields").toArray().size(), 0);
-    EXPECT_EQ(readOk(throughText(written)), c);
+    EXPECT_EQ(readOk(categoryThroughText(written)), c);
 }
 
 TEST(CategoryFormat, FullCategoryRoundTrips)
@@ -71,14 +71,14 @@ TEST(CategoryFormat, FullCategoryRoundTrips)
     reference.setReferenceCategory(CategoryId::create());
     for (const Field &f : { choice, fixed, reference })
         c.setField(f);
-    EXPECT_EQ(readOk(throughText(writeCategory(c))), c);
+    EXPECT_EQ(readOk(categoryThroughText(writeCategory(c))), c);
 
     Category underCategory(CategoryId::create(), u"Sub"_s);
     underCategory.setParentId(CategoryId::create());
     const QJsonObject written = writeCategory(underCategory);
     EXPECT_FALSE(written.contains(u"parentEntityId"));
     EXPECT_FALSE(written.contains(u"inheritedKeys"));
-    EXPECT_EQ(readOk(throughText(written)), underCategory);
+    EXPECT_EQ(readOk(categoryThroughText(written)), underCategory);
 }
 
 TEST(CategoryFormat, FieldObjectKeys)

@@ -23,7 +23,7 @@ auto state(const Chart &c)
     return std::make_tuple(c.title(), c.kind(), c.categories(), c.series(), c.valueAxisTitle(), c.categoryAxisTitle());
 }
 
-std::unique_ptr<Chart> read(const char *text)
+std::unique_ptr<Chart> readChart(const char *text)
 {
     return app::persistence::readChartObject(ContentId::create(), QJsonDocument::fromJson(QByteArray(text)).object());
 }
@@ -64,7 +64,7 @@ TEST(ChartFormat, ValuesThatAreNotFiniteAreWrittenAsZero)
 
 TEST(ChartFormat, MalformedValuesFallBack)
 {
-    const auto c = read(R"({
+    const auto c = readChart(R"({
         "title": "T",
         "kind": "Line",
         "categories": ["a", 5, null, "d"],
@@ -77,5 +77,5 @@ TEST(ChartFormat, MalformedValuesFallBack)
     EXPECT_EQ(c->series(), (std::vector<ChartSeries> { { QString(), { 1.0, 0.0, 3.0 } }, {}, { u"n"_s, {} } }));
     EXPECT_TRUE(c->valueAxisTitle().isEmpty());
     EXPECT_TRUE(c->categoryAxisTitle().isEmpty());
-    EXPECT_EQ(read(R"({"kind": "pie"})")->kind(), ChartKind::pie);
+    EXPECT_EQ(readChart(R"({"kind": "pie"})")->kind(), ChartKind::pie);
 }

@@ -16,7 +16,7 @@ using foundation::ContentId;
 
 namespace {
 
-QJsonObject throughText(const QJsonObject &object)
+QJsonObject entityThroughText(const QJsonObject &object)
 {
     return QJsonDocument::fromJson(QJsonDocument(object).toJson(QJsonDocument::Indented)).object();
 }
@@ -25,7 +25,7 @@ QJsonObject written(const Entity &entity)
 {
     QJsonObject object;
     writeEntity(entity, object);
-    return throughText(object);
+    return entityThroughText(object);
 }
 
 iw::test::EntityState stateOf(const Entity &e)
@@ -34,7 +34,7 @@ iw::test::EntityState stateOf(const Entity &e)
         e.aliases(), e.gallery(), e.ownFields() };
 }
 
-std::unique_ptr<Entity> read(const char *json)
+std::unique_ptr<Entity> readEntityJson(const char *json)
 {
     return readEntity(ContentId::create(), QJsonDocument::fromJson(QByteArray(json)).object());
 }
@@ -78,29 +78,29 @@ TEST(EntityFormat, FullEntityRoundTrips)
 
 TEST(EntityFormat, LenientReading)
 {
-    auto e = read(R"({"name": "x", "birthInstant": null, "values": {"a": 3, "b": "two"}})");
+    auto e = readEntityJson(R"({"name": "x", "birthInstant": null, "values": {"a": 3, "b": "two"}})");
     EXPECT_EQ(e->birthInstant(), 0);
     EXPECT_FALSE(e->deathInstant());
     EXPECT_EQ(e->value(u"a"), QString());
     EXPECT_EQ(e->value(u"b"), u"two"_s);
 
-    e = read(R"({"deathInstant": 1.5, "birthInstant": "12", "sortIndex": "3"})");
+    e = readEntityJson(R"({"deathInstant": 1.5, "birthInstant": "12", "sortIndex": "3"})");
     EXPECT_EQ(e->deathInstant(), 0);
     EXPECT_EQ(e->birthInstant(), 0);
     EXPECT_EQ(e->sortIndex(), 0);
     EXPECT_TRUE(e->categoryId().isNull());
 
-    e = read(R"({"gallery": ["nope", "0f8fad5b-d9cb-469f-a165-70867728950e", 4],
+    e = readEntityJson(R"({"gallery": ["nope", "0f8fad5b-d9cb-469f-a165-70867728950e", 4],
                  "aliases": ["Ann", "Ann", 5]})");
     EXPECT_EQ(e->gallery(), std::vector<ContentId> { ContentId::fromString(u"0f8fad5b-d9cb-469f-a165-70867728950e") });
     EXPECT_EQ(e->aliases(), (std::set<QString> { QString(), u"Ann"_s }));
 
-    e = read(R"({"aliases": "Ann", "gallery": "x", "timedValues": {"key": "a"}, "ownFields": {}})");
+    e = readEntityJson(R"({"aliases": "Ann", "gallery": "x", "timedValues": {"key": "a"}, "ownFields": {}})");
     EXPECT_TRUE(e->aliases().empty());
     EXPECT_TRUE(e->gallery().empty());
     EXPECT_TRUE(e->timedValues().empty());
 
-    e = read(R"({"ownFields": [{"type": "text", "label": "no key"}, {"key": "k", "type": "url"}, 3],
+    e = readEntityJson(R"({"ownFields": [{"type": "text", "label": "no key"}, {"key": "k", "type": "url"}, 3],
                  "timedValues": [{"key": "a", "instant": 2.5, "value": "v"}, {}, 7]})");
     ASSERT_EQ(e->ownFields().size(), 1u);
     EXPECT_EQ(e->ownFields()[0].key(), u"k");

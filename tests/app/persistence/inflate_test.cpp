@@ -59,6 +59,19 @@ QByteArray dynamicBlockOpeningWithRepeat()
     return w.result();
 }
 
+// The caller's-buffer form with a buffer of exactly `cap` bytes, followed by
+// guard bytes that must stay untouched.
+QByteArray inflateIntoBuffer(const QByteArray &stream, int cap)
+{
+    constexpr int kGuard = 64;
+    const qsizetype capacity = std::max(cap, 0);
+    QByteArray buffer(capacity + kGuard, '\x5a');
+    const qsizetype written = inflate(QByteArrayView(stream), buffer.data(), cap);
+    EXPECT_EQ(buffer.right(kGuard), QByteArray(kGuard, '\x5a')) << "wrote past the buffer";
+    EXPECT_LE(written, capacity);
+    return buffer.left(written);
+}
+
 } // namespace
 
 TEST(Inflate, HandMadeStreams)
@@ -109,6 +122,8 @@ TEST(Inflate, HandMadeStreams)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(inflate(c.stream, c.maxOutput), c.expected) << c.name;
+        // Every expected output is short: a small buffer is the same cap for them.
+        EXPECT_EQ(inflateIntoBuffer(c.stream, std::min(c.maxOutput, 4096)), c.expected) << "caller's buffer: " << c.name;
         EXPECT_EQ(ReferenceInflater::run(c.stream, c.maxOutput), c.expected) << "reference: " << c.name;
     }
 }
@@ -137,6 +152,7 @@ TEST(Inflate, EveryBlockTypeOfRealStreams)
         ASSERT_FALSE(stream.isEmpty()) << c.name;
         EXPECT_EQ((static_cast<unsigned char>(stream[0]) >> 1) & 3, c.blockType) << c.name;
         EXPECT_EQ(inflate(stream, kCap), text) << c.name;
+        EXPECT_EQ(inflateIntoBuffer(stream, static_cast<int>(text.size())), text) << "caller's buffer: " << c.name;
     }
 }
 
@@ -144,8 +160,10 @@ TEST(Inflate, OutputCapGivesExactlyTheFirstBytes)
 {
     const QByteArray text = iw::test::sampleProjectText(200'000, 3);
     const QByteArray stream = iw::test::deflateRaw(text, 9);
-    for (int cap : {1, 1000, 65'536, 150'001, static_cast<int>(text.size()), static_cast<int>(text.size()) + 1})
+    for (int cap : {1, 1000, 65'536, 150'001, static_cast<int>(text.size()), static_cast<int>(text.size()) + 1}) {
         EXPECT_EQ(inflate(stream, cap), text.left(cap)) << cap;
+        EXPECT_EQ(inflateIntoBuffer(stream, cap), text.left(cap)) << "caller's buffer: " << cap;
+    }
 
     // 30 MB of zeros compress to about 30 KB; the cap bounds what comes out.
     const QByteArray bomb = iw::test::deflateRaw(QByteArray(30'000'000, '\0'), 9);
@@ -216,6 +234,9 @@ TEST(Inflate, AgreesWithTheReferenceOnHostileInput)
         ASSERT_LE(out.size(), cap);
         ASSERT_EQ(out, ReferenceInflater::run(input, cap)) << "run " << runs << ", input "
                                                          << input.toHex().left(200).constData();
+        // The caller's buffer just past the output (or the cap): the same bytes.
+        const auto capacity = static_cast<int>(std::min<qsizetype>(cap, out.size() + 1 + rng() % 300));
+        ASSERT_EQ(inflateIntoBuffer(input, capacity), out) << "caller's buffer, run " << runs;
         ++runs;
     }
     EXPECT_GT(runs, 100);

@@ -21,7 +21,7 @@ using iw::core::foundation::ContentId;
 
 namespace {
 
-QJsonObject parse(const char *json)
+QJsonObject parseLanguage(const char *json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
@@ -45,7 +45,7 @@ std::unique_ptr<Language> reload(const Language &language)
     return std::unique_ptr<Language>(static_cast<Language *>(object.release()));
 }
 
-std::unique_ptr<Language> read(const QJsonObject &json)
+std::unique_ptr<Language> readLanguage(const QJsonObject &json)
 {
     auto object = languageFromJson(ContentId::create(), json);
     EXPECT_EQ(object->kind(), iw::core::content::ObjectKind::language);
@@ -199,7 +199,7 @@ TEST(LanguageFormat, LoadSaveLoadKeepsTheInventory)
 
 TEST(LanguageFormat, EnvelopeOnlyObjectReadsAsDefaults)
 {
-    const std::unique_ptr<Language> language = read(QJsonObject());
+    const std::unique_ptr<Language> language = readLanguage(QJsonObject());
     EXPECT_TRUE(language->name().isEmpty());
     EXPECT_EQ(language->minSyllables(), 1);
     EXPECT_EQ(language->maxSyllables(), 3);
@@ -209,7 +209,7 @@ TEST(LanguageFormat, EnvelopeOnlyObjectReadsAsDefaults)
     EXPECT_EQ(language->phonotactics().templates[0], (SyllableTemplate { QStringLiteral("CV"), 1 }));
     EXPECT_TRUE(language->writingSystem().isDefault());
 
-    EXPECT_EQ(write(*language), parse(R"({
+    EXPECT_EQ(write(*language), parseLanguage(R"({
         "name": "", "consonants": "", "vowels": "", "patterns": "", "grammarNotes": "",
         "minSyllables": 1, "maxSyllables": 3, "lexicon": [],
         "phonotactics": {"categories": [], "templates": [{"shape": "CV", "weight": 1}], "dropoff": "equiprobable"}
@@ -376,7 +376,7 @@ TEST(LanguageFormat, ReaderToleratesHostileInput)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        row.check(*read(parse(row.json)));
+        row.check(*readLanguage(parseLanguage(row.json)));
     }
 }
 
@@ -388,7 +388,7 @@ TEST(LanguageFormat, UndoingAPenChangeTakesTheWritingSystemOutOfTheFile)
     SetLanguageWritingSystemCommand command(&language, changed);
     command.redo();
     EXPECT_EQ(write(language).value(QStringLiteral("writingSystem")).toObject().value(QStringLiteral("pen")),
-        QJsonValue(parse(R"({"taper": 0.2})")));
+        QJsonValue(parseLanguage(R"({"taper": 0.2})")));
     EXPECT_EQ(reload(language)->writingSystem(), changed);
     command.undo();
     EXPECT_FALSE(write(language).contains(QStringLiteral("writingSystem")));

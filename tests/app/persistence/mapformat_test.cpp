@@ -19,23 +19,23 @@ using core::map::MapToken;
 
 namespace {
 
-auto state(const Map &m)
+auto mapState(const Map &m)
 {
     return std::make_tuple(m.title(), m.imageAssetPath(), m.regions(), m.routes(), m.travelSpeedPerHour(),
         m.distanceUnit(), m.widthDistance(), m.pins(), m.gridKind(), m.gridColumns(), m.tokens());
 }
 
-QJsonObject parse(const char *text)
+QJsonObject parseMap(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
-std::unique_ptr<Map> read(const QJsonObject &json)
+std::unique_ptr<Map> readMap(const QJsonObject &json)
 {
     return app::persistence::readMapObject(ContentId::create(), json);
 }
 
-QJsonObject written(const Map &m)
+QJsonObject writtenMap(const Map &m)
 {
     QJsonObject json;
     app::persistence::writeMapObject(json, m);
@@ -63,18 +63,18 @@ TEST(MapFormat, RoundTripKeepsEveryField)
         m.setTokens({ MapToken { 0.4, 0.45, u"Party"_s, u"#aa3300"_s, ContentId::create() }, MapToken {} });
 
         // Through the bytes a file holds, not just the JSON object.
-        const QByteArray bytes = QJsonDocument(written(m)).toJson(QJsonDocument::Indented);
+        const QByteArray bytes = QJsonDocument(writtenMap(m)).toJson(QJsonDocument::Indented);
         const std::unique_ptr<Map> back
             = app::persistence::readMapObject(m.id(), QJsonDocument::fromJson(bytes).object());
         EXPECT_EQ(back->id(), m.id());
-        EXPECT_TRUE(state(*back) == state(m));
+        EXPECT_TRUE(mapState(*back) == mapState(m));
     }
 }
 
 TEST(MapFormat, WriterSetsEveryKey)
 {
     const Map m(ContentId::create(), u"Empty"_s);
-    const QJsonObject json = written(m);
+    const QJsonObject json = writtenMap(m);
     EXPECT_EQ(json.keys(),
         (QStringList { u"distanceUnit"_s, u"gridColumns"_s, u"gridKind"_s, u"imageAssetPath"_s, u"pins"_s, u"regions"_s,
             u"routes"_s, u"title"_s, u"tokens"_s, u"travelSpeedPerHour"_s, u"widthDistance"_s }));
@@ -86,9 +86,9 @@ TEST(MapFormat, WriterSetsEveryKey)
 
 TEST(MapFormat, OnlyTitleGivesTheDefaults)
 {
-    const std::unique_ptr<Map> m = read(parse(R"({"id": "x", "type": "map", "title": "Atlas"})"));
+    const std::unique_ptr<Map> m = readMap(parseMap(R"({"id": "x", "type": "map", "title": "Atlas"})"));
     const Map fresh(ContentId::create(), u"Atlas"_s);
-    EXPECT_TRUE(state(*m) == state(fresh));
+    EXPECT_TRUE(mapState(*m) == mapState(fresh));
     EXPECT_EQ(m->distanceUnit(), u"km");
     EXPECT_EQ(m->travelSpeedPerHour(), 5.0);
     EXPECT_EQ(m->gridColumns(), 16);
@@ -124,7 +124,7 @@ TEST(MapFormat, ScalarFallbacks)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        const std::unique_ptr<Map> m = read(parse(row.json));
+        const std::unique_ptr<Map> m = readMap(parseMap(row.json));
         EXPECT_EQ(m->travelSpeedPerHour(), row.speed);
         EXPECT_EQ(m->distanceUnit(), row.unit);
         EXPECT_EQ(m->widthDistance(), row.width);
@@ -146,7 +146,7 @@ TEST(MapFormat, ListElementFallbacks)
         "tokens": [{"color": "#112233", "linkedEntityId": "0F8FAD5B-D9CB-469F-A165-70867728950E"}],
         "unknown": 1
     })";
-    const std::unique_ptr<Map> m = read(parse(text));
+    const std::unique_ptr<Map> m = readMap(parseMap(text));
     const ContentId known = ContentId::fromString(u"0f8fad5b-d9cb-469f-a165-70867728950e");
 
     ASSERT_EQ(m->regions().size(), 3u);
@@ -160,7 +160,7 @@ TEST(MapFormat, ListElementFallbacks)
 
     // Ids read with braces or capitals are written back in the plain form; a
     // null id is written as the empty string.
-    const QJsonObject json = written(*m);
+    const QJsonObject json = writtenMap(*m);
     const QJsonObject region = json.value(u"regions").toArray().at(2).toObject();
     EXPECT_EQ(region.value(u"linkedEntityId").toString(), known.toString());
     EXPECT_EQ(region.value(u"linkedMapId").toString(), QString());
@@ -171,6 +171,6 @@ TEST(MapFormat, GridKindOutsideTheTableIsWrittenAsNone)
 {
     Map m(ContentId::create(), QString());
     m.setGridKind(5);
-    EXPECT_EQ(written(m).value(u"gridKind").toString(), u"none");
-    EXPECT_EQ(read(written(m))->gridKind(), 0);
+    EXPECT_EQ(writtenMap(m).value(u"gridKind").toString(), u"none");
+    EXPECT_EQ(readMap(writtenMap(m))->gridKind(), 0);
 }

@@ -19,17 +19,17 @@ using core::media::MediaKind;
 
 namespace {
 
-auto state(const Media &m)
+auto mediaState(const Media &m)
 {
     return std::make_tuple(m.kind(), m.caption(), m.assetPath(), m.annotations(), m.crop());
 }
 
-std::unique_ptr<Media> read(const char *text)
+std::unique_ptr<Media> readMedia(const char *text)
 {
     return app::persistence::readMediaObject(ContentId::create(), QJsonDocument::fromJson(QByteArray(text)).object());
 }
 
-QJsonObject written(const Media &m)
+QJsonObject writtenMedia(const Media &m)
 {
     QJsonObject json;
     app::persistence::writeMediaObject(json, m);
@@ -47,17 +47,17 @@ TEST(MediaFormat, RoundTrip)
         m.addAnnotation(MediaAnnotation { AnnotationType::text, 0, 0, 0, 0, QString(), u"Signed here"_s });
         if (cropped)
             m.setCrop(MediaCrop { 10, 20, 110, 220 });
-        const QJsonObject json = written(m);
+        const QJsonObject json = writtenMedia(m);
         EXPECT_EQ(json.contains(u"crop"), cropped);
         const auto back
             = app::persistence::readMediaObject(m.id(), QJsonDocument::fromJson(QJsonDocument(json).toJson()).object());
-        EXPECT_TRUE(state(*back) == state(m)) << cropped;
+        EXPECT_TRUE(mediaState(*back) == mediaState(m)) << cropped;
     }
 }
 
 TEST(MediaFormat, WriterSetsItsKeys)
 {
-    const QJsonObject json = written(Media(ContentId::create(), MediaKind::image, QString()));
+    const QJsonObject json = writtenMedia(Media(ContentId::create(), MediaKind::image, QString()));
     EXPECT_EQ(json.keys(), (QStringList { u"annotations"_s, u"assetPath"_s, u"caption"_s, u"kind"_s }));
     EXPECT_EQ(json.value(u"kind").toString(), u"image");
 }
@@ -77,12 +77,12 @@ TEST(MediaFormat, CropFallbacks)
         { "empty object", R"({"crop": {}})", MediaCrop {} },
     };
     for (const auto &row : rows)
-        EXPECT_EQ(read(row.json)->crop(), row.crop) << row.name;
+        EXPECT_EQ(readMedia(row.json)->crop(), row.crop) << row.name;
 }
 
 TEST(MediaFormat, NamesFallBack)
 {
-    const auto m = read(R"({
+    const auto m = readMedia(R"({
         "kind": "Image",
         "caption": 3,
         "annotations": [{"type": "circle", "x2": 4, "color": "#123456"}, "junk", {"type": "ellipse"}]
@@ -92,13 +92,13 @@ TEST(MediaFormat, NamesFallBack)
     EXPECT_EQ(m->annotations(),
         (std::vector<MediaAnnotation> { { AnnotationType::rectangle, 0, 0, 4, 0, u"#123456"_s, {} }, {},
             { AnnotationType::ellipse, 0, 0, 0, 0, {}, {} } }));
-    EXPECT_EQ(read(R"({"kind": "audio"})")->kind(), MediaKind::audio);
+    EXPECT_EQ(readMedia(R"({"kind": "audio"})")->kind(), MediaKind::audio);
 
     // A kind or type outside its table writes an empty name, which reads back
     // as other or rectangle.
     Media odd(ContentId::create(), static_cast<MediaKind>(8), QString());
     odd.addAnnotation(MediaAnnotation { static_cast<AnnotationType>(6), 0, 0, 0, 0, {}, {} });
-    const QJsonObject json = written(odd);
+    const QJsonObject json = writtenMedia(odd);
     EXPECT_EQ(json.value(u"kind").toString(), QString());
     const auto back = app::persistence::readMediaObject(odd.id(), json);
     EXPECT_EQ(back->kind(), MediaKind::other);

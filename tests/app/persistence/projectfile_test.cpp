@@ -20,7 +20,7 @@ using iw::core::project::Project;
 
 namespace {
 
-QJsonObject parse(const QByteArray &json)
+QJsonObject parseProjectFile(const QByteArray &json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -101,7 +101,7 @@ TEST(ProjectFile, EveryKeyRoundTrips)
 
 TEST(ProjectFile, NewProjectWritesDefaults)
 {
-    const QJsonObject expected = parse(R"({
+    const QJsonObject expected = parseProjectFile(R"({
         "pinned": [], "savedSearches": [], "entityTemplates": [], "audiences": [], "defaultAudiences": [],
         "plotThreads": [], "continuityRules": [], "timelineEras": [], "timelineMarkers": [],
         "timelineBookmarks": [], "beatSheet": {}, "mounts": [], "writingLog": [],
@@ -131,7 +131,7 @@ TEST(ProjectFile, NewProjectWritesDefaults)
     ASSERT_TRUE(saveProject(**loaded, dir.path()).ok());
     QFile file(QDir(dir.path()).filePath(QStringLiteral("project.json")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(parse(file.readAll()), expected);
+    EXPECT_EQ(parseProjectFile(file.readAll()), expected);
 }
 
 TEST(ProjectFile, ReadingForgivesAndNormalises)
@@ -165,7 +165,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("writingLog").toArray(),
-                    parse(R"({"a": [{"date": "2024-01-02", "words": 500},
+                    parseProjectFile(R"({"a": [{"date": "2024-01-02", "words": 500},
                                        {"date": "2024-01-05", "words": 2147483647}]})")
                         .value("a")
                         .toArray());
@@ -179,7 +179,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("writingGoal").toObject(),
-                    parse(R"({"dailyWordTarget": 0, "manuscriptWordTarget": 5000})"));
+                    parseProjectFile(R"({"dailyWordTarget": 0, "manuscriptWordTarget": 5000})"));
             } },
         { "entity template without a category; non-string values read empty",
             R"({"entityTemplates": [{"name": "T", "categoryId": "bad", "fieldValues": {"a": 1, "b": "x"}},
@@ -192,7 +192,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("entityTemplates").toArray(),
-                    parse(R"({"a": [{"name": "T", "fieldValues": {"a": "", "b": "x"}},
+                    parseProjectFile(R"({"a": [{"name": "T", "fieldValues": {"a": "", "b": "x"}},
                                        {"name": "U", "fieldValues": {}}]})")
                         .value("a")
                         .toArray());
@@ -209,7 +209,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("beatSheet").toObject(),
-                    parse("{\"templateId\": \"hero\", \"assignments\": [{\"beatName\": \"Call\", \"documentId\": \""
+                    parseProjectFile("{\"templateId\": \"hero\", \"assignments\": [{\"beatName\": \"Call\", \"documentId\": \""
                         + kNilId.toUtf8() + "\"}, {\"beatName\": \"\", \"documentId\": \"" + kNilId.toUtf8()
                         + "\"}]}"));
             } },
@@ -226,7 +226,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("plotThreads").toArray().at(0).toObject(),
-                    parse(R"({"id": "t", "name": "N", "color": "", "description": ""})"));
+                    parseProjectFile(R"({"id": "t", "name": "N", "color": "", "description": ""})"));
             } },
         { "audiences keep order and duplicates; unknown keys are not written back",
             R"({"audiences": ["b", 1, "a", "b"], "defaultAudiences": ["z", "y", "z"], "propertyMigration": 3,
@@ -246,7 +246,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
         SCOPED_TRACE(row.name);
         Project project;
         project.addObject(createObject(present, ObjectKind::document, QJsonObject()));
-        readProjectFileJson(project, parse(row.json));
+        readProjectFileJson(project, parseProjectFile(row.json));
         row.checkLoaded(project);
         row.checkWritten(projectFileToJson(project));
     }
@@ -256,7 +256,7 @@ TEST(ProjectFile, CalendarAndTimelineRecordsReadForgivingly)
 {
     // Values of the wrong type read as the defaults and are written back in
     // their proper form.
-    const QJsonObject json = parse(R"({
+    const QJsonObject json = parseProjectFile(R"({
         "calendar": "odd", "reckonings": {"not": "an array"}, "timelineView": [1, 2],
         "continuityRules": [{"id": "r", "comparison": "LESS-than", "instant": null}],
         "timelineEras": "x", "timelineMarkers": 4, "timelineBookmarks": null, "timelineViewPresets": {}
@@ -275,7 +275,7 @@ TEST(ProjectFile, CalendarAndTimelineRecordsReadForgivingly)
     EXPECT_EQ(written.value("reckonings"), QJsonArray());
     EXPECT_EQ(written.value("timelineView"), projectFileToJson(Project()).value("timelineView"));
     EXPECT_EQ(written.value("continuityRules"),
-        parse(R"({"a": [{"id": "r", "name": "",
+        parseProjectFile(R"({"a": [{"id": "r", "name": "",
         "entityId": "00000000-0000-0000-0000-000000000000", "fieldKey": "", "comparison": "lessThan",
         "value": "", "instant": 0}]})")
             .value("a"));

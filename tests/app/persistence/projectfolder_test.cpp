@@ -36,7 +36,7 @@ QByteArray indented(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-QJsonObject parse(const char *json)
+QJsonObject parseProjectFolder(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
@@ -69,7 +69,7 @@ std::optional<ObjectKind> kindWithoutFormat()
 // own (nested values, numbers, nulls) and every shared key set.
 std::unique_ptr<ContentObject> opaqueMap(ContentId id)
 {
-    auto object = createObject(id, kindWithoutFormat().value_or(ObjectKind::document), parse(R"({
+    auto object = createObject(id, kindWithoutFormat().value_or(ObjectKind::document), parseProjectFolder(R"({
         "name": "Coast", "width": 1024, "ratio": 0.75, "nothing": null,
         "regions": [{"name": "North", "points": [[0, 1], [2.5, -3]]}],
         "visibleTo": ["gm", "players"], "tags": ["b", "a"], "locked": true, "aiExcluded": true,
@@ -100,13 +100,13 @@ StoredForm storedForm(const Project &project)
     return form;
 }
 
-std::unique_ptr<Project> richProject()
+std::unique_ptr<Project> richFolderProject()
 {
     auto project = std::make_unique<Project>();
     const ContentId mapId = ContentId::create();
     project->addObject(opaqueMap(mapId));
     project->addObject(
-        createObject(ContentId::create(), ObjectKind::document, parse(R"({"title": "Chapter", "body": "Once."})")));
+        createObject(ContentId::create(), ObjectKind::document, parseProjectFolder(R"({"title": "Chapter", "body": "Once."})")));
     project->setPinned(mapId, true);
     project->setAudiences({ QStringLiteral("gm"), QStringLiteral("players") });
     project->setPlotThreads({ { QStringLiteral("t1"), QStringLiteral("Main"), QStringLiteral("#112233"),
@@ -120,7 +120,7 @@ std::unique_ptr<Project> richProject()
     return project;
 }
 
-Project &loadOk(const QString &folder, std::unique_ptr<Project> &holder)
+Project &loadFolderOk(const QString &folder, std::unique_ptr<Project> &holder)
 {
     auto loaded = loadProject(folder);
     EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? QString() : loaded.message()).toStdString();
@@ -134,11 +134,11 @@ TEST(ProjectFolder, SaveThenLoadGivesAnEqualProject)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto project = richProject();
+    auto project = richFolderProject();
     ASSERT_TRUE(saveProject(*project, dir.path()).ok());
 
     std::unique_ptr<Project> loaded;
-    loadOk(dir.path(), loaded);
+    loadFolderOk(dir.path(), loaded);
     EXPECT_EQ(storedForm(*loaded), storedForm(*project));
     EXPECT_EQ(loaded->objectIds(), project->objectIds());
     EXPECT_EQ(loaded->plotThreads(), project->plotThreads());
@@ -209,7 +209,7 @@ TEST(ProjectFolder, UnknownKindIsWrittenBackByteForByte)
     ASSERT_TRUE(writeBytes(objectPath(source.path(), id), bytes));
 
     std::unique_ptr<Project> loaded;
-    Project &project = loadOk(source.path(), loaded);
+    Project &project = loadFolderOk(source.path(), loaded);
     ASSERT_TRUE(project.contains(id));
     ASSERT_TRUE(saveProject(project, target.path()).ok());
     EXPECT_EQ(readBytes(objectPath(target.path(), id)), bytes);
@@ -224,7 +224,7 @@ TEST(ProjectFolder, UnchangedProjectWritesNoFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto project = richProject();
+    auto project = richFolderProject();
     ASSERT_TRUE(saveProject(*project, dir.path()).ok());
     const auto before = stampsBelow(dir.path());
     ASSERT_EQ(before.size(), 4u); // two objects, one category, project.json
@@ -234,7 +234,7 @@ TEST(ProjectFolder, UnchangedProjectWritesNoFile)
 
     // A freshly loaded project is unchanged too.
     std::unique_ptr<Project> loaded;
-    loadOk(dir.path(), loaded);
+    loadFolderOk(dir.path(), loaded);
     ASSERT_TRUE(saveProject(*loaded, dir.path()).ok());
     EXPECT_EQ(stampsBelow(dir.path()), before);
 }
@@ -278,7 +278,7 @@ TEST(ProjectFolder, OneChangeWritesThatObjectAndProjectJsonLast)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto project = richProject();
+    auto project = richFolderProject();
     ASSERT_TRUE(saveProject(*project, dir.path()).ok());
     const ContentId changed = project->objectIds().back();
 
@@ -300,7 +300,7 @@ TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto project = richProject();
+    auto project = richFolderProject();
     ASSERT_TRUE(saveProject(*project, dir.path()).ok());
 
     const ContentId removed = project->objectIds().front();
@@ -321,7 +321,7 @@ TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
               .filePath(QStringLiteral("taxonomy/") + CategoryId::create().toString() + QStringLiteral(".json"));
 
     std::unique_ptr<Project> loaded;
-    Project &reloaded = loadOk(dir.path(), loaded);
+    Project &reloaded = loadFolderOk(dir.path(), loaded);
     ASSERT_TRUE(reloaded.contains(renamed));
     reloaded.takeObject(removed);
     for (const CategoryId &id : reloaded.taxonomy().categoryIds())
@@ -448,7 +448,7 @@ TEST(ProjectFolder, DuplicateCategoriesKeepTheFirstInNameOrder)
     ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("taxonomy/b.json")), category("Second")));
     ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("taxonomy/a.json")), category("First")));
     std::unique_ptr<Project> loaded;
-    Project &project = loadOk(dir.path(), loaded);
+    Project &project = loadFolderOk(dir.path(), loaded);
     ASSERT_EQ(project.taxonomy().categoryIds().size(), 1u);
     EXPECT_EQ(project.taxonomy().category(id)->name(),
         QStringLiteral("First"));
@@ -458,7 +458,7 @@ TEST(ProjectFolder, FailedWriteStopsTheSaveAndRemovesNothing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto project = richProject();
+    auto project = richFolderProject();
     ASSERT_TRUE(saveProject(*project, dir.path()).ok());
     const QByteArray projectJson = readBytes(QDir(dir.path()).filePath(QStringLiteral("project.json")));
 
@@ -523,7 +523,7 @@ TEST(ProjectFolder, SharedKeysReadAndWrite)
     if (!opaqueKind)
         GTEST_SKIP() << "every kind has its format";
     const ContentId id = ContentId::create();
-    const auto object = createObject(id, *opaqueKind, parse(R"({
+    const auto object = createObject(id, *opaqueKind, parseProjectFolder(R"({
         "visibleTo": ["gm", 3, "gm"], "tags": "not an array", "locked": "yes", "aiExcluded": 1,
         "plotThreadIds": ["", "b", 4, "a", "b"]
     })"));

@@ -14,19 +14,19 @@ using research::SourceType;
 
 namespace {
 
-QJsonObject throughText(const QJsonObject &object)
+QJsonObject researchThroughText(const QJsonObject &object)
 {
     return QJsonDocument::fromJson(QJsonDocument(object).toJson(QJsonDocument::Indented)).object();
 }
 
-template <typename T, typename Writer> QJsonObject written(const T &object, Writer write)
+template <typename T, typename Writer> QJsonObject writtenResearch(const T &object, Writer write)
 {
     QJsonObject json;
     write(object, json);
-    return throughText(json);
+    return researchThroughText(json);
 }
 
-QJsonObject parse(const char *json)
+QJsonObject parseResearch(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
@@ -48,7 +48,7 @@ void expectSameComment(const Comment &a, const Comment &b)
 TEST(SourceFormat, RoundTrip)
 {
     Source s(ContentId::create(), SourceType::paperConference, u"On Maps"_s);
-    QJsonObject json = written(s, writeSource);
+    QJsonObject json = writtenResearch(s, writeSource);
     EXPECT_EQ(json.keys(), (QStringList { u"citationKey"_s, u"fields"_s, u"sourceType"_s, u"title"_s }));
     EXPECT_EQ(json.value(u"sourceType").toString(), u"paper-conference");
     EXPECT_TRUE(json.value(u"fields").toObject().isEmpty());
@@ -58,7 +58,7 @@ TEST(SourceFormat, RoundTrip)
 
     s.setCitationKey(u"kim2020"_s);
     s.setFields({ { u"author"_s, u"Kim"_s }, { u"year"_s, u"2020"_s } });
-    back = readSource(s.id(), written(s, writeSource));
+    back = readSource(s.id(), writtenResearch(s, writeSource));
     EXPECT_EQ(back->citationKey(), u"kim2020");
     EXPECT_EQ(back->fields(), s.fields());
 }
@@ -66,8 +66,8 @@ TEST(SourceFormat, RoundTrip)
 TEST(SourceFormat, LenientReading)
 {
     for (const char *json : { R"({"sourceType": "Book"})", R"({})", R"({"sourceType": 3})" })
-        EXPECT_EQ(readSource(ContentId::create(), parse(json))->sourceType(), SourceType::other) << json;
-    auto s = readSource(ContentId::create(), parse(R"({"fields": {"year": 1999, "place": "Oslo"}, "title": 4})"));
+        EXPECT_EQ(readSource(ContentId::create(), parseResearch(json))->sourceType(), SourceType::other) << json;
+    auto s = readSource(ContentId::create(), parseResearch(R"({"fields": {"year": 1999, "place": "Oslo"}, "title": 4})"));
     EXPECT_EQ(s->field(u"year"), QString());
     EXPECT_EQ(s->field(u"place"), u"Oslo"_s);
     EXPECT_TRUE(s->title().isEmpty());
@@ -77,7 +77,7 @@ TEST(CommentFormat, ThreadRoundTrip)
 {
     const QDateTime created(QDate(2025, 3, 1), QTime(14, 5, 9, 120), Qt::UTC);
     Comment first(ContentId::create(), ContentId::create(), u"ed"_s, u"Tighten *this*."_s, created);
-    QJsonObject json = written(first, writeComment);
+    QJsonObject json = writtenResearch(first, writeComment);
     EXPECT_EQ(json.keys(),
         (QStringList { u"anchor"_s, u"author"_s, u"body"_s, u"createdAt"_s, u"parentId"_s, u"resolved"_s, u"targetId"_s,
             u"updatedAt"_s }));
@@ -90,7 +90,7 @@ TEST(CommentFormat, ThreadRoundTrip)
     reply.setAnchor(u"the passage"_s);
     reply.setResolved(true);
     reply.setUpdatedAt(created.addSecs(7200));
-    json = written(reply, writeComment);
+    json = writtenResearch(reply, writeComment);
     EXPECT_EQ(json.value(u"parentId").toString(), first.id().toString());
     expectSameComment(*readComment(reply.id(), json), reply);
 }
@@ -98,17 +98,17 @@ TEST(CommentFormat, ThreadRoundTrip)
 TEST(CommentFormat, LenientReading)
 {
     auto c = readComment(
-        ContentId::create(), parse(R"({"createdAt": "2025-03-01T15:05:09.120+01:00", "updatedAt": "yesterday",
+        ContentId::create(), parseResearch(R"({"createdAt": "2025-03-01T15:05:09.120+01:00", "updatedAt": "yesterday",
                                    "resolved": "true", "targetId": "junk"})"));
     EXPECT_EQ(c->createdAt(), QDateTime(QDate(2025, 3, 1), QTime(14, 5, 9, 120), Qt::UTC)); // same moment
     EXPECT_EQ(c->updatedAt(), c->createdAt());
     EXPECT_FALSE(c->isResolved());
     EXPECT_TRUE(c->targetId().isNull());
 
-    c = readComment(ContentId::create(), parse(R"({"body": "no dates"})"));
+    c = readComment(ContentId::create(), parseResearch(R"({"body": "no dates"})"));
     EXPECT_FALSE(c->createdAt().isValid());
     EXPECT_EQ(c->updatedAt(), c->createdAt());
-    const QJsonObject json = written(*c, writeComment);
+    const QJsonObject json = writtenResearch(*c, writeComment);
     EXPECT_EQ(json.value(u"createdAt").toString(), QString());
     EXPECT_EQ(json.value(u"updatedAt").toString(), QString());
     EXPECT_EQ(json.value(u"createdAt").type(), QJsonValue::String);

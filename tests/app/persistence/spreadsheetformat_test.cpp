@@ -17,14 +17,14 @@ using iw::core::foundation::ContentId;
 
 namespace {
 
-QJsonObject parse(const char *json)
+QJsonObject parseSpreadsheet(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-std::unique_ptr<Spreadsheet> read(const char *json)
+std::unique_ptr<Spreadsheet> readSpreadsheet(const char *json)
 {
-    return readSpreadsheetObject(ContentId::create(), parse(json));
+    return readSpreadsheetObject(ContentId::create(), parseSpreadsheet(json));
 }
 
 } // namespace
@@ -89,7 +89,7 @@ TEST(SpreadsheetFormat, EmptySheetWritesEveryKey)
         "rowHeights", "title" };
     EXPECT_EQ(json.keys(), keys);
     EXPECT_EQ(json.value(QLatin1StringView("linkedCategoryId")), QJsonValue(QString()));
-    EXPECT_TRUE(read("{\"linkedCategoryId\": \"\"}")->linkedCategoryId().isNull());
+    EXPECT_TRUE(readSpreadsheet("{\"linkedCategoryId\": \"\"}")->linkedCategoryId().isNull());
 }
 
 TEST(SpreadsheetFormat, GridCounts)
@@ -107,7 +107,7 @@ TEST(SpreadsheetFormat, GridCounts)
         { "{\"rowCount\": 1e12}", 100, 26 },
     };
     for (const auto &c : cases) {
-        const std::unique_ptr<Spreadsheet> sheet = read(c.json);
+        const std::unique_ptr<Spreadsheet> sheet = readSpreadsheet(c.json);
         EXPECT_EQ(sheet->rowCount(), c.rows) << c.json;
         EXPECT_EQ(sheet->columnCount(), c.columns) << c.json;
     }
@@ -139,18 +139,18 @@ TEST(SpreadsheetFormat, CellElements)
         { "cells not an array", "{\"cells\": {\"row\": 1}}", {} },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(read(c.json)->cells(), c.expected) << c.name;
+        EXPECT_EQ(readSpreadsheet(c.json)->cells(), c.expected) << c.name;
 }
 
 TEST(SpreadsheetFormat, FormatElements)
 {
-    EXPECT_TRUE(read("{\"formats\": [{}]}")->formats().empty());
-    EXPECT_TRUE(read("{\"formats\": [{\"decimalPlaces\": 4}]}")->formats().empty());
-    EXPECT_TRUE(read("{\"formats\": [{\"alignment\": \"Center\"}]}")->formats().empty());
-    EXPECT_TRUE(read("{\"formats\": [{\"row\": -2, \"bold\": true}]}")->formats().empty());
+    EXPECT_TRUE(readSpreadsheet("{\"formats\": [{}]}")->formats().empty());
+    EXPECT_TRUE(readSpreadsheet("{\"formats\": [{\"decimalPlaces\": 4}]}")->formats().empty());
+    EXPECT_TRUE(readSpreadsheet("{\"formats\": [{\"alignment\": \"Center\"}]}")->formats().empty());
+    EXPECT_TRUE(readSpreadsheet("{\"formats\": [{\"row\": -2, \"bold\": true}]}")->formats().empty());
 
     const std::unique_ptr<Spreadsheet> sheet
-        = read("{\"formats\": [{\"row\": 2, \"column\": 1, \"bold\": true, \"numberFormat\": \"percent\","
+        = readSpreadsheet("{\"formats\": [{\"row\": 2, \"column\": 1, \"bold\": true, \"numberFormat\": \"percent\","
                " \"decimalPlaces\": 40, \"fontPointSize\": -9},"
                " {\"row\": 3, \"bold\": true}, {\"row\": 3}]}");
     ASSERT_EQ(sheet->formats().size(), 1u);
@@ -165,14 +165,14 @@ TEST(SpreadsheetFormat, FormatElements)
 TEST(SpreadsheetFormat, SizesAndLink)
 {
     const std::unique_ptr<Spreadsheet> sheet
-        = read("{\"columnWidths\": [{\"index\": 2, \"size\": 0}, {\"index\": 1, \"size\": 50}, {\"size\": 9},"
+        = readSpreadsheet("{\"columnWidths\": [{\"index\": 2, \"size\": 0}, {\"index\": 1, \"size\": 50}, {\"size\": 9},"
                " {\"index\": 1, \"size\": 60}], \"rowHeights\": [{\"index\": 4, \"size\": 25}],"
                " \"linkedCategoryId\": \"{0f8fad5b-d9cb-469f-a165-70867728950e}\"}");
     EXPECT_EQ(sheet->columnWidths(), (std::map<int, int> { { 0, 9 }, { 1, 60 } }));
     EXPECT_EQ(sheet->rowHeights(), (std::map<int, int> { { 4, 25 } }));
     EXPECT_EQ(sheet->linkedCategoryId().toString(), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
-    EXPECT_TRUE(read("{\"linkedCategoryId\": \"nonsense\"}")->linkedCategoryId().isNull());
-    EXPECT_TRUE(read("{\"linkedCategoryId\": 12}")->linkedCategoryId().isNull());
+    EXPECT_TRUE(readSpreadsheet("{\"linkedCategoryId\": \"nonsense\"}")->linkedCategoryId().isNull());
+    EXPECT_TRUE(readSpreadsheet("{\"linkedCategoryId\": 12}")->linkedCategoryId().isNull());
 
     EXPECT_EQ(writeSizeMap({ { 3, 10 }, { 1, 20 } }),
         (QJsonArray { QJsonObject { { QLatin1StringView("index"), 1 }, { QLatin1StringView("size"), 20 } },

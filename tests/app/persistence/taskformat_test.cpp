@@ -17,18 +17,18 @@ using core::task::TaskSubmission;
 
 namespace {
 
-auto state(const Task &t)
+auto taskState(const Task &t)
 {
     return std::make_tuple(t.title(), t.description(), t.done(), t.priority(), t.dueDate(), t.board(), t.status(),
         t.targetId(), t.sortIndex(), t.submission());
 }
 
-std::unique_ptr<Task> read(const char *text)
+std::unique_ptr<Task> readTask(const char *text)
 {
     return app::persistence::readTaskObject(ContentId::create(), QJsonDocument::fromJson(QByteArray(text)).object());
 }
 
-QJsonObject written(const Task &t)
+QJsonObject writtenTask(const Task &t)
 {
     QJsonObject json;
     app::persistence::writeTaskObject(json, t);
@@ -37,7 +37,7 @@ QJsonObject written(const Task &t)
 
 std::unique_ptr<Task> roundTrip(const Task &t)
 {
-    const QByteArray bytes = QJsonDocument(written(t)).toJson();
+    const QByteArray bytes = QJsonDocument(writtenTask(t)).toJson();
     return app::persistence::readTaskObject(t.id(), QJsonDocument::fromJson(bytes).object());
 }
 
@@ -79,7 +79,7 @@ TEST(TaskFormat, RoundTrip)
         Task t(ContentId::create(), u"Query letters"_s);
         row.fill(t);
         const auto back = roundTrip(t);
-        EXPECT_TRUE(state(*back) == state(t)) << row.name;
+        EXPECT_TRUE(taskState(*back) == taskState(t)) << row.name;
     }
 }
 
@@ -87,7 +87,7 @@ TEST(TaskFormat, WrittenForm)
 {
     Task t(ContentId::create(), u"T"_s);
     t.setDueDate(QDate(2024, 3, 5));
-    QJsonObject json = written(t);
+    QJsonObject json = writtenTask(t);
     EXPECT_EQ(json.keys(),
         (QStringList { u"board"_s, u"description"_s, u"done"_s, u"dueDate"_s, u"priority"_s, u"sortIndex"_s,
             u"status"_s, u"targetId"_s, u"title"_s }));
@@ -97,7 +97,7 @@ TEST(TaskFormat, WrittenForm)
     EXPECT_TRUE(json.value(u"done").isBool());
 
     t.setSubmission(TaskSubmission { u"Agent"_s, SubmissionKind::contest, QDate(), QString() });
-    json = written(t);
+    json = writtenTask(t);
     EXPECT_EQ(json.value(u"submission").toObject().keys(),
         (QStringList { u"kind"_s, u"notes"_s, u"recipient"_s, u"submittedOn"_s }));
     EXPECT_EQ(json.value(u"submission").toObject().value(u"kind").toString(), u"contest");
@@ -109,21 +109,21 @@ TEST(TaskFormat, LossyCasesReadBackAsDefaults)
 {
     Task t(ContentId::create(), u"T"_s);
     t.setSubmission(TaskSubmission { QString(), SubmissionKind::contest, QDate(), QString() });
-    EXPECT_FALSE(written(t).contains(u"submission"));
+    EXPECT_FALSE(writtenTask(t).contains(u"submission"));
     EXPECT_EQ(roundTrip(t)->submission().kind, SubmissionKind::agent);
 
     t.setPriority(static_cast<TaskPriority>(9));
-    EXPECT_EQ(written(t).value(u"priority").toString(), QString());
+    EXPECT_EQ(writtenTask(t).value(u"priority").toString(), QString());
     EXPECT_EQ(roundTrip(t)->priority(), TaskPriority::normal);
 
     t.setSubmission(TaskSubmission { u"R"_s, static_cast<SubmissionKind>(12), QDate(), QString() });
-    EXPECT_EQ(written(t).value(u"submission").toObject().value(u"kind").toString(), QString());
+    EXPECT_EQ(writtenTask(t).value(u"submission").toObject().value(u"kind").toString(), QString());
     EXPECT_EQ(roundTrip(t)->submission().kind, SubmissionKind::agent);
 }
 
 TEST(TaskFormat, Fallbacks)
 {
-    const auto bare = read(R"({"title": "Bare"})");
+    const auto bare = readTask(R"({"title": "Bare"})");
     EXPECT_TRUE(bare->board().isEmpty());
     EXPECT_TRUE(bare->status().isEmpty());
     EXPECT_EQ(bare->priority(), TaskPriority::normal);
@@ -151,13 +151,13 @@ TEST(TaskFormat, Fallbacks)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        const auto t = read(row.json);
+        const auto t = readTask(row.json);
         EXPECT_EQ(t->priority(), row.priority);
         EXPECT_EQ(t->dueDate(), row.due);
         EXPECT_EQ(t->sortIndex(), row.sortIndex);
     }
 
-    const auto odd = read(R"({
+    const auto odd = readTask(R"({
         "done": "yes",
         "targetId": "{0F8FAD5B-D9CB-469F-A165-70867728950E}",
         "submission": {"kind": "Magazine", "submittedOn": "2024-02-30", "recipient": 4, "notes": "n"}
@@ -165,5 +165,5 @@ TEST(TaskFormat, Fallbacks)
     EXPECT_FALSE(odd->done());
     EXPECT_EQ(odd->targetId().toString(), u"0f8fad5b-d9cb-469f-a165-70867728950e");
     EXPECT_EQ(odd->submission(), (TaskSubmission { QString(), SubmissionKind::agent, QDate(), u"n"_s }));
-    EXPECT_EQ(written(*odd).value(u"targetId").toString(), u"0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_EQ(writtenTask(*odd).value(u"targetId").toString(), u"0f8fad5b-d9cb-469f-a165-70867728950e");
 }

@@ -17,7 +17,7 @@ using iw::core::project::Project;
 
 namespace {
 
-QJsonObject parseObject(const char *json)
+QJsonObject parseTimelineObject(const char *json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
@@ -25,12 +25,12 @@ QJsonObject parseObject(const char *json)
     return document.object();
 }
 
-QJsonObject throughText(const QJsonObject &object)
+QJsonObject timelineThroughText(const QJsonObject &object)
 {
     return QJsonDocument::fromJson(QJsonDocument(object).toJson(QJsonDocument::Indented)).object();
 }
 
-QStringList sortedKeys(std::initializer_list<const char *> keys)
+QStringList sortedTimelineKeys(std::initializer_list<const char *> keys)
 {
     QStringList list;
     for (const char *key : keys)
@@ -46,11 +46,11 @@ TimelineEvent &eventOf(Project &project, ContentId id)
 
 TimelineEventFields readEventFields(const char *json)
 {
-    return TimelineEventFields::of(*readTimelineEvent(ContentId::create(), parseObject(json)));
+    return TimelineEventFields::of(*readTimelineEvent(ContentId::create(), parseTimelineObject(json)));
 }
 
-constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t timelineInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t timelineInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr int intMax = std::numeric_limits<int>::max();
 constexpr int intMin = std::numeric_limits<int>::min();
 
@@ -63,8 +63,8 @@ TEST(TimelineFormat, TimelineObject)
     timeline.setSortIndex(intMin);
     QJsonObject object;
     timelineToJson(object, timeline);
-    EXPECT_EQ(object, parseObject(R"({"title": "Saga", "description": "Main", "sortIndex": -2147483648})"));
-    const auto read = readTimeline(sagaId, throughText(object));
+    EXPECT_EQ(object, parseTimelineObject(R"({"title": "Saga", "description": "Main", "sortIndex": -2147483648})"));
+    const auto read = readTimeline(sagaId, timelineThroughText(object));
     EXPECT_EQ(read->id(), sagaId);
     EXPECT_EQ(read->title(), QStringLiteral("Saga"));
     EXPECT_EQ(read->description(), QStringLiteral("Main"));
@@ -78,7 +78,7 @@ TEST(TimelineFormat, TimelineObject)
     for (const Row &row :
         { Row { "{}", 0 }, Row { R"({"sortIndex": 2.5})", 0 }, Row { R"({"sortIndex": 3000000000})", 0 },
             Row { R"({"sortIndex": "4"})", 0 }, Row { R"({"sortIndex": 4.0})", 4 } }) {
-        const auto t = readTimeline(sagaId, parseObject(row.json));
+        const auto t = readTimeline(sagaId, parseTimelineObject(row.json));
         EXPECT_EQ(t->sortIndex(), row.sortIndex) << row.json;
         EXPECT_TRUE(t->title().isEmpty());
     }
@@ -92,10 +92,10 @@ TEST(TimelineFormat, PlainEventWritesOnlyTheAlwaysKeys)
     QJsonObject object;
     timelineEventToJson(object, event);
     EXPECT_EQ(object.keys(),
-        sortedKeys({ "timelineId", "title", "startMinute", "durationMinutes", "ordinal", "participants", "locationId",
+        sortedTimelineKeys({ "timelineId", "title", "startMinute", "durationMinutes", "ordinal", "participants", "locationId",
             "description" }));
     EXPECT_EQ(object.value(u"locationId"), QJsonValue(QString()));
-    const auto read = readTimelineEvent(battleId, throughText(object));
+    const auto read = readTimelineEvent(battleId, timelineThroughText(object));
     EXPECT_EQ(TimelineEventFields::of(*read), TimelineEventFields::of(event));
 
     // Null timeline and location: empty strings, read back as null.
@@ -118,19 +118,19 @@ TEST(TimelineFormat, FullEventRoundTrips)
         const TimelineEvent &event = eventOf(project, id);
         QJsonObject object;
         timelineEventToJson(object, event);
-        const auto read = readTimelineEvent(id, throughText(object));
+        const auto read = readTimelineEvent(id, timelineThroughText(object));
         EXPECT_EQ(read->kind(), iw::core::content::ObjectKind::timeline_event);
         EXPECT_EQ(TimelineEventFields::of(*read), TimelineEventFields::of(event));
     }
     QJsonObject battle;
     timelineEventToJson(battle, eventOf(project, battleId));
     EXPECT_EQ(battle.keys(),
-        sortedKeys({ "timelineId", "title", "startMinute", "durationMinutes", "ordinal", "dateQualifier",
+        sortedTimelineKeys({ "timelineId", "title", "startMinute", "durationMinutes", "ordinal", "dateQualifier",
             "participants", "locationId", "parentId", "collapsed", "constraints", "sceneIds", "description",
             "styleColor", "styleLabel", "layer" }));
     EXPECT_EQ(battle.value(u"dateQualifier"), QJsonValue(QStringLiteral("circa")));
     EXPECT_EQ(battle.value(u"constraints"),
-        parseObject(R"({"c": [
+        parseTimelineObject(R"({"c": [
         {"otherId": "33333333-3333-4333-8333-333333333333", "kind": "during"},
         {"otherId": "55555555-5555-4555-8555-555555555555", "kind": "before"}]})")
             .value(u"c"));
@@ -161,8 +161,8 @@ TEST(TimelineFormat, ReadsDamagedEvents)
             [](TimelineEventFields &f) { f.startMinute = -77; } },
         { "edgeMinutes", R"({"startMinute": -9223372036854775808, "durationMinutes": 9223372036854775807})",
             [](TimelineEventFields &f) {
-                f.startMinute = int64Min;
-                f.durationMinutes = int64Max;
+                f.startMinute = timelineInt64Min;
+                f.durationMinutes = timelineInt64Max;
             } },
         { "fractionsAndText", R"({"startMinute": 1.5, "durationMinutes": "60", "ordinal": 2.5, "title": 3})",
             [](TimelineEventFields &) {} },
@@ -206,7 +206,7 @@ TEST(TimelineFormat, ProjectRecordsRoundTrip)
 {
     Project project;
     populateTimelineProject(project);
-    const QJsonObject file = throughText(QJsonObject {
+    const QJsonObject file = timelineThroughText(QJsonObject {
         { QStringLiteral("continuityRules"), continuityRulesToJson(project) },
         { QStringLiteral("timelineEras"), timelineErasToJson(project) },
         { QStringLiteral("timelineMarkers"), timelineMarkersToJson(project) },
@@ -234,24 +234,24 @@ TEST(TimelineFormat, WritesRecordsWithOptionalKeysOmitted)
     Project project;
     populateTimelineProject(project);
     EXPECT_EQ(timelineErasToJson(project),
-        parseObject(R"({"a": [
+        parseTimelineObject(R"({"a": [
         {"name": "Dark age", "startMinute": -100000, "endMinute": 5000, "color": "#202040"},
         {"name": "Backwards", "startMinute": 9000, "endMinute": 10}]})")
             .value(u"a")
             .toArray());
     EXPECT_EQ(timelineMarkersToJson(project),
-        parseObject(R"({"a": [
+        parseTimelineObject(R"({"a": [
         {"name": "Now", "instant": 123456, "isNow": true}, {"name": "Dawn", "instant": -7}]})")
             .value(u"a")
             .toArray());
     EXPECT_EQ(timelineBookmarksToJson(project),
-        parseObject(R"({"a": [
+        parseTimelineObject(R"({"a": [
         {"name": "Act one", "startMinute": 0, "endMinute": 86400},
         {"name": "Edge", "startMinute": -9223372036854775808, "endMinute": 9223372036854775807}]})")
             .value(u"a")
             .toArray());
     EXPECT_EQ(continuityRulesToJson(project),
-        parseObject(R"({"a": [
+        parseTimelineObject(R"({"a": [
         {"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "name": "Hero lives",
          "entityId": "44444444-4444-4444-8444-444444444444", "fieldKey": "status", "comparison": "oneOf",
          "value": "alive|wounded", "instant": -42},
@@ -262,20 +262,20 @@ TEST(TimelineFormat, WritesRecordsWithOptionalKeysOmitted)
             .toArray());
 
     const QJsonObject defaults = timelineViewSettingsToJson(TimelineViewSettings());
-    EXPECT_EQ(defaults, parseObject(R"({"colorBy": "none", "groupBy": "timeline", "density": "comfortable",
+    EXPECT_EQ(defaults, parseTimelineObject(R"({"colorBy": "none", "groupBy": "timeline", "density": "comfortable",
         "rowHeight": 0, "eventSize": 0, "showLabels": true, "labelPlacement": "auto", "labelFormat": "titleOnly",
         "showGridlines": true, "showDensityStrip": true, "showConflictMarks": true, "ordinalMode": false,
         "seriesShape": "line"})"));
     const QJsonObject unusual = timelineViewSettingsToJson(unusualViewSettings());
     EXPECT_EQ(unusual.value(u"labelPlacement"), QJsonValue(QStringLiteral("inline")));
     EXPECT_EQ(unusual.value(u"laneArrangements"),
-        parseObject(R"({"a": [
+        parseTimelineObject(R"({"a": [
         {"groupBy": "character", "label": "Hero", "hidden": true},
         {"groupBy": "location", "label": "Castle", "collapsed": true},
         {"groupBy": "none", "label": "All"}]})")
             .value(u"a"));
     EXPECT_EQ(unusual.value(u"seriesArrangements"),
-        parseObject(R"({"a": [
+        parseTimelineObject(R"({"a": [
         {"label": "Morale", "collapsed": true}, {"label": "Gold", "hidden": true}]})")
             .value(u"a"));
 
@@ -329,13 +329,13 @@ TEST(TimelineFormat, ReadsDamagedViewSettings)
         SCOPED_TRACE(row.name);
         TimelineViewSettings expected;
         row.expect(expected);
-        EXPECT_EQ(readTimelineViewSettings(parseObject(row.json)), expected);
+        EXPECT_EQ(readTimelineViewSettings(parseTimelineObject(row.json)), expected);
     }
 }
 
 TEST(TimelineFormat, ReadsDamagedProjectRecords)
 {
-    const QJsonObject file = parseObject(R"({
+    const QJsonObject file = parseTimelineObject(R"({
         "continuityRules": [
             {"comparison": "LESS-than", "instant": null, "entityId": "00000000-0000-0000-0000-000000000000"},
             {"comparison": "below", "entityId": "nonsense", "instant": 9223372036854775807},
@@ -354,7 +354,7 @@ TEST(TimelineFormat, ReadsDamagedProjectRecords)
     EXPECT_TRUE(rules[0].entityId.isNull());
     EXPECT_EQ(rules[1].comparison, ContinuityComparison::equals);
     EXPECT_TRUE(rules[1].entityId.isNull());
-    EXPECT_EQ(rules[1].instant, std::optional<std::int64_t>(int64Max));
+    EXPECT_EQ(rules[1].instant, std::optional<std::int64_t>(timelineInt64Max));
     EXPECT_EQ(rules[2].comparison, ContinuityComparison::equals);
     EXPECT_EQ(rules[2].instant, std::optional<std::int64_t>(0));
     EXPECT_EQ(rules[3], ContinuityRule());

@@ -18,7 +18,7 @@ using core::ttrpg::StatBlockStat;
 
 namespace {
 
-QJsonObject parse(const char *text)
+QJsonObject parseTtrpg(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
@@ -48,14 +48,14 @@ TEST(RandomTableFormat, RoundTrip)
 
 TEST(RandomTableFormat, EntryFallbacks)
 {
-    const auto t = app::persistence::readRandomTableObject(ContentId::create(), parse(R"({
+    const auto t = app::persistence::readRandomTableObject(ContentId::create(), parseTtrpg(R"({
         "entries": [{"text": "no weight"}, {"weight": 0}, {"weight": 1.5, "text": 7}, "junk", {"weight": -3}]
     })"));
     EXPECT_TRUE(t->title().isEmpty());
     EXPECT_EQ(t->entries(),
         (std::vector<RandomTableEntry> { { 1, u"no weight"_s }, { 0, {} }, { 1, {} }, { 1, {} }, { -3, {} } }));
     EXPECT_TRUE(
-        app::persistence::readRandomTableObject(ContentId::create(), parse(R"({"entries": {}})"))->entries().empty());
+        app::persistence::readRandomTableObject(ContentId::create(), parseTtrpg(R"({"entries": {}})"))->entries().empty());
 }
 
 TEST(StatBlockFormat, RoundTrip)
@@ -78,7 +78,7 @@ TEST(StatBlockFormat, RoundTrip)
 TEST(StatBlockFormat, MissingListsAreWrittenBackEmpty)
 {
     const auto b = app::persistence::readStatBlockObject(
-        ContentId::create(), parse(R"({"title": "Ooze", "stats": [], "notes": null})"));
+        ContentId::create(), parseTtrpg(R"({"title": "Ooze", "stats": [], "notes": null})"));
     EXPECT_TRUE(b->stats().empty());
     EXPECT_TRUE(b->actions().empty());
     EXPECT_TRUE(b->notes().isEmpty());
@@ -91,7 +91,7 @@ TEST(StatBlockFormat, MissingListsAreWrittenBackEmpty)
 
 TEST(StatBlockFormat, ElementFallbacks)
 {
-    const auto b = app::persistence::readStatBlockObject(ContentId::create(), parse(R"({
+    const auto b = app::persistence::readStatBlockObject(ContentId::create(), parseTtrpg(R"({
         "stats": [{"label": "AC"}, 3, {"value": "12"}],
         "actions": [{"text": "Bite"}, null]
     })"));

@@ -165,15 +165,34 @@ TEST(ZipWriter, NonAsciiNamesCarryTheUtf8Flag)
     EXPECT_EQ(ZipReader(archive).entryNames(), QStringList({QStringLiteral("plain.txt"), accented}));
 }
 
-TEST(ZipWriter, OverlongNameIsCutTo65535Bytes)
+// The length field holds 65,535 bytes; a longer name is cut before the
+// character that would not fit, so the stored name is still valid UTF-8.
+TEST(ZipWriter, OverlongNameIsCutBeforeACharacter)
 {
-    const QString name(35'000, QChar(0x00E9)); // 70,000 bytes of UTF-8
-    const QByteArray archive = writeZip({{name, "x"}});
-    EXPECT_EQ(u16At(archive, 26), 65'535);
-    EXPECT_EQ(u16At(archive, centralEntry(archive, 0) + 28), 65'535);
-    const ZipReader reader(archive);
-    ASSERT_EQ(reader.entryNames().size(), 1);
-    EXPECT_EQ(reader.read(reader.entryNames().first()), std::optional<QByteArray>("x"));
+    const struct
+    {
+        const char *name;
+        QString entryName;
+        int storedBytes;
+    } cases[] = {
+        {"two-byte characters, odd limit", QString(35'000, QChar(0x00E9)), 65'534},
+        {"two-byte characters after one ASCII byte", u'a' + QString(35'000, QChar(0x00E9)), 65'535},
+        {"three-byte characters ending on the limit", QString(30'000, QChar(0x20AC)), 65'535},
+        {"four-byte characters", u'x' + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(20'000), 65'533},
+        {"ASCII", QString(70'000, u'n'), 65'535},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray archive = writeZip({{c.entryName, "x"}});
+        EXPECT_EQ(u16At(archive, 26), c.storedBytes);
+        EXPECT_EQ(u16At(archive, centralEntry(archive, 0) + 28), c.storedBytes);
+        const QByteArray stored = archive.mid(30, c.storedBytes);
+        EXPECT_TRUE(QString::fromUtf8(stored).toUtf8() == stored) << "the stored name is valid UTF-8";
+        const ZipReader reader(archive);
+        ASSERT_EQ(reader.entryNames().size(), 1);
+        EXPECT_TRUE(c.entryName.startsWith(reader.entryNames().first()));
+        EXPECT_EQ(reader.read(reader.entryNames().first()), std::optional<QByteArray>("x"));
+    }
 }
 
 TEST(ZipWriter, MoreThan65535EntriesUseZip64Records)

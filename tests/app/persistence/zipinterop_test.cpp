@@ -129,6 +129,34 @@ TEST(ZipInterop, OurArchivesOpenInPythonZipfile)
     }
 }
 
+// A name past the 65,535 bytes of its length field is cut before a whole
+// character: outside tools refuse an archive whose flagged name is not UTF-8.
+TEST(ZipInterop, OverlongAccentedNameOpensInOutsideTools)
+{
+    const auto unzip = findTool(QStringLiteral("unzip"));
+    const auto python = findTool(QStringLiteral("python3"));
+    if (!unzip && !python)
+        GTEST_SKIP() << "neither unzip nor python3 is installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.zip"));
+    ASSERT_TRUE(writeFile(path, writeZip({{QString(32'768, QChar(0x00E9)), "x"}, {QStringLiteral("b.txt"), "y"}})));
+    if (unzip) {
+        // Info-ZIP keeps names of at most a few thousand bytes and warns that
+        // it shortens longer ones (exit code 1); both entries must test OK.
+        const auto test = runTool(*unzip, {QStringLiteral("-t"), path});
+        EXPECT_TRUE(test.exitCode == 0 || (test.exitCode == 1 && test.out.contains("filename too long")))
+            << test.out.constData() << test.err.constData();
+        EXPECT_EQ(test.out.count(" OK\n"), 2) << test.out.constData();
+    }
+    if (python) {
+        const QJsonObject dump = pythonDump(*python, path);
+        EXPECT_TRUE(dump.value(QStringLiteral("bad")).isNull());
+        const QJsonArray names = dump.value(QStringLiteral("names")).toArray();
+        ASSERT_EQ(names.size(), 2);
+        EXPECT_EQ(names.at(0).toString(), QString(32'767, QChar(0x00E9)));
+    }
+}
+
 TEST(ZipInterop, Zip64ArchiveOfManyEntriesOpensInOutsideTools)
 {
     const auto unzip = findTool(QStringLiteral("unzip"));

@@ -1,4 +1,5 @@
 #include "app/workspace/changedetection.h"
+#include "support/appfixture.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -7,18 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace iw::app::workspace;
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
+using iw::test::writeFile;
 
 TEST(ChangeDetection, TextFileRule)
 {

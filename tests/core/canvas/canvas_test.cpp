@@ -140,6 +140,9 @@ TEST(CanvasCommands, UndoAndRedoExactly)
         { "disconnect the last line",
             [](Board &b) { return std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b.canvas, b.s, b.p); },
             u"Disconnect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 3u); } },
+        { "disconnect the first line",
+            [](Board &b) { return std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b.canvas, b.q, b.p); },
+            u"Disconnect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 3u); } },
         { "disconnect nothing",
             [](Board &b) { return std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b.canvas, b.s, b.q); },
             u"Disconnect cards", [](const Board &b) { EXPECT_EQ(b.canvas.connections().size(), 4u); } },
@@ -165,14 +168,15 @@ TEST(CanvasCommands, UndoAndRedoExactly)
     }
 }
 
-// A line has no direction and its place in the list means nothing to the
-// board, so undoing a disconnection appends it with the ends as given.
-TEST(CanvasCommands, UndoneDisconnectionComesBackAtTheEnd)
+// The list is part of the file: undoing a disconnection puts the line back
+// at its place, with its ends as they were stored.
+TEST(CanvasCommands, UndoneDisconnectionComesBackInPlace)
 {
     Board b;
+    const std::vector<CanvasConnection> before = b.canvas.connections();
     undo::UndoStack stack;
     stack.push(std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b.canvas, b.p, b.r)); // stored as (r, p)
+    EXPECT_EQ(b.canvas.connections(), (std::vector<CanvasConnection> { { b.p, b.q }, { b.q, b.r }, { b.s, b.p } }));
     stack.undo();
-    EXPECT_EQ(b.canvas.connections(),
-        (std::vector<CanvasConnection> { { b.p, b.q }, { b.q, b.r }, { b.s, b.p }, { b.p, b.r } }));
+    EXPECT_EQ(b.canvas.connections(), before);
 }

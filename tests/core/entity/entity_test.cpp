@@ -106,6 +106,16 @@ const CommandCase kEntityCases[] = {
             return make<entity::SetEntityCategoryCommand>(c.entity(c.E), unknown);
         },
         [](Codex &c) { EXPECT_FALSE(c.project.taxonomy().contains(c.entity(c.E)->categoryId())); } },
+    { "checked move to a category beside it", "Move entity to category",
+        [](Codex &c) { return make<entity::SetEntityCategoryCommand>(c.taxonomy(), c.entity(c.E), c.T); },
+        [](Codex &c) { EXPECT_EQ(c.entity(c.E)->categoryId(), c.T); } },
+    { "checked move to a category hung below another entity", "Move entity to category",
+        [](Codex &c) { return make<entity::SetEntityCategoryCommand>(c.taxonomy(), c.entity(c.F), c.H2); },
+        [](Codex &c) { EXPECT_EQ(c.entity(c.F)->categoryId(), c.H2); } },
+    { "checked move to a category hung under the entity", "Move entity to category",
+        [](Codex &c) { return make<entity::SetEntityCategoryCommand>(c.taxonomy(), c.entity(c.E), c.H); }, nullptr },
+    { "checked move to a sub-category of one hung under the entity", "Move entity to category",
+        [](Codex &c) { return make<entity::SetEntityCategoryCommand>(c.taxonomy(), c.entity(c.E), c.H2); }, nullptr },
     { "aliases", "Set aliases",
         [](Codex &c) {
             return make<entity::SetEntityAliasesCommand>(c.entity(c.E), std::set<QString> { u"The Grey"_s });

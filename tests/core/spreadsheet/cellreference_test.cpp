@@ -94,6 +94,35 @@ TEST(CellReference, FormulaReferences)
         EXPECT_EQ(formulaReferences(QString::fromUtf8(c.formula)), c.expected) << c.name;
 }
 
+// Ranges that are each within the limit may not add up past it: a short
+// formula must not expand to hundreds of millions of cells.
+TEST(CellReference, FormulaReferencesBoundTheWholeExpansion)
+{
+    QString forty = QStringLiteral("SUM(");
+    for (int i = 0; i < 40; ++i)
+        forty += (i ? QStringLiteral(",") : QString()) + QStringLiteral("A1:D1000000");
+    forty += u')';
+    const struct
+    {
+        const char *name;
+        QString formula;
+        size_t count;
+        std::vector<CellRef> tail; // the last references listed
+    } cases[] = {
+        { "forty ranges of four million cells", forty, 4000000u, { { 999999, 3 } } },
+        { "a small range after a large one, singles kept", QStringLiteral("A1:C1000000+A1:B2+E5+F6"), 3000000u + 4u + 2u,
+            { { 1, 1 }, { 4, 4 }, { 5, 5 } } },
+        { "a range that fits after one that does not", QStringLiteral("A1:C1000000+A1:D1000000+A1:B2"), 3000004u,
+            { { 1, 0 }, { 1, 1 } } },
+    };
+    for (const auto &c : cases) {
+        const std::vector<CellRef> cells = formulaReferences(c.formula);
+        EXPECT_EQ(cells.size(), c.count) << c.name;
+        ASSERT_GE(cells.size(), c.tail.size()) << c.name;
+        EXPECT_EQ(std::vector<CellRef>(cells.end() - std::ptrdiff_t(c.tail.size()), cells.end()), c.tail) << c.name;
+    }
+}
+
 TEST(CellReference, ShiftFormulaReferences)
 {
     using enum ReferenceAxis;

@@ -18,7 +18,7 @@ CellFormat boldFormat()
     return format;
 }
 
-std::unique_ptr<Spreadsheet> sheetOf(const std::vector<CellEntry> &cells)
+std::unique_ptr<Spreadsheet> gridSheetOf(const std::vector<CellEntry> &cells)
 {
     auto sheet = std::make_unique<Spreadsheet>(ContentId::create(), QString());
     sheet->setCells(cells);
@@ -37,7 +37,7 @@ void apply(Spreadsheet &sheet, const SpreadsheetGridEdit &edit)
 TEST(GridOperations, InsertRowMovesCellsFormatsHeightsAndReferences)
 {
     const auto sheet
-        = sheetOf({ { 0, 0, "1" }, { 1, 0, "2" }, { 2, 0, "3" }, { 3, 0, "=SUM(A1:A3)+A2" }, { 0, 1, "=A3" } });
+        = gridSheetOf({ { 0, 0, "1" }, { 1, 0, "2" }, { 2, 0, "3" }, { 3, 0, "=SUM(A1:A3)+A2" }, { 0, 1, "=A3" } });
     sheet->setCellFormat(2, 0, boldFormat());
     sheet->setRowHeights({ { 0, 20 }, { 1, 30 }, { 2, 40 } });
     sheet->setColumnWidths({ { 0, 70 } });
@@ -59,7 +59,7 @@ TEST(GridOperations, InsertRowMovesCellsFormatsHeightsAndReferences)
 
 TEST(GridOperations, InsertColumnAtARenamesEveryReference)
 {
-    const auto sheet = sheetOf({ { 0, 0, "5" }, { 1, 1, "=A1" }, { 2, 2, "=\"A1\"&$a$1" } });
+    const auto sheet = gridSheetOf({ { 0, 0, "5" }, { 1, 1, "=A1" }, { 2, 2, "=\"A1\"&$a$1" } });
     sheet->setColumnWidths({ { 0, 50 }, { 3, 60 } });
     sheet->setRowHeights({ { 1, 22 } });
     const auto edit = insertColumn(*sheet, 0);
@@ -73,7 +73,7 @@ TEST(GridOperations, InsertColumnAtARenamesEveryReference)
 
 TEST(GridOperations, RemoveRowDropsRowAndBreaksReferencesIntoIt)
 {
-    const auto sheet = sheetOf({ { 0, 0, "1" }, { 1, 0, "2" }, { 2, 0, "3" }, { 3, 0, "=SUM(A1:A3)" },
+    const auto sheet = gridSheetOf({ { 0, 0, "1" }, { 1, 0, "2" }, { 2, 0, "3" }, { 3, 0, "=SUM(A1:A3)" },
         { 4, 0, "=A2*10" }, { 5, 0, "=A3*10" } });
     sheet->setCellFormat(1, 0, boldFormat());
     sheet->setCellFormat(2, 0, boldFormat());
@@ -98,14 +98,14 @@ TEST(GridOperations, RemoveRowDropsRowAndBreaksReferencesIntoIt)
 
 TEST(GridOperations, RemoveColumnAndCountsNeverBelowOne)
 {
-    const auto sheet = sheetOf({ { 0, 0, "x" }, { 0, 1, "=A1&B1" }, { 0, 2, "=B1" } });
+    const auto sheet = gridSheetOf({ { 0, 0, "x" }, { 0, 1, "=A1&B1" }, { 0, 2, "=B1" } });
     sheet->setColumnWidths({ { 0, 10 }, { 1, 20 }, { 2, 30 } });
     const SpreadsheetGridEdit edit = removeColumn(*sheet, 0);
     EXPECT_EQ(edit.columnCount, 25);
     EXPECT_EQ(edit.cells, (std::vector<CellEntry> { { 0, 0, "=#REF!&A1" }, { 0, 1, "=A1" } }));
     EXPECT_EQ(edit.columnWidths, (std::map<int, int> { { 0, 20 }, { 1, 30 } }));
 
-    const auto tiny = sheetOf({ { 0, 0, "only" }, { 0, 1, "also" } });
+    const auto tiny = gridSheetOf({ { 0, 0, "only" }, { 0, 1, "also" } });
     tiny->setRowCount(1);
     tiny->setColumnCount(1);
     const SpreadsheetGridEdit noRow = removeRow(*tiny, 0);
@@ -135,7 +135,7 @@ TEST(GridOperations, InsertThatWouldPushCellsOffTheGridIsRefused)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto sheet = sheetOf(c.cells);
+        const auto sheet = gridSheetOf(c.cells);
         sheet->setCellFormat(c.formatAt.row, c.formatAt.column, boldFormat());
         sheet->setRowCount(maxRowCount);
         sheet->setColumnCount(maxColumnCount);
@@ -169,7 +169,7 @@ TEST(GridOperations, SortRowsKeys)
 {
     // Row 4 has no key cell at all.
     const auto sheet
-        = sheetOf({ { 0, 0, "10" }, { 1, 0, "9" }, { 2, 0, "apple" }, { 3, 1, "only B" }, { 4, 0, "=5+5*10" } });
+        = gridSheetOf({ { 0, 0, "10" }, { 1, 0, "9" }, { 2, 0, "apple" }, { 3, 1, "only B" }, { 4, 0, "=5+5*10" } });
     sheet->setRowCount(5);
     const struct
     {
@@ -190,7 +190,7 @@ TEST(GridOperations, SortRowsKeys)
 
 TEST(GridOperations, SortRowsIsStableAndMovesFormatsNotHeights)
 {
-    const auto sheet = sheetOf({ { 0, 0, "b" }, { 0, 1, "first" }, { 1, 0, "B" }, { 1, 1, "second" }, { 2, 0, "a" } });
+    const auto sheet = gridSheetOf({ { 0, 0, "b" }, { 0, 1, "first" }, { 1, 0, "B" }, { 1, 1, "second" }, { 2, 0, "a" } });
     sheet->setCellFormat(2, 0, boldFormat());
     sheet->setRowHeights({ { 0, 11 }, { 2, 33 } });
     const SpreadsheetGridEdit edit = sortRows(*sheet, 0, 2, 0, true);
@@ -204,7 +204,7 @@ TEST(GridOperations, SortRowsIsStableAndMovesFormatsNotHeights)
 TEST(GridOperations, SortRowsRemapsSingleReferencesOnly)
 {
     // Sorting rows 1 and 2 swaps them; the formula outside the range follows.
-    const auto sheet = sheetOf({ { 0, 0, "2" }, { 1, 0, "1" }, { 5, 1, "=a2+A1:A2" }, { 0, 1, "=A1*3" } });
+    const auto sheet = gridSheetOf({ { 0, 0, "2" }, { 1, 0, "1" }, { 5, 1, "=a2+A1:A2" }, { 0, 1, "=A1*3" } });
     const SpreadsheetGridEdit edit = sortRows(*sheet, 0, 1, 0, true);
     EXPECT_EQ(edit.cells,
         (std::vector<CellEntry> { { 1, 0, "2" }, { 0, 0, "1" }, { 5, 1, "=a1+A1:A2" }, { 1, 1, "=A2*3" } }));
@@ -214,7 +214,7 @@ TEST(GridOperations, SortRowsRemapsSingleReferencesOnly)
 
 TEST(GridOperations, SortRowsRangeLimits)
 {
-    const auto sheet = sheetOf({ { 0, 0, "title" }, { 1, 0, "z" }, { 2, 0, "y" } });
+    const auto sheet = gridSheetOf({ { 0, 0, "title" }, { 1, 0, "z" }, { 2, 0, "y" } });
     sheet->setRowCount(3);
     // A header row kept in place by starting at row 1; the last row is clamped.
     EXPECT_EQ(columnA(sortRows(*sheet, 1, 500, 0, true), 3), (std::vector<QString> { "title", "y", "z" }));

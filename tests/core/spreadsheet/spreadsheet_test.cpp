@@ -24,7 +24,7 @@ std::vector<QString> texts(const Spreadsheet &sheet)
     return result;
 }
 
-CellFormat boldFormat()
+CellFormat boldCellFormat()
 {
     CellFormat format;
     format.bold = true;
@@ -68,7 +68,7 @@ TEST(Spreadsheet, RevisionFollowsCellTextsOnly)
     EXPECT_GT(sheet.revision(), revision);
     revision = sheet.revision();
 
-    sheet.setCellFormat(0, 0, boldFormat());
+    sheet.setCellFormat(0, 0, boldCellFormat());
     sheet.setTitle(QStringLiteral("T"));
     sheet.setRowCount(5);
     sheet.setColumnWidths({ { 0, 50 } });
@@ -124,7 +124,7 @@ TEST(Spreadsheet, FormatStorage)
 
     CellFormat italic;
     italic.italic = true;
-    sheet.setCellFormat(0, 0, boldFormat());
+    sheet.setCellFormat(0, 0, boldCellFormat());
     sheet.setCellFormat(1, 0, italic);
     sheet.setCellFormat(0, 0, italic); // in place
     ASSERT_EQ(sheet.formats().size(), 2u);
@@ -136,9 +136,9 @@ TEST(Spreadsheet, FormatStorage)
     EXPECT_EQ(sheet.cellFormat(1, 0), italic);
     EXPECT_EQ(sheet.cellFormat(0, 0), CellFormat());
 
-    sheet.setFormats({ { 4, 4, boldFormat() }, { 5, 5, CellFormat() } });
+    sheet.setFormats({ { 4, 4, boldCellFormat() }, { 5, 5, CellFormat() } });
     ASSERT_EQ(sheet.formats().size(), 1u);
-    EXPECT_EQ(sheet.cellFormat(4, 4), boldFormat());
+    EXPECT_EQ(sheet.cellFormat(4, 4), boldCellFormat());
     EXPECT_EQ(sheet.cellFormat(1, 0), CellFormat());
 }
 
@@ -186,8 +186,8 @@ TEST(Spreadsheet, FormatEnumerationNames)
 TEST(Spreadsheet, CellFormatTravelsInVariant)
 {
     EXPECT_STREQ(QMetaType::fromType<CellFormat>().name(), "iw::core::spreadsheet::CellFormat");
-    const QVariant variant = QVariant::fromValue(boldFormat());
-    EXPECT_EQ(variant.value<CellFormat>(), boldFormat());
+    const QVariant variant = QVariant::fromValue(boldCellFormat());
+    EXPECT_EQ(variant.value<CellFormat>(), boldCellFormat());
 }
 
 // The whole state a command may touch.
@@ -227,6 +227,15 @@ TEST(SpreadsheetCommands, DoUndoRedoRestoreWholeState)
             "Edit cell" },
         { "clear cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 1, ""); },
             "Edit cell" },
+        { "clear the first cell",
+            [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 0, ""); }, "Edit cell" },
+        { "formats ending in the default",
+            [italic](Spreadsheet *s) {
+                return std::make_unique<SetCellFormatsCommand>(s,
+                    std::vector<FormatEntry> { { 2, 2, italic }, { 0, 0, italic }, { 0, 0, CellFormat() } },
+                    QStringLiteral("Plain"));
+            },
+            "Plain" },
         { "new cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 9, 9, "=A1"); },
             "Edit cell" },
         { "formats, one cell twice",
@@ -259,7 +268,8 @@ TEST(SpreadsheetCommands, DoUndoRedoRestoreWholeState)
         Spreadsheet sheet(ContentId::create(), QStringLiteral("Old"));
         sheet.setCellText(0, 0, QStringLiteral("a"));
         sheet.setCellText(0, 1, QStringLiteral("b"));
-        sheet.setCellFormat(0, 0, boldFormat());
+        sheet.setCellFormat(0, 0, boldCellFormat());
+        sheet.setCellFormat(1, 1, italic);
         sheet.setColumnWidths({ { 0, 90 } });
         sheet.setRowHeights({ { 2, 30 } });
         const SheetState before = stateOf(sheet);

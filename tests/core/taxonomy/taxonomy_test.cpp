@@ -1,3 +1,4 @@
+#include "core/taxonomy/codexfixture.h"
 #include "core/taxonomy/taxonomy.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ using taxonomy::Category;
 using taxonomy::Field;
 using taxonomy::FieldType;
 using taxonomy::Taxonomy;
+using iw::test::keysOf;
 
 namespace {
 
@@ -17,13 +19,6 @@ Field textField(const char *key)
     return Field(QString::fromLatin1(key), QString::fromLatin1(key).toUpper(), FieldType::text);
 }
 
-QStringList keysOf(const std::vector<Field> &fields)
-{
-    QStringList keys;
-    for (const Field &field : fields)
-        keys << field.key();
-    return keys;
-}
 
 QStringList keys(std::initializer_list<const char *> list)
 {

@@ -1,3 +1,4 @@
+#include "core/entity/entitycommands.h"
 #include "core/taxonomy/codexfixture.h"
 #include "core/taxonomy/taxonomycommands.h"
 
@@ -12,7 +13,7 @@ using iw::test::textField;
 
 namespace {
 
-QStringList keys(std::initializer_list<const char *> list)
+QStringList fieldKeys(std::initializer_list<const char *> list)
 {
     QStringList out;
     for (const char *key : list)
@@ -106,7 +107,7 @@ const CommandCase kCases[] = {
     { "add new field", "Add field",
         [](Codex &c) { return make<AddFieldCommand>(c.taxonomy(), c.R, textField(QStringLiteral("z"))); },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "b", "c", "z" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "b", "c", "z" }));
         } },
     { "redefine field in place", "Add field",
         [](Codex &c) {
@@ -114,7 +115,7 @@ const CommandCase kCases[] = {
                 c.taxonomy(), c.R, Field(QStringLiteral("b"), QStringLiteral("Bee"), FieldType::number));
         },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "b", "c" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "b", "c" }));
             EXPECT_EQ(c.category(c.R).field(u"b")->label(), u"Bee");
             expectEntityValuesKept(c);
         } },
@@ -126,20 +127,20 @@ const CommandCase kCases[] = {
     { "move field", "Move field",
         [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("a"), 2); },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "b", "c", "a" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "b", "c", "a" }));
             expectEntityValuesKept(c);
         } },
     { "move field past the end", "Move field",
         [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("a"), -1); },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "b", "c", "a" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "b", "c", "a" }));
         } },
     { "move undefined field", "Move field",
         [](Codex &c) { return make<MoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("d"), 0); }, nullptr },
     { "remove middle field", "Remove field",
         [](Codex &c) { return make<RemoveFieldCommand>(c.taxonomy(), c.R, QStringLiteral("b")); },
         [](Codex &c) {
-            EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "c" }));
+            EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "c" }));
             expectEntityValuesKept(c);
         } },
     { "remove undefined field", "Remove field",
@@ -223,6 +224,60 @@ TEST(TaxonomyCommands, MoveBackUnderEntityRestoresInheritedKeys)
     EXPECT_EQ(c.category(c.H).inheritedKeys(), keyVector({ "a" }));
 }
 
+// Filing an entity below its own sub-category, directly or through a chain,
+// is refused with the cycle message and changes nothing.
+TEST(TaxonomyCommands, EntityCannotBeFiledBelowItself)
+{
+    Codex c; // H hangs under E; H2 under H; F is filed in H
+    const struct
+    {
+        const char *name;
+        ContentId entity;
+        CategoryId category;
+        bool refused;
+    } rows[] = {
+        { "category hung under the entity", c.E, c.H, true },
+        { "its sub-category", c.E, c.H2, true },
+        { "through another entity's chain", c.F, c.H2, false },
+        { "a top-level category", c.E, c.T, false },
+        { "an unknown category", c.E, CategoryId::create(), false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto check = c.project.taxonomy().checkEntityPlacement(row.entity, row.category);
+        EXPECT_EQ(check.ok(), !row.refused);
+        if (row.refused) {
+            EXPECT_EQ(check.message(), u"Reparenting there would create a cycle.");
+        }
+        const auto before = iw::test::snapshot(c.project);
+        entity::SetEntityCategoryCommand command(c.taxonomy(), c.entity(row.entity), row.category);
+        command.redo();
+        EXPECT_EQ(command.succeeded(), !row.refused);
+        EXPECT_EQ(iw::test::snapshot(c.project) == before, row.refused);
+        command.undo();
+        EXPECT_EQ(iw::test::snapshot(c.project), before);
+    }
+}
+
+// A tree that already loops through an entity (from a file, or from an
+// unchecked move) still undoes exactly: the move back is not checked again.
+TEST(TaxonomyCommands, UndoOfAMoveRestoresALoopingTreeExactly)
+{
+    Codex c; // Provinces = H, hung under the entity Arn = E; Towns = H2, under H
+    c.entity(c.E)->setCategoryId(c.H2); // Arn filed in Towns
+    const auto before = iw::test::snapshot(c.project);
+    undo::UndoStack stack;
+    stack.push(std::make_unique<ReparentCategoryCommand>(c.taxonomy(), c.H2, CategoryId()));
+    EXPECT_TRUE(c.category(c.H2).isTopLevel());
+    stack.undo();
+    EXPECT_EQ(c.category(c.H2).parentId(), c.H);
+    EXPECT_EQ(iw::test::snapshot(c.project), before);
+    stack.redo();
+    EXPECT_TRUE(c.category(c.H2).isTopLevel());
+    stack.undo();
+    EXPECT_EQ(iw::test::snapshot(c.project), before);
+}
+
 TEST(TaxonomyCommands, RemoveRestoresTwoSubCategoriesAndDefinitions)
 {
     Codex c;
@@ -247,8 +302,8 @@ TEST(TaxonomyCommands, RemoveFieldComesBackInItsPlaceAfterOtherChanges)
     stack.push(std::make_unique<AddFieldCommand>(c.taxonomy(), c.R, textField(QStringLiteral("z"))));
     stack.undo();
     stack.undo();
-    EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "b", "c" }));
+    EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "b", "c" }));
     stack.redo();
     stack.redo();
-    EXPECT_EQ(keysOf(c.category(c.R).fields()), keys({ "a", "c", "z" }));
+    EXPECT_EQ(keysOf(c.category(c.R).fields()), fieldKeys({ "a", "c", "z" }));
 }
