@@ -27,7 +27,7 @@ namespace {
 const QChar comma(u',');
 const QChar tab(u'\t');
 
-std::unique_ptr<Spreadsheet> sheetOf(const std::vector<CellEntry> &cells, int rows = 100, int columns = 26)
+std::unique_ptr<Spreadsheet> delimitedSheetOf(const std::vector<CellEntry> &cells, int rows = 100, int columns = 26)
 {
     auto sheet = std::make_unique<Spreadsheet>(ContentId::create(), QStringLiteral("Sheet"));
     sheet->setRowCount(rows);
@@ -203,7 +203,7 @@ TEST(DelimitedText, WritesTheUsedRectangleOfValues)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto sheet = sheetOf(c.cells, c.rows, c.columns);
+        const auto sheet = delimitedSheetOf(c.cells, c.rows, c.columns);
         const auto text = toDelimited(*sheet, c.separator);
         ASSERT_TRUE(text.ok()) << text.message().toStdString();
         EXPECT_EQ(*text, c.expected);
@@ -225,7 +225,7 @@ TEST(DelimitedText, StreamsLargeTextAsUtf8)
     for (int row = 0; row < 30000; ++row)
         cells.push_back({ row, row % 3, emoji.repeated(1 + row % 5) + QStringLiteral(",\"") });
     cells.push_back({ 5, 4, emoji.repeated(70000) });
-    const auto sheet = sheetOf(cells, 40000, 26);
+    const auto sheet = delimitedSheetOf(cells, 40000, 26);
 
     const auto text = toDelimited(*sheet, comma);
     ASSERT_TRUE(text.ok());
@@ -240,7 +240,7 @@ TEST(DelimitedText, RefusesTextTooLargeForMemoryAndStreamsItInstead)
 {
     // The only cell in the grid's last position: the frame alone would be
     // about 17 GB of separators.
-    const auto farOut = sheetOf({ { maxRowCount - 1, maxColumnCount - 1, "end" } }, maxRowCount, maxColumnCount);
+    const auto farOut = delimitedSheetOf({ { maxRowCount - 1, maxColumnCount - 1, "end" } }, maxRowCount, maxColumnCount);
     const auto refused = toDelimited(*farOut, comma);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().contains(QStringLiteral("256 MiB"))) << refused.message().toStdString();
@@ -255,7 +255,7 @@ TEST(DelimitedText, RefusesTextTooLargeForMemoryAndStreamsItInstead)
     // Just past the in-memory limit: refused as a string, written whole to a
     // device.
     const int lastRow = int(maxDelimitedTextLength / maxColumnCount);
-    const auto justOver = sheetOf({ { lastRow, maxColumnCount - 1, "end" } }, maxRowCount, maxColumnCount);
+    const auto justOver = delimitedSheetOf({ { lastRow, maxColumnCount - 1, "end" } }, maxRowCount, maxColumnCount);
     EXPECT_FALSE(toDelimited(*justOver, comma).ok());
     CappedDevice roomy(qint64(1) << 40);
     ASSERT_TRUE(writeDelimited(*justOver, comma, roomy).ok());
@@ -267,7 +267,7 @@ TEST(DelimitedText, RefusesTextTooLargeForMemoryAndStreamsItInstead)
 
 TEST(DelimitedText, RefusesADeviceNotOpenForWriting)
 {
-    const auto sheet = sheetOf({ { 0, 0, "a" } });
+    const auto sheet = delimitedSheetOf({ { 0, 0, "a" } });
     QBuffer closed;
     EXPECT_FALSE(writeDelimited(*sheet, comma, closed).ok());
 }
@@ -335,7 +335,7 @@ with open(sys.argv[1], encoding='utf-8', newline='') as f:
         EXPECT_EQ(rowsOf(read), rows);
 
         // Back out through our writer, with formulas among the cells.
-        auto sheet = sheetOf(read.cells);
+        auto sheet = delimitedSheetOf(read.cells);
         sheet->setCellText(5, 0, QStringLiteral("=2+3"));
         sheet->setCellText(5, 2, QStringLiteral("=CONCAT(\"a,\",\"\"\"b\")"));
         const QString ours = dir.filePath(QStringLiteral("ours.csv"));
