@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libcmark-gfm-dev
-  zip unzip python3 libxml2-utils python3-html5lib python3-networkx
+  zip unzip python3 libxml2-utils python3-html5lib python3-networkx graphviz
   wamerican-huge hunspell hunspell-en-us
 )
 
