@@ -33,11 +33,6 @@ bool hasHiddenComponent(const QString &relativePath)
     return std::any_of(parts.begin(), parts.end(), [](const QString &part) { return part.startsWith(u'.'); });
 }
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 // Folder entries other than hidden ones.
 bool folderHasVisibleEntries(const QString &folder)
 {
@@ -89,10 +84,10 @@ Result<QByteArray> buildProjectBundle(const QString &folder)
 {
     const QDir root(folder);
     if (!root.exists())
-        return Error(QStringLiteral("The project folder does not exist: %1").arg(native(folder)));
+        return Error(QStringLiteral("The project folder does not exist: %1").arg(QDir::toNativeSeparators(folder)));
     if (!QFileInfo(root.filePath(QStringLiteral("project.json"))).isFile())
         return Error(
-            QStringLiteral("The folder is not an Inkwarden project (no project.json): %1").arg(native(folder)));
+            QStringLiteral("The folder is not an Inkwarden project (no project.json): %1").arg(QDir::toNativeSeparators(folder)));
 
     std::vector<ZipFileEntry> entries;
     // Walked by its absolute path: below a relative folder the walk yields
@@ -106,7 +101,7 @@ Result<QByteArray> buildProjectBundle(const QString &folder)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return Error(
-                QStringLiteral("Could not read a project file: %1").arg(native(QFileInfo(path).absoluteFilePath())));
+                QStringLiteral("Could not read a project file: %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
         entries.push_back({ relative, file.readAll() });
     }
     std::sort(
@@ -120,11 +115,11 @@ Result<void> writeProjectBundle(const QString &folder, const QString &filePath)
     if (!bytes.ok())
         return bytes.error();
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
-        return Error(QStringLiteral("Could not create the folder for: %1").arg(native(filePath)));
+        return Error(QStringLiteral("Could not create the folder for: %1").arg(QDir::toNativeSeparators(filePath)));
     const QByteArray &data = bytes.value();
     const QString message = QStringLiteral("Could not write the project file (it may be locked by another program -- "
                                            "the desktop app, a sync client, or antivirus): %1")
-                                .arg(native(filePath));
+                                .arg(QDir::toNativeSeparators(filePath));
     return retryFileWrite([&]() -> Result<void> { return writeFileAtomically(filePath, data, message); });
 }
 
@@ -184,11 +179,11 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return Error(QStringLiteral("Could not open the project file: %1").arg(native(filePath)));
+        return Error(QStringLiteral("Could not open the project file: %1").arg(QDir::toNativeSeparators(filePath)));
     const QByteArray bytes = file.readAll();
     file.close();
 
-    const Error invalid(QStringLiteral("Not a valid Inkwarden project file: %1").arg(native(filePath)));
+    const Error invalid(QStringLiteral("Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(filePath)));
     ZipReader reader(bytes);
     if (!reader.isValid())
         return invalid;
@@ -200,7 +195,7 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
         return invalid;
 
     if (folderHasVisibleEntries(destination))
-        return Error(QStringLiteral("The extraction folder is not empty: %1").arg(native(destination)));
+        return Error(QStringLiteral("The extraction folder is not empty: %1").arg(QDir::toNativeSeparators(destination)));
 
     // Read and check every entry before writing any: an archive that is
     // damaged or expands past the budget is refused whole, never unpacked half.
@@ -219,16 +214,16 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
     }
 
     if (!QDir().mkpath(destination))
-        return Error(QStringLiteral("Could not create the folder: %1").arg(native(destination)));
+        return Error(QStringLiteral("Could not create the folder: %1").arg(QDir::toNativeSeparators(destination)));
     const QDir root(destination);
     for (size_t i = 0; i < entries->size(); ++i) {
         const QString target = root.filePath((*entries)[i].path);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QStringLiteral("Could not create the folder for: %1").arg(native(target)));
+            return Error(QStringLiteral("Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(contents[i]) != contents[i].size()
             || !out.flush())
-            return Error(QStringLiteral("Could not write a project file: %1").arg(native(target)));
+            return Error(QStringLiteral("Could not write a project file: %1").arg(QDir::toNativeSeparators(target)));
     }
     return {};
 }

@@ -34,11 +34,6 @@ const QString kObjectsFolder = QStringLiteral("objects");
 const QString kTaxonomyFolder = QStringLiteral("taxonomy");
 const QString kProjectFile = QStringLiteral("project.json");
 
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 // The regular, non-hidden "*.json" files directly in the folder, sorted by
 // name (case-sensitive); none when the folder does not exist.
 QStringList jsonFileNames(const QString &folder)
@@ -83,14 +78,14 @@ Result<void> readObjectFiles(Project &project, const QString &folder)
         const ContentId id = ContentId::fromString(json->value(QLatin1StringView("id")).toString());
         const std::optional<ObjectKind> kind
             = core::content::objectKindFromName(json->value(QLatin1StringView("type")).toString());
-        const Error malformed(QStringLiteral("Malformed object file: %1").arg(nativePath(path)));
+        const Error malformed(QStringLiteral("Malformed object file: %1").arg(QDir::toNativeSeparators(path)));
         if (id.isNull() || !kind)
             return malformed;
         std::unique_ptr<core::content::ContentObject> object = createObject(id, *kind, *json);
         if (!object)
             return malformed;
         if (!project.addObject(std::move(object)))
-            return Error(QStringLiteral("Duplicate object id %1 in %2").arg(id.toString(), nativePath(path)));
+            return Error(QStringLiteral("Duplicate object id %1 in %2").arg(id.toString(), QDir::toNativeSeparators(path)));
     }
     return Result<void>::success();
 }
@@ -111,8 +106,8 @@ Result<void> readCategoryFiles(Project &project, const QString &folder, LoadRepo
         if (earlier != report.categorySources.end()) {
             const QString first = QFileInfo(QDir(folder).filePath(earlier->second)).absoluteFilePath();
             report.skipped[relative] = QStringLiteral("Skipped the category file %1: its id %2 is already used by %3.")
-                                           .arg(nativePath(QFileInfo(path).absoluteFilePath()),
-                                               category->id().toString(), nativePath(first));
+                                           .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                                               category->id().toString(), QDir::toNativeSeparators(first));
             continue;
         }
         report.categorySources[category->id()] = relative;
@@ -136,7 +131,7 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *
     // Opening a mistyped or vanished path as an empty project would let the
     // next save create a stray empty project there and hide the real one.
     if (!QFileInfo(folder).isDir())
-        return Error(QStringLiteral("Project folder not found: %1").arg(nativePath(folder)));
+        return Error(QStringLiteral("Project folder not found: %1").arg(QDir::toNativeSeparators(folder)));
     auto project = std::make_unique<Project>();
     if (Result<void> objects = readObjectFiles(*project, folder); !objects)
         return objects.error();
@@ -215,7 +210,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
     const std::set<QString> *prunable = options.prunable;
     const QString objects = QDir(folder).filePath(kObjectsFolder);
     if (!QDir().mkpath(objects))
-        return Error(QStringLiteral("Cannot create project folder: %1").arg(nativePath(objects)));
+        return Error(QStringLiteral("Cannot create project folder: %1").arg(QDir::toNativeSeparators(objects)));
     // Serialising the objects is most of a save's work; the objects are only
     // read here while the owning thread waits, so batches are prepared on
     // several threads. The files are still written one by one in id order.
@@ -245,7 +240,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
 
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     if (!QDir().mkpath(taxonomy))
-        return Error(QStringLiteral("Cannot create taxonomy folder: %1").arg(nativePath(taxonomy)));
+        return Error(QStringLiteral("Cannot create taxonomy folder: %1").arg(QDir::toNativeSeparators(taxonomy)));
     std::set<QString> categoryFileNames;
     const LoadReport *report = options.loadReport;
     for (const auto &[id, json] : categoryFiles(project)) {
@@ -257,7 +252,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             if (source == report->categorySources.end())
                 return Error(QStringLiteral("Could not save the category %1: its file %2 was skipped when the project "
                                             "was opened. Rename or remove that file first.")
-                                 .arg(id.toString(), nativePath(QDir(taxonomy).filePath(name))));
+                                 .arg(id.toString(), QDir::toNativeSeparators(QDir(taxonomy).filePath(name))));
             name = QFileInfo(source->second).fileName();
         }
         categoryFileNames.insert(name);

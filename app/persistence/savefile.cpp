@@ -12,19 +12,10 @@ namespace iw::app::persistence {
 using core::foundation::Error;
 using core::foundation::Result;
 
-namespace {
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-} // namespace
-
 QString diskFullMessage(const QString &path)
 {
     return QStringLiteral("Could not write '%1' because the disk is full. Free some space and try again.")
-        .arg(native(path));
+        .arg(QDir::toNativeSeparators(path));
 }
 
 bool isDiskFull(const QString &path, int error, qint64 neededBytes)
@@ -54,7 +45,7 @@ Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, c
         return Error(diskFullMessage(path));
     if (!failureMessage.isEmpty())
         return Error(failureMessage);
-    return Error(QStringLiteral("Could not write '%1': %2.").arg(native(path), file.errorString()));
+    return Error(QStringLiteral("Could not write '%1': %2.").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 } // namespace iw::app::persistence

@@ -19,11 +19,6 @@ using core::foundation::Result;
 
 namespace {
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 WorkingCopyPaths pathsUnder(const QString &rootName, const QString &filePath)
 {
     // Qt gives a relative data folder when XDG_DATA_HOME or HOME is
@@ -109,7 +104,7 @@ Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingC
 {
     const QString path = markerPathFor(workingFolder);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return Error(QStringLiteral("Could not create the folder for: %1").arg(native(path)));
+        return Error(QStringLiteral("Could not create the folder for: %1").arg(QDir::toNativeSeparators(path)));
     QJsonObject object;
     object.insert(QStringLiteral("bundlePath"), marker.bundlePath);
     object.insert(QStringLiteral("bundleSha256"), marker.bundleSha256);
@@ -130,13 +125,13 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return Error(QStringLiteral("Could not open the project file: %1").arg(native(filePath)));
+        return Error(QStringLiteral("Could not open the project file: %1").arg(QDir::toNativeSeparators(filePath)));
     const QByteArray bytes = file.readAll();
     file.close();
 
     const auto texts = persistence::readBundleEntries(bytes);
     if (!texts || !texts->contains(QStringLiteral("project.json")))
-        return Error(QStringLiteral("Not a valid Inkwarden project file: %1").arg(native(filePath)));
+        return Error(QStringLiteral("Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(filePath)));
 
     const QString folder = workingFolderFor(paths.workingCopiesRoot, filePath);
 
@@ -188,7 +183,7 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
     case WorkingCopyRecovery::restoredUnsavedChanges:
         if (Result<void> restored = saveFileAtomically(filePath, packed); !restored)
             return Error(QStringLiteral("Could not restore unsaved changes into the project file: %1 (%2)")
-                             .arg(native(filePath), restored.message()));
+                             .arg(QDir::toNativeSeparators(filePath), restored.message()));
         syncedDigest = persistence::sha256Hex(packed);
         break;
     case WorkingCopyRecovery::replacedStaleCopy: {
@@ -199,10 +194,10 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
         if (!backup.error.isEmpty())
             return Error(QStringLiteral("Could not back up the stale working copy, so it was kept and the project was "
                                         "not opened: %1 (%2)")
-                             .arg(native(folder), backup.error));
+                             .arg(QDir::toNativeSeparators(folder), backup.error));
         copy.backupPath = backup.path;
         if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
-            return Error(QStringLiteral("Could not clear the stale working copy: %1").arg(native(folder)));
+            return Error(QStringLiteral("Could not clear the stale working copy: %1").arg(QDir::toNativeSeparators(folder)));
         if (Result<void> extracted = persistence::extractProjectBundle(filePath, folder); !extracted.ok())
             return extracted.error();
         break;
@@ -221,7 +216,7 @@ Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePa
         return written;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return Error(QStringLiteral("Could not read back the project file just written: %1").arg(native(filePath)));
+        return Error(QStringLiteral("Could not read back the project file just written: %1").arg(QDir::toNativeSeparators(filePath)));
     return writeWorkingCopyMarker(
         workingFolder, { QFileInfo(filePath).absoluteFilePath(), persistence::sha256Hex(file.readAll()) });
 }

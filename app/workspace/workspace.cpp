@@ -21,11 +21,6 @@ using core::project::Project;
 
 namespace {
 
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 QString unreadableBundleMessage()
 {
     return QStringLiteral("The project file is not readable right now; try again.");
@@ -52,9 +47,9 @@ Result<void> carryAssets(const QString &fromFolder, const QString &toFolder)
         if (QFileInfo::exists(target))
             continue;
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QStringLiteral("Could not create the folder for: %1").arg(nativePath(target)));
+            return Error(QStringLiteral("Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
         if (!QFile::copy(source, target))
-            return Error(QStringLiteral("Could not copy a media file to the new location: %1").arg(nativePath(target)));
+            return Error(QStringLiteral("Could not copy a media file to the new location: %1").arg(QDir::toNativeSeparators(target)));
     }
     return {};
 }
@@ -90,7 +85,7 @@ Result<FolderEdits> folderEdits(const QString &folder, const TextSnapshot &texts
     for (const QString &relative : std::as_const(changed)) {
         QFile file(root.filePath(relative));
         if (!file.open(QIODevice::ReadOnly))
-            return Error(QStringLiteral("Could not read a project file: %1").arg(nativePath(file.fileName())));
+            return Error(QStringLiteral("Could not read a project file: %1").arg(QDir::toNativeSeparators(file.fileName())));
         edits.written.insert(relative, file.readAll());
     }
     return edits;
@@ -104,7 +99,7 @@ Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &worki
     QTemporaryDir scratch(QFileInfo(workingFolder).absolutePath() + QStringLiteral("/.merge-XXXXXX"));
     if (!scratch.isValid())
         return Error(QStringLiteral("Could not prepare a folder to merge the project file in: %1")
-                         .arg(nativePath(QFileInfo(workingFolder).absolutePath())));
+                         .arg(QDir::toNativeSeparators(QFileInfo(workingFolder).absolutePath())));
     const QString unpacked = scratch.filePath(QStringLiteral("project"));
     if (Result<void> extracted = persistence::extractProjectBundle(bundleFile, unpacked); !extracted.ok())
         return extracted;
@@ -112,12 +107,12 @@ Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &worki
     for (auto it = edits.written.cbegin(); it != edits.written.cend(); ++it) {
         const QString target = root.filePath(it.key());
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QStringLiteral("Could not create the folder for: %1").arg(nativePath(target)));
+            return Error(QStringLiteral("Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
         if (Result<void> written = persistence::writeFileAtomically(target, it.value()); !written.ok())
             return written;
     }
     if (!removeProjectFiles(unpacked, edits.removed))
-        return Error(QStringLiteral("Could not remove a file while merging the project file: %1").arg(nativePath(unpacked)));
+        return Error(QStringLiteral("Could not remove a file while merging the project file: %1").arg(QDir::toNativeSeparators(unpacked)));
     return persistence::writeProjectBundle(unpacked, bundleFile);
 }
 
@@ -200,7 +195,7 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     const QString file = QFileInfo(filePath).absoluteFilePath();
     const QString target = workingFolderFor(paths.workingCopiesRoot, file);
     if (target != m_folderPath && QFileInfo::exists(target) && !QDir(target).removeRecursively())
-        return Error(QStringLiteral("Could not prepare the project's working folder: %1").arg(nativePath(target)));
+        return Error(QStringLiteral("Could not prepare the project's working folder: %1").arg(QDir::toNativeSeparators(target)));
     if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
         return carried;
     return saveTo(target, file);
@@ -286,7 +281,7 @@ Result<void> Workspace::reloadFromDisk()
         }
         if (QFileInfo::exists(m_folderPath) && !QDir(m_folderPath).removeRecursively())
             return Error(
-                QStringLiteral("Could not refresh the project's working folder: %1").arg(nativePath(m_folderPath)));
+                QStringLiteral("Could not refresh the project's working folder: %1").arg(QDir::toNativeSeparators(m_folderPath)));
         if (Result<void> extracted = persistence::extractProjectBundle(m_bundleFilePath, m_folderPath); !extracted.ok())
             return extracted;
         if (Result<void> marked
