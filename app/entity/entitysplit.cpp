@@ -1,6 +1,6 @@
 #include "app/entity/entitysplit.h"
 
-#include "core/content/objectcommands.h"
+#include "core/project/objectcommands.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 

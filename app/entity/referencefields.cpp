@@ -2,6 +2,7 @@
 
 #include "core/project/project.h"
 #include "core/taxonomy/field.h"
+#include "core/taxonomy/taxonomy.h"
 
 namespace iw::app::entity {
 

@@ -10,6 +10,7 @@
 #include "core/content/objectlink.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitytemplate.h"
 #include "core/map/map.h"
 #include "core/plot/plotthread.h"
 #include "core/project/project.h"
@@ -17,7 +18,9 @@
 #include "core/task/task.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
+#include "core/taxonomy/taxonomy.h"
 #include "core/timeline/timelineevent.h"
+#include "core/timeline/timelinerecords.h"
 
 #include <QtCore/QDateTime>
 

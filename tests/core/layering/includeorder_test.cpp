@@ -64,7 +64,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/script", { "core" } },
     { "app/persistence", { "core", "app/conlang", "app/document", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
-    { "app/entity", { "core", "app/library" } },
+    { "app/entity", { "core", "app/content", "app/library" } },
     { "app/workspace", { "core", "app/library", "app/persistence" } },
     { "app/planning", { "core", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
