@@ -34,7 +34,6 @@
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
-#include <map>
 
 namespace iw::app::entity {
 
@@ -62,25 +61,6 @@ std::optional<std::set<QString>> mergeAudiences(const std::set<QString> &a, cons
         return std::nullopt;
     return both;
 }
-
-// Reference fields per category, worked out once per build.
-class MergeReferenceKeys
-{
-public:
-    explicit MergeReferenceKeys(const Project &project) : m_project(project) { }
-
-    const QStringList &of(CategoryId category)
-    {
-        auto it = m_keys.find(category);
-        if (it == m_keys.end())
-            it = m_keys.emplace(category, referenceFieldKeys(m_project, category)).first;
-        return it->second;
-    }
-
-private:
-    const Project &m_project;
-    std::map<CategoryId, QStringList> m_keys;
-};
 
 void mergeOwnData(CompositeCommand &merge, Entity &source, Entity &target, const std::set<QString> &audiences)
 {
@@ -239,7 +219,7 @@ void mergeObjectReferences(CompositeCommand &merge, Project &project, ContentId 
     const QString targetText = entityIdText(target);
     const QString sourceLink = core::content::objectLink(source);
     const QString targetLink = core::content::objectLink(target);
-    MergeReferenceKeys referenceKeys(project);
+    ReferenceFieldKeyCache referenceKeys(project);
 
     // objects() is ordered by id, the order of Project::objectIds. Objects
     // are told apart by class, not by kind: an object of a kind this build
@@ -294,7 +274,7 @@ void mergeProjectLists(CompositeCommand &merge, Project &project, ContentId sour
 
     const QString sourceText = entityIdText(source);
     const QString targetText = entityIdText(target);
-    MergeReferenceKeys referenceKeys(project);
+    ReferenceFieldKeyCache referenceKeys(project);
     std::vector<core::entity::EntityTemplate> templates = project.entityTemplates();
     bool templatesChange = false;
     for (core::entity::EntityTemplate &entityTemplate : templates) {

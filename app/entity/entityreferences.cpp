@@ -16,11 +16,9 @@
 #include "core/timeline/timelinerecords.h"
 
 #include <algorithm>
-#include <map>
 
 namespace iw::app::entity {
 
-using core::foundation::CategoryId;
 using core::foundation::ContentId;
 
 std::vector<ObjectReference> findEntityReferences(const core::project::Project &project, ContentId target)
@@ -30,13 +28,7 @@ std::vector<ObjectReference> findEntityReferences(const core::project::Project &
         return records;
     const QString idText = entityIdText(target);
     const QString link = core::content::objectLink(target);
-    std::map<CategoryId, QStringList> keysByCategory;
-    const auto keysOf = [&](CategoryId category) -> const QStringList & {
-        auto it = keysByCategory.find(category);
-        if (it == keysByCategory.end())
-            it = keysByCategory.emplace(category, referenceFieldKeys(project, category)).first;
-        return it->second;
-    };
+    ReferenceFieldKeyCache referenceKeys(project);
 
     // objects() is ordered by id, the order of Project::objectIds. The
     // holder's name is looked up only once it holds a reference.
@@ -48,7 +40,7 @@ std::vector<ObjectReference> findEntityReferences(const core::project::Project &
         if (const auto *entity = dynamic_cast<const core::entity::Entity *>(held)) {
             if (id == target)
                 continue;
-            for (const QString &key : keysOf(entity->categoryId())) {
+            for (const QString &key : referenceKeys.of(entity->categoryId())) {
                 const std::optional<QString> value = entity->value(key);
                 if (value && *value == idText)
                     record(QStringLiteral("reference field \"%1\"").arg(key));
@@ -94,7 +86,7 @@ std::vector<ObjectReference> findEntityReferences(const core::project::Project &
             records.push_back({ ContentId(), thread.name, QStringLiteral("plot-thread character arc") });
     }
     for (const core::entity::EntityTemplate &entityTemplate : project.entityTemplates()) {
-        for (const QString &key : keysOf(entityTemplate.categoryId)) {
+        for (const QString &key : referenceKeys.of(entityTemplate.categoryId)) {
             const auto value = entityTemplate.fieldValues.find(key);
             if (value != entityTemplate.fieldValues.end() && value->second == idText)
                 records.push_back(

@@ -18,4 +18,12 @@ QStringList referenceFieldKeys(const core::project::Project &project, core::foun
     return keys;
 }
 
+const QStringList &ReferenceFieldKeyCache::of(core::foundation::CategoryId category)
+{
+    auto it = m_keys.find(category);
+    if (it == m_keys.end())
+        it = m_keys.emplace(category, referenceFieldKeys(m_project, category)).first;
+    return it->second;
+}
+
 } // namespace iw::app::entity

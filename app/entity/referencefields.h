@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <map>
+
 namespace iw::core::project {
 class Project;
 }
@@ -18,6 +20,21 @@ namespace iw::app::entity {
 // the key lists of categories hung under entities are not consulted. These are
 // the places where an entity or an entity template holds another entity's id.
 QStringList referenceFieldKeys(const core::project::Project &project, core::foundation::CategoryId category);
+
+// referenceFieldKeys worked out once per category, for walks over many
+// entities. Holds a reference to the project: use it only while the project
+// and its taxonomy stay unchanged.
+class ReferenceFieldKeyCache
+{
+public:
+    explicit ReferenceFieldKeyCache(const core::project::Project &project) : m_project(project) { }
+
+    const QStringList &of(core::foundation::CategoryId category);
+
+private:
+    const core::project::Project &m_project;
+    std::map<core::foundation::CategoryId, QStringList> m_keys;
+};
 
 // How reference fields and template defaults hold an entity id: the UUID in
 // its 36-character lower-case form without braces. Matched as exact text.
