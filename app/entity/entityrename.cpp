@@ -64,18 +64,40 @@ void renameAddLinkSpans(QStringView text, std::vector<RenameSpan> &spans)
     }
 }
 
-// The end (one past) of the first `close` at or after `from` before a line
-// break when `sameLine` is set; -1 when there is none.
-qsizetype renameCloseAt(QStringView text, qsizetype from, char16_t close, bool sameLine)
+// The end (one past) of the first `close` at or after `from`, stopping at a
+// line break when `sameLine` is set; -1 when there is none. A failed search
+// sets `stop` to where it ended: a later search from before that point would
+// fail the same way, so callers skip it and each text is read a bounded number
+// of times.
+qsizetype renameCloseAt(QStringView text, qsizetype from, char16_t close, bool sameLine, qsizetype &stop)
 {
     for (qsizetype i = from; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u == close)
             return i + 1;
-        if (sameLine && u == u'\n')
+        if (sameLine && u == u'\n') {
+            stop = i;
             return -1;
+        }
     }
+    stop = text.size();
     return -1;
+}
+
+// The end of a Markdown link destination opened at `open`: its balancing
+// parenthesis, else the first white space (a title may follow), else the end.
+qsizetype renameDestinationEnd(QStringView text, qsizetype open)
+{
+    int depth = 0;
+    qsizetype j = open;
+    for (; j < text.size() && !text[j].isSpace(); ++j) {
+        if (text[j] == u'(') {
+            ++depth;
+        } else if (text[j] == u')' && --depth == 0) {
+            return j + 1;
+        }
+    }
+    return j;
 }
 
 // Markup of a body: HTML tags and comments (and Markdown autolinks, which look
@@ -84,33 +106,26 @@ qsizetype renameCloseAt(QStringView text, qsizetype from, char16_t close, bool s
 void renameAddMarkupSpans(QStringView text, std::vector<RenameSpan> &spans)
 {
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype noTagCloseBefore = -1;
+    qsizetype noBlockCloseBefore = -1;
+    for (qsizetype i = 0; i + 1 < size; ++i) {
         const char16_t u = text[i].unicode();
-        if (i + 1 >= size)
-            break;
         const QChar next = text[i + 1];
         qsizetype end = -1;
         if (u == u'<' && (renameIsAsciiLetter(next) || next == u'/' || next == u'!' || next == u'?')) {
-            end = renameCloseAt(text, i + 1, u'>', false);
+            if (i >= noTagCloseBefore)
+                end = renameCloseAt(text, i + 1, u'>', false, noTagCloseBefore);
         } else if (u == u'{' && (next == u'.' || next == u'#')) {
-            end = renameCloseAt(text, i + 1, u'}', true);
+            if (i >= noBlockCloseBefore)
+                end = renameCloseAt(text, i + 1, u'}', true, noBlockCloseBefore);
         } else if (u == u']' && next == u'(') {
-            // Balanced parentheses, as Markdown allows inside a destination.
-            int depth = 0;
-            for (qsizetype j = i + 1; j < size && text[j] != u'\n'; ++j) {
-                if (text[j] == u'(') {
-                    ++depth;
-                } else if (text[j] == u')' && --depth == 0) {
-                    end = j + 1;
-                    break;
-                }
-            }
+            end = renameDestinationEnd(text, i + 1);
         } else if (u == u'&') {
             qsizetype j = i + 1;
-            if (j < size && text[j] == u'#')
+            if (text[j] == u'#')
                 ++j;
             const qsizetype nameStart = j;
-            while (j < size && j - i < 32 && (text[j].isLetterOrNumber() && text[j].unicode() < 128))
+            while (j < size && j - i < 32 && text[j].unicode() < 128 && text[j].isLetterOrNumber())
                 ++j;
             if (j > nameStart && j < size && text[j] == u';')
                 end = j + 1;
@@ -121,6 +136,40 @@ void renameAddMarkupSpans(QStringView text, std::vector<RenameSpan> &spans)
         }
     }
 }
+
+// The protected spans of one text, ordered by start, with the furthest end
+// reached so far at each, so that an overlap is found by one binary search.
+class RenameGuard
+{
+public:
+    void build(std::vector<RenameSpan> spans)
+    {
+        std::sort(spans.begin(), spans.end(),
+                  [](const RenameSpan &a, const RenameSpan &b) { return a.start < b.start; });
+        m_starts.clear();
+        m_furthestEnds.clear();
+        qsizetype furthest = 0;
+        for (const RenameSpan &span : spans) {
+            furthest = std::max(furthest, span.end);
+            m_starts.push_back(span.start);
+            m_furthestEnds.push_back(furthest);
+        }
+    }
+
+    bool overlaps(RenameSpan span) const
+    {
+        // The spans starting before the mention ends; one of them reaches
+        // into it when the furthest end among them lies beyond its start.
+        const auto before = std::lower_bound(m_starts.begin(), m_starts.end(), span.end);
+        if (before == m_starts.begin())
+            return false;
+        return m_furthestEnds[size_t(before - m_starts.begin()) - 1] > span.start;
+    }
+
+private:
+    std::vector<qsizetype> m_starts;
+    std::vector<qsizetype> m_furthestEnds;
+};
 
 // Finds the mentions of one old text. The pattern is compiled once; each text
 // is scanned once, and the markup spans of a text are worked out only when the
@@ -136,21 +185,23 @@ public:
     std::vector<RenameSpan> mentions(const QString &text, RenameText kind) const
     {
         std::vector<RenameSpan> found;
-        std::vector<RenameSpan> markup;
-        bool markupKnown = false;
+        RenameGuard guard;
+        bool guardKnown = false;
         qsizetype from = 0;
         while (from <= text.size()) {
             const QRegularExpressionMatch match = m_pattern.match(text, from);
             if (!match.hasMatch())
                 break;
             const RenameSpan span { match.capturedStart(), match.capturedEnd() };
-            if (!markupKnown) {
+            if (!guardKnown) {
+                std::vector<RenameSpan> markup;
                 renameAddLinkSpans(text, markup);
                 if (kind == RenameText::body)
                     renameAddMarkupSpans(text, markup);
-                markupKnown = true;
+                guard.build(std::move(markup));
+                guardKnown = true;
             }
-            if (isProtected(text, span, markup)) {
+            if (guard.overlaps(span) || (m_mayLieInId && liesInId(text, span))) {
                 // A mention may still start inside this one and end outside
                 // the markup.
                 from = span.start + 1;
@@ -183,15 +234,6 @@ public:
     }
 
 private:
-    bool isProtected(QStringView text, RenameSpan span, const std::vector<RenameSpan> &markup) const
-    {
-        for (const RenameSpan &guarded : markup) {
-            if (span.start < guarded.end && guarded.start < span.end)
-                return true;
-        }
-        return m_mayLieInId && liesInId(text, span);
-    }
-
     // Whether the mention lies inside a 36-character id (8-4-4-4-12 hex
     // digits), as reference values and links hold them.
     static bool liesInId(QStringView text, RenameSpan span)
