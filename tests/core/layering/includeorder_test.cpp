@@ -55,12 +55,12 @@ const std::vector<FolderRow> kFolderRows = {
     { "core/ttrpg", { "core/content", "core/foundation", "core/undo" } },
     // The service layer, on top of all of core.
     { "app/conlang", { "core" } },
-    { "app/document", { "core" } },
+    { "app/document", { "core", "app/style" } },
     { "app/map", { "core" } },
     { "app/style", { "core" } },
     { "app/timeline", { "core" } },
     { "app/ttrpg", { "core" } },
-    { "app/content", { "core" } },
+    { "app/content", { "core", "app/document", "app/library" } },
     { "app/script", { "core" } },
     { "app/persistence", { "core", "app/conlang", "app/document", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
@@ -77,6 +77,12 @@ const std::vector<std::pair<const char *, const char *>> kPendingEdges = {
     { "app/persistence", "app/workspace" },
     // The JSON value helpers still live in the storage folder.
     { "app/script", "app/persistence" },
+    // Embeds, mentions, backlinks and the tag list look objects up across the
+    // mounted libraries, and embeds show entity cards; both live above the
+    // storage code that includes the document folder. A read-only lookup over
+    // the host and its library projects below app/document would end both.
+    { "app/document", "app/library" },
+    { "app/document", "app/entity" },
 };
 
 // The folder of a path relative to the source root ("core/undo/command.h" is
