@@ -53,7 +53,9 @@ target_precompile_headers(iw_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 
 function(iw_folder_library layer folder)
   cmake_parse_arguments(ARG "" "" "QT" ${ARGN})
-  set(target iw_${layer}_${folder})
+  # A nested folder ("document/markup") is a library of its own below its parent.
+  string(REPLACE "/" "_" target_folder ${folder})
+  set(target iw_${layer}_${target_folder})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/${folder}/*.cpp)
   if(NOT sources)
     return() # headers only
@@ -155,7 +157,8 @@ function(iw_test_area area)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/${area})
   target_precompile_headers(${target} REUSE_FROM iw_test_pch)
   target_compile_definitions(${target} PRIVATE
-      IW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+      IW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+      IW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   iw_unity(${target})
   iw_test_unity_groups(${target} ${sources})
   iw_automoc_if_needed(${target} ${sources})

@@ -5,6 +5,7 @@
 #include "core/media/media.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
