@@ -10,8 +10,8 @@
 //
 // planPropertyMigration and findSingleUseProperties on 2,000 categories with
 // 10 fields each and 20,000 entities (goal: each under 0.5 s), beside the peer
-// of walking every entity's category chain once and looking up each of its
-// values once, the floor of any answer to "who uses which property".
+// of answering the same question entity by entity: walking every entity's
+// category chain once and looking up every field of that chain in it.
 
 #include "app/entity/codextree.h"
 #include "app/entity/propertymigration.h"
@@ -52,8 +52,10 @@ QString benchName(std::mt19937 &random)
 }
 
 // 2,000 categories in six levels (8, 24, 72, 216, 648 and the rest, three
-// children each), each with ten fields; 20,000 entities spread over them, each
-// with a value for three of its category's fields and one of its parent's.
+// children each), each with ten fields; 20,000 entities spread evenly over
+// them (ten each). The n-th entity of a category holds a value for field 0
+// and for field n, so field 0 has ten users and fields 1 to 9 one each, and
+// one value for a field of its parent category.
 void fillCodex(core::project::Project &project)
 {
     std::mt19937 random(11);
@@ -72,12 +74,12 @@ void fillCodex(core::project::Project &project)
     }
     for (int i = 0; i < benchEntities; ++i) {
         const int c = i % benchCategories;
+        const int n = i / benchCategories;
         auto entity = std::make_unique<core::entity::Entity>(ContentId::create(), ids[c], benchName(random));
-        for (int f = 0; f < 3; ++f)
-            entity->setValue(QStringLiteral("c%1f%2").arg(c).arg((i / benchCategories + f) % benchFields),
-                             QStringLiteral("v"));
+        entity->setValue(QStringLiteral("c%1f0").arg(c), QStringLiteral("v"));
+        entity->setValue(QStringLiteral("c%1f%2").arg(c).arg(n), QStringLiteral("v"));
         if (c >= 8)
-            entity->setValue(QStringLiteral("c%1f%2").arg((c - 8) / 3).arg(i % benchFields), QStringLiteral("v"));
+            entity->setValue(QStringLiteral("c%1f%2").arg((c - 8) / 3).arg(n), QStringLiteral("v"));
         project.addObject(std::move(entity));
     }
 }
