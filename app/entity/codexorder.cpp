@@ -3,6 +3,7 @@
 #include "core/entity/entity.h"
 #include "core/entity/entitycommands.h"
 #include "core/project/project.h"
+#include "core/project/taxonomycommands.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/command.h"

@@ -1,5 +1,6 @@
 #include "app/entity/propertymigration.h"
 
+#include "app/content/displayname.h"
 #include "app/entity/codexorder.h"
 #include "core/entity/entity.h"
 #include "core/entity/entitycommands.h"
@@ -80,12 +81,6 @@ template <typename Row> void migrationSortRows(std::vector<Row> &rows)
     });
 }
 
-QString migrationEntityName(const core::project::Project &project, ContentId id)
-{
-    const auto *entity = project.objectAs<core::entity::Entity>(id);
-    return entity ? entity->name() : QString();
-}
-
 } // namespace
 
 PropertyMigrationPlan planPropertyMigration(const core::project::Project &project)
@@ -106,7 +101,7 @@ PropertyMigrationPlan planPropertyMigration(const core::project::Project &projec
                 continue;
             }
             plan.moves.push_back({ id, category->name(), field.key(), field.label(), users.front(),
-                                   migrationEntityName(project, users.front()) });
+                                   content::displayName(project.object(users.front())) });
         }
     }
     migrationSortRows(plan.moves);
