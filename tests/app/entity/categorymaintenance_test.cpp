@@ -5,7 +5,7 @@
 #include "app/library/mountedlibraries.h"
 #include "core/taxonomy/category.h"
 
-#include <QtCore/QLocale>
+#include "support/appfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -160,8 +160,7 @@ TEST(CategoryMaintenance, ResolvesTypedPropertyNames)
 
 TEST(CategoryMaintenance, PathsNamesAndMembership)
 {
-    QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const iw::test::DefaultLocale locale;
     iw::core::project::Project project;
     iw::core::taxonomy::Category places(CategoryId::create(), u"Places"_qs);
     iw::core::taxonomy::Category cities(CategoryId::create(), u"Cities"_qs);
@@ -179,7 +178,6 @@ TEST(CategoryMaintenance, PathsNamesAndMembership)
     EXPECT_EQ(paths[2].path, u"Places / Cities"_qs);
     EXPECT_EQ(categoryName(project, cities.id()), u"Cities"_qs);
     EXPECT_EQ(categoryName(project, CategoryId::create()), QString());
-    QLocale::setDefault(previous);
 
     // A library's entity counts by a category of the same name on its chain.
     iw::app::library::MountedLibraries libraries;

@@ -5,7 +5,6 @@
 #include "core/taxonomy/taxonomy.h"
 #include "support/appfixture.h"
 
-#include <QtCore/QLocale>
 #include <QtCore/QMimeData>
 #include <QtTest/QAbstractItemModelTester>
 
@@ -72,17 +71,6 @@ QStringList treeLines(const CodexTreeModel &model, const QModelIndex &parent = {
     return lines;
 }
 
-// Sorting by name follows the locale the test sets, not code units.
-class TreeLocale
-{
-public:
-    TreeLocale() : m_previous(QLocale()) { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~TreeLocale() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
-
 std::unique_ptr<QMimeData> treePayload(const QString &text)
 {
     auto data = std::make_unique<QMimeData>();
@@ -95,7 +83,8 @@ std::unique_ptr<QMimeData> treePayload(const QString &text)
 TEST(CodexTree, OrdersAndPlacesNodes)
 {
     iw::test::ensureApplication();
-    TreeLocale locale;
+    // Sorting by name follows the locale the test sets, not code units.
+    const iw::test::DefaultLocale locale;
     struct TreeShapeCase
     {
         const char *name;
@@ -195,6 +184,26 @@ TEST(CodexTree, OrdersAndPlacesNodes)
         model.setProject(&codex.project);
         model.setAudience(row.audience);
         EXPECT_EQ(treeLines(model), row.lines);
+    }
+}
+
+TEST(CodexTree, NameOrderFollowsTheDefaultLocale)
+{
+    iw::test::ensureApplication();
+    TreeCodex codex;
+    codex.entity(1, u"zebra"_qs);
+    codex.entity(2, u"äpple"_qs);
+    CodexTreeModel model;
+    {
+        const iw::test::DefaultLocale english;
+        model.setProject(&codex.project);
+        EXPECT_EQ(treeLines(model), (QStringList { u"äpple"_qs, u"zebra"_qs }));
+    }
+    {
+        // Swedish sorts "ä" after "z".
+        const iw::test::DefaultLocale swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
+        model.reload();
+        EXPECT_EQ(treeLines(model), (QStringList { u"zebra"_qs, u"äpple"_qs }));
     }
 }
 

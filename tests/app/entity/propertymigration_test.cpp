@@ -2,7 +2,7 @@
 
 #include "entity/builderfixture.h"
 
-#include <QtCore/QLocale>
+#include "support/appfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +54,6 @@ struct MigrationExample
     }
 };
 
-class MigrationLocale
-{
-public:
-    MigrationLocale() : m_previous(QLocale()) { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~MigrationLocale() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
-
 } // namespace
 
 TEST(PropertyMigration, PlansAndDescribesThePartExample)
@@ -108,7 +98,7 @@ TEST(PropertyMigration, PreviewWordsFollowTheCounts)
 
 TEST(PropertyMigration, SortsByCategoryNameThenLabel)
 {
-    MigrationLocale locale;
+    const iw::test::DefaultLocale locale;
     Codex c;
     c.category(c.R).setName(u"rivers"_qs);
     c.category(c.S).setName(u"Seas"_qs);
