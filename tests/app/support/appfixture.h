@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 
@@ -24,6 +25,23 @@ public:
 private:
     QTemporaryDir m_dir;
     QByteArray m_previous;
+};
+
+// Makes a locale the default for as long as it lives, so that locale-aware
+// sorting in a test does not depend on the machine's settings.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QLocale &locale = QLocale(QLocale::English, QLocale::UnitedStates))
+    {
+        QLocale::setDefault(locale);
+    }
+    ~DefaultLocale() { QLocale::setDefault(m_previous); }
+    DefaultLocale(const DefaultLocale &) = delete;
+    DefaultLocale &operator=(const DefaultLocale &) = delete;
+
+private:
+    QLocale m_previous;
 };
 
 void writeFile(const QString &path, const QByteArray &bytes);

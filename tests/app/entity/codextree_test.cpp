@@ -1,0 +1,462 @@
+#include "app/entity/codextree.h"
+
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "core/taxonomy/taxonomy.h"
+#include "support/appfixture.h"
+
+#include <QtCore/QMimeData>
+#include <QtTest/QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace iw::app::entity;
+using iw::core::entity::Entity;
+using iw::core::project::Project;
+using iw::core::taxonomy::Category;
+
+namespace {
+
+ContentId treeEntityId(int n)
+{
+    return ContentId::fromString(QStringLiteral("40000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
+}
+
+CategoryId treeCategoryId(int n)
+{
+    return CategoryId::fromString(QStringLiteral("41000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
+}
+
+// Builds a codex in code: categories and entities numbered by the caller.
+struct TreeCodex
+{
+    Project project;
+
+    Category &category(int n, const QString &name, int parent = 0, int sortIndex = 0)
+    {
+        Category category(treeCategoryId(n), name);
+        if (parent)
+            category.setParentId(treeCategoryId(parent));
+        category.setSortIndex(sortIndex);
+        project.taxonomy().addCategory(std::move(category));
+        return *project.taxonomy().category(treeCategoryId(n));
+    }
+
+    Entity &entity(int n, const QString &name, int category = 0, int sortIndex = 0)
+    {
+        auto entity = std::make_unique<Entity>(treeEntityId(n), category ? treeCategoryId(category) : CategoryId(), name);
+        entity->setSortIndex(sortIndex);
+        return *static_cast<Entity *>(project.addObject(std::move(entity)));
+    }
+
+    void hang(int category, int entity)
+    {
+        project.taxonomy().category(treeCategoryId(category))->setParentEntityId(treeEntityId(entity));
+    }
+};
+
+// The tree as indented lines, categories marked with a slash.
+QStringList treeLines(const CodexTreeModel &model, const QModelIndex &parent = {}, int depth = 0)
+{
+    QStringList lines;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const bool isCategory = !model.categoryIdAt(index).isNull();
+        lines << QString(depth * 2, u' ') + model.data(index).toString() + (isCategory ? u"/"_qs : QString());
+        lines << treeLines(model, index, depth + 1);
+    }
+    return lines;
+}
+
+std::unique_ptr<QMimeData> treePayload(const QString &text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(codexNodeMimeType(), text.toUtf8());
+    return data;
+}
+
+} // namespace
+
+TEST(CodexTree, OrdersAndPlacesNodes)
+{
+    iw::test::ensureApplication();
+    // Sorting by name follows the locale the test sets, not code units.
+    const iw::test::DefaultLocale locale;
+    struct TreeShapeCase
+    {
+        const char *name;
+        std::function<void(TreeCodex &)> build;
+        QStringList lines;
+        QString audience;
+    };
+    const TreeShapeCase cases[] = {
+        { "categories before entities, each by locale-aware name",
+          [](TreeCodex &c) {
+              c.category(1, u"Banana"_qs);
+              c.category(2, u"apple"_qs);
+              c.entity(1, u"zed"_qs);
+              c.entity(2, u"Émile"_qs);
+              c.entity(3, u"adam"_qs);
+          },
+          { u"apple/"_qs, u"Banana/"_qs, u"adam"_qs, u"Émile"_qs, u"zed"_qs }, {} },
+        { "ordered before never-ordered, negative first, category before entity on a tie",
+          [](TreeCodex &c) {
+              c.category(1, u"Never"_qs);
+              c.category(2, u"Two"_qs, 0, 2);
+              c.category(3, u"One"_qs, 0, 1);
+              c.entity(1, u"a one"_qs, 0, 1);
+              c.entity(2, u"b never"_qs);
+              c.entity(3, u"c minus"_qs, 0, -1);
+          },
+          { u"c minus"_qs, u"One/"_qs, u"a one"_qs, u"Two/"_qs, u"Never/"_qs, u"b never"_qs }, {} },
+        { "entities sit in their categories, nested categories first",
+          [](TreeCodex &c) {
+              c.category(1, u"People"_qs);
+              c.category(2, u"Heroes"_qs, 1);
+              c.entity(1, u"Bob"_qs, 1);
+              c.entity(2, u"Alice"_qs, 2);
+          },
+          { u"People/"_qs, u"  Heroes/"_qs, u"    Alice"_qs, u"  Bob"_qs }, {} },
+        { "a category hung under an entity is that entity's child",
+          [](TreeCodex &c) {
+              c.category(1, u"People"_qs);
+              c.entity(1, u"Bob"_qs, 1);
+              c.category(2, u"Gear"_qs);
+              c.hang(2, 1);
+              c.entity(2, u"Sword"_qs, 2);
+          },
+          { u"People/"_qs, u"  Bob"_qs, u"    Gear/"_qs, u"      Sword"_qs }, {} },
+        { "an entity hidden by the audience hides what hangs below it",
+          [](TreeCodex &c) {
+              c.entity(1, u"Secret"_qs).setAudiences({ u"gm"_qs });
+              c.entity(3, u"Open"_qs);
+              c.category(2, u"Gear"_qs);
+              c.hang(2, 1);
+              c.category(3, u"Pockets"_qs, 2);
+              c.entity(2, u"Sword"_qs, 3);
+          },
+          { u"Open"_qs }, u"players"_qs },
+        { "a category with an unknown parent shows at the top with all below it",
+          [](TreeCodex &c) {
+              c.category(1, u"Lost"_qs, 99);
+              c.category(2, u"Inner"_qs, 1);
+              c.entity(1, u"Kept"_qs, 2);
+          },
+          { u"Lost/"_qs, u"  Inner/"_qs, u"    Kept"_qs }, {} },
+        { "a category hung under a missing entity shows at the top",
+          [](TreeCodex &c) {
+              c.category(1, u"Orphan"_qs);
+              c.hang(1, 99);
+          },
+          { u"Orphan/"_qs }, {} },
+        { "categories on a loop of parents show at the top with what hangs below",
+          [](TreeCodex &c) {
+              c.category(1, u"Ring A"_qs, 2);
+              c.category(2, u"Ring B"_qs, 1);
+              c.category(3, u"Tail"_qs, 2);
+              c.entity(1, u"Inside"_qs, 1);
+          },
+          { u"Ring A/"_qs, u"  Inside"_qs, u"Ring B/"_qs, u"  Tail/"_qs }, {} },
+        { "an entity with an unknown category shows at the top",
+          [](TreeCodex &c) {
+              c.category(1, u"Known"_qs);
+              c.entity(1, u"Stray"_qs, 99);
+          },
+          { u"Known/"_qs, u"Stray"_qs }, {} },
+        { "an entity filed under a category hung from itself shows, and so does the category",
+          [](TreeCodex &c) {
+              c.category(1, u"Kin"_qs);
+              c.entity(1, u"Self"_qs, 1);
+              c.hang(1, 1);
+              c.entity(2, u"Cousin"_qs, 1);
+          },
+          { u"Kin/"_qs, u"  Cousin"_qs, u"Self"_qs }, {} },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        TreeCodex codex;
+        row.build(codex);
+        CodexTreeModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setProject(&codex.project);
+        model.setAudience(row.audience);
+        EXPECT_EQ(treeLines(model), row.lines);
+    }
+}
+
+TEST(CodexTree, NameOrderFollowsTheDefaultLocale)
+{
+    iw::test::ensureApplication();
+    TreeCodex codex;
+    codex.entity(1, u"zebra"_qs);
+    codex.entity(2, u"äpple"_qs);
+    CodexTreeModel model;
+    {
+        const iw::test::DefaultLocale english;
+        model.setProject(&codex.project);
+        EXPECT_EQ(treeLines(model), (QStringList { u"äpple"_qs, u"zebra"_qs }));
+    }
+    {
+        // Swedish sorts "ä" after "z".
+        const iw::test::DefaultLocale swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
+        model.reload();
+        EXPECT_EQ(treeLines(model), (QStringList { u"zebra"_qs, u"äpple"_qs }));
+    }
+}
+
+TEST(CodexTree, PassesTheModelTesterThroughReloadsAndAudiences)
+{
+    iw::test::ensureApplication();
+    TreeCodex codex;
+    codex.category(1, u"People"_qs);
+    codex.category(2, u"Heroes"_qs, 1, 1);
+    codex.entity(1, u"Bob"_qs, 1).setAudiences({ u"gm"_qs });
+    codex.category(3, u"Gear"_qs);
+    codex.hang(3, 1);
+    codex.entity(2, u"Sword"_qs, 3);
+    codex.entity(3, u"Alice"_qs, 2);
+    CodexTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setProject(&codex.project);
+    model.setAudience(u"players"_qs);
+    model.setAudience(QString());
+    codex.entity(4, u"Zoe"_qs);
+    model.reload();
+    EXPECT_EQ(model.rowCount(), 2);
+    const QModelIndex sword = model.indexForEntity(treeEntityId(2));
+    ASSERT_TRUE(sword.isValid());
+    EXPECT_EQ(model.data(sword.parent()).toString(), u"Gear"_qs);
+    EXPECT_EQ(model.entityIdAt(sword.parent().parent()), treeEntityId(1));
+    EXPECT_EQ(model.categoryIdAt(sword.parent()), treeCategoryId(3));
+    EXPECT_TRUE(model.categoryIdAt(sword).isNull());
+    EXPECT_FALSE(model.indexForEntity(ContentId()).isValid());
+    EXPECT_FALSE(model.indexForCategory(treeCategoryId(42)).isValid());
+    EXPECT_FALSE(model.data(sword, Qt::EditRole).isValid());
+    EXPECT_FALSE(model.data(sword, Qt::ToolTipRole).isValid());
+    model.setProject(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(CodexTree, EmptyModelRefusesDropsButTakesThemOnTheEmptyArea)
+{
+    iw::test::ensureApplication();
+    CodexTreeModel model;
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.flags(QModelIndex()), Qt::ItemIsDropEnabled);
+    EXPECT_EQ(model.supportedDropActions(), Qt::MoveAction);
+    EXPECT_EQ(model.mimeTypes(), QStringList { u"application/x-inkwarden-codex-node"_qs });
+    const auto data = treePayload(u"entity:"_qs + treeEntityId(1).toString());
+    EXPECT_FALSE(model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, {}));
+}
+
+namespace {
+
+// People (1) > Heroes (2) > Alice (1); Bob (2) in People; Gear (3) hangs from
+// Bob and holds Carl (3); Places (4) at the top; Zed (4) uncategorized.
+class CodexTreeDropTest : public ::testing::Test
+{
+protected:
+    CodexTreeDropTest()
+    {
+        iw::test::ensureApplication();
+        codex.category(1, u"People"_qs);
+        codex.category(2, u"Heroes"_qs, 1);
+        codex.entity(1, u"Alice"_qs, 2);
+        codex.entity(2, u"Bob"_qs, 1);
+        codex.category(3, u"Gear"_qs);
+        codex.hang(3, 2);
+        codex.entity(3, u"Carl"_qs, 3);
+        codex.category(4, u"Places"_qs);
+        codex.entity(4, u"Zed"_qs);
+        model.setProject(&codex.project);
+        QObject::connect(&model, &CodexTreeModel::moveRequested, &model,
+                         [this](ContentId e, CategoryId c, CategoryId pc, ContentId pe) {
+                             moves.push_back({ e, c, pc, pe });
+                         });
+        QObject::connect(&model, &CodexTreeModel::orderRequested, &model,
+                         [this](const std::vector<CodexOrderEntry> &order) { orders.push_back(order); });
+    }
+
+    struct TreeMove
+    {
+        ContentId entity;
+        CategoryId category;
+        CategoryId parentCategory;
+        ContentId parentEntity;
+        friend bool operator==(const TreeMove &, const TreeMove &) = default;
+    };
+
+    TreeCodex codex;
+    CodexTreeModel model;
+    std::vector<TreeMove> moves;
+    std::vector<std::vector<CodexOrderEntry>> orders;
+};
+
+} // namespace
+
+TEST_F(CodexTreeDropTest, MovesFollowTheDropRules)
+{
+    const ContentId none;
+    const CategoryId noCategory;
+    struct TreeDropCase
+    {
+        const char *name;
+        QString payload;
+        std::function<QModelIndex()> target; // where it is dropped, row -1
+        std::optional<TreeMove> move; // none: refused
+    };
+    auto entityAt = [this](int n) { return [this, n] { return model.indexForEntity(treeEntityId(n)); }; };
+    auto categoryAt = [this](int n) { return [this, n] { return model.indexForCategory(treeCategoryId(n)); }; };
+    auto emptyArea = [] { return QModelIndex(); };
+    const QString alice = u"entity:"_qs + treeEntityId(1).toString();
+    const QString people = u"category:"_qs + treeCategoryId(1).toString();
+    const TreeDropCase cases[] = {
+        { "entity onto entity", alice, entityAt(2), std::nullopt },
+        { "entity onto the empty area clears its category", alice, emptyArea,
+          TreeMove { treeEntityId(1), noCategory, noCategory, none } },
+        { "entity onto a category", alice, categoryAt(4),
+          TreeMove { treeEntityId(1), noCategory, treeCategoryId(4), none } },
+        { "category onto itself", people, categoryAt(1), std::nullopt },
+        { "category onto its descendant", people, categoryAt(2), std::nullopt },
+        { "category onto an entity in its own subtree", people, entityAt(2), std::nullopt },
+        { "category onto a category hung from an entity in its subtree", people, categoryAt(3), std::nullopt },
+        { "category onto the empty area", u"category:"_qs + treeCategoryId(2).toString(), emptyArea,
+          TreeMove { none, treeCategoryId(2), noCategory, none } },
+        { "category onto another category", u"category:"_qs + treeCategoryId(2).toString(), categoryAt(4),
+          TreeMove { none, treeCategoryId(2), treeCategoryId(4), none } },
+        { "category onto an uncategorized entity", u"category:"_qs + treeCategoryId(4).toString(), entityAt(4),
+          TreeMove { none, treeCategoryId(4), noCategory, treeEntityId(4) } },
+        { "unknown category", u"category:"_qs + treeCategoryId(77).toString(), emptyArea, std::nullopt },
+        { "payload naming no node", u"document:"_qs + treeEntityId(1).toString(), emptyArea, std::nullopt },
+        { "payload with a broken id", u"entity:not-a-uuid"_qs, emptyArea, std::nullopt },
+        { "braces are accepted", u"entity:{"_qs + treeEntityId(4).toString() + u"}"_qs, categoryAt(4),
+          TreeMove { treeEntityId(4), noCategory, treeCategoryId(4), none } },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        moves.clear();
+        const auto data = treePayload(row.payload);
+        const QModelIndex target = row.target();
+        EXPECT_EQ(model.canDropMimeData(data.get(), Qt::MoveAction, -1, -1, target), row.move.has_value());
+        EXPECT_FALSE(model.dropMimeData(data.get(), Qt::MoveAction, -1, -1, target));
+        if (row.move)
+            EXPECT_EQ(moves, std::vector<TreeMove> { *row.move });
+        else
+            EXPECT_TRUE(moves.empty());
+    }
+    EXPECT_TRUE(orders.empty());
+    auto wrongType = std::make_unique<QMimeData>();
+    wrongType->setText(alice);
+    EXPECT_FALSE(model.canDropMimeData(wrongType.get(), Qt::MoveAction, -1, -1, {}));
+    EXPECT_FALSE(model.canDropMimeData(nullptr, Qt::MoveAction, -1, -1, {}));
+}
+
+TEST_F(CodexTreeDropTest, ReordersOnlyAmongOwnSiblings)
+{
+    // Top level: People, Places, Zed. Dropping between items under another
+    // parent is refused.
+    const auto zed = treePayload(u"entity:"_qs + treeEntityId(4).toString());
+    const QModelIndex people = model.indexForCategory(treeCategoryId(1));
+    EXPECT_FALSE(model.canDropMimeData(zed.get(), Qt::MoveAction, 0, 0, people));
+    EXPECT_FALSE(model.dropMimeData(zed.get(), Qt::MoveAction, 0, 0, people));
+    EXPECT_TRUE(orders.empty());
+
+    ASSERT_TRUE(model.canDropMimeData(zed.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_FALSE(model.dropMimeData(zed.get(), Qt::MoveAction, 0, 0, {}));
+    const std::vector<CodexOrderEntry> expected {
+        { treeEntityId(4), CategoryId(), 1 },
+        { ContentId(), treeCategoryId(1), 2 },
+        { ContentId(), treeCategoryId(4), 3 },
+    };
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders.front(), expected);
+    EXPECT_TRUE(moves.empty());
+}
+
+TEST_F(CodexTreeDropTest, NewSiblingOrderPutsTheItemBeforeTheRow)
+{
+    // Siblings X = People, Y = Places, Z = Zed at the top level.
+    const ContentId zed = treeEntityId(4);
+    const CategoryId people = treeCategoryId(1);
+    const CategoryId places = treeCategoryId(4);
+    struct TreeOrderCase
+    {
+        const char *name;
+        ContentId entity;
+        CategoryId category;
+        int row;
+        std::vector<CodexOrderEntry> order;
+    };
+    const TreeOrderCase cases[] = {
+        { "first to row 2", {}, people, 2, { { {}, places, 1 }, { {}, people, 2 }, { zed, {}, 3 } } },
+        { "last to row 0", zed, {}, 0, { { zed, {}, 1 }, { {}, people, 2 }, { {}, places, 3 } } },
+        { "past the end goes last", {}, people, 9, { { {}, places, 1 }, { zed, {}, 2 }, { {}, people, 3 } } },
+        { "onto its own row changes nothing", {}, places, 1, { { {}, people, 1 }, { {}, places, 2 }, { zed, {}, 3 } } },
+        { "not among the siblings", treeEntityId(1), {}, 0, {} },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(model.buildOrderEntries({}, row.entity, row.category, row.row), row.order);
+    }
+}
+
+TEST_F(CodexTreeDropTest, PayloadIsTheFirstNodeOnly)
+{
+    const QModelIndex bob = model.indexForEntity(treeEntityId(2));
+    const QModelIndex people = model.indexForCategory(treeCategoryId(1));
+    std::unique_ptr<QMimeData> entityData(model.mimeData({ bob, people }));
+    ASSERT_NE(entityData, nullptr);
+    EXPECT_EQ(entityData->formats(), QStringList { codexNodeMimeType() });
+    EXPECT_EQ(entityData->data(codexNodeMimeType()), (u"entity:"_qs + treeEntityId(2).toString()).toUtf8());
+    EXPECT_EQ(entityData->data(codexNodeMimeType()).size(), 43);
+    std::unique_ptr<QMimeData> categoryData(model.mimeData({ people, bob }));
+    EXPECT_EQ(categoryData->data(codexNodeMimeType()).size(), 45);
+    const CodexNodeId decoded = decodeNodeId(QString::fromUtf8(categoryData->data(codexNodeMimeType())));
+    EXPECT_EQ(decoded.categoryId, treeCategoryId(1));
+    EXPECT_TRUE(decoded.entityId.isNull());
+    EXPECT_EQ(model.mimeData({}), nullptr);
+    EXPECT_EQ(model.mimeData({ QModelIndex() }), nullptr);
+    EXPECT_TRUE(model.flags(bob).testFlag(Qt::ItemIsDragEnabled));
+    EXPECT_TRUE(model.flags(bob).testFlag(Qt::ItemIsDropEnabled));
+}
+
+TEST(CodexTree, CategoryMoveChecks)
+{
+    TreeCodex c;
+    c.category(1, u"People"_qs);
+    c.category(2, u"Heroes"_qs, 1);
+    c.entity(1, u"Bob"_qs, 2);
+    c.category(3, u"Gear"_qs);
+    c.hang(3, 1);
+    c.category(4, u"Places"_qs);
+    struct TreeCheckCase
+    {
+        const char *name;
+        int category;
+        CategoryParent target;
+        CategoryMoveCheck expected;
+    };
+    const TreeCheckCase cases[] = {
+        { "unknown category", 9, {}, CategoryMoveCheck::UnknownCategory },
+        { "to the top level", 2, {}, CategoryMoveCheck::Ok },
+        { "unknown entity", 4, { {}, treeEntityId(9) }, CategoryMoveCheck::UnknownEntity },
+        { "entity that inherits from it", 1, { {}, treeEntityId(1) }, CategoryMoveCheck::Cycle },
+        { "entity wins over a category", 4, { treeCategoryId(1), treeEntityId(1) }, CategoryMoveCheck::Ok },
+        { "onto itself", 1, { treeCategoryId(1), {} }, CategoryMoveCheck::Cycle },
+        { "onto a descendant", 1, { treeCategoryId(2), {} }, CategoryMoveCheck::Cycle },
+        { "onto a category below it through an entity", 1, { treeCategoryId(3), {} }, CategoryMoveCheck::Cycle },
+        { "onto an unknown category", 4, { treeCategoryId(9), {} }, CategoryMoveCheck::UnknownCategory },
+        { "onto another category", 4, { treeCategoryId(2), {} }, CategoryMoveCheck::Ok },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(checkCategoryMove(c.project, treeCategoryId(row.category), row.target), row.expected);
+    }
+    EXPECT_TRUE(isCategoryWithin(c.project.taxonomy(), treeCategoryId(2), treeCategoryId(1)));
+    EXPECT_TRUE(isCategoryWithin(c.project.taxonomy(), treeCategoryId(2), treeCategoryId(2)));
+    EXPECT_FALSE(isCategoryWithin(c.project.taxonomy(), treeCategoryId(3), treeCategoryId(1)));
+    EXPECT_FALSE(isCategoryWithin(c.project.taxonomy(), treeCategoryId(9), treeCategoryId(9)));
+}
