@@ -6,7 +6,8 @@
 //   document bodies (the yardstick: the report renders every document at
 //   least once). The report's counter "x_markdown" is its time divided by the
 //   pass's, both measured in this run.
-// - proseStatistics, readabilityStatistics and pointOfViewBalance each.
+// - proseStatistics, readabilityStatistics, mentionCoverage and
+//   pointOfViewBalance each.
 // Every side is timed in this process's CPU time (user and system), so a busy
 // machine does not skew the ratio.
 
@@ -200,6 +201,15 @@ void BM_ReadabilityStatistics(benchmark::State &state)
     state.counters["sentences"] = sentences;
 }
 
+void BM_MentionCoverage(benchmark::State &state)
+{
+    const Fixture &f = fixture();
+    int mentions = 0;
+    for (auto _ : state)
+        state.SetIterationTime(cpuSeconds([&] { mentions = mentionCoverage(f.project).mentions; }));
+    state.counters["mentions"] = mentions;
+}
+
 void BM_PointOfViewBalance(benchmark::State &state)
 {
     const Fixture &f = fixture();
@@ -215,5 +225,6 @@ BENCHMARK(BM_MarkdownPass)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 BENCHMARK(BM_HealthReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ProseStatistics)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ReadabilityStatistics)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_MentionCoverage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_PointOfViewBalance)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_MAIN();

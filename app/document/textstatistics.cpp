@@ -1,5 +1,6 @@
 #include "app/document/textstatistics.h"
 
+#include "app/document/backlinkindex.h"
 #include "app/document/plaintext.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -226,6 +227,24 @@ WorldCoverage worldCoverage(const core::project::Project &project)
             break;
         }
     }
+    return coverage;
+}
+
+MentionCoverage mentionCoverage(const core::project::Project &project)
+{
+    MentionCoverage coverage;
+    const BacklinkIndex index(project);
+    for (const auto &[id, object] : project.objects()) {
+        if (object->kind() != ObjectKind::entity || !dynamic_cast<const core::entity::Entity *>(object.get()))
+            continue;
+        const auto mentions = static_cast<int>(index.mentionsOf(id).size());
+        ++coverage.entities;
+        coverage.mentions += mentions;
+        if (mentions == 0)
+            ++coverage.unmentionedEntities;
+    }
+    if (coverage.entities > 0)
+        coverage.mentionsPerEntity = static_cast<double>(coverage.mentions) / coverage.entities;
     return coverage;
 }
 

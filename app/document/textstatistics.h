@@ -134,6 +134,11 @@ std::vector<PointOfViewTally> pointOfViewBalance(const std::vector<RenderedDocum
 
 WorldCoverage worldCoverage(const core::project::Project &project);
 
+// Backlinks (text mentions and reference links) of each entity of the project
+// itself, through one BacklinkIndex built for the call; mounted libraries play
+// no part.
+MentionCoverage mentionCoverage(const core::project::Project &project);
+
 // Runs of letters, digits and apostrophes (U+0027, U+2019) with the
 // apostrophes at both ends trimmed; runs holding a digit or no letter are
 // dropped. In text order.

@@ -2,6 +2,7 @@
 #include "app/style/spellchecker.h"
 
 #include "app/document/printers.h"
+#include "core/taxonomy/field.h"
 #include "statisticsfixtures.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,32 @@ TEST(WorldCoverage, CountsKinds)
     iw::test::addTimelineWithEvents(project, 10, 2);
     addDocument(project, 20, QStringLiteral("Prose"));
     EXPECT_EQ(worldCoverage(project), (WorldCoverage{3, 2, 1, 2}));
+}
+
+TEST(MentionCoverage, CountsBacklinksPerEntity)
+{
+    const MentionCoverage none = mentionCoverage(Project());
+    EXPECT_EQ(none.entities, 0);
+    EXPECT_EQ(none.mentionsPerEntity, 0.0);
+
+    Project project;
+    auto &ann = addEntity(project, 1, QStringLiteral("Ann"));
+    ann.setAliases({QStringLiteral("Annie")});
+    // Her own name in her own values is no mention.
+    ann.setValue(QStringLiteral("notes"), QStringLiteral("Ann rides with Bob."));
+    auto &bob = addEntity(project, 2, QStringLiteral("Bob"));
+    bob.setOwnFields({iw::core::taxonomy::Field(QStringLiteral("sister"), QStringLiteral("Sister"),
+                                                iw::core::taxonomy::FieldType::reference)});
+    bob.setValue(QStringLiteral("sister"), iw::test::orderedId(1).toString());
+    addEntity(project, 3, QStringLiteral("Cyd"));
+    addDocument(project, 4, QStringLiteral("Annie met ANN and Bob. *Ann* left."));
+    // 4 for Ann (three in the document, Bob's reference), 2 for Bob (the
+    // document, Ann's notes), none for Cyd.
+    const MentionCoverage coverage = mentionCoverage(project);
+    EXPECT_EQ(coverage.entities, 3);
+    EXPECT_EQ(coverage.mentions, 6);
+    EXPECT_EQ(coverage.unmentionedEntities, 1);
+    EXPECT_DOUBLE_EQ(coverage.mentionsPerEntity, 2.0);
 }
 
 TEST(WordSpans, Cases)

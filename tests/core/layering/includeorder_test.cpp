@@ -55,7 +55,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "core/ttrpg", { "core/content", "core/foundation", "core/undo" } },
     // The service layer, on top of all of core.
     { "app/conlang", { "core" } },
-    { "app/document", { "core" } },
+    { "app/document", { "core", "app/style" } },
     { "app/map", { "core" } },
     { "app/style", { "core" } },
     { "app/timeline", { "core" } },
