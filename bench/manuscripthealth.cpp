@@ -12,7 +12,7 @@
 // machine does not skew the ratio.
 
 #include "app/document/healthreport.h"
-#include "app/document/markdownhtml.h"
+#include "app/document/markup/markdownhtml.h"
 #include "app/document/textstatistics.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
