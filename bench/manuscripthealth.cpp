@@ -18,17 +18,17 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 
+#include "generatedprose.h"
+#include "peertiming.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QSet>
 #include <QtCore/QStringList>
 
 #include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <time.h>
 
 using namespace iw::app::document;
 using iw::core::document::Document;
@@ -52,10 +52,6 @@ const char *const kWords[] = {
     "sword",  "winter",  "across",  "very",    "just",    "taken",   "slowly", "don't",   "morning", "council",
 };
 
-const char *const kSyllables[] = {"al", "bri", "cor", "dun", "el",  "fen", "gar", "hal", "is",  "jor",
-                                  "ka", "lin", "mor", "nae", "or",  "pel", "qui", "ran", "sel", "tor",
-                                  "ul", "vey", "wyn", "ath", "ber", "cyn", "dra", "eth", "fal", "gwe"};
-
 const char *const kPointsOfView[] = {"Aldric", "Bryn", "Corwen", "Dara", "Eluned", ""};
 
 struct Fixture
@@ -71,19 +67,10 @@ const Fixture &fixture()
         std::mt19937 rng(5000);
         const auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
 
+        iw::bench::NameMaker maker(rng);
         QStringList names;
-        QSet<QString> seen;
-        while (names.size() < kEntities) {
-            QString name;
-            const size_t parts = 2 + pick(3);
-            for (size_t p = 0; p < parts; ++p)
-                name += QLatin1String(kSyllables[pick(std::size(kSyllables))]);
-            name[0] = name[0].toUpper();
-            if (!seen.contains(name.toLower())) {
-                seen.insert(name.toLower());
-                names.append(name);
-            }
-        }
+        while (names.size() < kEntities)
+            names.append(maker.next());
         for (int i = 0; i < kEntities; ++i) {
             auto entity = std::make_unique<Entity>(ContentId::create(), CategoryId(), names[i]);
             if (pick(4) == 0)
@@ -136,18 +123,11 @@ const Fixture &fixture()
     return *built;
 }
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 template <typename F> double cpuSeconds(F &&work)
 {
-    const double start = processCpuSeconds();
+    const double start = iw::bench::processCpuSeconds();
     work();
-    return processCpuSeconds() - start;
+    return iw::bench::processCpuSeconds() - start;
 }
 
 // The yardstick: every document body through the Markdown renderer once.

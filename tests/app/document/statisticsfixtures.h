@@ -8,19 +8,13 @@
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
+#include "support/orderedid.h"
 
 #include <QtCore/QString>
 
 #include <memory>
 
 namespace iw::test {
-
-// An id whose place in the project's id order is its number.
-inline core::foundation::ContentId orderedId(int number)
-{
-    return core::foundation::ContentId::fromString(
-        QStringLiteral("00000000-0000-0000-0000-%1").arg(number, 12, 10, QLatin1Char('0')));
-}
 
 inline core::document::Document &addDocument(core::project::Project &project, int number, const QString &body,
                                              const QString &pointOfView = QString(),
