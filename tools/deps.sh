@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libcmark-gfm-dev
   zip unzip python3 libxml2-utils python3-html5lib python3-networkx graphviz
-  wamerican-huge hunspell hunspell-en-us
+  wamerican-huge hunspell hunspell-en-us pandoc
 )
 
 missing=()

@@ -91,12 +91,17 @@ std::vector<StyleIssue> RepeatedWordRule::check(QStringView text) const
     static const QRegularExpression repeated(QStringLiteral("\\b(\\p{L}+)[ \\t]+\\1\\b"), kWordOptions);
     std::vector<StyleIssue> issues;
     qsizetype position = 0;
+    // Each match would check the whole text for valid UTF-16 again, which
+    // makes a long manuscript with many repeats quadratic. The first match
+    // checks it (and finds nothing in an invalid text); later ones skip it.
+    QRegularExpression::MatchOptions options = QRegularExpression::NoMatchOption;
     while (position <= text.size()) {
         // Matching from an offset within the whole text lets \b see the
         // character before the offset.
-        const QRegularExpressionMatch m = repeated.match(text, position);
+        const QRegularExpressionMatch m = repeated.match(text, position, QRegularExpression::NormalMatch, options);
         if (!m.hasMatch())
             break;
+        options = QRegularExpression::DontCheckSubjectStringMatchOption;
         const QStringView word = m.capturedView(1);
         const qsizetype secondStart = m.capturedEnd() - word.size();
         issues.push_back({m.capturedStart(), m.capturedLength(), RepeatedWord,
