@@ -1,7 +1,5 @@
 #include "app/document/footnotes.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
 
 using namespace iw::app::document;

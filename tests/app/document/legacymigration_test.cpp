@@ -1,8 +1,8 @@
 #include "app/document/legacymigration.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 using iw::core::document::BodyFormat;
@@ -24,6 +24,12 @@ struct ConvertCase
     const char16_t *html;
     const char16_t *markdown; // null: stays HTML
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const ConvertCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class TryConvert : public ::testing::TestWithParam<ConvertCase>
 {};

@@ -1,8 +1,8 @@
 #include "app/document/markdownattributes.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -14,6 +14,12 @@ struct MarkerCase
     const char16_t *text;
     bool marker;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const MarkerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class AttributeMarker : public ::testing::TestWithParam<MarkerCase>
 {};
@@ -115,6 +121,12 @@ struct EscapeCase
     const char16_t *line;
     const char16_t *escaped;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const EscapeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class EscapeLine : public ::testing::TestWithParam<EscapeCase>
 {};

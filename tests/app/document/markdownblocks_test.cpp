@@ -1,8 +1,8 @@
 #include "app/document/markdownblocks.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -33,6 +33,12 @@ struct LineCase
     int indent = 0;
     bool ordered = false;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ClassifyLine : public ::testing::TestWithParam<LineCase>
 {};

@@ -1,8 +1,8 @@
 #include "app/document/markdownhtml.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -19,6 +19,12 @@ struct HtmlCase
     const char16_t *markdown;
     const char16_t *html;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const HtmlCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MarkdownToHtml : public ::testing::TestWithParam<HtmlCase>
 {};

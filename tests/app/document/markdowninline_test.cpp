@@ -2,9 +2,9 @@
 
 #include <QtCore/QRegularExpression>
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -26,6 +26,12 @@ struct InlineCase
     const char16_t *markdown;
     const char16_t *html;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const InlineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class InlineRendering : public ::testing::TestWithParam<InlineCase>
 {};

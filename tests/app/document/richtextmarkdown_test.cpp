@@ -2,12 +2,12 @@
 #include "app/document/richtextmarkdown.h"
 #include "core/document/document.h"
 
-#include "app/document/printers.h"
-
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -25,6 +25,12 @@ struct ConversionCase
     const char16_t *markdown;
     bool keepStyling = false;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const ConversionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RichTextToMarkdown : public ::testing::TestWithParam<ConversionCase>
 {};
