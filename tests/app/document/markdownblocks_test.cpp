@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Paragraph", u"  Plain text  ", Kind::Paragraph, u"Plain text"},
                       LineCase{"AttributesWithText", u"{.iw align=center} text", Kind::Paragraph,
                                u"{.iw align=center} text"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(MarkdownBlocks, AttributeLineAlone)
 {
