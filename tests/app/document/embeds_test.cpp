@@ -1,6 +1,5 @@
 #include "app/document/embeds.h"
 #include "app/document/markup/markdownhtml.h"
-#include "app/document/printers.h"
 #include "app/library/mountedlibraries.h"
 #include "core/chart/chart.h"
 #include "core/conlang/language.h"

@@ -1,5 +1,4 @@
 #include "app/document/manuscriptqueries.h"
-#include "app/document/printers.h"
 #include "app/library/mountedlibraries.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"

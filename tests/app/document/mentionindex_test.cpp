@@ -1,6 +1,5 @@
 #include "app/document/backlinkindex.h"
 #include "app/document/mentionindex.h"
-#include "app/document/printers.h"
 #include "app/library/mountedlibraries.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
