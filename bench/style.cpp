@@ -13,6 +13,8 @@
 #include "app/style/defaultrules.h"
 #include "app/style/spellchecker.h"
 #include "app/style/wordlistmatcher.h"
+#include "generatedprose.h"
+#include "peertiming.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +26,9 @@
 
 #include <random>
 
-#include <sys/resource.h>
-#include <time.h>
 
 using namespace iw::app::style;
+using namespace iw::bench;
 
 namespace {
 
@@ -46,10 +47,6 @@ const char *const kCommonWords[] = {
     "lighthouse", "keeper", "daughter", "promise", "children", "thousand", "carefully", "breakwater",
 };
 
-const char *const kSyllables[] = {"al", "bri", "cor", "dun", "el",  "fen", "gar", "hal", "is",  "jor",
-                                  "ka", "lin", "mor", "nae", "or",  "pel", "qui", "ran", "sel", "tor",
-                                  "ul", "vey", "wyn", "ath", "ber", "cyn", "dra", "eth", "fal", "gwe"};
-
 struct Corpus
 {
     QTemporaryDir dir;
@@ -60,121 +57,22 @@ struct Corpus
     QString namesPath;
 };
 
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
-        qFatal("could not write %s", qPrintable(path));
-}
-
 const Corpus &corpus()
 {
     static const Corpus *c = [] {
         auto *c = new Corpus;
         std::mt19937 rng(150000);
-        auto name = [&] {
-            QString n;
-            const int parts = 2 + static_cast<int>(rng() % 3);
-            for (int p = 0; p < parts; ++p)
-                n += QLatin1String(kSyllables[rng() % std::size(kSyllables)]);
-            n[0] = n[0].toUpper();
-            return n;
-        };
-        QSet<QString> seen;
-        while (c->names.size() < kNames) {
-            QString n = name();
-            if (rng() % 8 == 0)
-                n += u' ' + name();
-            if (!seen.contains(n.toLower())) {
-                seen.insert(n.toLower());
-                c->names.append(n);
-            }
-        }
-        QString text;
-        text.reserve(kManuscriptWords * 7);
-        int words = 0;
-        int sentence = 0;
-        while (words < kManuscriptWords) {
-            QString word = (rng() % 12 == 0) ? c->names[rng() % c->names.size()]
-                                             : QLatin1String(kCommonWords[rng() % std::size(kCommonWords)]);
-            if (sentence == 0)
-                word[0] = word[0].toUpper();
-            text += word;
-            ++words;
-            ++sentence;
-            if (sentence > 8 && rng() % 10 == 0) {
-                text += QStringLiteral(". ");
-                sentence = 0;
-                if (rng() % 8 == 0)
-                    text += QStringLiteral("\n\n");
-            } else {
-                text += (rng() % 12 == 0) ? QStringLiteral(", ") : QStringLiteral(" ");
-            }
-            if (words == 300)
-                c->paragraph = text;
-        }
-        c->manuscript = text;
+        NameMaker maker(rng);
+        while (c->names.size() < kNames)
+            c->names.append(maker.next());
+        c->manuscript = generateProse(rng, kCommonWords, c->names, kManuscriptWords, &c->paragraph);
         c->manuscriptPath = c->dir.filePath(QStringLiteral("manuscript.txt"));
         c->namesPath = c->dir.filePath(QStringLiteral("names.txt"));
-        writeAll(c->manuscriptPath, text.toUtf8());
+        writeAll(c->manuscriptPath, c->manuscript.toUtf8());
         writeAll(c->namesPath, c->names.join(u'\n').toUtf8() + '\n');
         return c;
     }();
     return *c;
-}
-
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double childrenCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval &tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Times one run of our code in CPU time.
-template <typename F> void timeOurs(benchmark::State &state, F &&work)
-{
-    const double start = processCpuSeconds();
-    work();
-    state.SetIterationTime(processCpuSeconds() - start);
-}
-
-// Runs a peer to completion; its standard output is returned. Aborts the
-// benchmark when the program is missing or fails.
-// The child's CPU time is the iteration's time.
-QByteArray runPeer(benchmark::State &state, const QString &program, const QStringList &arguments,
-                   const QString &inputFile = QString(), const QString &locale = QStringLiteral("C.UTF-8"))
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), locale);
-    process.setProcessEnvironment(env);
-    if (!inputFile.isEmpty())
-        process.setStandardInputFile(inputFile);
-    const double start = childrenCpuSeconds();
-    process.start(program, arguments);
-    if (!process.waitForFinished(600'000) || process.exitStatus() != QProcess::NormalExit) {
-        state.SkipWithError(qPrintable(program + QStringLiteral(" did not finish")));
-        return {};
-    }
-    QByteArray out = process.readAllStandardOutput();
-    state.SetIterationTime(childrenCpuSeconds() - start);
-    return out;
-}
-
-QString peer(benchmark::State &state, const char *name)
-{
-    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    if (path.isEmpty())
-        state.SkipWithError((std::string(name) + " is not installed").c_str());
-    return path;
 }
 
 QStringList manuscriptTokens(QStringView text)
@@ -239,20 +137,7 @@ void BM_WordListWhole_Ours(benchmark::State &state)
 void BM_WordListWhole_Grep(benchmark::State &state)
 {
     const Corpus &c = corpus();
-    const QString grep = peer(state, "grep");
-    if (grep.isEmpty())
-        return;
-    qsizetype matches = 0;
-    for (auto _ : state) {
-        // The C locale: the generated files are ASCII, and grep -w -i is many
-        // times slower in a UTF-8 locale.
-        const QByteArray out = runPeer(state, grep,
-                                       {QStringLiteral("-F"), QStringLiteral("-w"), QStringLiteral("-i"),
-                                        QStringLiteral("-o"), QStringLiteral("-f"), c.namesPath, c.manuscriptPath},
-                                       QString(), QStringLiteral("C"));
-        matches = out.count('\n');
-    }
-    state.counters["matches"] = static_cast<double>(matches);
+    benchmarkGrepWordList(state, c.namesPath, c.manuscriptPath, "matches");
 }
 
 // --- Default rule set ------------------------------------------------------

@@ -41,9 +41,9 @@ QString searchableText(const core::content::ContentObject &object);
 // every other object) of a project and its mounted libraries, for one open
 // quick-open box. The index is a snapshot taken at the first search and never
 // refreshed: objects created later are found by a new ObjectSearch only.
-// Holds the project and the libraries without owning them; both must outlive
-// the search, and neither may change between the first search and the last
-// in a way that frees objects. GUI thread only.
+// Holds the project and the libraries without owning them; both must live
+// until the first search, which copies every name and text it needs, so later
+// searches never touch the objects. GUI thread only.
 class ObjectSearch
 {
 public:

@@ -28,9 +28,9 @@ namespace iw::app::document {
 // the owner answers it with a move command and calls reload. The tree's shape
 // and the word counts are taken from the project at each reset (setProject,
 // setAudience, reload) and kept until the next one, so the owner must call
-// reload after every change that adds, removes, moves or reorders documents,
-// and refreshDocument after a change to one document's title, status,
-// synopsis, lock or body. The project is not owned and must outlive the model
+// reload after every change that adds, removes, moves or reorders documents
+// (a new title or sort index can reorder siblings), and refreshDocument after
+// a change to one document's title, status, synopsis, lock or body. The project is not owned and must outlive the model
 // or be replaced first. Every valid index carries, as its internal pointer,
 // the Document it shows. GUI thread only.
 class DocumentTreeModel : public QAbstractItemModel

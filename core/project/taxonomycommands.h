@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "core/taxonomy/category.h"
 #include "core/undo/command.h"
 
 namespace iw::core::project {

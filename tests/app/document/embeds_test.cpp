@@ -12,6 +12,8 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/timeline/timeline.h"
+#include "support/onelibrary.h"
+#include "support/orderedid.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +26,15 @@ using iw::core::foundation::CategoryId;
 using iw::core::foundation::ContentId;
 using iw::core::project::Project;
 
-namespace {
+using iw::test::oneLibrary;
+using iw::test::orderedId;
 
-// Ids in a fixed order: embedId(1) < embedId(2) < ...
-ContentId embedId(int n)
-{
-    return ContentId(QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))));
-}
+namespace {
 
 Document *addEmbedDocument(Project &project, int id, const QString &title, const QString &body,
                            const QString &synopsis = QString())
 {
-    auto document = std::make_unique<Document>(embedId(id), DocumentKind::prose, title);
+    auto document = std::make_unique<Document>(orderedId(id), DocumentKind::prose, title);
     document->setBody(body);
     document->setSynopsis(synopsis);
     return static_cast<Document *>(project.addObject(std::move(document)));
@@ -43,17 +42,7 @@ Document *addEmbedDocument(Project &project, int id, const QString &title, const
 
 Entity *addEmbedEntity(Project &project, int id, const QString &name)
 {
-    return static_cast<Entity *>(project.addObject(std::make_unique<Entity>(embedId(id), CategoryId(), name)));
-}
-
-iw::app::library::MountedLibraries embedLibraries(std::unique_ptr<Project> library)
-{
-    iw::app::library::MountedLibraries libraries;
-    iw::app::library::MountedLibrary mounted;
-    mounted.project = std::move(library);
-    mounted.folder = QStringLiteral("/nonexistent/library");
-    libraries.libraries().push_back(std::move(mounted));
-    return libraries;
+    return static_cast<Entity *>(project.addObject(std::make_unique<Entity>(orderedId(id), CategoryId(), name)));
 }
 
 EmbedMatch embedOf(const QString &target, const QString &section = QString())
@@ -120,13 +109,13 @@ TEST(EmbedResolution, NamesKindsAndLibraries)
     addEmbedEntity(project, 2, QStringLiteral("Harbour"));
     addEmbedDocument(project, 3, QStringLiteral("harbour"), QString());
     addEmbedDocument(project, 4, QStringLiteral("Chapter One"), QString());
-    project.addObject(std::make_unique<iw::core::media::Media>(embedId(5), iw::core::media::MediaKind::image,
+    project.addObject(std::make_unique<iw::core::media::Media>(orderedId(5), iw::core::media::MediaKind::image,
                                                                QStringLiteral("Portrait")));
-    project.addObject(std::make_unique<iw::core::timeline::Timeline>(embedId(6), QStringLiteral("Ages")));
-    project.addObject(std::make_unique<iw::core::conlang::Language>(embedId(7), QStringLiteral("Elvish")));
-    project.addObject(std::make_unique<iw::core::map::Map>(embedId(8), QStringLiteral("World")));
-    project.addObject(std::make_unique<iw::core::spreadsheet::Spreadsheet>(embedId(9), QStringLiteral("Ledger")));
-    project.addObject(std::make_unique<iw::core::chart::Chart>(embedId(10), QStringLiteral("Sales")));
+    project.addObject(std::make_unique<iw::core::timeline::Timeline>(orderedId(6), QStringLiteral("Ages")));
+    project.addObject(std::make_unique<iw::core::conlang::Language>(orderedId(7), QStringLiteral("Elvish")));
+    project.addObject(std::make_unique<iw::core::map::Map>(orderedId(8), QStringLiteral("World")));
+    project.addObject(std::make_unique<iw::core::spreadsheet::Spreadsheet>(orderedId(9), QStringLiteral("Ledger")));
+    project.addObject(std::make_unique<iw::core::chart::Chart>(orderedId(10), QStringLiteral("Sales")));
 
     struct Case
     {
@@ -135,12 +124,12 @@ TEST(EmbedResolution, NamesKindsAndLibraries)
         ContentId expected;
     };
     const Case cases[] = {
-        {"other case", QStringLiteral("chapter one"), embedId(4)},
-        {"spaces around", QStringLiteral("  Chapter One "), embedId(4)},
-        {"same name, lower id wins", QStringLiteral("HARBOUR"), embedId(2)},
-        {"map", QStringLiteral("world"), embedId(8)},
-        {"spreadsheet", QStringLiteral("Ledger"), embedId(9)},
-        {"chart", QStringLiteral("Sales"), embedId(10)},
+        {"other case", QStringLiteral("chapter one"), orderedId(4)},
+        {"spaces around", QStringLiteral("  Chapter One "), orderedId(4)},
+        {"same name, lower id wins", QStringLiteral("HARBOUR"), orderedId(2)},
+        {"map", QStringLiteral("world"), orderedId(8)},
+        {"spreadsheet", QStringLiteral("Ledger"), orderedId(9)},
+        {"chart", QStringLiteral("Sales"), orderedId(10)},
         {"media", QStringLiteral("Portrait"), ContentId()},
         {"timeline", QStringLiteral("Ages"), ContentId()},
         {"language", QStringLiteral("Elvish"), ContentId()},
@@ -154,9 +143,9 @@ TEST(EmbedResolution, NamesKindsAndLibraries)
     auto library = std::make_unique<Project>();
     addEmbedEntity(*library, 1, QStringLiteral("Chapter One"));
     addEmbedEntity(*library, 20, QStringLiteral("Lore"));
-    const iw::app::library::MountedLibraries libraries = embedLibraries(std::move(library));
-    EXPECT_EQ(resolveEmbedTarget(project, &libraries, QStringLiteral("chapter one")), embedId(1));
-    EXPECT_EQ(resolveEmbedTarget(project, &libraries, QStringLiteral("Lore")), embedId(20));
+    const iw::app::library::MountedLibraries libraries = oneLibrary(std::move(library));
+    EXPECT_EQ(resolveEmbedTarget(project, &libraries, QStringLiteral("chapter one")), orderedId(1));
+    EXPECT_EQ(resolveEmbedTarget(project, &libraries, QStringLiteral("Lore")), orderedId(20));
     EXPECT_EQ(resolveEmbedTarget(project, nullptr, QStringLiteral("Lore")), ContentId());
     EXPECT_EQ(renderEmbedHtml(project, &libraries, embedOf(QStringLiteral("Lore"))),
               wrapEmbedHtml(QStringLiteral("<b>Lore</b>")));
@@ -174,7 +163,7 @@ TEST(EmbedRendering, EveryKindInHtmlAndMarkdown)
     ada->setValue(QStringLiteral("Summary"), QStringLiteral("Writes programs."));
     addEmbedDocument(project, 2, QStringLiteral("Scene & Act"), QStringLiteral("Rain *fell*.\n"),
                      QStringLiteral("Night"));
-    auto map = std::make_unique<iw::core::map::Map>(embedId(3), QStringLiteral("Realm"));
+    auto map = std::make_unique<iw::core::map::Map>(orderedId(3), QStringLiteral("Realm"));
     iw::core::map::MapRegion north;
     north.label = QStringLiteral("North & Ice");
     iw::core::map::MapRegion unnamed;
@@ -182,8 +171,8 @@ TEST(EmbedRendering, EveryKindInHtmlAndMarkdown)
     south.label = QStringLiteral("South");
     map->setRegions({north, unnamed, south});
     project.addObject(std::move(map));
-    project.addObject(std::make_unique<iw::core::map::Map>(embedId(4), QStringLiteral("Blank")));
-    auto sheet = std::make_unique<iw::core::spreadsheet::Spreadsheet>(embedId(5), QStringLiteral("Tiny"));
+    project.addObject(std::make_unique<iw::core::map::Map>(orderedId(4), QStringLiteral("Blank")));
+    auto sheet = std::make_unique<iw::core::spreadsheet::Spreadsheet>(orderedId(5), QStringLiteral("Tiny"));
     sheet->setRowCount(2);
     sheet->setColumnCount(2);
     sheet->setCellText(0, 0, QStringLiteral("Item"));
@@ -191,7 +180,7 @@ TEST(EmbedRendering, EveryKindInHtmlAndMarkdown)
     sheet->setCellText(1, 0, QStringLiteral("=1+2"));
     sheet->setCellText(1, 1, QStringLiteral("<x>"));
     project.addObject(std::move(sheet));
-    auto chart = std::make_unique<iw::core::chart::Chart>(embedId(6), QStringLiteral("Sales"));
+    auto chart = std::make_unique<iw::core::chart::Chart>(orderedId(6), QStringLiteral("Sales"));
     chart->setCategories({QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3")});
     chart->setSeries({{QStringLiteral("North"), {1.5}}, {QStringLiteral("South"), {2, 1234567, 3}}});
     project.addObject(std::move(chart));
@@ -239,7 +228,7 @@ TEST(EmbedRendering, EveryKindInHtmlAndMarkdown)
 
     // A chart image replaces the table when the function gives a source.
     const ChartImage image = [](ContentId id) {
-        return id == embedId(6) ? QStringLiteral("chart \"6\".png") : QString();
+        return id == orderedId(6) ? QStringLiteral("chart \"6\".png") : QString();
     };
     EXPECT_EQ(renderEmbedHtml(project, nullptr, embedOf(QStringLiteral("Sales")), image),
               wrapEmbedHtml(QStringLiteral("<img src=\"chart &quot;6&quot;.png\" alt=\"Sales\">")));
@@ -250,7 +239,7 @@ TEST(EmbedRendering, EveryKindInHtmlAndMarkdown)
 
 TEST(EmbedRendering, LargeTablesAreCut)
 {
-    iw::core::spreadsheet::Spreadsheet sheet(embedId(1), QStringLiteral("Big"));
+    iw::core::spreadsheet::Spreadsheet sheet(orderedId(1), QStringLiteral("Big"));
     sheet.setRowCount(25);
     sheet.setColumnCount(30);
     sheet.setCellText(19, 11, QStringLiteral("last shown"));
@@ -267,12 +256,12 @@ TEST(EmbedRendering, LargeTablesAreCut)
     EXPECT_TRUE(markdown.endsWith(QStringLiteral("\n\n*Showing 20×12 of 25×30 cells.*")));
     EXPECT_FALSE(markdown.contains(QStringLiteral("hidden")));
 
-    iw::core::spreadsheet::Spreadsheet one(embedId(2), QStringLiteral("One"));
+    iw::core::spreadsheet::Spreadsheet one(orderedId(2), QStringLiteral("One"));
     one.setRowCount(1);
     one.setColumnCount(1);
     EXPECT_EQ(spreadsheetEmbedMarkdown(one), QStringLiteral("**One**\n\n|  |\n|---|\n"));
 
-    iw::core::chart::Chart chart(embedId(3), QStringLiteral("Wide"));
+    iw::core::chart::Chart chart(orderedId(3), QStringLiteral("Wide"));
     std::vector<QString> categories;
     for (int i = 0; i < 13; ++i)
         categories.push_back(QString::number(i));
@@ -282,7 +271,7 @@ TEST(EmbedRendering, LargeTablesAreCut)
     EXPECT_TRUE(chartEmbedHtml(chart).endsWith(QStringLiteral("</table><i>Showing 20×12 of 21×13.</i>")));
     EXPECT_TRUE(chartEmbedMarkdown(chart).endsWith(QStringLiteral("\n\n*Showing 20×12 of 21×13.*")));
     EXPECT_EQ(chartEmbedHtml(chart).count(QStringLiteral("<tr>")), 21);
-    EXPECT_EQ(chartEmbedMarkdown(iw::core::chart::Chart(embedId(4), QStringLiteral("Empty"))), QStringLiteral("**Empty**"));
+    EXPECT_EQ(chartEmbedMarkdown(iw::core::chart::Chart(orderedId(4), QStringLiteral("Empty"))), QStringLiteral("**Empty**"));
 }
 
 TEST(EmbedSections, MarkdownAndHtmlHeadings)
@@ -322,7 +311,7 @@ TEST(EmbedSections, MarkdownAndHtmlHeadings)
         EXPECT_EQ(findHtmlSection(html, c.section), c.expected);
     }
 
-    Document document(embedId(1), DocumentKind::prose, QStringLiteral("War"));
+    Document document(orderedId(1), DocumentKind::prose, QStringLiteral("War"));
     document.setBody(markdown);
     EXPECT_EQ(documentEmbedMarkdown(document, QStringLiteral("Aftermath")),
               QStringLiteral("**War**\n\n### Aftermath\nSmoke."));
@@ -395,7 +384,7 @@ TEST(EmbedAudience, HiddenEmbedsResolveLikeTheExpansion)
     dragon->setAudiences({QStringLiteral("Staff")});
     Entity *secret = addEmbedEntity(*library, 2, QStringLiteral("Vault"));
     secret->setAudiences({QStringLiteral("Staff")});
-    const iw::app::library::MountedLibraries libraries = embedLibraries(std::move(library));
+    const iw::app::library::MountedLibraries libraries = oneLibrary(std::move(library));
 
     const QString text = QStringLiteral("A ![[Public]] B ![[Staff only]] C ![[Readers]] D ![[Ghost]] E ![[Dragon]] F ![[Vault]]");
     EXPECT_EQ(removeHiddenEmbeds(project, text, QString()), text);

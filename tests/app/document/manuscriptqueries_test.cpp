@@ -3,6 +3,8 @@
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
+#include "support/onelibrary.h"
+#include "support/orderedid.h"
 
 #include <QtCore/QLocale>
 
@@ -16,21 +18,17 @@ using iw::core::foundation::CategoryId;
 using iw::core::foundation::ContentId;
 using iw::core::project::Project;
 
-namespace {
+using iw::test::orderedId;
 
-// Ids in a fixed order: queryId(1) < queryId(2) < ...
-ContentId queryId(int n)
-{
-    return ContentId(QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))));
-}
+namespace {
 
 Document *addQueryDocument(Project &project, int id, const QString &title, int sortIndex = 0, int parent = 0,
                            const QString &body = QString(), DocumentKind kind = DocumentKind::prose)
 {
-    auto document = std::make_unique<Document>(queryId(id), kind, title);
+    auto document = std::make_unique<Document>(orderedId(id), kind, title);
     document->setSortOrder(sortIndex);
     if (parent != 0)
-        document->setParentId(queryId(parent));
+        document->setParentId(orderedId(parent));
     document->setBody(body);
     return static_cast<Document *>(project.addObject(std::move(document)));
 }
@@ -63,18 +61,15 @@ TEST(ManuscriptQueries, AllTagsAcrossLibrariesInLocaleOrder)
     for (int i = 3; i < 13; ++i)
         addQueryDocument(project, i, QStringLiteral("C"))->setTags({QStringLiteral("common")});
     auto library = std::make_unique<Project>();
-    library->addObject(std::make_unique<iw::core::entity::Entity>(queryId(20), CategoryId(), QStringLiteral("L")));
-    library->object(queryId(20))->setTags({QStringLiteral("Zeta"), QStringLiteral("Beta")});
+    library->addObject(std::make_unique<iw::core::entity::Entity>(orderedId(20), CategoryId(), QStringLiteral("L")));
+    library->object(orderedId(20))->setTags({QStringLiteral("Zeta"), QStringLiteral("Beta")});
 
     iw::app::library::MountedLibraries none;
     EXPECT_EQ(allTags(project, none),
               (QStringList{QStringLiteral("alpha"), QStringLiteral("Alpha"), QStringLiteral("beta"),
                            QStringLiteral("common")}));
 
-    iw::app::library::MountedLibraries libraries;
-    iw::app::library::MountedLibrary mounted;
-    mounted.project = std::move(library);
-    libraries.libraries().push_back(std::move(mounted));
+    const iw::app::library::MountedLibraries libraries = iw::test::oneLibrary(std::move(library));
     EXPECT_EQ(allTags(project, libraries),
               (QStringList{QStringLiteral("alpha"), QStringLiteral("Alpha"), QStringLiteral("beta"),
                            QStringLiteral("Beta"), QStringLiteral("common"), QStringLiteral("Zeta")}));
@@ -98,7 +93,7 @@ TEST(ManuscriptQueries, ReadingOrderKeepsUnreachableDocuments)
     addQueryDocument(project, 6, QStringLiteral("Loop X"), 0, 4);
     addQueryDocument(project, 4, QStringLiteral("Loop Y"), 0, 6);
     // Not a document: never listed.
-    project.addObject(std::make_unique<iw::core::entity::Entity>(queryId(10), CategoryId(), QStringLiteral("Ent")));
+    project.addObject(std::make_unique<iw::core::entity::Entity>(orderedId(10), CategoryId(), QStringLiteral("Ent")));
 
     const std::vector<ManuscriptScene> scenes = scenesInManuscriptOrder(project);
     EXPECT_EQ(sceneTitles(scenes),
@@ -106,12 +101,12 @@ TEST(ManuscriptQueries, ReadingOrderKeepsUnreachableDocuments)
                            QStringLiteral("Chapter 2:0"), QStringLiteral("C:0"), QStringLiteral("Orphan:2"),
                            QStringLiteral("Orphan child:0"), QStringLiteral("Loop Y:0"), QStringLiteral("Loop X:0")}));
     ASSERT_EQ(scenes.size(), 9u);
-    EXPECT_EQ(scenes[0].documentId, queryId(9));
+    EXPECT_EQ(scenes[0].documentId, orderedId(9));
     EXPECT_TRUE(scenesInManuscriptOrder(Project()).empty());
 
-    project.objectAs<Document>(queryId(8))->setTensionLevel(10);
-    project.objectAs<Document>(queryId(1))->setTensionLevel(3);
-    project.objectAs<Document>(queryId(2))->setTensionLevel(0);
+    project.objectAs<Document>(orderedId(8))->setTensionLevel(10);
+    project.objectAs<Document>(orderedId(1))->setTensionLevel(3);
+    project.objectAs<Document>(orderedId(2))->setTensionLevel(0);
     EXPECT_EQ(sceneTitles(tensionSeries(project)), (QStringList{QStringLiteral("A:10"), QStringLiteral("Orphan:3")}));
 }
 
@@ -129,8 +124,8 @@ TEST(ManuscriptQueries, PlotThreadsAndUntaggedScenes)
     addQueryDocument(project, 6, QStringLiteral("Empty"), 0, 0, QStringLiteral(" \n "));
     addQueryDocument(project, 7, QStringLiteral("Empty HTML"), 0, 0, QStringLiteral("<!DOCTYPE html><p> </p>"))
         ->setBodyFormat(BodyFormat::html);
-    project.addObject(std::make_unique<iw::core::entity::Entity>(queryId(8), CategoryId(), QStringLiteral("E")));
-    project.object(queryId(8))->setPlotThreadIds({QStringLiteral("t1")});
+    project.addObject(std::make_unique<iw::core::entity::Entity>(orderedId(8), CategoryId(), QStringLiteral("E")));
+    project.object(orderedId(8))->setPlotThreadIds({QStringLiteral("t1")});
 
     const auto titles = [](const std::vector<const Document *> &documents) {
         QStringList out;

@@ -5,6 +5,8 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/taxonomy/field.h"
+#include "support/onelibrary.h"
+#include "support/orderedid.h"
 
 #include <QtCore/QSet>
 
@@ -23,13 +25,10 @@ using iw::core::foundation::CategoryId;
 using iw::core::foundation::ContentId;
 using iw::core::project::Project;
 
-namespace {
+using iw::test::oneLibrary;
+using iw::test::orderedId;
 
-// Ids in a fixed order: mentionId(1) < mentionId(2) < ...
-ContentId mentionId(int n)
-{
-    return ContentId(QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))));
-}
+namespace {
 
 Entity *addMentionEntity(Project &project, ContentId id, const QString &name, std::set<QString> aliases = {})
 {
@@ -56,29 +55,19 @@ QStringList describeMentions(const std::vector<Mention> &mentions, QStringView t
     return out;
 }
 
-iw::app::library::MountedLibraries librariesWith(std::unique_ptr<Project> library)
-{
-    iw::app::library::MountedLibraries libraries;
-    iw::app::library::MountedLibrary mounted;
-    mounted.project = std::move(library);
-    mounted.folder = QStringLiteral("/nonexistent/library");
-    libraries.libraries().push_back(std::move(mounted));
-    return libraries;
-}
-
 TEST(MentionIndex, NamesAliasesCaseAndWholeWords)
 {
     Project project;
-    addMentionEntity(project, mentionId(1), QStringLiteral("Anna"));
-    addMentionEntity(project, mentionId(2), QStringLiteral("Anna Maria"));
-    addMentionEntity(project, mentionId(3), QStringLiteral("Scarlet"), {QStringLiteral("Red"), QString()});
-    addMentionEntity(project, mentionId(4), QStringLiteral("Red"));
-    addMentionEntity(project, mentionId(5), QStringLiteral("Twin"));
-    addMentionEntity(project, mentionId(6), QStringLiteral("twin"));
-    addMentionEntity(project, mentionId(7), QStringLiteral("Anaïs"));
-    addMentionEntity(project, mentionId(8), QStringLiteral("Ærin"));
-    addMentionEntity(project, mentionId(9), QString(), {QStringLiteral("Ghost")});
-    addMentionDocument(project, mentionId(10), QStringLiteral("Anna Maria"));
+    addMentionEntity(project, orderedId(1), QStringLiteral("Anna"));
+    addMentionEntity(project, orderedId(2), QStringLiteral("Anna Maria"));
+    addMentionEntity(project, orderedId(3), QStringLiteral("Scarlet"), {QStringLiteral("Red"), QString()});
+    addMentionEntity(project, orderedId(4), QStringLiteral("Red"));
+    addMentionEntity(project, orderedId(5), QStringLiteral("Twin"));
+    addMentionEntity(project, orderedId(6), QStringLiteral("twin"));
+    addMentionEntity(project, orderedId(7), QStringLiteral("Anaïs"));
+    addMentionEntity(project, orderedId(8), QStringLiteral("Ærin"));
+    addMentionEntity(project, orderedId(9), QString(), {QStringLiteral("Ghost")});
+    addMentionDocument(project, orderedId(10), QStringLiteral("Anna Maria"));
     const MentionIndex index(project);
 
     struct Case
@@ -115,12 +104,12 @@ TEST(MentionIndex, ProjectBeatsLibraryAndRebuildFollowsChanges)
     auto library = std::make_unique<Project>();
     // The library's entities have lower ids, so only the rank can let the
     // project win.
-    addMentionEntity(*library, mentionId(1), QStringLiteral("Mara"));
-    addMentionEntity(*library, mentionId(2), QStringLiteral("Castle"), {QStringLiteral("Keep")});
-    addMentionEntity(*library, mentionId(3), QStringLiteral("Elsewhere"));
-    addMentionEntity(project, mentionId(5), QStringLiteral("mara"));
-    addMentionEntity(project, mentionId(6), QStringLiteral("Tower"), {QStringLiteral("Castle")});
-    iw::app::library::MountedLibraries libraries = librariesWith(std::move(library));
+    addMentionEntity(*library, orderedId(1), QStringLiteral("Mara"));
+    addMentionEntity(*library, orderedId(2), QStringLiteral("Castle"), {QStringLiteral("Keep")});
+    addMentionEntity(*library, orderedId(3), QStringLiteral("Elsewhere"));
+    addMentionEntity(project, orderedId(5), QStringLiteral("mara"));
+    addMentionEntity(project, orderedId(6), QStringLiteral("Tower"), {QStringLiteral("Castle")});
+    iw::app::library::MountedLibraries libraries = oneLibrary(std::move(library));
 
     const QString text = QStringLiteral("Mara saw the Castle and the Keep, then Elsewhere.");
     const MentionIndex withLibraries(project, &libraries);
@@ -133,7 +122,7 @@ TEST(MentionIndex, ProjectBeatsLibraryAndRebuildFollowsChanges)
               (QStringList{QStringLiteral("Mara@0=5"), QStringLiteral("Castle@13=6")}));
 
     // A snapshot until rebuilt.
-    static_cast<Entity *>(project.object(mentionId(5)))->setName(QStringLiteral("Tamsin"));
+    static_cast<Entity *>(project.object(orderedId(5)))->setName(QStringLiteral("Tamsin"));
     EXPECT_EQ(projectOnly.findMentions(text).size(), 2u);
     projectOnly.rebuild();
     EXPECT_EQ(describeMentions(projectOnly.findMentions(text), text), QStringList{QStringLiteral("Castle@13=6")});
@@ -218,7 +207,7 @@ TEST(MentionIndex, LargeCodexMatchesNameByNameScan)
         all << name;
         all.append(QStringList(aliases.begin(), aliases.end()));
         names += 1 + static_cast<int>(aliases.size());
-        addMentionEntity(project, mentionId(n++), name, aliases);
+        addMentionEntity(project, orderedId(n++), name, aliases);
     }
     // Lower-cased copies under later ids, so that equal names compete.
     for (int i = 0; i < 200; ++i)
@@ -249,10 +238,10 @@ TEST(MentionIndex, LargeCodexMatchesNameByNameScan)
 TEST(BacklinkIndex, TextMentionsAndReferenceLinks)
 {
     Project project;
-    Entity *anna = addMentionEntity(project, mentionId(1), QStringLiteral("Anna"));
-    Entity *bruno = addMentionEntity(project, mentionId(2), QStringLiteral("Bruno"), {QStringLiteral("Bru")});
-    Entity *carla = addMentionEntity(project, mentionId(3), QStringLiteral("Carla"));
-    addMentionEntity(project, mentionId(4), QStringLiteral("Nobody"));
+    Entity *anna = addMentionEntity(project, orderedId(1), QStringLiteral("Anna"));
+    Entity *bruno = addMentionEntity(project, orderedId(2), QStringLiteral("Bruno"), {QStringLiteral("Bru")});
+    Entity *carla = addMentionEntity(project, orderedId(3), QStringLiteral("Carla"));
+    addMentionEntity(project, orderedId(4), QStringLiteral("Nobody"));
     using iw::core::taxonomy::Field;
     using iw::core::taxonomy::FieldType;
     carla->setOwnFields({Field(QStringLiteral("mentor"), QStringLiteral("Mentor"), FieldType::reference),
@@ -260,37 +249,37 @@ TEST(BacklinkIndex, TextMentionsAndReferenceLinks)
                          Field(QStringLiteral("self"), QStringLiteral("Self"), FieldType::reference),
                          Field(QStringLiteral("lost"), QStringLiteral("Lost"), FieldType::reference),
                          Field(QStringLiteral("note"), QStringLiteral("Note"), FieldType::text)});
-    carla->setValue(QStringLiteral("mentor"), mentionId(1).toString());
+    carla->setValue(QStringLiteral("mentor"), orderedId(1).toString());
     carla->setValue(QStringLiteral("rival"), QStringLiteral("Bruno, not an id"));
-    carla->setValue(QStringLiteral("self"), mentionId(3).toString());
-    carla->setValue(QStringLiteral("lost"), QStringLiteral("{%1}").arg(mentionId(99).toString()));
+    carla->setValue(QStringLiteral("self"), orderedId(3).toString());
+    carla->setValue(QStringLiteral("lost"), QStringLiteral("{%1}").arg(orderedId(99).toString()));
     // A reference value in a text field is only text.
-    carla->setValue(QStringLiteral("note"), QStringLiteral("Carla trusts Anna. ") + mentionId(2).toString());
+    carla->setValue(QStringLiteral("note"), QStringLiteral("Carla trusts Anna. ") + orderedId(2).toString());
     anna->setValue(QStringLiteral("description"), QStringLiteral("Anna and Bru, Anna again"));
     bruno->setValue(QStringLiteral("a"), QStringLiteral("x"));
     bruno->setValue(QStringLiteral("b"), QStringLiteral("Anna"));
-    addMentionDocument(project, mentionId(5), QStringLiteral("<p>ANNA met <b>Bruno</b></p>"));
-    addMentionDocument(project, mentionId(6), QStringLiteral("Bruno."));
+    addMentionDocument(project, orderedId(5), QStringLiteral("<p>ANNA met <b>Bruno</b></p>"));
+    addMentionDocument(project, orderedId(6), QStringLiteral("Bruno."));
 
     const BacklinkIndex index(project);
     // Carla's values joined in key order: lost, mentor, note, rival, self.
     const QString carlaText = mentionSourceText(carla);
     const qsizetype annaInCarla = carlaText.indexOf(QStringLiteral("Anna"));
     ASSERT_GT(annaInCarla, 0);
-    EXPECT_EQ(index.mentionsOf(mentionId(1)),
-              (std::vector<Backlink>{{mentionId(2), 2, 4}, {mentionId(3), annaInCarla, 4}, {mentionId(3), 0, 0},
-                                     {mentionId(5), 3, 4}}));
+    EXPECT_EQ(index.mentionsOf(orderedId(1)),
+              (std::vector<Backlink>{{orderedId(2), 2, 4}, {orderedId(3), annaInCarla, 4}, {orderedId(3), 0, 0},
+                                     {orderedId(5), 3, 4}}));
     const qsizetype brunoInCarla = carlaText.indexOf(QStringLiteral("Bruno"));
-    EXPECT_EQ(index.mentionsOf(mentionId(2)),
-              (std::vector<Backlink>{{mentionId(1), 9, 3}, {mentionId(3), brunoInCarla, 5}, {mentionId(5), 15, 5},
-                                     {mentionId(6), 0, 5}}));
+    EXPECT_EQ(index.mentionsOf(orderedId(2)),
+              (std::vector<Backlink>{{orderedId(1), 9, 3}, {orderedId(3), brunoInCarla, 5}, {orderedId(5), 15, 5},
+                                     {orderedId(6), 0, 5}}));
     // Carla's own name in her note and her reference to herself do not count.
-    EXPECT_TRUE(index.mentionsOf(mentionId(3)).empty());
-    EXPECT_TRUE(index.mentionsOf(mentionId(4)).empty());
+    EXPECT_TRUE(index.mentionsOf(orderedId(3)).empty());
+    EXPECT_TRUE(index.mentionsOf(orderedId(4)).empty());
     // A reference to an id that names nothing is kept, braces or not.
-    EXPECT_EQ(index.mentionsOf(mentionId(99)), (std::vector<Backlink>{{mentionId(3), 0, 0}}));
-    EXPECT_EQ(referencedEntityIds(carla, project), (std::vector<ContentId>{mentionId(1), mentionId(3), mentionId(99)}));
-    EXPECT_TRUE(referencedEntityIds(project.object(mentionId(5)), project).empty());
+    EXPECT_EQ(index.mentionsOf(orderedId(99)), (std::vector<Backlink>{{orderedId(3), 0, 0}}));
+    EXPECT_EQ(referencedEntityIds(carla, project), (std::vector<ContentId>{orderedId(1), orderedId(3), orderedId(99)}));
+    EXPECT_TRUE(referencedEntityIds(project.object(orderedId(5)), project).empty());
     EXPECT_EQ(mentionSourceText(bruno), QStringLiteral("x Anna"));
     EXPECT_EQ(mentionSourceText(nullptr), QString());
 }
@@ -299,26 +288,26 @@ TEST(BacklinkIndex, LibrariesAreScannedAndRebuildRenews)
 {
     Project project;
     auto libraryProject = std::make_unique<Project>();
-    addMentionEntity(*libraryProject, mentionId(1), QStringLiteral("Oracle"));
-    addMentionDocument(*libraryProject, mentionId(2), QStringLiteral("The Hero asks the Oracle."));
-    addMentionEntity(project, mentionId(3), QStringLiteral("Hero"));
-    Document *scene = addMentionDocument(project, mentionId(4), QStringLiteral("Nobody here."));
-    iw::app::library::MountedLibraries libraries = librariesWith(std::move(libraryProject));
+    addMentionEntity(*libraryProject, orderedId(1), QStringLiteral("Oracle"));
+    addMentionDocument(*libraryProject, orderedId(2), QStringLiteral("The Hero asks the Oracle."));
+    addMentionEntity(project, orderedId(3), QStringLiteral("Hero"));
+    Document *scene = addMentionDocument(project, orderedId(4), QStringLiteral("Nobody here."));
+    iw::app::library::MountedLibraries libraries = oneLibrary(std::move(libraryProject));
 
     BacklinkIndex index(project, &libraries);
-    EXPECT_EQ(index.mentionsOf(mentionId(1)), (std::vector<Backlink>{{mentionId(2), 18, 6}}));
-    EXPECT_EQ(index.mentionsOf(mentionId(3)), (std::vector<Backlink>{{mentionId(2), 4, 4}}));
-    const std::vector<Backlink> before = index.mentionsOf(mentionId(3));
+    EXPECT_EQ(index.mentionsOf(orderedId(1)), (std::vector<Backlink>{{orderedId(2), 18, 6}}));
+    EXPECT_EQ(index.mentionsOf(orderedId(3)), (std::vector<Backlink>{{orderedId(2), 4, 4}}));
+    const std::vector<Backlink> before = index.mentionsOf(orderedId(3));
 
     scene->setBody(QStringLiteral("Hero"));
-    EXPECT_EQ(index.mentionsOf(mentionId(3)).size(), 1u);
+    EXPECT_EQ(index.mentionsOf(orderedId(3)).size(), 1u);
     index.rebuild();
-    EXPECT_EQ(index.mentionsOf(mentionId(3)), (std::vector<Backlink>{{mentionId(2), 4, 4}, {mentionId(4), 0, 4}}));
+    EXPECT_EQ(index.mentionsOf(orderedId(3)), (std::vector<Backlink>{{orderedId(2), 4, 4}, {orderedId(4), 0, 4}}));
     EXPECT_EQ(before.size(), 1u);
 
     const BacklinkIndex projectOnly(project);
-    EXPECT_TRUE(projectOnly.mentionsOf(mentionId(1)).empty());
-    EXPECT_EQ(projectOnly.mentionsOf(mentionId(3)), (std::vector<Backlink>{{mentionId(4), 0, 4}}));
+    EXPECT_TRUE(projectOnly.mentionsOf(orderedId(1)).empty());
+    EXPECT_EQ(projectOnly.mentionsOf(orderedId(3)), (std::vector<Backlink>{{orderedId(4), 0, 4}}));
 }
 
 } // namespace
