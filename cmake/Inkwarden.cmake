@@ -128,8 +128,15 @@ function(iw_test_unity_groups target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
-# The tests' own precompiled header adds GoogleTest to the shared one. It is
-# built with the tests' compile options, which a precompiled header must match.
+# Printers for the Qt values and ids, which every test source gets ahead of its
+# own includes: GoogleTest finds a printer only where it is declared before the
+# comparison is compiled, and a test that forgot to include it would print bytes.
+set(IW_TEST_PRINTERS ${CMAKE_SOURCE_DIR}/tests/support/printers.h)
+
+# The tests' own precompiled header adds GoogleTest and the printers to the
+# shared one; being the precompiled header, it is force-included into every test
+# source. It is built with the tests' compile options, which a precompiled
+# header must match.
 function(iw_test_pch)
   if(TARGET iw_test_pch)
     return()
@@ -137,25 +144,32 @@ function(iw_test_pch)
   add_library(iw_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(iw_test_pch PUBLIC iw_pch GTest::gtest)
   target_compile_options(iw_test_pch PUBLIC ${IW_TEST_COMPILE_OPTIONS})
-  target_precompile_headers(iw_test_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h <gtest/gtest.h>)
+  # The printers come first: CMake gives the generated header the time stamp of
+  # the first one listed, so this is what rebuilds old build folders for it.
+  target_precompile_headers(iw_test_pch PRIVATE ${IW_TEST_PRINTERS} ${CMAKE_SOURCE_DIR}/cmake/pch.h <gtest/gtest.h>)
 endfunction()
 
-# One test executable per area: every *.cpp below tests/<area>. CTest runs it
+# One test executable per area: every *.cpp below tests/<area>, and the shared
+# support sources given with SOURCES. CTest runs it
 # as one entry per test suite (--gtest_filter=Suite.*), listed when the program
 # is linked: one process per suite rather than per test, and a failure still
 # names its suite, while the output names the test.
 function(iw_test_area area)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   string(REPLACE "/" "_" name ${area})
   set(target test_${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp
        ${CMAKE_SOURCE_DIR}/tests/${area}/*.h)
+  list(APPEND sources ${ARG_SOURCES})
   iw_test_pch()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} iw_test_pch GTest::gtest GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/${area})
   target_precompile_headers(${target} REUSE_FROM iw_test_pch)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    target_compile_options(${target} PRIVATE "SHELL:-include ${IW_TEST_PRINTERS}")
+  endif()
   target_compile_definitions(${target} PRIVATE
       IW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
       IW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -10,6 +10,9 @@ class Project;
 
 namespace iw::core::taxonomy {
 
+using foundation::CategoryId;
+using foundation::ContentId;
+
 // Hangs a category under an entity. Keeps a plain pointer to the project,
 // which must outlive it, and finds both by id on every redo and undo. Refused
 // (succeeded() false, nothing changed) when the category or entity is missing

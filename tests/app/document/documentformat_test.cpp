@@ -2,8 +2,7 @@
 #include "app/persistence/projectfolder.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
-
-#include "app/document/printers.h"
+#include "support/json.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -24,14 +23,11 @@ using iw::core::foundation::ContentId;
 
 namespace {
 
-QJsonObject parse(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+using iw::test::parseJsonObject;
 
 std::unique_ptr<Document> read(const char *json)
 {
-    return documentFromJson(ContentId::create(), parse(json));
+    return documentFromJson(ContentId::create(), parseJsonObject(json));
 }
 
 QJsonObject write(const Document &document)

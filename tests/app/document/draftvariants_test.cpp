@@ -1,5 +1,4 @@
 #include "app/document/draftvariants.h"
-#include "app/document/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,5 @@
 #include "app/document/embeds.h"
 #include "app/document/markup/markdownhtml.h"
-#include "app/document/printers.h"
-#include "support/onelibrary.h"
-#include "support/orderedid.h"
 #include "app/library/mountedlibraries.h"
 #include "core/chart/chart.h"
 #include "core/conlang/language.h"
@@ -15,6 +12,8 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/timeline/timeline.h"
+#include "support/onelibrary.h"
+#include "support/orderedid.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 #include "core/document/document.h"
 #include "core/project/project.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
 
 using namespace iw::app::document;

@@ -1,7 +1,5 @@
 #include "app/document/markup/footnotes.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
 
 using namespace iw::app::document;

@@ -5,8 +5,6 @@
 
 #include "app/document/markup/markdownhtml.h"
 
-#include "app/document/printers.h"
-
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

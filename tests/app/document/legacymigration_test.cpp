@@ -1,8 +1,8 @@
 #include "app/document/markup/legacymigration.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 using iw::core::document::BodyFormat;
@@ -24,6 +24,12 @@ struct ConvertCase
     const char16_t *html;
     const char16_t *markdown; // null: stays HTML
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const ConvertCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class TryConvert : public ::testing::TestWithParam<ConvertCase>
 {};
@@ -60,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         ConvertCase{"QuoteWithAlignment", u"<blockquote><p align=\"right\">q</p></blockquote>", nullptr},
         ConvertCase{"PlainText", u"no tags at all", nullptr}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 std::unique_ptr<Document> makeDocument(const QString &body, BodyFormat format)
 {

@@ -1,11 +1,10 @@
 #include "app/document/manuscriptqueries.h"
-#include "app/document/printers.h"
-#include "support/onelibrary.h"
-#include "support/orderedid.h"
 #include "app/library/mountedlibraries.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
+#include "support/onelibrary.h"
+#include "support/orderedid.h"
 
 #include <QtCore/QLocale>
 

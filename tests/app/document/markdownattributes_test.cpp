@@ -1,8 +1,8 @@
 #include "app/document/markup/markdownattributes.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -14,6 +14,12 @@ struct MarkerCase
     const char16_t *text;
     bool marker;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const MarkerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class AttributeMarker : public ::testing::TestWithParam<MarkerCase>
 {};
@@ -32,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AttributeMarker,
                                            MarkerCase{"NoClosingBrace", u"{.iw align=center", false},
                                            MarkerCase{"AfterSpanText", u"[x]{.iw u}", true},
                                            MarkerCase{"Empty", u"", false}),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(BlockAttributes, FullLineParsesAndWritesBackExactly)
 {
@@ -116,6 +122,12 @@ struct EscapeCase
     const char16_t *escaped;
 };
 
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const EscapeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class EscapeLine : public ::testing::TestWithParam<EscapeCase>
 {};
 
@@ -138,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapeLine,
                                            EscapeCase{"SevenHashes", u"####### x", u"####### x"},
                                            EscapeCase{"NoSpace", u"-item", u"-item"},
                                            EscapeCase{"InnerMarkupUntouched", u"a *b* [c]", u"a *b* [c]"}),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(Escaping, TextKeepsEmptyLinesAndEmphasisCharsGetBackslashes)
 {

@@ -1,8 +1,8 @@
 #include "app/document/markup/markdownblocks.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -33,6 +33,12 @@ struct LineCase
     int indent = 0;
     bool ordered = false;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ClassifyLine : public ::testing::TestWithParam<LineCase>
 {};
@@ -69,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Paragraph", u"  Plain text  ", Kind::Paragraph, u"Plain text"},
                       LineCase{"AttributesWithText", u"{.iw align=center} text", Kind::Paragraph,
                                u"{.iw align=center} text"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(MarkdownBlocks, AttributeLineAlone)
 {

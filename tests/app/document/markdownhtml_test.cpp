@@ -1,8 +1,8 @@
 #include "app/document/markup/markdownhtml.h"
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -19,6 +19,12 @@ struct HtmlCase
     const char16_t *markdown;
     const char16_t *html;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const HtmlCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MarkdownToHtml : public ::testing::TestWithParam<HtmlCase>
 {};
@@ -99,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"<section class=\"footnotes\">\n<hr>\n<ol>\n"
                  u"<li id=\"fn-1\"><p>second <a href=\"#fnref-1\" class=\"footnote-backref\">\u21A9</a></p></li>\n"
                  u"</ol>\n</section>\n"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, MarkdownToHtml,
@@ -119,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"<p><img src=\"a.png\" alt=\"x1\"/></p>\n<section class=\"footnotes\">\n<hr>\n<ol>\n"
                  u"<li id=\"fn-1\"><p>N <a href=\"#fnref-1\" class=\"footnote-backref\">\u21A9</a></p></li>\n"
                  u"</ol>\n</section>\n"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(BlockAttributesHtml, EmptyAndFull)
 {

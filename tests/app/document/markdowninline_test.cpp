@@ -2,9 +2,9 @@
 
 #include <QtCore/QRegularExpression>
 
-#include "app/document/printers.h"
-
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -26,6 +26,12 @@ struct InlineCase
     const char16_t *markdown;
     const char16_t *html;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const InlineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class InlineRendering : public ::testing::TestWithParam<InlineCase>
 {};
@@ -80,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{"SpanHoldsImage", u"[see ![x](p.png) now]{.iw u}",
                    u"<span style=\"text-decoration:underline\">see <img src=\"p.png\" alt=\"x\"/> now</span>"},
         InlineCase{"UnknownFootnoteWithoutNumbers", u"a[^id]", u"a[^id]"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 // Text that reaches HTML from imports and AI clients must never carry its own
 // markup or attributes into the output.
@@ -106,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{"CodeSpanInAlt", u"![`a\"b`](x.png)", u"<img src=\"x.png\" alt=\"a&quot;b\"/>"},
         InlineCase{"PrivateUseTextUnchanged", u"\uE000\uE001 \\* \uE000", u"\uE000\uE001 * \uE000"},
         InlineCase{"ControlCharactersDropped", u"a\u0001b\u001Fc\uFFFEd\uFFFF", u"abcd"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(InlineRendering, FootnoteReferenceInsideImageAltStaysInsideTheAttribute)
 {

@@ -1,13 +1,12 @@
 #include "app/document/backlinkindex.h"
 #include "app/document/mentionindex.h"
-#include "app/document/printers.h"
-#include "support/onelibrary.h"
-#include "support/orderedid.h"
 #include "app/library/mountedlibraries.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/taxonomy/field.h"
+#include "support/onelibrary.h"
+#include "support/orderedid.h"
 
 #include <QtCore/QSet>
 

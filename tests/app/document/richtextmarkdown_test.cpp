@@ -2,12 +2,12 @@
 #include "app/document/markup/richtextmarkdown.h"
 #include "core/document/document.h"
 
-#include "app/document/printers.h"
-
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace iw::app::document;
 
@@ -25,6 +25,12 @@ struct ConversionCase
     const char16_t *markdown;
     bool keepStyling = false;
 };
+
+// The listing and failures show the case's name, not its pointers' bytes.
+void PrintTo(const ConversionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RichTextToMarkdown : public ::testing::TestWithParam<ConversionCase>
 {};
@@ -78,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"SpacingAndPageBreak",
                        u"<p style=\"line-height:150%; page-break-before:always\">x</p>",
                        u"{.iw spacing=1.5 pagebreak}\nx", true}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 // Link targets, image names and bracket characters in text are written so
 // that they read back as themselves.
@@ -95,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"FootnoteInsideColouredText", u"<p><span style=\"color:#ff0000\">a[^n] [b]</span></p>",
                        u"[a[^n] \\[b\\]]{.iw color=#ff0000}", true},
         ConversionCase{"AttributeMarkerAsText", u"<p>{.iw align=center}</p>", u"\\{.iw align=center}"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(RichTextToMarkdown, BoldWordBetweenSpaces)
 {

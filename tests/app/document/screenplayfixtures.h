@@ -3,7 +3,6 @@
 // Short builders and readable gtest output for screenplay element lists.
 
 #include "app/document/screenplay.h"
-#include "printers.h"
 
 #include <ostream>
 #include <vector>

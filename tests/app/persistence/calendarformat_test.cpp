@@ -1,8 +1,8 @@
 #include "app/persistence/calendarformat.h"
 
-#include "core/calendar/qstringprinter.h"
 #include "core/project/project.h"
 #include "core/timeline/timelinefixture.h"
+#include "support/json.h"
 
 #include <QtCore/QJsonDocument>
 
@@ -19,24 +19,13 @@ using iw::core::calendar::Reckoning;
 
 namespace {
 
-QJsonObject parseObject(const char *json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
-    return document.object();
-}
-
-// Through the text form, as a save and a load would go.
-QJsonObject throughText(const QJsonObject &object)
-{
-    return QJsonDocument::fromJson(QJsonDocument(object).toJson(QJsonDocument::Indented)).object();
-}
+using iw::test::parseJsonObject;
+using iw::test::throughJsonText;
 
 Calendar calendarFrom(const char *json)
 {
     Calendar calendar;
-    readCalendar(calendar, parseObject(json));
+    readCalendar(calendar, parseJsonObject(json));
     return calendar;
 }
 
@@ -52,27 +41,27 @@ TEST(CalendarFormat, WritesEveryKey)
     calendar.setWeekdays({ QStringLiteral("Sun") });
     calendar.setEraName(QStringLiteral("AS"));
     calendar.setEras({ { QStringLiteral("Up"), int64Max, false }, { QStringLiteral("Down"), int64Min, true } });
-    const QJsonObject expected = parseObject(R"({
+    const QJsonObject expected = parseJsonObject(R"({
         "months": [{"name": "Thaw", "days": 40}, {"name": "Gap", "days": 0}],
         "weekdays": ["Sun"],
         "eraName": "AS",
         "eras": [{"name": "Down", "startYear": -9223372036854775808, "countsDown": true},
                  {"name": "Up", "startYear": 9223372036854775807, "countsDown": false}]})");
     EXPECT_EQ(calendarToJson(calendar), expected);
-    EXPECT_EQ(throughText(calendarToJson(calendar)), expected);
+    EXPECT_EQ(throughJsonText(calendarToJson(calendar)), expected);
 
     Calendar empty;
     empty.setMonths({});
     empty.setWeekdays({});
     const QJsonObject written = calendarToJson(empty);
-    EXPECT_EQ(written, parseObject(R"({"months": [], "weekdays": [], "eraName": "CE", "eras": []})"));
+    EXPECT_EQ(written, parseJsonObject(R"({"months": [], "weekdays": [], "eraName": "CE", "eras": []})"));
 }
 
 TEST(CalendarFormat, RoundTripsThroughText)
 {
     const Calendar calendar = iw::testing::fixtureCalendar();
     Calendar read;
-    readCalendar(read, throughText(calendarToJson(calendar)));
+    readCalendar(read, throughJsonText(calendarToJson(calendar)));
     EXPECT_EQ(read, calendar);
 
     Calendar edges;
@@ -81,7 +70,7 @@ TEST(CalendarFormat, RoundTripsThroughText)
     edges.setEraName(QString());
     edges.setEras({ { QString(), int64Min, true }, { QStringLiteral("Last"), int64Max, false } });
     Calendar readEdges;
-    readCalendar(readEdges, throughText(calendarToJson(edges)));
+    readCalendar(readEdges, throughJsonText(calendarToJson(edges)));
     EXPECT_EQ(readEdges, edges);
 
     // Empty lists come back as the defaults, the label as saved.
@@ -90,7 +79,7 @@ TEST(CalendarFormat, RoundTripsThroughText)
     bare.setWeekdays({});
     bare.setEraName(QStringLiteral("Bare"));
     Calendar readBare;
-    readCalendar(readBare, throughText(calendarToJson(bare)));
+    readCalendar(readBare, throughJsonText(calendarToJson(bare)));
     EXPECT_EQ(readBare.months(), iw::core::calendar::defaultMonths());
     EXPECT_EQ(readBare.weekdays(), iw::core::calendar::defaultWeekdays());
     EXPECT_EQ(readBare.eraName(), QStringLiteral("Bare"));
@@ -175,7 +164,7 @@ TEST(CalendarFormat, ReckoningsRoundTrip)
     ASSERT_EQ(written.size(), 3);
     EXPECT_EQ(written[0].toObject().keys(),
         (QStringList { QStringLiteral("calendar"), QStringLiteral("epochOffsetMinutes"), QStringLiteral("name") }));
-    const QJsonObject file = throughText(QJsonObject { { QStringLiteral("reckonings"), written } });
+    const QJsonObject file = throughJsonText(QJsonObject { { QStringLiteral("reckonings"), written } });
     EXPECT_EQ(readReckonings(file), reckonings);
 
     iw::core::project::Project empty;
@@ -185,9 +174,9 @@ TEST(CalendarFormat, ReckoningsRoundTrip)
 TEST(CalendarFormat, ReadsDamagedReckonings)
 {
     EXPECT_TRUE(readReckonings(QJsonObject()).empty());
-    EXPECT_TRUE(readReckonings(parseObject(R"({"reckonings": {}})")).empty());
+    EXPECT_TRUE(readReckonings(parseJsonObject(R"({"reckonings": {}})")).empty());
 
-    const std::vector<Reckoning> read = readReckonings(parseObject(R"({"reckonings": [
+    const std::vector<Reckoning> read = readReckonings(parseJsonObject(R"({"reckonings": [
         {},
         "not an object",
         {"name": "Moon", "epochOffsetMinutes": 1.5, "calendar": {"months": [{"name": "Tide", "days": 28}]}},

@@ -1,5 +1,7 @@
 #include "app/persistence/categoryformat.h"
 
+#include "support/json.h"
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
@@ -18,16 +20,8 @@ namespace {
 
 const QString kPath = u"/project/taxonomy/file.json"_s;
 
-// Through the bytes of a file, as the loader sees it.
-QJsonObject categoryThroughText(const QJsonObject &object)
-{
-    return QJsonDocument::fromJson(QJsonDocument(object).toJson(QJsonDocument::Indented)).object();
-}
-
-QJsonObject parse(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+using iw::test::throughJsonText;
+using iw::test::parseJsonObject;
 
 QStringList keysOf(const QJsonObject &object)
 {
@@ -50,7 +44,7 @@ TEST(CategoryFormat, TopLevelCategoryWritesOnlyWhatItHas)
     EXPECT_EQ(keysOf(written), (QStringList { u"fields"_s, u"id"_s, u"name"_s, u"parentId"_s }));
     EXPECT_EQ(written.value(u"parentId").toString(), QString());
     EXPECT_EQ(written.value(u"fields").toArray().size(), 0);
-    EXPECT_EQ(readOk(categoryThroughText(written)), c);
+    EXPECT_EQ(readOk(throughJsonText(written)), c);
 }
 
 TEST(CategoryFormat, FullCategoryRoundTrips)
@@ -71,14 +65,14 @@ TEST(CategoryFormat, FullCategoryRoundTrips)
     reference.setReferenceCategory(CategoryId::create());
     for (const Field &f : { choice, fixed, reference })
         c.setField(f);
-    EXPECT_EQ(readOk(categoryThroughText(writeCategory(c))), c);
+    EXPECT_EQ(readOk(throughJsonText(writeCategory(c))), c);
 
     Category underCategory(CategoryId::create(), u"Sub"_s);
     underCategory.setParentId(CategoryId::create());
     const QJsonObject written = writeCategory(underCategory);
     EXPECT_FALSE(written.contains(u"parentEntityId"));
     EXPECT_FALSE(written.contains(u"inheritedKeys"));
-    EXPECT_EQ(readOk(categoryThroughText(written)), underCategory);
+    EXPECT_EQ(readOk(throughJsonText(written)), underCategory);
 }
 
 TEST(CategoryFormat, FieldObjectKeys)
@@ -157,7 +151,7 @@ TEST(CategoryFormat, LenientReading)
 
 TEST(CategoryFormat, FieldReadingRules)
 {
-    const QJsonObject object = parse(R"({
+    const QJsonObject object = parseJsonObject(R"({
         "id": "0f8fad5b-d9cb-469f-a165-70867728950e",
         "fields": [
             {"key": "a", "type": "text", "label": "First", "required": true, "fixed": true, "fixedValue": "v"},
@@ -173,7 +167,7 @@ TEST(CategoryFormat, FieldReadingRules)
     EXPECT_EQ(c.fields()[0].label(), u"Again");
     EXPECT_EQ(c.fields()[0].type(), FieldType::boolean);
 
-    const QJsonObject first = parse(R"({"key": "a", "type": "text", "required": true, "fixed": true})");
+    const QJsonObject first = parseJsonObject(R"({"key": "a", "type": "text", "required": true, "fixed": true})");
     const Field both = *readField(first);
     EXPECT_TRUE(both.isFixed());
     EXPECT_FALSE(both.isRequired());
@@ -215,7 +209,7 @@ TEST(CategoryFormat, MalformedFilesFailWithThePath)
             "Malformed field in category: %1" },
     };
     for (const Case &c : cases) {
-        const auto result = readCategory(parse(c.json), kPath);
+        const auto result = readCategory(parseJsonObject(c.json), kPath);
         ASSERT_FALSE(result.ok()) << c.name;
         EXPECT_EQ(result.message(), QString::fromLatin1(c.message).arg(kPath)) << c.name;
     }

@@ -1,6 +1,7 @@
 #include "app/persistence/entityformat.h"
 
 #include "core/taxonomy/codexfixture.h"
+#include "support/json.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -16,16 +17,13 @@ using foundation::ContentId;
 
 namespace {
 
-QJsonObject entityThroughText(const QJsonObject &object)
-{
-    return QJsonDocument::fromJson(QJsonDocument(object).toJson(QJsonDocument::Indented)).object();
-}
+using iw::test::throughJsonText;
 
 QJsonObject written(const Entity &entity)
 {
     QJsonObject object;
     writeEntity(entity, object);
-    return entityThroughText(object);
+    return throughJsonText(object);
 }
 
 iw::test::EntityState stateOf(const Entity &e)

@@ -5,6 +5,7 @@
 #include "core/conlang/language.h"
 #include "core/conlang/languagecommands.h"
 #include "core/project/project.h"
+#include "support/json.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -21,13 +22,7 @@ using iw::core::foundation::ContentId;
 
 namespace {
 
-QJsonObject parseLanguage(const char *json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
-    return document.object();
-}
+using iw::test::parseJsonObject;
 
 QJsonObject write(const Language &language)
 {
@@ -209,7 +204,7 @@ TEST(LanguageFormat, EnvelopeOnlyObjectReadsAsDefaults)
     EXPECT_EQ(language->phonotactics().templates[0], (SyllableTemplate { QStringLiteral("CV"), 1 }));
     EXPECT_TRUE(language->writingSystem().isDefault());
 
-    EXPECT_EQ(write(*language), parseLanguage(R"({
+    EXPECT_EQ(write(*language), parseJsonObject(R"({
         "name": "", "consonants": "", "vowels": "", "patterns": "", "grammarNotes": "",
         "minSyllables": 1, "maxSyllables": 3, "lexicon": [],
         "phonotactics": {"categories": [], "templates": [{"shape": "CV", "weight": 1}], "dropoff": "equiprobable"}
@@ -376,7 +371,7 @@ TEST(LanguageFormat, ReaderToleratesHostileInput)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        row.check(*readLanguage(parseLanguage(row.json)));
+        row.check(*readLanguage(parseJsonObject(row.json)));
     }
 }
 
@@ -388,7 +383,7 @@ TEST(LanguageFormat, UndoingAPenChangeTakesTheWritingSystemOutOfTheFile)
     SetLanguageWritingSystemCommand command(&language, changed);
     command.redo();
     EXPECT_EQ(write(language).value(QStringLiteral("writingSystem")).toObject().value(QStringLiteral("pen")),
-        QJsonValue(parseLanguage(R"({"taper": 0.2})")));
+        QJsonValue(parseJsonObject(R"({"taper": 0.2})")));
     EXPECT_EQ(reload(language)->writingSystem(), changed);
     command.undo();
     EXPECT_FALSE(write(language).contains(QStringLiteral("writingSystem")));

@@ -1,5 +1,6 @@
 #include "app/persistence/mapformat.h"
 #include "core/map/map.h"
+#include "support/json.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -25,10 +26,7 @@ auto mapState(const Map &m)
         m.distanceUnit(), m.widthDistance(), m.pins(), m.gridKind(), m.gridColumns(), m.tokens());
 }
 
-QJsonObject parseMap(const char *text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+using iw::test::parseJsonObject;
 
 std::unique_ptr<Map> readMap(const QJsonObject &json)
 {
@@ -86,7 +84,7 @@ TEST(MapFormat, WriterSetsEveryKey)
 
 TEST(MapFormat, OnlyTitleGivesTheDefaults)
 {
-    const std::unique_ptr<Map> m = readMap(parseMap(R"({"id": "x", "type": "map", "title": "Atlas"})"));
+    const std::unique_ptr<Map> m = readMap(parseJsonObject(R"({"id": "x", "type": "map", "title": "Atlas"})"));
     const Map fresh(ContentId::create(), u"Atlas"_s);
     EXPECT_TRUE(mapState(*m) == mapState(fresh));
     EXPECT_EQ(m->distanceUnit(), u"km");
@@ -124,7 +122,7 @@ TEST(MapFormat, ScalarFallbacks)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        const std::unique_ptr<Map> m = readMap(parseMap(row.json));
+        const std::unique_ptr<Map> m = readMap(parseJsonObject(row.json));
         EXPECT_EQ(m->travelSpeedPerHour(), row.speed);
         EXPECT_EQ(m->distanceUnit(), row.unit);
         EXPECT_EQ(m->widthDistance(), row.width);
@@ -146,7 +144,7 @@ TEST(MapFormat, ListElementFallbacks)
         "tokens": [{"color": "#112233", "linkedEntityId": "0F8FAD5B-D9CB-469F-A165-70867728950E"}],
         "unknown": 1
     })";
-    const std::unique_ptr<Map> m = readMap(parseMap(text));
+    const std::unique_ptr<Map> m = readMap(parseJsonObject(text));
     const ContentId known = ContentId::fromString(u"0f8fad5b-d9cb-469f-a165-70867728950e");
 
     ASSERT_EQ(m->regions().size(), 3u);

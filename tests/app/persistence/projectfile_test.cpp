@@ -7,6 +7,7 @@
 #include "core/project/projectrecords.h"
 #include "core/timeline/timelinefixture.h"
 #include "core/writing/writinggoal.h"
+#include "support/json.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -24,13 +25,7 @@ using iw::core::project::Project;
 
 namespace {
 
-QJsonObject parseProjectFile(const QByteArray &json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << json.constData();
-    return document.object();
-}
+using iw::test::parseJsonObject;
 
 QStringList sortedKeys(const QJsonObject &object)
 {
@@ -105,7 +100,7 @@ TEST(ProjectFile, EveryKeyRoundTrips)
 
 TEST(ProjectFile, NewProjectWritesDefaults)
 {
-    const QJsonObject expected = parseProjectFile(R"({
+    const QJsonObject expected = parseJsonObject(R"({
         "pinned": [], "savedSearches": [], "entityTemplates": [], "audiences": [], "defaultAudiences": [],
         "plotThreads": [], "continuityRules": [], "timelineEras": [], "timelineMarkers": [],
         "timelineBookmarks": [], "beatSheet": {}, "mounts": [], "writingLog": [],
@@ -135,7 +130,7 @@ TEST(ProjectFile, NewProjectWritesDefaults)
     ASSERT_TRUE(saveProject(**loaded, dir.path()).ok());
     QFile file(QDir(dir.path()).filePath(QStringLiteral("project.json")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(parseProjectFile(file.readAll()), expected);
+    EXPECT_EQ(parseJsonObject(file.readAll()), expected);
 }
 
 TEST(ProjectFile, ReadingForgivesAndNormalises)
@@ -169,7 +164,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("writingLog").toArray(),
-                    parseProjectFile(R"({"a": [{"date": "2024-01-02", "words": 500},
+                    parseJsonObject(R"({"a": [{"date": "2024-01-02", "words": 500},
                                        {"date": "2024-01-05", "words": 2147483647}]})")
                         .value("a")
                         .toArray());
@@ -183,7 +178,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("writingGoal").toObject(),
-                    parseProjectFile(R"({"dailyWordTarget": 0, "manuscriptWordTarget": 5000})"));
+                    parseJsonObject(R"({"dailyWordTarget": 0, "manuscriptWordTarget": 5000})"));
             } },
         { "entity template without a category; non-string values read empty",
             R"({"entityTemplates": [{"name": "T", "categoryId": "bad", "fieldValues": {"a": 1, "b": "x"}},
@@ -196,7 +191,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("entityTemplates").toArray(),
-                    parseProjectFile(R"({"a": [{"name": "T", "fieldValues": {"a": "", "b": "x"}},
+                    parseJsonObject(R"({"a": [{"name": "T", "fieldValues": {"a": "", "b": "x"}},
                                        {"name": "U", "fieldValues": {}}]})")
                         .value("a")
                         .toArray());
@@ -213,7 +208,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("beatSheet").toObject(),
-                    parseProjectFile("{\"templateId\": \"hero\", \"assignments\": [{\"beatName\": \"Call\", \"documentId\": \""
+                    parseJsonObject("{\"templateId\": \"hero\", \"assignments\": [{\"beatName\": \"Call\", \"documentId\": \""
                         + kNilId.toUtf8() + "\"}, {\"beatName\": \"\", \"documentId\": \"" + kNilId.toUtf8()
                         + "\"}]}"));
             } },
@@ -230,7 +225,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("plotThreads").toArray().at(0).toObject(),
-                    parseProjectFile(R"({"id": "t", "name": "N", "color": "", "description": ""})"));
+                    parseJsonObject(R"({"id": "t", "name": "N", "color": "", "description": ""})"));
             } },
         { "audiences keep order and duplicates; unknown keys are not written back",
             R"({"audiences": ["b", 1, "a", "b"], "defaultAudiences": ["z", "y", "z"], "propertyMigration": 3,
@@ -250,7 +245,7 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
         SCOPED_TRACE(row.name);
         Project project;
         project.addObject(createObject(present, ObjectKind::document, QJsonObject()));
-        readProjectFileJson(project, parseProjectFile(row.json));
+        readProjectFileJson(project, parseJsonObject(row.json));
         row.checkLoaded(project);
         row.checkWritten(projectFileToJson(project));
     }
@@ -260,7 +255,7 @@ TEST(ProjectFile, CalendarAndTimelineRecordsReadForgivingly)
 {
     // Values of the wrong type read as the defaults and are written back in
     // their proper form.
-    const QJsonObject json = parseProjectFile(R"({
+    const QJsonObject json = parseJsonObject(R"({
         "calendar": "odd", "reckonings": {"not": "an array"}, "timelineView": [1, 2],
         "continuityRules": [{"id": "r", "comparison": "LESS-than", "instant": null}],
         "timelineEras": "x", "timelineMarkers": 4, "timelineBookmarks": null, "timelineViewPresets": {}
@@ -279,7 +274,7 @@ TEST(ProjectFile, CalendarAndTimelineRecordsReadForgivingly)
     EXPECT_EQ(written.value("reckonings"), QJsonArray());
     EXPECT_EQ(written.value("timelineView"), projectFileToJson(Project()).value("timelineView"));
     EXPECT_EQ(written.value("continuityRules"),
-        parseProjectFile(R"({"a": [{"id": "r", "name": "",
+        parseJsonObject(R"({"a": [{"id": "r", "name": "",
         "entityId": "00000000-0000-0000-0000-000000000000", "fieldKey": "", "comparison": "lessThan",
         "value": "", "instant": 0}]})")
             .value("a"));

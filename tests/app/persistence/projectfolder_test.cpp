@@ -10,6 +10,7 @@
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/writing/writinggoal.h"
+#include "support/json.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -35,15 +36,8 @@ using iw::test::writeBytes;
 
 namespace {
 
-QByteArray indented(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
-}
-
-QJsonObject parseProjectFolder(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+using iw::test::indentedJson;
+using iw::test::parseJsonObject;
 
 QString objectPath(const QString &folder, const QString &name)
 {
@@ -73,7 +67,7 @@ std::optional<ObjectKind> kindWithoutFormat()
 // own (nested values, numbers, nulls) and every shared key set.
 std::unique_ptr<ContentObject> opaqueMap(ContentId id)
 {
-    auto object = createObject(id, kindWithoutFormat().value_or(ObjectKind::document), parseProjectFolder(R"({
+    auto object = createObject(id, kindWithoutFormat().value_or(ObjectKind::document), parseJsonObject(R"({
         "name": "Coast", "width": 1024, "ratio": 0.75, "nothing": null,
         "regions": [{"name": "North", "points": [[0, 1], [2.5, -3]]}],
         "visibleTo": ["gm", "players"], "tags": ["b", "a"], "locked": true, "aiExcluded": true,
@@ -110,7 +104,7 @@ std::unique_ptr<Project> richFolderProject()
     const ContentId mapId = ContentId::create();
     project->addObject(opaqueMap(mapId));
     project->addObject(
-        createObject(ContentId::create(), ObjectKind::document, parseProjectFolder(R"({"title": "Chapter", "body": "Once."})")));
+        createObject(ContentId::create(), ObjectKind::document, parseJsonObject(R"({"title": "Chapter", "body": "Once."})")));
     project->setPinned(mapId, true);
     project->setAudiences({ QStringLiteral("gm"), QStringLiteral("players") });
     project->setPlotThreads({ { QStringLiteral("t1"), QStringLiteral("Main"), QStringLiteral("#112233"),
@@ -209,7 +203,7 @@ TEST(ProjectFolder, UnknownKindIsWrittenBackByteForByte)
     ]
 }
 )");
-    ASSERT_EQ(indented(QJsonDocument::fromJson(bytes).object()), bytes) << "the fixture is in the writer's form";
+    ASSERT_EQ(indentedJson(QJsonDocument::fromJson(bytes).object()), bytes) << "the fixture is in the writer's form";
     ASSERT_TRUE(writeBytes(objectPath(source.path(), id), bytes));
 
     std::unique_ptr<Project> loaded;
@@ -312,7 +306,7 @@ TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
     // An object file named otherwise than its id loads and moves to its name.
     const ContentId renamed = ContentId::create();
     ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral("old-name.json")),
-        indented(QJsonObject {
+        indentedJson(QJsonObject {
             { QStringLiteral("id"), renamed.toString() }, { QStringLiteral("type"), QStringLiteral("task") } })));
     ASSERT_TRUE(writeBytes(objectPath(dir.path(), QStringLiteral("notes.txt")), "not a project file"));
     // Hidden files and other letter cases are no object files: neither read nor removed.
@@ -331,7 +325,7 @@ TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
     for (const CategoryId &id : reloaded.taxonomy().categoryIds())
         reloaded.taxonomy().removeCategory(id);
     ASSERT_TRUE(
-        writeBytes(staleCategory, indented(QJsonObject { { QStringLiteral("id"), CategoryId::create().toString() } })));
+        writeBytes(staleCategory, indentedJson(QJsonObject { { QStringLiteral("id"), CategoryId::create().toString() } })));
     ASSERT_TRUE(saveProject(reloaded, dir.path()).ok());
 
     QStringList objectFiles = QDir(QDir(dir.path()).filePath(QStringLiteral("objects"))).entryList(QDir::Files);
@@ -354,7 +348,7 @@ TEST(ProjectFolder, MalformedFilesFailTheLoad)
     const QString categoryFile = QStringLiteral("taxonomy/c.json");
     const QString projectFile = QStringLiteral("project.json");
     auto object = [&](const char *type) {
-        return indented(
+        return indentedJson(
             QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("type"), QString::fromUtf8(type) } });
     };
     struct Row
@@ -379,7 +373,7 @@ TEST(ProjectFolder, MalformedFilesFailTheLoad)
             QStringLiteral("Malformed object file: %1/objects/a.json") },
         { "object type in capitals", { { objectFile, object("Map") } },
             QStringLiteral("Malformed object file: %1/objects/a.json") },
-        { "object without a type", { { objectFile, indented(QJsonObject { { QStringLiteral("id"), id } }) } },
+        { "object without a type", { { objectFile, indentedJson(QJsonObject { { QStringLiteral("id"), id } }) } },
             QStringLiteral("Malformed object file: %1/objects/a.json") },
         { "two objects with one id", { { objectFile, object("map") }, { secondObject, object("task") } },
             QStringLiteral("Duplicate object id %2 in %1/objects/b.json") },
@@ -446,7 +440,7 @@ TEST(ProjectFolder, DuplicateCategoriesKeepTheFirstInNameOrder)
     ASSERT_TRUE(dir.isValid());
     const CategoryId id = CategoryId::create();
     auto category = [&](const char *name) {
-        return indented(QJsonObject {
+        return indentedJson(QJsonObject {
             { QStringLiteral("id"), id.toString() }, { QStringLiteral("name"), QString::fromUtf8(name) } });
     };
     ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("taxonomy/b.json")), category("Second")));
@@ -527,7 +521,7 @@ TEST(ProjectFolder, SharedKeysReadAndWrite)
     if (!opaqueKind)
         GTEST_SKIP() << "every kind has its format";
     const ContentId id = ContentId::create();
-    const auto object = createObject(id, *opaqueKind, parseProjectFolder(R"({
+    const auto object = createObject(id, *opaqueKind, parseJsonObject(R"({
         "visibleTo": ["gm", 3, "gm"], "tags": "not an array", "locked": "yes", "aiExcluded": 1,
         "plotThreadIds": ["", "b", 4, "a", "b"]
     })"));

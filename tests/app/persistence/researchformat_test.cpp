@@ -1,5 +1,7 @@
 #include "app/persistence/researchformat.h"
 
+#include "support/json.h"
+
 #include <QtCore/QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -14,22 +16,16 @@ using research::SourceType;
 
 namespace {
 
-QJsonObject researchThroughText(const QJsonObject &object)
-{
-    return QJsonDocument::fromJson(QJsonDocument(object).toJson(QJsonDocument::Indented)).object();
-}
+using iw::test::throughJsonText;
 
 template <typename T, typename Writer> QJsonObject writtenResearch(const T &object, Writer write)
 {
     QJsonObject json;
     write(object, json);
-    return researchThroughText(json);
+    return throughJsonText(json);
 }
 
-QJsonObject parseResearch(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+using iw::test::parseJsonObject;
 
 void expectSameComment(const Comment &a, const Comment &b)
 {
@@ -66,8 +62,8 @@ TEST(SourceFormat, RoundTrip)
 TEST(SourceFormat, LenientReading)
 {
     for (const char *json : { R"({"sourceType": "Book"})", R"({})", R"({"sourceType": 3})" })
-        EXPECT_EQ(readSource(ContentId::create(), parseResearch(json))->sourceType(), SourceType::other) << json;
-    auto s = readSource(ContentId::create(), parseResearch(R"({"fields": {"year": 1999, "place": "Oslo"}, "title": 4})"));
+        EXPECT_EQ(readSource(ContentId::create(), parseJsonObject(json))->sourceType(), SourceType::other) << json;
+    auto s = readSource(ContentId::create(), parseJsonObject(R"({"fields": {"year": 1999, "place": "Oslo"}, "title": 4})"));
     EXPECT_EQ(s->field(u"year"), QString());
     EXPECT_EQ(s->field(u"place"), u"Oslo"_s);
     EXPECT_TRUE(s->title().isEmpty());
@@ -98,14 +94,14 @@ TEST(CommentFormat, ThreadRoundTrip)
 TEST(CommentFormat, LenientReading)
 {
     auto c = readComment(
-        ContentId::create(), parseResearch(R"({"createdAt": "2025-03-01T15:05:09.120+01:00", "updatedAt": "yesterday",
+        ContentId::create(), parseJsonObject(R"({"createdAt": "2025-03-01T15:05:09.120+01:00", "updatedAt": "yesterday",
                                    "resolved": "true", "targetId": "junk"})"));
     EXPECT_EQ(c->createdAt(), QDateTime(QDate(2025, 3, 1), QTime(14, 5, 9, 120), Qt::UTC)); // same moment
     EXPECT_EQ(c->updatedAt(), c->createdAt());
     EXPECT_FALSE(c->isResolved());
     EXPECT_TRUE(c->targetId().isNull());
 
-    c = readComment(ContentId::create(), parseResearch(R"({"body": "no dates"})"));
+    c = readComment(ContentId::create(), parseJsonObject(R"({"body": "no dates"})"));
     EXPECT_FALSE(c->createdAt().isValid());
     EXPECT_EQ(c->updatedAt(), c->createdAt());
     const QJsonObject json = writtenResearch(*c, writeComment);

@@ -2,6 +2,7 @@
 #include "app/persistence/spreadsheetformat.h"
 #include "core/project/project.h"
 #include "core/spreadsheet/formula.h"
+#include "support/json.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -17,14 +18,11 @@ using iw::core::foundation::ContentId;
 
 namespace {
 
-QJsonObject parseSpreadsheet(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+using iw::test::parseJsonObject;
 
 std::unique_ptr<Spreadsheet> readSpreadsheet(const char *json)
 {
-    return readSpreadsheetObject(ContentId::create(), parseSpreadsheet(json));
+    return readSpreadsheetObject(ContentId::create(), parseJsonObject(json));
 }
 
 } // namespace

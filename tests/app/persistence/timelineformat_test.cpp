@@ -1,7 +1,7 @@
 #include "app/persistence/timelineformat.h"
 
-#include "core/calendar/qstringprinter.h"
 #include "core/timeline/timelinefixture.h"
+#include "support/json.h"
 
 #include <QtCore/QJsonDocument>
 
@@ -17,18 +17,8 @@ using iw::core::project::Project;
 
 namespace {
 
-QJsonObject parseTimelineObject(const char *json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
-    return document.object();
-}
-
-QJsonObject timelineThroughText(const QJsonObject &object)
-{
-    return QJsonDocument::fromJson(QJsonDocument(object).toJson(QJsonDocument::Indented)).object();
-}
+using iw::test::parseJsonObject;
+using iw::test::throughJsonText;
 
 QStringList sortedTimelineKeys(std::initializer_list<const char *> keys)
 {
@@ -46,7 +36,7 @@ TimelineEvent &eventOf(Project &project, ContentId id)
 
 TimelineEventFields readEventFields(const char *json)
 {
-    return TimelineEventFields::of(*readTimelineEvent(ContentId::create(), parseTimelineObject(json)));
+    return TimelineEventFields::of(*readTimelineEvent(ContentId::create(), parseJsonObject(json)));
 }
 
 constexpr std::int64_t timelineInt64Max = std::numeric_limits<std::int64_t>::max();
@@ -63,8 +53,8 @@ TEST(TimelineFormat, TimelineObject)
     timeline.setSortIndex(intMin);
     QJsonObject object;
     timelineToJson(object, timeline);
-    EXPECT_EQ(object, parseTimelineObject(R"({"title": "Saga", "description": "Main", "sortIndex": -2147483648})"));
-    const auto read = readTimeline(sagaId, timelineThroughText(object));
+    EXPECT_EQ(object, parseJsonObject(R"({"title": "Saga", "description": "Main", "sortIndex": -2147483648})"));
+    const auto read = readTimeline(sagaId, throughJsonText(object));
     EXPECT_EQ(read->id(), sagaId);
     EXPECT_EQ(read->title(), QStringLiteral("Saga"));
     EXPECT_EQ(read->description(), QStringLiteral("Main"));
@@ -78,7 +68,7 @@ TEST(TimelineFormat, TimelineObject)
     for (const Row &row :
         { Row { "{}", 0 }, Row { R"({"sortIndex": 2.5})", 0 }, Row { R"({"sortIndex": 3000000000})", 0 },
             Row { R"({"sortIndex": "4"})", 0 }, Row { R"({"sortIndex": 4.0})", 4 } }) {
-        const auto t = readTimeline(sagaId, parseTimelineObject(row.json));
+        const auto t = readTimeline(sagaId, parseJsonObject(row.json));
         EXPECT_EQ(t->sortIndex(), row.sortIndex) << row.json;
         EXPECT_TRUE(t->title().isEmpty());
     }
@@ -95,7 +85,7 @@ TEST(TimelineFormat, PlainEventWritesOnlyTheAlwaysKeys)
         sortedTimelineKeys({ "timelineId", "title", "startMinute", "durationMinutes", "ordinal", "participants", "locationId",
             "description" }));
     EXPECT_EQ(object.value(u"locationId"), QJsonValue(QString()));
-    const auto read = readTimelineEvent(battleId, timelineThroughText(object));
+    const auto read = readTimelineEvent(battleId, throughJsonText(object));
     EXPECT_EQ(TimelineEventFields::of(*read), TimelineEventFields::of(event));
 
     // Null timeline and location: empty strings, read back as null.
@@ -118,7 +108,7 @@ TEST(TimelineFormat, FullEventRoundTrips)
         const TimelineEvent &event = eventOf(project, id);
         QJsonObject object;
         timelineEventToJson(object, event);
-        const auto read = readTimelineEvent(id, timelineThroughText(object));
+        const auto read = readTimelineEvent(id, throughJsonText(object));
         EXPECT_EQ(read->kind(), iw::core::content::ObjectKind::timeline_event);
         EXPECT_EQ(TimelineEventFields::of(*read), TimelineEventFields::of(event));
     }
@@ -130,7 +120,7 @@ TEST(TimelineFormat, FullEventRoundTrips)
             "styleColor", "styleLabel", "layer" }));
     EXPECT_EQ(battle.value(u"dateQualifier"), QJsonValue(QStringLiteral("circa")));
     EXPECT_EQ(battle.value(u"constraints"),
-        parseTimelineObject(R"({"c": [
+        parseJsonObject(R"({"c": [
         {"otherId": "33333333-3333-4333-8333-333333333333", "kind": "during"},
         {"otherId": "55555555-5555-4555-8555-555555555555", "kind": "before"}]})")
             .value(u"c"));
@@ -206,7 +196,7 @@ TEST(TimelineFormat, ProjectRecordsRoundTrip)
 {
     Project project;
     populateTimelineProject(project);
-    const QJsonObject file = timelineThroughText(QJsonObject {
+    const QJsonObject file = throughJsonText(QJsonObject {
         { QStringLiteral("continuityRules"), continuityRulesToJson(project) },
         { QStringLiteral("timelineEras"), timelineErasToJson(project) },
         { QStringLiteral("timelineMarkers"), timelineMarkersToJson(project) },
@@ -234,24 +224,24 @@ TEST(TimelineFormat, WritesRecordsWithOptionalKeysOmitted)
     Project project;
     populateTimelineProject(project);
     EXPECT_EQ(timelineErasToJson(project),
-        parseTimelineObject(R"({"a": [
+        parseJsonObject(R"({"a": [
         {"name": "Dark age", "startMinute": -100000, "endMinute": 5000, "color": "#202040"},
         {"name": "Backwards", "startMinute": 9000, "endMinute": 10}]})")
             .value(u"a")
             .toArray());
     EXPECT_EQ(timelineMarkersToJson(project),
-        parseTimelineObject(R"({"a": [
+        parseJsonObject(R"({"a": [
         {"name": "Now", "instant": 123456, "isNow": true}, {"name": "Dawn", "instant": -7}]})")
             .value(u"a")
             .toArray());
     EXPECT_EQ(timelineBookmarksToJson(project),
-        parseTimelineObject(R"({"a": [
+        parseJsonObject(R"({"a": [
         {"name": "Act one", "startMinute": 0, "endMinute": 86400},
         {"name": "Edge", "startMinute": -9223372036854775808, "endMinute": 9223372036854775807}]})")
             .value(u"a")
             .toArray());
     EXPECT_EQ(continuityRulesToJson(project),
-        parseTimelineObject(R"({"a": [
+        parseJsonObject(R"({"a": [
         {"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "name": "Hero lives",
          "entityId": "44444444-4444-4444-8444-444444444444", "fieldKey": "status", "comparison": "oneOf",
          "value": "alive|wounded", "instant": -42},
@@ -262,20 +252,20 @@ TEST(TimelineFormat, WritesRecordsWithOptionalKeysOmitted)
             .toArray());
 
     const QJsonObject defaults = timelineViewSettingsToJson(TimelineViewSettings());
-    EXPECT_EQ(defaults, parseTimelineObject(R"({"colorBy": "none", "groupBy": "timeline", "density": "comfortable",
+    EXPECT_EQ(defaults, parseJsonObject(R"({"colorBy": "none", "groupBy": "timeline", "density": "comfortable",
         "rowHeight": 0, "eventSize": 0, "showLabels": true, "labelPlacement": "auto", "labelFormat": "titleOnly",
         "showGridlines": true, "showDensityStrip": true, "showConflictMarks": true, "ordinalMode": false,
         "seriesShape": "line"})"));
     const QJsonObject unusual = timelineViewSettingsToJson(unusualViewSettings());
     EXPECT_EQ(unusual.value(u"labelPlacement"), QJsonValue(QStringLiteral("inline")));
     EXPECT_EQ(unusual.value(u"laneArrangements"),
-        parseTimelineObject(R"({"a": [
+        parseJsonObject(R"({"a": [
         {"groupBy": "character", "label": "Hero", "hidden": true},
         {"groupBy": "location", "label": "Castle", "collapsed": true},
         {"groupBy": "none", "label": "All"}]})")
             .value(u"a"));
     EXPECT_EQ(unusual.value(u"seriesArrangements"),
-        parseTimelineObject(R"({"a": [
+        parseJsonObject(R"({"a": [
         {"label": "Morale", "collapsed": true}, {"label": "Gold", "hidden": true}]})")
             .value(u"a"));
 
@@ -329,13 +319,13 @@ TEST(TimelineFormat, ReadsDamagedViewSettings)
         SCOPED_TRACE(row.name);
         TimelineViewSettings expected;
         row.expect(expected);
-        EXPECT_EQ(readTimelineViewSettings(parseTimelineObject(row.json)), expected);
+        EXPECT_EQ(readTimelineViewSettings(parseJsonObject(row.json)), expected);
     }
 }
 
 TEST(TimelineFormat, ReadsDamagedProjectRecords)
 {
-    const QJsonObject file = parseTimelineObject(R"({
+    const QJsonObject file = parseJsonObject(R"({
         "continuityRules": [
             {"comparison": "LESS-than", "instant": null, "entityId": "00000000-0000-0000-0000-000000000000"},
             {"comparison": "below", "entityId": "nonsense", "instant": 9223372036854775807},

@@ -1,7 +1,6 @@
 #include "app/persistence/objectformats.h"
 #include "app/persistence/projectfolder.h"
 
-#include "core/calendar/qstringprinter.h"
 #include "core/project/calendarcommands.h"
 #include "core/project/project.h"
 #include "core/project/timelinerecordcommands.h"

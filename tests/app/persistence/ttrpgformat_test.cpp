@@ -1,6 +1,7 @@
 #include "app/persistence/ttrpgformat.h"
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
+#include "support/json.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -18,15 +19,8 @@ using core::ttrpg::StatBlockStat;
 
 namespace {
 
-QJsonObject parseTtrpg(const char *text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
-
-QJsonObject throughBytes(const QJsonObject &json)
-{
-    return QJsonDocument::fromJson(QJsonDocument(json).toJson()).object();
-}
+using iw::test::parseJsonObject;
+using iw::test::throughJsonText;
 
 } // namespace
 
@@ -36,7 +30,7 @@ TEST(RandomTableFormat, RoundTrip)
     t.setEntries({ { 3, u"Rain"_s }, { 0, u"Snow [[Blizzard]]"_s }, { -2, QString() }, { 2147483647, u"Sun"_s } });
     QJsonObject json;
     app::persistence::writeRandomTableObject(json, t);
-    const auto back = app::persistence::readRandomTableObject(t.id(), throughBytes(json));
+    const auto back = app::persistence::readRandomTableObject(t.id(), throughJsonText(json));
     EXPECT_EQ(back->title(), t.title());
     EXPECT_EQ(back->entries(), t.entries());
 
@@ -48,14 +42,14 @@ TEST(RandomTableFormat, RoundTrip)
 
 TEST(RandomTableFormat, EntryFallbacks)
 {
-    const auto t = app::persistence::readRandomTableObject(ContentId::create(), parseTtrpg(R"({
+    const auto t = app::persistence::readRandomTableObject(ContentId::create(), parseJsonObject(R"({
         "entries": [{"text": "no weight"}, {"weight": 0}, {"weight": 1.5, "text": 7}, "junk", {"weight": -3}]
     })"));
     EXPECT_TRUE(t->title().isEmpty());
     EXPECT_EQ(t->entries(),
         (std::vector<RandomTableEntry> { { 1, u"no weight"_s }, { 0, {} }, { 1, {} }, { 1, {} }, { -3, {} } }));
     EXPECT_TRUE(
-        app::persistence::readRandomTableObject(ContentId::create(), parseTtrpg(R"({"entries": {}})"))->entries().empty());
+        app::persistence::readRandomTableObject(ContentId::create(), parseJsonObject(R"({"entries": {}})"))->entries().empty());
 }
 
 TEST(StatBlockFormat, RoundTrip)
@@ -67,7 +61,7 @@ TEST(StatBlockFormat, RoundTrip)
     b.setNotes(u"Sneaky"_s);
     QJsonObject json;
     app::persistence::writeStatBlockObject(json, b);
-    const auto back = app::persistence::readStatBlockObject(b.id(), throughBytes(json));
+    const auto back = app::persistence::readStatBlockObject(b.id(), throughJsonText(json));
     EXPECT_EQ(back->title(), b.title());
     EXPECT_EQ(back->system(), b.system());
     EXPECT_EQ(back->stats(), b.stats());
@@ -78,7 +72,7 @@ TEST(StatBlockFormat, RoundTrip)
 TEST(StatBlockFormat, MissingListsAreWrittenBackEmpty)
 {
     const auto b = app::persistence::readStatBlockObject(
-        ContentId::create(), parseTtrpg(R"({"title": "Ooze", "stats": [], "notes": null})"));
+        ContentId::create(), parseJsonObject(R"({"title": "Ooze", "stats": [], "notes": null})"));
     EXPECT_TRUE(b->stats().empty());
     EXPECT_TRUE(b->actions().empty());
     EXPECT_TRUE(b->notes().isEmpty());
@@ -91,7 +85,7 @@ TEST(StatBlockFormat, MissingListsAreWrittenBackEmpty)
 
 TEST(StatBlockFormat, ElementFallbacks)
 {
-    const auto b = app::persistence::readStatBlockObject(ContentId::create(), parseTtrpg(R"({
+    const auto b = app::persistence::readStatBlockObject(ContentId::create(), parseJsonObject(R"({
         "stats": [{"label": "AC"}, 3, {"value": "12"}],
         "actions": [{"text": "Bite"}, null]
     })"));

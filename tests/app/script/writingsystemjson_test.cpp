@@ -1,5 +1,7 @@
 #include "app/script/writingsystemjson.h"
 
+#include "support/json.h"
+
 #include <QtCore/QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -11,18 +13,8 @@ using namespace iw::app::script;
 
 namespace {
 
-QJsonObject parse(const char *json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
-    return document.object();
-}
-
-QJsonObject throughText(const QJsonObject &object)
-{
-    return QJsonDocument::fromJson(QJsonDocument(object).toJson()).object();
-}
+using iw::test::parseJsonObject;
+using iw::test::throughJsonText;
 
 StrokePoint point(double x, double y, double pressure = 1.0, bool corner = false)
 {
@@ -122,14 +114,14 @@ std::vector<Articulation> fullArticulations()
 TEST(WritingSystemJson, NewWritingSystemWritesThreeKeys)
 {
     const QJsonObject json = writingSystemToJson(WritingSystem());
-    EXPECT_EQ(json, parse(R"({"name": "", "direction": "ltr", "glyphs": []})"));
+    EXPECT_EQ(json, parseJsonObject(R"({"name": "", "direction": "ltr", "glyphs": []})"));
     EXPECT_TRUE(writingSystemFromJson(json).isDefault());
 }
 
 TEST(WritingSystemJson, EveryMemberRoundTripsThroughText)
 {
     const WritingSystem w = fullWritingSystem();
-    const QJsonObject json = throughText(writingSystemToJson(w));
+    const QJsonObject json = throughJsonText(writingSystemToJson(w));
     EXPECT_EQ(writingSystemFromJson(json), w);
     EXPECT_EQ(writingSystemToJson(writingSystemFromJson(json)), json);
 
@@ -227,7 +219,7 @@ TEST(WritingSystemJson, WriterLeavesOutDefaults)
             R"({"gridDivisions": 12})" },
     };
     for (const Row &row : rows)
-        EXPECT_EQ(row.written(), QJsonValue(parse(row.expected))) << row.name;
+        EXPECT_EQ(row.written(), QJsonValue(parseJsonObject(row.expected))) << row.name;
 }
 
 TEST(WritingSystemJson, ReaderToleratesHostileInput)
@@ -310,7 +302,7 @@ TEST(WritingSystemJson, ReaderToleratesHostileInput)
     for (const Row &row : rows) {
         WritingSystem expected;
         row.expectedChange(expected);
-        EXPECT_EQ(writingSystemFromJson(parse(row.json)), expected) << row.name;
+        EXPECT_EQ(writingSystemFromJson(parseJsonObject(row.json)), expected) << row.name;
     }
 }
 
@@ -318,7 +310,7 @@ TEST(WritingSystemJson, AnchorsMovedWhileNotAnchoredSurviveASave)
 {
     WritingSystem w;
     w.metrics.startAnchor = point(0.2, 0.9);
-    const WritingSystem read = writingSystemFromJson(throughText(writingSystemToJson(w)));
+    const WritingSystem read = writingSystemFromJson(throughJsonText(writingSystemToJson(w)));
     EXPECT_EQ(read, w);
     EXPECT_FALSE(read.metrics.anchoredEnds);
 
@@ -329,7 +321,7 @@ TEST(WritingSystemJson, AnchorsMovedWhileNotAnchoredSurviveASave)
 
 TEST(WritingSystemJson, GuideSnapDefaultsToTrue)
 {
-    const WritingMetrics m = metricsFromJson(parse(R"({"guides": [{"name": "mid", "position": 0.5}]})"));
+    const WritingMetrics m = metricsFromJson(parseJsonObject(R"({"guides": [{"name": "mid", "position": 0.5}]})"));
     ASSERT_EQ(m.guides.size(), 1u);
     EXPECT_TRUE(m.guides[0].snap);
     EXPECT_EQ(m.guides[0].position, 0.5);
@@ -364,7 +356,7 @@ TEST(WritingSystemJson, ArticulationReaderToleratesHostileInput)
 
 TEST(WritingSystemJson, HelperReaders)
 {
-    const QJsonObject o = parse(R"({"dir": "ttb", "bad": "up", "list": ["a", 2, "c"], "notList": "a"})");
+    const QJsonObject o = parseJsonObject(R"({"dir": "ttb", "bad": "up", "list": ["a", 2, "c"], "notList": "a"})");
     EXPECT_EQ(directionFromJson(o, QStringLiteral("dir"), WritingDirection::rtl), WritingDirection::ttb);
     EXPECT_EQ(directionFromJson(o, QStringLiteral("bad"), WritingDirection::rtl), WritingDirection::rtl);
     EXPECT_EQ(directionFromJson(o, QStringLiteral("none"), WritingDirection::btt), WritingDirection::btt);

@@ -8,7 +8,6 @@
 #include "core/undo/command.h"
 #include "core/undo/compositecommand.h"
 #include "core/undo/undostack.h"
-#include "document/printers.h"
 
 #include <gtest/gtest.h>
 

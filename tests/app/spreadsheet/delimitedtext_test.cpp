@@ -1,7 +1,6 @@
 #include "app/spreadsheet/delimitedtext.h"
 
 #include "core/spreadsheet/formula.h"
-#include "document/printers.h"
 #include "persistence/ziptools.h"
 
 #include <QtCore/QBuffer>

@@ -4,7 +4,6 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/spreadsheet/formula.h"
-#include "document/printers.h"
 #include "support/appfixture.h"
 
 #include <QtCore/QStringList>

@@ -4,12 +4,10 @@
 // text each, so a table row states a whole result and a failure shows it.
 
 #include "app/style/stylerule.h"
-#include "document/printers.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <ostream>
 #include <vector>
 
 namespace iw::test::style {
@@ -34,12 +32,3 @@ inline QStringList describeIssues(const std::vector<iw::app::style::StyleIssue> 
 }
 
 } // namespace iw::test::style
-
-// Readable gtest output for lists of Qt strings, one entry per line.
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *os << (i ? ",\n  " : "\n  ") << '"' << list[i].toStdString() << '"';
-    *os << "\n]";
-}

@@ -1,7 +1,5 @@
 #include "core/calendar/calendar.h"
 
-#include "core/calendar/qstringprinter.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,28 +1,15 @@
 #include "core/chart/chart.h"
 #include "core/chart/chartcommands.h"
-#include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTranslator>
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 using namespace iw::core;
 using chart::Chart;
 using chart::ChartKind;
-using chart::ChartSeries;
 using foundation::ContentId;
-
-namespace {
-
-auto state(const Chart &c)
-{
-    return std::make_tuple(c.title(), c.kind(), c.categories(), c.series(), c.valueAxisTitle(), c.categoryAxisTitle());
-}
-
-} // namespace
 
 TEST(Chart, NewChartAndKindNames)
 {
@@ -37,38 +24,6 @@ TEST(Chart, NewChartAndKindNames)
     EXPECT_EQ(chart::chartKindFromName(u"line"), ChartKind::line);
     EXPECT_EQ(chart::chartKindFromName(u"area"), ChartKind::area);
     EXPECT_FALSE(chart::chartKindFromName(u"Line").has_value());
-}
-
-TEST(ChartCommands, SetChartUndoesAndRedoesAllSixFields)
-{
-    Chart c(ContentId::create(), QStringLiteral("Word count"));
-    c.setKind(ChartKind::line);
-    c.setCategories({ QStringLiteral("Mon"), QStringLiteral("Tue") });
-    c.setSeries({ ChartSeries { QStringLiteral("Draft"), { 120.0, 340.5 } } });
-    c.setValueAxisTitle(QStringLiteral("Words"));
-    c.setCategoryAxisTitle(QStringLiteral("Day"));
-    const auto before = state(c);
-
-    // A series shorter than the categories is kept as it is.
-    const std::vector<QString> categories { QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3") };
-    const std::vector<ChartSeries> series { { QStringLiteral("North"), { 1.0 } },
-        { QStringLiteral("South"), { 2.0, 3.0, 4.0 } } };
-    const auto wanted = std::make_tuple(
-        QStringLiteral("Revenue"), ChartKind::pie, categories, series, QString(), QStringLiteral("Quarter"));
-
-    undo::UndoStack stack;
-    auto command = std::make_unique<chart::SetChartCommand>(
-        &c, QStringLiteral("Revenue"), ChartKind::pie, categories, series, QString(), QStringLiteral("Quarter"));
-    // No catalogue is installed here, so the source text comes back.
-    EXPECT_EQ(command->text(), u"Edit chart");
-    stack.push(std::move(command));
-    EXPECT_TRUE(state(c) == wanted);
-    stack.undo();
-    EXPECT_TRUE(state(c) == before);
-    stack.redo();
-    EXPECT_TRUE(state(c) == wanted);
-    stack.undo();
-    EXPECT_TRUE(state(c) == before);
 }
 
 namespace {

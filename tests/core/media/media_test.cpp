@@ -1,12 +1,12 @@
 #include "core/media/media.h"
 #include "core/media/mediacommands.h"
+#include "core/media/mediafixture.h"
 #include "core/undo/undostack.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-#include <tuple>
 
 using namespace iw::core;
 using foundation::ContentId;
@@ -15,30 +15,8 @@ using media::Media;
 using media::MediaAnnotation;
 using media::MediaCrop;
 using media::MediaKind;
-
-namespace {
-
-auto state(const Media &m)
-{
-    return std::make_tuple(m.kind(), m.caption(), m.assetPath(), m.annotations(), m.crop());
-}
-
-MediaAnnotation note(const char16_t *text)
-{
-    return MediaAnnotation { AnnotationType::text, 1, 2, 3, 4, QStringLiteral("#ff0000"), QString::fromUtf16(text) };
-}
-
-std::unique_ptr<Media> richMedia()
-{
-    auto m = std::make_unique<Media>(ContentId::create(), MediaKind::image, QStringLiteral("Harbour"));
-    m->setAssetPath(QStringLiteral("assets/harbour.png"));
-    m->addAnnotation(MediaAnnotation { AnnotationType::ellipse, 10, 10, 50, 40, QStringLiteral("#00ff00"), {} });
-    m->addAnnotation(note(u"lighthouse"));
-    m->setCrop(MediaCrop { 5, 6, 300, 200 });
-    return m;
-}
-
-} // namespace
+using iw::test::mediaNote;
+using iw::test::richMedia;
 
 TEST(Media, NewItemAndNames)
 {
@@ -89,76 +67,22 @@ TEST(Media, AnnotationList)
     EXPECT_FALSE(m->removeAnnotation(2)); // one past the end
     EXPECT_FALSE(m->removeAnnotation(-1));
     EXPECT_EQ(m->annotations(), before);
-    m->insertAnnotation(99, note(u"end"));
+    m->insertAnnotation(99, mediaNote(u"end"));
     EXPECT_EQ(m->annotations().back().text, u"end");
-    m->insertAnnotation(-4, note(u"front"));
+    m->insertAnnotation(-4, mediaNote(u"front"));
     EXPECT_EQ(m->annotations().front().text, u"front");
     EXPECT_TRUE(m->removeAnnotation(0));
     EXPECT_EQ(m->annotations().size(), 3u);
 }
 
-TEST(MediaCommands, UndoAndRedoExactly)
-{
-    struct Row
-    {
-        const char *name;
-        std::function<std::unique_ptr<undo::Command>(Media *)> make;
-        const char16_t *label;
-        std::function<void(const Media &)> checkDone;
-    };
-    const Row rows[] = {
-        { "caption",
-            [](Media *m) { return std::make_unique<media::SetMediaCaptionCommand>(m, QStringLiteral("Quay")); },
-            u"Edit caption", [](const Media &m) { EXPECT_EQ(m.caption(), u"Quay"); } },
-        { "add annotation",
-            [](Media *m) { return std::make_unique<media::AddMediaAnnotationCommand>(m, note(u"gull")); },
-            u"Add annotation", [](const Media &m) { EXPECT_EQ(m.annotations().back().text, u"gull"); } },
-        { "remove first annotation",
-            [](Media *m) { return std::make_unique<media::RemoveMediaAnnotationCommand>(m, 0); }, u"Remove annotation",
-            [](const Media &m) { EXPECT_EQ(m.annotations().size(), 1u); } },
-        { "remove one past the end",
-            [](Media *m) { return std::make_unique<media::RemoveMediaAnnotationCommand>(m, 2); }, u"Remove annotation",
-            [](const Media &m) { EXPECT_EQ(m.annotations().size(), 2u); } },
-        { "remove a negative index",
-            [](Media *m) { return std::make_unique<media::RemoveMediaAnnotationCommand>(m, -1); }, u"Remove annotation",
-            [](const Media &m) { EXPECT_EQ(m.annotations().size(), 2u); } },
-        { "remove the crop", [](Media *m) { return std::make_unique<media::SetMediaCropCommand>(m, std::nullopt); },
-            u"Crop image", [](const Media &m) { EXPECT_FALSE(m.crop().has_value()); } },
-        { "change the crop",
-            [](Media *m) {
-                return std::make_unique<media::SetMediaCropCommand>(m, MediaCrop { 0, 0, 10, 10 });
-            },
-            u"Crop image",
-            [](const Media &m) {
-                EXPECT_EQ(m.crop(), (MediaCrop { 0, 0, 10, 10 }));
-            } },
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::unique_ptr<Media> m = richMedia();
-        const auto before = state(*m);
-        undo::UndoStack stack;
-        auto command = row.make(m.get());
-        EXPECT_EQ(command->text(), QStringView(row.label));
-        stack.push(std::move(command));
-        row.checkDone(*m);
-        const auto after = state(*m);
-        stack.undo();
-        EXPECT_TRUE(state(*m) == before);
-        stack.redo();
-        EXPECT_TRUE(state(*m) == after);
-        stack.undo();
-        EXPECT_TRUE(state(*m) == before);
-    }
-}
 
 TEST(MediaCommands, AddedAnnotationsUndoInReverseOrder)
 {
     const std::unique_ptr<Media> m = richMedia();
     const auto before = m->annotations();
     undo::UndoStack stack;
-    stack.push(std::make_unique<media::AddMediaAnnotationCommand>(m.get(), note(u"one")));
-    stack.push(std::make_unique<media::AddMediaAnnotationCommand>(m.get(), note(u"two")));
+    stack.push(std::make_unique<media::AddMediaAnnotationCommand>(m.get(), mediaNote(u"one")));
+    stack.push(std::make_unique<media::AddMediaAnnotationCommand>(m.get(), mediaNote(u"two")));
     stack.push(std::make_unique<media::RemoveMediaAnnotationCommand>(m.get(), 0));
     stack.undo();
     stack.undo();

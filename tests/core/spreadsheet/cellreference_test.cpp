@@ -1,7 +1,5 @@
 #include "core/spreadsheet/cellreference.h"
 
-#include "core/spreadsheet/printers.h"
-
 #include <gtest/gtest.h>
 
 using namespace iw::core::spreadsheet;

@@ -1,8 +1,6 @@
 #include "core/spreadsheet/formula.h"
 #include "core/spreadsheet/formulafunctions.h"
 
-#include "core/spreadsheet/printers.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>

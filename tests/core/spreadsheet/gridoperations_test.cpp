@@ -2,8 +2,6 @@
 #include "core/spreadsheet/gridoperations.h"
 #include "core/spreadsheet/spreadsheetcommands.h"
 
-#include "core/spreadsheet/printers.h"
-
 #include <gtest/gtest.h>
 
 using namespace iw::core::spreadsheet;

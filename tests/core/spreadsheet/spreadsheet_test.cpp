@@ -3,8 +3,6 @@
 
 #include <QtCore/QVariant>
 
-#include "core/spreadsheet/printers.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -188,104 +186,6 @@ TEST(Spreadsheet, CellFormatTravelsInVariant)
     EXPECT_STREQ(QMetaType::fromType<CellFormat>().name(), "iw::core::spreadsheet::CellFormat");
     const QVariant variant = QVariant::fromValue(boldCellFormat());
     EXPECT_EQ(variant.value<CellFormat>(), boldCellFormat());
-}
-
-// The whole state a command may touch.
-struct SheetState
-{
-    QString title;
-    int rowCount;
-    int columnCount;
-    std::vector<CellEntry> cells;
-    std::vector<FormatEntry> formats;
-    std::map<int, int> widths;
-    std::map<int, int> heights;
-    CategoryId link;
-
-    friend bool operator==(const SheetState &, const SheetState &) = default;
-};
-
-SheetState stateOf(const Spreadsheet &sheet)
-{
-    return SheetState { sheet.title(), sheet.rowCount(), sheet.columnCount(), sheet.cells(), sheet.formats(),
-        sheet.columnWidths(), sheet.rowHeights(), sheet.linkedCategoryId() };
-}
-
-TEST(SpreadsheetCommands, DoUndoRedoRestoreWholeState)
-{
-    using Factory = std::function<std::unique_ptr<iw::core::undo::Command>(Spreadsheet *)>;
-    CellFormat italic;
-    italic.italic = true;
-    const CategoryId category = CategoryId::create();
-    const struct
-    {
-        const char *name;
-        Factory make;
-        const char *label;
-    } cases[] = {
-        { "set cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 0, "new"); },
-            "Edit cell" },
-        { "clear cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 1, ""); },
-            "Edit cell" },
-        { "clear the first cell",
-            [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 0, 0, ""); }, "Edit cell" },
-        { "formats ending in the default",
-            [italic](Spreadsheet *s) {
-                return std::make_unique<SetCellFormatsCommand>(s,
-                    std::vector<FormatEntry> { { 2, 2, italic }, { 0, 0, italic }, { 0, 0, CellFormat() } },
-                    QStringLiteral("Plain"));
-            },
-            "Plain" },
-        { "new cell", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetCellCommand>(s, 9, 9, "=A1"); },
-            "Edit cell" },
-        { "formats, one cell twice",
-            [italic](Spreadsheet *s) {
-                return std::make_unique<SetCellFormatsCommand>(s,
-                    std::vector<FormatEntry> { { 0, 0, italic }, { 0, 0, CellFormat() }, { 2, 2, italic } },
-                    QStringLiteral("Italic"));
-            },
-            "Italic" },
-        { "grid",
-            [](Spreadsheet *s) {
-                return std::make_unique<SetSpreadsheetGridCommand>(
-                    s, 7, 3, std::vector<CellEntry> { { 1, 1, "z" } }, std::vector<FormatEntry> {});
-            },
-            "Update spreadsheet" },
-        { "sizes",
-            [](Spreadsheet *s) {
-                return std::make_unique<SetSpreadsheetSizesCommand>(
-                    s, std::map<int, int> { { 1, 40 } }, std::map<int, int> {});
-            },
-            "Resize" },
-        { "link",
-            [category](Spreadsheet *s) { return std::make_unique<SetSpreadsheetLinkedCategoryCommand>(s, category); },
-            "Bind spreadsheet to category" },
-        { "title", [](Spreadsheet *s) { return std::make_unique<SetSpreadsheetTitleCommand>(s, "New"); },
-            "Rename spreadsheet" },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        Spreadsheet sheet(ContentId::create(), QStringLiteral("Old"));
-        sheet.setCellText(0, 0, QStringLiteral("a"));
-        sheet.setCellText(0, 1, QStringLiteral("b"));
-        sheet.setCellFormat(0, 0, boldCellFormat());
-        sheet.setCellFormat(1, 1, italic);
-        sheet.setColumnWidths({ { 0, 90 } });
-        sheet.setRowHeights({ { 2, 30 } });
-        const SheetState before = stateOf(sheet);
-
-        std::unique_ptr<iw::core::undo::Command> command = c.make(&sheet);
-        EXPECT_EQ(command->text(), QString::fromLatin1(c.label));
-        command->redo();
-        const SheetState after = stateOf(sheet);
-        EXPECT_FALSE(after == before);
-        command->undo();
-        EXPECT_TRUE(stateOf(sheet) == before);
-        command->redo();
-        EXPECT_TRUE(stateOf(sheet) == after);
-        command->undo();
-        EXPECT_TRUE(stateOf(sheet) == before);
-    }
 }
 
 TEST(SpreadsheetCommands, RedoCapturesOldValueAfresh)

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <tuple>
 
 using namespace iw::core;
 using namespace Qt::Literals::StringLiterals;
@@ -21,12 +20,6 @@ using task::TaskSubmission;
 namespace {
 
 using Strings = std::vector<QString>;
-
-auto state(const Task &t)
-{
-    return std::make_tuple(t.title(), t.description(), t.done(), t.priority(), t.dueDate(), t.board(), t.status(),
-        t.targetId(), t.sortIndex(), t.submission());
-}
 
 // Ids with a chosen order: idN sorts before id(N+1).
 ContentId id(int n)
@@ -180,77 +173,6 @@ TEST(TaskBoards, DropIndex)
     for (const auto &row : rows)
         EXPECT_EQ(task::dropIndex(p, board, row.task, QString::fromUtf16(row.status), row.index), row.expected)
             << row.name;
-}
-
-TEST(TaskCommands, UndoAndRedoExactly)
-{
-    struct Row
-    {
-        const char *name;
-        std::function<std::unique_ptr<undo::Command>(Task *)> make;
-        const char16_t *label;
-        std::function<void(const Task &)> checkDone;
-    };
-    const ContentId linked = ContentId::create();
-    const TaskSubmission submission { u"Quarterly Review"_s, SubmissionKind::magazine, QDate(2024, 3, 5), u"n"_s };
-    const Row rows[] = {
-        { "board", [](Task *t) { return std::make_unique<task::SetTaskBoardCommand>(t, u"Ideas"_s); },
-            u"Move task to board",
-            [](const Task &t) {
-                EXPECT_EQ(t.board(), u"Ideas");
-                EXPECT_EQ(t.status(), u"Doing");
-                EXPECT_EQ(t.sortIndex(), 4);
-            } },
-        { "description", [](Task *t) { return std::make_unique<task::SetTaskDescriptionCommand>(t, QString()); },
-            u"Edit task details", [](const Task &t) { EXPECT_TRUE(t.description().isEmpty()); } },
-        { "complete", [](Task *t) { return std::make_unique<task::SetTaskDoneCommand>(t, true); }, u"Complete task",
-            [](const Task &t) { EXPECT_TRUE(t.done()); } },
-        { "reopen an open task", [](Task *t) { return std::make_unique<task::SetTaskDoneCommand>(t, false); },
-            u"Reopen task", [](const Task &t) { EXPECT_FALSE(t.done()); } },
-        { "clear due date", [](Task *t) { return std::make_unique<task::SetTaskDueDateCommand>(t, QDate()); },
-            u"Change task due date", [](const Task &t) { EXPECT_FALSE(t.dueDate().isValid()); } },
-        { "priority", [](Task *t) { return std::make_unique<task::SetTaskPriorityCommand>(t, TaskPriority::urgent); },
-            u"Change task priority", [](const Task &t) { EXPECT_EQ(t.priority(), TaskPriority::urgent); } },
-        { "status", [](Task *t) { return std::make_unique<task::SetTaskStatusCommand>(t, u"Done"_s); },
-            u"Change task status",
-            [](const Task &t) {
-                EXPECT_EQ(t.status(), u"Done");
-                EXPECT_EQ(t.sortIndex(), 4);
-            } },
-        { "submission",
-            [submission](Task *t) { return std::make_unique<task::SetTaskSubmissionCommand>(t, submission); },
-            u"Change submission details", [submission](const Task &t) { EXPECT_EQ(t.submission(), submission); } },
-        { "link", [linked](Task *t) { return std::make_unique<task::SetTaskTargetCommand>(t, linked); }, u"Link task",
-            [linked](const Task &t) { EXPECT_EQ(t.targetId(), linked); } },
-        { "unlink", [](Task *t) { return std::make_unique<task::SetTaskTargetCommand>(t, ContentId()); }, u"Link task",
-            [](const Task &t) { EXPECT_TRUE(t.targetId().isNull()); } },
-        { "title", [](Task *t) { return std::make_unique<task::SetTaskTitleCommand>(t, u"Revise"_s); }, u"Rename task",
-            [](const Task &t) { EXPECT_EQ(t.title(), u"Revise"); } },
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        Task t(ContentId::create(), u"Draft chapter"_s);
-        t.setDescription(u"Long details"_s);
-        t.setPriority(TaskPriority::high);
-        t.setDueDate(QDate(2025, 6, 1));
-        t.setStatus(u"Doing"_s);
-        t.setTargetId(ContentId::create());
-        t.setSortIndex(4);
-        t.setSubmission(TaskSubmission { u"Agent X"_s, SubmissionKind::agent, QDate(2024, 1, 1), QString() });
-        const auto before = state(t);
-        undo::UndoStack stack;
-        auto command = row.make(&t);
-        EXPECT_EQ(command->text(), QStringView(row.label));
-        stack.push(std::move(command));
-        row.checkDone(t);
-        const auto after = state(t);
-        stack.undo();
-        EXPECT_TRUE(state(t) == before);
-        stack.redo();
-        EXPECT_TRUE(state(t) == after);
-        stack.undo();
-        EXPECT_TRUE(state(t) == before);
-    }
 }
 
 namespace {

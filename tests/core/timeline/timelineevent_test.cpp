@@ -1,8 +1,6 @@
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
 
-#include "core/calendar/qstringprinter.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>

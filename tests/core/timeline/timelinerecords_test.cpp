@@ -1,7 +1,5 @@
 #include "core/timeline/timelinerecords.h"
 
-#include "core/calendar/qstringprinter.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
