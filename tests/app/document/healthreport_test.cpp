@@ -1,6 +1,5 @@
 #include "app/document/healthreport.h"
 
-#include "app/document/printers.h"
 #include "statisticsfixtures.h"
 
 #include <gtest/gtest.h>

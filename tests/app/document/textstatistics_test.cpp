@@ -1,7 +1,6 @@
 #include "app/document/textstatistics.h"
 #include "app/style/spellchecker.h"
 
-#include "app/document/printers.h"
 #include "core/taxonomy/field.h"
 #include "statisticsfixtures.h"
 
