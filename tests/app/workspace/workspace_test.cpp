@@ -1,4 +1,4 @@
-#include "app/persistence/autosavecontroller.h"
+#include "app/workspace/autosavecontroller.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
@@ -80,7 +80,7 @@ TEST(Workspace, BlankWorkspaceHasNoSaveLocation)
     iw::test::TemporaryUserData userData;
     Workspace ws;
     EXPECT_FALSE(ws.hasSaveLocation());
-    EXPECT_EQ(ws.save().message(), QStringLiteral("This project has no save location yet; use saveAs()."));
+    EXPECT_EQ(ws.save().message(), QStringLiteral("This project has no save location yet. Choose Save As to pick where to keep it."));
     EXPECT_EQ(ws.reloadFromDisk().message(), QStringLiteral("This project has no save location to reload from."));
     EXPECT_TRUE(ws.planExternalMerge().value().empty());
     EXPECT_FALSE(ws.changedFiles().value().hasChanges());
@@ -149,7 +149,7 @@ TEST(Workspace, ExternalEditsAreDetectedAndMerged)
     const auto application = workspace::applyMergePlan(plan);
     ASSERT_TRUE(application.ok);
     ASSERT_TRUE(workspace::writeMergedFiles(p.folder, application.files));
-    ASSERT_TRUE(workspace::removeProjectFiles(p.folder, application.deletions));
+    ASSERT_TRUE(filestore::removeProjectFiles(p.folder, application.deletions));
     ASSERT_TRUE(p.ws->reloadFromDisk().ok());
     EXPECT_TRUE(p.ws->project().contains(added));
     EXPECT_FALSE(p.ws->project().contains(second));
@@ -398,25 +398,25 @@ TEST(Autosave, SignalsFollowTheWorkspaceState)
 {
     iw::test::ensureApplication();
     std::vector<QString> events;
-    auto record = [&events](persistence::AutosaveController &controller) {
-        QObject::connect(&controller, &persistence::AutosaveController::aboutToSave,
+    auto record = [&events](workspace::AutosaveController &controller) {
+        QObject::connect(&controller, &workspace::AutosaveController::aboutToSave,
             [&] { events.push_back(QStringLiteral("about")); });
         QObject::connect(
-            &controller, &persistence::AutosaveController::saved, [&] { events.push_back(QStringLiteral("saved")); });
-        QObject::connect(&controller, &persistence::AutosaveController::saveFailed,
+            &controller, &workspace::AutosaveController::saved, [&] { events.push_back(QStringLiteral("saved")); });
+        QObject::connect(&controller, &workspace::AutosaveController::saveFailed,
             [&](const QString &message) { events.push_back(message); });
     };
     {
         Workspace blank;
         addTaggedObject(blank, QStringLiteral("x"));
-        persistence::AutosaveController controller(&blank);
+        workspace::AutosaveController controller(&blank);
         record(controller);
         controller.saveNow();
         EXPECT_EQ(events, std::vector<QString> { QStringLiteral("about") });
     }
     events.clear();
     FolderProject p;
-    persistence::AutosaveController controller(p.ws.get());
+    workspace::AutosaveController controller(p.ws.get());
     record(controller);
     EXPECT_EQ(controller.interval(), 30000);
     setTag(*p.ws, p.id, QStringLiteral("b"));
