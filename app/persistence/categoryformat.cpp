@@ -2,6 +2,7 @@
 
 #include "app/json/jsonvalues.h"
 #include "core/project/project.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

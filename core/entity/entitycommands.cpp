@@ -1,6 +1,5 @@
 #include "core/entity/entitycommands.h"
 
-#include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
 namespace iw::core::entity {
@@ -84,13 +83,6 @@ SetEntityTimedValuesCommand::SetEntityTimedValuesCommand(Entity *entity, std::ve
         entity, std::move(values), [](const Entity &o) { return o.timedValues(); },
         [](Entity &o, std::vector<TimedValue> v) { o.setTimedValues(std::move(v)); },
         QStringLiteral("Set state over time"))
-{ }
-
-SetEntityTemplatesCommand::SetEntityTemplatesCommand(project::Project *project, std::vector<EntityTemplate> templates)
-    : PropertyCommand(
-        project, std::move(templates), [](const project::Project &o) { return o.entityTemplates(); },
-        [](project::Project &o, std::vector<EntityTemplate> v) { o.setEntityTemplates(std::move(v)); },
-        QStringLiteral("Update entity templates"))
 { }
 
 } // namespace iw::core::entity

@@ -3,6 +3,7 @@
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/project/projectcommands.h"
 #include "support/appfixture.h"
@@ -337,12 +338,12 @@ TEST(Workspace, LibrariesAreSavedOnlyWhenWritableAndChanged)
     p.ws->undoStack().push(std::make_unique<project::SetLibraryMountsCommand>(&p.ws->project(),
         std::vector<project::LibraryMount> {
             { QDir(p.folder).relativeFilePath(libraryFolder), QStringLiteral("Lib"), true } }));
-    p.ws->remountLibraries();
+    ASSERT_TRUE(p.ws->remountLibraries().ok());
     // The foreign file makes the library unloadable: it is unavailable, and
     // nothing of it is ever written.
     EXPECT_EQ(p.ws->libraries().unavailable().size(), 1u);
     QFile::remove(foreign);
-    p.ws->remountLibraries();
+    ASSERT_TRUE(p.ws->remountLibraries().ok());
     ASSERT_EQ(p.ws->libraries().libraries().size(), 1u);
     writeFile(QDir(libraryFolder).filePath(QStringLiteral("objects/extra.json")),
         QStringLiteral("{\"id\": \"%1\", \"type\": \"entity\"}").arg(ContentId::create().toString()).toUtf8());
@@ -377,7 +378,7 @@ TEST(Workspace, FailedLibrarySaveLeavesNoFalseConflict)
     FolderProject p;
     p.ws->undoStack().push(std::make_unique<project::SetLibraryMountsCommand>(
         &p.ws->project(), std::vector<project::LibraryMount> { { libraryFolder, QStringLiteral("Lib"), true } }));
-    p.ws->remountLibraries();
+    ASSERT_TRUE(p.ws->remountLibraries().ok());
     p.ws->undoStack().push(std::make_unique<content::SetObjectTagsCommand>(
         p.ws->libraries().findObject(p.ws->project(), libraryObject), std::set<QString> { QStringLiteral("edited") }));
     // Make the library's object file unwritable: a folder stands in its place.

@@ -73,6 +73,27 @@ TEST(Result, ValueAndError)
     EXPECT_EQ(failed.message(), QStringLiteral("No."));
 }
 
+// Callers tell failures apart by code, never by message text: the code has to
+// survive the trip through a Result and take part in comparisons.
+TEST(Result, ErrorCodeTravelsWithTheMessage)
+{
+    const QString message = QStringLiteral("The file changed on disk.");
+    EXPECT_EQ(foundation::Error(message).code(), foundation::ErrorCode::unspecified);
+
+    foundation::Result<int> value = foundation::Error(foundation::ErrorCode::conflict, message);
+    ASSERT_FALSE(value.ok());
+    EXPECT_EQ(value.code(), foundation::ErrorCode::conflict);
+    EXPECT_EQ(value.message(), message);
+
+    foundation::Result<void> none = foundation::Error(foundation::ErrorCode::notFound, message);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.code(), foundation::ErrorCode::notFound);
+
+    EXPECT_EQ(value.error(), foundation::Error(foundation::ErrorCode::conflict, message));
+    EXPECT_FALSE(value.error() == foundation::Error(message));
+    EXPECT_FALSE(value.error() == foundation::Error(foundation::ErrorCode::conflict, QStringLiteral("Other.")));
+}
+
 TEST(ObjectKind, NamesRoundTrip)
 {
     const char *names[] = { "document", "entity", "spreadsheet", "chart", "map", "timeline", "timeline_event", "media",
