@@ -98,7 +98,7 @@ struct Fixture
     explicit Fixture(int size)
     {
         folder = dir.filePath(QStringLiteral("Writer"));
-        QRandomGenerator random(quint32(size));
+        QRandomGenerator random { quint32(size) };
         core::project::Project project;
 
         const int manuscript = size * 30 / 100;
@@ -298,6 +298,7 @@ qint64 openPeakBytes(const QString &folder)
     };
     const qint64 opened = run({ QStringLiteral("--open-peak"), folder });
     const qint64 idle = run({ QStringLiteral("--open-peak") });
+    std::fprintf(stderr, "peak resident memory: %lld KiB after an open, %lld KiB without\n", opened, idle);
     return (opened - idle) * 1024;
 }
 

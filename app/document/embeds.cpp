@@ -1,6 +1,6 @@
 #include "app/document/embeds.h"
 
-#include "app/document/entitycards.h"
+#include "app/entity/entitycards.h"
 #include "app/document/markdownhtml.h"
 #include "app/document/markdowninline.h"
 #include "app/document/richtextmarkdown.h"

@@ -17,6 +17,7 @@
 namespace iw::app::workspace {
 
 using core::foundation::Error;
+using core::foundation::ErrorCode;
 using core::foundation::Result;
 using core::project::Project;
 
@@ -183,18 +184,15 @@ QString Workspace::projectPath() const
     return m_bundleFilePath.isEmpty() ? m_folderPath : m_bundleFilePath;
 }
 
-QString Workspace::saveConflictMessage()
-{
-    return QCoreApplication::translate("Workspace", "The project changed on disk since it was opened, so saving now would overwrite those "
-                          "changes. Review them first.");
-}
-
 Result<void> Workspace::save()
 {
     if (!hasSaveLocation())
         return Error(QCoreApplication::translate("Workspace", "This project has no save location yet. Choose Save As to pick where to keep it."));
     if (hasExternalChanges())
-        return Error(saveConflictMessage());
+        return Error(ErrorCode::conflict,
+            QCoreApplication::translate("Workspace",
+                "The project changed on disk since it was opened, so saving now would overwrite those changes. "
+                "Review them first."));
     return saveTo(m_folderPath, m_bundleFilePath);
 }
 

@@ -68,10 +68,8 @@ public:
     bool isModified() const { return m_undoStack.isModified(); }
     void markModified() { m_undoStack.markModified(); }
 
-    // The exact message of a save refused because another program changed the
-    // project on disk; callers recognise the conflict by comparing with it.
-    static QString saveConflictMessage();
-
+    // Fails with the code ErrorCode::conflict, changing nothing, when another
+    // program changed the project on disk since the last load or save.
     core::foundation::Result<void> save();
     core::foundation::Result<void> saveAs(const QString &filePath);
     core::foundation::Result<void> saveAs(const QString &filePath, const WorkingCopyPaths &paths);

@@ -11,6 +11,7 @@
 #include "core/project/project.h"
 #include "core/spreadsheet/spreadsheet.h"
 #include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
 #include "core/timeline/timeline.h"
 
 #include <gtest/gtest.h>

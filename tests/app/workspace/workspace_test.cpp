@@ -22,12 +22,16 @@
 using namespace iw::app;
 using namespace iw::core;
 using foundation::ContentId;
+using foundation::ErrorCode;
 using iw::test::readFile;
 using iw::test::writeFile;
 using workspace::WorkingCopyRecovery;
 using workspace::Workspace;
 
 namespace {
+
+const QString kSaveConflict = QStringLiteral("The project changed on disk since it was opened, so saving now would "
+                                             "overwrite those changes. Review them first.");
 
 ContentId addTaggedObject(Workspace &ws, const QString &tag)
 {
@@ -106,7 +110,10 @@ TEST(Workspace, FolderSaveConflictsOnlyOnTextChanges)
     setTag(*p.ws, p.id, QStringLiteral("c"));
     const QByteArray before = readFile(objectFile(p.folder, p.id));
     writeFile(QDir(p.folder).filePath(QStringLiteral("notes.md")), "edited elsewhere");
-    EXPECT_EQ(p.ws->save().message(), Workspace::saveConflictMessage());
+    const auto refused = p.ws->save();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), ErrorCode::conflict);
+    EXPECT_EQ(refused.message(), kSaveConflict);
     EXPECT_EQ(readFile(objectFile(p.folder, p.id)), before);
     EXPECT_TRUE(p.ws->isModified());
 }
@@ -169,7 +176,7 @@ TEST(Workspace, ConflictingEditsNeverOverwriteEitherSide)
     const auto plan = p.ws->planExternalMerge().value();
     ASSERT_EQ(workspace::conflictCount(plan), 1);
     EXPECT_FALSE(workspace::applyMergePlan(plan).ok);
-    EXPECT_EQ(p.ws->save().message(), Workspace::saveConflictMessage());
+    EXPECT_EQ(p.ws->save().error().code(), ErrorCode::conflict);
     EXPECT_EQ(readFile(path), theirs);
     EXPECT_EQ(p.ws->project().object(p.id)->tags(), std::set<QString> { QStringLiteral("mine") });
 }
@@ -204,7 +211,7 @@ TEST(Workspace, SingleFileLifecycle)
     const QByteArray bytes = readFile(file);
     writeFile(file, bytes);
     setTag(ws, id, QStringLiteral("c"));
-    EXPECT_EQ(ws.save().message(), Workspace::saveConflictMessage());
+    EXPECT_EQ(ws.save().error().code(), ErrorCode::conflict);
     ASSERT_TRUE(ws.reloadFromDisk().ok());
     EXPECT_EQ(ws.project().object(id)->tags(), std::set<QString> { QStringLiteral("b") });
 
@@ -438,7 +445,7 @@ TEST(Autosave, SignalsFollowTheWorkspaceState)
     controller.stop();
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], QStringLiteral("about"));
-    EXPECT_EQ(events[1], Workspace::saveConflictMessage());
+    EXPECT_EQ(events[1], kSaveConflict);
 }
 
 TEST(Workspace, ServerAndDesktopKeepSeparateWorkingCopies)
