@@ -46,7 +46,6 @@
 #include <map>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace iw;
@@ -278,11 +277,18 @@ std::unique_ptr<app::workspace::Workspace> openOrDie(const QString &path)
     return std::move(opened).value();
 }
 
+// The process's own peak resident memory (VmHWM, in KiB). getrusage's
+// ru_maxrss is no use here: it keeps the parent's peak across fork and exec.
 long peakKilobytes()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
 }
 
 // The peak resident memory of a fresh process that opens the folder, less
