@@ -53,7 +53,10 @@ const std::vector<FolderRow> kFolderRows = {
     { "core/research", { "core/content", "core/foundation", "core/undo" } },
     { "core/spreadsheet", { "core/content", "core/foundation", "core/undo" } },
     { "core/ttrpg", { "core/content", "core/foundation", "core/undo" } },
-    // The service layer, on top of all of core.
+    // The service layer, on top of all of core. JSON values, file stamps,
+    // change detection and atomic writes sit below everything that stores.
+    { "app/json", { "core" } },
+    { "app/filestore", { "core" } },
     { "app/conlang", { "core" } },
     { "app/document", { "core" } },
     { "app/map", { "core" } },
@@ -61,11 +64,11 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/timeline", { "core" } },
     { "app/ttrpg", { "core" } },
     { "app/content", { "core" } },
-    { "app/script", { "core" } },
-    { "app/persistence", { "core", "app/conlang", "app/document", "app/script" } },
+    { "app/script", { "core", "app/json" } },
+    { "app/persistence", { "core", "app/conlang", "app/document", "app/filestore", "app/json", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
     { "app/entity", { "core", "app/library" } },
-    { "app/workspace", { "core", "app/library", "app/persistence" } },
+    { "app/workspace", { "core", "app/filestore", "app/library", "app/persistence" } },
     { "app/planning", { "core", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
 };
@@ -73,10 +76,15 @@ const std::vector<FolderRow> kFolderRows = {
 // Includes that still run against the order while the storage code is being
 // split; each is to be removed from this list once its include is gone.
 const std::vector<std::pair<const char *, const char *>> kPendingEdges = {
-    // Autosave and change detection still live beside the project folder code.
-    { "app/persistence", "app/workspace" },
-    // The JSON value helpers still live in the storage folder.
-    { "app/script", "app/persistence" },
+    // Came with the document and content services merged beside the new
+    // order (embeds, mention and backlink indexes, object search); app/document
+    // on app/library closes a loop through app/persistence, which reads
+    // legacy document bodies and diffs lines with app/document's helpers.
+    { "app/document", "app/entity" },
+    { "app/document", "app/library" },
+    { "app/document", "app/style" },
+    { "app/content", "app/document" },
+    { "app/content", "app/library" },
 };
 
 // The folder of a path relative to the source root ("core/undo/command.h" is
