@@ -1,36 +1,58 @@
-// Opening and saving a large project: a synthetic project of 20,000 objects
-// (documents of about 1,000 words, plus entities and tasks), compared with the
-// floor of reading and parsing the same files with QJsonDocument alone.
+// Opening and saving a writer's project at 20,000 and 100,000 objects: parts,
+// chapters and scenes of mixed length, entities with values for the fields
+// of nested categories, timeline events, tasks and a few media files. Every
+// figure is printed next to its yardstick, measured on the same files in the
+// same (warm) cache state:
+//   open                  next to reading and parsing every file with
+//                         QFile + QJsonDocument (the floor)
+//   peak memory of open   next to the bytes of JSON on disk
+//   save, nothing changed next to an open (and the files it wrote)
+//   save, one body edited next to an open (and the files it wrote)
+//   Save As a single file next to an open
+//   longest autosave stall: the autosave's save runs on the GUI thread, so
+//                         its longest run is the longest freeze
+//
+//   build/bench/bench_projectstorage [--sizes=20000,100000]
 
-#include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
+#include "app/workspace/autosavecontroller.h"
+#include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
+#include "core/media/media.h"
 #include "core/project/project.h"
 #include "core/task/task.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/field.h"
+#include "core/taxonomy/taxonomy.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelineevent.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
 
 #include <sys/stat.h>
 
 using namespace iw;
+using core::foundation::CategoryId;
 using core::foundation::ContentId;
 
 namespace {
-
-constexpr int kDocuments = 16000;
-constexpr int kEntities = 3000;
-constexpr int kTasks = 1000;
 
 QString prose(QRandomGenerator &random, int words)
 {
@@ -47,36 +69,144 @@ QString prose(QRandomGenerator &random, int words)
     return text;
 }
 
+// Scene lengths of a novel and its notes: many short, some long.
+int sceneWords(QRandomGenerator &random)
+{
+    const int bucket = random.bounded(10);
+    if (bucket < 4)
+        return 50 + random.bounded(250);
+    if (bucket < 8)
+        return 400 + random.bounded(1200);
+    return 2000 + random.bounded(3000);
+}
+
+// A project of about `objects` objects: 30 % manuscript (one part per 200
+// documents, one chapter per 10, scenes in them), 45 % entities filed in
+// three levels of categories with a value for each of their fields, 15 %
+// timeline events on a few timelines, 10 % tasks, and 8 media objects with
+// their files.
 struct Fixture
 {
     QTemporaryDir dir;
-    QString folder = dir.filePath(QStringLiteral("Big"));
-    qint64 bytes = 0;
+    QString folder;
+    int objects = 0;
+    qint64 jsonBytes = 0;
     int files = 0;
+    ContentId editedScene;
 
-    Fixture()
+    explicit Fixture(int size)
     {
-        QRandomGenerator random(42);
+        folder = dir.filePath(QStringLiteral("Writer"));
+        QRandomGenerator random { quint32(size) };
         core::project::Project project;
-        for (int i = 0; i < kDocuments; ++i) {
-            auto doc = std::make_unique<core::document::Document>(
-                ContentId::create(), core::document::DocumentKind::prose, QStringLiteral("Scene %1").arg(i));
-            doc->setBody(prose(random, 1000));
-            doc->setSortOrder(i);
+
+        const int manuscript = size * 30 / 100;
+        ContentId part;
+        ContentId chapter;
+        int order = 0;
+        for (int i = 0; i < manuscript; ++i) {
+            auto doc = std::make_unique<core::document::Document>(ContentId::create(),
+                core::document::DocumentKind::prose, QStringLiteral("Document %1").arg(i));
+            if (i % 200 == 0) {
+                doc->setTitle(QStringLiteral("Part %1").arg(i / 200 + 1));
+                part = doc->id();
+            } else if (i % 10 == 1) {
+                doc->setParentId(part);
+                doc->setTitle(QStringLiteral("Chapter %1").arg(i / 10 + 1));
+                chapter = doc->id();
+            } else {
+                doc->setParentId(chapter);
+                doc->setBody(prose(random, sceneWords(random)));
+                if (editedScene.isNull())
+                    editedScene = doc->id();
+            }
+            doc->setSortOrder(order++);
             project.addObject(std::move(doc));
         }
-        for (int i = 0; i < kEntities; ++i)
-            project.addObject(std::make_unique<core::entity::Entity>(
-                ContentId::create(), core::foundation::CategoryId(), QStringLiteral("Character %1").arg(i)));
-        for (int i = 0; i < kTasks; ++i)
+
+        // Categories: 4 roots, 4 children each, 4 grandchildren each, each
+        // with a few fields; entities go to the leaves.
+        std::vector<CategoryId> leaves;
+        std::map<CategoryId, std::vector<QString>> fieldsOf;
+        const auto addCategory = [&](const QString &name, CategoryId parent, const std::vector<QString> &inherited) {
+            core::taxonomy::Category category(CategoryId::create(), name);
+            if (!parent.isNull())
+                category.setParentId(parent);
+            std::vector<QString> keys = inherited;
+            for (int f = 0; f < 3; ++f) {
+                const QString key = name.toLower().replace(u' ', u'_') + QStringLiteral("_%1").arg(f);
+                category.setField(core::taxonomy::Field(key, QStringLiteral("Field %1").arg(f),
+                    f == 1 ? core::taxonomy::FieldType::number : core::taxonomy::FieldType::text));
+                keys.push_back(key);
+            }
+            const CategoryId id = category.id();
+            project.taxonomy().addCategory(std::move(category));
+            fieldsOf[id] = keys;
+            return id;
+        };
+        for (int r = 0; r < 4; ++r) {
+            const CategoryId root = addCategory(QStringLiteral("Root %1").arg(r), CategoryId(), {});
+            for (int c = 0; c < 4; ++c) {
+                const CategoryId child
+                    = addCategory(QStringLiteral("Kind %1 %2").arg(r).arg(c), root, fieldsOf[root]);
+                for (int g = 0; g < 4; ++g)
+                    leaves.push_back(
+                        addCategory(QStringLiteral("Sort %1 %2 %3").arg(r).arg(c).arg(g), child, fieldsOf[child]));
+            }
+        }
+        const int entities = size * 45 / 100;
+        for (int i = 0; i < entities; ++i) {
+            const CategoryId category = leaves[size_t(random.bounded(int(leaves.size())))];
+            auto entity = std::make_unique<core::entity::Entity>(
+                ContentId::create(), category, QStringLiteral("Entity %1").arg(i));
+            for (const QString &key : fieldsOf[category])
+                entity->setValue(key, prose(random, 3 + random.bounded(20)));
+            entity->setSortIndex(i);
+            project.addObject(std::move(entity));
+        }
+
+        std::vector<ContentId> timelines;
+        for (int t = 0; t < 4; ++t) {
+            auto timeline = std::make_unique<core::timeline::Timeline>(
+                ContentId::create(), QStringLiteral("Timeline %1").arg(t));
+            timelines.push_back(timeline->id());
+            project.addObject(std::move(timeline));
+        }
+        const int events = size * 15 / 100;
+        for (int i = 0; i < events; ++i) {
+            auto event = std::make_unique<core::timeline::TimelineEvent>(
+                ContentId::create(), timelines[size_t(i % 4)], QStringLiteral("Event %1").arg(i));
+            event->setStartMinute(qint64(i) * 1440);
+            event->setDescription(prose(random, 10 + random.bounded(60)));
+            project.addObject(std::move(event));
+        }
+        const int tasks = size - manuscript - entities - events - 4 - 8;
+        for (int i = 0; i < tasks; ++i)
             project.addObject(
                 std::make_unique<core::task::Task>(ContentId::create(), QStringLiteral("Task %1").arg(i)));
-        if (!app::persistence::saveProject(project, folder).ok())
-            qFatal("could not write the synthetic project");
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+
+        QDir().mkpath(QDir(folder).filePath(QStringLiteral("assets")));
+        for (int m = 0; m < 8; ++m) {
+            const QString asset = QStringLiteral("assets/image%1.png").arg(m);
+            QFile file(QDir(folder).filePath(asset));
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(200 * 1024, char(m))) != 200 * 1024)
+                qFatal("could not write a media file");
+            auto media = std::make_unique<core::media::Media>(
+                ContentId::create(), core::media::MediaKind::image, QStringLiteral("Image %1").arg(m));
+            media->setAssetPath(asset);
+            project.addObject(std::move(media));
+        }
+        objects = int(project.objectIds().size());
+
+        // The fixture is scratch: nothing waits for the disk while it is made.
+        app::persistence::SaveOptions options;
+        options.syncEachFile = false;
+        if (!app::persistence::saveProject(project, folder, options).ok())
+            qFatal("could not write the generated project");
+        QDirIterator it(folder, { QStringLiteral("*.json") }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
-            bytes += it.fileInfo().size();
+            jsonBytes += it.fileInfo().size();
             ++files;
         }
         // The workspace reads again every file changed within a few seconds
@@ -86,13 +216,7 @@ struct Fixture
     }
 };
 
-Fixture &fixture()
-{
-    static Fixture f;
-    return f;
-}
-
-// Counts files whose modification time moved, to report what a save wrote.
+// Modification times, to count the files a save wrote.
 std::map<QString, qint64> stamps(const QString &folder)
 {
     std::map<QString, qint64> result;
@@ -118,92 +242,203 @@ int changedFiles(const std::map<QString, qint64> &before, const std::map<QString
     return changed;
 }
 
-void floorReadAndParse(benchmark::State &state)
+double median(std::vector<double> values)
 {
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        QDirIterator it(f.folder, { QStringLiteral("*.json") }, QDir::Files, QDirIterator::Subdirectories);
-        int objects = 0;
-        while (it.hasNext()) {
-            QFile file(it.next());
-            file.open(QIODevice::ReadOnly);
-            objects += QJsonDocument::fromJson(file.readAll()).isObject();
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+template <typename Work> double milliseconds(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Reads and parses every JSON file of the folder, nothing else.
+int floorReadAndParse(const QString &folder)
+{
+    int parsed = 0;
+    QDirIterator it(folder, { QStringLiteral("*.json") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            parsed += QJsonDocument::fromJson(file.readAll()).isObject();
+    }
+    return parsed;
+}
+
+std::unique_ptr<app::workspace::Workspace> openOrDie(const QString &path)
+{
+    auto opened = app::workspace::Workspace::open(path);
+    if (!opened.ok())
+        qFatal("open failed: %s", qPrintable(opened.message()));
+    return std::move(opened).value();
+}
+
+// The process's own peak resident memory (VmHWM, in KiB). getrusage's
+// ru_maxrss is no use here: it keeps the parent's peak across fork and exec.
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// The peak resident memory of a fresh process that opens the folder, less
+// that of one that only starts: the open's own peak.
+qint64 openPeakBytes(const QString &folder)
+{
+    const auto run = [](const QStringList &arguments) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            qFatal("the memory probe failed");
+        return child.readAllStandardOutput().trimmed().toLongLong();
+    };
+    const qint64 opened = run({ QStringLiteral("--open-peak"), folder });
+    const qint64 idle = run({ QStringLiteral("--open-peak") });
+    std::fprintf(stderr, "peak resident memory: %lld KiB after an open, %lld KiB without\n", opened, idle);
+    return (opened - idle) * 1024;
+}
+
+struct Figures
+{
+    int objects = 0;
+    double jsonMB = 0;
+    double floor = 0;
+    double open = 0;
+    double peakPerJson = 0;
+    double noChangeSave = 0;
+    int noChangeFiles = 0;
+    double oneEditSave = 0;
+    int oneEditFiles = 0;
+    double saveAsFile = 0;
+    double longestStall = 0;
+};
+
+Figures measure(int size)
+{
+    std::fprintf(stderr, "generating %d objects...\n", size);
+    Fixture f(size);
+    Figures figures;
+    figures.objects = f.objects;
+    figures.jsonMB = double(f.jsonBytes) / 1e6;
+    constexpr int kRounds = 3;
+
+    // Warm the cache once, then alternate so both see the same state.
+    floorReadAndParse(f.folder);
+    std::vector<double> floors;
+    std::vector<double> opens;
+    for (int round = 0; round < kRounds; ++round) {
+        floors.push_back(milliseconds([&] {
+            if (floorReadAndParse(f.folder) != f.files)
+                qFatal("the floor did not parse every file");
+        }));
+        opens.push_back(milliseconds([&] { openOrDie(f.folder); }));
+    }
+    figures.floor = median(floors);
+    figures.open = median(opens);
+    figures.peakPerJson = double(openPeakBytes(f.folder)) / double(f.jsonBytes);
+
+    auto ws = openOrDie(f.folder);
+    std::vector<double> noChange;
+    std::vector<double> oneEdit;
+    for (int round = 0; round < kRounds; ++round) {
+        auto before = stamps(f.folder);
+        noChange.push_back(milliseconds([&] {
+            if (!ws->save().ok())
+                qFatal("save failed");
+        }));
+        figures.noChangeFiles = changedFiles(before, stamps(f.folder));
+
+        auto *scene = ws->project().objectAs<core::document::Document>(f.editedScene);
+        ws->undoStack().push(std::make_unique<core::document::SetDocumentBodyCommand>(
+            scene, scene->body() + QStringLiteral(" Round %1.").arg(round)));
+        before = stamps(f.folder);
+        oneEdit.push_back(milliseconds([&] {
+            if (!ws->save().ok())
+                qFatal("save failed");
+        }));
+        figures.oneEditFiles = changedFiles(before, stamps(f.folder));
+    }
+    figures.noChangeSave = median(noChange);
+    figures.oneEditSave = median(oneEdit);
+
+    // Autosave: an edit, then the controller's save, as its timer would run
+    // it on the GUI thread; the longest run is the longest freeze.
+    {
+        app::workspace::AutosaveController autosave(ws.get());
+        for (int round = 0; round < kRounds; ++round) {
+            auto *scene = ws->project().objectAs<core::document::Document>(f.editedScene);
+            ws->undoStack().push(std::make_unique<core::document::SetDocumentBodyCommand>(
+                scene, scene->body() + QStringLiteral(" Autosave %1.").arg(round)));
+            figures.longestStall = std::max(figures.longestStall, milliseconds([&] { autosave.saveNow(); }));
         }
-        benchmark::DoNotOptimize(objects);
     }
-    state.counters["files"] = f.files;
-    state.counters["MB"] = double(f.bytes) / 1e6;
-}
 
-void openProject(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        auto ws = app::workspace::Workspace::open(f.folder);
-        if (!ws.ok())
-            state.SkipWithError(ws.message().toUtf8().constData());
-        benchmark::DoNotOptimize(ws);
+    // Save As a single file, each round from a freshly opened folder.
+    std::vector<double> saveAs;
+    for (int round = 0; round < kRounds; ++round) {
+        auto source = openOrDie(f.folder);
+        const QString file = f.dir.filePath(QStringLiteral("Writer%1.inkwarden").arg(round));
+        const app::workspace::WorkingCopyPaths paths { f.dir.filePath(QStringLiteral("copies")),
+            f.dir.filePath(QStringLiteral("backups")), QStringLiteral("20261213-120000000") };
+        saveAs.push_back(milliseconds([&] {
+            const auto saved = source->saveAs(file, paths);
+            if (!saved.ok())
+                qFatal("Save As failed: %s", qPrintable(saved.message()));
+        }));
     }
-}
-
-void saveWithoutChange(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    auto ws = std::move(app::workspace::Workspace::open(f.folder)).value();
-    int written = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto before = stamps(f.folder);
-        state.ResumeTiming();
-        if (!ws->save().ok())
-            state.SkipWithError("save failed");
-        state.PauseTiming();
-        written = changedFiles(before, stamps(f.folder));
-        state.ResumeTiming();
-    }
-    state.counters["files_written"] = written;
-}
-
-void saveAfterOneChange(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    auto ws = std::move(app::workspace::Workspace::open(f.folder)).value();
-    const ContentId target = ws->project().objectIds().front();
-    int written = 0;
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto *doc = ws->project().objectAs<core::document::Document>(target);
-        ws->undoStack().push(
-            std::make_unique<core::document::SetDocumentSynopsisCommand>(doc, QStringLiteral("Round %1").arg(++round)));
-        const auto before = stamps(f.folder);
-        state.ResumeTiming();
-        if (!ws->save().ok())
-            state.SkipWithError("save failed");
-        state.PauseTiming();
-        written = changedFiles(before, stamps(f.folder));
-        state.ResumeTiming();
-    }
-    state.counters["files_written"] = written;
-}
-
-void packSingleFile(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    const QString file = f.dir.filePath(QStringLiteral("Big.inkwarden"));
-    for (auto _ : state) {
-        if (!app::persistence::writeProjectBundle(f.folder, file).ok())
-            state.SkipWithError("pack failed");
-    }
-    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    figures.saveAsFile = median(saveAs);
+    return figures;
 }
 
 } // namespace
 
-BENCHMARK(floorReadAndParse)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(openProject)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(saveWithoutChange)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(saveAfterOneChange)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(packSingleFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() >= 2 && arguments.at(1) == QStringLiteral("--open-peak")) {
+        if (arguments.size() >= 3) {
+            auto opened = app::workspace::Workspace::open(arguments.at(2));
+            if (!opened.ok())
+                return 1;
+        }
+        std::printf("%ld\n", peakKilobytes());
+        return 0;
+    }
+    std::vector<int> sizes { 20000, 100000 };
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(QStringLiteral("--sizes="))) {
+            sizes.clear();
+            for (const QString &size : argument.mid(8).split(u','))
+                sizes.push_back(size.toInt());
+        }
+    }
 
-BENCHMARK_MAIN();
+    std::printf("Project storage, medians of 3, warm cache (ms unless noted)\n");
+    std::printf("%9s %8s | %8s %8s %6s | %10s | %9s %6s %6s | %9s %6s %6s | %9s %6s | %9s\n", "objects", "JSON MB",
+        "floor", "open", "x", "peak/JSON", "no-change", "%open", "files", "one-edit", "%open", "files", "Save As",
+        "x open", "autosave");
+    for (int size : sizes) {
+        const Figures f = measure(size);
+        std::printf("%9d %8.1f | %8.0f %8.0f %6.2f | %9.2fx | %9.0f %5.1f%% %6d | %9.0f %5.1f%% %6d | %9.0f %6.2f | "
+                    "%7.0f ms\n",
+            f.objects, f.jsonMB, f.floor, f.open, f.open / f.floor, f.peakPerJson, f.noChangeSave,
+            100 * f.noChangeSave / f.open, f.noChangeFiles, f.oneEditSave, 100 * f.oneEditSave / f.open,
+            f.oneEditFiles, f.saveAsFile, f.saveAsFile / f.open, f.longestStall);
+        std::fflush(stdout);
+    }
+    std::printf("floor: read and parse every JSON file with QFile + QJsonDocument; x: open / floor;\n"
+                "peak/JSON: peak memory of an open / JSON bytes; %%open: save / open; files: files the save wrote;\n"
+                "Save As: to a single file, x open: Save As / open; autosave: longest run of an autosave.\n");
+    return 0;
+}

@@ -1,9 +1,10 @@
 #include "app/persistence/backup.h"
 
-#include "app/persistence/savefile.h"
+#include "app/filestore/savefile.h"
 #include "app/persistence/zipreader.h"
 #include "app/persistence/zipwriter.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -37,7 +38,7 @@ Result<ProjectFiles> collectProjectFiles(const QString &folder, const QString &e
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
         if (!file.isOpen() || file.error() != QFileDevice::NoError)
-            return Error(QStringLiteral("Could not read a project file: %1").arg(QDir::toNativeSeparators(path)));
+            return Error(QCoreApplication::translate("Backup", "Could not read a project file: %1").arg(QDir::toNativeSeparators(path)));
         files.emplace_back(relative, std::move(bytes));
     }
     std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -60,7 +61,7 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
         return result;
     if (!QDir().mkpath(backups)) {
         result.error
-            = QStringLiteral("Could not create the backups folder: %1").arg(QDir::toNativeSeparators(backups));
+            = QCoreApplication::translate("Backup", "Could not create the backups folder: %1").arg(QDir::toNativeSeparators(backups));
         return result;
     }
     const QString archivePath = QDir(backups).filePath(baseName + u'-' + stamp + QStringLiteral(".iwbackup"));
@@ -68,7 +69,7 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
     entries.reserve(files->size());
     for (const auto &[name, data] : *files)
         entries.push_back({ name, data });
-    if (Result<void> written = writeFileAtomically(archivePath, writeZip(entries)); !written) {
+    if (Result<void> written = filestore::writeFileAtomically(archivePath, writeZip(entries)); !written) {
         result.error = written.message();
         return result;
     }

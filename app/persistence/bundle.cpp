@@ -1,11 +1,12 @@
 #include "app/persistence/bundle.h"
 
-#include "app/persistence/retryfilewrite.h"
-#include "app/persistence/savefile.h"
+#include "app/filestore/retryfilewrite.h"
+#include "app/filestore/savefile.h"
 #include "app/persistence/zipformat.h"
 #include "app/persistence/zipreader.h"
 #include "app/persistence/zipwriter.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -20,12 +21,6 @@ using core::foundation::Error;
 using core::foundation::Result;
 
 namespace {
-
-// However it is compressed, a project file may not unpack to more than this
-// many times its own size (with a floor for small archives): a hostile archive
-// must not fill the writer's disk.
-constexpr qint64 kExpansionRatio = 100;
-constexpr qint64 kMinimumBudget = qint64(256) * 1024 * 1024;
 
 bool hasHiddenComponent(const QString &relativePath)
 {
@@ -50,7 +45,7 @@ template <typename Store> std::optional<Store> readEntries(const QByteArray &byt
         return std::nullopt;
     Store store;
     for (const BundleEntry &entry : *entries) {
-        if (workspace::isTextFilePath(entry.path) != textEntries)
+        if (filestore::isTextFilePath(entry.path) != textEntries)
             continue;
         const std::optional<QByteArray> data = reader.read(entry.entryName);
         if (!data)
@@ -84,10 +79,10 @@ Result<QByteArray> buildProjectBundle(const QString &folder)
 {
     const QDir root(folder);
     if (!root.exists())
-        return Error(QStringLiteral("The project folder does not exist: %1").arg(QDir::toNativeSeparators(folder)));
+        return Error(QCoreApplication::translate("Bundle", "The project folder does not exist: %1").arg(QDir::toNativeSeparators(folder)));
     if (!QFileInfo(root.filePath(QStringLiteral("project.json"))).isFile())
         return Error(
-            QStringLiteral("The folder is not an Inkwarden project (no project.json): %1").arg(QDir::toNativeSeparators(folder)));
+            QCoreApplication::translate("Bundle", "The folder is not an Inkwarden project (no project.json): %1").arg(QDir::toNativeSeparators(folder)));
 
     std::vector<ZipFileEntry> entries;
     // Walked by its absolute path: below a relative folder the walk yields
@@ -101,7 +96,7 @@ Result<QByteArray> buildProjectBundle(const QString &folder)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return Error(
-                QStringLiteral("Could not read a project file: %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+                QCoreApplication::translate("Bundle", "Could not read a project file: %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
         entries.push_back({ relative, file.readAll() });
     }
     std::sort(
@@ -115,12 +110,12 @@ Result<void> writeProjectBundle(const QString &folder, const QString &filePath)
     if (!bytes.ok())
         return bytes.error();
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
-        return Error(QStringLiteral("Could not create the folder for: %1").arg(QDir::toNativeSeparators(filePath)));
+        return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1").arg(QDir::toNativeSeparators(filePath)));
     const QByteArray &data = bytes.value();
-    const QString message = QStringLiteral("Could not write the project file (it may be locked by another program -- "
+    const QString message = QCoreApplication::translate("Bundle", "Could not write the project file (it may be locked by another program -- "
                                            "the desktop app, a sync client, or antivirus): %1")
                                 .arg(QDir::toNativeSeparators(filePath));
-    return retryFileWrite([&]() -> Result<void> { return writeFileAtomically(filePath, data, message); });
+    return filestore::retryFileWrite([&]() -> Result<void> { return filestore::writeFileAtomically(filePath, data, message); });
 }
 
 std::optional<QString> isSafeBundleEntryPath(const QString &name)
@@ -143,14 +138,13 @@ std::optional<QString> isSafeBundleEntryPath(const QString &name)
     return path;
 }
 
-std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reader)
+std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reader, const ExpansionBudget &expansion)
 {
     // Every entry is held to the sizes the directory records, so the claims
     // bound the work: they are added up before anything is inflated. Entries
     // are counted once per directory record, as each record is read, even
     // when several records point at the same data.
-    const std::uint64_t budget
-        = static_cast<std::uint64_t>(std::max(kMinimumBudget, qint64(reader.archiveSize()) * kExpansionRatio));
+    const auto budget = static_cast<std::uint64_t>(expansion.bytesFor(reader.archiveSize()));
     std::uint64_t claimed = 0;
     std::vector<BundleEntry> entries;
     for (const QString &name : reader.entryNames()) {
@@ -175,19 +169,19 @@ std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reade
     return entries;
 }
 
-Result<void> extractProjectBundle(const QString &filePath, const QString &destination)
+Result<void> extractProjectBundle(const QString &filePath, const QString &destination, const ExpansionBudget &expansion)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return Error(QStringLiteral("Could not open the project file: %1").arg(QDir::toNativeSeparators(filePath)));
+        return Error(QCoreApplication::translate("Bundle", "Could not open the project file: %1").arg(QDir::toNativeSeparators(filePath)));
     const QByteArray bytes = file.readAll();
     file.close();
 
-    const Error invalid(QStringLiteral("Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(filePath)));
+    const Error invalid(QCoreApplication::translate("Bundle", "Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(filePath)));
     ZipReader reader(bytes);
     if (!reader.isValid())
         return invalid;
-    const auto entries = listBundleEntries(reader);
+    const auto entries = listBundleEntries(reader, expansion);
     if (!entries)
         return invalid;
     if (std::none_of(entries->begin(), entries->end(),
@@ -195,11 +189,11 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
         return invalid;
 
     if (folderHasVisibleEntries(destination))
-        return Error(QStringLiteral("The extraction folder is not empty: %1").arg(QDir::toNativeSeparators(destination)));
+        return Error(QCoreApplication::translate("Bundle", "The extraction folder is not empty: %1").arg(QDir::toNativeSeparators(destination)));
 
     // Read and check every entry before writing any: an archive that is
     // damaged or expands past the budget is refused whole, never unpacked half.
-    const qint64 budget = std::max(kMinimumBudget, qint64(bytes.size()) * kExpansionRatio);
+    const qint64 budget = expansion.bytesFor(bytes.size());
     qint64 total = 0;
     std::vector<QByteArray> contents;
     contents.reserve(entries->size());
@@ -214,28 +208,28 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
     }
 
     if (!QDir().mkpath(destination))
-        return Error(QStringLiteral("Could not create the folder: %1").arg(QDir::toNativeSeparators(destination)));
+        return Error(QCoreApplication::translate("Bundle", "Could not create the folder: %1").arg(QDir::toNativeSeparators(destination)));
     const QDir root(destination);
     for (size_t i = 0; i < entries->size(); ++i) {
         const QString target = root.filePath((*entries)[i].path);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QStringLiteral("Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
+            return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(contents[i]) != contents[i].size()
             || !out.flush())
-            return Error(QStringLiteral("Could not write a project file: %1").arg(QDir::toNativeSeparators(target)));
+            return Error(QCoreApplication::translate("Bundle", "Could not write a project file: %1").arg(QDir::toNativeSeparators(target)));
     }
     return {};
 }
 
-std::optional<workspace::TextSnapshot> readBundleEntries(const QByteArray &bytes)
+std::optional<filestore::TextSnapshot> readBundleEntries(const QByteArray &bytes)
 {
-    return readEntries<workspace::TextSnapshot>(bytes, true);
+    return readEntries<filestore::TextSnapshot>(bytes, true);
 }
 
-std::optional<workspace::HashSnapshot> hashBundleEntries(const QByteArray &bytes)
+std::optional<filestore::HashSnapshot> hashBundleEntries(const QByteArray &bytes)
 {
-    return readEntries<workspace::HashSnapshot>(bytes, false);
+    return readEntries<filestore::HashSnapshot>(bytes, false);
 }
 
 QString sha256Hex(const QByteArray &bytes)

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/workspace/changedetection.h"
+#include "app/filestore/changedetection.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -33,12 +34,24 @@ core::foundation::Result<QByteArray> buildProjectBundle(const QString &folder);
 // or still the old one.
 core::foundation::Result<void> writeProjectBundle(const QString &folder, const QString &filePath);
 
+// However it is compressed, a project file may not unpack to more than
+// ratio times its own size, with a floor for small archives: a hostile
+// archive must not fill the writer's disk.
+struct ExpansionBudget
+{
+    qint64 ratio = 100;
+    qint64 minimumBytes = qint64(256) * 1024 * 1024;
+
+    qint64 bytesFor(qint64 archiveSize) const { return std::max(minimumBytes, archiveSize * ratio); }
+};
+
 // No value when any entry's path is unsafe, or when the entries claim to
-// unpack to more than the archive's expansion budget (100 times its size, at
-// least 256 MiB) or a compressed entry to more than ZipReader's limit: one
-// such entry makes the whole archive unusable, and it is refused before
-// anything is inflated. Folder entries and hidden paths are skipped.
-std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reader);
+// unpack to more than the archive's expansion budget or a compressed entry to
+// more than ZipReader's limit: one such entry makes the whole archive
+// unusable, and it is refused before anything is inflated. Folder entries and
+// hidden paths are skipped.
+std::optional<std::vector<BundleEntry>> listBundleEntries(
+    const ZipReader &reader, const ExpansionBudget &budget = ExpansionBudget());
 // The normalized path, or no value for an absolute path, a drive letter, an
 // empty, "." or ".." component, or a control character (NUL included).
 std::optional<QString> isSafeBundleEntryPath(const QString &name);
@@ -46,12 +59,13 @@ std::optional<QString> isSafeBundleEntryPath(const QString &name);
 // Unpacks into an empty (or missing) folder. Refuses archives that are not
 // projects, that hold unsafe paths, or that would unpack to far more than
 // their own size.
-core::foundation::Result<void> extractProjectBundle(const QString &filePath, const QString &destination);
+core::foundation::Result<void> extractProjectBundle(
+    const QString &filePath, const QString &destination, const ExpansionBudget &budget = ExpansionBudget());
 
 // The text entries (CRLF as LF), or the digests of the other entries; no value
 // when the archive or an entry cannot be read.
-std::optional<workspace::TextSnapshot> readBundleEntries(const QByteArray &bytes);
-std::optional<workspace::HashSnapshot> hashBundleEntries(const QByteArray &bytes);
+std::optional<filestore::TextSnapshot> readBundleEntries(const QByteArray &bytes);
+std::optional<filestore::HashSnapshot> hashBundleEntries(const QByteArray &bytes);
 
 QString sha256Hex(const QByteArray &bytes);
 

@@ -1,7 +1,6 @@
 #include "app/persistence/calendarformat.h"
 
-#include "app/persistence/formatvalues.h"
-#include "app/persistence/jsonfile.h"
+#include "app/json/jsonvalues.h"
 #include "core/project/project.h"
 
 #include <QtCore/QJsonValue>
@@ -22,7 +21,7 @@ QJsonObject calendarToJson(const Calendar &calendar)
     QJsonArray months;
     for (const CalendarMonth &month : calendar.months())
         months.append(QJsonObject { { QStringLiteral("name"), month.name }, { QStringLiteral("days"), month.days } });
-    const QJsonArray weekdays = stringListToJson(calendar.weekdays());
+    const QJsonArray weekdays = json::stringListToJson(calendar.weekdays());
     QJsonArray eras;
     for (const CalendarEra &era : calendar.eras()) {
         eras.append(QJsonObject { { QStringLiteral("name"), era.name },
@@ -40,12 +39,12 @@ void readCalendar(Calendar &calendar, const QJsonObject &object)
     std::vector<CalendarMonth> months;
     for (const QJsonValue &element : object.value(u"months").toArray()) {
         const QJsonObject month = element.toObject();
-        months.push_back({ month.value(u"name").toString(), formatvalues::intOr(month.value(u"days"), 0) });
+        months.push_back({ month.value(u"name").toString(), json::intOr(month.value(u"days"), 0) });
     }
     if (!months.empty())
         calendar.setMonths(std::move(months));
 
-    std::vector<QString> weekdays = formatvalues::textList(object.value(u"weekdays"));
+    std::vector<QString> weekdays = json::textList(object.value(u"weekdays"));
     if (!weekdays.empty())
         calendar.setWeekdays(std::move(weekdays));
 
@@ -54,7 +53,7 @@ void readCalendar(Calendar &calendar, const QJsonObject &object)
     std::vector<CalendarEra> eras;
     for (const QJsonValue &element : object.value(u"eras").toArray()) {
         const QJsonObject era = element.toObject();
-        eras.push_back({ era.value(u"name").toString(), formatvalues::int64Or(era.value(u"startYear"), 1),
+        eras.push_back({ era.value(u"name").toString(), json::int64Or(era.value(u"startYear"), 1),
             era.value(u"countsDown").toBool(false) });
     }
     if (!eras.empty())
@@ -79,7 +78,7 @@ std::vector<Reckoning> readReckonings(const QJsonObject &projectFile)
         const QJsonObject object = element.toObject();
         Reckoning reckoning;
         reckoning.name = object.value(u"name").toString();
-        reckoning.epochOffsetMinutes = formatvalues::int64Or(object.value(u"epochOffsetMinutes"), 0);
+        reckoning.epochOffsetMinutes = json::int64Or(object.value(u"epochOffsetMinutes"), 0);
         readCalendar(reckoning.calendar, object.value(u"calendar").toObject());
         reckonings.push_back(std::move(reckoning));
     }

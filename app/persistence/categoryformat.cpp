@@ -1,10 +1,10 @@
 #include "app/persistence/categoryformat.h"
 
-#include "app/persistence/formatvalues.h"
-#include "app/persistence/jsonfile.h"
+#include "app/json/jsonvalues.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QJsonArray>
 
@@ -21,8 +21,7 @@ namespace {
 
 QString fileMessage(const char *text, const QString &path)
 {
-    // Storage messages are plain English, not translated.
-    return QString::fromLatin1(text).arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("CategoryFormat", text).arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -40,7 +39,7 @@ std::optional<Field> readField(const QJsonObject &object)
     // After "required", so a file that says both ends up fixed only.
     field.setFixed(object.value(u"fixed").toBool(false));
     field.setFixedValue(object.value(u"fixedValue").toString());
-    field.setReferenceCategory(formatvalues::parseId<CategoryId>(object.value(u"referenceCategory")));
+    field.setReferenceCategory(json::parseId<CategoryId>(object.value(u"referenceCategory")));
     QStringList options;
     const QJsonArray optionArray = object.value(u"options").toArray();
     for (const QJsonValue &option : optionArray)
@@ -69,23 +68,23 @@ QJsonObject writeField(const Field &field)
 
 Result<Category> readCategory(const QJsonObject &object, const QString &path)
 {
-    const CategoryId id = formatvalues::parseId<CategoryId>(object.value(u"id"));
+    const CategoryId id = json::parseId<CategoryId>(object.value(u"id"));
     if (id.isNull())
-        return Error(fileMessage("Malformed category file: %1", path));
+        return Error(fileMessage(QT_TRANSLATE_NOOP("CategoryFormat", "Malformed category file: %1"), path));
 
     Category category(id, object.value(u"name").toString());
-    category.setParentId(formatvalues::parseId<CategoryId>(object.value(u"parentId")));
+    category.setParentId(json::parseId<CategoryId>(object.value(u"parentId")));
     // A valid entity parent wins over the parent category read before.
-    category.setParentEntityId(formatvalues::parseId<ContentId>(object.value(u"parentEntityId")));
-    category.setInheritedKeys(formatvalues::nonEmptyTextList(object.value(u"inheritedKeys")));
-    category.setExcludedKeys(formatvalues::nonEmptyTextList(object.value(u"excludedKeys")));
-    category.setSortIndex(formatvalues::intOr(object.value(u"sortIndex"), 0));
+    category.setParentEntityId(json::parseId<ContentId>(object.value(u"parentEntityId")));
+    category.setInheritedKeys(json::nonEmptyTextList(object.value(u"inheritedKeys")));
+    category.setExcludedKeys(json::nonEmptyTextList(object.value(u"excludedKeys")));
+    category.setSortIndex(json::intOr(object.value(u"sortIndex"), 0));
 
     const QJsonArray fields = object.value(u"fields").toArray();
     for (const QJsonValue &element : fields) {
         std::optional<Field> field = readField(element.toObject());
         if (!field)
-            return Error(fileMessage("Malformed field in category: %1", path));
+            return Error(fileMessage(QT_TRANSLATE_NOOP("CategoryFormat", "Malformed field in category: %1"), path));
         category.setField(std::move(*field));
     }
     return category;
@@ -96,13 +95,13 @@ QJsonObject writeCategory(const Category &category)
     QJsonObject object;
     object.insert(u"id", category.id().toString());
     object.insert(u"name", category.name());
-    object.insert(u"parentId", formatvalues::idText(category.parentId()));
+    object.insert(u"parentId", json::idText(category.parentId()));
     if (!category.parentEntityId().isNull()) {
         object.insert(u"parentEntityId", category.parentEntityId().toString());
-        object.insert(u"inheritedKeys", stringListToJson(category.inheritedKeys()));
+        object.insert(u"inheritedKeys", json::stringListToJson(category.inheritedKeys()));
     }
     if (!category.excludedKeys().empty())
-        object.insert(u"excludedKeys", stringListToJson(category.excludedKeys()));
+        object.insert(u"excludedKeys", json::stringListToJson(category.excludedKeys()));
     if (category.sortIndex() != 0)
         object.insert(u"sortIndex", category.sortIndex());
     QJsonArray fields;

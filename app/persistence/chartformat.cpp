@@ -1,7 +1,6 @@
 #include "app/persistence/chartformat.h"
 
-#include "app/persistence/formatvalues.h"
-#include "app/persistence/jsonfile.h"
+#include "app/json/jsonvalues.h"
 #include "core/chart/chart.h"
 
 #include <QtCore/QJsonArray>
@@ -18,7 +17,7 @@ std::unique_ptr<Chart> readChartObject(ContentId id, const QJsonObject &json)
     if (const std::optional<ChartKind> kind = chartKindFromName(json.value(u"kind").toString()))
         chart->setKind(*kind);
 
-    chart->setCategories(formatvalues::textList(json.value(u"categories")));
+    chart->setCategories(json::textList(json.value(u"categories")));
 
     std::vector<ChartSeries> series;
     for (const QJsonValue &element : json.value(u"series").toArray()) {
@@ -39,12 +38,12 @@ void writeChartObject(QJsonObject &json, const Chart &chart)
 {
     json.insert(u"title", chart.title());
     json.insert(u"kind", chartKindName(chart.kind()));
-    json.insert(u"categories", stringListToJson(chart.categories()));
+    json.insert(u"categories", json::stringListToJson(chart.categories()));
     QJsonArray series;
     for (const ChartSeries &one : chart.series()) {
         QJsonArray values;
         for (double value : one.values)
-            values.append(formatvalues::finiteNumber(value));
+            values.append(json::finiteNumber(value));
         series.append(QJsonObject { { u"name"_s, one.name }, { u"values"_s, values } });
     }
     json.insert(u"series", series);

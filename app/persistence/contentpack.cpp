@@ -4,7 +4,7 @@
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
 #include "app/persistence/projectfolder.h"
-#include "app/persistence/savefile.h"
+#include "app/filestore/savefile.h"
 #include "core/entity/entity.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
@@ -13,6 +13,7 @@
 #include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/compositecommand.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
@@ -36,8 +37,7 @@ QString idFileName(const QString &idText)
 
 QString pathMessage(const char *text, const QString &path)
 {
-    // Storage messages are plain English, not translated.
-    return QString::fromLatin1(text).arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("ContentPack", text).arg(QDir::toNativeSeparators(path));
 }
 
 Result<void> writeManifest(const ContentPackManifest &manifest, const QString &folder)
@@ -47,7 +47,7 @@ Result<void> writeManifest(const ContentPackManifest &manifest, const QString &f
     json.insert(u"description", manifest.description);
     json.insert(u"author", manifest.author);
     json.insert(u"version", manifest.version);
-    return writeFileAtomically(
+    return filestore::writeFileAtomically(
         QDir(folder).filePath(kManifestName), QJsonDocument(json).toJson(QJsonDocument::Indented));
 }
 
@@ -80,7 +80,7 @@ Result<std::unique_ptr<core::undo::Command>> buildApplyContentPackCommand(
     counts.loaded = true;
     Project &pack = *loaded.value();
 
-    auto apply = std::make_unique<core::undo::CompositeCommand>(QStringLiteral("Apply content pack"));
+    auto apply = std::make_unique<core::undo::CompositeCommand>(QCoreApplication::translate("ContentPack", "Apply content pack"));
     core::taxonomy::Taxonomy &taxonomy = target->taxonomy();
     for (CategoryId id : pack.taxonomy().categoryIds()) {
         if (taxonomy.contains(id)) {
@@ -161,7 +161,7 @@ Result<void> writeProjectFiles(const Project &project, const std::vector<Content
     const QDir root(folder);
     const QString objectFolder = root.filePath(QStringLiteral("objects"));
     if (!QDir().mkpath(objectFolder))
-        return Error(pathMessage("Cannot create pack folder: %1", objectFolder));
+        return Error(pathMessage(QT_TRANSLATE_NOOP("ContentPack", "Cannot create pack folder: %1"), objectFolder));
     for (ContentId id : objects) {
         const core::content::ContentObject *object = project.object(id);
         if (!object)
@@ -175,7 +175,7 @@ Result<void> writeProjectFiles(const Project &project, const std::vector<Content
         return Result<void>::success();
     const QString taxonomyFolder = root.filePath(QStringLiteral("taxonomy"));
     if (!QDir().mkpath(taxonomyFolder))
-        return Error(pathMessage("Cannot create taxonomy folder: %1", taxonomyFolder));
+        return Error(pathMessage(QT_TRANSLATE_NOOP("ContentPack", "Cannot create taxonomy folder: %1"), taxonomyFolder));
     for (CategoryId id : categories) {
         const core::taxonomy::Category *category = project.taxonomy().category(id);
         if (!category)

@@ -1,7 +1,7 @@
 #include "app/persistence/documentformat.h"
 
 #include "app/document/markup/legacymigration.h"
-#include "app/persistence/formatvalues.h"
+#include "app/json/jsonvalues.h"
 #include "core/document/document.h"
 
 #include <QtCore/QJsonArray>
@@ -89,10 +89,10 @@ std::unique_ptr<Document> documentFromJson(ContentId id, const QJsonObject &json
     if (json.contains(kSceneInstant))
         document->setSceneInstant(readWholeNumber(json.value(kSceneInstant)));
     document->setWordCountTarget(readInt(json.value(kWordCountTarget)));
-    document->setParentId(formatvalues::parseId<ContentId>(json.value(kParentId)));
+    document->setParentId(json::parseId<ContentId>(json.value(kParentId)));
     document->setSortOrder(readInt(json.value(kSortIndex)));
 
-    document->setSources(formatvalues::idList<ContentId>(json.value(kSourceIds)));
+    document->setSources(json::idList<ContentId>(json.value(kSourceIds)));
     document->setRevisionBaseline(json.value(kRevisionBaseline).toString());
 
     std::vector<DocumentVersion> versions;
@@ -142,10 +142,10 @@ void documentToJson(const Document &document, QJsonObject &json)
     if (document.sceneInstant())
         json.insert(kSceneInstant, *document.sceneInstant());
     json.insert(kWordCountTarget, document.wordCountTarget());
-    json.insert(kParentId, formatvalues::idText(document.parentId()));
+    json.insert(kParentId, json::idText(document.parentId()));
     json.insert(kSortIndex, document.sortOrder());
 
-    json.insert(kSourceIds, formatvalues::idListToJson(document.sources()));
+    json.insert(kSourceIds, json::idListToJson(document.sources()));
 
     if (!document.revisionBaseline().isEmpty())
         json.insert(kRevisionBaseline, document.revisionBaseline());

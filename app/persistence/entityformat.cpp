@@ -1,8 +1,7 @@
 #include "app/persistence/entityformat.h"
 
 #include "app/persistence/categoryformat.h"
-#include "app/persistence/formatvalues.h"
-#include "app/persistence/jsonfile.h"
+#include "app/json/jsonvalues.h"
 
 #include <QtCore/QJsonArray>
 
@@ -21,7 +20,7 @@ std::optional<qint64> readInstant(const QJsonObject &object, QStringView key)
 {
     if (!object.contains(key))
         return std::nullopt;
-    return formatvalues::integral(object.value(key)).value_or(0);
+    return json::integral(object.value(key)).value_or(0);
 }
 
 } // namespace
@@ -29,7 +28,7 @@ std::optional<qint64> readInstant(const QJsonObject &object, QStringView key)
 std::unique_ptr<Entity> readEntity(ContentId id, const QJsonObject &object)
 {
     auto entity = std::make_unique<Entity>(
-        id, formatvalues::parseId<CategoryId>(object.value(u"categoryId")), object.value(u"name").toString());
+        id, json::parseId<CategoryId>(object.value(u"categoryId")), object.value(u"name").toString());
 
     const QJsonObject values = object.value(u"values").toObject();
     for (auto it = values.begin(); it != values.end(); ++it)
@@ -45,20 +44,20 @@ std::unique_ptr<Entity> readEntity(ContentId id, const QJsonObject &object)
         for (const QJsonValue &element : array) {
             const QJsonObject entry = element.toObject();
             list.push_back({ entry.value(u"key").toString(),
-                formatvalues::integral(entry.value(u"instant")).value_or(0), entry.value(u"value").toString() });
+                json::integral(entry.value(u"instant")).value_or(0), entry.value(u"value").toString() });
         }
         entity->setTimedValues(std::move(list));
     }
 
-    entity->setSortIndex(formatvalues::intOr(object.value(u"sortIndex"), 0));
+    entity->setSortIndex(json::intOr(object.value(u"sortIndex"), 0));
 
     const QJsonValue aliases = object.value(u"aliases");
     if (aliases.isArray())
-        entity->setAliases(formatvalues::textSet(aliases));
+        entity->setAliases(json::textSet(aliases));
 
     const QJsonValue gallery = object.value(u"gallery");
     if (gallery.isArray())
-        entity->setGallery(formatvalues::idList<ContentId>(gallery));
+        entity->setGallery(json::idList<ContentId>(gallery));
 
     const QJsonValue ownFields = object.value(u"ownFields");
     if (ownFields.isArray()) {
@@ -76,7 +75,7 @@ std::unique_ptr<Entity> readEntity(ContentId id, const QJsonObject &object)
 
 void writeEntity(const Entity &entity, QJsonObject &object)
 {
-    object.insert(u"categoryId", formatvalues::idText(entity.categoryId()));
+    object.insert(u"categoryId", json::idText(entity.categoryId()));
     object.insert(u"name", entity.name());
 
     QJsonObject values;
@@ -105,10 +104,10 @@ void writeEntity(const Entity &entity, QJsonObject &object)
         object.insert(u"sortIndex", entity.sortIndex());
 
     if (!entity.aliases().empty())
-        object.insert(u"aliases", stringSetToJson(entity.aliases()));
+        object.insert(u"aliases", json::stringSetToJson(entity.aliases()));
 
     if (!entity.gallery().empty())
-        object.insert(u"gallery", formatvalues::idListToJson(entity.gallery()));
+        object.insert(u"gallery", json::idListToJson(entity.gallery()));
 
     if (!entity.ownFields().empty()) {
         QJsonArray array;

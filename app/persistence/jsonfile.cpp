@@ -1,8 +1,9 @@
 #include "app/persistence/jsonfile.h"
 
-#include "app/persistence/retryfilewrite.h"
-#include "app/persistence/savefile.h"
+#include "app/filestore/retryfilewrite.h"
+#include "app/filestore/savefile.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
@@ -17,12 +18,16 @@ Result<QJsonObject> readJsonFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error(QStringLiteral("Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
-    const QByteArray bytes = file.readAll();
+        return Error(QCoreApplication::translate("JsonFile", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
+    return parseJsonFile(file.readAll(), path);
+}
+
+Result<QJsonObject> parseJsonFile(const QByteArray &bytes, const QString &path)
+{
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return Error(QStringLiteral("Invalid JSON in file: %1").arg(QDir::toNativeSeparators(path)));
+        return Error(QCoreApplication::translate("JsonFile", "Invalid JSON in file: %1").arg(QDir::toNativeSeparators(path)));
     return document.object();
 }
 
@@ -31,7 +36,7 @@ Result<void> writeJsonFile(const QString &path, const QJsonObject &object)
     return writeJsonBytes(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
-Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes)
+Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes, bool syncNow)
 {
     {
         QFile present(path);
@@ -39,26 +44,13 @@ Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes)
             return Result<void>::success();
     }
     const QString message
-        = QStringLiteral("Could not write '%1' (it may be locked by another program -- the desktop app, a sync "
+        = QCoreApplication::translate("JsonFile", "Could not write '%1' (it may be locked by another program -- the desktop app, a sync "
                          "client, or antivirus).")
               .arg(QDir::toNativeSeparators(path));
-    return retryFileWrite([&]() -> Result<void> { return writeFileAtomically(path, bytes, message); });
-}
-
-QJsonArray stringSetToJson(const std::set<QString> &strings)
-{
-    QJsonArray array;
-    for (const QString &text : strings)
-        array.append(text);
-    return array;
-}
-
-QJsonArray stringListToJson(const std::vector<QString> &strings)
-{
-    QJsonArray array;
-    for (const QString &text : strings)
-        array.append(text);
-    return array;
+    return filestore::retryFileWrite([&]() -> Result<void> {
+        return syncNow ? filestore::writeFileAtomically(path, bytes, message)
+                       : filestore::writeFileWithoutSync(path, bytes, message);
+    });
 }
 
 } // namespace iw::app::persistence

@@ -16,6 +16,8 @@ namespace iw::app::persistence {
 // "Invalid JSON in file: %1" when it does not parse or is not an object (an
 // empty file is invalid JSON).
 core::foundation::Result<QJsonObject> readJsonFile(const QString &path);
+// The same for bytes already read from the file at path (named in the message).
+core::foundation::Result<QJsonObject> parseJsonFile(const QByteArray &bytes, const QString &path);
 
 // Writes the object as an indented JSON document. Nothing is written when the
 // file already holds exactly these bytes, so saving an unchanged project
@@ -23,13 +25,10 @@ core::foundation::Result<QJsonObject> readJsonFile(const QString &path);
 // save-file, retried while it seems locked; the last failure is "Could not
 // write '%1' (it may be locked by another program -- the desktop app, a sync
 // client, or antivirus)." and leaves the file as it was; on a full disk the
-// last failure is writeFileAtomically's full-disk message instead.
+// last failure is filestore::writeFileAtomically's full-disk message instead.
 core::foundation::Result<void> writeJsonFile(const QString &path, const QJsonObject &object);
-// The same for a document already serialized.
-core::foundation::Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes);
-
-// Shared by the writers: a set of strings in set order, a list in list order.
-QJsonArray stringSetToJson(const std::set<QString> &strings);
-QJsonArray stringListToJson(const std::vector<QString> &strings);
+// The same for a document already serialized. Without syncNow the file is
+// replaced through filestore::writeFileWithoutSync, for scratch copies.
+core::foundation::Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes, bool syncNow = true);
 
 } // namespace iw::app::persistence

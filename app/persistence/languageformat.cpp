@@ -1,8 +1,7 @@
 #include "app/persistence/languageformat.h"
 
 #include "app/conlang/phonologysync.h"
-#include "app/persistence/formatvalues.h"
-#include "app/persistence/jsonfile.h"
+#include "app/json/jsonvalues.h"
 #include "app/script/writingsystemjson.h"
 #include "core/conlang/language.h"
 
@@ -12,13 +11,13 @@
 namespace iw::app::persistence {
 
 using namespace core::conlang;
-using formatvalues::arrayOf;
-using formatvalues::enumOr;
-using formatvalues::enumValue;
-using formatvalues::intOr;
-using formatvalues::objectList;
-using formatvalues::putText;
-using formatvalues::textList;
+using json::arrayOf;
+using json::enumOr;
+using json::enumValue;
+using json::intOr;
+using json::objectList;
+using json::putText;
+using json::textList;
 
 namespace {
 
@@ -325,7 +324,7 @@ QJsonObject entryToJson(const LexiconEntry &entry)
     putText(object, QStringLiteral("rootId"), entry.rootId);
     putText(object, QStringLiteral("etymology"), entry.etymology);
     if (!entry.components.empty())
-        object.insert(QStringLiteral("components"), stringListToJson(entry.components));
+        object.insert(QStringLiteral("components"), json::stringListToJson(entry.components));
     putText(object, QStringLiteral("oppositeGloss"), entry.oppositeGloss);
     if (!entry.senses.empty())
         object.insert(QStringLiteral("senses"), arrayOf(entry.senses, senseToJson));
@@ -390,7 +389,7 @@ void languageToJson(const core::content::ContentObject &object, QJsonObject &jso
     json.insert(QStringLiteral("maxSyllables"), language->maxSyllables());
     json.insert(QStringLiteral("grammarNotes"), language->grammarNotes());
     if (!language->speakerIds().empty())
-        json.insert(QStringLiteral("speakerIds"), stringListToJson(language->speakerIds()));
+        json.insert(QStringLiteral("speakerIds"), json::stringListToJson(language->speakerIds()));
     json.insert(QStringLiteral("lexicon"), arrayOf(language->lexicon(), entryToJson));
     if (!language->inventory().isEmpty())
         json.insert(QStringLiteral("inventory"), inventoryToJson(language->inventory()));

@@ -1,6 +1,6 @@
 #include "app/persistence/mediaformat.h"
 
-#include "app/persistence/formatvalues.h"
+#include "app/json/jsonvalues.h"
 #include "core/media/media.h"
 
 #include <QtCore/QJsonArray>
@@ -39,18 +39,18 @@ void writeMediaObject(QJsonObject &json, const Media &media)
     QJsonArray annotations;
     for (const MediaAnnotation &annotation : media.annotations()) {
         annotations.append(QJsonObject { { u"type"_s, annotationTypeName(annotation.type) },
-            { u"x1"_s, formatvalues::finiteNumber(annotation.x1) },
-            { u"y1"_s, formatvalues::finiteNumber(annotation.y1) },
-            { u"x2"_s, formatvalues::finiteNumber(annotation.x2) },
-            { u"y2"_s, formatvalues::finiteNumber(annotation.y2) }, { u"color"_s, annotation.color },
+            { u"x1"_s, json::finiteNumber(annotation.x1) },
+            { u"y1"_s, json::finiteNumber(annotation.y1) },
+            { u"x2"_s, json::finiteNumber(annotation.x2) },
+            { u"y2"_s, json::finiteNumber(annotation.y2) }, { u"color"_s, annotation.color },
             { u"text"_s, annotation.text } });
     }
     json.insert(u"annotations", annotations);
     if (const std::optional<MediaCrop> &crop = media.crop()) {
         json.insert(u"crop",
-            QJsonObject { { u"x1"_s, formatvalues::finiteNumber(crop->x1) },
-                { u"y1"_s, formatvalues::finiteNumber(crop->y1) }, { u"x2"_s, formatvalues::finiteNumber(crop->x2) },
-                { u"y2"_s, formatvalues::finiteNumber(crop->y2) } });
+            QJsonObject { { u"x1"_s, json::finiteNumber(crop->x1) },
+                { u"y1"_s, json::finiteNumber(crop->y1) }, { u"x2"_s, json::finiteNumber(crop->x2) },
+                { u"y2"_s, json::finiteNumber(crop->y2) } });
     }
 }
 

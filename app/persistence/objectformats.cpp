@@ -4,12 +4,10 @@
 #include "app/persistence/chartformat.h"
 #include "app/persistence/documentformat.h"
 #include "app/persistence/entityformat.h"
-#include "app/persistence/formatvalues.h"
-#include "app/persistence/jsonfile.h"
+#include "app/json/jsonvalues.h"
 #include "app/persistence/languageformat.h"
 #include "app/persistence/mapformat.h"
 #include "app/persistence/mediaformat.h"
-#include "app/persistence/opaqueobject.h"
 #include "app/persistence/researchformat.h"
 #include "app/persistence/spreadsheetformat.h"
 #include "app/persistence/taskformat.h"
@@ -27,7 +25,6 @@
 
 #include <QtCore/QJsonArray>
 
-#include <array>
 
 namespace iw::app::persistence {
 
@@ -45,30 +42,13 @@ constexpr QLatin1StringView kLockedKey("locked");
 constexpr QLatin1StringView kAiExcludedKey("aiExcluded");
 constexpr QLatin1StringView kPlotThreadIdsKey("plotThreadIds");
 
-constexpr std::array<QLatin1StringView, 7> kSharedKeys {
-    kIdKey,
-    kTypeKey,
-    kVisibleToKey,
-    kTagsKey,
-    kLockedKey,
-    kAiExcludedKey,
-    kPlotThreadIdsKey,
-};
-
 void applySharedKeys(ContentObject &object, const QJsonObject &json)
 {
-    object.setAudiences(formatvalues::textSet(json.value(kVisibleToKey)));
-    object.setTags(formatvalues::textSet(json.value(kTagsKey)));
+    object.setAudiences(json::textSet(json.value(kVisibleToKey)));
+    object.setTags(json::textSet(json.value(kTagsKey)));
     object.setLocked(json.value(kLockedKey).toBool(false));
     object.setAiExcluded(json.value(kAiExcludedKey).toBool(false));
-    object.setPlotThreadIds(formatvalues::nonEmptyTextList(json.value(kPlotThreadIdsKey)));
-}
-
-QJsonObject ownKeysOf(QJsonObject json)
-{
-    for (QLatin1StringView key : kSharedKeys)
-        json.remove(key);
-    return json;
+    object.setPlotThreadIds(json::nonEmptyTextList(json.value(kPlotThreadIdsKey)));
 }
 
 } // namespace
@@ -77,8 +57,8 @@ const std::vector<ObjectFormat> &objectFormats()
 {
     // One row per kind, in kind order; each kind's reader and writer live in
     // app/persistence/<kind>format.cpp.
-    using formatvalues::readAs;
-    using formatvalues::writeAs;
+    using json::readAs;
+    using json::writeAs;
     using namespace core;
     static const std::vector<ObjectFormat> formats {
         { ObjectKind::document, &readDocumentObject, &writeDocumentObject },
@@ -120,21 +100,17 @@ QJsonObject objectToJson(const ContentObject &object)
     json.insert(kIdKey, object.id().toString());
     json.insert(kTypeKey, core::content::objectKindName(object.kind()));
     if (!object.audiences().empty())
-        json.insert(kVisibleToKey, stringSetToJson(object.audiences()));
+        json.insert(kVisibleToKey, json::stringSetToJson(object.audiences()));
     if (!object.tags().empty())
-        json.insert(kTagsKey, stringSetToJson(object.tags()));
+        json.insert(kTagsKey, json::stringSetToJson(object.tags()));
     if (object.isLocked())
         json.insert(kLockedKey, true);
     if (object.isAiExcluded())
         json.insert(kAiExcludedKey, true);
     if (!object.plotThreadIds().empty())
-        json.insert(kPlotThreadIdsKey, stringListToJson(object.plotThreadIds()));
+        json.insert(kPlotThreadIdsKey, json::stringListToJson(object.plotThreadIds()));
 
-    if (const auto *opaque = dynamic_cast<const OpaqueObject *>(&object)) {
-        const QJsonObject &own = opaque->ownKeys();
-        for (auto it = own.begin(); it != own.end(); ++it)
-            json.insert(it.key(), it.value());
-    } else if (const ObjectFormat *format = findObjectFormat(object.kind()); format && format->write) {
+    if (const ObjectFormat *format = findObjectFormat(object.kind()); format && format->write) {
         format->write(object, json);
     }
     return json;
@@ -145,8 +121,6 @@ std::unique_ptr<ContentObject> createObject(ContentId id, ObjectKind kind, const
     std::unique_ptr<ContentObject> object;
     if (const ObjectFormat *format = findObjectFormat(kind); format && format->read)
         object = format->read(id, json);
-    else
-        object = std::make_unique<OpaqueObject>(id, kind, ownKeysOf(json));
     if (!object)
         return nullptr;
     applySharedKeys(*object, json);

@@ -27,8 +27,8 @@ struct ObjectFormat
     ObjectWriter write;
 };
 
-// One row per kind whose file format is built; a kind without a row is kept
-// as an OpaqueObject.
+// One row per kind, every kind included: an object of a kind without a row
+// could be neither read nor written.
 const std::vector<ObjectFormat> &objectFormats();
 
 // The row of a kind, or null.
@@ -40,7 +40,8 @@ QJsonObject objectToJson(const core::content::ContentObject &object);
 
 // Builds an object from an object file's JSON object under the given id and
 // kind (the "id" and "type" inside the JSON are not looked at) and applies the
-// shared keys. Null when the kind's reader finds the file malformed.
+// shared keys. Null when the kind's reader finds the file malformed or the
+// kind has no row.
 std::unique_ptr<core::content::ContentObject> createObject(
     core::foundation::ContentId id, core::content::ObjectKind kind, const QJsonObject &json);
 

@@ -1,6 +1,6 @@
 #include "app/persistence/projectfile.h"
 
-#include "app/persistence/formatvalues.h"
+#include "app/json/jsonvalues.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/projectrecordformats.h"
 #include "core/entity/entitytemplate.h"
@@ -264,9 +264,9 @@ void readProjectFileJson(Project &project, const QJsonObject &json)
     readPinned(project, json);
     readSavedSearches(project, json);
     readEntityTemplates(project, json);
-    project.setAudiences(formatvalues::textList(json.value(Key("audiences"))));
+    project.setAudiences(json::textList(json.value(Key("audiences"))));
     project.setPropertyMigrationAnswer(json.value(Key("propertyMigration")).toString());
-    const std::vector<QString> defaults = formatvalues::textList(json.value(Key("defaultAudiences")));
+    const std::vector<QString> defaults = json::textList(json.value(Key("defaultAudiences")));
     project.setDefaultAudiences(std::set<QString>(defaults.begin(), defaults.end()));
     readPlotThreads(project, json);
     readTimelineRecords(project, json);
@@ -295,10 +295,10 @@ QJsonObject projectFileToJson(const Project &project)
     json.insert(Key("pinned"), pinnedToJson(project));
     json.insert(Key("savedSearches"), savedSearchesToJson(project));
     json.insert(Key("entityTemplates"), entityTemplatesToJson(project));
-    json.insert(Key("audiences"), stringListToJson(project.audiences()));
+    json.insert(Key("audiences"), json::stringListToJson(project.audiences()));
     if (!project.propertyMigrationAnswer().isEmpty())
         json.insert(Key("propertyMigration"), project.propertyMigrationAnswer());
-    json.insert(Key("defaultAudiences"), stringSetToJson(project.defaultAudiences()));
+    json.insert(Key("defaultAudiences"), json::stringSetToJson(project.defaultAudiences()));
     json.insert(Key("plotThreads"), plotThreadsToJson(project));
     json.insert(Key("beatSheet"), beatSheetToJson(project));
     json.insert(Key("mounts"), libraryMountsToJson(project));

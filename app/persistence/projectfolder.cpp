@@ -8,6 +8,8 @@
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -67,25 +70,113 @@ void removeStaleFiles(const QString &folder, const QString &subfolder, const std
     }
 }
 
-Result<void> readObjectFiles(Project &project, const QString &folder)
+// Runs work(i) for every i below count on a few threads and waits for all.
+template <typename Work> void parallelFor(size_t count, Work work)
+{
+    const size_t threads = std::min<size_t>(std::max(1, QThread::idealThreadCount()), std::max<size_t>(1, count / 16));
+    std::atomic<size_t> next { 0 };
+    auto run = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(run);
+    run();
+    for (std::thread &thread : pool)
+        thread.join();
+}
+
+// One file as a load read it: its bytes and the stamp it had just before
+// they were read, so a change racing the read moves the stamp.
+struct LoadedFile
+{
+    QByteArray bytes;
+    filestore::FileStamp stamp;
+    bool opened = false;
+};
+
+LoadedFile loadFile(const QString &path)
+{
+    LoadedFile loaded;
+    loaded.stamp = filestore::fileStamp(path);
+    QFile file(path);
+    loaded.opened = file.open(QIODevice::ReadOnly);
+    if (loaded.opened)
+        loaded.bytes = file.readAll();
+    return loaded;
+}
+
+// Keeps what was read for the caller's snapshot. A file with carriage
+// returns is left out: a snapshot folds its line ends, so it is read again.
+void keepLoadedText(LoadReport &report, const QString &relativePath, const LoadedFile &file)
+{
+    if (!report.keepTexts || file.bytes.contains('\r'))
+        return;
+    report.texts.insert(relativePath, QString::fromUtf8(file.bytes));
+    report.stamps.stamps.insert(relativePath, file.stamp);
+}
+
+// One object file read, parsed and built on a worker thread.
+struct LoadedObject
+{
+    LoadedFile file;
+    std::unique_ptr<core::content::ContentObject> object;
+    std::optional<Error> error;
+};
+
+LoadedObject loadObjectFile(const QString &path)
+{
+    LoadedObject result;
+    result.file = loadFile(path);
+    if (!result.file.opened) {
+        result.error = Error(QCoreApplication::translate("JsonFile", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
+        return result;
+    }
+    Result<QJsonObject> json = parseJsonFile(result.file.bytes, path);
+    if (!json) {
+        result.error = json.error();
+        return result;
+    }
+    const ContentId id = ContentId::fromString(json->value(QLatin1StringView("id")).toString());
+    const std::optional<ObjectKind> kind
+        = core::content::objectKindFromName(json->value(QLatin1StringView("type")).toString());
+    if (!id.isNull() && kind)
+        result.object = createObject(id, *kind, *json);
+    if (!result.object)
+        result.error = Error(QCoreApplication::translate("ProjectFolder", "Malformed object file: %1").arg(QDir::toNativeSeparators(path)));
+    return result;
+}
+
+// Reading and parsing are most of a load's work, so batches of files are
+// read, parsed and built on several threads; each object is a new value no
+// other thread sees. The objects join the project one by one in name order,
+// so the first error in name order fails the load, as a file-by-file read
+// would.
+Result<void> readObjectFiles(Project &project, const QString &folder, LoadReport &report)
 {
     const QString objects = QDir(folder).filePath(kObjectsFolder);
-    for (const QString &name : jsonFileNames(objects)) {
-        const QString path = QDir(objects).filePath(name);
-        Result<QJsonObject> json = readJsonFile(path);
-        if (!json)
-            return json.error();
-        const ContentId id = ContentId::fromString(json->value(QLatin1StringView("id")).toString());
-        const std::optional<ObjectKind> kind
-            = core::content::objectKindFromName(json->value(QLatin1StringView("type")).toString());
-        const Error malformed(QStringLiteral("Malformed object file: %1").arg(QDir::toNativeSeparators(path)));
-        if (id.isNull() || !kind)
-            return malformed;
-        std::unique_ptr<core::content::ContentObject> object = createObject(id, *kind, *json);
-        if (!object)
-            return malformed;
-        if (!project.addObject(std::move(object)))
-            return Error(QStringLiteral("Duplicate object id %1 in %2").arg(id.toString(), QDir::toNativeSeparators(path)));
+    const QStringList names = jsonFileNames(objects);
+    constexpr qsizetype kBatch = 512;
+    std::vector<LoadedObject> batch;
+    for (qsizetype start = 0; start < names.size(); start += kBatch) {
+        const qsizetype count = std::min(kBatch, names.size() - start);
+        batch.clear();
+        batch.resize(size_t(count));
+        parallelFor(size_t(count), [&](size_t i) {
+            batch[i] = loadObjectFile(QDir(objects).filePath(names.at(start + qsizetype(i))));
+        });
+        for (qsizetype i = 0; i < count; ++i) {
+            LoadedObject &loaded = batch[size_t(i)];
+            if (loaded.error)
+                return *loaded.error;
+            const QString path = QDir(objects).filePath(names.at(start + i));
+            const ContentId id = loaded.object->id();
+            if (!project.addObject(std::move(loaded.object)))
+                return Error(QCoreApplication::translate("ProjectFolder", "Duplicate object id %1 in %2").arg(id.toString(), QDir::toNativeSeparators(path)));
+            keepLoadedText(report, kObjectsFolder + u'/' + names.at(start + i), loaded.file);
+            loaded.file.bytes.clear();
+        }
     }
     return Result<void>::success();
 }
@@ -95,9 +186,13 @@ Result<void> readCategoryFiles(Project &project, const QString &folder, LoadRepo
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     for (const QString &name : jsonFileNames(taxonomy)) {
         const QString path = QDir(taxonomy).filePath(name);
-        Result<QJsonObject> json = readJsonFile(path);
+        const LoadedFile file = loadFile(path);
+        if (!file.opened)
+            return Error(QCoreApplication::translate("JsonFile", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
+        Result<QJsonObject> json = parseJsonFile(file.bytes, path);
         if (!json)
             return json.error();
+        keepLoadedText(report, kTaxonomyFolder + u'/' + name, file);
         Result<core::taxonomy::Category> category = readCategory(*json, path);
         if (!category)
             return category.error();
@@ -105,7 +200,7 @@ Result<void> readCategoryFiles(Project &project, const QString &folder, LoadRepo
         const auto earlier = report.categorySources.find(category->id());
         if (earlier != report.categorySources.end()) {
             const QString first = QFileInfo(QDir(folder).filePath(earlier->second)).absoluteFilePath();
-            report.skipped[relative] = QStringLiteral("Skipped the category file %1: its id %2 is already used by %3.")
+            report.skipped[relative] = QCoreApplication::translate("ProjectFolder", "Skipped the category file %1: its id %2 is already used by %3.")
                                            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
                                                category->id().toString(), QDir::toNativeSeparators(first));
             continue;
@@ -127,18 +222,31 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *
 {
     LoadReport ignored;
     LoadReport &read = report ? *report : ignored;
+    const bool keepTexts = read.keepTexts;
     read = LoadReport();
+    read.keepTexts = keepTexts;
+    if (keepTexts)
+        read.stamps.takenAtNs = QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
     // Opening a mistyped or vanished path as an empty project would let the
     // next save create a stray empty project there and hide the real one.
     if (!QFileInfo(folder).isDir())
-        return Error(QStringLiteral("Project folder not found: %1").arg(QDir::toNativeSeparators(folder)));
+        return Error(QCoreApplication::translate("ProjectFolder", "Project folder not found: %1").arg(QDir::toNativeSeparators(folder)));
     auto project = std::make_unique<Project>();
-    if (Result<void> objects = readObjectFiles(*project, folder); !objects)
+    if (Result<void> objects = readObjectFiles(*project, folder, read); !objects)
         return objects.error();
     if (Result<void> categories = readCategoryFiles(*project, folder, read); !categories)
         return categories.error();
-    if (Result<void> file = readProjectFile(*project, folder); !file)
-        return file.error();
+    const QString projectFile = QDir(folder).filePath(kProjectFile);
+    if (QFileInfo::exists(projectFile)) {
+        const LoadedFile file = loadFile(projectFile);
+        if (!file.opened)
+            return Error(QCoreApplication::translate("JsonFile", "Cannot read file: %1").arg(QDir::toNativeSeparators(projectFile)));
+        Result<QJsonObject> json = parseJsonFile(file.bytes, projectFile);
+        if (!json)
+            return json.error();
+        readProjectFileJson(*project, *json);
+        keepLoadedText(read, kProjectFile, file);
+    }
     return project;
 }
 
@@ -166,10 +274,10 @@ PreparedFile prepareDataFile(
     if (options.knownTexts && options.knownStamps) {
         auto known = options.knownTexts->constFind(relativePath);
         if (known != options.knownTexts->cend()) {
-            const workspace::FileStamp stamp = workspace::fileStamp(QDir(folder).filePath(relativePath));
+            const filestore::FileStamp stamp = filestore::fileStamp(QDir(folder).filePath(relativePath));
             // Equal sizes rule out a file whose line ends the snapshot folded.
             prepared.knownUnchanged = stamp.size == prepared.bytes.size()
-                && workspace::stampStillValid(*options.knownStamps, relativePath, stamp)
+                && filestore::stampStillValid(*options.knownStamps, relativePath, stamp)
                 && QAnyStringView::equal(QUtf8StringView(prepared.bytes), known.value());
         }
     }
@@ -183,24 +291,7 @@ Result<void> writeDataFile(
     const PreparedFile prepared = prepareDataFile(folder, relativePath, object, options);
     if (prepared.knownUnchanged)
         return Result<void>::success();
-    return writeJsonBytes(QDir(folder).filePath(relativePath), prepared.bytes);
-}
-
-// Runs work(i) for every i below count on a few threads and waits for all.
-template <typename Work> void parallelFor(size_t count, Work work)
-{
-    const size_t threads = std::min<size_t>(std::max(1, QThread::idealThreadCount()), std::max<size_t>(1, count / 16));
-    std::atomic<size_t> next { 0 };
-    auto run = [&] {
-        for (size_t i = next++; i < count; i = next++)
-            work(i);
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(run);
-    run();
-    for (std::thread &thread : pool)
-        thread.join();
+    return writeJsonBytes(QDir(folder).filePath(relativePath), prepared.bytes, options.syncEachFile);
 }
 
 } // namespace
@@ -210,7 +301,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
     const std::set<QString> *prunable = options.prunable;
     const QString objects = QDir(folder).filePath(kObjectsFolder);
     if (!QDir().mkpath(objects))
-        return Error(QStringLiteral("Cannot create project folder: %1").arg(QDir::toNativeSeparators(objects)));
+        return Error(QCoreApplication::translate("ProjectFolder", "Cannot create project folder: %1").arg(QDir::toNativeSeparators(objects)));
     // Serialising the objects is most of a save's work; the objects are only
     // read here while the owning thread waits, so batches are prepared on
     // several threads. The files are still written one by one in id order.
@@ -231,7 +322,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             objectFiles.insert(name);
             if (batch[i].knownUnchanged)
                 continue;
-            Result<void> written = writeJsonBytes(QDir(objects).filePath(name), batch[i].bytes);
+            Result<void> written = writeJsonBytes(QDir(objects).filePath(name), batch[i].bytes, options.syncEachFile);
             if (!written)
                 return written;
         }
@@ -240,7 +331,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
 
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     if (!QDir().mkpath(taxonomy))
-        return Error(QStringLiteral("Cannot create taxonomy folder: %1").arg(QDir::toNativeSeparators(taxonomy)));
+        return Error(QCoreApplication::translate("ProjectFolder", "Cannot create taxonomy folder: %1").arg(QDir::toNativeSeparators(taxonomy)));
     std::set<QString> categoryFileNames;
     const LoadReport *report = options.loadReport;
     for (const auto &[id, json] : categoryFiles(project)) {
@@ -250,7 +341,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             // goes back where it came from, and the skipped copy stays.
             const auto source = report->categorySources.find(id);
             if (source == report->categorySources.end())
-                return Error(QStringLiteral("Could not save the category %1: its file %2 was skipped when the project "
+                return Error(QCoreApplication::translate("ProjectFolder", "Could not save the category %1: its file %2 was skipped when the project "
                                             "was opened. Rename or remove that file first.")
                                  .arg(id.toString(), QDir::toNativeSeparators(QDir(taxonomy).filePath(name))));
             name = QFileInfo(source->second).fileName();

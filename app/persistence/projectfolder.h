@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/workspace/changedetection.h"
+#include "app/filestore/changedetection.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 
@@ -43,6 +43,13 @@ struct LoadReport
     std::map<QString, QString> skipped;
     // The relative path of the file each category was read from.
     std::map<core::foundation::CategoryId, QString> categorySources;
+    // Set by the caller before the load: the text of every project data file
+    // the load read (those with carriage returns left out) and the stamp each
+    // had just before it was read, so a snapshot of the folder can start from
+    // them instead of reading every file again.
+    bool keepTexts = false;
+    filestore::TextSnapshot texts;
+    filestore::StampSnapshot stamps;
 };
 core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(
     const QString &folder, LoadReport *report);
@@ -62,13 +69,17 @@ struct SaveOptions
     // What the caller already knows the folder holds (the workspace's last
     // snapshot and its stamps): a file whose stamp still vouches for the
     // known text is compared with that text instead of being read again.
-    const workspace::TextSnapshot *knownTexts = nullptr;
-    const workspace::StampSnapshot *knownStamps = nullptr;
+    const filestore::TextSnapshot *knownTexts = nullptr;
+    const filestore::StampSnapshot *knownStamps = nullptr;
     // The report of the load this project came from, when it came from this
     // folder. Files it skipped are never removed or rewritten: a category
     // whose own file ("taxonomy/<id>.json") was skipped is written back to the
     // file it was read from instead.
     const LoadReport *loadReport = nullptr;
+    // False for a scratch copy (a single-file project's working folder):
+    // each file is still replaced whole, but nothing waits for the disk; the
+    // caller syncs once before writing the durable form.
+    bool syncEachFile = true;
 };
 core::foundation::Result<void> saveProject(
     const core::project::Project &project, const QString &folder, const SaveOptions &options);

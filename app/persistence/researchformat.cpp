@@ -1,6 +1,6 @@
 #include "app/persistence/researchformat.h"
 
-#include "app/persistence/formatvalues.h"
+#include "app/json/jsonvalues.h"
 
 namespace iw::app::persistence {
 
@@ -50,9 +50,9 @@ void writeSource(const Source &source, QJsonObject &object)
 
 std::unique_ptr<Comment> readComment(ContentId id, const QJsonObject &object)
 {
-    auto comment = std::make_unique<Comment>(id, formatvalues::parseId<ContentId>(object.value(u"targetId")),
+    auto comment = std::make_unique<Comment>(id, json::parseId<ContentId>(object.value(u"targetId")),
         object.value(u"author").toString(), object.value(u"body").toString(), readTime(object.value(u"createdAt")));
-    comment->setParentId(formatvalues::parseId<ContentId>(object.value(u"parentId")));
+    comment->setParentId(json::parseId<ContentId>(object.value(u"parentId")));
     comment->setAnchor(object.value(u"anchor").toString());
     const QDateTime updated = readTime(object.value(u"updatedAt"));
     if (updated.isValid())
@@ -63,8 +63,8 @@ std::unique_ptr<Comment> readComment(ContentId id, const QJsonObject &object)
 
 void writeComment(const Comment &comment, QJsonObject &object)
 {
-    object.insert(u"targetId", formatvalues::idText(comment.targetId()));
-    object.insert(u"parentId", formatvalues::idText(comment.parentId()));
+    object.insert(u"targetId", json::idText(comment.targetId()));
+    object.insert(u"parentId", json::idText(comment.parentId()));
     object.insert(u"anchor", comment.anchor());
     object.insert(u"author", comment.author());
     object.insert(u"body", comment.body());

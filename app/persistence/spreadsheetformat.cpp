@@ -1,6 +1,6 @@
 #include "app/persistence/spreadsheetformat.h"
 
-#include "app/persistence/formatvalues.h"
+#include "app/json/jsonvalues.h"
 
 #include <algorithm>
 #include <optional>
@@ -30,14 +30,14 @@ CellFormat readCellFormat(const QJsonObject &json)
     format.underline = json.value(QLatin1StringView("underline")).toBool(false);
     format.strikeOut = json.value(QLatin1StringView("strikeOut")).toBool(false);
     format.fontFamily = json.value(QLatin1StringView("fontFamily")).toString();
-    format.fontPointSize = formatvalues::intOr(json.value(QLatin1StringView("fontPointSize")), 0);
+    format.fontPointSize = json::intOr(json.value(QLatin1StringView("fontPointSize")), 0);
     format.textColor = json.value(QLatin1StringView("textColor")).toString();
     format.backgroundColor = json.value(QLatin1StringView("backgroundColor")).toString();
     format.alignment = core::spreadsheet::cellAlignmentFromName(
         json.value(QLatin1StringView("alignment")).toString(), CellAlignment::default_);
     format.numberFormat = core::spreadsheet::cellNumberFormatFromName(
         json.value(QLatin1StringView("numberFormat")).toString(), CellNumberFormat::general);
-    format.decimalPlaces = formatvalues::intOr(json.value(QLatin1StringView("decimalPlaces")), 2);
+    format.decimalPlaces = json::intOr(json.value(QLatin1StringView("decimalPlaces")), 2);
     return format;
 }
 
@@ -61,8 +61,8 @@ std::map<int, int> readSizeMap(const QJsonArray &array)
     std::map<int, int> sizes;
     for (const QJsonValue &element : array) {
         const QJsonObject entry = element.toObject();
-        sizes[formatvalues::intOr(entry.value(QLatin1StringView("index")), 0)]
-            = formatvalues::intOr(entry.value(QLatin1StringView("size")), 0);
+        sizes[json::intOr(entry.value(QLatin1StringView("index")), 0)]
+            = json::intOr(entry.value(QLatin1StringView("size")), 0);
     }
     return sizes;
 }
@@ -78,29 +78,29 @@ QJsonArray writeSizeMap(const std::map<int, int> &sizes)
 std::unique_ptr<Spreadsheet> readSpreadsheetObject(core::foundation::ContentId id, const QJsonObject &json)
 {
     auto sheet = std::make_unique<Spreadsheet>(id, json.value(QLatin1StringView("title")).toString());
-    if (const std::optional<int> rows = formatvalues::intValue(json.value(QLatin1StringView("rowCount"))))
+    if (const std::optional<int> rows = json::intValue(json.value(QLatin1StringView("rowCount"))))
         sheet->setRowCount(std::clamp(*rows, 0, core::spreadsheet::maxRowCount));
-    if (const std::optional<int> columns = formatvalues::intValue(json.value(QLatin1StringView("columnCount"))))
+    if (const std::optional<int> columns = json::intValue(json.value(QLatin1StringView("columnCount"))))
         sheet->setColumnCount(std::clamp(*columns, 0, core::spreadsheet::maxColumnCount));
 
     for (const QJsonValue &element : json.value(QLatin1StringView("cells")).toArray()) {
         const QJsonObject cell = element.toObject();
-        const int row = formatvalues::intOr(cell.value(QLatin1StringView("row")), 0);
-        const int column = formatvalues::intOr(cell.value(QLatin1StringView("column")), 0);
+        const int row = json::intOr(cell.value(QLatin1StringView("row")), 0);
+        const int column = json::intOr(cell.value(QLatin1StringView("column")), 0);
         if (onGrid(row, column))
             sheet->setCellText(row, column, cell.value(QLatin1StringView("text")).toString());
     }
     for (const QJsonValue &element : json.value(QLatin1StringView("formats")).toArray()) {
         const QJsonObject entry = element.toObject();
-        const int row = formatvalues::intOr(entry.value(QLatin1StringView("row")), 0);
-        const int column = formatvalues::intOr(entry.value(QLatin1StringView("column")), 0);
+        const int row = json::intOr(entry.value(QLatin1StringView("row")), 0);
+        const int column = json::intOr(entry.value(QLatin1StringView("column")), 0);
         if (onGrid(row, column))
             sheet->setCellFormat(row, column, readCellFormat(entry));
     }
     sheet->setColumnWidths(readSizeMap(json.value(QLatin1StringView("columnWidths")).toArray()));
     sheet->setRowHeights(readSizeMap(json.value(QLatin1StringView("rowHeights")).toArray()));
     sheet->setLinkedCategoryId(
-        formatvalues::parseId<core::foundation::CategoryId>(json.value(QLatin1StringView("linkedCategoryId"))));
+        json::parseId<core::foundation::CategoryId>(json.value(QLatin1StringView("linkedCategoryId"))));
     return sheet;
 }
 
@@ -127,7 +127,7 @@ void writeSpreadsheetObject(QJsonObject &json, const Spreadsheet &sheet)
 
     json.insert(QLatin1StringView("columnWidths"), writeSizeMap(sheet.columnWidths()));
     json.insert(QLatin1StringView("rowHeights"), writeSizeMap(sheet.rowHeights()));
-    json.insert(QLatin1StringView("linkedCategoryId"), formatvalues::idText(sheet.linkedCategoryId()));
+    json.insert(QLatin1StringView("linkedCategoryId"), json::idText(sheet.linkedCategoryId()));
 }
 
 std::unique_ptr<core::content::ContentObject> readSpreadsheetFile(

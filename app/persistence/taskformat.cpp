@@ -1,6 +1,6 @@
 #include "app/persistence/taskformat.h"
 
-#include "app/persistence/formatvalues.h"
+#include "app/json/jsonvalues.h"
 #include "core/task/task.h"
 
 namespace iw::app::persistence {
@@ -32,8 +32,8 @@ std::unique_ptr<Task> readTaskObject(ContentId id, const QJsonObject &json)
     task->setPriority(taskPriorityFromName(json.value(u"priority").toString()).value_or(TaskPriority::normal));
     task->setDueDate(dateValue(json.value(u"dueDate")));
     task->setStatus(json.value(u"status").toString());
-    task->setTargetId(formatvalues::parseId<ContentId>(json.value(u"targetId")));
-    task->setSortIndex(formatvalues::clampedIntOr(json.value(u"sortIndex"), 0));
+    task->setTargetId(json::parseId<ContentId>(json.value(u"targetId")));
+    task->setSortIndex(json::clampedIntOr(json.value(u"sortIndex"), 0));
     if (json.contains(u"submission")) {
         const QJsonObject object = json.value(u"submission").toObject();
         TaskSubmission submission;
@@ -55,7 +55,7 @@ void writeTaskObject(QJsonObject &json, const Task &task)
     json.insert(u"priority", taskPriorityName(task.priority()));
     json.insert(u"dueDate", dateText(task.dueDate()));
     json.insert(u"status", task.status());
-    json.insert(u"targetId", formatvalues::idText(task.targetId()));
+    json.insert(u"targetId", json::idText(task.targetId()));
     json.insert(u"sortIndex", task.sortIndex());
     const TaskSubmission &submission = task.submission();
     if (!submission.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "app/persistence/timelineformat.h"
 
-#include "app/persistence/formatvalues.h"
+#include "app/json/jsonvalues.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
@@ -21,7 +21,7 @@ ContinuityRule readRule(const QJsonObject &object)
     ContinuityRule rule;
     rule.id = object.value(u"id").toString();
     rule.name = object.value(u"name").toString();
-    rule.entityId = formatvalues::parseId<ContentId>(object.value(u"entityId"));
+    rule.entityId = json::parseId<ContentId>(object.value(u"entityId"));
     rule.fieldKey = object.value(u"fieldKey").toString();
     rule.comparison
         = continuityComparisonFromName(object.value(u"comparison").toString()).value_or(ContinuityComparison::equals);
@@ -29,26 +29,26 @@ ContinuityRule readRule(const QJsonObject &object)
     // The key's presence, not its value, says whether the rule is tied to a
     // moment.
     if (object.contains(u"instant"))
-        rule.instant = formatvalues::int64Or(object.value(u"instant"), 0);
+        rule.instant = json::int64Or(object.value(u"instant"), 0);
     return rule;
 }
 
 TimelineEra readEra(const QJsonObject &object)
 {
-    return { object.value(u"name").toString(), formatvalues::int64Or(object.value(u"startMinute"), 0),
-        formatvalues::int64Or(object.value(u"endMinute"), 0), object.value(u"color").toString() };
+    return { object.value(u"name").toString(), json::int64Or(object.value(u"startMinute"), 0),
+        json::int64Or(object.value(u"endMinute"), 0), object.value(u"color").toString() };
 }
 
 TimelineMarker readMarker(const QJsonObject &object)
 {
-    return { object.value(u"name").toString(), formatvalues::int64Or(object.value(u"instant"), 0),
+    return { object.value(u"name").toString(), json::int64Or(object.value(u"instant"), 0),
         object.value(u"isNow").toBool(false) };
 }
 
 TimelineBookmark readBookmark(const QJsonObject &object)
 {
-    return { object.value(u"name").toString(), formatvalues::int64Or(object.value(u"startMinute"), 0),
-        formatvalues::int64Or(object.value(u"endMinute"), 0) };
+    return { object.value(u"name").toString(), json::int64Or(object.value(u"startMinute"), 0),
+        json::int64Or(object.value(u"endMinute"), 0) };
 }
 
 TimelineViewPreset readPreset(const QJsonObject &object)
@@ -62,7 +62,7 @@ std::unique_ptr<Timeline> readTimeline(ContentId id, const QJsonObject &object)
 {
     auto timeline = std::make_unique<Timeline>(id, object.value(u"title").toString());
     timeline->setDescription(object.value(u"description").toString());
-    timeline->setSortIndex(formatvalues::intOr(object.value(u"sortIndex"), 0));
+    timeline->setSortIndex(json::intOr(object.value(u"sortIndex"), 0));
     return timeline;
 }
 
@@ -76,31 +76,31 @@ void timelineToJson(QJsonObject &object, const Timeline &timeline)
 std::unique_ptr<TimelineEvent> readTimelineEvent(ContentId id, const QJsonObject &object)
 {
     auto event = std::make_unique<TimelineEvent>(
-        id, formatvalues::parseId<ContentId>(object.value(u"timelineId")), object.value(u"title").toString());
-    event->setStartMinute(formatvalues::int64Or(object.value(u"startMinute"), 0));
-    event->setDurationMinutes(formatvalues::int64Or(object.value(u"durationMinutes"), 0));
+        id, json::parseId<ContentId>(object.value(u"timelineId")), object.value(u"title").toString());
+    event->setStartMinute(json::int64Or(object.value(u"startMinute"), 0));
+    event->setDurationMinutes(json::int64Or(object.value(u"durationMinutes"), 0));
     // Written from a 32-bit field; a hand-edited value beyond it is pinned
     // to the nearest 32-bit value rather than cut, so its sign survives.
-    const std::int64_t ordinal = formatvalues::int64Or(object.value(u"ordinal"), 0);
+    const std::int64_t ordinal = json::int64Or(object.value(u"ordinal"), 0);
     event->setOrdinal(
         int(std::clamp<std::int64_t>(ordinal, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     event->setDateQualifier(
-        formatvalues::enumOr(object.value(u"dateQualifier"), dateQualifierFromName, DateQualifier::exact));
-    event->setParticipants(formatvalues::idList<ContentId>(object.value(u"participants")));
-    event->setLocationId(formatvalues::parseId<ContentId>(object.value(u"locationId")));
-    event->setParentId(formatvalues::parseId<ContentId>(object.value(u"parentId")));
+        json::enumOr(object.value(u"dateQualifier"), dateQualifierFromName, DateQualifier::exact));
+    event->setParticipants(json::idList<ContentId>(object.value(u"participants")));
+    event->setLocationId(json::parseId<ContentId>(object.value(u"locationId")));
+    event->setParentId(json::parseId<ContentId>(object.value(u"parentId")));
     event->setCollapsed(object.value(u"collapsed").toBool(false));
 
     std::vector<EventConstraint> constraints;
     for (const QJsonValue &element : object.value(u"constraints").toArray()) {
         const QJsonObject constraint = element.toObject();
-        const ContentId otherId = formatvalues::parseId<ContentId>(constraint.value(u"otherId"));
+        const ContentId otherId = json::parseId<ContentId>(constraint.value(u"otherId"));
         const std::optional<ConstraintKind> kind = constraintKindFromName(constraint.value(u"kind").toString());
         if (!otherId.isNull() && kind)
             constraints.push_back({ otherId, *kind });
     }
     event->setConstraints(std::move(constraints));
-    event->setSceneIds(formatvalues::idList<ContentId>(object.value(u"sceneIds")));
+    event->setSceneIds(json::idList<ContentId>(object.value(u"sceneIds")));
 
     event->setDescription(object.value(u"description").toString());
     event->setStyleColor(object.value(u"styleColor").toString());
@@ -111,15 +111,15 @@ std::unique_ptr<TimelineEvent> readTimelineEvent(ContentId id, const QJsonObject
 
 void timelineEventToJson(QJsonObject &object, const TimelineEvent &event)
 {
-    object.insert(QStringLiteral("timelineId"), formatvalues::idText(event.timelineId()));
+    object.insert(QStringLiteral("timelineId"), json::idText(event.timelineId()));
     object.insert(QStringLiteral("title"), event.title());
     object.insert(QStringLiteral("startMinute"), qint64(event.startMinute()));
     object.insert(QStringLiteral("durationMinutes"), qint64(event.durationMinutes()));
     object.insert(QStringLiteral("ordinal"), event.ordinal());
     if (event.dateQualifier() != DateQualifier::exact)
         object.insert(QStringLiteral("dateQualifier"), dateQualifierName(event.dateQualifier()));
-    object.insert(QStringLiteral("participants"), formatvalues::idListToJson(event.participants()));
-    object.insert(QStringLiteral("locationId"), formatvalues::idText(event.locationId()));
+    object.insert(QStringLiteral("participants"), json::idListToJson(event.participants()));
+    object.insert(QStringLiteral("locationId"), json::idText(event.locationId()));
     if (!event.parentId().isNull())
         object.insert(QStringLiteral("parentId"), event.parentId().toString());
     if (event.isCollapsed())
@@ -133,7 +133,7 @@ void timelineEventToJson(QJsonObject &object, const TimelineEvent &event)
         object.insert(QStringLiteral("constraints"), constraints);
     }
     if (!event.sceneIds().empty())
-        object.insert(QStringLiteral("sceneIds"), formatvalues::idListToJson(event.sceneIds()));
+        object.insert(QStringLiteral("sceneIds"), json::idListToJson(event.sceneIds()));
     object.insert(QStringLiteral("description"), event.description());
     if (!event.styleColor().isEmpty())
         object.insert(QStringLiteral("styleColor"), event.styleColor());
@@ -254,27 +254,27 @@ QJsonArray timelineViewPresetsToJson(const core::project::Project &project)
 
 std::vector<ContinuityRule> readContinuityRules(const QJsonObject &projectFile)
 {
-    return formatvalues::objectList<ContinuityRule>(projectFile.value(u"continuityRules"), readRule);
+    return json::objectList<ContinuityRule>(projectFile.value(u"continuityRules"), readRule);
 }
 
 std::vector<TimelineEra> readTimelineEras(const QJsonObject &projectFile)
 {
-    return formatvalues::objectList<TimelineEra>(projectFile.value(u"timelineEras"), readEra);
+    return json::objectList<TimelineEra>(projectFile.value(u"timelineEras"), readEra);
 }
 
 std::vector<TimelineMarker> readTimelineMarkers(const QJsonObject &projectFile)
 {
-    return formatvalues::objectList<TimelineMarker>(projectFile.value(u"timelineMarkers"), readMarker);
+    return json::objectList<TimelineMarker>(projectFile.value(u"timelineMarkers"), readMarker);
 }
 
 std::vector<TimelineBookmark> readTimelineBookmarks(const QJsonObject &projectFile)
 {
-    return formatvalues::objectList<TimelineBookmark>(projectFile.value(u"timelineBookmarks"), readBookmark);
+    return json::objectList<TimelineBookmark>(projectFile.value(u"timelineBookmarks"), readBookmark);
 }
 
 std::vector<TimelineViewPreset> readTimelineViewPresets(const QJsonObject &projectFile)
 {
-    return formatvalues::objectList<TimelineViewPreset>(projectFile.value(u"timelineViewPresets"), readPreset);
+    return json::objectList<TimelineViewPreset>(projectFile.value(u"timelineViewPresets"), readPreset);
 }
 
 TimelineViewSettings readTimelineViewSettings(const QJsonObject &object)
@@ -282,24 +282,24 @@ TimelineViewSettings readTimelineViewSettings(const QJsonObject &object)
     TimelineViewSettings settings;
     if (object.isEmpty())
         return settings;
-    settings.colorBy = formatvalues::enumOr(object.value(u"colorBy"), timelineColorByFromName, TimelineColorBy::none);
+    settings.colorBy = json::enumOr(object.value(u"colorBy"), timelineColorByFromName, TimelineColorBy::none);
     settings.groupBy
-        = formatvalues::enumOr(object.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline);
+        = json::enumOr(object.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline);
     settings.density
-        = formatvalues::enumOr(object.value(u"density"), timelineDensityFromName, TimelineDensity::comfortable);
-    settings.rowHeight = formatvalues::intOr(object.value(u"rowHeight"), 0);
-    settings.eventSize = formatvalues::intOr(object.value(u"eventSize"), 0);
+        = json::enumOr(object.value(u"density"), timelineDensityFromName, TimelineDensity::comfortable);
+    settings.rowHeight = json::intOr(object.value(u"rowHeight"), 0);
+    settings.eventSize = json::intOr(object.value(u"eventSize"), 0);
     settings.showLabels = object.value(u"showLabels").toBool(true);
-    settings.labelPlacement = formatvalues::enumOr(
+    settings.labelPlacement = json::enumOr(
         object.value(u"labelPlacement"), timelineLabelPlacementFromName, TimelineLabelPlacement::automatic);
-    settings.labelFormat = formatvalues::enumOr(
+    settings.labelFormat = json::enumOr(
         object.value(u"labelFormat"), timelineLabelFormatFromName, TimelineLabelFormat::titleOnly);
     settings.showGridlines = object.value(u"showGridlines").toBool(true);
     settings.showDensityStrip = object.value(u"showDensityStrip").toBool(true);
     settings.showConflictMarks = object.value(u"showConflictMarks").toBool(true);
     settings.ordinalMode = object.value(u"ordinalMode").toBool(false);
     settings.seriesShape
-        = formatvalues::enumOr(object.value(u"seriesShape"), timelineSeriesShapeFromName, TimelineSeriesShape::line);
+        = json::enumOr(object.value(u"seriesShape"), timelineSeriesShapeFromName, TimelineSeriesShape::line);
 
     for (const QJsonValue &element : object.value(u"laneArrangements").toArray()) {
         const QJsonObject lane = element.toObject();
@@ -307,7 +307,7 @@ TimelineViewSettings readTimelineViewSettings(const QJsonObject &object)
         if (label.isEmpty())
             continue;
         settings.laneArrangements.push_back(
-            { formatvalues::enumOr(lane.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline), label,
+            { json::enumOr(lane.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline), label,
                 lane.value(u"hidden").toBool(false), lane.value(u"collapsed").toBool(false) });
     }
     for (const QJsonValue &element : object.value(u"seriesArrangements").toArray()) {

@@ -1,6 +1,6 @@
 #include "app/persistence/ttrpgformat.h"
 
-#include "app/persistence/formatvalues.h"
+#include "app/json/jsonvalues.h"
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 
@@ -21,7 +21,7 @@ std::unique_ptr<RandomTable> readRandomTableObject(ContentId id, const QJsonObje
     for (const QJsonValue &element : json.value(u"entries").toArray()) {
         const QJsonObject object = element.toObject();
         entries.push_back(RandomTableEntry {
-            formatvalues::clampedIntOr(object.value(u"weight"), 1), object.value(u"text").toString() });
+            json::clampedIntOr(object.value(u"weight"), 1), object.value(u"text").toString() });
     }
     table->setEntries(std::move(entries));
     return table;

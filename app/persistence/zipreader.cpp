@@ -7,6 +7,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QtEndian>
 
+#include <utility>
+#include <vector>
+
 namespace iw::app::persistence {
 
 namespace {
@@ -64,14 +67,9 @@ void applyZip64Extra(const QByteArray &data, std::int64_t extraStart, int extraL
     }
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("iw::app::persistence::ZipReader", text);
-}
-
 Error damaged(const QString &name)
 {
-    return Error(tr("The entry '%1' of the archive is damaged.").arg(name));
+    return Error(QCoreApplication::translate("ZipReader", "The entry '%1' of the archive is damaged.").arg(name));
 }
 
 } // namespace
@@ -101,24 +99,41 @@ void ZipReader::parse()
     if (end < 0)
         return;
 
-    // Only the total count and the directory's offset are needed; the other
-    // fields (disks, size, comment) carry nothing a single-disk reader uses.
+    // The count, the directory's size and its offset are needed; the other
+    // fields (disks, comment) carry nothing a single-disk reader uses.
     std::uint64_t total = u16(data, end + 10);
+    std::uint64_t directorySize = u32(data, end + 12);
     std::uint64_t directoryOffset = u32(data, end + 16);
 
     // A ZIP64 archive keeps the real numbers in a record found through the
     // locator just before the end record.
+    bool zip64 = false;
     const std::int64_t locator = end - zip::kZip64LocatorSize;
     if (u32(data, locator) == zip::kZip64LocatorSignature) {
         const std::int64_t zip64End = position(data, u64(data, locator + 8));
         if (u32(data, zip64End) == zip::kZip64EndSignature) {
+            zip64 = true;
             total = u64(data, zip64End + 32);
+            directorySize = u64(data, zip64End + 40);
             directoryOffset = u64(data, zip64End + 48);
         }
     }
 
+    // Writers that leave out the ZIP64 records let the 16-bit count wrap past
+    // 65,535 entries while the directory's size and offset stay right. Such
+    // a count is only a floor: entries go on being read while the recorded
+    // directory has room for another one, and the extra entries are kept
+    // when their number is whole wraps of the count, so the archive opens
+    // whole while a count that merely disagrees with the size still rules.
+    const bool countMayWrap = !zip64;
     std::int64_t pos = position(data, directoryOffset);
-    for (std::uint64_t i = 0; i < total; ++i) {
+    const std::int64_t directoryEnd = countMayWrap && pos >= 0
+            && directorySize <= static_cast<std::uint64_t>(size - pos)
+        ? pos + static_cast<std::int64_t>(directorySize)
+        : -1;
+    std::vector<std::pair<QString, Entry>> read;
+    for (std::uint64_t i = 0;
+         i < total || (directoryEnd >= 0 && pos >= 0 && pos + zip::kCentralHeaderSize <= directoryEnd); ++i) {
         if (u32(data, pos) != zip::kCentralHeaderSignature)
             break;
         Entry entry;
@@ -132,11 +147,18 @@ void ZipReader::parse()
         entry.localHeaderOffset = u32(data, pos + 42);
         const std::int64_t nameStart = pos + zip::kCentralHeaderSize;
         // Names are UTF-8 whatever the flags say; a cut name keeps what is there.
-        const QString name = QString::fromUtf8(data.mid(nameStart, nameLength));
+        QString name = QString::fromUtf8(data.mid(nameStart, nameLength));
         applyZip64Extra(data, nameStart + nameLength, extraLength, entry);
-        m_entries.insert(name, entry);
-        m_names.append(name);
+        read.emplace_back(std::move(name), entry);
         pos = nameStart + nameLength + extraLength + commentLength;
+    }
+    if (read.size() > total && (read.size() - total) % (zip::kMax16 + 1) != 0)
+        read.resize(total);
+    m_names.reserve(static_cast<qsizetype>(read.size()));
+    m_entries.reserve(static_cast<qsizetype>(read.size()));
+    for (auto &[name, entry] : read) {
+        m_entries.insert(name, entry);
+        m_names.append(std::move(name));
     }
     m_valid = true;
 }
@@ -161,7 +183,7 @@ Result<QByteArray> ZipReader::readEntry(const QString &name) const
 {
     const auto it = m_entries.constFind(name);
     if (it == m_entries.constEnd())
-        return Error(tr("The archive has no entry named '%1'.").arg(name));
+        return Error(QCoreApplication::translate("ZipReader", "The archive has no entry named '%1'.").arg(name));
     const Entry &entry = *it;
 
     const QByteArray &data = m_archive;
@@ -184,14 +206,14 @@ Result<QByteArray> ZipReader::readEntry(const QString &name) const
         bytes = QByteArray(stream.constData(), stream.size());
     } else if (entry.method == zip::kMethodDeflated) {
         if (entry.uncompressedSize > static_cast<std::uint64_t>(kMaxInflatedSize))
-            return Error(tr("The entry '%1' of the archive is larger than 64 MiB and cannot be read.").arg(name));
+            return Error(QCoreApplication::translate("ZipReader", "The entry '%1' of the archive is larger than 64 MiB and cannot be read.").arg(name));
         // One byte beyond the recorded size shows a stream that expands to
         // more than it should, without decoding any further.
         bytes = inflate(stream, static_cast<int>(entry.uncompressedSize) + 1);
         if (static_cast<std::uint64_t>(bytes.size()) != entry.uncompressedSize)
             return damaged(name);
     } else {
-        return Error(tr("The entry '%1' of the archive uses an unsupported compression method (%2).")
+        return Error(QCoreApplication::translate("ZipReader", "The entry '%1' of the archive uses an unsupported compression method (%2).")
                          .arg(name, QString::number(entry.method)));
     }
     if (crc32(bytes) != entry.crc32)

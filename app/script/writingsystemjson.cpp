@@ -1,20 +1,19 @@
 #include "app/script/writingsystemjson.h"
 
-#include "app/persistence/formatvalues.h"
-#include "app/persistence/jsonfile.h"
+#include "app/json/jsonvalues.h"
 
 #include <QtCore/QJsonValue>
 
 namespace iw::app::script {
 
 using namespace core::conlang;
-using persistence::stringListToJson;
-using persistence::formatvalues::arrayOf;
-using persistence::formatvalues::enumOr;
-using persistence::formatvalues::intOr;
-using persistence::formatvalues::objectList;
-using persistence::formatvalues::putText;
-using persistence::formatvalues::textList;
+using json::stringListToJson;
+using json::arrayOf;
+using json::enumOr;
+using json::intOr;
+using json::objectList;
+using json::putText;
+using json::textList;
 
 namespace {
 

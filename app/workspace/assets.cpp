@@ -3,6 +3,7 @@
 #include "core/media/media.h"
 #include "core/project/project.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -15,13 +16,13 @@ using core::foundation::Result;
 Result<QString> importAsset(const QString &projectFolder, const QString &sourcePath)
 {
     if (projectFolder.isEmpty())
-        return Error(QStringLiteral("No project directory to import into"));
+        return Error(QCoreApplication::translate("Assets", "No project directory to import into"));
     const QFileInfo source(sourcePath);
     if (!source.exists() || !source.isFile())
-        return Error(QStringLiteral("Source file does not exist: %1").arg(sourcePath));
+        return Error(QCoreApplication::translate("Assets", "Source file does not exist: %1").arg(sourcePath));
     const QDir assets(QDir(projectFolder).filePath(QStringLiteral("assets")));
     if (!assets.exists() && !QDir().mkpath(assets.path()))
-        return Error(QStringLiteral("Cannot create assets folder in: %1").arg(projectFolder));
+        return Error(QCoreApplication::translate("Assets", "Cannot create assets folder in: %1").arg(projectFolder));
 
     QString name = source.fileName();
     const QString base = source.completeBaseName();
@@ -32,7 +33,7 @@ Result<QString> importAsset(const QString &projectFolder, const QString &sourceP
                                 : QStringLiteral("%1-%2.%3").arg(base, QString::number(counter), suffix);
     }
     if (!QFile::copy(sourcePath, assets.filePath(name)))
-        return Error(QStringLiteral("Cannot copy file into assets: %1").arg(name));
+        return Error(QCoreApplication::translate("Assets", "Cannot copy file into assets: %1").arg(name));
     return QString(QStringLiteral("assets/") + name);
 }
 

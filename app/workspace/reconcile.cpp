@@ -1,9 +1,10 @@
 #include "app/workspace/reconcile.h"
 
 #include "app/persistence/projectfolder.h"
-#include "app/persistence/savefile.h"
+#include "app/filestore/savefile.h"
 #include "app/persistence/threewaymerge.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
@@ -43,9 +44,9 @@ bool isDeletion(FileMergeKind kind)
 
 } // namespace
 
-TextSnapshot keepProjectDataPaths(const TextSnapshot &snapshot)
+filestore::TextSnapshot keepProjectDataPaths(const filestore::TextSnapshot &snapshot)
 {
-    TextSnapshot kept;
+    filestore::TextSnapshot kept;
     for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
         if (persistence::isProjectDataPath(it.key()))
             kept.insert(it.key(), it.value());
@@ -82,10 +83,10 @@ FileMergeResult mergeFile(const QString &path, const QString &base, const QStrin
     return result;
 }
 
-std::vector<FileMergeResult> planMerge(const TextSnapshot &base, const TextSnapshot &local, const TextSnapshot &remote)
+std::vector<FileMergeResult> planMerge(const filestore::TextSnapshot &base, const filestore::TextSnapshot &local, const filestore::TextSnapshot &remote)
 {
     std::set<QString> paths;
-    for (const TextSnapshot *side : { &base, &local, &remote }) {
+    for (const filestore::TextSnapshot *side : { &base, &local, &remote }) {
         for (auto it = side->cbegin(); it != side->cend(); ++it)
             paths.insert(it.key());
     }
@@ -208,20 +209,20 @@ core::foundation::Result<void> writeMergedFiles(const QString &folder, const QMa
     std::optional<Error> firstFailure;
     const QDir root(folder);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        if (!isSafeRelativePath(it.key())) {
+        if (!filestore::isSafeRelativePath(it.key())) {
             if (!firstFailure)
-                firstFailure = Error(QStringLiteral("Refused to write a merged file outside the project folder: %1")
+                firstFailure = Error(QCoreApplication::translate("Reconcile", "Refused to write a merged file outside the project folder: %1")
                                          .arg(QDir::toNativeSeparators(it.key())));
             continue;
         }
         const QString target = root.filePath(it.key());
         if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
             if (!firstFailure)
-                firstFailure = Error(QStringLiteral("Could not create the folder for: %1")
+                firstFailure = Error(QCoreApplication::translate("Reconcile", "Could not create the folder for: %1")
                                          .arg(QDir::toNativeSeparators(target)));
             continue;
         }
-        if (auto written = persistence::writeFileAtomically(target, it.value().toUtf8()); !written && !firstFailure)
+        if (auto written = filestore::writeFileAtomically(target, it.value().toUtf8()); !written && !firstFailure)
             firstFailure = written.error();
     }
     if (firstFailure)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/workspace/changedetection.h"
+#include "app/filestore/changedetection.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QMap>
@@ -54,10 +54,10 @@ struct MergePlanApplication
 };
 
 // Only "project.json" and the object and category files.
-TextSnapshot keepProjectDataPaths(const TextSnapshot &snapshot);
+filestore::TextSnapshot keepProjectDataPaths(const filestore::TextSnapshot &snapshot);
 
 // One result per file present on at least one side, in path order.
-std::vector<FileMergeResult> planMerge(const TextSnapshot &base, const TextSnapshot &local, const TextSnapshot &remote);
+std::vector<FileMergeResult> planMerge(const filestore::TextSnapshot &base, const filestore::TextSnapshot &local, const filestore::TextSnapshot &remote);
 FileMergeResult mergeFile(const QString &path, const QString &base, const QString &local, const QString &remote);
 
 bool isConflict(const FileMergeResult &result);

@@ -54,7 +54,7 @@ QString sanitizeFileName(const QString &name);
 QString markerPathFor(const QString &workingFolder);
 std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFolder);
 // Fails with "Could not create the folder for: %1" or the file writer's
-// message (persistence::writeFileAtomically).
+// message (filestore::writeFileAtomically).
 core::foundation::Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingCopyMarker &marker);
 core::foundation::Result<void> saveFileAtomically(const QString &path, const QByteArray &bytes);
 bool bytesEqual(const QByteArray &a, const QByteArray &b);

@@ -2,9 +2,10 @@
 
 #include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
-#include "app/persistence/savefile.h"
+#include "app/filestore/savefile.h"
 #include "core/project/project.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -16,6 +17,7 @@
 namespace iw::app::workspace {
 
 using core::foundation::Error;
+using core::foundation::ErrorCode;
 using core::foundation::Result;
 using core::project::Project;
 
@@ -23,7 +25,7 @@ namespace {
 
 QString unreadableBundleMessage()
 {
-    return QStringLiteral("The project file is not readable right now; try again.");
+    return QCoreApplication::translate("Workspace", "The project file is not readable right now; try again.");
 }
 
 // Copies the assets folder of one project folder into another, so a save to a
@@ -47,9 +49,9 @@ Result<void> carryAssets(const QString &fromFolder, const QString &toFolder)
         if (QFileInfo::exists(target))
             continue;
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QStringLiteral("Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
+            return Error(QCoreApplication::translate("Workspace", "Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
         if (!QFile::copy(source, target))
-            return Error(QStringLiteral("Could not copy a media file to the new location: %1").arg(QDir::toNativeSeparators(target)));
+            return Error(QCoreApplication::translate("Workspace", "Could not copy a media file to the new location: %1").arg(QDir::toNativeSeparators(target)));
     }
     return {};
 }
@@ -64,11 +66,11 @@ struct FolderEdits
     bool isEmpty() const { return written.isEmpty() && removed.isEmpty(); }
 };
 
-Result<FolderEdits> folderEdits(const QString &folder, const TextSnapshot &texts, const HashSnapshot &hashes)
+Result<FolderEdits> folderEdits(const QString &folder, const filestore::TextSnapshot &texts, const filestore::HashSnapshot &hashes)
 {
     FolderEdits edits;
     QStringList changed;
-    const TextSnapshot nowTexts = takeTextSnapshot(folder);
+    const filestore::TextSnapshot nowTexts = filestore::takeTextSnapshot(folder);
     for (auto it = nowTexts.cbegin(); it != nowTexts.cend(); ++it) {
         auto before = texts.constFind(it.key());
         if (before == texts.cend() || before.value() != it.value())
@@ -78,14 +80,14 @@ Result<FolderEdits> folderEdits(const QString &folder, const TextSnapshot &texts
         if (!nowTexts.contains(it.key()))
             edits.removed.append(it.key());
     }
-    const FileChanges media = compareHashSnapshots(hashes, takeHashSnapshot(folder));
+    const filestore::FileChanges media = filestore::compareHashSnapshots(hashes, filestore::takeHashSnapshot(folder));
     changed << media.added << media.changed;
     edits.removed << media.removed;
     const QDir root(QFileInfo(folder).absoluteFilePath());
     for (const QString &relative : std::as_const(changed)) {
         QFile file(root.filePath(relative));
         if (!file.open(QIODevice::ReadOnly))
-            return Error(QStringLiteral("Could not read a project file: %1").arg(QDir::toNativeSeparators(file.fileName())));
+            return Error(QCoreApplication::translate("Workspace", "Could not read a project file: %1").arg(QDir::toNativeSeparators(file.fileName())));
         edits.written.insert(relative, file.readAll());
     }
     return edits;
@@ -98,7 +100,7 @@ Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &worki
 {
     QTemporaryDir scratch(QFileInfo(workingFolder).absolutePath() + QStringLiteral("/.merge-XXXXXX"));
     if (!scratch.isValid())
-        return Error(QStringLiteral("Could not prepare a folder to merge the project file in: %1")
+        return Error(QCoreApplication::translate("Workspace", "Could not prepare a folder to merge the project file in: %1")
                          .arg(QDir::toNativeSeparators(QFileInfo(workingFolder).absolutePath())));
     const QString unpacked = scratch.filePath(QStringLiteral("project"));
     if (Result<void> extracted = persistence::extractProjectBundle(bundleFile, unpacked); !extracted.ok())
@@ -107,12 +109,12 @@ Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &worki
     for (auto it = edits.written.cbegin(); it != edits.written.cend(); ++it) {
         const QString target = root.filePath(it.key());
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QStringLiteral("Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
-        if (Result<void> written = persistence::writeFileAtomically(target, it.value()); !written.ok())
+            return Error(QCoreApplication::translate("Workspace", "Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
+        if (Result<void> written = filestore::writeFileAtomically(target, it.value()); !written.ok())
             return written;
     }
-    if (!removeProjectFiles(unpacked, edits.removed))
-        return Error(QStringLiteral("Could not remove a file while merging the project file: %1").arg(QDir::toNativeSeparators(unpacked)));
+    if (!filestore::removeProjectFiles(unpacked, edits.removed))
+        return Error(QCoreApplication::translate("Workspace", "Could not remove a file while merging the project file: %1").arg(QDir::toNativeSeparators(unpacked)));
     return persistence::writeProjectBundle(unpacked, bundleFile);
 }
 
@@ -124,6 +126,19 @@ Workspace::Workspace() : Workspace(nullptr, QString())
 Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath)
     : m_project(project ? std::move(project) : std::make_unique<Project>()), m_folderPath(folderPath)
 {
+    mountLibraries();
+    takeSnapshots();
+}
+
+Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath, persistence::LoadReport report)
+    : m_project(std::move(project)), m_folderPath(folderPath)
+{
+    m_textSnapshot = std::move(report.texts);
+    m_textStamps = std::move(report.stamps);
+    report.texts.clear();
+    report.stamps = {};
+    report.keepTexts = false;
+    m_loadReport = std::move(report);
     mountLibraries();
     takeSnapshots();
 }
@@ -144,11 +159,11 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         if (!copy.ok())
             return copy.error();
         persistence::LoadReport report;
+        report.keepTexts = true;
         auto loaded = persistence::loadProject(copy->folder, &report);
         if (!loaded.ok())
             return loaded.error();
-        auto workspace = std::make_unique<Workspace>(std::move(loaded).value(), copy->folder);
-        workspace->m_loadReport = std::move(report);
+        std::unique_ptr<Workspace> workspace(new Workspace(std::move(loaded).value(), copy->folder, std::move(report)));
         workspace->m_bundleFilePath = QFileInfo(path).absoluteFilePath();
         workspace->m_workingCopyRecovery = copy->recovery;
         workspace->m_recoveryBackupPath = copy->backupPath;
@@ -157,12 +172,11 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         return workspace;
     }
     persistence::LoadReport report;
+    report.keepTexts = true;
     auto loaded = persistence::loadProject(path, &report);
     if (!loaded.ok())
         return loaded.error();
-    auto workspace = std::make_unique<Workspace>(std::move(loaded).value(), path);
-    workspace->m_loadReport = std::move(report);
-    return workspace;
+    return std::unique_ptr<Workspace>(new Workspace(std::move(loaded).value(), path, std::move(report)));
 }
 
 QString Workspace::projectPath() const
@@ -170,18 +184,15 @@ QString Workspace::projectPath() const
     return m_bundleFilePath.isEmpty() ? m_folderPath : m_bundleFilePath;
 }
 
-QString Workspace::saveConflictMessage()
-{
-    return QStringLiteral("The project changed on disk since it was opened, so saving now would overwrite those "
-                          "changes. Review them first.");
-}
-
 Result<void> Workspace::save()
 {
     if (!hasSaveLocation())
-        return Error(QStringLiteral("This project has no save location yet; use saveAs()."));
+        return Error(QCoreApplication::translate("Workspace", "This project has no save location yet. Choose Save As to pick where to keep it."));
     if (hasExternalChanges())
-        return Error(saveConflictMessage());
+        return Error(ErrorCode::conflict,
+            QCoreApplication::translate("Workspace",
+                "The project changed on disk since it was opened, so saving now would overwrite those changes. "
+                "Review them first."));
     return saveTo(m_folderPath, m_bundleFilePath);
 }
 
@@ -195,7 +206,7 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     const QString file = QFileInfo(filePath).absoluteFilePath();
     const QString target = workingFolderFor(paths.workingCopiesRoot, file);
     if (target != m_folderPath && QFileInfo::exists(target) && !QDir(target).removeRecursively())
-        return Error(QStringLiteral("Could not prepare the project's working folder: %1").arg(QDir::toNativeSeparators(target)));
+        return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1").arg(QDir::toNativeSeparators(target)));
     if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
         return carried;
     return saveTo(target, file);
@@ -211,6 +222,10 @@ Result<void> Workspace::saveAsFolder(const QString &folderPath)
 Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleFilePath)
 {
     persistence::SaveOptions options;
+    // A single-file project's folder is a scratch copy: the archive packed
+    // from it is what must reach the disk, so the folder is synced once
+    // before packing instead of file by file.
+    options.syncEachFile = bundleFilePath.isEmpty();
     if (folderPath == m_folderPath) {
         options.knownTexts = &m_textSnapshot;
         options.knownStamps = &m_textStamps;
@@ -226,6 +241,8 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
         return saved;
     }
     if (!bundleFilePath.isEmpty()) {
+        if (Result<void> synced = filestore::syncFileSystem(folderPath); !synced.ok())
+            return synced;
         if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath); !packed.ok())
             return packed;
     }
@@ -261,7 +278,7 @@ Result<void> Workspace::saveLibraries()
 Result<void> Workspace::reloadFromDisk()
 {
     if (!hasSaveLocation())
-        return Error(QStringLiteral("This project has no save location to reload from."));
+        return Error(QCoreApplication::translate("Workspace", "This project has no save location to reload from."));
     if (isBundled()) {
         std::optional<QByteArray> bytes = readBundleFile();
         if (!bytes)
@@ -281,7 +298,7 @@ Result<void> Workspace::reloadFromDisk()
         }
         if (QFileInfo::exists(m_folderPath) && !QDir(m_folderPath).removeRecursively())
             return Error(
-                QStringLiteral("Could not refresh the project's working folder: %1").arg(QDir::toNativeSeparators(m_folderPath)));
+                QCoreApplication::translate("Workspace", "Could not refresh the project's working folder: %1").arg(QDir::toNativeSeparators(m_folderPath)));
         if (Result<void> extracted = persistence::extractProjectBundle(m_bundleFilePath, m_folderPath); !extracted.ok())
             return extracted;
         if (Result<void> marked
@@ -308,7 +325,7 @@ bool Workspace::hasExternalChanges() const
         return false;
     if (isBundled())
         return bundleFileChanged();
-    return refreshTextSnapshot(m_folderPath, m_textSnapshot, m_textStamps, nullptr) != m_textSnapshot;
+    return filestore::refreshTextSnapshot(m_folderPath, m_textSnapshot, m_textStamps, nullptr) != m_textSnapshot;
 }
 
 bool Workspace::bundleFileChanged() const
@@ -322,44 +339,44 @@ bool Workspace::bundleFileChanged() const
     return info.lastModified() != m_bundleFileTime;
 }
 
-Result<FileChanges> Workspace::changedFiles() const
+Result<filestore::FileChanges> Workspace::changedFiles() const
 {
     if (!hasSaveLocation())
-        return FileChanges {};
+        return filestore::FileChanges {};
     if (!isBundled())
-        return compareHashSnapshots(
-            m_hashSnapshot, refreshHashSnapshot(m_folderPath, m_hashSnapshot, m_hashStamps, nullptr));
+        return filestore::compareHashSnapshots(
+            m_hashSnapshot, filestore::refreshHashSnapshot(m_folderPath, m_hashSnapshot, m_hashStamps, nullptr));
     const std::optional<QByteArray> bytes = readBundleFile();
     if (!bytes)
         return Error(unreadableBundleMessage());
-    const std::optional<HashSnapshot> hashes = persistence::hashBundleEntries(*bytes);
+    const std::optional<filestore::HashSnapshot> hashes = persistence::hashBundleEntries(*bytes);
     if (!hashes)
         return Error(unreadableBundleMessage());
-    return compareHashSnapshots(m_hashSnapshot, *hashes);
+    return filestore::compareHashSnapshots(m_hashSnapshot, *hashes);
 }
 
 Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
 {
     if (!hasSaveLocation())
         return std::vector<FileMergeResult> {};
-    TextSnapshot remote;
+    filestore::TextSnapshot remote;
     if (isBundled()) {
         const std::optional<QByteArray> bytes = readBundleFile();
         if (!bytes)
             return Error(unreadableBundleMessage());
-        const std::optional<TextSnapshot> entries = persistence::readBundleEntries(*bytes);
+        const std::optional<filestore::TextSnapshot> entries = persistence::readBundleEntries(*bytes);
         if (!entries)
             return Error(unreadableBundleMessage());
         remote = *entries;
     } else {
-        remote = takeTextSnapshot(m_folderPath);
+        remote = filestore::takeTextSnapshot(m_folderPath);
     }
     QTemporaryDir temporary;
     if (!temporary.isValid())
-        return Error(QStringLiteral("Could not create a temporary folder to compare the project with the disk."));
+        return Error(QCoreApplication::translate("Workspace", "Could not create a temporary folder to compare the project with the disk."));
     if (Result<void> saved = persistence::saveProject(*m_project, temporary.path()); !saved.ok())
         return saved.error();
-    const TextSnapshot local = takeTextSnapshot(temporary.path());
+    const filestore::TextSnapshot local = filestore::takeTextSnapshot(temporary.path());
     return planMerge(keepProjectDataPaths(m_textSnapshot), keepProjectDataPaths(local), keepProjectDataPaths(remote));
 }
 
@@ -369,7 +386,7 @@ std::optional<QByteArray> Workspace::readBundleFile() const
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
-    const std::optional<TextSnapshot> entries = persistence::readBundleEntries(bytes);
+    const std::optional<filestore::TextSnapshot> entries = persistence::readBundleEntries(bytes);
     if (!entries || !entries->contains(QStringLiteral("project.json")))
         return std::nullopt;
     return bytes;
@@ -408,13 +425,15 @@ void Workspace::takeSnapshots()
         m_hashStamps = {};
         return;
     }
-    // Only files whose stamps moved since the last snapshot are read again.
-    StampSnapshot textStamps;
-    StampSnapshot hashStamps;
-    m_textSnapshot = refreshTextSnapshot(m_folderPath, m_textSnapshot, m_textStamps, &textStamps);
-    m_hashSnapshot = refreshHashSnapshot(m_folderPath, m_hashSnapshot, m_hashStamps, &hashStamps);
-    m_textStamps = std::move(textStamps);
-    m_hashStamps = std::move(hashStamps);
+    // One walk; only files whose stamps moved since the last snapshot are
+    // read again.
+    const filestore::Snapshots previous { std::move(m_textSnapshot), std::move(m_hashSnapshot),
+        std::move(m_textStamps), std::move(m_hashStamps) };
+    filestore::Snapshots now = filestore::refreshSnapshots(m_folderPath, previous);
+    m_textSnapshot = std::move(now.texts);
+    m_hashSnapshot = std::move(now.hashes);
+    m_textStamps = std::move(now.textStamps);
+    m_hashStamps = std::move(now.hashStamps);
 }
 
 } // namespace iw::app::workspace

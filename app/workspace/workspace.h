@@ -2,7 +2,7 @@
 
 #include "app/library/mountedlibraries.h"
 #include "app/persistence/projectfolder.h"
-#include "app/workspace/changedetection.h"
+#include "app/filestore/changedetection.h"
 #include "app/workspace/reconcile.h"
 #include "app/workspace/workingcopy.h"
 #include "core/foundation/result.h"
@@ -68,10 +68,8 @@ public:
     bool isModified() const { return m_undoStack.isModified(); }
     void markModified() { m_undoStack.markModified(); }
 
-    // The exact message of a save refused because another program changed the
-    // project on disk; callers recognise the conflict by comparing with it.
-    static QString saveConflictMessage();
-
+    // Fails with the code ErrorCode::conflict, changing nothing, when another
+    // program changed the project on disk since the last load or save.
     core::foundation::Result<void> save();
     core::foundation::Result<void> saveAs(const QString &filePath);
     core::foundation::Result<void> saveAs(const QString &filePath, const WorkingCopyPaths &paths);
@@ -90,7 +88,7 @@ public:
     // Non-text files another program added, removed or changed. Fails when
     // the single-file project cannot be read ("The project file is not
     // readable right now; try again.").
-    core::foundation::Result<FileChanges> changedFiles() const;
+    core::foundation::Result<filestore::FileChanges> changedFiles() const;
     // A three-way plan of the project data files: base = last load or save,
     // local = the project in memory, remote = the disk. Empty when there is
     // nothing to merge; a plan that could not be made is an error (an
@@ -111,6 +109,12 @@ public:
     core::foundation::Result<void> remountLibraries();
 
 private:
+    // A project just loaded from the folder: the load's report gives the
+    // skipped files and the texts it read, from which the first snapshot
+    // starts instead of reading every file again.
+    Workspace(std::unique_ptr<core::project::Project> project, const QString &folderPath,
+        persistence::LoadReport report);
+
     void mountLibraries();
     void takeSnapshots();
     core::foundation::Result<void> saveLibraries();
@@ -127,12 +131,12 @@ private:
     qint64 m_bundleFileSize = -1;
     QDateTime m_bundleFileTime;
     persistence::LoadReport m_loadReport;
-    TextSnapshot m_textSnapshot;
-    HashSnapshot m_hashSnapshot;
+    filestore::TextSnapshot m_textSnapshot;
+    filestore::HashSnapshot m_hashSnapshot;
     // The stamps of the files behind the snapshots: a later snapshot or
     // conflict test reads only the files whose stamps moved.
-    StampSnapshot m_textStamps;
-    StampSnapshot m_hashStamps;
+    filestore::StampSnapshot m_textStamps;
+    filestore::StampSnapshot m_hashStamps;
 };
 
 } // namespace iw::app::workspace

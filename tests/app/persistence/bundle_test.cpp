@@ -10,6 +10,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -381,7 +382,9 @@ TEST(Bundle, ReadAndHashEntries)
 }
 
 // A small archive that claims to unpack to far more than a sane multiple of
-// its own size is refused before anything is written.
+// its own size is refused before anything is written. The budget is scaled
+// down so the archive needs a few megabytes: the same file unpacks under the
+// default budget, so only the budget refuses it.
 TEST(Bundle, ExtractRefusesArchivesPastTheExpansionBudget)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
@@ -392,15 +395,26 @@ TEST(Bundle, ExtractRefusesArchivesPastTheExpansionBudget)
         = QStringLiteral("import zipfile,sys\n"
                          "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
                          "z.writestr('project.json','{}')\n"
-                         "for i in range(6): z.writestr('assets/blob%d.bin'%i, b'\\0'*(60*1024*1024))\n"
+                         "for i in range(6): z.writestr('assets/blob%d.bin'%i, b'\\0'*(1024*1024))\n"
                          "z.close()\n");
     QProcess python;
     python.start(QStringLiteral("python3"), { QStringLiteral("-c"), script, file });
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0);
-    const QString out = dir.filePath(QStringLiteral("out"));
-    EXPECT_FALSE(extractProjectBundle(file, out).ok());
-    EXPECT_FALSE(QFile::exists(out));
+    const qint64 archiveSize = QFileInfo(file).size();
+    ASSERT_LT(archiveSize * 100, 6 * 1024 * 1024) << "the blobs must expand past 100 times the archive";
+
+    const ExpansionBudget small { 100, 1024 * 1024 };
+    const QString refused = dir.filePath(QStringLiteral("refused"));
+    const auto extracted = extractProjectBundle(file, refused, small);
+    EXPECT_EQ(extracted.message(),
+        QStringLiteral("Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(file)));
+    EXPECT_FALSE(QFile::exists(refused));
+    EXPECT_FALSE(listBundleEntries(ZipReader(readFile(file)), small).has_value());
+
+    const QString unpacked = dir.filePath(QStringLiteral("unpacked"));
+    ASSERT_TRUE(extractProjectBundle(file, unpacked).ok());
+    EXPECT_EQ(QFileInfo(QDir(unpacked).filePath(QStringLiteral("assets/blob5.bin"))).size(), 1024 * 1024);
 }
 
 TEST(Backup, WritesPrunesAndSkipsItself)

@@ -2,7 +2,7 @@
 #include "app/persistence/bundle.h"
 #include "app/persistence/contentpack.h"
 #include "app/persistence/jsonfile.h"
-#include "app/persistence/savefile.h"
+#include "app/filestore/savefile.h"
 #include "support/appfixture.h"
 #include "support/smalldisk.h"
 #include "core/project/project.h"
@@ -15,6 +15,7 @@
 
 #include <functional>
 
+using namespace iw::app::filestore;
 using namespace iw::app::persistence;
 using iw::core::foundation::Result;
 using iw::test::readFile;

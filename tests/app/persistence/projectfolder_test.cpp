@@ -2,7 +2,6 @@
 #include "app/persistence/folderfixture.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
-#include "app/persistence/opaqueobject.h"
 #include "app/persistence/projectfile.h"
 #include "app/persistence/projectfolder.h"
 #include "core/calendar/calendar.h"
@@ -49,25 +48,11 @@ QString objectPath(const QString &folder, ContentId id)
     return objectPath(folder, id.toString() + QStringLiteral(".json"));
 }
 
-// A kind whose format this build does not read yet, if any is left: the kinds
-// get their formats one by one, so the tests of opaque objects pick one that
-// has none.
-std::optional<ObjectKind> kindWithoutFormat()
+// A document with every shared key set and keys no document reads (nested
+// values, numbers, nulls), which the reader must ignore.
+std::unique_ptr<ContentObject> documentWithSharedKeys(ContentId id)
 {
-    for (quint32 value = 14;; --value) {
-        const auto kind = static_cast<ObjectKind>(value);
-        if (!findObjectFormat(kind))
-            return kind;
-        if (value == 0)
-            return std::nullopt;
-    }
-}
-
-// An object of a kind whose format this build does not read, with keys of its
-// own (nested values, numbers, nulls) and every shared key set.
-std::unique_ptr<ContentObject> opaqueMap(ContentId id)
-{
-    auto object = createObject(id, kindWithoutFormat().value_or(ObjectKind::document), parseJsonObject(R"({
+    auto object = createObject(id, ObjectKind::document, parseJsonObject(R"({
         "name": "Coast", "width": 1024, "ratio": 0.75, "nothing": null,
         "regions": [{"name": "North", "points": [[0, 1], [2.5, -3]]}],
         "visibleTo": ["gm", "players"], "tags": ["b", "a"], "locked": true, "aiExcluded": true,
@@ -102,7 +87,7 @@ std::unique_ptr<Project> richFolderProject()
 {
     auto project = std::make_unique<Project>();
     const ContentId mapId = ContentId::create();
-    project->addObject(opaqueMap(mapId));
+    project->addObject(documentWithSharedKeys(mapId));
     project->addObject(
         createObject(ContentId::create(), ObjectKind::document, parseJsonObject(R"({"title": "Chapter", "body": "Once."})")));
     project->setPinned(mapId, true);
@@ -141,81 +126,6 @@ TEST(ProjectFolder, SaveThenLoadGivesAnEqualProject)
     EXPECT_EQ(loaded->objectIds(), project->objectIds());
     EXPECT_EQ(loaded->plotThreads(), project->plotThreads());
     EXPECT_EQ(loaded->writingGoal(), project->writingGoal());
-
-    // The shared keys of an object whose kind the build cannot read still work.
-    const std::optional<ObjectKind> opaqueKind = kindWithoutFormat();
-    if (!opaqueKind)
-        return;
-    const ContentObject *map = nullptr;
-    for (const auto &[id, object] : loaded->objects()) {
-        if (object->kind() == *opaqueKind)
-            map = object.get();
-    }
-    ASSERT_NE(map, nullptr);
-    EXPECT_NE(dynamic_cast<const OpaqueObject *>(map), nullptr);
-    EXPECT_TRUE(map->isLocked());
-    EXPECT_TRUE(map->isAiExcluded());
-    EXPECT_EQ(map->tags(), (std::set<QString> { QStringLiteral("a"), QStringLiteral("b") }));
-    EXPECT_FALSE(map->isVisibleTo(QStringLiteral("readers")));
-    EXPECT_EQ(map->plotThreadIds(),
-        (std::vector<QString> { QStringLiteral("t2"), QStringLiteral("t1"), QStringLiteral("t2") }));
-}
-
-TEST(ProjectFolder, UnknownKindIsWrittenBackByteForByte)
-{
-    const std::optional<ObjectKind> opaqueKind = kindWithoutFormat();
-    if (!opaqueKind)
-        GTEST_SKIP() << "every kind has its format";
-    QTemporaryDir source;
-    QTemporaryDir target;
-    ASSERT_TRUE(source.isValid() && target.isValid());
-    const ContentId id = ContentId::create();
-    // By hand, in the form the writer uses: sorted keys, four-space indent.
-    const QByteArray bytes = QByteArray(R"({
-    "aiExcluded": true,
-    "id": ")")
-        + id.toString().toUtf8() + QByteArray(R"(",
-    "imagePath": "assets/coast.png",
-    "layers": [
-        {
-            "hidden": false,
-            "name": "Terrain",
-            "opacity": 0.5,
-            "pins": [
-                {
-                    "x": 12,
-                    "y": -7.25
-                }
-            ]
-        }
-    ],
-    "plotThreadIds": [
-        "a"
-    ],
-    "scale": null,
-    "tags": [
-        "x"
-    ],
-    "type": ")")
-        + objectKindName(*opaqueKind).toUtf8() + QByteArray(R"(",
-    "visibleTo": [
-        "gm"
-    ]
-}
-)");
-    ASSERT_EQ(indentedJson(QJsonDocument::fromJson(bytes).object()), bytes) << "the fixture is in the writer's form";
-    ASSERT_TRUE(writeBytes(objectPath(source.path(), id), bytes));
-
-    std::unique_ptr<Project> loaded;
-    Project &project = loadFolderOk(source.path(), loaded);
-    ASSERT_TRUE(project.contains(id));
-    ASSERT_TRUE(saveProject(project, target.path()).ok());
-    EXPECT_EQ(readBytes(objectPath(target.path(), id)), bytes);
-
-    // Saving into the folder it came from leaves the file alone.
-    const auto before = iw::test::stampOf(objectPath(source.path(), id));
-    ASSERT_TRUE(saveProject(project, source.path()).ok());
-    EXPECT_EQ(iw::test::stampOf(objectPath(source.path(), id)), before);
 }
 
 TEST(ProjectFolder, UnchangedProjectWritesNoFile)
@@ -504,7 +414,7 @@ TEST(ProjectFolder, UncreatableSubfoldersAreReported)
 
 TEST(ProjectFolder, DuplicateObjectCarriesEveryStoredValue)
 {
-    const auto original = opaqueMap(ContentId::create());
+    const auto original = documentWithSharedKeys(ContentId::create());
     const auto copy = duplicateObject(*original);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->id(), original->id());
@@ -515,13 +425,27 @@ TEST(ProjectFolder, DuplicateObjectCarriesEveryStoredValue)
     EXPECT_EQ(objectToJson(*copy), expected);
 }
 
+// Every kind has its reader and writer: an object file of a kind without one
+// could not be opened.
+TEST(ProjectFolder, EveryKindHasAFormat)
+{
+    for (quint32 value = 0; value <= quint32(ObjectKind::stat_block); ++value) {
+        const auto kind = static_cast<ObjectKind>(value);
+        const ObjectFormat *format = findObjectFormat(kind);
+        ASSERT_NE(format, nullptr) << objectKindName(kind).toStdString();
+        EXPECT_TRUE(format->read && format->write) << objectKindName(kind).toStdString();
+        const ContentId id = ContentId::create();
+        const auto object = createObject(id, kind, QJsonObject());
+        ASSERT_NE(object, nullptr) << objectKindName(kind).toStdString();
+        EXPECT_EQ(object->kind(), kind);
+        EXPECT_EQ(objectToJson(*object).value(QStringLiteral("type")).toString(), objectKindName(kind));
+    }
+}
+
 TEST(ProjectFolder, SharedKeysReadAndWrite)
 {
-    const std::optional<ObjectKind> opaqueKind = kindWithoutFormat();
-    if (!opaqueKind)
-        GTEST_SKIP() << "every kind has its format";
     const ContentId id = ContentId::create();
-    const auto object = createObject(id, *opaqueKind, parseJsonObject(R"({
+    const auto object = createObject(id, ObjectKind::task, parseJsonObject(R"({
         "visibleTo": ["gm", 3, "gm"], "tags": "not an array", "locked": "yes", "aiExcluded": 1,
         "plotThreadIds": ["", "b", 4, "a", "b"]
     })"));
@@ -532,11 +456,10 @@ TEST(ProjectFolder, SharedKeysReadAndWrite)
     EXPECT_FALSE(object->isAiExcluded());
     EXPECT_EQ(object->plotThreadIds(),
         (std::vector<QString> { QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b") }));
-    // Defaults are left out; nothing of the shared keys leaks into the kind's own.
-    const auto plain = createObject(id, *opaqueKind, QJsonObject());
-    EXPECT_EQ(objectToJson(*plain),
-        (QJsonObject {
-            { QStringLiteral("id"), id.toString() }, { QStringLiteral("type"), objectKindName(*opaqueKind) } }));
+    // Defaults are left out.
+    const QJsonObject plain = objectToJson(*createObject(id, ObjectKind::task, QJsonObject()));
+    for (const char *key : { "visibleTo", "tags", "locked", "aiExcluded", "plotThreadIds" })
+        EXPECT_FALSE(plain.contains(QLatin1StringView(key))) << key;
 }
 
 TEST(ProjectFolder, ProjectDataPaths)

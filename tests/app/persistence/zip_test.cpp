@@ -1,3 +1,4 @@
+#include "app/persistence/bundle.h"
 #include "app/persistence/crc32.h"
 #include "app/persistence/zipreader.h"
 #include "app/persistence/zipwriter.h"
@@ -224,6 +225,55 @@ TEST(ZipWriter, MoreThan65535EntriesUseZip64Records)
     EXPECT_EQ(u16At(classic, classic.size() - 22 + 10), 65'535);
     EXPECT_NE(u32At(classic, classic.size() - 42), 0x07064b50u);
     EXPECT_EQ(ZipReader(classic).entryNames().size(), 65'535);
+}
+
+// Some writers leave out the ZIP64 records past 65,535 entries: the 16-bit
+// count wraps while the directory's size and offset stay right (Info-ZIP's
+// unzip accepts such files). Every entry must still be found, project.json
+// included, which sorts after the first 65,536 object files.
+TEST(ZipReader, WrappedCountsReadTheWholeDirectory)
+{
+    std::vector<ZipFileEntry> entries;
+    for (int i = 0; i < 70'000; ++i)
+        entries.push_back({QStringLiteral("objects/%1.json").arg(i, 5, 10, QLatin1Char('0')), QByteArray::number(i)});
+    entries.push_back({QStringLiteral("project.json"), "{}"});
+    const QByteArray zip64 = writeZip(entries);
+
+    // The same archive with its ZIP64 records dropped and a classic end
+    // record whose counts hold the low 16 bits.
+    const qsizetype locator = zip64.size() - 22 - 20;
+    ASSERT_EQ(u32At(zip64, locator), 0x07064b50u);
+    const qsizetype zip64End = qFromLittleEndian<qint64>(zip64.constData() + locator + 8);
+    const auto directorySize = qFromLittleEndian<quint64>(zip64.constData() + zip64End + 40);
+    const auto directoryOffset = qFromLittleEndian<quint64>(zip64.constData() + zip64End + 48);
+    QByteArray end(22, '\0');
+    set32(end, 0, 0x06054b50);
+    set16(end, 8, static_cast<std::uint16_t>(entries.size() & 0xFFFF));
+    set16(end, 10, static_cast<std::uint16_t>(entries.size() & 0xFFFF));
+    set32(end, 12, static_cast<std::uint32_t>(directorySize));
+    set32(end, 16, static_cast<std::uint32_t>(directoryOffset));
+    const QByteArray wrapped = zip64.left(zip64End) + end;
+    ASSERT_EQ(u16At(wrapped, wrapped.size() - 22 + 10), 70'001 - 65'536);
+
+    const ZipReader reader(wrapped);
+    ASSERT_TRUE(reader.isValid());
+    ASSERT_EQ(reader.entryNames().size(), qsizetype(entries.size()));
+    int unreadable = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (reader.entryNames().at(qsizetype(i)) != entries[i].name || reader.read(entries[i].name) != entries[i].data)
+            ++unreadable;
+    }
+    EXPECT_EQ(unreadable, 0);
+    const auto texts = readBundleEntries(wrapped);
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_EQ(texts->size(), qsizetype(entries.size()));
+    EXPECT_EQ(texts->value(QStringLiteral("project.json")), QStringLiteral("{}"));
+
+    // A count that disagrees with the size by less than a whole wrap still
+    // rules: only the records it counts are entries.
+    QByteArray undercounted = wrapped;
+    set16(undercounted, undercounted.size() - 22 + 10, 3);
+    EXPECT_EQ(ZipReader(undercounted).entryNames().size(), 3);
 }
 
 TEST(ZipReader, FindsTheEndRecord)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 // Kills a process in the middle of saving and checks that nothing is ever
@@ -71,12 +72,31 @@ QProcess *startChild(const QString &mode, const QString &path)
     return child;
 }
 
-void killAfter(QProcess *child, int milliseconds)
+// The child prints "saving <round>" just before each save and "saved
+// <round>" once it returned. Waits for a round's start, lets the save run for
+// up to maxDelay milliseconds, kills the child and tells whether the kill
+// landed inside that save: its start was printed and its end never was.
+bool killInsideASave(QProcess *child, int maxDelay)
 {
-    QThread::msleep(milliseconds);
+    QByteArray out;
+    qsizetype start = -1;
+    while (start < 0 && child->state() == QProcess::Running) {
+        child->waitForReadyRead(1000);
+        out += child->readAllStandardOutput();
+        start = out.indexOf("saving ");
+    }
+    if (start >= 0) {
+        QThread::msleep(QRandomGenerator::global()->bounded(maxDelay + 1));
+    }
     child->kill();
     child->waitForFinished();
+    out += child->readAllStandardOutput();
     delete child;
+    if (start < 0)
+        return false;
+    const qsizetype lastStart = out.lastIndexOf("saving ");
+    const QByteArray round = out.mid(lastStart + 7, out.indexOf('\n', lastStart) - lastStart - 7);
+    return !out.contains(QByteArray("saved " + round + '\n'));
 }
 
 // Every object file parses and carries one of the rounds' tags whole.
@@ -113,7 +133,11 @@ TEST(DISABLED_CrashChild, Run)
     }
     for (int round = 0;; ++round) {
         retagAll(ws, payload(QString::number(round)));
+        std::printf("saving %d\n", round);
+        std::fflush(stdout);
         ASSERT_TRUE(ws.save().ok());
+        std::printf("saved %d\n", round);
+        std::fflush(stdout);
     }
 }
 
@@ -123,13 +147,17 @@ TEST(CrashSafety, KilledFolderSaveLeavesEveryFileWhole)
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Novel"));
     ASSERT_TRUE(makeProject()->saveAsFolder(folder).ok());
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        killAfter(startChild(QStringLiteral("loop"), folder), 150 + QRandomGenerator::global()->bounded(400));
+    // Each kill that missed a save still checks the folder, but only kills
+    // that landed inside one count.
+    int insideASave = 0;
+    for (int attempt = 0; attempt < 30 && insideASave < 6; ++attempt) {
+        insideASave += killInsideASave(startChild(QStringLiteral("loop"), folder), 40);
         expectWholeObjectFiles(folder);
         const QJsonDocument project
             = QJsonDocument::fromJson(iw::test::readFile(QDir(folder).filePath(QStringLiteral("project.json"))));
         EXPECT_TRUE(project.isObject());
     }
+    EXPECT_EQ(insideASave, 6);
 }
 
 TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
@@ -138,8 +166,9 @@ TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
     ASSERT_TRUE(makeProject()->saveAs(file).ok());
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        killAfter(startChild(QStringLiteral("loop"), file), 150 + QRandomGenerator::global()->bounded(400));
+    int insideASave = 0;
+    for (int attempt = 0; attempt < 30 && insideASave < 6; ++attempt) {
+        insideASave += killInsideASave(startChild(QStringLiteral("loop"), file), 40);
         const QByteArray bytes = iw::test::readFile(file);
         const auto texts = persistence::readBundleEntries(bytes);
         ASSERT_TRUE(texts.has_value()) << "attempt " << attempt;
@@ -169,6 +198,7 @@ TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
         ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
         expectWholeObjectFiles(reopened.value()->folderPath());
     }
+    EXPECT_EQ(insideASave, 6);
 }
 
 TEST(CrashSafety, EndBeforePackingRestoresUnsavedChangesOnNextOpen)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace iw::app::filestore;
 using namespace iw::app::workspace;
 
 namespace {

@@ -288,7 +288,7 @@ TEST(SaveSafety, ExternalMergeKeepsBothSides)
             const auto application = workspace::applyMergePlan(*plan);
             ASSERT_TRUE(application.ok) << application.error.toStdString();
             ASSERT_TRUE(workspace::writeMergedFiles(ws.folderPath(), application.files).ok());
-            ASSERT_TRUE(workspace::removeProjectFiles(ws.folderPath(), application.deletions));
+            ASSERT_TRUE(filestore::removeProjectFiles(ws.folderPath(), application.deletions));
             const Result<void> reloaded = ws.reloadFromDisk();
             ASSERT_TRUE(reloaded.ok()) << reloaded.message().toStdString();
 

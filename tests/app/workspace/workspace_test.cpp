@@ -1,4 +1,4 @@
-#include "app/persistence/autosavecontroller.h"
+#include "app/workspace/autosavecontroller.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
@@ -22,12 +22,16 @@
 using namespace iw::app;
 using namespace iw::core;
 using foundation::ContentId;
+using foundation::ErrorCode;
 using iw::test::readFile;
 using iw::test::writeFile;
 using workspace::WorkingCopyRecovery;
 using workspace::Workspace;
 
 namespace {
+
+const QString kSaveConflict = QStringLiteral("The project changed on disk since it was opened, so saving now would "
+                                             "overwrite those changes. Review them first.");
 
 ContentId addTaggedObject(Workspace &ws, const QString &tag)
 {
@@ -81,7 +85,7 @@ TEST(Workspace, BlankWorkspaceHasNoSaveLocation)
     iw::test::TemporaryUserData userData;
     Workspace ws;
     EXPECT_FALSE(ws.hasSaveLocation());
-    EXPECT_EQ(ws.save().message(), QStringLiteral("This project has no save location yet; use saveAs()."));
+    EXPECT_EQ(ws.save().message(), QStringLiteral("This project has no save location yet. Choose Save As to pick where to keep it."));
     EXPECT_EQ(ws.reloadFromDisk().message(), QStringLiteral("This project has no save location to reload from."));
     EXPECT_TRUE(ws.planExternalMerge().value().empty());
     EXPECT_FALSE(ws.changedFiles().value().hasChanges());
@@ -106,7 +110,10 @@ TEST(Workspace, FolderSaveConflictsOnlyOnTextChanges)
     setTag(*p.ws, p.id, QStringLiteral("c"));
     const QByteArray before = readFile(objectFile(p.folder, p.id));
     writeFile(QDir(p.folder).filePath(QStringLiteral("notes.md")), "edited elsewhere");
-    EXPECT_EQ(p.ws->save().message(), Workspace::saveConflictMessage());
+    const auto refused = p.ws->save();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), ErrorCode::conflict);
+    EXPECT_EQ(refused.message(), kSaveConflict);
     EXPECT_EQ(readFile(objectFile(p.folder, p.id)), before);
     EXPECT_TRUE(p.ws->isModified());
 }
@@ -150,7 +157,7 @@ TEST(Workspace, ExternalEditsAreDetectedAndMerged)
     const auto application = workspace::applyMergePlan(plan);
     ASSERT_TRUE(application.ok);
     ASSERT_TRUE(workspace::writeMergedFiles(p.folder, application.files));
-    ASSERT_TRUE(workspace::removeProjectFiles(p.folder, application.deletions));
+    ASSERT_TRUE(filestore::removeProjectFiles(p.folder, application.deletions));
     ASSERT_TRUE(p.ws->reloadFromDisk().ok());
     EXPECT_TRUE(p.ws->project().contains(added));
     EXPECT_FALSE(p.ws->project().contains(second));
@@ -169,7 +176,7 @@ TEST(Workspace, ConflictingEditsNeverOverwriteEitherSide)
     const auto plan = p.ws->planExternalMerge().value();
     ASSERT_EQ(workspace::conflictCount(plan), 1);
     EXPECT_FALSE(workspace::applyMergePlan(plan).ok);
-    EXPECT_EQ(p.ws->save().message(), Workspace::saveConflictMessage());
+    EXPECT_EQ(p.ws->save().error().code(), ErrorCode::conflict);
     EXPECT_EQ(readFile(path), theirs);
     EXPECT_EQ(p.ws->project().object(p.id)->tags(), std::set<QString> { QStringLiteral("mine") });
 }
@@ -204,7 +211,7 @@ TEST(Workspace, SingleFileLifecycle)
     const QByteArray bytes = readFile(file);
     writeFile(file, bytes);
     setTag(ws, id, QStringLiteral("c"));
-    EXPECT_EQ(ws.save().message(), Workspace::saveConflictMessage());
+    EXPECT_EQ(ws.save().error().code(), ErrorCode::conflict);
     ASSERT_TRUE(ws.reloadFromDisk().ok());
     EXPECT_EQ(ws.project().object(id)->tags(), std::set<QString> { QStringLiteral("b") });
 
@@ -399,25 +406,25 @@ TEST(Autosave, SignalsFollowTheWorkspaceState)
 {
     iw::test::ensureApplication();
     std::vector<QString> events;
-    auto record = [&events](persistence::AutosaveController &controller) {
-        QObject::connect(&controller, &persistence::AutosaveController::aboutToSave,
+    auto record = [&events](workspace::AutosaveController &controller) {
+        QObject::connect(&controller, &workspace::AutosaveController::aboutToSave,
             [&] { events.push_back(QStringLiteral("about")); });
         QObject::connect(
-            &controller, &persistence::AutosaveController::saved, [&] { events.push_back(QStringLiteral("saved")); });
-        QObject::connect(&controller, &persistence::AutosaveController::saveFailed,
+            &controller, &workspace::AutosaveController::saved, [&] { events.push_back(QStringLiteral("saved")); });
+        QObject::connect(&controller, &workspace::AutosaveController::saveFailed,
             [&](const QString &message) { events.push_back(message); });
     };
     {
         Workspace blank;
         addTaggedObject(blank, QStringLiteral("x"));
-        persistence::AutosaveController controller(&blank);
+        workspace::AutosaveController controller(&blank);
         record(controller);
         controller.saveNow();
         EXPECT_EQ(events, std::vector<QString> { QStringLiteral("about") });
     }
     events.clear();
     FolderProject p;
-    persistence::AutosaveController controller(p.ws.get());
+    workspace::AutosaveController controller(p.ws.get());
     record(controller);
     EXPECT_EQ(controller.interval(), 30000);
     setTag(*p.ws, p.id, QStringLiteral("b"));
@@ -438,7 +445,7 @@ TEST(Autosave, SignalsFollowTheWorkspaceState)
     controller.stop();
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], QStringLiteral("about"));
-    EXPECT_EQ(events[1], Workspace::saveConflictMessage());
+    EXPECT_EQ(events[1], kSaveConflict);
 }
 
 TEST(Workspace, ServerAndDesktopKeepSeparateWorkingCopies)

@@ -53,7 +53,10 @@ const std::vector<FolderRow> kFolderRows = {
     { "core/research", { "core/content", "core/foundation", "core/undo" } },
     { "core/spreadsheet", { "core/content", "core/foundation", "core/undo" } },
     { "core/ttrpg", { "core/content", "core/foundation", "core/undo" } },
-    // The service layer, on top of all of core.
+    // The service layer, on top of all of core. JSON values, file stamps,
+    // change detection and atomic writes sit below everything that stores.
+    { "app/json", { "core" } },
+    { "app/filestore", { "core" } },
     { "app/conlang", { "core" } },
     // The text engine (Markdown, find, line diff) that storage needs to read
     // old documents sits below storage; the manuscript services that look
@@ -63,8 +66,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/style", { "core" } },
     { "app/timeline", { "core" } },
     { "app/ttrpg", { "core" } },
-    { "app/script", { "core" } },
-    { "app/persistence", { "core", "app/conlang", "app/document/markup", "app/script" } },
+    { "app/script", { "core", "app/json" } },
+    { "app/persistence", { "core", "app/conlang", "app/document/markup", "app/filestore", "app/json", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
     { "app/import", { "core" } },
     { "app/document", { "core", "app/document/markup", "app/library", "app/style" } },
@@ -72,19 +75,14 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/entity",
       { "core", "app/content", "app/document", "app/document/markup", "app/import", "app/library", "app/style" } },
     { "app/research", { "core", "app/library" } },
-    { "app/workspace", { "core", "app/library", "app/persistence" } },
+    { "app/workspace", { "core", "app/filestore", "app/library", "app/persistence" } },
     { "app/planning", { "core", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
 };
 
-// Includes that still run against the order while the storage code is being
-// split; each is to be removed from this list once its include is gone.
-const std::vector<std::pair<const char *, const char *>> kPendingEdges = {
-    // Autosave and change detection still live beside the project folder code.
-    { "app/persistence", "app/workspace" },
-    // The JSON value helpers still live in the storage folder.
-    { "app/script", "app/persistence" },
-};
+// Includes allowed to run against the order while code is being moved to
+// where it belongs; each goes as soon as its include is gone. None today.
+const std::vector<std::pair<const char *, const char *>> kPendingEdges = {};
 
 // The folder of a path relative to the source root ("core/undo/command.h" is
 // "core/undo", "app/document/markup/markdownhtml.h" is "app/document/markup"),

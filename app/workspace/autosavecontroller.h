@@ -4,10 +4,8 @@
 #include <QtCore/QTimer>
 
 namespace iw::app::workspace {
-class Workspace;
-}
 
-namespace iw::app::persistence {
+class Workspace;
 
 // Saves the workspace on a timer while it has unsaved changes and a save
 // location. GUI thread only: the save runs inside the timer's slot, so an
@@ -18,7 +16,7 @@ class AutosaveController : public QObject
     Q_OBJECT
 
 public:
-    explicit AutosaveController(workspace::Workspace *workspace, QObject *parent = nullptr);
+    explicit AutosaveController(Workspace *workspace, QObject *parent = nullptr);
 
     void setInterval(int milliseconds);
     int interval() const { return m_timer.interval(); }
@@ -36,8 +34,8 @@ public Q_SLOTS:
     void saveNow();
 
 private:
-    workspace::Workspace *m_workspace;
+    Workspace *m_workspace;
     QTimer m_timer;
 };
 
-} // namespace iw::app::persistence
+} // namespace iw::app::workspace

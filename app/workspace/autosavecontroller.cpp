@@ -1,10 +1,10 @@
-#include "app/persistence/autosavecontroller.h"
+#include "app/workspace/autosavecontroller.h"
 
 #include "app/workspace/workspace.h"
 
-namespace iw::app::persistence {
+namespace iw::app::workspace {
 
-AutosaveController::AutosaveController(workspace::Workspace *workspace, QObject *parent)
+AutosaveController::AutosaveController(Workspace *workspace, QObject *parent)
     : QObject(parent), m_workspace(workspace)
 {
     m_timer.setInterval(30000);
@@ -38,4 +38,4 @@ void AutosaveController::saveNow()
         Q_EMIT saveFailed(result.message());
 }
 
-} // namespace iw::app::persistence
+} // namespace iw::app::workspace

@@ -19,12 +19,13 @@
 #include <utility>
 #include <vector>
 
-// Small readers and writers shared by the object and project formats.
+// Small readers and writers of JSON values shared by the object and project
+// formats and the script formats.
 // Readers of values never fail: a missing or mistyped value gives a default.
 // Plain strings, booleans, numbers, arrays and objects need no helper:
 // QJsonValue's own toString(), toBool(fallback), toDouble(fallback), toArray()
 // and toObject() already give the default for a value of another type.
-namespace iw::app::persistence::formatvalues {
+namespace iw::app::json {
 
 // An identifier in text form, or the empty string for the null identifier.
 template <typename Tag> QString idText(const core::foundation::Id<Tag> &id)
@@ -189,6 +190,23 @@ template <typename T, typename Write> QJsonArray arrayOf(const std::vector<T> &l
     return array;
 }
 
+// A set of strings in set order, a list in list order.
+inline QJsonArray stringSetToJson(const std::set<QString> &strings)
+{
+    QJsonArray array;
+    for (const QString &text : strings)
+        array.append(text);
+    return array;
+}
+
+inline QJsonArray stringListToJson(const std::vector<QString> &strings)
+{
+    QJsonArray array;
+    for (const QString &text : strings)
+        array.append(text);
+    return array;
+}
+
 // Optional text keys are left out while empty.
 inline void putText(QJsonObject &object, const QString &key, const QString &text)
 {
@@ -220,4 +238,4 @@ void writeAs(const core::content::ContentObject &object, QJsonObject &json)
         Write(json, *typed);
 }
 
-} // namespace iw::app::persistence::formatvalues
+} // namespace iw::app::json

@@ -1,4 +1,4 @@
-#include "app/workspace/changedetection.h"
+#include "app/filestore/changedetection.h"
 #include "support/appfixture.h"
 
 #include <QtCore/QDir>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace iw::app::workspace;
+using namespace iw::app::filestore;
 using iw::test::writeFile;
 
 TEST(ChangeDetection, TextFileRule)

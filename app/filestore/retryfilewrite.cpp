@@ -1,10 +1,10 @@
-#include "app/persistence/retryfilewrite.h"
+#include "app/filestore/retryfilewrite.h"
 
 #include <QtCore/QThread>
 
 #include <algorithm>
 
-namespace iw::app::persistence {
+namespace iw::app::filestore {
 
 using core::foundation::Result;
 
@@ -33,4 +33,4 @@ Result<void> retryFileWrite(const std::function<Result<void>()> &write)
         [](std::chrono::milliseconds pause) { QThread::msleep(static_cast<unsigned long>(pause.count())); });
 }
 
-} // namespace iw::app::persistence
+} // namespace iw::app::filestore

@@ -1,6 +1,6 @@
 #include "app/persistence/folderfixture.h"
 #include "app/persistence/jsonfile.h"
-#include "app/persistence/retryfilewrite.h"
+#include "app/filestore/retryfilewrite.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace iw::app::filestore;
 using namespace iw::app::persistence;
 using iw::core::foundation::Error;
 using iw::core::foundation::Result;

@@ -5,7 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-namespace iw::app::persistence {
+namespace iw::app::filestore {
 
 // Replaces the file at path with the bytes through a save-file, so a reader
 // sees the old file or the whole new one. Every write is checked and the
@@ -20,6 +20,20 @@ namespace iw::app::persistence {
 core::foundation::Result<void> writeFileAtomically(
     const QString &path, const QByteArray &bytes, const QString &failureMessage = QString());
 
+// The same replacement without waiting for the disk: the bytes go to a
+// temporary file beside the target, which is renamed over it, so a killed
+// process still leaves the old file or the whole new one, but a power loss may
+// not. For scratch copies whose durable form is written elsewhere: the caller
+// calls syncFileSystem() once before writing that form. Same messages as
+// writeFileAtomically.
+core::foundation::Result<void> writeFileWithoutSync(
+    const QString &path, const QByteArray &bytes, const QString &failureMessage = QString());
+
+// Waits until everything written to the file system that holds the path is
+// on the disk (one call for all the files written without a sync). Fails with
+// "Could not write the files of '%1' to the disk: %2."
+core::foundation::Result<void> syncFileSystem(const QString &path);
+
 // Whether the last failure of a file operation on this path came from a full
 // disk: errno names it, or the volume has less room left than was needed.
 bool isDiskFull(const QString &path, int error, qint64 neededBytes);
@@ -27,4 +41,4 @@ bool isDiskFull(const QString &path, int error, qint64 neededBytes);
 // The full-disk message of writeFileAtomically.
 QString diskFullMessage(const QString &path);
 
-} // namespace iw::app::persistence
+} // namespace iw::app::filestore

@@ -1,4 +1,4 @@
-#include "app/workspace/changedetection.h"
+#include "app/filestore/changedetection.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-namespace iw::app::workspace {
+namespace iw::app::filestore {
 
 namespace {
 
@@ -57,6 +57,27 @@ QString digestOf(const QString &path, bool *ok)
     return *ok ? QString::fromLatin1(hash.result().toHex()) : QString();
 }
 
+// Takes one file into a snapshot: its previous value when the stamp vouches
+// for it, else what read() gives; a file that cannot be read is left out.
+template <typename Read>
+void refreshOne(const QString &path, const QString &relative, const QMap<QString, QString> &previous,
+    const StampSnapshot &previousStamps, QMap<QString, QString> &snapshot, StampSnapshot *stamps, Read read)
+{
+    const FileStamp stamp = fileStamp(path);
+    auto known = previous.constFind(relative);
+    if (known != previous.cend() && stampStillValid(previousStamps, relative, stamp)) {
+        snapshot.insert(relative, known.value());
+    } else {
+        bool ok = false;
+        QString value = read(path, &ok);
+        if (!ok)
+            return;
+        snapshot.insert(relative, std::move(value));
+    }
+    if (stamps)
+        stamps->stamps.insert(relative, stamp);
+}
+
 // Walks the folder once, filling the snapshot with the files the filter
 // selects: each one's value is reused from the previous snapshot when its
 // stamp vouches for it, else computed by read().
@@ -72,28 +93,28 @@ QMap<QString, QString> refresh(const QString &folder, bool textFiles, const QMap
     if (!QFileInfo::exists(folder))
         return snapshot;
     walkFiles(folder, [&](const QString &path, const QString &relative) {
-        if (isTextFilePath(relative) != textFiles)
-            return;
-        const FileStamp stamp = fileStamp(path);
-        auto known = previous.constFind(relative);
-        if (known != previous.cend() && stampStillValid(previousStamps, relative, stamp)) {
-            snapshot.insert(relative, known.value());
-            if (stamps)
-                stamps->stamps.insert(relative, stamp);
-            return;
-        }
-        bool ok = false;
-        QString value = read(path, &ok);
-        if (!ok)
-            return;
-        snapshot.insert(relative, std::move(value));
-        if (stamps)
-            stamps->stamps.insert(relative, stamp);
+        if (isTextFilePath(relative) == textFiles)
+            refreshOne(path, relative, previous, previousStamps, snapshot, stamps, read);
     });
     return snapshot;
 }
 
 } // namespace
+
+Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous)
+{
+    Snapshots now;
+    now.textStamps.takenAtNs = now.hashStamps.takenAtNs = nowNs();
+    if (!QFileInfo::exists(folder))
+        return now;
+    walkFiles(folder, [&](const QString &path, const QString &relative) {
+        if (isTextFilePath(relative))
+            refreshOne(path, relative, previous.texts, previous.textStamps, now.texts, &now.textStamps, readText);
+        else
+            refreshOne(path, relative, previous.hashes, previous.hashStamps, now.hashes, &now.hashStamps, digestOf);
+    });
+    return now;
+}
 
 FileStamp fileStamp(const QString &path)
 {
@@ -202,4 +223,4 @@ bool removeProjectFiles(const QString &folder, const QStringList &paths)
     return allRemoved;
 }
 
-} // namespace iw::app::workspace
+} // namespace iw::app::filestore

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <functional>
 
-namespace iw::app::persistence {
+namespace iw::app::filestore {
 
 // How often and how patiently an operation is retried.
 struct RetryPolicy
@@ -30,4 +30,4 @@ core::foundation::Result<void> retryWithBackoff(const std::function<core::founda
 // or the last failure. The write reports its own message on failure.
 core::foundation::Result<void> retryFileWrite(const std::function<core::foundation::Result<void>()> &write);
 
-} // namespace iw::app::persistence
+} // namespace iw::app::filestore

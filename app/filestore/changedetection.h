@@ -6,7 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-namespace iw::app::workspace {
+namespace iw::app::filestore {
 
 // Relative path ("/" separators) to a text file's content.
 using TextSnapshot = QMap<QString, QString>;
@@ -68,6 +68,15 @@ TextSnapshot refreshTextSnapshot(
     const QString &folder, const TextSnapshot &previous, const StampSnapshot &previousStamps, StampSnapshot *stamps);
 HashSnapshot refreshHashSnapshot(
     const QString &folder, const HashSnapshot &previous, const StampSnapshot &previousStamps, StampSnapshot *stamps);
+// Both refreshes in one walk of the folder.
+struct Snapshots
+{
+    TextSnapshot texts;
+    HashSnapshot hashes;
+    StampSnapshot textStamps;
+    StampSnapshot hashStamps;
+};
+Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous);
 // Whether the stamp vouches that the file still holds what was read.
 bool stampStillValid(const StampSnapshot &stamps, const QString &relativePath, const FileStamp &current);
 FileChanges compareHashSnapshots(const HashSnapshot &before, const HashSnapshot &after);
@@ -82,4 +91,4 @@ bool isSafeRelativePath(const QString &path);
 // when any removal failed.
 bool removeProjectFiles(const QString &folder, const QStringList &paths);
 
-} // namespace iw::app::workspace
+} // namespace iw::app::filestore
