@@ -2,6 +2,8 @@
 
 #include "core/project/project.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::content {
 
 AddObjectCommand::AddObjectCommand(project::Project *project, std::unique_ptr<ContentObject> object)
@@ -33,7 +35,7 @@ void AddObjectCommand::undo()
 
 QString AddObjectCommand::text() const
 {
-    return QStringLiteral("Add object");
+    return QCoreApplication::translate("AddObjectCommand", "Add object");
 }
 
 RemoveObjectCommand::RemoveObjectCommand(project::Project *project, ContentId id) : m_project(project), m_id(id)
@@ -54,31 +56,36 @@ void RemoveObjectCommand::undo()
 
 QString RemoveObjectCommand::text() const
 {
-    return QStringLiteral("Remove object");
+    return QCoreApplication::translate("RemoveObjectCommand", "Remove object");
 }
 
 SetObjectTagsCommand::SetObjectTagsCommand(ContentObject *object, std::set<QString> tags)
     : PropertyCommand(
         object, std::move(tags), [](const ContentObject &o) { return o.tags(); },
-        [](ContentObject &o, std::set<QString> v) { o.setTags(std::move(v)); }, QStringLiteral("Set tags"))
+        [](ContentObject &o, std::set<QString> v) { o.setTags(std::move(v)); },
+        QCoreApplication::translate("SetObjectTagsCommand", "Set tags"))
 { }
 
 SetObjectLockCommand::SetObjectLockCommand(ContentObject *object, bool locked)
     : PropertyCommand(
         object, locked, [](const ContentObject &o) { return o.isLocked(); },
-        [](ContentObject &o, bool v) { o.setLocked(v); }, locked ? QStringLiteral("Lock") : QStringLiteral("Unlock"))
+        [](ContentObject &o, bool v) { o.setLocked(v); },
+        locked ? QCoreApplication::translate("SetObjectLockCommand", "Lock")
+               : QCoreApplication::translate("SetObjectLockCommand", "Unlock"))
 { }
 
 SetObjectVisibilityCommand::SetObjectVisibilityCommand(ContentObject *object, std::set<QString> audiences)
     : PropertyCommand(
         object, std::move(audiences), [](const ContentObject &o) { return o.audiences(); },
-        [](ContentObject &o, std::set<QString> v) { o.setAudiences(std::move(v)); }, QStringLiteral("Set visibility"))
+        [](ContentObject &o, std::set<QString> v) { o.setAudiences(std::move(v)); },
+        QCoreApplication::translate("SetObjectVisibilityCommand", "Set visibility"))
 { }
 
 SetAiExclusionCommand::SetAiExclusionCommand(ContentObject *object, bool excluded)
     : PropertyCommand(
         object, excluded, [](const ContentObject &o) { return o.isAiExcluded(); },
-        [](ContentObject &o, bool v) { o.setAiExcluded(v); }, QStringLiteral("Set AI exclusion"))
+        [](ContentObject &o, bool v) { o.setAiExcluded(v); },
+        QCoreApplication::translate("SetAiExclusionCommand", "Set AI exclusion"))
 { }
 
 SetPinnedCommand::SetPinnedCommand(project::Project *project, ContentId id, bool pinned)
@@ -98,21 +105,22 @@ void SetPinnedCommand::undo()
 
 QString SetPinnedCommand::text() const
 {
-    return m_new ? QStringLiteral("Pin") : QStringLiteral("Unpin");
+    return m_new ? QCoreApplication::translate("SetPinnedCommand", "Pin")
+                 : QCoreApplication::translate("SetPinnedCommand", "Unpin");
 }
 
 SetAudiencesCommand::SetAudiencesCommand(project::Project *project, std::vector<QString> audiences)
     : PropertyCommand(
         project, std::move(audiences), [](const project::Project &o) { return o.audiences(); },
         [](project::Project &o, std::vector<QString> v) { o.setAudiences(std::move(v)); },
-        QStringLiteral("Edit audiences"))
+        QCoreApplication::translate("SetAudiencesCommand", "Edit audiences"))
 { }
 
 SetDefaultAudiencesCommand::SetDefaultAudiencesCommand(project::Project *project, std::set<QString> audiences)
     : PropertyCommand(
         project, std::move(audiences), [](const project::Project &o) { return o.defaultAudiences(); },
         [](project::Project &o, std::set<QString> v) { o.setDefaultAudiences(std::move(v)); },
-        QStringLiteral("Set the default audience"))
+        QCoreApplication::translate("SetDefaultAudiencesCommand", "Set the default audience"))
 { }
 
 } // namespace iw::core::content

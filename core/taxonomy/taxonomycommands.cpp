@@ -4,6 +4,8 @@
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::taxonomy {
 
 AddCategoryCommand::AddCategoryCommand(Taxonomy *taxonomy, Category category)
@@ -24,7 +26,7 @@ void AddCategoryCommand::undo()
 
 QString AddCategoryCommand::text() const
 {
-    return QStringLiteral("Add category");
+    return QCoreApplication::translate("AddCategoryCommand", "Add category");
 }
 
 RenameCategoryCommand::RenameCategoryCommand(Taxonomy *taxonomy, CategoryId id, QString name)
@@ -51,7 +53,7 @@ void RenameCategoryCommand::undo()
 
 QString RenameCategoryCommand::text() const
 {
-    return QStringLiteral("Rename category");
+    return QCoreApplication::translate("RenameCategoryCommand", "Rename category");
 }
 
 ReparentCategoryCommand::ReparentCategoryCommand(Taxonomy *taxonomy, CategoryId id, CategoryId newParent)
@@ -89,7 +91,7 @@ void ReparentCategoryCommand::undo()
 
 QString ReparentCategoryCommand::text() const
 {
-    return QStringLiteral("Move category");
+    return QCoreApplication::translate("ReparentCategoryCommand", "Move category");
 }
 
 ReparentCategoryToEntityCommand::ReparentCategoryToEntityCommand(
@@ -125,7 +127,7 @@ void ReparentCategoryToEntityCommand::undo()
 
 QString ReparentCategoryToEntityCommand::text() const
 {
-    return QStringLiteral("Move category under entity");
+    return QCoreApplication::translate("ReparentCategoryToEntityCommand", "Move category under entity");
 }
 
 RemoveCategoryCommand::RemoveCategoryCommand(Taxonomy *taxonomy, CategoryId id) : m_taxonomy(taxonomy), m_id(id)
@@ -162,7 +164,7 @@ void RemoveCategoryCommand::undo()
 
 QString RemoveCategoryCommand::text() const
 {
-    return QStringLiteral("Remove category");
+    return QCoreApplication::translate("RemoveCategoryCommand", "Remove category");
 }
 
 AddFieldCommand::AddFieldCommand(Taxonomy *taxonomy, CategoryId id, Field field)
@@ -195,7 +197,7 @@ void AddFieldCommand::undo()
 
 QString AddFieldCommand::text() const
 {
-    return QStringLiteral("Add field");
+    return QCoreApplication::translate("AddFieldCommand", "Add field");
 }
 
 MoveFieldCommand::MoveFieldCommand(Taxonomy *taxonomy, CategoryId id, QString key, int index)
@@ -224,7 +226,7 @@ void MoveFieldCommand::undo()
 
 QString MoveFieldCommand::text() const
 {
-    return QStringLiteral("Move field");
+    return QCoreApplication::translate("MoveFieldCommand", "Move field");
 }
 
 RemoveFieldCommand::RemoveFieldCommand(Taxonomy *taxonomy, CategoryId id, QString key)
@@ -254,7 +256,7 @@ void RemoveFieldCommand::undo()
 
 QString RemoveFieldCommand::text() const
 {
-    return QStringLiteral("Remove field");
+    return QCoreApplication::translate("RemoveFieldCommand", "Remove field");
 }
 
 SetCategoryKeyListCommand::SetCategoryKeyListCommand(
@@ -291,8 +293,9 @@ void SetCategoryKeyListCommand::undo()
 
 QString SetCategoryKeyListCommand::text() const
 {
-    return m_list == CategoryKeyList::Inherited ? QStringLiteral("Set inherited properties")
-                                                : QStringLiteral("Set excluded properties");
+    return m_list == CategoryKeyList::Inherited
+        ? QCoreApplication::translate("SetCategoryKeyListCommand", "Set inherited properties")
+        : QCoreApplication::translate("SetCategoryKeyListCommand", "Set excluded properties");
 }
 
 SetFieldValueCommand::SetFieldValueCommand(entity::Entity *entity, QString key, QString value)
@@ -315,7 +318,7 @@ void SetFieldValueCommand::undo()
 
 QString SetFieldValueCommand::text() const
 {
-    return QStringLiteral("Set field value");
+    return QCoreApplication::translate("SetFieldValueCommand", "Set field value");
 }
 
 } // namespace iw::core::taxonomy
