@@ -69,7 +69,7 @@ void writeAll(const QString &path, const QByteArray &data)
 
 const Corpus &corpus()
 {
-    static const Corpus *c = [] {
+    static const Corpus *const built = [] {
         auto *c = new Corpus;
         std::mt19937 rng(150000);
         auto name = [&] {
@@ -120,7 +120,7 @@ const Corpus &corpus()
         writeAll(c->namesPath, c->names.join(u'\n').toUtf8() + '\n');
         return c;
     }();
-    return *c;
+    return *built;
 }
 
 double processCpuSeconds()

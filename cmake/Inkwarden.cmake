@@ -5,7 +5,19 @@
 # library (iw_core, iw_app) is the union of its folders. Sources are globbed so a
 # new file in a folder needs no edit of a shared list.
 
-set(IW_WARNINGS -Wall -Wextra)
+option(IW_WERROR "Treat compiler warnings as errors (the test command turns this on)" OFF)
+set(IW_WARNINGS)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(IW_WARNINGS -Wall -Wextra -Wshadow)
+  if(IW_WERROR)
+    list(APPEND IW_WARNINGS -Werror)
+  endif()
+elseif(MSVC)
+  set(IW_WARNINGS /W4)
+  if(IW_WERROR)
+    list(APPEND IW_WARNINGS /WX)
+  endif()
+endif()
 
 # Unity builds: each folder library and each test program is compiled as a few
 # large sources rather than one compile per file, which saves parsing the same

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         ConvertCase{"QuoteWithAlignment", u"<blockquote><p align=\"right\">q</p></blockquote>", nullptr},
         ConvertCase{"PlainText", u"no tags at all", nullptr}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &row) { return row.param.name; });
 
 std::unique_ptr<Document> makeDocument(const QString &body, BodyFormat format)
 {

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AttributeMarker,
                                            MarkerCase{"NoClosingBrace", u"{.iw align=center", false},
                                            MarkerCase{"AfterSpanText", u"[x]{.iw u}", true},
                                            MarkerCase{"Empty", u"", false}),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto &row) { return row.param.name; });
 
 TEST(BlockAttributes, FullLineParsesAndWritesBackExactly)
 {
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapeLine,
                                            EscapeCase{"SevenHashes", u"####### x", u"####### x"},
                                            EscapeCase{"NoSpace", u"-item", u"-item"},
                                            EscapeCase{"InnerMarkupUntouched", u"a *b* [c]", u"a *b* [c]"}),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto &row) { return row.param.name; });
 
 TEST(Escaping, TextKeepsEmptyLinesAndEmphasisCharsGetBackslashes)
 {

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Paragraph", u"  Plain text  ", Kind::Paragraph, u"Plain text"},
                       LineCase{"AttributesWithText", u"{.iw align=center} text", Kind::Paragraph,
                                u"{.iw align=center} text"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &row) { return row.param.name; });
 
 TEST(MarkdownBlocks, AttributeLineAlone)
 {

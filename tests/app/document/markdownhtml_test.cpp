@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"<section class=\"footnotes\">\n<hr>\n<ol>\n"
                  u"<li id=\"fn-1\"><p>second <a href=\"#fnref-1\" class=\"footnote-backref\">\u21A9</a></p></li>\n"
                  u"</ol>\n</section>\n"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, MarkdownToHtml,
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"<p><img src=\"a.png\" alt=\"x1\"/></p>\n<section class=\"footnotes\">\n<hr>\n<ol>\n"
                  u"<li id=\"fn-1\"><p>N <a href=\"#fnref-1\" class=\"footnote-backref\">\u21A9</a></p></li>\n"
                  u"</ol>\n</section>\n"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &row) { return row.param.name; });
 
 TEST(BlockAttributesHtml, EmptyAndFull)
 {

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{"SpanHoldsImage", u"[see ![x](p.png) now]{.iw u}",
                    u"<span style=\"text-decoration:underline\">see <img src=\"p.png\" alt=\"x\"/> now</span>"},
         InlineCase{"UnknownFootnoteWithoutNumbers", u"a[^id]", u"a[^id]"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &row) { return row.param.name; });
 
 // Text that reaches HTML from imports and AI clients must never carry its own
 // markup or attributes into the output.
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{"CodeSpanInAlt", u"![`a\"b`](x.png)", u"<img src=\"x.png\" alt=\"a&quot;b\"/>"},
         InlineCase{"PrivateUseTextUnchanged", u"\uE000\uE001 \\* \uE000", u"\uE000\uE001 * \uE000"},
         InlineCase{"ControlCharactersDropped", u"a\u0001b\u001Fc\uFFFEd\uFFFF", u"abcd"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &row) { return row.param.name; });
 
 TEST(InlineRendering, FootnoteReferenceInsideImageAltStaysInsideTheAttribute)
 {

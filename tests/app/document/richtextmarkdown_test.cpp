@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"SpacingAndPageBreak",
                        u"<p style=\"line-height:150%; page-break-before:always\">x</p>",
                        u"{.iw spacing=1.5 pagebreak}\nx", true}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &row) { return row.param.name; });
 
 // Link targets, image names and bracket characters in text are written so
 // that they read back as themselves.
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"FootnoteInsideColouredText", u"<p><span style=\"color:#ff0000\">a[^n] [b]</span></p>",
                        u"[a[^n] \\[b\\]]{.iw color=#ff0000}", true},
         ConversionCase{"AttributeMarkerAsText", u"<p>{.iw align=center}</p>", u"\\{.iw align=center}"}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto &row) { return row.param.name; });
 
 TEST(RichTextToMarkdown, BoldWordBetweenSpaces)
 {
