@@ -95,6 +95,14 @@ def blank_comments(source):
     return "".join(out)
 
 
+def string_end(text, i):
+    """Index of the quote closing the string literal that opens at i."""
+    i += 1
+    while i < len(text) and text[i] != '"':
+        i += 2 if text[i] == "\\" else 1
+    return i
+
+
 def closing(source, open_index, opener="(", closer=")"):
     """Index of the bracket closing the one at open_index (strings skipped)."""
     depth = 0
@@ -102,9 +110,7 @@ def closing(source, open_index, opener="(", closer=")"):
     while i < len(source):
         c = source[i]
         if c == '"':
-            i += 1
-            while i < len(source) and source[i] != '"':
-                i += 2 if source[i] == "\\" else 1
+            i = string_end(source, i)
         elif c == opener:
             depth += 1
         elif c == closer:
@@ -121,9 +127,7 @@ def split_arguments(text):
     while i < len(text):
         c = text[i]
         if c == '"':
-            i += 1
-            while i < len(text) and text[i] != '"':
-                i += 2 if text[i] == "\\" else 1
+            i = string_end(text, i)
         elif c in "([{":
             depth += 1
         elif c in ")]}":
