@@ -16,6 +16,7 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>

@@ -167,7 +167,8 @@ function(iw_test_area area)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/${area})
   target_precompile_headers(${target} REUSE_FROM iw_test_pch)
   target_compile_definitions(${target} PRIVATE
-      IW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+      IW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+      IW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   iw_unity(${target})
   iw_test_unity_groups(${target} ${sources})
   iw_automoc_if_needed(${target} ${sources})

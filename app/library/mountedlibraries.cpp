@@ -1,6 +1,7 @@
 #include "app/library/mountedlibraries.h"
 
 #include "app/persistence/projectfolder.h"
+#include "core/content/contentobject.h"
 #include "core/project/project.h"
 
 #include <QtCore/QDir>

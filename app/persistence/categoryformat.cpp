@@ -3,6 +3,7 @@
 #include "app/persistence/formatvalues.h"
 #include "app/persistence/jsonfile.h"
 #include "core/project/project.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QJsonArray>

@@ -3,7 +3,11 @@
 #include "app/persistence/formatvalues.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/projectrecordformats.h"
+#include "core/entity/entitytemplate.h"
+#include "core/plot/plotthread.h"
 #include "core/project/project.h"
+#include "core/project/projectrecords.h"
+#include "core/writing/writinggoal.h"
 #include "core/writing/writinglog.h"
 
 #include <QtCore/QDir>

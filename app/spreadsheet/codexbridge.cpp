@@ -1,11 +1,12 @@
 #include "app/spreadsheet/codexbridge.h"
 
 #include "app/library/mountedlibraries.h"
-#include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
+#include "core/entity/fieldvaluecommands.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/spreadsheet/spreadsheet.h"
-#include "core/taxonomy/taxonomycommands.h"
+#include "core/taxonomy/taxonomy.h"
 #include "core/undo/compositecommand.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,6 +1,5 @@
 #include "core/entity/entitycommands.h"
 
-#include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QCoreApplication>
@@ -92,13 +91,6 @@ SetEntityTimedValuesCommand::SetEntityTimedValuesCommand(Entity *entity, std::ve
         entity, std::move(values), [](const Entity &o) { return o.timedValues(); },
         [](Entity &o, std::vector<TimedValue> v) { o.setTimedValues(std::move(v)); },
         QCoreApplication::translate("SetEntityTimedValuesCommand", "Set state over time"))
-{ }
-
-SetEntityTemplatesCommand::SetEntityTemplatesCommand(project::Project *project, std::vector<EntityTemplate> templates)
-    : PropertyCommand(
-        project, std::move(templates), [](const project::Project &o) { return o.entityTemplates(); },
-        [](project::Project &o, std::vector<EntityTemplate> v) { o.setEntityTemplates(std::move(v)); },
-        QCoreApplication::translate("SetEntityTemplatesCommand", "Update entity templates"))
 { }
 
 } // namespace iw::core::entity

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/entity/entity.h"
-#include "core/entity/entitytemplate.h"
 #include "core/undo/command.h"
 #include "core/undo/propertycommand.h"
 
@@ -9,9 +8,6 @@
 #include <set>
 #include <vector>
 
-namespace iw::core::project {
-class Project;
-}
 namespace iw::core::taxonomy {
 class Taxonomy;
 }
@@ -20,7 +16,7 @@ namespace iw::core::entity {
 
 // Each command keeps a plain pointer to its target, which must outlive it,
 // remembers the old value on every redo and never fails. Changing one stored
-// property value is taxonomy::SetFieldValueCommand.
+// property value is taxonomy::SetFieldValueCommand (fieldvaluecommands.h).
 
 class SetEntityNameCommand : public undo::PropertyCommand<Entity, QString>
 {
@@ -91,13 +87,6 @@ class SetEntityTimedValuesCommand : public undo::PropertyCommand<Entity, std::ve
 {
 public:
     SetEntityTimedValuesCommand(Entity *entity, std::vector<TimedValue> values);
-};
-
-// Replaces the project's whole list of entity templates.
-class SetEntityTemplatesCommand : public undo::PropertyCommand<project::Project, std::vector<EntityTemplate>>
-{
-public:
-    SetEntityTemplatesCommand(project::Project *project, std::vector<EntityTemplate> templates);
 };
 
 } // namespace iw::core::entity

@@ -1,37 +1,17 @@
 #pragma once
 
 #include "core/content/contentobject.h"
-#include "core/plot/plotthread.h"
 #include "core/undo/propertycommand.h"
 
 #include <vector>
 
-namespace iw::core::project {
-class Project;
-}
-
 namespace iw::core::plot {
-
-// Replaces the project's whole thread list; objects keep the thread ids they
-// are tagged with.
-class SetPlotThreadsCommand : public undo::PropertyCommand<project::Project, std::vector<PlotThread>>
-{
-public:
-    SetPlotThreadsCommand(project::Project *project, std::vector<PlotThread> threads);
-};
 
 // Replaces the thread ids one object is tagged with.
 class SetObjectPlotThreadsCommand : public undo::PropertyCommand<content::ContentObject, std::vector<QString>>
 {
 public:
     SetObjectPlotThreadsCommand(content::ContentObject *object, std::vector<QString> threadIds);
-};
-
-// Replaces the beat sheet: template id and assignments together.
-class SetBeatSheetCommand : public undo::PropertyCommand<project::Project, BeatSheet>
-{
-public:
-    SetBeatSheetCommand(project::Project *project, BeatSheet sheet);
 };
 
 } // namespace iw::core::plot

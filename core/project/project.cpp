@@ -1,14 +1,44 @@
 #include "core/project/project.h"
 
+#include "core/calendar/calendar.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitytemplate.h"
+#include "core/plot/plotthread.h"
+#include "core/project/projectrecords.h"
+#include "core/taxonomy/taxonomy.h"
+#include "core/timeline/timelinerecords.h"
+#include "core/writing/writinggoal.h"
 
 namespace iw::core::project {
 
-Project::Project()
+struct Project::Collections
+{
+    taxonomy::Taxonomy taxonomy;
+    std::vector<SavedSearch> savedSearches;
+    std::vector<entity::EntityTemplate> entityTemplates;
+    std::vector<QString> audiences;
+    std::set<QString> defaultAudiences;
+    std::vector<plot::PlotThread> plotThreads;
+    std::vector<timeline::ContinuityRule> continuityRules;
+    std::vector<timeline::TimelineEra> timelineEras;
+    std::vector<timeline::TimelineMarker> timelineMarkers;
+    std::vector<timeline::TimelineBookmark> timelineBookmarks;
+    plot::BeatSheet beatSheet;
+    std::vector<LibraryMount> libraryMounts;
+    QString propertyMigration;
+    std::map<QDate, int> writingLog;
+    writing::WritingGoal writingGoal;
+    calendar::Calendar calendar;
+    std::vector<calendar::Reckoning> reckonings;
+    timeline::TimelineViewSettings timelineView;
+    std::vector<timeline::TimelineViewPreset> timelineViewPresets;
+};
+
+Project::Project() : m_collections(std::make_unique<Collections>())
 {
     // Lets the store see loops that pass through categories hung under
     // entities when a category is moved.
-    m_taxonomy.setEntityCategoryResolver([this](ContentId id) -> std::optional<foundation::CategoryId> {
+    m_collections->taxonomy.setEntityCategoryResolver([this](ContentId id) -> std::optional<foundation::CategoryId> {
         if (const auto *found = objectAs<entity::Entity>(id))
             return found->categoryId();
         return std::nullopt;
@@ -79,6 +109,196 @@ std::vector<ContentId> Project::pinnedObjectIds() const
             ids.push_back(id);
     }
     return ids;
+}
+
+taxonomy::Taxonomy &Project::taxonomy()
+{
+    return m_collections->taxonomy;
+}
+
+const taxonomy::Taxonomy &Project::taxonomy() const
+{
+    return m_collections->taxonomy;
+}
+
+const std::vector<SavedSearch> &Project::savedSearches() const
+{
+    return m_collections->savedSearches;
+}
+
+void Project::setSavedSearches(std::vector<SavedSearch> searches)
+{
+    m_collections->savedSearches = std::move(searches);
+}
+
+const std::vector<entity::EntityTemplate> &Project::entityTemplates() const
+{
+    return m_collections->entityTemplates;
+}
+
+void Project::setEntityTemplates(std::vector<entity::EntityTemplate> templates)
+{
+    m_collections->entityTemplates = std::move(templates);
+}
+
+const std::vector<QString> &Project::audiences() const
+{
+    return m_collections->audiences;
+}
+
+void Project::setAudiences(std::vector<QString> audiences)
+{
+    m_collections->audiences = std::move(audiences);
+}
+
+const std::set<QString> &Project::defaultAudiences() const
+{
+    return m_collections->defaultAudiences;
+}
+
+void Project::setDefaultAudiences(std::set<QString> audiences)
+{
+    m_collections->defaultAudiences = std::move(audiences);
+}
+
+const std::vector<plot::PlotThread> &Project::plotThreads() const
+{
+    return m_collections->plotThreads;
+}
+
+void Project::setPlotThreads(std::vector<plot::PlotThread> threads)
+{
+    m_collections->plotThreads = std::move(threads);
+}
+
+const std::vector<timeline::ContinuityRule> &Project::continuityRules() const
+{
+    return m_collections->continuityRules;
+}
+
+void Project::setContinuityRules(std::vector<timeline::ContinuityRule> rules)
+{
+    m_collections->continuityRules = std::move(rules);
+}
+
+const std::vector<timeline::TimelineEra> &Project::timelineEras() const
+{
+    return m_collections->timelineEras;
+}
+
+void Project::setTimelineEras(std::vector<timeline::TimelineEra> eras)
+{
+    m_collections->timelineEras = std::move(eras);
+}
+
+const std::vector<timeline::TimelineMarker> &Project::timelineMarkers() const
+{
+    return m_collections->timelineMarkers;
+}
+
+void Project::setTimelineMarkers(std::vector<timeline::TimelineMarker> markers)
+{
+    m_collections->timelineMarkers = std::move(markers);
+}
+
+const std::vector<timeline::TimelineBookmark> &Project::timelineBookmarks() const
+{
+    return m_collections->timelineBookmarks;
+}
+
+void Project::setTimelineBookmarks(std::vector<timeline::TimelineBookmark> bookmarks)
+{
+    m_collections->timelineBookmarks = std::move(bookmarks);
+}
+
+const plot::BeatSheet &Project::beatSheet() const
+{
+    return m_collections->beatSheet;
+}
+
+void Project::setBeatSheet(plot::BeatSheet sheet)
+{
+    m_collections->beatSheet = std::move(sheet);
+}
+
+const std::vector<LibraryMount> &Project::libraryMounts() const
+{
+    return m_collections->libraryMounts;
+}
+
+void Project::setLibraryMounts(std::vector<LibraryMount> mounts)
+{
+    m_collections->libraryMounts = std::move(mounts);
+}
+
+const QString &Project::propertyMigrationAnswer() const
+{
+    return m_collections->propertyMigration;
+}
+
+void Project::setPropertyMigrationAnswer(QString answer)
+{
+    m_collections->propertyMigration = std::move(answer);
+}
+
+std::map<QDate, int> &Project::writingLog()
+{
+    return m_collections->writingLog;
+}
+
+const std::map<QDate, int> &Project::writingLog() const
+{
+    return m_collections->writingLog;
+}
+
+writing::WritingGoal &Project::writingGoal()
+{
+    return m_collections->writingGoal;
+}
+
+const writing::WritingGoal &Project::writingGoal() const
+{
+    return m_collections->writingGoal;
+}
+
+const calendar::Calendar &Project::calendar() const
+{
+    return m_collections->calendar;
+}
+
+void Project::setCalendar(calendar::Calendar calendar)
+{
+    m_collections->calendar = std::move(calendar);
+}
+
+const std::vector<calendar::Reckoning> &Project::reckonings() const
+{
+    return m_collections->reckonings;
+}
+
+void Project::setReckonings(std::vector<calendar::Reckoning> reckonings)
+{
+    m_collections->reckonings = std::move(reckonings);
+}
+
+const timeline::TimelineViewSettings &Project::timelineViewSettings() const
+{
+    return m_collections->timelineView;
+}
+
+void Project::setTimelineViewSettings(timeline::TimelineViewSettings settings)
+{
+    m_collections->timelineView = std::move(settings);
+}
+
+const std::vector<timeline::TimelineViewPreset> &Project::timelineViewPresets() const
+{
+    return m_collections->timelineViewPresets;
+}
+
+void Project::setTimelineViewPresets(std::vector<timeline::TimelineViewPreset> presets)
+{
+    m_collections->timelineViewPresets = std::move(presets);
 }
 
 } // namespace iw::core::project

@@ -1,14 +1,6 @@
 #pragma once
 
-#include "core/calendar/calendar.h"
-#include "core/content/contentobject.h"
-#include "core/entity/entitytemplate.h"
 #include "core/foundation/id.h"
-#include "core/plot/plotthread.h"
-#include "core/project/projectrecords.h"
-#include "core/taxonomy/taxonomy.h"
-#include "core/timeline/timelinerecords.h"
-#include "core/writing/writinggoal.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -18,13 +10,48 @@
 #include <set>
 #include <vector>
 
+// Only declared here: a source that reads or writes one of the project's
+// collections includes that record's own header, so changing a record
+// rebuilds the code that uses it rather than everything that holds a Project.
+namespace iw::core::calendar {
+class Calendar;
+struct Reckoning;
+}
+namespace iw::core::content {
+class ContentObject;
+}
 namespace iw::core::entity {
 class Entity;
+struct EntityTemplate;
+}
+namespace iw::core::plot {
+struct BeatSheet;
+struct PlotThread;
+}
+namespace iw::core::taxonomy {
+struct EffectiveField;
+class Field;
+class Taxonomy;
+}
+namespace iw::core::timeline {
+struct ContinuityRule;
+struct TimelineBookmark;
+struct TimelineEra;
+struct TimelineMarker;
+struct TimelineViewPreset;
+struct TimelineViewSettings;
+}
+namespace iw::core::writing {
+class WritingGoal;
 }
 
 namespace iw::core::project {
 
 using foundation::ContentId;
+
+// In projectrecords.h.
+struct LibraryMount;
+struct SavedSearch;
 
 // The root of one project in memory: owns every content object, the category
 // store and the project-level collections. Plain data: no I/O, no
@@ -59,70 +86,64 @@ public:
     void setPinned(ContentId id, bool pinned);
     std::vector<ContentId> pinnedObjectIds() const;
 
-    taxonomy::Taxonomy &taxonomy() { return m_taxonomy; }
-    const taxonomy::Taxonomy &taxonomy() const { return m_taxonomy; }
+    taxonomy::Taxonomy &taxonomy();
+    const taxonomy::Taxonomy &taxonomy() const;
 
-    const std::vector<SavedSearch> &savedSearches() const { return m_savedSearches; }
-    void setSavedSearches(std::vector<SavedSearch> searches) { m_savedSearches = std::move(searches); }
+    const std::vector<SavedSearch> &savedSearches() const;
+    void setSavedSearches(std::vector<SavedSearch> searches);
 
-    const std::vector<entity::EntityTemplate> &entityTemplates() const { return m_entityTemplates; }
-    void setEntityTemplates(std::vector<entity::EntityTemplate> templates) { m_entityTemplates = std::move(templates); }
+    const std::vector<entity::EntityTemplate> &entityTemplates() const;
+    void setEntityTemplates(std::vector<entity::EntityTemplate> templates);
 
-    const std::vector<QString> &audiences() const { return m_audiences; }
-    void setAudiences(std::vector<QString> audiences) { m_audiences = std::move(audiences); }
+    const std::vector<QString> &audiences() const;
+    void setAudiences(std::vector<QString> audiences);
 
-    const std::set<QString> &defaultAudiences() const { return m_defaultAudiences; }
-    void setDefaultAudiences(std::set<QString> audiences) { m_defaultAudiences = std::move(audiences); }
+    const std::set<QString> &defaultAudiences() const;
+    void setDefaultAudiences(std::set<QString> audiences);
 
-    const std::vector<plot::PlotThread> &plotThreads() const { return m_plotThreads; }
-    void setPlotThreads(std::vector<plot::PlotThread> threads) { m_plotThreads = std::move(threads); }
+    const std::vector<plot::PlotThread> &plotThreads() const;
+    void setPlotThreads(std::vector<plot::PlotThread> threads);
 
-    const std::vector<timeline::ContinuityRule> &continuityRules() const { return m_continuityRules; }
-    void setContinuityRules(std::vector<timeline::ContinuityRule> rules) { m_continuityRules = std::move(rules); }
+    const std::vector<timeline::ContinuityRule> &continuityRules() const;
+    void setContinuityRules(std::vector<timeline::ContinuityRule> rules);
 
-    const std::vector<timeline::TimelineEra> &timelineEras() const { return m_timelineEras; }
-    void setTimelineEras(std::vector<timeline::TimelineEra> eras) { m_timelineEras = std::move(eras); }
+    const std::vector<timeline::TimelineEra> &timelineEras() const;
+    void setTimelineEras(std::vector<timeline::TimelineEra> eras);
 
-    const std::vector<timeline::TimelineMarker> &timelineMarkers() const { return m_timelineMarkers; }
-    void setTimelineMarkers(std::vector<timeline::TimelineMarker> markers) { m_timelineMarkers = std::move(markers); }
+    const std::vector<timeline::TimelineMarker> &timelineMarkers() const;
+    void setTimelineMarkers(std::vector<timeline::TimelineMarker> markers);
 
-    const std::vector<timeline::TimelineBookmark> &timelineBookmarks() const { return m_timelineBookmarks; }
-    void setTimelineBookmarks(std::vector<timeline::TimelineBookmark> bookmarks)
-    {
-        m_timelineBookmarks = std::move(bookmarks);
-    }
+    const std::vector<timeline::TimelineBookmark> &timelineBookmarks() const;
+    void setTimelineBookmarks(std::vector<timeline::TimelineBookmark> bookmarks);
 
-    const plot::BeatSheet &beatSheet() const { return m_beatSheet; }
-    void setBeatSheet(plot::BeatSheet sheet) { m_beatSheet = std::move(sheet); }
+    const plot::BeatSheet &beatSheet() const;
+    void setBeatSheet(plot::BeatSheet sheet);
 
-    const std::vector<LibraryMount> &libraryMounts() const { return m_libraryMounts; }
-    void setLibraryMounts(std::vector<LibraryMount> mounts) { m_libraryMounts = std::move(mounts); }
+    const std::vector<LibraryMount> &libraryMounts() const;
+    void setLibraryMounts(std::vector<LibraryMount> mounts);
 
     // Empty (not answered), "accepted" or "declined".
-    const QString &propertyMigrationAnswer() const { return m_propertyMigration; }
-    void setPropertyMigrationAnswer(QString answer) { m_propertyMigration = std::move(answer); }
+    const QString &propertyMigrationAnswer() const;
+    void setPropertyMigrationAnswer(QString answer);
 
     // Words written per day; changed in place, outside the undo history.
-    std::map<QDate, int> &writingLog() { return m_writingLog; }
-    const std::map<QDate, int> &writingLog() const { return m_writingLog; }
+    std::map<QDate, int> &writingLog();
+    const std::map<QDate, int> &writingLog() const;
 
-    writing::WritingGoal &writingGoal() { return m_writingGoal; }
-    const writing::WritingGoal &writingGoal() const { return m_writingGoal; }
+    writing::WritingGoal &writingGoal();
+    const writing::WritingGoal &writingGoal() const;
 
-    const calendar::Calendar &calendar() const { return m_calendar; }
-    void setCalendar(calendar::Calendar calendar) { m_calendar = std::move(calendar); }
+    const calendar::Calendar &calendar() const;
+    void setCalendar(calendar::Calendar calendar);
 
-    const std::vector<calendar::Reckoning> &reckonings() const { return m_reckonings; }
-    void setReckonings(std::vector<calendar::Reckoning> reckonings) { m_reckonings = std::move(reckonings); }
+    const std::vector<calendar::Reckoning> &reckonings() const;
+    void setReckonings(std::vector<calendar::Reckoning> reckonings);
 
-    const timeline::TimelineViewSettings &timelineViewSettings() const { return m_timelineView; }
-    void setTimelineViewSettings(timeline::TimelineViewSettings settings) { m_timelineView = std::move(settings); }
+    const timeline::TimelineViewSettings &timelineViewSettings() const;
+    void setTimelineViewSettings(timeline::TimelineViewSettings settings);
 
-    const std::vector<timeline::TimelineViewPreset> &timelineViewPresets() const { return m_timelineViewPresets; }
-    void setTimelineViewPresets(std::vector<timeline::TimelineViewPreset> presets)
-    {
-        m_timelineViewPresets = std::move(presets);
-    }
+    const std::vector<timeline::TimelineViewPreset> &timelineViewPresets() const;
+    void setTimelineViewPresets(std::vector<timeline::TimelineViewPreset> presets);
 
     // The properties an entity has, in display order, with the category or
     // entity defining each: its category chain, what that chain inherits from
@@ -134,33 +155,18 @@ public:
     // category under the entity would make the tree loop.
     bool entityInheritsFromCategory(const entity::Entity *entity, foundation::CategoryId category) const;
 
-
     // Typed lookup: null when absent or of another class.
     template <typename T> T *objectAs(ContentId id) const { return dynamic_cast<T *>(object(id)); }
 
 private:
+    // Everything but the objects, defined where it is used so that this header
+    // names its record types without including them.
+    struct Collections;
+
     // Declared first so it is destroyed last.
     std::map<ContentId, std::unique_ptr<content::ContentObject>> m_objects;
-    taxonomy::Taxonomy m_taxonomy;
     std::set<ContentId> m_pinned;
-    std::vector<SavedSearch> m_savedSearches;
-    std::vector<entity::EntityTemplate> m_entityTemplates;
-    std::vector<QString> m_audiences;
-    std::set<QString> m_defaultAudiences;
-    std::vector<plot::PlotThread> m_plotThreads;
-    std::vector<timeline::ContinuityRule> m_continuityRules;
-    std::vector<timeline::TimelineEra> m_timelineEras;
-    std::vector<timeline::TimelineMarker> m_timelineMarkers;
-    std::vector<timeline::TimelineBookmark> m_timelineBookmarks;
-    plot::BeatSheet m_beatSheet;
-    std::vector<LibraryMount> m_libraryMounts;
-    QString m_propertyMigration;
-    std::map<QDate, int> m_writingLog;
-    writing::WritingGoal m_writingGoal;
-    calendar::Calendar m_calendar;
-    std::vector<calendar::Reckoning> m_reckonings;
-    timeline::TimelineViewSettings m_timelineView;
-    std::vector<timeline::TimelineViewPreset> m_timelineViewPresets;
+    std::unique_ptr<Collections> m_collections;
 };
 
 } // namespace iw::core::project

@@ -1,5 +1,6 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <set>
 
@@ -36,14 +37,14 @@ std::vector<EffectiveField> Project::effectiveFieldsWithOrigin(const entity::Ent
         if (!visited.insert(current->id().toString()).second)
             break;
         Level level { current, {} };
-        const Category *category = m_taxonomy.category(current->categoryId());
+        const Category *category = taxonomy().category(current->categoryId());
         while (category) {
             if (!visited.insert(category->id().toString()).second)
                 break;
             level.chain.push_back(category);
             if (category->parentId().isNull())
                 break;
-            category = m_taxonomy.category(category->parentId());
+            category = taxonomy().category(category->parentId());
         }
         std::reverse(level.chain.begin(), level.chain.end());
         levels.push_back(std::move(level));
@@ -93,7 +94,7 @@ bool Project::entityInheritsFromCategory(const entity::Entity *entity, CategoryI
     while (current) {
         if (!visited.insert(current->id().toString()).second)
             return false;
-        const Category *category = m_taxonomy.category(current->categoryId());
+        const Category *category = taxonomy().category(current->categoryId());
         if (!category)
             return false;
         while (true) {
@@ -103,7 +104,7 @@ bool Project::entityInheritsFromCategory(const entity::Entity *entity, CategoryI
                 return false;
             if (category->parentId().isNull())
                 break;
-            category = m_taxonomy.category(category->parentId());
+            category = taxonomy().category(category->parentId());
             if (!category)
                 return false;
         }

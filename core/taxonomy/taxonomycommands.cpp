@@ -1,7 +1,5 @@
 #include "core/taxonomy/taxonomycommands.h"
 
-#include "core/entity/entity.h"
-#include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QCoreApplication>
@@ -92,42 +90,6 @@ void ReparentCategoryCommand::undo()
 QString ReparentCategoryCommand::text() const
 {
     return QCoreApplication::translate("ReparentCategoryCommand", "Move category");
-}
-
-ReparentCategoryToEntityCommand::ReparentCategoryToEntityCommand(
-    project::Project *project, CategoryId id, ContentId entity)
-    : m_project(project), m_id(id), m_entity(entity)
-{ }
-
-void ReparentCategoryToEntityCommand::redo()
-{
-    m_succeeded = false;
-    Category *category = m_project->taxonomy().category(m_id);
-    const auto *entity = m_project->objectAs<entity::Entity>(m_entity);
-    if (!category || !entity)
-        return;
-    if (m_project->entityInheritsFromCategory(entity, m_id))
-        return;
-    m_oldParent = category->parentId();
-    m_oldParentEntity = category->parentEntityId();
-    category->setParentEntityId(m_entity);
-    m_succeeded = true;
-}
-
-void ReparentCategoryToEntityCommand::undo()
-{
-    Category *category = m_project->taxonomy().category(m_id);
-    if (!m_succeeded || !category)
-        return;
-    if (m_oldParentEntity.isNull())
-        category->setParentId(m_oldParent);
-    else
-        category->setParentEntityId(m_oldParentEntity);
-}
-
-QString ReparentCategoryToEntityCommand::text() const
-{
-    return QCoreApplication::translate("ReparentCategoryToEntityCommand", "Move category under entity");
 }
 
 RemoveCategoryCommand::RemoveCategoryCommand(Taxonomy *taxonomy, CategoryId id) : m_taxonomy(taxonomy), m_id(id)
@@ -296,29 +258,6 @@ QString SetCategoryKeyListCommand::text() const
     return m_list == CategoryKeyList::Inherited
         ? QCoreApplication::translate("SetCategoryKeyListCommand", "Set inherited properties")
         : QCoreApplication::translate("SetCategoryKeyListCommand", "Set excluded properties");
-}
-
-SetFieldValueCommand::SetFieldValueCommand(entity::Entity *entity, QString key, QString value)
-    : m_entity(entity), m_key(std::move(key)), m_new(std::move(value))
-{ }
-
-void SetFieldValueCommand::redo()
-{
-    m_old = m_entity->value(m_key);
-    m_entity->setValue(m_key, m_new);
-}
-
-void SetFieldValueCommand::undo()
-{
-    if (m_old)
-        m_entity->setValue(m_key, *m_old);
-    else
-        m_entity->removeValue(m_key);
-}
-
-QString SetFieldValueCommand::text() const
-{
-    return QCoreApplication::translate("SetFieldValueCommand", "Set field value");
 }
 
 } // namespace iw::core::taxonomy

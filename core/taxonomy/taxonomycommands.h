@@ -10,20 +10,12 @@
 #include <optional>
 #include <vector>
 
-namespace iw::core::entity {
-class Entity;
-}
-namespace iw::core::project {
-class Project;
-}
-
 namespace iw::core::taxonomy {
 
 class Taxonomy;
 
 // The commands of the category tree and its field definitions. Each keeps a
-// plain pointer to its target (the taxonomy, the project or an entity), which
-// must outlive it, and finds its category by id on every redo and undo: when
+// plain pointer to the taxonomy, which must outlive it, and finds its category by id on every redo and undo: when
 // the category is gone both do nothing. Old state is captured on every redo.
 // None of them reports an error; a refused change leaves the model as it was
 // and the matching undo changes nothing either.
@@ -87,30 +79,6 @@ private:
     CategoryId m_oldParent;
     ContentId m_oldParentEntity;
     std::vector<QString> m_oldInheritedKeys;
-    bool m_succeeded = false;
-};
-
-// Hangs a category under an entity. Refused (succeeded() false, nothing
-// changed) when the category or entity is missing or when the entity inherits
-// from the category, which would make the tree loop. To tell the writer why
-// nothing happened: construct, call redo() directly, read succeeded(); when
-// true, undo() and push the command, otherwise discard it.
-class ReparentCategoryToEntityCommand : public undo::Command
-{
-public:
-    ReparentCategoryToEntityCommand(project::Project *project, CategoryId id, ContentId entity);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-    bool succeeded() const { return m_succeeded; }
-
-private:
-    project::Project *m_project;
-    CategoryId m_id;
-    ContentId m_entity;
-    CategoryId m_oldParent;
-    ContentId m_oldParentEntity;
     bool m_succeeded = false;
 };
 
@@ -206,23 +174,6 @@ private:
     std::vector<QString> m_new;
     std::vector<QString> m_old;
     bool m_applied = false;
-};
-
-// Stores one property value of an entity; undo removes the key again when the
-// entity had no value for it.
-class SetFieldValueCommand : public undo::Command
-{
-public:
-    SetFieldValueCommand(entity::Entity *entity, QString key, QString value);
-    void redo() override;
-    void undo() override;
-    QString text() const override;
-
-private:
-    entity::Entity *m_entity;
-    QString m_key;
-    QString m_new;
-    std::optional<QString> m_old;
 };
 
 } // namespace iw::core::taxonomy

@@ -6,6 +6,7 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,12 @@
 #include "app/persistence/objectformats.h"
 #include "app/persistence/projectfile.h"
 #include "app/persistence/projectfolder.h"
+#include "core/entity/entitytemplate.h"
+#include "core/plot/plotthread.h"
 #include "core/project/project.h"
+#include "core/project/projectrecords.h"
 #include "core/timeline/timelinefixture.h"
+#include "core/writing/writinggoal.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

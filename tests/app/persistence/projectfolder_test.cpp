@@ -5,7 +5,11 @@
 #include "app/persistence/opaqueobject.h"
 #include "app/persistence/projectfile.h"
 #include "app/persistence/projectfolder.h"
+#include "core/calendar/calendar.h"
+#include "core/plot/plotthread.h"
 #include "core/project/project.h"
+#include "core/taxonomy/taxonomy.h"
+#include "core/writing/writinggoal.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

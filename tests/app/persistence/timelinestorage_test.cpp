@@ -1,12 +1,12 @@
 #include "app/persistence/objectformats.h"
 #include "app/persistence/projectfolder.h"
 
-#include "core/calendar/calendarcommands.h"
 #include "core/calendar/qstringprinter.h"
+#include "core/project/calendarcommands.h"
 #include "core/project/project.h"
+#include "core/project/timelinerecordcommands.h"
 #include "core/timeline/timelinecommands.h"
 #include "core/timeline/timelinefixture.h"
-#include "core/timeline/timelinerecordcommands.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QDir>

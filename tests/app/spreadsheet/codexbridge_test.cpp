@@ -4,6 +4,7 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/spreadsheet/spreadsheet.h"
+#include "core/taxonomy/taxonomy.h"
 #include "core/undo/command.h"
 #include "core/undo/compositecommand.h"
 #include "core/undo/undostack.h"

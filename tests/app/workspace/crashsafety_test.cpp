@@ -2,6 +2,7 @@
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "support/appfixture.h"
 

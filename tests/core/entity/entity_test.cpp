@@ -1,5 +1,6 @@
 #include "core/entity/entity.h"
 #include "core/entity/entitycommands.h"
+#include "core/project/entitycommands.h"
 #include "core/taxonomy/codexfixture.h"
 
 #include <gtest/gtest.h>

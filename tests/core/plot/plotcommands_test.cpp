@@ -1,7 +1,8 @@
 #include "core/plot/plotcommands.h"
+#include "core/project/plotcommands.h"
 #include "core/project/project.h"
+#include "core/project/writingcommands.h"
 #include "core/undo/undostack.h"
-#include "core/writing/writingcommands.h"
 
 #include <gtest/gtest.h>
 

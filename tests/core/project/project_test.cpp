@@ -1,4 +1,5 @@
 #include "core/content/objectcommands.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/project/projectcommands.h"
 #include "core/undo/undostack.h"

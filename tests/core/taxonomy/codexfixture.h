@@ -5,6 +5,7 @@
 // compare the whole affected state before and after.
 
 #include "core/entity/entity.h"
+#include "core/entity/entitytemplate.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/command.h"

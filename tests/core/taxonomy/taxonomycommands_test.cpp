@@ -1,4 +1,6 @@
 #include "core/entity/entitycommands.h"
+#include "core/entity/fieldvaluecommands.h"
+#include "core/project/taxonomycommands.h"
 #include "core/taxonomy/codexfixture.h"
 #include "core/taxonomy/taxonomycommands.h"
 

@@ -1,5 +1,5 @@
+#include "core/project/timelinerecordcommands.h"
 #include "core/timeline/timelinecommands.h"
-#include "core/timeline/timelinerecordcommands.h"
 
 #include "core/timeline/commandtable.h"
 

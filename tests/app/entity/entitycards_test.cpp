@@ -1,10 +1,11 @@
-#include "app/document/entitycards.h"
+#include "app/entity/entitycards.h"
 #include "app/library/mountedlibraries.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/media/media.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

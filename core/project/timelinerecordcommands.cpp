@@ -1,4 +1,4 @@
-#include "core/timeline/timelinerecordcommands.h"
+#include "core/project/timelinerecordcommands.h"
 
 #include "core/project/project.h"
 

@@ -1,4 +1,4 @@
-#include "core/calendar/calendarcommands.h"
+#include "core/project/calendarcommands.h"
 
 #include "core/project/project.h"
 

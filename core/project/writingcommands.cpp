@@ -1,4 +1,4 @@
-#include "core/writing/writingcommands.h"
+#include "core/project/writingcommands.h"
 
 #include "core/project/project.h"
 

@@ -1,0 +1,360 @@
+#include "app/document/documenttreemodel.h"
+
+#include "app/document/plaintext.h"
+#include "core/document/document.h"
+#include "core/project/project.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QSet>
+
+#include <algorithm>
+
+namespace iw::app::document {
+
+using core::document::Document;
+using core::foundation::ContentId;
+
+namespace {
+
+constexpr int treeColumnCount = 4;
+
+// Tree order among siblings: sort index, then title (UTF-16 code units,
+// case-sensitive), then the id's text form; the same total order as
+// childDocuments, which lists one parent by scanning the whole project.
+bool treeSiblingBefore(const Document *a, const Document *b)
+{
+    if (a->sortOrder() != b->sortOrder())
+        return a->sortOrder() < b->sortOrder();
+    if (a->title() != b->title())
+        return a->title() < b->title();
+    return a->id().toString() < b->id().toString();
+}
+
+} // namespace
+
+QString DocumentTreeModel::mimeType()
+{
+    return u"application/x-inkwarden-document-id"_qs;
+}
+
+DocumentTreeModel::DocumentTreeModel(QObject *parent) : QAbstractItemModel(parent) { }
+
+DocumentTreeModel::~DocumentTreeModel() = default;
+
+void DocumentTreeModel::setProject(core::project::Project *project)
+{
+    beginResetModel();
+    m_project = project;
+    rebuild();
+    endResetModel();
+}
+
+void DocumentTreeModel::setAudience(const QString &audience)
+{
+    beginResetModel();
+    m_audience = audience;
+    rebuild();
+    endResetModel();
+}
+
+void DocumentTreeModel::reload()
+{
+    beginResetModel();
+    rebuild();
+    endResetModel();
+}
+
+void DocumentTreeModel::rebuild()
+{
+    m_nodes.clear();
+    m_topLevel.clear();
+    m_nodeOf.clear();
+    m_nodeOfPointer.clear();
+    if (!m_project)
+        return;
+
+    // Every document once, grouped under its parent id in tree order.
+    QHash<ContentId, std::vector<const Document *>> childrenById;
+    QHash<ContentId, const Document *> documents;
+    std::vector<const Document *> inIdOrder;
+    for (const auto &[id, object] : m_project->objects()) {
+        const auto *document = dynamic_cast<const Document *>(object.get());
+        if (!document)
+            continue;
+        documents.insert(id, document);
+        inIdOrder.push_back(document);
+        childrenById[document->parentId()].push_back(document);
+    }
+    for (auto &siblings : childrenById)
+        std::sort(siblings.begin(), siblings.end(), treeSiblingBefore);
+    m_nodes.reserve(inIdOrder.size());
+
+    // Places a document and everything below it that is not placed yet. A
+    // hidden document is placed without a row, and so is all below it: it
+    // must not resurface at the top level as if it were unreachable.
+    QSet<const Document *> placed;
+    placed.reserve(qsizetype(inIdOrder.size()));
+    struct Pending
+    {
+        const Document *document;
+        int parentNode;
+        bool hidden;
+    };
+    std::vector<Pending> stack;
+    const auto placeSubtree = [&](const Document *root) {
+        stack.push_back({ root, -1, false });
+        while (!stack.empty()) {
+            const Pending next = stack.back();
+            stack.pop_back();
+            if (placed.contains(next.document))
+                continue; // the way back into a cycle
+            placed.insert(next.document);
+            const bool hidden
+                = next.hidden || (!m_audience.isEmpty() && !next.document->isVisibleTo(m_audience));
+            int nodeNumber = -1;
+            if (!hidden) {
+                nodeNumber = int(m_nodes.size());
+                std::vector<int> &siblings = next.parentNode < 0 ? m_topLevel : m_nodes[next.parentNode].children;
+                Node node;
+                node.id = next.document->id();
+                node.document = next.document;
+                node.parent = next.parentNode;
+                node.row = int(siblings.size());
+                siblings.push_back(nodeNumber);
+                m_nodes.push_back(std::move(node));
+                m_nodeOf.insert(next.document->id(), nodeNumber);
+                m_nodeOfPointer.insert(next.document, nodeNumber);
+            }
+            const auto children = childrenById.constFind(next.document->id());
+            if (children == childrenById.constEnd())
+                continue;
+            // Reversed onto the stack so the first child comes off first.
+            for (auto child = children->rbegin(); child != children->rend(); ++child)
+                stack.push_back({ *child, nodeNumber, hidden });
+        }
+    };
+
+    for (const Document *root : childrenById.value(ContentId()))
+        placeSubtree(root);
+
+    // What the walk did not reach hangs below a parent id that names no
+    // document, or below a cycle. Each such branch gets one root: the
+    // topmost document of a broken chain, or the lowest id of a cycle.
+    QHash<const Document *, const Document *> rootOf;
+    std::vector<const Document *> extraRoots;
+    for (const Document *document : inIdOrder) {
+        if (placed.contains(document) || rootOf.contains(document))
+            continue;
+        std::vector<const Document *> chain { document };
+        QSet<const Document *> onChain { document };
+        const Document *root = nullptr;
+        for (;;) {
+            const Document *parent = documents.value(chain.back()->parentId());
+            if (!parent) {
+                root = chain.back();
+                break;
+            }
+            if (const auto known = rootOf.constFind(parent); known != rootOf.constEnd()) {
+                root = *known;
+                break;
+            }
+            if (onChain.contains(parent)) {
+                // The cycle is the part of the chain from parent onwards.
+                root = parent;
+                for (auto member = std::find(chain.begin(), chain.end(), parent); member != chain.end(); ++member) {
+                    if ((*member)->id() < root->id())
+                        root = *member;
+                }
+                break;
+            }
+            chain.push_back(parent);
+            onChain.insert(parent);
+        }
+        if (!rootOf.contains(root))
+            extraRoots.push_back(root);
+        for (const Document *member : chain)
+            rootOf.insert(member, root);
+        rootOf.insert(root, root);
+    }
+    std::sort(extraRoots.begin(), extraRoots.end(),
+              [](const Document *a, const Document *b) { return a->id() < b->id(); });
+    for (const Document *root : extraRoots)
+        placeSubtree(root);
+}
+
+const DocumentTreeModel::Node *DocumentTreeModel::nodeAt(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    const int number = m_nodeOfPointer.value(index.internalPointer(), -1);
+    return number < 0 ? nullptr : &m_nodes[size_t(number)];
+}
+
+const std::vector<int> &DocumentTreeModel::childrenOf(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return m_topLevel;
+    if (parent.column() != 0)
+        return m_noChildren;
+    const Node *node = nodeAt(parent);
+    return node ? node->children : m_noChildren;
+}
+
+const Document *DocumentTreeModel::liveDocument(const Node &node) const
+{
+    // The document is read through the project, so a document deleted before
+    // the owner's reload shows nothing instead of freed memory.
+    const auto *document = m_project ? m_project->objectAs<Document>(node.id) : nullptr;
+    return document == node.document ? document : nullptr;
+}
+
+ContentId DocumentTreeModel::documentId(const QModelIndex &index) const
+{
+    const Node *node = nodeAt(index);
+    return node ? node->id : ContentId();
+}
+
+QModelIndex DocumentTreeModel::indexOf(ContentId id) const
+{
+    if (id.isNull())
+        return {};
+    const int number = m_nodeOf.value(id, -1);
+    if (number < 0)
+        return {};
+    const Node &node = m_nodes[size_t(number)];
+    return createIndex(node.row, 0, const_cast<Document *>(node.document));
+}
+
+void DocumentTreeModel::refreshDocument(ContentId id)
+{
+    const QModelIndex first = indexOf(id);
+    if (!first.isValid())
+        return;
+    m_nodes[size_t(m_nodeOf.value(id))].words = -1;
+    Q_EMIT dataChanged(first, first.siblingAtColumn(treeColumnCount - 1), {});
+}
+
+QModelIndex DocumentTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (!m_project || row < 0 || column < 0 || column >= treeColumnCount)
+        return {};
+    const std::vector<int> &children = childrenOf(parent);
+    if (size_t(row) >= children.size())
+        return {};
+    return createIndex(row, column, const_cast<Document *>(m_nodes[size_t(children[size_t(row)])].document));
+}
+
+QModelIndex DocumentTreeModel::parent(const QModelIndex &index) const
+{
+    const Node *node = nodeAt(index);
+    if (!node || node->parent < 0)
+        return {};
+    const Node &parentNode = m_nodes[size_t(node->parent)];
+    return createIndex(parentNode.row, 0, const_cast<Document *>(parentNode.document));
+}
+
+int DocumentTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (!m_project)
+        return 0;
+    return int(childrenOf(parent).size());
+}
+
+int DocumentTreeModel::columnCount(const QModelIndex &) const
+{
+    return treeColumnCount;
+}
+
+QVariant DocumentTreeModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const Node *node = nodeAt(index);
+    const Document *document = node ? liveDocument(*node) : nullptr;
+    if (!document)
+        return {};
+    if (role == Qt::ToolTipRole) {
+        if (document->isLocked())
+            return tr("Locked. It can be read and moved, but not changed or deleted, until you unlock it.");
+        return {};
+    }
+    switch (index.column()) {
+    case 0:
+        return document->isLocked() ? tr("%1  [locked]").arg(document->title()) : document->title();
+    case 1:
+        return document->status();
+    case 2:
+        if (node->words < 0)
+            node->words = core::document::countWords(documentRenderedText(*document));
+        return node->words;
+    case 3:
+        return document->synopsis();
+    default:
+        return {};
+    }
+}
+
+QVariant DocumentTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractItemModel::headerData(section, orientation, role);
+    switch (section) {
+    case 0:
+        return tr("Title");
+    case 1:
+        return tr("Status");
+    case 2:
+        return tr("Words");
+    case 3:
+        return tr("Synopsis");
+    default:
+        return {};
+    }
+}
+
+QStringList DocumentTreeModel::mimeTypes() const
+{
+    return { mimeType() };
+}
+
+QMimeData *DocumentTreeModel::mimeData(const QModelIndexList &indexes) const
+{
+    for (const QModelIndex &index : indexes) {
+        const ContentId id = documentId(index);
+        if (id.isNull())
+            continue;
+        auto *data = new QMimeData;
+        data->setData(mimeType(), id.toString().toUtf8());
+        return data;
+    }
+    return nullptr;
+}
+
+bool DocumentTreeModel::dropMimeData(
+    const QMimeData *data, Qt::DropAction action, int row, int, const QModelIndex &parent)
+{
+    if (action == Qt::IgnoreAction)
+        return true;
+    if (!data || !data->hasFormat(mimeType()))
+        return false;
+    const ContentId dropped = ContentId::fromString(QString::fromUtf8(data->data(mimeType())));
+    if (dropped.isNull())
+        return false;
+    Q_EMIT moveRequested(dropped, documentId(parent), row);
+    return false;
+}
+
+Qt::DropActions DocumentTreeModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+Qt::ItemFlags DocumentTreeModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractItemModel::flags(index) | Qt::ItemIsDropEnabled;
+    if (index.isValid() && index.column() == 0)
+        result |= Qt::ItemIsDragEnabled;
+    return result;
+}
+
+} // namespace iw::app::document

@@ -1,0 +1,209 @@
+#include "app/content/objectsearch.h"
+
+#include "app/library/mountedlibraries.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
+#include "core/map/map.h"
+#include "core/project/project.h"
+#include "support/appfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using iw::app::content::ObjectSearch;
+using iw::app::content::ObjectSearchHit;
+using iw::app::content::ObjectSearchScope;
+using iw::app::content::searchableText;
+using iw::app::library::MountedLibraries;
+using iw::app::library::MountedLibrary;
+using iw::core::document::BodyFormat;
+using iw::core::document::Document;
+using iw::core::document::DocumentKind;
+using iw::core::entity::Entity;
+using iw::core::foundation::CategoryId;
+using iw::core::foundation::ContentId;
+using iw::core::project::Project;
+
+namespace {
+
+Document *searchAddDocument(Project &project, const QString &title, const QString &body,
+                            BodyFormat format = BodyFormat::markdown)
+{
+    auto document = std::make_unique<Document>(ContentId::create(), DocumentKind::prose, title);
+    document->setBody(body);
+    document->setBodyFormat(format);
+    return static_cast<Document *>(project.addObject(std::move(document)));
+}
+
+Entity *searchAddEntity(Project &project, const QString &name, std::set<QString> aliases = {},
+                        std::map<QString, QString> values = {}, ContentId id = ContentId::create())
+{
+    auto entity = std::make_unique<Entity>(id, CategoryId(), name);
+    entity->setAliases(std::move(aliases));
+    for (auto &[key, value] : values)
+        entity->setValue(key, value);
+    return static_cast<Entity *>(project.addObject(std::move(entity)));
+}
+
+// name:score pairs in hit order, so a failure shows the whole ranking.
+QStringList searchRanking(const std::vector<ObjectSearchHit> &hits)
+{
+    QStringList result;
+    for (const auto &hit : hits)
+        result.append(hit.name + u':' + QString::number(hit.score));
+    return result;
+}
+
+} // namespace
+
+TEST(ObjectSearch, ScoresTheWorkedExample)
+{
+    Project project;
+    searchAddEntity(project, u"Red Fox"_qs);
+    searchAddDocument(project, u"Foxes"_qs, u"The red one ran."_qs);
+    searchAddDocument(project, u"Hounds"_qs, u"Nothing red here."_qs);
+    ObjectSearch search(&project, nullptr);
+    EXPECT_FALSE(search.isBuilt());
+    const auto hits = search.search(u"  Red FOX "_qs, ObjectSearchScope::All);
+    EXPECT_TRUE(search.isBuilt());
+    EXPECT_EQ(searchRanking(hits), (QStringList { u"Red Fox:45"_qs, u"Foxes:11"_qs }));
+}
+
+TEST(ObjectSearch, MatchingScopesAndTies)
+{
+    Project project;
+    searchAddEntity(project, u"alder"_qs);
+    searchAddEntity(project, u"Alder"_qs);
+    searchAddEntity(project, u"Corwin"_qs, { u"The Grey"_qs }, { { u"home"_qs, u"Amber"_qs } });
+    searchAddDocument(project, u"Amber road"_qs, u"Corwin walks."_qs);
+    searchAddEntity(project, u"Fox"_qs);
+    searchAddDocument(project, u"Fox hunt"_qs, u"No hounds."_qs);
+
+    struct SearchCase
+    {
+        const char *name;
+        QString query;
+        int scope;
+        QStringList expected;
+    };
+    const SearchCase cases[] = {
+        { "spaces only", u"   "_qs, 0, {} },
+        { "empty", QString(), 0, {} },
+        { "upper case finds lower case", u"FOX"_qs, 0, { u"Fox:35"_qs, u"Fox hunt:35"_qs } },
+        { "a second term found nowhere excludes", u"fox zebra"_qs, 0, {} },
+        { "every term must occur", u"fox hounds"_qs, 0, { u"Fox hunt:11"_qs } },
+        { "tie broken by name, case-sensitively", u"alder"_qs, 0, { u"Alder:35"_qs, u"alder:35"_qs } },
+        { "entities scope drops documents", u"fox"_qs, 2, { u"Fox:35"_qs } },
+        { "documents scope drops entities", u"fox"_qs, 1, { u"Fox hunt:35"_qs } },
+        { "unknown scope filters nothing", u"fox"_qs, 7, { u"Fox:35"_qs, u"Fox hunt:35"_qs } },
+        { "found by an alias", u"grey"_qs, 0, { u"Corwin:1"_qs } },
+        { "found by a property value", u"amber"_qs, 0, { u"Amber road:35"_qs, u"Corwin:1"_qs } },
+        { "name beats text", u"corwin"_qs, 0, { u"Corwin:35"_qs, u"Amber road:1"_qs } },
+        { "name prefix of the whole query only", u"road amber"_qs, 0, { u"Amber road:20"_qs } },
+    };
+    ObjectSearch search(&project, nullptr);
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(searchRanking(search.search(row.query, static_cast<ObjectSearchScope>(row.scope))), row.expected);
+    }
+}
+
+TEST(ObjectSearch, SnippetsAroundTheFirstTerm)
+{
+    struct SnippetCase
+    {
+        const char *name;
+        QString body;
+        QString query;
+        QString expected;
+    };
+    const QString hundred = QString(100, u'x');
+    const SnippetCase cases[] = {
+        { "term at position 5 starts at the beginning", u"abcd needle and more"_qs, u"needle"_qs,
+          u"abcd needle and more"_qs },
+        { "term at position 100 starts at 80", hundred + u"needle"_qs, u"needle"_qs,
+          QString(20, u'x') + u"needle"_qs },
+        { "term at position 20 starts at the beginning", QString(20, u'y') + u"needle"_qs, u"needle"_qs,
+          QString(20, u'y') + u"needle"_qs },
+        { "eighty characters, white space simplified", u"  lead\n\n  needle "_qs + QString(100, u'z'), u"needle"_qs,
+          u"lead needle "_qs + QString(63, u'z') },
+        { "first term not in the text starts at 0", u"some body text"_qs, u"probe body"_qs, u"some body text"_qs },
+        // A capital dotted I lower-cases to two code units; the snippet must
+        // still start 20 characters before the term.
+        { "positions survive case folding", QString(30, QChar(0x130)) + u"Needle"_qs, u"needle"_qs,
+          QString(20, QChar(0x130)) + u"Needle"_qs },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        Project project;
+        searchAddDocument(project, u"probe"_qs, row.body);
+        ObjectSearch search(&project, nullptr);
+        const auto hits = search.search(row.query, ObjectSearchScope::All);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits.front().snippet, row.expected);
+    }
+    Project project;
+    searchAddEntity(project, u"Lonely"_qs);
+    ObjectSearch search(&project, nullptr);
+    const auto hits = search.search(u"lonely"_qs, ObjectSearchScope::All);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(hits.front().snippet.isEmpty());
+}
+
+TEST(ObjectSearch, SearchableTextByKind)
+{
+    iw::test::ensureApplication();
+    Project project;
+    const Entity *entity = searchAddEntity(project, u"Ærin"_qs, { u"Zed"_qs, u"Ace"_qs },
+                                           { { u"b"_qs, u"second"_qs }, { u"a"_qs, u"first"_qs } });
+    EXPECT_EQ(searchableText(*entity), u"first second Ace Zed"_qs);
+    const Document *markdown = searchAddDocument(project, u"M"_qs, u"Some *emphasis* here"_qs);
+    EXPECT_EQ(searchableText(*markdown), u"Some *emphasis* here"_qs);
+    const Document *html = searchAddDocument(
+        project, u"H"_qs, u"<!DOCTYPE html><html><body><p>Legacy <b>bold</b> words</p></body></html>"_qs,
+        BodyFormat::html);
+    EXPECT_TRUE(searchableText(*html).contains(u"Legacy bold words"_qs)) << searchableText(*html).toStdString();
+    auto map = std::make_unique<iw::core::map::Map>(ContentId::create(), u"Atlas"_qs);
+    EXPECT_TRUE(searchableText(*map).isEmpty());
+    project.addObject(std::move(map));
+
+    ObjectSearch search(&project, nullptr);
+    // Other kinds are found by their display name; HTML markup is not text.
+    EXPECT_EQ(searchRanking(search.search(u"atlas"_qs, ObjectSearchScope::All)), (QStringList { u"Atlas:35"_qs }));
+    EXPECT_TRUE(search.search(u"doctype"_qs, ObjectSearchScope::All).empty());
+    EXPECT_EQ(searchRanking(search.search(u"ærin"_qs, ObjectSearchScope::All)), (QStringList { u"Ærin:35"_qs }));
+}
+
+TEST(ObjectSearch, LibrariesAndSnapshot)
+{
+    Project project;
+    const ContentId shared = ContentId::create();
+    searchAddEntity(project, u"Mira of the host"_qs, {}, {}, shared);
+
+    MountedLibraries libraries;
+    MountedLibrary library;
+    library.project = std::make_unique<Project>();
+    searchAddEntity(*library.project, u"Mira of the library"_qs, {}, {}, shared);
+    searchAddEntity(*library.project, u"Miranda"_qs);
+    libraries.libraries().push_back(std::move(library));
+
+    ObjectSearch withLibraries(&project, &libraries);
+    // The host shadows the library's object of the same id, which is indexed once.
+    EXPECT_EQ(searchRanking(withLibraries.search(u"mira"_qs, ObjectSearchScope::All)),
+              (QStringList { u"Mira of the host:35"_qs, u"Miranda:35"_qs }));
+    EXPECT_EQ(withLibraries.index().size(), 2u);
+
+    ObjectSearch projectOnly(&project, nullptr);
+    EXPECT_EQ(searchRanking(projectOnly.search(u"mira"_qs, ObjectSearchScope::All)),
+              (QStringList { u"Mira of the host:35"_qs }));
+
+    // The index is the state at the first search.
+    searchAddEntity(project, u"Mirabel"_qs);
+    EXPECT_EQ(projectOnly.search(u"mirabel"_qs, ObjectSearchScope::All).size(), 0u);
+    ObjectSearch fresh(&project, nullptr);
+    EXPECT_EQ(fresh.search(u"mirabel"_qs, ObjectSearchScope::All).size(), 1u);
+
+    ObjectSearch noProject(nullptr, nullptr);
+    EXPECT_TRUE(noProject.search(u"mira"_qs, ObjectSearchScope::All).empty());
+}

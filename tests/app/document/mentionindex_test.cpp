@@ -1,0 +1,325 @@
+#include "app/document/backlinkindex.h"
+#include "app/document/mentionindex.h"
+#include "app/document/printers.h"
+#include "app/library/mountedlibraries.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "core/taxonomy/field.h"
+
+#include <QtCore/QSet>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <tuple>
+
+using namespace iw::app::document;
+using iw::core::document::BodyFormat;
+using iw::core::document::Document;
+using iw::core::document::DocumentKind;
+using iw::core::entity::Entity;
+using iw::core::foundation::CategoryId;
+using iw::core::foundation::ContentId;
+using iw::core::project::Project;
+
+namespace {
+
+// Ids in a fixed order: mentionId(1) < mentionId(2) < ...
+ContentId mentionId(int n)
+{
+    return ContentId(QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))));
+}
+
+Entity *addMentionEntity(Project &project, ContentId id, const QString &name, std::set<QString> aliases = {})
+{
+    auto entity = std::make_unique<Entity>(id, CategoryId(), name);
+    entity->setAliases(std::move(aliases));
+    return static_cast<Entity *>(project.addObject(std::move(entity)));
+}
+
+Document *addMentionDocument(Project &project, ContentId id, const QString &body)
+{
+    auto document = std::make_unique<Document>(id, DocumentKind::prose, QStringLiteral("Scene"));
+    document->setBody(body);
+    return static_cast<Document *>(project.addObject(std::move(document)));
+}
+
+// Each mention as "text@start=entity number", for readable comparisons.
+QStringList describeMentions(const std::vector<Mention> &mentions, QStringView text)
+{
+    QStringList out;
+    for (const Mention &m : mentions) {
+        out << QStringLiteral("%1@%2=%3").arg(text.mid(m.start, m.length).toString()).arg(m.start).arg(
+            m.entityId.uuid().toString(QUuid::WithoutBraces).right(12).toInt());
+    }
+    return out;
+}
+
+iw::app::library::MountedLibraries librariesWith(std::unique_ptr<Project> library)
+{
+    iw::app::library::MountedLibraries libraries;
+    iw::app::library::MountedLibrary mounted;
+    mounted.project = std::move(library);
+    mounted.folder = QStringLiteral("/nonexistent/library");
+    libraries.libraries().push_back(std::move(mounted));
+    return libraries;
+}
+
+TEST(MentionIndex, NamesAliasesCaseAndWholeWords)
+{
+    Project project;
+    addMentionEntity(project, mentionId(1), QStringLiteral("Anna"));
+    addMentionEntity(project, mentionId(2), QStringLiteral("Anna Maria"));
+    addMentionEntity(project, mentionId(3), QStringLiteral("Scarlet"), {QStringLiteral("Red"), QString()});
+    addMentionEntity(project, mentionId(4), QStringLiteral("Red"));
+    addMentionEntity(project, mentionId(5), QStringLiteral("Twin"));
+    addMentionEntity(project, mentionId(6), QStringLiteral("twin"));
+    addMentionEntity(project, mentionId(7), QStringLiteral("Anaïs"));
+    addMentionEntity(project, mentionId(8), QStringLiteral("Ærin"));
+    addMentionEntity(project, mentionId(9), QString(), {QStringLiteral("Ghost")});
+    addMentionDocument(project, mentionId(10), QStringLiteral("Anna Maria"));
+    const MentionIndex index(project);
+
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"longer name wins", QStringLiteral("Anna Maria waved."), {QStringLiteral("Anna Maria@0=2")}},
+        {"shorter name alone", QStringLiteral("Anna Marian"), {QStringLiteral("Anna@0=1")}},
+        {"whole words only", QStringLiteral("Annabel and xAnna and Anna_b"), {}},
+        {"any case", QStringLiteral("ANNA, anna maria."), {QStringLiteral("ANNA@0=1"), QStringLiteral("anna maria@6=2")}},
+        {"name before alias", QStringLiteral("Red"), {QStringLiteral("Red@0=4")}},
+        {"alias of its own", QStringLiteral("Scarlet"), {QStringLiteral("Scarlet@0=3")}},
+        {"equal names go to the lower id", QStringLiteral("TWIN"), {QStringLiteral("TWIN@0=5")}},
+        {"non-ASCII whole words",
+         QStringLiteral("Anaïs met ærin; ANAÏS."),
+         {QStringLiteral("Anaïs@0=7"), QStringLiteral("ærin@10=8"), QStringLiteral("ANAÏS@16=7")}},
+        {"non-ASCII letters join words", QStringLiteral("Anaïsé Ærinø éAnna"), {}},
+        {"nameless entity is not indexed", QStringLiteral("Ghost"), {}},
+        {"documents are not names", QStringLiteral("Scene"), {}},
+        {"empty text", QString(), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describeMentions(index.findMentions(c.text), c.text), c.expected);
+    }
+}
+
+TEST(MentionIndex, ProjectBeatsLibraryAndRebuildFollowsChanges)
+{
+    Project project;
+    auto library = std::make_unique<Project>();
+    // The library's entities have lower ids, so only the rank can let the
+    // project win.
+    addMentionEntity(*library, mentionId(1), QStringLiteral("Mara"));
+    addMentionEntity(*library, mentionId(2), QStringLiteral("Castle"), {QStringLiteral("Keep")});
+    addMentionEntity(*library, mentionId(3), QStringLiteral("Elsewhere"));
+    addMentionEntity(project, mentionId(5), QStringLiteral("mara"));
+    addMentionEntity(project, mentionId(6), QStringLiteral("Tower"), {QStringLiteral("Castle")});
+    iw::app::library::MountedLibraries libraries = librariesWith(std::move(library));
+
+    const QString text = QStringLiteral("Mara saw the Castle and the Keep, then Elsewhere.");
+    const MentionIndex withLibraries(project, &libraries);
+    EXPECT_EQ(describeMentions(withLibraries.findMentions(text), text),
+              (QStringList{QStringLiteral("Mara@0=5"), QStringLiteral("Castle@13=6"), QStringLiteral("Keep@28=2"),
+                           QStringLiteral("Elsewhere@39=3")}));
+
+    MentionIndex projectOnly(project);
+    EXPECT_EQ(describeMentions(projectOnly.findMentions(text), text),
+              (QStringList{QStringLiteral("Mara@0=5"), QStringLiteral("Castle@13=6")}));
+
+    // A snapshot until rebuilt.
+    static_cast<Entity *>(project.object(mentionId(5)))->setName(QStringLiteral("Tamsin"));
+    EXPECT_EQ(projectOnly.findMentions(text).size(), 2u);
+    projectOnly.rebuild();
+    EXPECT_EQ(describeMentions(projectOnly.findMentions(text), text), QStringList{QStringLiteral("Castle@13=6")});
+}
+
+// Every name and alias searched on its own through the whole text, the way a
+// reader with a list would do it; then the leftmost, longest occurrence wins
+// and the owner is the entity with the best rank, then the lowest id.
+std::vector<Mention> referenceMentions(const Project &project, const QString &text)
+{
+    struct Candidate
+    {
+        qsizetype start;
+        qsizetype length;
+        int rank;
+        ContentId id;
+    };
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    const QString foldedText = text.toCaseFolded();
+    std::vector<Candidate> candidates;
+    const auto scanName = [&](const QString &name, int rank, ContentId id) {
+        const QString folded = name.toCaseFolded();
+        for (qsizetype at = foldedText.indexOf(folded); at >= 0; at = foldedText.indexOf(folded, at + 1)) {
+            const qsizetype end = at + folded.size();
+            if ((at > 0 && isWordChar(text[at - 1])) || (end < text.size() && isWordChar(text[end])))
+                continue;
+            candidates.push_back({at, folded.size(), rank, id});
+        }
+    };
+    for (const ContentId &id : project.objectIds()) {
+        const auto *entity = project.objectAs<Entity>(id);
+        if (!entity || entity->name().isEmpty())
+            continue;
+        scanName(entity->name(), 0, id);
+        for (const QString &alias : entity->aliases()) {
+            if (!alias.isEmpty())
+                scanName(alias, 1, id);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        return std::tuple(a.start, -a.length, a.rank, a.id.uuid()) < std::tuple(b.start, -b.length, b.rank, b.id.uuid());
+    });
+    std::vector<Mention> mentions;
+    qsizetype end = 0;
+    for (const Candidate &c : candidates) {
+        if (c.start < end)
+            continue;
+        mentions.push_back({c.start, c.length, c.id});
+        end = c.start + c.length;
+    }
+    return mentions;
+}
+
+TEST(MentionIndex, LargeCodexMatchesNameByNameScan)
+{
+    std::mt19937 rng(20000);
+    const QStringList syllables = {QStringLiteral("al"), QStringLiteral("bri"), QStringLiteral("cor"),
+                                   QStringLiteral("dun"), QStringLiteral("é"),  QStringLiteral("fen"),
+                                   QStringLiteral("gar"), QStringLiteral("æl"), QStringLiteral("is"),
+                                   QStringLiteral("jor"), QStringLiteral("ka"), QStringLiteral("ïn")};
+    const auto makeName = [&] {
+        QString n;
+        const int parts = 1 + static_cast<int>(rng() % 3);
+        for (int p = 0; p < parts; ++p)
+            n += syllables[rng() % syllables.size()];
+        n[0] = n[0].toUpper();
+        return n;
+    };
+
+    Project project;
+    QStringList all;
+    int names = 0;
+    int n = 1;
+    while (names < 20'000) {
+        QString name = makeName();
+        // Some names run on into a second word, often one that is a name itself.
+        if (rng() % 5 == 0)
+            name += u' ' + (all.isEmpty() || rng() % 2 ? makeName() : all[rng() % all.size()]);
+        std::set<QString> aliases;
+        if (rng() % 4 == 0)
+            aliases.insert(rng() % 2 && !all.isEmpty() ? all[rng() % all.size()].toUpper() : makeName());
+        all << name;
+        all.append(QStringList(aliases.begin(), aliases.end()));
+        names += 1 + static_cast<int>(aliases.size());
+        addMentionEntity(project, mentionId(n++), name, aliases);
+    }
+    // Lower-cased copies under later ids, so that equal names compete.
+    for (int i = 0; i < 200; ++i)
+        addMentionEntity(project, ContentId::create(), all[rng() % all.size()].toLower());
+
+    QString text;
+    const QStringList glue = {QStringLiteral(" "), QStringLiteral(", "), QStringLiteral("-"), QStringLiteral("_"),
+                              QStringLiteral("\n"), QStringLiteral("é"), QStringLiteral(". ")};
+    for (int w = 0; w < 4'000; ++w) {
+        QString word = rng() % 3 == 0 ? all[rng() % all.size()] : makeName().toLower();
+        if (rng() % 7 == 0)
+            word = word.toUpper();
+        text += word + glue[rng() % glue.size()];
+    }
+
+    const MentionIndex index(project);
+    const std::vector<Mention> found = index.findMentions(text);
+    const std::vector<Mention> expected = referenceMentions(project, text);
+    EXPECT_GT(expected.size(), 500u);
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        ASSERT_EQ(found[i], expected[i]) << "mention " << i << ": "
+                                         << text.mid(found[i].start, found[i].length).toStdString() << " / "
+                                         << text.mid(expected[i].start, expected[i].length).toStdString();
+    }
+}
+
+TEST(BacklinkIndex, TextMentionsAndReferenceLinks)
+{
+    Project project;
+    Entity *anna = addMentionEntity(project, mentionId(1), QStringLiteral("Anna"));
+    Entity *bruno = addMentionEntity(project, mentionId(2), QStringLiteral("Bruno"), {QStringLiteral("Bru")});
+    Entity *carla = addMentionEntity(project, mentionId(3), QStringLiteral("Carla"));
+    addMentionEntity(project, mentionId(4), QStringLiteral("Nobody"));
+    using iw::core::taxonomy::Field;
+    using iw::core::taxonomy::FieldType;
+    carla->setOwnFields({Field(QStringLiteral("mentor"), QStringLiteral("Mentor"), FieldType::reference),
+                         Field(QStringLiteral("rival"), QStringLiteral("Rival"), FieldType::reference),
+                         Field(QStringLiteral("self"), QStringLiteral("Self"), FieldType::reference),
+                         Field(QStringLiteral("lost"), QStringLiteral("Lost"), FieldType::reference),
+                         Field(QStringLiteral("note"), QStringLiteral("Note"), FieldType::text)});
+    carla->setValue(QStringLiteral("mentor"), mentionId(1).toString());
+    carla->setValue(QStringLiteral("rival"), QStringLiteral("Bruno, not an id"));
+    carla->setValue(QStringLiteral("self"), mentionId(3).toString());
+    carla->setValue(QStringLiteral("lost"), QStringLiteral("{%1}").arg(mentionId(99).toString()));
+    // A reference value in a text field is only text.
+    carla->setValue(QStringLiteral("note"), QStringLiteral("Carla trusts Anna. ") + mentionId(2).toString());
+    anna->setValue(QStringLiteral("description"), QStringLiteral("Anna and Bru, Anna again"));
+    bruno->setValue(QStringLiteral("a"), QStringLiteral("x"));
+    bruno->setValue(QStringLiteral("b"), QStringLiteral("Anna"));
+    addMentionDocument(project, mentionId(5), QStringLiteral("<p>ANNA met <b>Bruno</b></p>"));
+    addMentionDocument(project, mentionId(6), QStringLiteral("Bruno."));
+
+    const BacklinkIndex index(project);
+    // Carla's values joined in key order: lost, mentor, note, rival, self.
+    const QString carlaText = mentionSourceText(carla);
+    const qsizetype annaInCarla = carlaText.indexOf(QStringLiteral("Anna"));
+    ASSERT_GT(annaInCarla, 0);
+    EXPECT_EQ(index.mentionsOf(mentionId(1)),
+              (std::vector<Backlink>{{mentionId(2), 2, 4}, {mentionId(3), annaInCarla, 4}, {mentionId(3), 0, 0},
+                                     {mentionId(5), 3, 4}}));
+    const qsizetype brunoInCarla = carlaText.indexOf(QStringLiteral("Bruno"));
+    EXPECT_EQ(index.mentionsOf(mentionId(2)),
+              (std::vector<Backlink>{{mentionId(1), 9, 3}, {mentionId(3), brunoInCarla, 5}, {mentionId(5), 15, 5},
+                                     {mentionId(6), 0, 5}}));
+    // Carla's own name in her note and her reference to herself do not count.
+    EXPECT_TRUE(index.mentionsOf(mentionId(3)).empty());
+    EXPECT_TRUE(index.mentionsOf(mentionId(4)).empty());
+    // A reference to an id that names nothing is kept, braces or not.
+    EXPECT_EQ(index.mentionsOf(mentionId(99)), (std::vector<Backlink>{{mentionId(3), 0, 0}}));
+    EXPECT_EQ(referencedEntityIds(carla, project), (std::vector<ContentId>{mentionId(1), mentionId(3), mentionId(99)}));
+    EXPECT_TRUE(referencedEntityIds(project.object(mentionId(5)), project).empty());
+    EXPECT_EQ(mentionSourceText(bruno), QStringLiteral("x Anna"));
+    EXPECT_EQ(mentionSourceText(nullptr), QString());
+}
+
+TEST(BacklinkIndex, LibrariesAreScannedAndRebuildRenews)
+{
+    Project project;
+    auto libraryProject = std::make_unique<Project>();
+    addMentionEntity(*libraryProject, mentionId(1), QStringLiteral("Oracle"));
+    addMentionDocument(*libraryProject, mentionId(2), QStringLiteral("The Hero asks the Oracle."));
+    addMentionEntity(project, mentionId(3), QStringLiteral("Hero"));
+    Document *scene = addMentionDocument(project, mentionId(4), QStringLiteral("Nobody here."));
+    iw::app::library::MountedLibraries libraries = librariesWith(std::move(libraryProject));
+
+    BacklinkIndex index(project, &libraries);
+    EXPECT_EQ(index.mentionsOf(mentionId(1)), (std::vector<Backlink>{{mentionId(2), 18, 6}}));
+    EXPECT_EQ(index.mentionsOf(mentionId(3)), (std::vector<Backlink>{{mentionId(2), 4, 4}}));
+    const std::vector<Backlink> before = index.mentionsOf(mentionId(3));
+
+    scene->setBody(QStringLiteral("Hero"));
+    EXPECT_EQ(index.mentionsOf(mentionId(3)).size(), 1u);
+    index.rebuild();
+    EXPECT_EQ(index.mentionsOf(mentionId(3)), (std::vector<Backlink>{{mentionId(2), 4, 4}, {mentionId(4), 0, 4}}));
+    EXPECT_EQ(before.size(), 1u);
+
+    const BacklinkIndex projectOnly(project);
+    EXPECT_TRUE(projectOnly.mentionsOf(mentionId(1)).empty());
+    EXPECT_EQ(projectOnly.mentionsOf(mentionId(3)), (std::vector<Backlink>{{mentionId(4), 0, 4}}));
+}
+
+} // namespace

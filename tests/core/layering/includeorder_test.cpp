@@ -1,0 +1,313 @@
+// Reads every #include of core/ and app/ and checks it against the order the
+// folders are layered in, so a loop between two folders cannot come back.
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Which folders each folder may include, besides itself. A layer may include
+// the layers below it (app includes any of core), never above: core includes
+// nothing of app, and neither includes desktop or server. Folders of one
+// layer include each other only along these rows, and the rows themselves
+// must not loop. A new folder needs its own row.
+struct FolderRow
+{
+    const char *folder;
+    std::vector<const char *> mayInclude;
+};
+
+const std::vector<FolderRow> kFolderRows = {
+    // The model layer.
+    { "core/foundation", {} },
+    { "core/undo", { "core/foundation" } },
+    { "core/content", { "core/foundation", "core/undo" } },
+    { "core/taxonomy", { "core/foundation", "core/undo" } },
+    { "core/entity", { "core/content", "core/foundation", "core/taxonomy", "core/undo" } },
+    { "core/calendar", { "core/foundation", "core/undo" } },
+    { "core/timeline", { "core/calendar", "core/content", "core/foundation", "core/undo" } },
+    { "core/plot", { "core/content", "core/foundation", "core/undo" } },
+    { "core/writing", { "core/foundation", "core/undo" } },
+    // The project holds the collections of the folders above, so the commands
+    // that edit the whole project live in it rather than beside each record.
+    { "core/project",
+      { "core/calendar", "core/content", "core/entity", "core/foundation", "core/plot", "core/taxonomy",
+        "core/timeline", "core/undo", "core/writing" } },
+    { "core/document", { "core/content", "core/foundation", "core/project", "core/undo" } },
+    { "core/task", { "core/content", "core/foundation", "core/project", "core/undo" } },
+    { "core/canvas", { "core/content", "core/foundation", "core/undo" } },
+    { "core/chart", { "core/content", "core/foundation", "core/undo" } },
+    { "core/conlang", { "core/content", "core/foundation", "core/undo" } },
+    { "core/map", { "core/content", "core/foundation", "core/undo" } },
+    { "core/media", { "core/content", "core/foundation", "core/undo" } },
+    { "core/research", { "core/content", "core/foundation", "core/undo" } },
+    { "core/spreadsheet", { "core/content", "core/foundation", "core/undo" } },
+    { "core/ttrpg", { "core/content", "core/foundation", "core/undo" } },
+    // The service layer, on top of all of core.
+    { "app/conlang", { "core" } },
+    { "app/document", { "core" } },
+    { "app/map", { "core" } },
+    { "app/style", { "core" } },
+    { "app/timeline", { "core" } },
+    { "app/ttrpg", { "core" } },
+    { "app/content", { "core" } },
+    { "app/script", { "core" } },
+    { "app/persistence", { "core", "app/conlang", "app/document", "app/script" } },
+    { "app/library", { "core", "app/persistence" } },
+    { "app/entity", { "core", "app/library" } },
+    { "app/workspace", { "core", "app/library", "app/persistence" } },
+    { "app/planning", { "core", "app/workspace" } },
+    { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
+};
+
+// Includes that still run against the order while the storage code is being
+// split; each is to be removed from this list once its include is gone.
+const std::vector<std::pair<const char *, const char *>> kPendingEdges = {
+    // Autosave and change detection still live beside the project folder code.
+    { "app/persistence", "app/workspace" },
+    // The JSON value helpers still live in the storage folder.
+    { "app/script", "app/persistence" },
+};
+
+// The folder of a path relative to the source root ("core/undo/command.h" is
+// "core/undo"), or the bare layer for a file directly in it.
+QString includeFolderOf(const QString &path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() >= 3)
+        return parts[0] + QLatin1Char('/') + parts[1];
+    return parts.value(0);
+}
+
+QString layerOf(const QString &folder)
+{
+    return folder.section(QLatin1Char('/'), 0, 0);
+}
+
+class IncludeRules
+{
+public:
+    IncludeRules(const std::vector<FolderRow> &rows, const std::vector<std::pair<const char *, const char *>> &pending)
+    {
+        for (const FolderRow &row : rows) {
+            std::set<QString> &allowed = m_allowed[QString::fromLatin1(row.folder)];
+            for (const char *target : row.mayInclude)
+                allowed.insert(QString::fromLatin1(target));
+        }
+        for (const auto &[from, to] : pending)
+            m_pending.insert({ QString::fromLatin1(from), QString::fromLatin1(to) });
+    }
+
+    bool hasRow(const QString &folder) const { return m_allowed.count(folder) > 0; }
+
+    // Empty when the include is allowed, otherwise why it is not.
+    QString violation(const QString &fromFolder, const QString &included) const
+    {
+        const QString target = includeFolderOf(included);
+        if (target == fromFolder)
+            return {};
+        const auto row = m_allowed.find(fromFolder);
+        if (row == m_allowed.end())
+            return QStringLiteral("%1 has no row in the folder table").arg(fromFolder);
+        // A whole layer below may be named by its layer alone.
+        if (row->second.count(target) || row->second.count(layerOf(target)))
+            return {};
+        if (m_pending.count({ fromFolder, target }))
+            return {};
+        return QStringLiteral("%1 may not include %2").arg(fromFolder, target);
+    }
+
+    bool isPending(const QString &fromFolder, const QString &toFolder) const
+    {
+        return m_pending.count({ fromFolder, toFolder }) > 0;
+    }
+    const std::set<std::pair<QString, QString>> &pending() const { return m_pending; }
+
+    // The folders on a loop through the allowed rows (not the pending list),
+    // or empty when the rows form no loop.
+    QStringList loop() const
+    {
+        std::map<QString, int> state; // 1 visiting, 2 done
+        QStringList path;
+        QStringList found;
+        std::function<bool(const QString &)> visit = [&](const QString &folder) {
+            state[folder] = 1;
+            path.append(folder);
+            const auto row = m_allowed.find(folder);
+            if (row != m_allowed.end()) {
+                for (const QString &next : row->second) {
+                    if (state[next] == 1) {
+                        found = path.mid(path.indexOf(next));
+                        found.append(next);
+                        return true;
+                    }
+                    if (state[next] == 0 && visit(next))
+                        return true;
+                }
+            }
+            path.removeLast();
+            state[folder] = 2;
+            return false;
+        };
+        for (const auto &entry : m_allowed) {
+            if (state[entry.first] == 0 && visit(entry.first))
+                return found;
+        }
+        return {};
+    }
+
+private:
+    std::map<QString, std::set<QString>> m_allowed;
+    std::set<std::pair<QString, QString>> m_pending;
+};
+
+struct Include
+{
+    QString file; // relative to the source root
+    int line = 0;
+    QString included;
+};
+
+// The project's own includes of one file: those naming a layer's folder.
+std::vector<Include> projectIncludes(const QString &relativePath, const QByteArray &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*#\s*include\s*["<]((?:core|app|desktop|server)/[^">]+)[">])"));
+    std::vector<Include> includes;
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(lines[i]));
+        if (match.hasMatch())
+            includes.push_back({ relativePath, int(i + 1), match.captured(1) });
+    }
+    return includes;
+}
+
+std::vector<Include> sourceTreeIncludes(std::set<QString> *folders)
+{
+    const QDir root(QStringLiteral(IW_SOURCE_DIR));
+    std::vector<Include> includes;
+    for (const QString &layer : { QStringLiteral("core"), QStringLiteral("app") }) {
+        QDirIterator it(root.filePath(layer), { QStringLiteral("*.h"), QStringLiteral("*.cpp") }, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = root.relativeFilePath(path);
+            folders->insert(includeFolderOf(relative));
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                ADD_FAILURE() << "cannot read " << relative.toStdString();
+                continue;
+            }
+            for (Include &include : projectIncludes(relative, file.readAll()))
+                includes.push_back(std::move(include));
+        }
+    }
+    return includes;
+}
+
+TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
+{
+    const std::vector<FolderRow> rows = {
+        { "core/low", {} },
+        { "core/high", { "core/low" } },
+        { "app/service", { "core" } },
+        { "app/store", { "core", "app/service" } },
+    };
+    const IncludeRules rules(rows, { { "app/service", "app/store" } });
+    struct Case
+    {
+        const char *name;
+        const char *from;
+        const char *included;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "own folder", "core/low", "core/low/a.h", true },
+        { "down one folder", "core/high", "core/low/a.h", true },
+        { "up one folder", "core/low", "core/high/b.h", false },
+        { "core reaching app", "core/high", "app/service/c.h", false },
+        { "app naming all of core", "app/service", "core/high/b.h", true },
+        { "app reaching the desktop", "app/store", "desktop/shell/w.h", false },
+        { "app reaching the server", "app/store", "server/main.h", false },
+        { "pending edge", "app/service", "app/store/d.h", true },
+        { "folder without a row", "app/new", "core/low/a.h", false },
+    };
+    for (const Case &c : cases) {
+        const QString why = rules.violation(QString::fromLatin1(c.from), QString::fromLatin1(c.included));
+        EXPECT_EQ(why.isEmpty(), c.allowed) << c.name << ": " << why.toStdString();
+    }
+}
+
+TEST(IncludeOrder, RulesFindALoopInTheTable)
+{
+    const IncludeRules loose({ { "core/a", { "core/b" } }, { "core/b", { "core/c" } }, { "core/c", { "core/a" } } },
+                             {});
+    EXPECT_EQ(loose.loop().size(), 4) << loose.loop().join(QStringLiteral(" -> ")).toStdString();
+    // Pending edges may close a loop: they are the ones being taken apart.
+    const IncludeRules pending({ { "core/a", { "core/b" } }, { "core/b", {} } }, { { "core/b", "core/a" } });
+    EXPECT_TRUE(pending.loop().isEmpty());
+}
+
+TEST(IncludeOrder, ScannerReadsQuotedAndAngledProjectIncludes)
+{
+    const QByteArray text = "#include \"core/undo/command.h\"\n"
+                            "  #  include <app/workspace/workspace.h>\n"
+                            "#include <QtCore/QString>\n"
+                            "#include \"local.h\"\n"
+                            "// #include \"core/project/project.h\" is only a comment\n";
+    const std::vector<Include> includes = projectIncludes(QStringLiteral("core/x/y.cpp"), text);
+    ASSERT_EQ(includes.size(), 2u);
+    EXPECT_EQ(includes[0].included, QStringLiteral("core/undo/command.h"));
+    EXPECT_EQ(includes[0].line, 1);
+    EXPECT_EQ(includes[1].included, QStringLiteral("app/workspace/workspace.h"));
+    EXPECT_EQ(includes[1].line, 2);
+}
+
+TEST(IncludeOrder, TheFolderTableHasNoLoop)
+{
+    const IncludeRules rules(kFolderRows, kPendingEdges);
+    EXPECT_TRUE(rules.loop().isEmpty()) << rules.loop().join(QStringLiteral(" -> ")).toStdString();
+}
+
+TEST(IncludeOrder, EverySourceIncludeFollowsTheFolderOrder)
+{
+    const IncludeRules rules(kFolderRows, kPendingEdges);
+    std::set<QString> folders;
+    const std::vector<Include> includes = sourceTreeIncludes(&folders);
+    // Guards against a scan that silently reads nothing.
+    ASSERT_GT(includes.size(), 500u);
+    ASSERT_TRUE(folders.count(QStringLiteral("core/project")));
+
+    for (const QString &folder : folders)
+        EXPECT_TRUE(rules.hasRow(folder)) << folder.toStdString() << " needs a row in the folder table";
+
+    std::set<std::pair<QString, QString>> pendingSeen;
+    for (const Include &include : includes) {
+        const QString from = includeFolderOf(include.file);
+        const QString why = rules.violation(from, include.included);
+        EXPECT_TRUE(why.isEmpty()) << include.file.toStdString() << ':' << include.line << " includes "
+                                   << include.included.toStdString() << ": " << why.toStdString();
+        const QString to = includeFolderOf(include.included);
+        if (rules.isPending(from, to))
+            pendingSeen.insert({ from, to });
+    }
+    // A pending edge whose includes are gone must leave the list, so it
+    // cannot hide a new include later.
+    for (const auto &edge : rules.pending()) {
+        EXPECT_TRUE(pendingSeen.count(edge)) << edge.first.toStdString() << " no longer includes "
+                                             << edge.second.toStdString() << ": remove it from the pending list";
+    }
+}
+
+} // namespace
