@@ -3,7 +3,7 @@
 // cmark-gfm on the same text. Throughput is counted in bytes of the UTF-8
 // text for both; ours renders from a QString built once beforehand.
 
-#include "app/document/markdownhtml.h"
+#include "app/document/markup/markdownhtml.h"
 
 #include <benchmark/benchmark.h>
 

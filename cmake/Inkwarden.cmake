@@ -65,7 +65,9 @@ target_precompile_headers(iw_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 
 function(iw_folder_library layer folder)
   cmake_parse_arguments(ARG "" "" "QT" ${ARGN})
-  set(target iw_${layer}_${folder})
+  # A nested folder ("document/markup") is a library of its own below its parent.
+  string(REPLACE "/" "_" target_folder ${folder})
+  set(target iw_${layer}_${target_folder})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/${folder}/*.cpp)
   if(NOT sources)
     return() # headers only

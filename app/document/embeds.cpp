@@ -1,9 +1,9 @@
 #include "app/document/embeds.h"
 
 #include "app/document/entitycards.h"
-#include "app/document/markdownhtml.h"
-#include "app/document/markdowninline.h"
-#include "app/document/richtextmarkdown.h"
+#include "app/document/markup/markdownhtml.h"
+#include "app/document/markup/markdowninline.h"
+#include "app/document/markup/richtextmarkdown.h"
 #include "app/library/mountedlibraries.h"
 #include "core/chart/chart.h"
 #include "core/document/document.h"

@@ -1,6 +1,6 @@
 #include "app/document/plaintext.h"
 
-#include "app/document/markdownhtml.h"
+#include "app/document/markup/markdownhtml.h"
 #include "core/document/document.h"
 
 #include <QtGui/QTextBlock>

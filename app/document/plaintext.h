@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/document/findreplace.h"
+#include "app/document/markup/findreplace.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>

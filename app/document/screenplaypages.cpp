@@ -1,6 +1,6 @@
 #include "app/document/screenplaypages.h"
 
-#include "app/document/markdowninline.h"
+#include "app/document/markup/markdowninline.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>

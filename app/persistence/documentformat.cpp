@@ -1,6 +1,6 @@
 #include "app/persistence/documentformat.h"
 
-#include "app/document/legacymigration.h"
+#include "app/document/markup/legacymigration.h"
 #include "app/persistence/formatvalues.h"
 #include "core/document/document.h"
 

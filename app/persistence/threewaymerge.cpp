@@ -1,6 +1,6 @@
 #include "app/persistence/threewaymerge.h"
 
-#include "app/document/linediff.h"
+#include "app/document/markup/linediff.h"
 
 #include <QtCore/QStringList>
 

@@ -1,5 +1,5 @@
 #include "app/document/embeds.h"
-#include "app/document/markdownhtml.h"
+#include "app/document/markup/markdownhtml.h"
 #include "app/document/printers.h"
 #include "app/library/mountedlibraries.h"
 #include "core/chart/chart.h"
@@ -11,6 +11,7 @@
 #include "core/project/project.h"
 #include "core/spreadsheet/spreadsheet.h"
 #include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
 #include "core/timeline/timeline.h"
 
 #include <gtest/gtest.h>

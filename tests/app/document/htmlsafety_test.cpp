@@ -3,7 +3,7 @@
 // and attributes, every attribute value is closed by the renderer's own
 // quote, and links and images carry only allowed schemes.
 
-#include "app/document/markdownhtml.h"
+#include "app/document/markup/markdownhtml.h"
 
 #include "app/document/printers.h"
 

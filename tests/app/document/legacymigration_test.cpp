@@ -1,4 +1,4 @@
-#include "app/document/legacymigration.h"
+#include "app/document/markup/legacymigration.h"
 
 #include "app/document/printers.h"
 

@@ -1,4 +1,4 @@
-#include "app/document/markdownattributes.h"
+#include "app/document/markup/markdownattributes.h"
 
 #include "app/document/printers.h"
 

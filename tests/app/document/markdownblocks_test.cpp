@@ -1,4 +1,4 @@
-#include "app/document/markdownblocks.h"
+#include "app/document/markup/markdownblocks.h"
 
 #include "app/document/printers.h"
 

@@ -1,4 +1,4 @@
-#include "app/document/markdownhtml.h"
+#include "app/document/markup/markdownhtml.h"
 
 #include "app/document/printers.h"
 

@@ -1,4 +1,4 @@
-#include "app/document/markdowninline.h"
+#include "app/document/markup/markdowninline.h"
 
 #include <QtCore/QRegularExpression>
 

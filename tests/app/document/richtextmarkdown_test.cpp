@@ -1,5 +1,5 @@
-#include "app/document/markdownhtml.h"
-#include "app/document/richtextmarkdown.h"
+#include "app/document/markup/markdownhtml.h"
+#include "app/document/markup/richtextmarkdown.h"
 #include "core/document/document.h"
 
 #include "app/document/printers.h"

@@ -55,16 +55,20 @@ const std::vector<FolderRow> kFolderRows = {
     { "core/ttrpg", { "core/content", "core/foundation", "core/undo" } },
     // The service layer, on top of all of core.
     { "app/conlang", { "core" } },
-    { "app/document", { "core" } },
+    // The text engine (Markdown, find, line diff) that storage needs to read
+    // old documents sits below storage; the manuscript services that look
+    // into mounted libraries sit above it.
+    { "app/document/markup", { "core" } },
     { "app/map", { "core" } },
     { "app/style", { "core" } },
     { "app/timeline", { "core" } },
     { "app/ttrpg", { "core" } },
-    { "app/content", { "core" } },
     { "app/script", { "core" } },
-    { "app/persistence", { "core", "app/conlang", "app/document", "app/script" } },
+    { "app/persistence", { "core", "app/conlang", "app/document/markup", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
-    { "app/entity", { "core", "app/library" } },
+    { "app/document", { "core", "app/document/markup", "app/library", "app/style" } },
+    { "app/content", { "core", "app/document", "app/document/markup", "app/library" } },
+    { "app/entity", { "core", "app/content", "app/document", "app/document/markup", "app/library", "app/style" } },
     { "app/workspace", { "core", "app/library", "app/persistence" } },
     { "app/planning", { "core", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
@@ -80,12 +84,13 @@ const std::vector<std::pair<const char *, const char *>> kPendingEdges = {
 };
 
 // The folder of a path relative to the source root ("core/undo/command.h" is
-// "core/undo"), or the bare layer for a file directly in it.
+// "core/undo", "app/document/markup/markdownhtml.h" is "app/document/markup"),
+// or the bare layer for a file directly in it.
 QString includeFolderOf(const QString &path)
 {
     const QStringList parts = path.split(QLatin1Char('/'));
     if (parts.size() >= 3)
-        return parts[0] + QLatin1Char('/') + parts[1];
+        return parts.mid(0, parts.size() - 1).join(QLatin1Char('/'));
     return parts.value(0);
 }
 

@@ -1,8 +1,8 @@
-#include "app/document/legacymigration.h"
+#include "app/document/markup/legacymigration.h"
 
-#include "app/document/findreplace.h"
-#include "app/document/markdownhtml.h"
-#include "app/document/richtextmarkdown.h"
+#include "app/document/markup/findreplace.h"
+#include "app/document/markup/markdownhtml.h"
+#include "app/document/markup/richtextmarkdown.h"
 
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>

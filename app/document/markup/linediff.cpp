@@ -1,4 +1,4 @@
-#include "app/document/linediff.h"
+#include "app/document/markup/linediff.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QStringList>

@@ -1,7 +1,7 @@
-#include "app/document/markdownhtml.h"
+#include "app/document/markup/markdownhtml.h"
 
-#include "app/document/footnotes.h"
-#include "app/document/markdownblocks.h"
+#include "app/document/markup/footnotes.h"
+#include "app/document/markup/markdownblocks.h"
 
 #include <QtCore/QRegularExpression>
 

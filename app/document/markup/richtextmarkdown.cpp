@@ -1,6 +1,6 @@
-#include "app/document/richtextmarkdown.h"
+#include "app/document/markup/richtextmarkdown.h"
 
-#include "app/document/footnotes.h"
+#include "app/document/markup/footnotes.h"
 #include "core/document/document.h"
 
 #include <QtCore/QRegularExpression>

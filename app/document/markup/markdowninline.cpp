@@ -1,6 +1,6 @@
-#include "app/document/markdowninline.h"
+#include "app/document/markup/markdowninline.h"
 
-#include "app/document/footnotes.h"
+#include "app/document/markup/footnotes.h"
 
 #include <QtCore/QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "app/entity/entitycards.h"
+#include "app/document/entitycards.h"
 
 #include "app/library/mountedlibraries.h"
 #include "core/entity/entity.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/document/markdownattributes.h"
-#include "app/document/markdowninline.h"
+#include "app/document/markup/markdownattributes.h"
+#include "app/document/markup/markdowninline.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

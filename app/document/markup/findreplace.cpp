@@ -1,4 +1,4 @@
-#include "app/document/findreplace.h"
+#include "app/document/markup/findreplace.h"
 
 #include "core/document/document.h"
 #include "core/project/project.h"

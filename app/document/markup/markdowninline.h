@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/document/markdownattributes.h"
+#include "app/document/markup/markdownattributes.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>

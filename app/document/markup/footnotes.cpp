@@ -1,4 +1,4 @@
-#include "app/document/footnotes.h"
+#include "app/document/markup/footnotes.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
