@@ -4,16 +4,23 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
 
+# Quick checks of the sources before the long build: every writer-facing text
+# is translatable, and every source is formatted (IW_SKIP_FORMAT_CHECK=1
+# skips the latter).
+python3 tools/check_texts_test.py
+python3 tools/check_texts.py
+tools/check_format.sh
+
 build_dir=${IW_BUILD_DIR:-build}
 jobs=$(nproc)
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_WERROR=ON
 cmake --build "$build_dir" --parallel "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
 
 # The storage and undo suites once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of their own.
 asan_dir=${build_dir}-asan
-cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_SANITIZE=ON -DIW_BUILD_BENCH=OFF
+cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_SANITIZE=ON -DIW_BUILD_BENCH=OFF -DIW_WERROR=ON
 cmake --build "$asan_dir" --parallel "$jobs" --target test_core test_app
 # Leak checks are off: Qt keeps some allocations for the whole run on purpose.
 export ASAN_OPTIONS=detect_leaks=0

@@ -66,7 +66,7 @@ struct MentionCorpus
 
 const MentionCorpus &mentionCorpus()
 {
-    static const MentionCorpus *c = [] {
+    static const MentionCorpus *corpus = [] {
         auto *c = new MentionCorpus;
         std::mt19937 rng(150000);
         NameMaker maker(rng);
@@ -88,7 +88,7 @@ const MentionCorpus &mentionCorpus()
         writeAll(c->namesPath, c->names.join(u'\n').toUtf8() + '\n');
         return c;
     }();
-    return *c;
+    return *corpus;
 }
 
 // 20,000 entities (one in five with an alias, one in four with a reference to

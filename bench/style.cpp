@@ -59,7 +59,7 @@ struct Corpus
 
 const Corpus &corpus()
 {
-    static const Corpus *c = [] {
+    static const Corpus *const built = [] {
         auto *c = new Corpus;
         std::mt19937 rng(150000);
         NameMaker maker(rng);
@@ -72,7 +72,7 @@ const Corpus &corpus()
         writeAll(c->namesPath, c->names.join(u'\n').toUtf8() + '\n');
         return c;
     }();
-    return *c;
+    return *built;
 }
 
 QStringList manuscriptTokens(QStringView text)

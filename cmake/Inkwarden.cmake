@@ -5,7 +5,19 @@
 # library (iw_core, iw_app) is the union of its folders. Sources are globbed so a
 # new file in a folder needs no edit of a shared list.
 
-set(IW_WARNINGS -Wall -Wextra)
+option(IW_WERROR "Treat compiler warnings as errors (the test command turns this on)" OFF)
+set(IW_WARNINGS)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(IW_WARNINGS -Wall -Wextra -Wshadow)
+  if(IW_WERROR)
+    list(APPEND IW_WARNINGS -Werror)
+  endif()
+elseif(MSVC)
+  set(IW_WARNINGS /W4)
+  if(IW_WERROR)
+    list(APPEND IW_WARNINGS /WX)
+  endif()
+endif()
 
 # Unity builds: each folder library and each test program is compiled as a few
 # large sources rather than one compile per file, which saves parsing the same
@@ -144,6 +156,12 @@ function(iw_test_pch)
   add_library(iw_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(iw_test_pch PUBLIC iw_pch GTest::gtest)
   target_compile_options(iw_test_pch PUBLIC ${IW_TEST_COMPILE_OPTIONS})
+  if(IW_SANITIZE AND IW_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Once the sanitizers instrument them, GCC takes the byte readers the tests
+    # inline from qendian.h for reads past a QByteArray's one-byte shared empty
+    # buffer: there the finding stays a warning rather than failing the build.
+    target_compile_options(iw_test_pch PUBLIC -Wno-error=array-bounds)
+  endif()
   # The printers come first: CMake gives the generated header the time stamp of
   # the first one listed, so this is what rebuilds old build folders for it.
   target_precompile_headers(iw_test_pch PRIVATE ${IW_TEST_PRINTERS} ${CMAKE_SOURCE_DIR}/cmake/pch.h <gtest/gtest.h>)

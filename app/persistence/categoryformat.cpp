@@ -17,15 +17,6 @@ using core::foundation::Result;
 using core::taxonomy::Category;
 using core::taxonomy::Field;
 
-namespace {
-
-QString fileMessage(const char *text, const QString &path)
-{
-    return QCoreApplication::translate("CategoryFormat", text).arg(QDir::toNativeSeparators(path));
-}
-
-} // namespace
-
 std::optional<Field> readField(const QJsonObject &object)
 {
     const QString key = object.value(u"key").toString();
@@ -70,7 +61,7 @@ Result<Category> readCategory(const QJsonObject &object, const QString &path)
 {
     const CategoryId id = json::parseId<CategoryId>(object.value(u"id"));
     if (id.isNull())
-        return Error(fileMessage(QT_TRANSLATE_NOOP("CategoryFormat", "Malformed category file: %1"), path));
+        return Error(QCoreApplication::translate("CategoryFormat", "Malformed category file: %1").arg(QDir::toNativeSeparators(path)));
 
     Category category(id, object.value(u"name").toString());
     category.setParentId(json::parseId<CategoryId>(object.value(u"parentId")));
@@ -84,7 +75,7 @@ Result<Category> readCategory(const QJsonObject &object, const QString &path)
     for (const QJsonValue &element : fields) {
         std::optional<Field> field = readField(element.toObject());
         if (!field)
-            return Error(fileMessage(QT_TRANSLATE_NOOP("CategoryFormat", "Malformed field in category: %1"), path));
+            return Error(QCoreApplication::translate("CategoryFormat", "Malformed field in category: %1").arg(QDir::toNativeSeparators(path)));
         category.setField(std::move(*field));
     }
     return category;

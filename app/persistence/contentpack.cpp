@@ -35,11 +35,6 @@ QString idFileName(const QString &idText)
     return idText + QStringLiteral(".json");
 }
 
-QString pathMessage(const char *text, const QString &path)
-{
-    return QCoreApplication::translate("ContentPack", text).arg(QDir::toNativeSeparators(path));
-}
-
 Result<void> writeManifest(const ContentPackManifest &manifest, const QString &folder)
 {
     QJsonObject json;
@@ -161,7 +156,7 @@ Result<void> writeProjectFiles(const Project &project, const std::vector<Content
     const QDir root(folder);
     const QString objectFolder = root.filePath(QStringLiteral("objects"));
     if (!QDir().mkpath(objectFolder))
-        return Error(pathMessage(QT_TRANSLATE_NOOP("ContentPack", "Cannot create pack folder: %1"), objectFolder));
+        return Error(QCoreApplication::translate("ContentPack", "Cannot create pack folder: %1").arg(QDir::toNativeSeparators(objectFolder)));
     for (ContentId id : objects) {
         const core::content::ContentObject *object = project.object(id);
         if (!object)
@@ -175,7 +170,7 @@ Result<void> writeProjectFiles(const Project &project, const std::vector<Content
         return Result<void>::success();
     const QString taxonomyFolder = root.filePath(QStringLiteral("taxonomy"));
     if (!QDir().mkpath(taxonomyFolder))
-        return Error(pathMessage(QT_TRANSLATE_NOOP("ContentPack", "Cannot create taxonomy folder: %1"), taxonomyFolder));
+        return Error(QCoreApplication::translate("ContentPack", "Cannot create taxonomy folder: %1").arg(QDir::toNativeSeparators(taxonomyFolder)));
     for (CategoryId id : categories) {
         const core::taxonomy::Category *category = project.taxonomy().category(id);
         if (!category)

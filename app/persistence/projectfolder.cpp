@@ -130,7 +130,7 @@ LoadedObject loadObjectFile(const QString &path)
     LoadedObject result;
     result.file = loadFile(path);
     if (!result.file.opened) {
-        result.error = Error(QCoreApplication::translate("JsonFile", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
+        result.error = Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
         return result;
     }
     Result<QJsonObject> json = parseJsonFile(result.file.bytes, path);
@@ -188,7 +188,7 @@ Result<void> readCategoryFiles(Project &project, const QString &folder, LoadRepo
         const QString path = QDir(taxonomy).filePath(name);
         const LoadedFile file = loadFile(path);
         if (!file.opened)
-            return Error(QCoreApplication::translate("JsonFile", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
+            return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
         Result<QJsonObject> json = parseJsonFile(file.bytes, path);
         if (!json)
             return json.error();
@@ -240,7 +240,7 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *
     if (QFileInfo::exists(projectFile)) {
         const LoadedFile file = loadFile(projectFile);
         if (!file.opened)
-            return Error(QCoreApplication::translate("JsonFile", "Cannot read file: %1").arg(QDir::toNativeSeparators(projectFile)));
+            return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1").arg(QDir::toNativeSeparators(projectFile)));
         Result<QJsonObject> json = parseJsonFile(file.bytes, projectFile);
         if (!json)
             return json.error();

@@ -79,7 +79,7 @@ std::unique_ptr<Command> updateEntityCommand(const Project &project, Entity &ent
     if (changes.empty())
         return nullptr;
     return std::make_unique<CompositeCommand>(
-        QCoreApplication::translate("iw::app::spreadsheet", "Update entity"), std::move(changes));
+        QCoreApplication::translate("CodexBridge", "Update entity"), std::move(changes));
 }
 
 std::unique_ptr<Command> addEntityCommand(Project &project, CategoryId category, const QString &name,
@@ -247,7 +247,7 @@ std::unique_ptr<Command> saveRowsToEntities(Project &project, const Spreadsheet 
     if (commands.empty())
         return nullptr;
     return std::make_unique<CompositeCommand>(
-        QCoreApplication::translate("iw::app::spreadsheet", "Save rows to entities"), std::move(commands));
+        QCoreApplication::translate("CodexBridge", "Save rows to entities"), std::move(commands));
 }
 
 } // namespace iw::app::spreadsheet

@@ -260,7 +260,7 @@ private:
 
 QString tooLargeMessage()
 {
-    return QCoreApplication::translate("iw::app::spreadsheet",
+    return QCoreApplication::translate("DelimitedText",
         "The spreadsheet's text would be larger than %1 MiB, too large to build in memory. Export it to a file instead.")
         .arg(maxDelimitedTextLength * 2 / (1024 * 1024));
 }
@@ -403,7 +403,7 @@ Result<void> writeDelimited(const Spreadsheet &sheet, QChar separator, QIODevice
 {
     if (!device.isWritable()) {
         return Error(QCoreApplication::translate(
-            "iw::app::spreadsheet", "The spreadsheet could not be written because the file is not open for writing."));
+            "DelimitedText", "The spreadsheet could not be written because the file is not open for writing."));
     }
     const ExportBounds bounds = exportBounds(sheet);
     if (bounds.isEmpty())
@@ -413,8 +413,8 @@ Result<void> writeDelimited(const Spreadsheet &sheet, QChar separator, QIODevice
     writeRectangle(sink, core::spreadsheet::evaluateSheet(sheet), bounds, separator);
     sink.flush();
     if (sink.failed()) {
-        return Error(QCoreApplication::translate("iw::app::spreadsheet", "The spreadsheet could not be written: %1")
-                .arg(sink.errorString()));
+        return Error(QCoreApplication::translate("DelimitedText", "The spreadsheet could not be written: %1")
+                         .arg(sink.errorString()));
     }
     return Result<void>::success();
 }

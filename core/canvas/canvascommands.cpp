@@ -1,5 +1,7 @@
 #include "core/canvas/canvascommands.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::canvas {
 
 SetCanvasCardCommand::SetCanvasCardCommand(Canvas *target, ContentId object, double x, double y)
@@ -30,7 +32,7 @@ void SetCanvasCardCommand::undo()
 
 QString SetCanvasCardCommand::text() const
 {
-    return QStringLiteral("Move card");
+    return QCoreApplication::translate("SetCanvasCardCommand", "Move card");
 }
 
 RemoveCanvasCardCommand::RemoveCanvasCardCommand(Canvas *target, ContentId object) : m_canvas(target), m_object(object)
@@ -75,7 +77,7 @@ void RemoveCanvasCardCommand::undo()
 
 QString RemoveCanvasCardCommand::text() const
 {
-    return QStringLiteral("Remove card");
+    return QCoreApplication::translate("RemoveCanvasCardCommand", "Remove card");
 }
 
 AddCanvasConnectionCommand::AddCanvasConnectionCommand(Canvas *target, ContentId a, ContentId b)
@@ -95,7 +97,7 @@ void AddCanvasConnectionCommand::undo()
 
 QString AddCanvasConnectionCommand::text() const
 {
-    return QStringLiteral("Connect cards");
+    return QCoreApplication::translate("AddCanvasConnectionCommand", "Connect cards");
 }
 
 RemoveCanvasConnectionCommand::RemoveCanvasConnectionCommand(Canvas *target, ContentId a, ContentId b)
@@ -125,13 +127,14 @@ void RemoveCanvasConnectionCommand::undo()
 
 QString RemoveCanvasConnectionCommand::text() const
 {
-    return QStringLiteral("Disconnect cards");
+    return QCoreApplication::translate("RemoveCanvasConnectionCommand", "Disconnect cards");
 }
 
 SetCanvasTitleCommand::SetCanvasTitleCommand(Canvas *target, QString title)
     : PropertyCommand(
         target, std::move(title), [](const Canvas &o) { return o.title(); },
-        [](Canvas &o, QString v) { o.setTitle(std::move(v)); }, QStringLiteral("Rename canvas"))
+        [](Canvas &o, QString v) { o.setTitle(std::move(v)); },
+        QCoreApplication::translate("SetCanvasTitleCommand", "Rename canvas"))
 { }
 
 } // namespace iw::core::canvas

@@ -19,10 +19,10 @@ bool PenSettings::isDefault() const
     return *this == PenSettings();
 }
 
-const Glyph *WritingSystem::findGlyph(QStringView name) const
+const Glyph *WritingSystem::findGlyph(QStringView glyphName) const
 {
     for (const Glyph &glyph : glyphs) {
-        if (glyph.name == name)
+        if (glyph.name == glyphName)
             return &glyph;
     }
     return nullptr;

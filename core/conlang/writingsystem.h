@@ -121,7 +121,7 @@ struct WritingSystem
 
     // The first glyph whose name equals the text exactly, or null. The pointer
     // lives as long as the glyph list is not changed.
-    const Glyph *findGlyph(QStringView name) const;
+    const Glyph *findGlyph(QStringView glyphName) const;
     // The first glyph whose grapheme equals the text exactly, or null.
     const Glyph *findGlyphByGrapheme(const QString &grapheme) const;
     // The first glyph with a non-empty unit equal to the text without regard

@@ -3,79 +3,91 @@
 #include "core/document/manuscripttree.h"
 #include "core/project/project.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::document {
 
 SetDocumentTitleCommand::SetDocumentTitleCommand(Document *document, QString title)
     : PropertyCommand(
         document, std::move(title), [](const Document &d) { return d.title(); },
-        [](Document &d, QString v) { d.setTitle(std::move(v)); }, QStringLiteral("Rename document"))
+        [](Document &d, QString v) { d.setTitle(std::move(v)); },
+        QCoreApplication::translate("SetDocumentTitleCommand", "Rename document"))
 { }
 
 SetDocumentKindCommand::SetDocumentKindCommand(Document *document, DocumentKind kind)
     : PropertyCommand(
         document, kind, [](const Document &d) { return d.kind(); }, [](Document &d, DocumentKind v) { d.setKind(v); },
-        QStringLiteral("Change document kind"))
+        QCoreApplication::translate("SetDocumentKindCommand", "Change document kind"))
 { }
 
 SetDocumentPointOfViewCommand::SetDocumentPointOfViewCommand(Document *document, QString pointOfView)
     : PropertyCommand(
         document, std::move(pointOfView), [](const Document &d) { return d.pointOfView(); },
-        [](Document &d, QString v) { d.setPointOfView(std::move(v)); }, QStringLiteral("Edit point of view"))
+        [](Document &d, QString v) { d.setPointOfView(std::move(v)); },
+        QCoreApplication::translate("SetDocumentPointOfViewCommand", "Edit point of view"))
 { }
 
 SetDocumentSceneInstantCommand::SetDocumentSceneInstantCommand(Document *document, std::optional<qint64> instant)
     : PropertyCommand(
         document, instant, [](const Document &d) { return d.sceneInstant(); },
-        [](Document &d, std::optional<qint64> v) { d.setSceneInstant(v); }, QStringLiteral("Set scene date"))
+        [](Document &d, std::optional<qint64> v) { d.setSceneInstant(v); },
+        QCoreApplication::translate("SetDocumentSceneInstantCommand", "Set scene date"))
 { }
 
 SetDocumentStatusCommand::SetDocumentStatusCommand(Document *document, QString status)
     : PropertyCommand(
         document, std::move(status), [](const Document &d) { return d.status(); },
-        [](Document &d, QString v) { d.setStatus(std::move(v)); }, QStringLiteral("Edit status"))
+        [](Document &d, QString v) { d.setStatus(std::move(v)); },
+        QCoreApplication::translate("SetDocumentStatusCommand", "Edit status"))
 { }
 
 SetDocumentSynopsisCommand::SetDocumentSynopsisCommand(Document *document, QString synopsis)
     : PropertyCommand(
         document, std::move(synopsis), [](const Document &d) { return d.synopsis(); },
-        [](Document &d, QString v) { d.setSynopsis(std::move(v)); }, QStringLiteral("Edit synopsis"))
+        [](Document &d, QString v) { d.setSynopsis(std::move(v)); },
+        QCoreApplication::translate("SetDocumentSynopsisCommand", "Edit synopsis"))
 { }
 
 SetDocumentTargetCommand::SetDocumentTargetCommand(Document *document, int wordCountTarget)
     : PropertyCommand(
         document, wordCountTarget, [](const Document &d) { return d.wordCountTarget(); },
-        [](Document &d, int v) { d.setWordCountTarget(v); }, QStringLiteral("Set word-count target"))
+        [](Document &d, int v) { d.setWordCountTarget(v); },
+        QCoreApplication::translate("SetDocumentTargetCommand", "Set word-count target"))
 { }
 
 SetDocumentTensionLevelCommand::SetDocumentTensionLevelCommand(Document *document, int level)
     : PropertyCommand(
         document, level, [](const Document &d) { return d.tensionLevel(); },
-        [](Document &d, int v) { d.setTensionLevel(v); }, QStringLiteral("Edit tension"))
+        [](Document &d, int v) { d.setTensionLevel(v); },
+        QCoreApplication::translate("SetDocumentTensionLevelCommand", "Edit tension"))
 { }
 
 SetDocumentFootnotesCommand::SetDocumentFootnotesCommand(Document *document, std::vector<Footnote> footnotes)
     : PropertyCommand(
         document, std::move(footnotes), [](const Document &d) { return d.footnotes(); },
-        [](Document &d, std::vector<Footnote> v) { d.setFootnotes(std::move(v)); }, QStringLiteral("Edit footnotes"))
+        [](Document &d, std::vector<Footnote> v) { d.setFootnotes(std::move(v)); },
+        QCoreApplication::translate("SetDocumentFootnotesCommand", "Edit footnotes"))
 { }
 
 SetDocumentRevisionBaselineCommand::SetDocumentRevisionBaselineCommand(Document *document, QString baseline)
     : PropertyCommand(
         document, std::move(baseline), [](const Document &d) { return d.revisionBaseline(); },
-        [](Document &d, QString v) { d.setRevisionBaseline(std::move(v)); }, QStringLiteral("Mark screenplay revision"))
+        [](Document &d, QString v) { d.setRevisionBaseline(std::move(v)); },
+        QCoreApplication::translate("SetDocumentRevisionBaselineCommand", "Mark screenplay revision"))
 { }
 
 SetDocumentSourcesCommand::SetDocumentSourcesCommand(Document *document, std::vector<ContentId> sources)
     : PropertyCommand(
         document, std::move(sources), [](const Document &d) { return d.sources(); },
-        [](Document &d, std::vector<ContentId> v) { d.setSources(std::move(v)); }, QStringLiteral("Cite source"))
+        [](Document &d, std::vector<ContentId> v) { d.setSources(std::move(v)); },
+        QCoreApplication::translate("SetDocumentSourcesCommand", "Cite source"))
 { }
 
 SetDocumentVersionsCommand::SetDocumentVersionsCommand(Document *document, std::vector<DocumentVersion> versions)
     : PropertyCommand(
         document, std::move(versions), [](const Document &d) { return d.versions(); },
         [](Document &d, std::vector<DocumentVersion> v) { d.setVersions(std::move(v)); },
-        QStringLiteral("Edit version history"))
+        QCoreApplication::translate("SetDocumentVersionsCommand", "Edit version history"))
 { }
 
 SetDocumentBodyCommand::SetDocumentBodyCommand(Document *document, QString body)
@@ -103,7 +115,7 @@ void SetDocumentBodyCommand::undo()
 
 QString SetDocumentBodyCommand::text() const
 {
-    return QStringLiteral("Edit document body");
+    return QCoreApplication::translate("SetDocumentBodyCommand", "Edit document body");
 }
 
 SetDocumentVariantsCommand::SetDocumentVariantsCommand(
@@ -132,7 +144,7 @@ void SetDocumentVariantsCommand::undo()
 
 QString SetDocumentVariantsCommand::text() const
 {
-    return QStringLiteral("Edit document variants");
+    return QCoreApplication::translate("SetDocumentVariantsCommand", "Edit document variants");
 }
 
 MoveDocumentCommand::MoveDocumentCommand(project::Project *project, ContentId document, ContentId newParent, int index)
@@ -186,7 +198,7 @@ void MoveDocumentCommand::undo()
 
 QString MoveDocumentCommand::text() const
 {
-    return QStringLiteral("Move document");
+    return QCoreApplication::translate("MoveDocumentCommand", "Move document");
 }
 
 } // namespace iw::core::document

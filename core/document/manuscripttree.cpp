@@ -17,11 +17,6 @@ const Document *documentAt(const project::Project &project, ContentId id)
     return dynamic_cast<const Document *>(project.object(id));
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("iw::core::document", text);
-}
-
 } // namespace
 
 std::vector<ContentId> childDocuments(const project::Project &project, ContentId parentId)
@@ -99,19 +94,22 @@ int moveIndexForDrop(const project::Project &project, ContentId document, Conten
 foundation::Result<void> checkDocumentMove(const project::Project &project, ContentId document, ContentId newParent)
 {
     if (!documentAt(project, document))
-        return foundation::Error(tr("The document to move no longer exists."));
+        return foundation::Error(
+            QCoreApplication::translate("ManuscriptTree", "The document to move no longer exists."));
     std::set<ContentId> visited;
     for (ContentId current = newParent; !current.isNull();) {
         if (current == document)
-            return foundation::Error(
-                tr("A document cannot be moved into itself or into one of its own sub-documents."));
+            return foundation::Error(QCoreApplication::translate(
+                "ManuscriptTree", "A document cannot be moved into itself or into one of its own sub-documents."));
         if (!visited.insert(current).second)
-            return foundation::Error(tr("The destination's parent documents form a loop; the document was not moved."));
+            return foundation::Error(QCoreApplication::translate(
+                "ManuscriptTree", "The destination's parent documents form a loop; the document was not moved."));
         const Document *doc = documentAt(project, current);
         current = doc ? doc->parentId() : ContentId();
     }
     if (!newParent.isNull() && !documentAt(project, newParent))
-        return foundation::Error(tr("The destination is not a document in this project."));
+        return foundation::Error(
+            QCoreApplication::translate("ManuscriptTree", "The destination is not a document in this project."));
     return {};
 }
 

@@ -2,12 +2,15 @@
 
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::entity {
 
 SetEntityNameCommand::SetEntityNameCommand(Entity *entity, QString name)
     : PropertyCommand(
         entity, std::move(name), [](const Entity &o) { return o.name(); },
-        [](Entity &o, QString v) { o.setName(std::move(v)); }, QStringLiteral("Rename entity"))
+        [](Entity &o, QString v) { o.setName(std::move(v)); },
+        QCoreApplication::translate("SetEntityNameCommand", "Rename entity"))
 { }
 
 SetEntityCategoryCommand::SetEntityCategoryCommand(Entity *entity, CategoryId category)
@@ -18,8 +21,11 @@ SetEntityCategoryCommand::SetEntityCategoryCommand(
     const taxonomy::Taxonomy *taxonomy, Entity *entity, CategoryId category)
     : PropertyCommand(
         entity, category, [](const Entity &o) { return o.categoryId(); },
-        [](Entity &o, CategoryId v) { o.setCategoryId(v); }, QStringLiteral("Move entity to category")),
-      m_taxonomy(taxonomy), m_entity(entity), m_category(category)
+        [](Entity &o, CategoryId v) { o.setCategoryId(v); },
+        QCoreApplication::translate("SetEntityCategoryCommand", "Move entity to category")),
+      m_taxonomy(taxonomy),
+      m_entity(entity),
+      m_category(category)
 { }
 
 void SetEntityCategoryCommand::redo()
@@ -38,13 +44,15 @@ void SetEntityCategoryCommand::undo()
 SetEntityAliasesCommand::SetEntityAliasesCommand(Entity *entity, std::set<QString> aliases)
     : PropertyCommand(
         entity, std::move(aliases), [](const Entity &o) { return o.aliases(); },
-        [](Entity &o, std::set<QString> v) { o.setAliases(std::move(v)); }, QStringLiteral("Set aliases"))
+        [](Entity &o, std::set<QString> v) { o.setAliases(std::move(v)); },
+        QCoreApplication::translate("SetEntityAliasesCommand", "Set aliases"))
 { }
 
 SetEntityGalleryCommand::SetEntityGalleryCommand(Entity *entity, std::vector<ContentId> gallery)
     : PropertyCommand(
         entity, std::move(gallery), [](const Entity &o) { return o.gallery(); },
-        [](Entity &o, std::vector<ContentId> v) { o.setGallery(std::move(v)); }, QStringLiteral("Set entity gallery"))
+        [](Entity &o, std::vector<ContentId> v) { o.setGallery(std::move(v)); },
+        QCoreApplication::translate("SetEntityGalleryCommand", "Set entity gallery"))
 { }
 
 SetEntityLifespanCommand::SetEntityLifespanCommand(
@@ -68,21 +76,21 @@ void SetEntityLifespanCommand::undo()
 
 QString SetEntityLifespanCommand::text() const
 {
-    return QStringLiteral("Edit lifespan");
+    return QCoreApplication::translate("SetEntityLifespanCommand", "Edit lifespan");
 }
 
 SetEntityOwnFieldsCommand::SetEntityOwnFieldsCommand(Entity *entity, std::vector<taxonomy::Field> fields)
     : PropertyCommand(
         entity, std::move(fields), [](const Entity &o) { return o.ownFields(); },
         [](Entity &o, std::vector<taxonomy::Field> v) { o.setOwnFields(std::move(v)); },
-        QStringLiteral("Change entity properties"))
+        QCoreApplication::translate("SetEntityOwnFieldsCommand", "Change entity properties"))
 { }
 
 SetEntityTimedValuesCommand::SetEntityTimedValuesCommand(Entity *entity, std::vector<TimedValue> values)
     : PropertyCommand(
         entity, std::move(values), [](const Entity &o) { return o.timedValues(); },
         [](Entity &o, std::vector<TimedValue> v) { o.setTimedValues(std::move(v)); },
-        QStringLiteral("Set state over time"))
+        QCoreApplication::translate("SetEntityTimedValuesCommand", "Set state over time"))
 { }
 
 } // namespace iw::core::entity

@@ -2,6 +2,8 @@
 
 #include "core/entity/entity.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::taxonomy {
 
 SetFieldValueCommand::SetFieldValueCommand(entity::Entity *entity, QString key, QString value)
@@ -24,7 +26,7 @@ void SetFieldValueCommand::undo()
 
 QString SetFieldValueCommand::text() const
 {
-    return QStringLiteral("Set field value");
+    return QCoreApplication::translate("SetFieldValueCommand", "Set field value");
 }
 
 } // namespace iw::core::taxonomy

@@ -1,5 +1,7 @@
 #include "core/map/mapcommands.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::map {
 
 SetMapGridCommand::SetMapGridCommand(Map *target, int gridKind, int gridColumns)
@@ -22,43 +24,49 @@ void SetMapGridCommand::undo()
 
 QString SetMapGridCommand::text() const
 {
-    return QStringLiteral("Edit map grid");
+    return QCoreApplication::translate("SetMapGridCommand", "Edit map grid");
 }
 
 SetMapImageCommand::SetMapImageCommand(Map *target, QString imageAssetPath)
     : PropertyCommand(
         target, std::move(imageAssetPath), [](const Map &o) { return o.imageAssetPath(); },
-        [](Map &o, QString v) { o.setImageAssetPath(std::move(v)); }, QStringLiteral("Set map image"))
+        [](Map &o, QString v) { o.setImageAssetPath(std::move(v)); },
+        QCoreApplication::translate("SetMapImageCommand", "Set map image"))
 { }
 
 SetMapPinsCommand::SetMapPinsCommand(Map *target, std::vector<MapPin> pins)
     : PropertyCommand(
         target, std::move(pins), [](const Map &o) { return o.pins(); },
-        [](Map &o, std::vector<MapPin> v) { o.setPins(std::move(v)); }, QStringLiteral("Edit map pins"))
+        [](Map &o, std::vector<MapPin> v) { o.setPins(std::move(v)); },
+        QCoreApplication::translate("SetMapPinsCommand", "Edit map pins"))
 { }
 
 SetMapRegionsCommand::SetMapRegionsCommand(Map *target, std::vector<MapRegion> regions)
     : PropertyCommand(
         target, std::move(regions), [](const Map &o) { return o.regions(); },
-        [](Map &o, std::vector<MapRegion> v) { o.setRegions(std::move(v)); }, QStringLiteral("Edit map regions"))
+        [](Map &o, std::vector<MapRegion> v) { o.setRegions(std::move(v)); },
+        QCoreApplication::translate("SetMapRegionsCommand", "Edit map regions"))
 { }
 
 SetMapRoutesCommand::SetMapRoutesCommand(Map *target, std::vector<MapRoute> routes)
     : PropertyCommand(
         target, std::move(routes), [](const Map &o) { return o.routes(); },
-        [](Map &o, std::vector<MapRoute> v) { o.setRoutes(std::move(v)); }, QStringLiteral("Edit map routes"))
+        [](Map &o, std::vector<MapRoute> v) { o.setRoutes(std::move(v)); },
+        QCoreApplication::translate("SetMapRoutesCommand", "Edit map routes"))
 { }
 
 SetMapTitleCommand::SetMapTitleCommand(Map *target, QString title)
     : PropertyCommand(
         target, std::move(title), [](const Map &o) { return o.title(); },
-        [](Map &o, QString v) { o.setTitle(std::move(v)); }, QStringLiteral("Rename map"))
+        [](Map &o, QString v) { o.setTitle(std::move(v)); },
+        QCoreApplication::translate("SetMapTitleCommand", "Rename map"))
 { }
 
 SetMapTokensCommand::SetMapTokensCommand(Map *target, std::vector<MapToken> tokens)
     : PropertyCommand(
         target, std::move(tokens), [](const Map &o) { return o.tokens(); },
-        [](Map &o, std::vector<MapToken> v) { o.setTokens(std::move(v)); }, QStringLiteral("Edit map tokens"))
+        [](Map &o, std::vector<MapToken> v) { o.setTokens(std::move(v)); },
+        QCoreApplication::translate("SetMapTokensCommand", "Edit map tokens"))
 { }
 
 SetMapTravelSettingsCommand::SetMapTravelSettingsCommand(
@@ -85,7 +93,7 @@ void SetMapTravelSettingsCommand::undo()
 
 QString SetMapTravelSettingsCommand::text() const
 {
-    return QStringLiteral("Set map travel settings");
+    return QCoreApplication::translate("SetMapTravelSettingsCommand", "Set map travel settings");
 }
 
 } // namespace iw::core::map

@@ -1,11 +1,14 @@
 #include "core/media/mediacommands.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::media {
 
 SetMediaCaptionCommand::SetMediaCaptionCommand(Media *target, QString caption)
     : PropertyCommand(
         target, std::move(caption), [](const Media &o) { return o.caption(); },
-        [](Media &o, QString v) { o.setCaption(std::move(v)); }, QStringLiteral("Edit caption"))
+        [](Media &o, QString v) { o.setCaption(std::move(v)); },
+        QCoreApplication::translate("SetMediaCaptionCommand", "Edit caption"))
 { }
 
 AddMediaAnnotationCommand::AddMediaAnnotationCommand(Media *target, MediaAnnotation annotation)
@@ -25,7 +28,7 @@ void AddMediaAnnotationCommand::undo()
 
 QString AddMediaAnnotationCommand::text() const
 {
-    return QStringLiteral("Add annotation");
+    return QCoreApplication::translate("AddMediaAnnotationCommand", "Add annotation");
 }
 
 RemoveMediaAnnotationCommand::RemoveMediaAnnotationCommand(Media *target, int index) : m_media(target), m_index(index)
@@ -49,13 +52,14 @@ void RemoveMediaAnnotationCommand::undo()
 
 QString RemoveMediaAnnotationCommand::text() const
 {
-    return QStringLiteral("Remove annotation");
+    return QCoreApplication::translate("RemoveMediaAnnotationCommand", "Remove annotation");
 }
 
 SetMediaCropCommand::SetMediaCropCommand(Media *target, std::optional<MediaCrop> crop)
     : PropertyCommand(
         target, crop, [](const Media &o) { return o.crop(); },
-        [](Media &o, std::optional<MediaCrop> v) { o.setCrop(v); }, QStringLiteral("Crop image"))
+        [](Media &o, std::optional<MediaCrop> v) { o.setCrop(v); },
+        QCoreApplication::translate("SetMediaCropCommand", "Crop image"))
 { }
 
 } // namespace iw::core::media

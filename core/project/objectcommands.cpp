@@ -2,6 +2,8 @@
 
 #include "core/project/project.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::content {
 
 AddObjectCommand::AddObjectCommand(project::Project *project, std::unique_ptr<ContentObject> object)
@@ -33,7 +35,7 @@ void AddObjectCommand::undo()
 
 QString AddObjectCommand::text() const
 {
-    return QStringLiteral("Add object");
+    return QCoreApplication::translate("AddObjectCommand", "Add object");
 }
 
 RemoveObjectCommand::RemoveObjectCommand(project::Project *project, ContentId id) : m_project(project), m_id(id)
@@ -54,7 +56,7 @@ void RemoveObjectCommand::undo()
 
 QString RemoveObjectCommand::text() const
 {
-    return QStringLiteral("Remove object");
+    return QCoreApplication::translate("RemoveObjectCommand", "Remove object");
 }
 
 SetPinnedCommand::SetPinnedCommand(project::Project *project, ContentId id, bool pinned)
@@ -74,21 +76,22 @@ void SetPinnedCommand::undo()
 
 QString SetPinnedCommand::text() const
 {
-    return m_new ? QStringLiteral("Pin") : QStringLiteral("Unpin");
+    return m_new ? QCoreApplication::translate("SetPinnedCommand", "Pin")
+                 : QCoreApplication::translate("SetPinnedCommand", "Unpin");
 }
 
 SetAudiencesCommand::SetAudiencesCommand(project::Project *project, std::vector<QString> audiences)
     : PropertyCommand(
         project, std::move(audiences), [](const project::Project &o) { return o.audiences(); },
         [](project::Project &o, std::vector<QString> v) { o.setAudiences(std::move(v)); },
-        QStringLiteral("Edit audiences"))
+        QCoreApplication::translate("SetAudiencesCommand", "Edit audiences"))
 { }
 
 SetDefaultAudiencesCommand::SetDefaultAudiencesCommand(project::Project *project, std::set<QString> audiences)
     : PropertyCommand(
         project, std::move(audiences), [](const project::Project &o) { return o.defaultAudiences(); },
         [](project::Project &o, std::set<QString> v) { o.setDefaultAudiences(std::move(v)); },
-        QStringLiteral("Set the default audience"))
+        QCoreApplication::translate("SetDefaultAudiencesCommand", "Set the default audience"))
 { }
 
 } // namespace iw::core::content

@@ -4,6 +4,8 @@
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::taxonomy {
 
 ReparentCategoryToEntityCommand::ReparentCategoryToEntityCommand(
@@ -39,7 +41,7 @@ void ReparentCategoryToEntityCommand::undo()
 
 QString ReparentCategoryToEntityCommand::text() const
 {
-    return QStringLiteral("Move category under entity");
+    return QCoreApplication::translate("ReparentCategoryToEntityCommand", "Move category under entity");
 }
 
 } // namespace iw::core::taxonomy

@@ -1,5 +1,7 @@
 #include "core/research/researchcommands.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::research {
 
 SetSourceCommand::SetSourceCommand(
@@ -28,7 +30,7 @@ void SetSourceCommand::undo()
 
 QString SetSourceCommand::text() const
 {
-    return QStringLiteral("Edit source");
+    return QCoreApplication::translate("SetSourceCommand", "Edit source");
 }
 
 SetCommentCommand::SetCommentCommand(Comment *comment, QString body, QString anchor, bool resolved, QDateTime updatedAt)
@@ -54,13 +56,14 @@ void SetCommentCommand::undo()
 
 QString SetCommentCommand::text() const
 {
-    return QStringLiteral("Edit comment");
+    return QCoreApplication::translate("SetCommentCommand", "Edit comment");
 }
 
 SetCommentTargetCommand::SetCommentTargetCommand(Comment *comment, ContentId target)
     : PropertyCommand(
         comment, target, [](const Comment &o) { return o.targetId(); },
-        [](Comment &o, ContentId v) { o.setTargetId(v); }, QStringLiteral("Move comment"))
+        [](Comment &o, ContentId v) { o.setTargetId(v); },
+        QCoreApplication::translate("SetCommentTargetCommand", "Move comment"))
 { }
 
 } // namespace iw::core::research

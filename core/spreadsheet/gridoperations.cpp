@@ -45,10 +45,10 @@ foundation::Result<SpreadsheetGridEdit> insertAt(const Spreadsheet &sheet, Refer
         [&](const FormatEntry &f) { return pushedOff(axis == ReferenceAxis::rows ? f.row : f.column); });
     if (losesCells || losesFormats) {
         return foundation::Error(axis == ReferenceAxis::rows
-                ? QCoreApplication::translate("iw::core::spreadsheet",
+                ? QCoreApplication::translate("GridOperations",
                     "A row cannot be inserted here: it would push cells past the last row "
                     "a sheet can have.")
-                : QCoreApplication::translate("iw::core::spreadsheet",
+                : QCoreApplication::translate("GridOperations",
                     "A column cannot be inserted here: it would push cells past the last "
                     "column a sheet can have."));
     }

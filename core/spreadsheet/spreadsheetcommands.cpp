@@ -1,5 +1,7 @@
 #include "core/spreadsheet/spreadsheetcommands.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::spreadsheet {
 
 SetSpreadsheetCellCommand::SetSpreadsheetCellCommand(Spreadsheet *sheet, int row, int column, QString text)
@@ -25,7 +27,7 @@ void SetSpreadsheetCellCommand::undo()
 
 QString SetSpreadsheetCellCommand::text() const
 {
-    return QStringLiteral("Edit cell");
+    return QCoreApplication::translate("SetSpreadsheetCellCommand", "Edit cell");
 }
 
 SetCellFormatsCommand::SetCellFormatsCommand(Spreadsheet *sheet, std::vector<FormatEntry> formats, QString label)
@@ -85,7 +87,7 @@ void SetSpreadsheetGridCommand::undo()
 
 QString SetSpreadsheetGridCommand::text() const
 {
-    return QStringLiteral("Update spreadsheet");
+    return QCoreApplication::translate("SetSpreadsheetGridCommand", "Update spreadsheet");
 }
 
 SetSpreadsheetSizesCommand::SetSpreadsheetSizesCommand(
@@ -109,19 +111,21 @@ void SetSpreadsheetSizesCommand::undo()
 
 QString SetSpreadsheetSizesCommand::text() const
 {
-    return QStringLiteral("Resize");
+    return QCoreApplication::translate("SetSpreadsheetSizesCommand", "Resize");
 }
 
 SetSpreadsheetLinkedCategoryCommand::SetSpreadsheetLinkedCategoryCommand(Spreadsheet *sheet, CategoryId category)
     : PropertyCommand(
         sheet, category, [](const Spreadsheet &o) { return o.linkedCategoryId(); },
-        [](Spreadsheet &o, CategoryId v) { o.setLinkedCategoryId(v); }, QStringLiteral("Bind spreadsheet to category"))
+        [](Spreadsheet &o, CategoryId v) { o.setLinkedCategoryId(v); },
+        QCoreApplication::translate("SetSpreadsheetLinkedCategoryCommand", "Bind spreadsheet to category"))
 { }
 
 SetSpreadsheetTitleCommand::SetSpreadsheetTitleCommand(Spreadsheet *sheet, QString title)
     : PropertyCommand(
         sheet, std::move(title), [](const Spreadsheet &o) { return o.title(); },
-        [](Spreadsheet &o, QString v) { o.setTitle(std::move(v)); }, QStringLiteral("Rename spreadsheet"))
+        [](Spreadsheet &o, QString v) { o.setTitle(std::move(v)); },
+        QCoreApplication::translate("SetSpreadsheetTitleCommand", "Rename spreadsheet"))
 { }
 
 } // namespace iw::core::spreadsheet

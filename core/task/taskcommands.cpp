@@ -3,6 +3,8 @@
 #include "core/project/project.h"
 #include "core/task/taskboard.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <algorithm>
 
 namespace iw::core::task {
@@ -10,25 +12,28 @@ namespace iw::core::task {
 SetTaskBoardCommand::SetTaskBoardCommand(Task *target, QString board)
     : PropertyCommand(
         target, std::move(board), [](const Task &o) { return o.board(); },
-        [](Task &o, QString v) { o.setBoard(std::move(v)); }, QStringLiteral("Move task to board"))
+        [](Task &o, QString v) { o.setBoard(std::move(v)); },
+        QCoreApplication::translate("SetTaskBoardCommand", "Move task to board"))
 { }
 
 SetTaskDescriptionCommand::SetTaskDescriptionCommand(Task *target, QString description)
     : PropertyCommand(
         target, std::move(description), [](const Task &o) { return o.description(); },
-        [](Task &o, QString v) { o.setDescription(std::move(v)); }, QStringLiteral("Edit task details"))
+        [](Task &o, QString v) { o.setDescription(std::move(v)); },
+        QCoreApplication::translate("SetTaskDescriptionCommand", "Edit task details"))
 { }
 
 SetTaskDoneCommand::SetTaskDoneCommand(Task *target, bool done)
     : PropertyCommand(
         target, done, [](const Task &o) { return o.done(); }, [](Task &o, bool v) { o.setDone(v); },
-        done ? QStringLiteral("Complete task") : QStringLiteral("Reopen task"))
+        done ? QCoreApplication::translate("SetTaskDoneCommand", "Complete task")
+             : QCoreApplication::translate("SetTaskDoneCommand", "Reopen task"))
 { }
 
 SetTaskDueDateCommand::SetTaskDueDateCommand(Task *target, QDate dueDate)
     : PropertyCommand(
         target, dueDate, [](const Task &o) { return o.dueDate(); }, [](Task &o, QDate v) { o.setDueDate(v); },
-        QStringLiteral("Change task due date"))
+        QCoreApplication::translate("SetTaskDueDateCommand", "Change task due date"))
 { }
 
 SetTaskPriorityCommand::SetTaskPriorityCommand(Task *target, TaskPriority priority) : m_task(target), m_new(priority)
@@ -47,31 +52,35 @@ void SetTaskPriorityCommand::undo()
 
 QString SetTaskPriorityCommand::text() const
 {
-    return QStringLiteral("Change task priority");
+    return QCoreApplication::translate("SetTaskPriorityCommand", "Change task priority");
 }
 
 SetTaskStatusCommand::SetTaskStatusCommand(Task *target, QString status)
     : PropertyCommand(
         target, std::move(status), [](const Task &o) { return o.status(); },
-        [](Task &o, QString v) { o.setStatus(std::move(v)); }, QStringLiteral("Change task status"))
+        [](Task &o, QString v) { o.setStatus(std::move(v)); },
+        QCoreApplication::translate("SetTaskStatusCommand", "Change task status"))
 { }
 
 SetTaskSubmissionCommand::SetTaskSubmissionCommand(Task *target, TaskSubmission submission)
     : PropertyCommand(
         target, std::move(submission), [](const Task &o) { return o.submission(); },
-        [](Task &o, TaskSubmission v) { o.setSubmission(std::move(v)); }, QStringLiteral("Change submission details"))
+        [](Task &o, TaskSubmission v) { o.setSubmission(std::move(v)); },
+        QCoreApplication::translate("SetTaskSubmissionCommand", "Change submission details"))
 { }
 
 SetTaskTargetCommand::SetTaskTargetCommand(Task *target, ContentId linkedObject)
     : PropertyCommand(
         target, linkedObject, [](const Task &o) { return o.targetId(); },
-        [](Task &o, ContentId v) { o.setTargetId(v); }, QStringLiteral("Link task"))
+        [](Task &o, ContentId v) { o.setTargetId(v); },
+        QCoreApplication::translate("SetTaskTargetCommand", "Link task"))
 { }
 
 SetTaskTitleCommand::SetTaskTitleCommand(Task *target, QString title)
     : PropertyCommand(
         target, std::move(title), [](const Task &o) { return o.title(); },
-        [](Task &o, QString v) { o.setTitle(std::move(v)); }, QStringLiteral("Rename task"))
+        [](Task &o, QString v) { o.setTitle(std::move(v)); },
+        QCoreApplication::translate("SetTaskTitleCommand", "Rename task"))
 { }
 
 MoveTaskCommand::MoveTaskCommand(project::Project *project, ContentId task, QString status, int position)
@@ -129,7 +138,7 @@ void MoveTaskCommand::undo()
 
 QString MoveTaskCommand::text() const
 {
-    return QStringLiteral("Move task");
+    return QCoreApplication::translate("MoveTaskCommand", "Move task");
 }
 
 } // namespace iw::core::task

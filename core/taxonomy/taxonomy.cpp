@@ -12,11 +12,6 @@ using foundation::Result;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("iw::core::taxonomy::Taxonomy", text);
-}
-
 // Whether `meets` holds for a category on the inheritance path up from start
 // (start included): parent categories, and from a category hung under an
 // entity on to that entity's category (through the resolver). Ends at a
@@ -156,15 +151,15 @@ Result<void> Taxonomy::reparentCategory(CategoryId id, CategoryId newParent)
 {
     Category *moved = category(id);
     if (!moved)
-        return Error(tr("Cannot reparent an unknown category."));
+        return Error(QCoreApplication::translate("Taxonomy", "Cannot reparent an unknown category."));
     if (newParent.isNull()) {
         moved->setParentId(CategoryId());
         return Result<void>::success();
     }
     if (!contains(newParent))
-        return Error(tr("Cannot reparent under an unknown category."));
+        return Error(QCoreApplication::translate("Taxonomy", "Cannot reparent under an unknown category."));
     if (newParent == id || isAncestor(id, newParent) || placementLoops(id, newParent))
-        return Error(tr("Reparenting there would create a cycle."));
+        return Error(QCoreApplication::translate("Taxonomy", "Reparenting there would create a cycle."));
     moved->setParentId(newParent);
     return Result<void>::success();
 }
@@ -179,7 +174,7 @@ bool Taxonomy::categoryLiesUnderEntity(CategoryId categoryId, ContentId entity) 
 Result<void> Taxonomy::checkEntityPlacement(ContentId entity, CategoryId categoryId) const
 {
     if (categoryLiesUnderEntity(categoryId, entity))
-        return Error(tr("Reparenting there would create a cycle."));
+        return Error(QCoreApplication::translate("Taxonomy", "Reparenting there would create a cycle."));
     return Result<void>::success();
 }
 

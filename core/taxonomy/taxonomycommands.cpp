@@ -2,6 +2,8 @@
 
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::taxonomy {
 
 AddCategoryCommand::AddCategoryCommand(Taxonomy *taxonomy, Category category)
@@ -22,7 +24,7 @@ void AddCategoryCommand::undo()
 
 QString AddCategoryCommand::text() const
 {
-    return QStringLiteral("Add category");
+    return QCoreApplication::translate("AddCategoryCommand", "Add category");
 }
 
 RenameCategoryCommand::RenameCategoryCommand(Taxonomy *taxonomy, CategoryId id, QString name)
@@ -49,7 +51,7 @@ void RenameCategoryCommand::undo()
 
 QString RenameCategoryCommand::text() const
 {
-    return QStringLiteral("Rename category");
+    return QCoreApplication::translate("RenameCategoryCommand", "Rename category");
 }
 
 ReparentCategoryCommand::ReparentCategoryCommand(Taxonomy *taxonomy, CategoryId id, CategoryId newParent)
@@ -87,7 +89,7 @@ void ReparentCategoryCommand::undo()
 
 QString ReparentCategoryCommand::text() const
 {
-    return QStringLiteral("Move category");
+    return QCoreApplication::translate("ReparentCategoryCommand", "Move category");
 }
 
 RemoveCategoryCommand::RemoveCategoryCommand(Taxonomy *taxonomy, CategoryId id) : m_taxonomy(taxonomy), m_id(id)
@@ -124,7 +126,7 @@ void RemoveCategoryCommand::undo()
 
 QString RemoveCategoryCommand::text() const
 {
-    return QStringLiteral("Remove category");
+    return QCoreApplication::translate("RemoveCategoryCommand", "Remove category");
 }
 
 AddFieldCommand::AddFieldCommand(Taxonomy *taxonomy, CategoryId id, Field field)
@@ -157,7 +159,7 @@ void AddFieldCommand::undo()
 
 QString AddFieldCommand::text() const
 {
-    return QStringLiteral("Add field");
+    return QCoreApplication::translate("AddFieldCommand", "Add field");
 }
 
 MoveFieldCommand::MoveFieldCommand(Taxonomy *taxonomy, CategoryId id, QString key, int index)
@@ -186,7 +188,7 @@ void MoveFieldCommand::undo()
 
 QString MoveFieldCommand::text() const
 {
-    return QStringLiteral("Move field");
+    return QCoreApplication::translate("MoveFieldCommand", "Move field");
 }
 
 RemoveFieldCommand::RemoveFieldCommand(Taxonomy *taxonomy, CategoryId id, QString key)
@@ -216,7 +218,7 @@ void RemoveFieldCommand::undo()
 
 QString RemoveFieldCommand::text() const
 {
-    return QStringLiteral("Remove field");
+    return QCoreApplication::translate("RemoveFieldCommand", "Remove field");
 }
 
 SetCategoryKeyListCommand::SetCategoryKeyListCommand(
@@ -253,8 +255,9 @@ void SetCategoryKeyListCommand::undo()
 
 QString SetCategoryKeyListCommand::text() const
 {
-    return m_list == CategoryKeyList::Inherited ? QStringLiteral("Set inherited properties")
-                                                : QStringLiteral("Set excluded properties");
+    return m_list == CategoryKeyList::Inherited
+        ? QCoreApplication::translate("SetCategoryKeyListCommand", "Set inherited properties")
+        : QCoreApplication::translate("SetCategoryKeyListCommand", "Set excluded properties");
 }
 
 } // namespace iw::core::taxonomy

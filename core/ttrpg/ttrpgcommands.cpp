@@ -1,5 +1,7 @@
 #include "core/ttrpg/ttrpgcommands.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::core::ttrpg {
 
 SetRandomTableCommand::SetRandomTableCommand(RandomTable *target, QString title, std::vector<RandomTableEntry> entries)
@@ -22,7 +24,7 @@ void SetRandomTableCommand::undo()
 
 QString SetRandomTableCommand::text() const
 {
-    return QStringLiteral("Edit random table");
+    return QCoreApplication::translate("SetRandomTableCommand", "Edit random table");
 }
 
 SetStatBlockCommand::SetStatBlockCommand(StatBlock *target, QString title, QString system,
@@ -53,7 +55,7 @@ void SetStatBlockCommand::undo()
 
 QString SetStatBlockCommand::text() const
 {
-    return QStringLiteral("Edit stat block");
+    return QCoreApplication::translate("SetStatBlockCommand", "Edit stat block");
 }
 
 } // namespace iw::core::ttrpg
