@@ -150,6 +150,11 @@ std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
     const qsizetype size = text.size();
     qsizetype pos = 0;
     while (pos < size) {
+        // Most positions follow an ASCII letter: no match can start there.
+        if (pos > 0 && text[pos - 1].unicode() < 128 && isWordCodePoint(text[pos - 1].unicode())) {
+            ++pos;
+            continue;
+        }
         const bool splitsPair = text[pos].isLowSurrogate() && pos > 0 && text[pos - 1].isHighSurrogate();
         if (splitsPair || (pos > 0 && isWordCodePoint(codePointBefore(text, pos)))) {
             ++pos;
