@@ -18,6 +18,10 @@ namespace iw::app::document {
 // declaration (after leading white space) comes back unchanged.
 QString htmlToPlainText(const QString &text);
 
+// htmlToPlainText through its pattern passes alone: the reference its one-pass
+// reading of simple HTML must equal, and the path for all other HTML.
+QString htmlToPlainTextByPatterns(const QString &text);
+
 // The body without HTML markup: legacy HTML bodies (format 1) are stripped;
 // any other body is passed to htmlToPlainText as written, so Markdown stays.
 QString bodyPlainText(const QString &body, int bodyFormat);

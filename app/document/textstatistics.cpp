@@ -125,20 +125,54 @@ int countSyllables(QStringView word)
 
 void tallyReadability(QStringView text, ReadabilityTally &tally)
 {
-    QString word;
+    // The word is followed unit by unit instead of being collected: the
+    // syllables come from its vowel groups and its last three units, just as
+    // countSyllables counts them on the lower-cased word.
+    qsizetype length = 0;
+    int vowelGroups = 0;
+    bool previousVowel = false;
+    char16_t last = 0, secondLast = 0, thirdLast = 0;
     bool lastWasTerminator = false;
+    const auto add = [&](char16_t unit) {
+        const bool vowel = statsIsVowel(QChar(unit));
+        if (vowel && !previousVowel)
+            ++vowelGroups;
+        previousVowel = vowel;
+        thirdLast = secondLast;
+        secondLast = last;
+        last = unit;
+        ++length;
+    };
     const auto countWord = [&] {
-        if (word.isEmpty())
+        if (length == 0)
             return;
+        int count = vowelGroups;
+        if (last == u'e') {
+            const bool vowelBeforeE = length >= 2 && statsIsVowel(QChar(secondLast));
+            const bool consonantLe = length >= 3 && secondLast == u'l' && !statsIsVowel(QChar(thirdLast));
+            if (!vowelBeforeE && !consonantLe)
+                --count;
+        }
         ++tally.words;
-        tally.syllables += countSyllables(word);
-        word.clear();
+        tally.syllables += std::max(count, 1);
+        length = 0;
+        vowelGroups = 0;
+        previousVowel = false;
+        last = secondLast = thirdLast = 0;
     };
     for (const QChar c : text) {
-        if (c.isLetter()) {
-            word.append(c.toLower());
-        } else if (statsIsApostrophe(c) && !word.isEmpty()) {
-            word.append(c);
+        const char16_t u = c.unicode();
+        if (u < 128) {
+            if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'))
+                add(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+            else if (u == u'\'' && length > 0)
+                add(u);
+            else
+                countWord();
+        } else if (c.isLetter()) {
+            add(c.toLower().unicode());
+        } else if (statsIsApostrophe(c) && length > 0) {
+            add(u);
         } else {
             countWord();
         }

@@ -82,11 +82,17 @@ void clampRange(QStringView text, qsizetype &start, qsizetype &length)
 
 std::vector<StyleIssue> runStyleRules(const StyleRuleSet &rules, QStringView text)
 {
-    std::vector<StyleIssue> result;
+    std::vector<std::vector<StyleIssue>> perRule;
+    perRule.reserve(rules.size());
+    size_t total = 0;
     for (const std::unique_ptr<StyleRule> &rule : rules) {
-        std::vector<StyleIssue> issues = rule->check(text);
-        result.insert(result.end(), std::make_move_iterator(issues.begin()), std::make_move_iterator(issues.end()));
+        perRule.push_back(rule->check(text));
+        total += perRule.back().size();
     }
+    std::vector<StyleIssue> result;
+    result.reserve(total);
+    for (std::vector<StyleIssue> &issues : perRule)
+        result.insert(result.end(), std::make_move_iterator(issues.begin()), std::make_move_iterator(issues.end()));
     std::sort(result.begin(), result.end(), [](const StyleIssue &a, const StyleIssue &b) {
         return a.start != b.start ? a.start < b.start : a.length < b.length;
     });

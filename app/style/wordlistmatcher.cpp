@@ -58,6 +58,32 @@ std::u16string foldCase(QStringView text)
     return out;
 }
 
+// The unit foldCase would put at `i` of the whole text, worked out from the
+// text around it, so that a scan folds only the few units the trie walks over
+// instead of a copy of the whole text.
+char16_t foldedUnitAt(QStringView text, qsizetype i)
+{
+    const char16_t u = text[i].unicode();
+    if (u < 128)
+        return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+    if (!QChar::isSurrogate(u))
+        return QChar::toCaseFolded(u);
+    char32_t pair = 0;
+    bool high = false;
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        pair = QChar::surrogateToUcs4(u, text[i + 1].unicode());
+        high = true;
+    } else if (QChar::isLowSurrogate(u) && i > 0 && text[i - 1].isHighSurrogate()) {
+        pair = QChar::surrogateToUcs4(text[i - 1].unicode(), u);
+    } else {
+        return u;
+    }
+    const char32_t folded = QChar::toCaseFolded(pair);
+    if (!QChar::requiresSurrogates(folded))
+        return u;
+    return high ? QChar::highSurrogate(folded) : QChar::lowSurrogate(folded);
+}
+
 } // namespace
 
 WordListMatcher::WordListMatcher(const QStringList &words)
@@ -121,10 +147,14 @@ std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
     std::vector<WordListMatch> matches;
     if (isEmpty() || text.isEmpty())
         return matches;
-    const std::u16string folded = foldCase(text);
     const qsizetype size = text.size();
     qsizetype pos = 0;
     while (pos < size) {
+        // Most positions follow an ASCII letter: no match can start there.
+        if (pos > 0 && text[pos - 1].unicode() < 128 && isWordCodePoint(text[pos - 1].unicode())) {
+            ++pos;
+            continue;
+        }
         const bool splitsPair = text[pos].isLowSurrogate() && pos > 0 && text[pos - 1].isHighSurrogate();
         if (splitsPair || (pos > 0 && isWordCodePoint(codePointBefore(text, pos)))) {
             ++pos;
@@ -133,7 +163,7 @@ std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
         qsizetype bestEnd = -1;
         std::int32_t node = 0;
         for (qsizetype i = pos; i < size; ++i) {
-            node = child(static_cast<std::uint32_t>(node), folded[i]);
+            node = child(static_cast<std::uint32_t>(node), foldedUnitAt(text, i));
             if (node < 0)
                 break;
             if (m_nodes[node].terminal && (i + 1 == size || !isWordCodePoint(codePointAt(text, i + 1))))

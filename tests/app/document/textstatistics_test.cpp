@@ -92,6 +92,9 @@ TEST(Readability, TallyCases)
         {"DecimalPointsCount", u"Pi is 3.14.", {2, 2, 2}},
         {"ApostrophesStayInWords", u"Don\u2019t stop, James' dog.", {4, 1, 5}},
         {"LeadingApostropheIsDropped", u"'Tis", {1, 0, 1}},
+        // Capitals are lower-cased before vowels are told; letters outside
+        // ASCII are never vowels, whatever their case.
+        {"CapitalsLoweredNonAsciiNoVowels", u"\u0130dea TABLE \u00C9T\u00C9", {3, 0, 4}},
         {"Empty", u"", {0, 0, 0}},
     };
     for (const Case &c : cases) {
