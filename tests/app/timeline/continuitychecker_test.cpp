@@ -1,0 +1,243 @@
+#include "app/timeline/continuitychecker.h"
+#include "app/timeline/continuityrules.h"
+#include "support/onelibrary.h"
+#include "timelinetestvalues.h"
+
+#include "core/entity/entity.h"
+#include "core/map/map.h"
+#include "core/project/project.h"
+#include "core/timeline/timelineevent.h"
+#include "core/timeline/timelinerecords.h"
+
+#include <QtCore/QVariant>
+
+#include <gtest/gtest.h>
+
+using namespace iw::app::timeline;
+using iw::core::entity::Entity;
+using iw::core::entity::TimedValue;
+using iw::core::map::Map;
+using iw::core::map::MapRoute;
+using iw::core::project::Project;
+using iw::core::timeline::ConstraintKind;
+using iw::core::timeline::ContinuityComparison;
+using iw::core::timeline::ContinuityRule;
+using iw::core::timeline::TimelineEvent;
+
+namespace {
+
+Entity *addEntityTo(Project &project, int id, const QString &name)
+{
+    return static_cast<Entity *>(
+        project.addObject(std::make_unique<Entity>(idOf(id), iw::core::foundation::CategoryId(), name)));
+}
+
+TimelineEvent *addEventTo(Project &project, int id, const QString &title, int location, qint64 start,
+    qint64 duration, std::vector<int> participants)
+{
+    auto event = std::make_unique<TimelineEvent>(idOf(id), idOf(1000), title);
+    event->setLocationId(location ? idOf(location) : ContentId());
+    event->setStartMinute(start);
+    event->setDurationMinutes(duration);
+    std::vector<ContentId> ids;
+    for (int p : participants)
+        ids.push_back(idOf(p));
+    event->setParticipants(ids);
+    return static_cast<TimelineEvent *>(project.addObject(std::move(event)));
+}
+
+void addMapTo(Project &project, int id, double speed, std::vector<MapRoute> routes)
+{
+    auto map = std::make_unique<Map>(idOf(id), "World");
+    map->setTravelSpeedPerHour(speed);
+    map->setRoutes(std::move(routes));
+    project.addObject(std::move(map));
+}
+
+ContentId cid(int n)
+{
+    return idOf(n);
+}
+
+} // namespace
+
+TEST(TimelineContinuity, EveryCheckInOrder)
+{
+    Project project;
+    addEntityTo(project, 1, "Ann")->setDeathInstant(205);
+    addEntityTo(project, 2, "Bob")->setBirthInstant(155);
+    addEntityTo(project, 10, "North");
+    addEntityTo(project, 11, "South");
+    addEntityTo(project, 12, "East");
+    // 60 units per hour: a unit of distance is a minute. The faster of two
+    // routes decides, and a route serves both directions.
+    addMapTo(project, 40, 60, { { cid(12), cid(10), 10 }, { cid(10), cid(12), 1000 }, { cid(11), cid(12), 100 } });
+    addEventTo(project, 21, "Feast", 10, 100, 100, { 1, 1, 99, 2 });
+    addEventTo(project, 22, "", 11, 150, 10, { 1, 2 });
+    addEventTo(project, 23, "Ride", 12, 205, 5, { 1 });
+    TimelineEvent *vigil = addEventTo(project, 24, "Vigil", 98, 0, 10, { 1 });
+    vigil->setConstraints({ { cid(21), ConstraintKind::after }, { cid(77), ConstraintKind::before },
+        { cid(24), ConstraintKind::before } });
+
+    const std::vector<TimelineConflict> expected {
+        { "\"Feast\" lists a participant that no longer exists.", { cid(21) } },
+        { "\"Vigil\" happens at a location that no longer exists.", { cid(24) } },
+        { "Ann is in two places at once: \"Feast\" and \"Untitled event\".", { cid(21), cid(22) } },
+        { "Bob is in two places at once: \"Feast\" and \"Untitled event\".", { cid(21), cid(22) } },
+        { "Bob takes part in \"Feast\" before being born.", { cid(21) } },
+        { "Bob takes part in \"Untitled event\" before being born.", { cid(22) } },
+        { "Ann takes part in \"Ride\" after death.", { cid(23) } },
+        { "Ann cannot travel from North to East in time between \"Feast\" and \"Ride\".", { cid(21), cid(23) } },
+        { "Ann cannot travel from South to East in time between \"Untitled event\" and \"Ride\".",
+            { cid(22), cid(23) } },
+        { "\"Vigil\" must start after \"Feast\", but does not.", { cid(24), cid(21) } },
+    };
+    EXPECT_EQ(findTimelineConflicts(project, nullptr), expected);
+    EXPECT_TRUE(findTimelineConflicts(Project(), nullptr).empty());
+}
+
+TEST(TimelineContinuity, InstantsTiesAndRoutes)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 startA, durationA, startB, durationB;
+        double routeDistance; // negative: no map
+        std::vector<QString> expected;
+    };
+    const QString overlap = "Ann is in two places at once: \"A\" and \"B\".";
+    const QString travelAB = "Ann cannot travel from North to South in time between \"A\" and \"B\".";
+    const QString travelBA = "Ann cannot travel from South to North in time between \"B\" and \"A\".";
+    const Case cases[] = {
+        { "two instants at one minute overlap", 50, 0, 50, 0, 10, { overlap } },
+        { "an instant at a span's end is travel with no gap", 0, 50, 50, 0, 1, { travelAB } },
+        { "a later event first in scan order", 100, 10, 0, 10, 200, { travelBA } },
+        { "an instant at a span's start overlaps it", 0, 0, 0, 10, 5, { overlap } },
+        { "a zero distance never conflicts", 0, 10, 10, 10, 0, {} },
+        { "enough time to travel", 0, 10, 30, 10, 20, {} },
+        { "no map, no travel record", 0, 10, 11, 10, -1, {} },
+    };
+    for (const Case &c : cases) {
+        Project project;
+        addEntityTo(project, 1, "Ann");
+        addEntityTo(project, 10, "North");
+        addEntityTo(project, 11, "South");
+        if (c.routeDistance >= 0)
+            addMapTo(project, 40, 60, { { cid(10), cid(11), c.routeDistance } });
+        addEventTo(project, 21, "A", 10, c.startA, c.durationA, { 1 });
+        addEventTo(project, 22, "B", 11, c.startB, c.durationB, { 1 });
+        std::vector<QString> texts;
+        for (const TimelineConflict &conflict : findTimelineConflicts(project, nullptr))
+            texts.push_back(conflict.description);
+        EXPECT_EQ(texts, c.expected) << c.name;
+    }
+}
+
+TEST(TimelineContinuity, LibrariesResolveAndSupplyRoutesButAreNotScanned)
+{
+    Project project;
+    addEntityTo(project, 10, "North");
+    addEntityTo(project, 11, "South");
+    addEventTo(project, 21, "Dawn", 10, 0, 10, { 5 });
+    addEventTo(project, 22, "Dusk", 11, 50, 10, { 5 });
+
+    auto library = std::make_unique<Project>();
+    addEntityTo(*library, 5, "Cara");
+    addMapTo(*library, 41, 60, { { cid(10), cid(11), 100 } });
+    addEventTo(*library, 30, "Elsewhere", 97, 0, 10, { 96 });
+    const iw::app::library::MountedLibraries libraries = iw::test::oneLibrary(std::move(library));
+
+    const std::vector<TimelineConflict> withLibrary { { "Cara cannot travel from North to South in time between "
+                                                         "\"Dawn\" and \"Dusk\".",
+        { cid(21), cid(22) } } };
+    EXPECT_EQ(findTimelineConflicts(project, &libraries), withLibrary);
+    const std::vector<TimelineConflict> alone { { "\"Dawn\" lists a participant that no longer exists.", { cid(21) } },
+        { "\"Dusk\" lists a participant that no longer exists.", { cid(22) } } };
+    EXPECT_EQ(findTimelineConflicts(project, nullptr), alone);
+}
+
+TEST(TimelineContinuity, ConflictIsAQtMetaType)
+{
+    const TimelineConflict conflict { "Text", { cid(3) } };
+    const QVariant variant = QVariant::fromValue(conflict);
+    EXPECT_TRUE(QMetaType::fromType<TimelineConflict>().isValid());
+    EXPECT_EQ(variant.value<TimelineConflict>(), conflict);
+}
+
+TEST(ContinuityRules, ComparisonTable)
+{
+    struct Case
+    {
+        const char *name;
+        ContinuityComparison comparison;
+        const char *value;
+        std::optional<QString> field;
+        bool holds;
+    };
+    using C = ContinuityComparison;
+    const Case cases[] = {
+        { "equals", C::equals, "King", QString("King"), true },
+        { "equals is case-sensitive", C::equals, "King", QString("king"), false },
+        { "equals never holds when unset", C::equals, "", std::nullopt, false },
+        { "notEquals holds when unset", C::notEquals, "King", std::nullopt, true },
+        { "notEquals", C::notEquals, "King", QString("King"), false },
+        { "contains ignores case", C::contains, "ING", QString("King"), true },
+        { "contains empty always holds", C::contains, "", std::nullopt, true },
+        { "notContains empty never holds", C::notContains, "", QString("x"), false },
+        { "notContains", C::notContains, "queen", QString("King"), true },
+        { "lessThan", C::lessThan, "10", QString(" 9.5 "), true },
+        { "lessThan unset", C::lessThan, "10", std::nullopt, false },
+        { "lessThan text", C::lessThan, "10", QString("young"), false },
+        { "lessThan bad value", C::lessThan, "ten", QString("9"), false },
+        { "lessOrEqual", C::lessOrEqual, "10", QString("10"), true },
+        { "greaterThan", C::greaterThan, "10", QString("10"), false },
+        { "greaterOrEqual", C::greaterOrEqual, "10", QString("10"), true },
+        { "isEmpty spaces", C::isEmpty, "", QString("   "), true },
+        { "isEmpty unset", C::isEmpty, "", std::nullopt, true },
+        { "isNonEmpty", C::isNonEmpty, "", QString("a"), true },
+        { "oneOf", C::oneOf, "King||Queen", QString("Queen"), true },
+        { "oneOf leading space", C::oneOf, "King|Queen", QString(" King"), false },
+        { "oneOf case", C::oneOf, "King|Queen", QString("king"), false },
+        { "oneOf unset", C::oneOf, "King|", std::nullopt, false },
+    };
+    for (const Case &c : cases) {
+        ContinuityRule rule;
+        rule.comparison = c.comparison;
+        rule.value = c.value;
+        EXPECT_EQ(continuityRuleHolds(c.field, rule), c.holds) << c.name;
+    }
+}
+
+TEST(ContinuityRules, Messages)
+{
+    Project project;
+    Entity *ann = addEntityTo(project, 1, "Ann");
+    ann->setValue("rank", "Squire");
+    ann->setValue("age", "12");
+    ann->setTimedValues({ TimedValue { "rank", 100, "Knight" } });
+    addEventTo(project, 21, "Feast", 0, 0, 0, {});
+
+    auto rule = [](const char *name, int entity, const char *key, ContinuityComparison comparison, const char *value,
+                    std::optional<qint64> instant = std::nullopt) {
+        return ContinuityRule { {}, name, cid(entity), key, comparison, value, instant };
+    };
+    const std::vector<ContinuityRule> rules {
+        rule("Titles", 1, "rank", ContinuityComparison::oneOf, "King||Queen"),
+        rule("", 1, "rank", ContinuityComparison::equals, "Knight", 150), // holds as of 150
+        rule("Early", 1, "rank", ContinuityComparison::equals, "Knight", 50), // base value before any timed one
+        rule("", 1, "title", ContinuityComparison::isNonEmpty, ""),
+        rule("Grown", 1, "age", ContinuityComparison::greaterOrEqual, "18"),
+        rule("", 5, "rank", ContinuityComparison::equals, "x"),
+        rule("Event", 21, "rank", ContinuityComparison::equals, "x"),
+    };
+    const std::vector<TimelineConflict> expected {
+        { "Rule \"Titles\": Ann's rank must be one of \"King, Queen\", but is \"Squire\".", { cid(1) } },
+        { "Rule \"Early\": Ann's rank must be \"Knight\", but is \"Squire\".", { cid(1) } },
+        { "Rule \"title\": Ann's title must be non-empty, but is \"(unset)\".", { cid(1) } },
+        { "Rule \"Grown\": Ann's age must be at least \"18\", but is \"12\".", { cid(1) } },
+        { "Rule \"rank\" refers to an entity that is no longer in the project.", { cid(5) } },
+        { "Rule \"Event\" refers to an entity that is no longer in the project.", { cid(21) } },
+    };
+    EXPECT_EQ(checkContinuityRules(project, rules), expected);
+    EXPECT_TRUE(checkContinuityRules(project, {}).empty());
+}
