@@ -51,7 +51,7 @@ public:
         const auto *entity = dynamic_cast<const Entity *>(resolve(id));
         if (entity && !entity->name().isEmpty())
             return entity->name();
-        return QCoreApplication::translate("TimelineContinuity", "An entity");
+        return QCoreApplication::translate("ContinuityChecker", "An entity");
     }
 
 private:
@@ -62,7 +62,7 @@ private:
 QString continuityEventLabel(const TimelineEvent &event)
 {
     if (event.title().isEmpty())
-        return QCoreApplication::translate("TimelineContinuity", "Untitled event");
+        return QCoreApplication::translate("ContinuityChecker", "Untitled event");
     return event.title();
 }
 
@@ -70,11 +70,11 @@ QString continuityConstraintPhrase(ConstraintKind kind)
 {
     switch (kind) {
     case ConstraintKind::after:
-        return QCoreApplication::translate("TimelineContinuity", "must start after");
+        return QCoreApplication::translate("ContinuityChecker", "must start after");
     case ConstraintKind::before:
-        return QCoreApplication::translate("TimelineContinuity", "must end before");
+        return QCoreApplication::translate("ContinuityChecker", "must end before");
     case ConstraintKind::during:
-        return QCoreApplication::translate("TimelineContinuity", "must happen during");
+        return QCoreApplication::translate("ContinuityChecker", "must happen during");
     }
     return {};
 }
@@ -190,7 +190,7 @@ std::vector<TimelineConflict> findTimelineConflicts(
         const ContentId location = event.locationId();
         if (!location.isNull() && !scan.resolve(location)) {
             conflicts.push_back({ QCoreApplication::translate(
-                                      "TimelineContinuity", "\"%1\" happens at a location that no longer exists.")
+                                      "ContinuityChecker", "\"%1\" happens at a location that no longer exists.")
                                       .arg(continuityEventLabel(event)),
                 { event.id() } });
         }
@@ -199,7 +199,7 @@ std::vector<TimelineConflict> findTimelineConflicts(
                 continue;
             if (!scan.resolve(participant)) {
                 conflicts.push_back({ QCoreApplication::translate(
-                                          "TimelineContinuity", "\"%1\" lists a participant that no longer exists.")
+                                          "ContinuityChecker", "\"%1\" lists a participant that no longer exists.")
                                           .arg(continuityEventLabel(event)),
                     { event.id() } });
                 continue;
@@ -234,7 +234,7 @@ std::vector<TimelineConflict> findTimelineConflicts(
             const TimelineEvent &i = *events[list[a]].event;
             const TimelineEvent &j = *events[list[b]].event;
             conflicts.push_back(
-                { QCoreApplication::translate("TimelineContinuity", "%1 is in two places at once: \"%2\" and \"%3\".")
+                { QCoreApplication::translate("ContinuityChecker", "%1 is in two places at once: \"%2\" and \"%3\".")
                         .arg(who, continuityEventLabel(i), continuityEventLabel(j)),
                     { i.id(), j.id() } });
         }
@@ -250,13 +250,13 @@ std::vector<TimelineConflict> findTimelineConflicts(
             const QString who = scan.entityLabel(participant);
             if (entity->birthInstant() && events[e].span.start < *entity->birthInstant()) {
                 conflicts.push_back(
-                    { QCoreApplication::translate("TimelineContinuity", "%1 takes part in \"%2\" before being born.")
+                    { QCoreApplication::translate("ContinuityChecker", "%1 takes part in \"%2\" before being born.")
                             .arg(who, continuityEventLabel(event)),
                         { event.id() } });
             }
             if (entity->deathInstant() && *entity->deathInstant() < events[e].span.end) {
                 conflicts.push_back(
-                    { QCoreApplication::translate("TimelineContinuity", "%1 takes part in \"%2\" after death.")
+                    { QCoreApplication::translate("ContinuityChecker", "%1 takes part in \"%2\" after death.")
                             .arg(who, continuityEventLabel(event)),
                         { event.id() } });
             }
@@ -276,7 +276,7 @@ std::vector<TimelineConflict> findTimelineConflicts(
                 = travel.find(continuityUnordered(earlier->event->locationId(), later->event->locationId()));
             if (found == travel.end() || !(continuityGap(later->span.start, earlier->span.end) < found->second))
                 continue;
-            conflicts.push_back({ QCoreApplication::translate("TimelineContinuity",
+            conflicts.push_back({ QCoreApplication::translate("ContinuityChecker",
                                       "%1 cannot travel from %2 to %3 in time between \"%4\" and \"%5\".")
                                       .arg(who, scan.entityLabel(earlier->event->locationId()),
                                           scan.entityLabel(later->event->locationId()),
@@ -293,7 +293,7 @@ std::vector<TimelineConflict> findTimelineConflicts(
         byId[event.event->id()] = event.event;
     }
     for (const BrokenConstraint &broken : findBrokenConstraints(records)) {
-        conflicts.push_back({ QCoreApplication::translate("TimelineContinuity", "\"%1\" %2 \"%3\", but does not.")
+        conflicts.push_back({ QCoreApplication::translate("ContinuityChecker", "\"%1\" %2 \"%3\", but does not.")
                                   .arg(continuityEventLabel(*byId.at(broken.eventId)),
                                       continuityConstraintPhrase(broken.kind),
                                       continuityEventLabel(*byId.at(broken.otherId))),
