@@ -66,8 +66,7 @@ void fillCodex(core::project::Project &project)
             category.setParentId(ids[(i - 8) / 3]);
         for (int f = 0; f < benchFields; ++f) {
             category.setField(core::taxonomy::Field(QStringLiteral("c%1f%2").arg(i).arg(f),
-                                                    QStringLiteral("Field %1").arg(f),
-                                                    core::taxonomy::FieldType::text));
+                QStringLiteral("Field %1").arg(f), core::taxonomy::FieldType::text));
         }
         ids.push_back(category.id());
         project.taxonomy().addCategory(std::move(category));
@@ -90,8 +89,8 @@ void fillChain(core::project::Project &project, int length)
 {
     CategoryId parent;
     for (int k = 0; k < length; ++k) {
-        const CategoryId id(QUuid::fromString(
-            QStringLiteral("70000000-0000-0000-0000-%1").arg(length - k, 12, 10, QLatin1Char('0'))));
+        const CategoryId id(
+            QUuid::fromString(QStringLiteral("70000000-0000-0000-0000-%1").arg(length - k, 12, 10, QLatin1Char('0'))));
         core::taxonomy::Category category(id, QStringLiteral("Link %1").arg(k));
         category.setParentId(parent);
         project.taxonomy().addCategory(std::move(category));
@@ -127,7 +126,7 @@ void BM_LocaleSortNames_Peer_20000Entities(benchmark::State &state)
     for (auto _ : state) {
         std::vector<QString> copy = names;
         std::stable_sort(copy.begin(), copy.end(),
-                         [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+            [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         benchmark::DoNotOptimize(copy.data());
     }
 }

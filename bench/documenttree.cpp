@@ -96,10 +96,10 @@ void printSummary()
         const double paint = figure("paint " + std::to_string(documents));
         const double count = figure("count " + std::to_string(documents));
         std::printf("  first paint, %5d documents: %8.1f ms   peer, word counts alone: %8.1f ms   ratio: %.2f\n",
-                    documents, paint * 1e3, count * 1e3, paint / count);
+            documents, paint * 1e3, count * 1e3, paint / count);
     }
-    std::printf("  growth 1,000 -> 5,000 documents: %.2fx (5x is linear)\n",
-                figure("paint 5000") / figure("paint 1000"));
+    std::printf(
+        "  growth 1,000 -> 5,000 documents: %.2fx (5x is linear)\n", figure("paint 5000") / figure("paint 1000"));
 }
 
 } // namespace

@@ -43,15 +43,14 @@ constexpr int kEntities = 20'000;
 constexpr int kReferences = 1'000; // half reference fields, half prose links
 const QString kMentionedName = QStringLiteral("Aldric");
 
-const char *const kSyllables[] = { "al", "bri", "cor", "dun", "el", "fen", "gar", "hal", "is", "jor",
-                                   "ka", "lin", "mor", "nae", "or", "pel", "qui", "ran", "sel", "tor",
-                                   "ul", "vey", "wyn", "ath", "ber", "cyn", "dra", "eth", "fal", "gwe" };
+const char *const kSyllables[]
+    = { "al", "bri", "cor", "dun", "el", "fen", "gar", "hal", "is", "jor", "ka", "lin", "mor", "nae", "or", "pel",
+          "qui", "ran", "sel", "tor", "ul", "vey", "wyn", "ath", "ber", "cyn", "dra", "eth", "fal", "gwe" };
 
-const char *const kWords[] = { "the", "and", "of", "to", "a", "in", "she", "he", "was", "that", "it", "her",
-                               "his", "with", "as", "had", "on", "at", "for", "but", "river", "kingdom",
-                               "whispered", "beneath", "silver", "moon", "ancient", "map", "shadow", "tower",
-                               "ran", "towards", "gate", "storm", "hills", "letter", "captain", "harbour",
-                               "lantern", "quietly", "morning", "council", "oath", "sword", "winter", "sea" };
+const char *const kWords[] = { "the", "and", "of", "to", "a", "in", "she", "he", "was", "that", "it", "her", "his",
+    "with", "as", "had", "on", "at", "for", "but", "river", "kingdom", "whispered", "beneath", "silver", "moon",
+    "ancient", "map", "shadow", "tower", "ran", "towards", "gate", "storm", "hills", "letter", "captain", "harbour",
+    "lantern", "quietly", "morning", "council", "oath", "sword", "winter", "sea" };
 
 QString generatedName(std::mt19937_64 &random)
 {
@@ -76,10 +75,10 @@ struct EntityOpsProject
         std::mt19937_64 random(20261213);
         const CategoryId person = CategoryId::create();
         core::taxonomy::Category people(person, QStringLiteral("Person"));
-        people.setField(core::taxonomy::Field(QStringLiteral("ally"), QStringLiteral("Ally"),
-                                              core::taxonomy::FieldType::reference));
-        people.setField(core::taxonomy::Field(QStringLiteral("notes"), QStringLiteral("Notes"),
-                                              core::taxonomy::FieldType::text));
+        people.setField(core::taxonomy::Field(
+            QStringLiteral("ally"), QStringLiteral("Ally"), core::taxonomy::FieldType::reference));
+        people.setField(
+            core::taxonomy::Field(QStringLiteral("notes"), QStringLiteral("Notes"), core::taxonomy::FieldType::text));
         project.taxonomy().addCategory(people);
 
         std::vector<core::entity::Entity *> entities;

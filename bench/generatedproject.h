@@ -26,16 +26,98 @@ namespace iw::bench {
 
 // The scenes' vocabulary and the syllables entity names are made of.
 inline const char *const kProjectWords[] = {
-    "the", "and", "of", "to", "a", "in", "she", "he", "was", "that", "it", "her", "his", "with", "as",
-    "had", "on", "at", "for", "but", "not", "they", "from", "by", "were", "said", "could", "would",
-    "ship", "deck", "sail", "rope", "wind", "salt", "night", "silver", "tower", "stone", "bridge", "road",
-    "village", "market", "bread", "candle", "window", "door", "stairs", "cellar", "garden", "orchard",
-    "quarrel", "laughter", "silence", "answer", "question", "journey", "weather", "evening", "dawn",
+    "the",
+    "and",
+    "of",
+    "to",
+    "a",
+    "in",
+    "she",
+    "he",
+    "was",
+    "that",
+    "it",
+    "her",
+    "his",
+    "with",
+    "as",
+    "had",
+    "on",
+    "at",
+    "for",
+    "but",
+    "not",
+    "they",
+    "from",
+    "by",
+    "were",
+    "said",
+    "could",
+    "would",
+    "ship",
+    "deck",
+    "sail",
+    "rope",
+    "wind",
+    "salt",
+    "night",
+    "silver",
+    "tower",
+    "stone",
+    "bridge",
+    "road",
+    "village",
+    "market",
+    "bread",
+    "candle",
+    "window",
+    "door",
+    "stairs",
+    "cellar",
+    "garden",
+    "orchard",
+    "quarrel",
+    "laughter",
+    "silence",
+    "answer",
+    "question",
+    "journey",
+    "weather",
+    "evening",
+    "dawn",
 };
 
 inline const char *const kProjectSyllables[] = {
-    "an", "bel", "cas", "dor", "ew", "fin", "gil", "hor", "im", "jas", "kel", "lor", "mal", "nim", "osk",
-    "pra", "quen", "ros", "sen", "tam", "ur", "val", "wen", "xan", "yor", "zel", "bran", "cal", "dev", "fir",
+    "an",
+    "bel",
+    "cas",
+    "dor",
+    "ew",
+    "fin",
+    "gil",
+    "hor",
+    "im",
+    "jas",
+    "kel",
+    "lor",
+    "mal",
+    "nim",
+    "osk",
+    "pra",
+    "quen",
+    "ros",
+    "sen",
+    "tam",
+    "ur",
+    "val",
+    "wen",
+    "xan",
+    "yor",
+    "zel",
+    "bran",
+    "cal",
+    "dev",
+    "fir",
 };
 
 struct GeneratedProject
@@ -79,9 +161,8 @@ inline GeneratedProject generateProject(int documents, int entities, int wordsPe
         if (i % 20 == 0) {
             ++chapterNumber;
             sceneNumber = 0;
-            auto document = std::make_unique<core::document::Document>(
-                ContentId::create(), core::document::DocumentKind::prose,
-                QStringLiteral("Chapter %1").arg(chapterNumber));
+            auto document = std::make_unique<core::document::Document>(ContentId::create(),
+                core::document::DocumentKind::prose, QStringLiteral("Chapter %1").arg(chapterNumber));
             document->setSortOrder(chapterNumber);
             chapter = document->id();
             generated.project->addObject(std::move(document));
@@ -103,7 +184,8 @@ inline GeneratedProject generateProject(int documents, int entities, int wordsPe
             if (random() % 25 == 0)
                 word = u'*' + word + u'*';
             body += word;
-            body += (w + 1) % 60 == 0 ? QStringLiteral(".\n\n") : (random() % 12 == 0 ? QStringLiteral(", ") : QStringLiteral(" "));
+            body += (w + 1) % 60 == 0 ? QStringLiteral(".\n\n")
+                                      : (random() % 12 == 0 ? QStringLiteral(", ") : QStringLiteral(" "));
         }
         generated.bodyWords += words;
         document->setBody(body);

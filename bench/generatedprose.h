@@ -13,9 +13,9 @@
 
 namespace iw::bench {
 
-inline const char *const kProseSyllables[] = {"al", "bri", "cor", "dun", "el",  "fen", "gar", "hal", "is",  "jor",
-                                              "ka", "lin", "mor", "nae", "or",  "pel", "qui", "ran", "sel", "tor",
-                                              "ul", "vey", "wyn", "ath", "ber", "cyn", "dra", "eth", "fal", "gwe"};
+inline const char *const kProseSyllables[]
+    = { "al", "bri", "cor", "dun", "el", "fen", "gar", "hal", "is", "jor", "ka", "lin", "mor", "nae", "or", "pel",
+          "qui", "ran", "sel", "tor", "ul", "vey", "wyn", "ath", "ber", "cyn", "dra", "eth", "fal", "gwe" };
 
 // Made-up names of two to four syllables, unique ignoring case; one in eight
 // has a second word.
@@ -56,14 +56,14 @@ private:
 // occasional comma and a paragraph break now and then. When firstWords is
 // given, it receives the text of the first 300 words.
 inline QString generateProse(std::mt19937 &rng, std::span<const char *const> vocabulary, const QStringList &names,
-                             int wordCount, QString *firstWords = nullptr)
+    int wordCount, QString *firstWords = nullptr)
 {
     QString text;
     text.reserve(wordCount * 7);
     int sentence = 0;
     for (int words = 1; words <= wordCount; ++words) {
-        QString word = (rng() % 12 == 0) ? names[rng() % names.size()]
-                                         : QLatin1String(vocabulary[rng() % vocabulary.size()]);
+        QString word
+            = (rng() % 12 == 0) ? names[rng() % names.size()] : QLatin1String(vocabulary[rng() % vocabulary.size()]);
         if (sentence == 0)
             word[0] = word[0].toUpper();
         text += word;

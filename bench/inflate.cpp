@@ -10,23 +10,79 @@
 #include <QtCore/QByteArray>
 
 #include <array>
-#include <map>
-#include <string>
 #include <cctype>
+#include <map>
 #include <random>
+#include <string>
 
 namespace {
 
 constexpr int kTargetSize = 10 * 1024 * 1024;
 
 const char *const kWords[] = {
-    "the",     "and",     "of",       "to",       "a",        "in",      "she",      "he",      "was",
-    "that",    "it",      "her",      "his",      "with",     "as",      "had",      "on",      "at",
-    "for",     "but",     "not",      "they",     "from",     "by",      "were",     "said",    "river",
-    "kingdom", "Aldric",  "Élodie",   "whispered", "beneath", "silver",  "moon",     "ancient", "map",
-    "shadow",  "tower",   "ran",      "towards",  "gate",     "while",   "storm",    "gathered", "over",
-    "hills",   "letter",  "captain",  "harbour",  "lantern",  "quietly", "remember", "never",   "again",
-    "before",  "morning", "council",  "betrayal", "oath",     "sword",   "winter",   "across",  "sea",
+    "the",
+    "and",
+    "of",
+    "to",
+    "a",
+    "in",
+    "she",
+    "he",
+    "was",
+    "that",
+    "it",
+    "her",
+    "his",
+    "with",
+    "as",
+    "had",
+    "on",
+    "at",
+    "for",
+    "but",
+    "not",
+    "they",
+    "from",
+    "by",
+    "were",
+    "said",
+    "river",
+    "kingdom",
+    "Aldric",
+    "Élodie",
+    "whispered",
+    "beneath",
+    "silver",
+    "moon",
+    "ancient",
+    "map",
+    "shadow",
+    "tower",
+    "ran",
+    "towards",
+    "gate",
+    "while",
+    "storm",
+    "gathered",
+    "over",
+    "hills",
+    "letter",
+    "captain",
+    "harbour",
+    "lantern",
+    "quietly",
+    "remember",
+    "never",
+    "again",
+    "before",
+    "morning",
+    "council",
+    "betrayal",
+    "oath",
+    "sword",
+    "winter",
+    "across",
+    "sea",
 };
 
 // Word choice skewed towards the common words, as in real prose.
@@ -68,9 +124,9 @@ QByteArray objectJson(std::mt19937 &rng)
     while (out.size() < kTargetSize) {
         const QByteArray id = uuidLike(rng);
         out += "{\n    \"id\": \"" + id + "\",\n    \"type\": \"entity\",\n    \"name\": \"" + kWords[rng() % 30 + 26]
-            + " " + kWords[rng() % 30 + 26] + "\",\n    \"categoryId\": \""
-            + uuidLike(rng) + "\",\n    \"tags\": [\n        \""
-            + kWords[rng() % 60] + "\"\n    ],\n    \"values\": {\n        \"age\": \"" + QByteArray::number(rng() % 90)
+            + " " + kWords[rng() % 30 + 26] + "\",\n    \"categoryId\": \"" + uuidLike(rng)
+            + "\",\n    \"tags\": [\n        \"" + kWords[rng() % 60]
+            + "\"\n    ],\n    \"values\": {\n        \"age\": \"" + QByteArray::number(rng() % 90)
             + "\",\n        \"eyes\": \"" + kWords[rng() % 60] + "\",\n        \"notes\": \"";
         for (int w = 0; w < 5 + static_cast<int>(rng() % 40); ++w)
             out += QByteArray(kWords[rng() % 60]) + ' ';
@@ -82,7 +138,7 @@ QByteArray objectJson(std::mt19937 &rng)
 
 QByteArray deflateRaw(const QByteArray &data, int level)
 {
-    z_stream z{};
+    z_stream z {};
     deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))), '\0');
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
@@ -108,7 +164,7 @@ const Sample &sample(int kind)
         std::mt19937 rng(1);
         const QByteArray json = objectJson(rng);
         const QByteArray text = prose(rng);
-        return std::array<Sample, 2>{Sample{json, deflateRaw(json, 6)}, Sample{text, deflateRaw(text, 6)}};
+        return std::array<Sample, 2> { Sample { json, deflateRaw(json, 6) }, Sample { text, deflateRaw(text, 6) } };
     }();
     return samples[static_cast<size_t>(kind)];
 }
@@ -117,7 +173,7 @@ void label(benchmark::State &state, const Sample &s)
 {
     state.SetBytesProcessed(state.iterations() * s.plain.size());
     state.SetLabel(QByteArray::number(s.plain.size() / 1e6, 'f', 1).toStdString() + " MB -> "
-                   + QByteArray::number(s.stream.size() / 1e6, 'f', 1).toStdString() + " MB");
+        + QByteArray::number(s.stream.size() / 1e6, 'f', 1).toStdString() + " MB");
 }
 
 // Both decoders write into a buffer of the known size, allocated once and
@@ -142,7 +198,7 @@ void BM_InflateZlib(benchmark::State &state, int kind)
 {
     const Sample &s = sample(kind);
     QByteArray out(s.plain.size(), Qt::Uninitialized);
-    z_stream z{};
+    z_stream z {};
     inflateInit2(&z, -15);
     const auto run = [&] {
         inflateReset(&z);
@@ -182,7 +238,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const char *set : {"json", "prose"}) {
+        for (const char *set : { "json", "prose" }) {
             const auto ours = m_seconds.find(std::string("BM_InflateInkwarden/") + set);
             const auto zlib = m_seconds.find(std::string("BM_InflateZlib/") + set);
             if (ours == m_seconds.end() || zlib == m_seconds.end())

@@ -45,14 +45,59 @@ constexpr int kManuscriptWords = 150'000;
 constexpr int kEntities = 20'000;
 
 const char *const kWords[] = {
-    "the",    "and",     "of",      "to",      "a",       "in",       "she",     "he",      "was",     "that",
-    "it",     "her",     "his",     "with",    "as",      "had",      "on",      "at",      "for",     "but",
-    "river",  "kingdom", "beneath", "silver",  "moon",    "ancient",  "shadow",  "tower",   "ran",     "gate",
-    "storm",  "over",    "hills",   "letter",  "captain", "harbour",  "lantern", "quietly", "never",   "again",
-    "sword",  "winter",  "across",  "very",    "just",    "taken",   "slowly", "don't",   "morning", "council",
+    "the",
+    "and",
+    "of",
+    "to",
+    "a",
+    "in",
+    "she",
+    "he",
+    "was",
+    "that",
+    "it",
+    "her",
+    "his",
+    "with",
+    "as",
+    "had",
+    "on",
+    "at",
+    "for",
+    "but",
+    "river",
+    "kingdom",
+    "beneath",
+    "silver",
+    "moon",
+    "ancient",
+    "shadow",
+    "tower",
+    "ran",
+    "gate",
+    "storm",
+    "over",
+    "hills",
+    "letter",
+    "captain",
+    "harbour",
+    "lantern",
+    "quietly",
+    "never",
+    "again",
+    "sword",
+    "winter",
+    "across",
+    "very",
+    "just",
+    "taken",
+    "slowly",
+    "don't",
+    "morning",
+    "council",
 };
 
-const char *const kPointsOfView[] = {"Aldric", "Bryn", "Corwen", "Dara", "Eluned", ""};
+const char *const kPointsOfView[] = { "Aldric", "Bryn", "Corwen", "Dara", "Eluned", "" };
 
 struct Fixture
 {
@@ -74,10 +119,10 @@ const Fixture &fixture()
         for (int i = 0; i < kEntities; ++i) {
             auto entity = std::make_unique<Entity>(ContentId::create(), CategoryId(), names[i]);
             if (pick(4) == 0)
-                entity->setAliases({names[i].left(4) + QStringLiteral(" the Elder")});
+                entity->setAliases({ names[i].left(4) + QStringLiteral(" the Elder") });
             if (pick(3) != 0) {
                 entity->setValue(QStringLiteral("description"),
-                                 QStringLiteral("Sworn to ") + names[pick(names.size())] + QStringLiteral(" of old."));
+                    QStringLiteral("Sworn to ") + names[pick(names.size())] + QStringLiteral(" of old."));
                 entity->setValue(QStringLiteral("eyes"), pick(2) ? QStringLiteral("grey") : QString());
             }
             f->project.addObject(std::move(entity));
@@ -107,13 +152,14 @@ const Fixture &fixture()
                     quoted = !quoted;
                 }
                 body += word;
-                body += (roll >= 94) ? QStringLiteral(". ") : (roll == 93 ? QStringLiteral(",\n") : QStringLiteral(" "));
+                body
+                    += (roll >= 94) ? QStringLiteral(". ") : (roll == 93 ? QStringLiteral(",\n") : QStringLiteral(" "));
             }
             if (quoted)
                 body += u'"';
             body += QStringLiteral(".\n");
-            auto document = std::make_unique<Document>(ContentId::create(), DocumentKind::prose,
-                                                       QStringLiteral("Scene %1").arg(d + 1));
+            auto document = std::make_unique<Document>(
+                ContentId::create(), DocumentKind::prose, QStringLiteral("Scene %1").arg(d + 1));
             document->setBody(body);
             document->setPointOfView(QLatin1String(kPointsOfView[pick(std::size(kPointsOfView))]));
             f->documents.push_back(static_cast<const Document *>(f->project.addObject(std::move(document))));

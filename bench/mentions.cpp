@@ -41,24 +41,72 @@ using iw::core::project::Project;
 namespace {
 
 constexpr int kManuscriptWords = 150'000;
-constexpr int kCodexNames = 20'000;  // names and aliases of the mention benchmarks
+constexpr int kCodexNames = 20'000; // names and aliases of the mention benchmarks
 constexpr int kProjectEntities = 20'000;
 constexpr int kProjectDocuments = 5'000;
 
 const char *const kMentionWords[] = {
-    "the",     "and",      "of",      "to",       "a",        "in",      "she",     "he",       "was",
-    "that",    "it",       "her",     "his",      "with",     "as",      "had",     "on",       "at",
-    "for",     "but",      "not",     "they",     "from",     "by",      "were",    "said",     "river",
-    "kingdom", "whispered", "beneath", "silver",  "moon",     "ancient", "map",     "shadow",   "tower",
-    "ran",     "towards",  "gate",    "while",    "storm",    "gathered", "over",   "hills",    "letter",
-    "captain", "harbour",  "lantern", "quietly",  "remember", "never",   "again",   "before",   "morning",
+    "the",
+    "and",
+    "of",
+    "to",
+    "a",
+    "in",
+    "she",
+    "he",
+    "was",
+    "that",
+    "it",
+    "her",
+    "his",
+    "with",
+    "as",
+    "had",
+    "on",
+    "at",
+    "for",
+    "but",
+    "not",
+    "they",
+    "from",
+    "by",
+    "were",
+    "said",
+    "river",
+    "kingdom",
+    "whispered",
+    "beneath",
+    "silver",
+    "moon",
+    "ancient",
+    "map",
+    "shadow",
+    "tower",
+    "ran",
+    "towards",
+    "gate",
+    "while",
+    "storm",
+    "gathered",
+    "over",
+    "hills",
+    "letter",
+    "captain",
+    "harbour",
+    "lantern",
+    "quietly",
+    "remember",
+    "never",
+    "again",
+    "before",
+    "morning",
 };
 
 struct MentionCorpus
 {
     QTemporaryDir dir;
-    QStringList names;        // every name and alias, as written to names.txt
-    Project codex;            // the entities behind those names
+    QStringList names; // every name and alias, as written to names.txt
+    Project codex; // the entities behind those names
     QString manuscript;
     QString manuscriptPath;
     QString namesPath;
@@ -76,7 +124,7 @@ const MentionCorpus &mentionCorpus()
             c->names << entity->name();
             if (rng() % 5 == 0 && c->names.size() < kCodexNames) {
                 const QString alias = maker.next();
-                entity->setAliases({alias});
+                entity->setAliases({ alias });
                 c->names << alias;
             }
             c->codex.addObject(std::move(entity));
@@ -102,8 +150,8 @@ const Project &backlinkProject()
         NameMaker maker(rng);
         const CategoryId people = CategoryId::create();
         iw::core::taxonomy::Category category(people, QStringLiteral("People"));
-        category.setField(iw::core::taxonomy::Field(QStringLiteral("ally"), QStringLiteral("Ally"),
-                                                    iw::core::taxonomy::FieldType::reference));
+        category.setField(iw::core::taxonomy::Field(
+            QStringLiteral("ally"), QStringLiteral("Ally"), iw::core::taxonomy::FieldType::reference));
         if (!p->taxonomy().addCategory(category))
             qFatal("could not add the category");
         QStringList names;
@@ -112,7 +160,7 @@ const Project &backlinkProject()
             auto entity = std::make_unique<Entity>(ContentId::create(), people, maker.next());
             names << entity->name();
             if (rng() % 5 == 0)
-                entity->setAliases({maker.next()});
+                entity->setAliases({ maker.next() });
             ids.push_back(entity->id());
             p->addObject(std::move(entity));
         }
@@ -125,15 +173,15 @@ const Project &backlinkProject()
         const int wordsPerDocument = kManuscriptWords / kProjectDocuments;
         std::vector<ContentId> chapters;
         for (int i = 0; i < 50; ++i) {
-            auto chapter = std::make_unique<Document>(ContentId::create(), DocumentKind::prose,
-                                                      QStringLiteral("Chapter %1").arg(i + 1));
+            auto chapter = std::make_unique<Document>(
+                ContentId::create(), DocumentKind::prose, QStringLiteral("Chapter %1").arg(i + 1));
             chapter->setSortOrder(i + 1);
             chapters.push_back(chapter->id());
             p->addObject(std::move(chapter));
         }
         for (int i = 0; i < kProjectDocuments - 50; ++i) {
-            auto scene = std::make_unique<Document>(ContentId::create(), DocumentKind::prose,
-                                                    QStringLiteral("Scene %1").arg(i + 1));
+            auto scene = std::make_unique<Document>(
+                ContentId::create(), DocumentKind::prose, QStringLiteral("Scene %1").arg(i + 1));
             scene->setParentId(chapters[static_cast<size_t>(i) % chapters.size()]);
             scene->setSortOrder(i + 1);
             scene->setBody(generateProse(rng, kMentionWords, names, wordsPerDocument));
@@ -180,11 +228,12 @@ void BM_FindMentionsWhole_Ours(benchmark::State &state)
 {
     const MentionCorpus &c = mentionCorpus();
     size_t mentions = 0;
-    for (auto _ : state) timeOurs(state, [&] {
-        const QString text = readText(state, c.manuscriptPath);
-        const MentionIndex index(c.codex);
-        mentions = index.findMentions(text).size();
-    });
+    for (auto _ : state)
+        timeOurs(state, [&] {
+            const QString text = readText(state, c.manuscriptPath);
+            const MentionIndex index(c.codex);
+            mentions = index.findMentions(text).size();
+        });
     state.counters["mentions"] = static_cast<double>(mentions);
 }
 
@@ -198,12 +247,13 @@ void BM_BacklinkIndex(benchmark::State &state)
 {
     const Project &project = backlinkProject();
     size_t sources = 0;
-    for (auto _ : state) timeOurs(state, [&] {
-        const BacklinkIndex index(project);
-        sources = 0;
-        for (const auto &entry : project.objects())
-            sources += index.mentionsOf(entry.first).size();
-    });
+    for (auto _ : state)
+        timeOurs(state, [&] {
+            const BacklinkIndex index(project);
+            sources = 0;
+            for (const auto &entry : project.objects())
+                sources += index.mentionsOf(entry.first).size();
+        });
     state.counters["backlinks"] = static_cast<double>(sources);
     state.SetLabel("5,000 documents, 20,000 entities");
 }

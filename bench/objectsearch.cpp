@@ -108,7 +108,7 @@ void printSummary()
         const double ours = figure("later " + std::to_string(which));
         const double plain = figure("plain " + std::to_string(which));
         std::printf("  later search, %-20s %8.2f ms   peer, plain case-insensitive scan: %8.2f ms   ratio: %.2f\n",
-                    labels[which], ours * 1e3, plain * 1e3, ours / plain);
+            labels[which], ours * 1e3, plain * 1e3, ours / plain);
     }
 }
 

@@ -22,16 +22,17 @@ namespace iw::bench {
 
 inline double processCpuSeconds()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 inline double childrenCpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval &tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
+    const auto seconds
+        = [](const timeval &tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -47,7 +48,7 @@ template <typename F> void timeOurs(benchmark::State &state, F &&work)
 // benchmark when the program is missing or fails.
 // The child's CPU time is the iteration's time.
 inline QByteArray runPeer(benchmark::State &state, const QString &program, const QStringList &arguments,
-                          const QString &inputFile = QString(), const QString &locale = QStringLiteral("C.UTF-8"))
+    const QString &inputFile = QString(), const QString &locale = QStringLiteral("C.UTF-8"))
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -87,8 +88,8 @@ inline void writeAll(const QString &path, const QByteArray &data)
 // the named counter receives the number of matches it printed. The C
 // locale: the generated files are ASCII, and grep -w -i is many times slower
 // in a UTF-8 locale.
-inline void benchmarkGrepWordList(benchmark::State &state, const QString &namesPath, const QString &textPath,
-                                  const char *counter)
+inline void benchmarkGrepWordList(
+    benchmark::State &state, const QString &namesPath, const QString &textPath, const char *counter)
 {
     const QString grep = peer(state, "grep");
     if (grep.isEmpty())
@@ -96,9 +97,9 @@ inline void benchmarkGrepWordList(benchmark::State &state, const QString &namesP
     qsizetype matches = 0;
     for (auto _ : state) {
         const QByteArray out = runPeer(state, grep,
-                                       {QStringLiteral("-F"), QStringLiteral("-w"), QStringLiteral("-i"),
-                                        QStringLiteral("-o"), QStringLiteral("-f"), namesPath, textPath},
-                                       QString(), QStringLiteral("C"));
+            { QStringLiteral("-F"), QStringLiteral("-w"), QStringLiteral("-i"), QStringLiteral("-o"),
+                QStringLiteral("-f"), namesPath, textPath },
+            QString(), QStringLiteral("C"));
         matches = out.count('\n');
     }
     state.counters[counter] = static_cast<double>(matches);

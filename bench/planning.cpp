@@ -122,7 +122,8 @@ void BM_CountAudienceChanges_20000Objects(benchmark::State &state)
     core::project::Project project;
     fillAudiences(project, 20000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(app::content::countAudienceChanges(project, benchTarget, app::content::AudienceChangeScope::All));
+        benchmark::DoNotOptimize(
+            app::content::countAudienceChanges(project, benchTarget, app::content::AudienceChangeScope::All));
 }
 
 void BM_BuildPushUndoAudienceChange_20000Objects(benchmark::State &state)
@@ -131,7 +132,8 @@ void BM_BuildPushUndoAudienceChange_20000Objects(benchmark::State &state)
     fillAudiences(project, 20000);
     for (auto _ : state) {
         core::undo::UndoStack stack;
-        stack.push(app::content::buildAudienceChangeCommand(project, benchTarget, app::content::AudienceChangeScope::All));
+        stack.push(
+            app::content::buildAudienceChangeCommand(project, benchTarget, app::content::AudienceChangeScope::All));
         stack.undo();
     }
 }

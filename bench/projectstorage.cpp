@@ -105,8 +105,8 @@ struct Fixture
         ContentId chapter;
         int order = 0;
         for (int i = 0; i < manuscript; ++i) {
-            auto doc = std::make_unique<core::document::Document>(ContentId::create(),
-                core::document::DocumentKind::prose, QStringLiteral("Document %1").arg(i));
+            auto doc = std::make_unique<core::document::Document>(
+                ContentId::create(), core::document::DocumentKind::prose, QStringLiteral("Document %1").arg(i));
             if (i % 200 == 0) {
                 doc->setTitle(QStringLiteral("Part %1").arg(i / 200 + 1));
                 part = doc->id();
@@ -147,8 +147,7 @@ struct Fixture
         for (int r = 0; r < 4; ++r) {
             const CategoryId root = addCategory(QStringLiteral("Root %1").arg(r), CategoryId(), {});
             for (int c = 0; c < 4; ++c) {
-                const CategoryId child
-                    = addCategory(QStringLiteral("Kind %1 %2").arg(r).arg(c), root, fieldsOf[root]);
+                const CategoryId child = addCategory(QStringLiteral("Kind %1 %2").arg(r).arg(c), root, fieldsOf[root]);
                 for (int g = 0; g < 4; ++g)
                     leaves.push_back(
                         addCategory(QStringLiteral("Sort %1 %2 %3").arg(r).arg(c).arg(g), child, fieldsOf[child]));
@@ -167,8 +166,8 @@ struct Fixture
 
         std::vector<ContentId> timelines;
         for (int t = 0; t < 4; ++t) {
-            auto timeline = std::make_unique<core::timeline::Timeline>(
-                ContentId::create(), QStringLiteral("Timeline %1").arg(t));
+            auto timeline
+                = std::make_unique<core::timeline::Timeline>(ContentId::create(), QStringLiteral("Timeline %1").arg(t));
             timelines.push_back(timeline->id());
             project.addObject(std::move(timeline));
         }
@@ -433,8 +432,8 @@ int main(int argc, char **argv)
         std::printf("%9d %8.1f | %8.0f %8.0f %6.2f | %9.2fx | %9.0f %5.1f%% %6d | %9.0f %5.1f%% %6d | %9.0f %6.2f | "
                     "%7.0f ms\n",
             f.objects, f.jsonMB, f.floor, f.open, f.open / f.floor, f.peakPerJson, f.noChangeSave,
-            100 * f.noChangeSave / f.open, f.noChangeFiles, f.oneEditSave, 100 * f.oneEditSave / f.open,
-            f.oneEditFiles, f.saveAsFile, f.saveAsFile / f.open, f.longestStall);
+            100 * f.noChangeSave / f.open, f.noChangeFiles, f.oneEditSave, 100 * f.oneEditSave / f.open, f.oneEditFiles,
+            f.saveAsFile, f.saveAsFile / f.open, f.longestStall);
         std::fflush(stdout);
     }
     std::printf("floor: read and parse every JSON file with QFile + QJsonDocument; x: open / floor;\n"

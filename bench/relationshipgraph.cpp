@@ -41,8 +41,7 @@ ContentId benchId(int n)
     return ContentId::fromString(QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
 }
 
-const CategoryId benchPerson =
-    CategoryId::fromString(QStringLiteral("10000000-0000-0000-0000-000000000001"));
+const CategoryId benchPerson = CategoryId::fromString(QStringLiteral("10000000-0000-0000-0000-000000000001"));
 
 // Entities with two reference fields each, both naming a random entity of the
 // project: 2 x count reference values.
@@ -57,8 +56,8 @@ void fillReferencingEntities(core::project::Project &project, int count)
     std::mt19937 random(27);
     std::uniform_int_distribution<int> pick(0, count - 1);
     for (int i = 0; i < count; ++i) {
-        auto entity = std::make_unique<core::entity::Entity>(benchId(i), benchPerson,
-                                                             QStringLiteral("Person %1").arg(i));
+        auto entity
+            = std::make_unique<core::entity::Entity>(benchId(i), benchPerson, QStringLiteral("Person %1").arg(i));
         entity->setValue(QStringLiteral("ally"), benchId(pick(random)).toString());
         entity->setValue(QStringLiteral("rival"), benchId(pick(random)).toString());
         project.addObject(std::move(entity));
@@ -94,8 +93,7 @@ QByteArray dotText(const RelationshipGraph &graph)
     for (size_t i = 0; i < graph.nodes.size(); ++i)
         dot += "n" + QByteArray::number(static_cast<int>(i)) + ";\n";
     for (const auto &edge : graph.edges)
-        dot += "n" + QByteArray::number(index.at(edge.from)) + " -> n" + QByteArray::number(index.at(edge.to))
-               + ";\n";
+        dot += "n" + QByteArray::number(index.at(edge.from)) + " -> n" + QByteArray::number(index.at(edge.to)) + ";\n";
     dot += "}\n";
     return dot;
 }

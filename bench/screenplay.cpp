@@ -24,12 +24,46 @@ using iw::app::document::ScreenplayElement;
 using iw::app::document::ScreenplayElementKind;
 
 const char *const Words[] = {
-    "the",  "door", "opens", "slowly", "she",   "turns",  "toward", "window", "rain",  "falls", "on",     "glass",
-    "he",   "says", "never", "again",  "we",    "have",   "to",     "go",     "now",   "where", "is",     "money",
-    "a",    "car",  "waits", "below",  "light", "flickers", "in",   "hall",   "quiet", "steps", "behind", "them",
+    "the",
+    "door",
+    "opens",
+    "slowly",
+    "she",
+    "turns",
+    "toward",
+    "window",
+    "rain",
+    "falls",
+    "on",
+    "glass",
+    "he",
+    "says",
+    "never",
+    "again",
+    "we",
+    "have",
+    "to",
+    "go",
+    "now",
+    "where",
+    "is",
+    "money",
+    "a",
+    "car",
+    "waits",
+    "below",
+    "light",
+    "flickers",
+    "in",
+    "hall",
+    "quiet",
+    "steps",
+    "behind",
+    "them",
 };
-const char *const Names[] = {"JOHN", "MARY", "BRICK", "STEEL", "MCCOY", "DETECTIVE HALE", "ANNA", "THE DRIVER"};
-const char *const Places[] = {"KITCHEN", "BANK VAULT", "ROOFTOP", "POLICE STATION", "CAR", "DINER", "ALLEY", "HARBOUR"};
+const char *const Names[] = { "JOHN", "MARY", "BRICK", "STEEL", "MCCOY", "DETECTIVE HALE", "ANNA", "THE DRIVER" };
+const char *const Places[]
+    = { "KITCHEN", "BANK VAULT", "ROOFTOP", "POLICE STATION", "CAR", "DINER", "ALLEY", "HARBOUR" };
 
 QString sentence(std::mt19937 &random, int words)
 {
@@ -51,11 +85,12 @@ QString generateScript(int scenes, unsigned seed)
     QString text = QStringLiteral("Title: The Long Night\nAuthor: A. Writer\nRevision: Blue\n\n");
     for (int scene = 0; scene < scenes; ++scene) {
         text += (random() % 3 == 0 ? u"EXT. " : u"INT. ") + QString::fromLatin1(Places[random() % std::size(Places)])
-                + (random() % 2 ? u" - DAY" : u" - NIGHT") + u"\n\n";
+            + (random() % 2 ? u" - DAY" : u" - NIGHT") + u"\n\n";
         text += sentence(random, 40 + int(random() % 70)) + u"\n\n";
         const int speeches = 3 + int(random() % 5);
         for (int s = 0; s < speeches; ++s) {
-            text += QString::fromLatin1(Names[random() % std::size(Names)]) + (random() % 10 == 0 ? u" (V.O.)" : u"") + u'\n';
+            text += QString::fromLatin1(Names[random() % std::size(Names)]) + (random() % 10 == 0 ? u" (V.O.)" : u"")
+                + u'\n';
             if (random() % 4 == 0)
                 text += u"(beat)\n";
             const int lines = 1 + int(random() % 2);
@@ -114,8 +149,8 @@ BENCHMARK(BM_PaginateScreenplay)->Unit(benchmark::kMillisecond);
 void BM_RenderScreenplayHtml(benchmark::State &state)
 {
     const auto pages = iw::app::document::paginateScreenplay(elements(), 55, {});
-    const iw::app::document::ScreenplayPageHeader header{QStringLiteral("Rev. Blue"),
-                                                         iw::app::document::revisionColor(QStringLiteral("Blue"))};
+    const iw::app::document::ScreenplayPageHeader header { QStringLiteral("Rev. Blue"),
+        iw::app::document::revisionColor(QStringLiteral("Blue")) };
     for (auto _ : state) {
         QString html = iw::app::document::renderScreenplayHtml(pages, header, false);
         benchmark::DoNotOptimize(html);
@@ -127,8 +162,8 @@ BENCHMARK(BM_RenderScreenplayHtml)->Unit(benchmark::kMillisecond);
 // What the preview does on each refresh; goal under 50 ms.
 void BM_PreviewAllThree(benchmark::State &state)
 {
-    const iw::app::document::ScreenplayPageHeader header{QStringLiteral("Rev. Blue"),
-                                                         iw::app::document::revisionColor(QStringLiteral("Blue"))};
+    const iw::app::document::ScreenplayPageHeader header { QStringLiteral("Rev. Blue"),
+        iw::app::document::revisionColor(QStringLiteral("Blue")) };
     for (auto _ : state) {
         const auto parsed = iw::app::document::parseFountain(script());
         const auto pages = iw::app::document::paginateScreenplay(parsed, 55, {});

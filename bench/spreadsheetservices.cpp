@@ -176,8 +176,8 @@ void pythonCsvReaderBench(benchmark::State &state)
     }
     for (auto _ : state) {
         QProcess process;
-        process.start(python,
-            { QStringLiteral("-c"), QString::fromUtf8(kPythonReader), file.path, QString::number(kCsvRows) });
+        process.start(
+            python, { QStringLiteral("-c"), QString::fromUtf8(kPythonReader), file.path, QString::number(kCsvRows) });
         bool ok = false;
         double seconds = 0;
         if (process.waitForFinished(600000) && process.exitCode() == 0)
@@ -209,8 +209,8 @@ std::unique_ptr<Spreadsheet> makeSheet()
                 cells.push_back({ row, column, QString::number((row * 31 + column * 7) % 1000) });
         }
         const int r = row + 1;
-        cells.push_back({ row, 9,
-            row % 2 ? QStringLiteral("=SUM(A%1:I%1)").arg(r) : QStringLiteral("=A%1*2+B%1/4").arg(r) });
+        cells.push_back(
+            { row, 9, row % 2 ? QStringLiteral("=SUM(A%1:I%1)").arg(r) : QStringLiteral("=A%1*2+B%1/4").arg(r) });
     }
     sheet->setCells(cells);
     return sheet;
@@ -325,9 +325,10 @@ void printSummary()
     std::printf("\nSummary (best of runs)\n");
     std::printf("  parseDelimited, 100 MB CSV:     %8.1f ms   python csv.reader: %8.1f ms   ours/python: %.2f\n",
         parse * 1e3, python * 1e3, parse / python);
-    std::printf("  toDelimited, 100,000 cells:     %8.1f ms   evaluateSheet:     %8.1f ms   ratio: %.2f\n",
-        write * 1e3, evaluate * 1e3, write / evaluate);
-    std::printf("  first paint of 100x26 view:     %8.1f ms   evaluateSheet:     %8.1f ms   beyond evaluation: %.2f ms\n",
+    std::printf("  toDelimited, 100,000 cells:     %8.1f ms   evaluateSheet:     %8.1f ms   ratio: %.2f\n", write * 1e3,
+        evaluate * 1e3, write / evaluate);
+    std::printf(
+        "  first paint of 100x26 view:     %8.1f ms   evaluateSheet:     %8.1f ms   beyond evaluation: %.2f ms\n",
         paint * 1e3, evaluate * 1e3, (paint - evaluate) * 1e3);
     std::printf("  paint of 100x26 view, values cached:  %6.2f ms\n", repaint * 1e3);
 }

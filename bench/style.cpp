@@ -26,7 +26,6 @@
 
 #include <random>
 
-
 using namespace iw::app::style;
 using namespace iw::bench;
 
@@ -36,15 +35,85 @@ constexpr int kManuscriptWords = 150'000;
 constexpr int kNames = 20'000;
 
 const char *const kCommonWords[] = {
-    "the",     "and",      "of",      "to",       "a",        "in",      "she",     "he",       "was",
-    "that",    "it",       "her",     "his",      "with",     "as",      "had",     "on",       "at",
-    "for",     "but",      "not",     "they",     "from",     "by",      "were",    "said",     "river",
-    "kingdom", "whispered", "beneath", "silver",  "moon",     "ancient", "map",     "shadow",   "tower",
-    "ran",     "towards",  "gate",    "while",    "storm",    "gathered", "over",   "hills",    "letter",
-    "captain", "harbour",  "lantern", "quietly",  "remember", "never",   "again",   "before",   "morning",
-    "council", "betrayal", "oath",    "sword",    "winter",   "across",  "sea",     "very",     "really",
-    "just",    "opened",   "taken",   "slowly",   "in order to", "at the end of the day", "don't", "couldn't",
-    "lighthouse", "keeper", "daughter", "promise", "children", "thousand", "carefully", "breakwater",
+    "the",
+    "and",
+    "of",
+    "to",
+    "a",
+    "in",
+    "she",
+    "he",
+    "was",
+    "that",
+    "it",
+    "her",
+    "his",
+    "with",
+    "as",
+    "had",
+    "on",
+    "at",
+    "for",
+    "but",
+    "not",
+    "they",
+    "from",
+    "by",
+    "were",
+    "said",
+    "river",
+    "kingdom",
+    "whispered",
+    "beneath",
+    "silver",
+    "moon",
+    "ancient",
+    "map",
+    "shadow",
+    "tower",
+    "ran",
+    "towards",
+    "gate",
+    "while",
+    "storm",
+    "gathered",
+    "over",
+    "hills",
+    "letter",
+    "captain",
+    "harbour",
+    "lantern",
+    "quietly",
+    "remember",
+    "never",
+    "again",
+    "before",
+    "morning",
+    "council",
+    "betrayal",
+    "oath",
+    "sword",
+    "winter",
+    "across",
+    "sea",
+    "very",
+    "really",
+    "just",
+    "opened",
+    "taken",
+    "slowly",
+    "in order to",
+    "at the end of the day",
+    "don't",
+    "couldn't",
+    "lighthouse",
+    "keeper",
+    "daughter",
+    "promise",
+    "children",
+    "thousand",
+    "carefully",
+    "breakwater",
 };
 
 struct Corpus
@@ -87,7 +156,7 @@ QStringList manuscriptTokens(QStringView text)
         }
         qsizetype end = i + 1;
         while (end < text.size()
-               && (text[end].isLetter() || (text[end] == u'\'' && end + 1 < text.size() && text[end + 1].isLetter())))
+            && (text[end].isLetter() || (text[end] == u'\'' && end + 1 < text.size() && text[end + 1].isLetter())))
             ++end;
         tokens.append(text.mid(i, end - i).toString());
         i = end;
@@ -120,17 +189,18 @@ void BM_WordListWhole_Ours(benchmark::State &state)
 {
     const Corpus &c = corpus();
     size_t matches = 0;
-    for (auto _ : state) timeOurs(state, [&] {
-        QFile namesFile(c.namesPath);
-        QFile textFile(c.manuscriptPath);
-        if (!namesFile.open(QIODevice::ReadOnly) || !textFile.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("cannot read the generated files");
-            return;
-        }
-        const WordListMatcher matcher =
-            buildWordListMatcher(QString::fromUtf8(namesFile.readAll()).split(u'\n', Qt::SkipEmptyParts));
-        matches = findWordListMatches(matcher, QString::fromUtf8(textFile.readAll())).size();
-    });
+    for (auto _ : state)
+        timeOurs(state, [&] {
+            QFile namesFile(c.namesPath);
+            QFile textFile(c.manuscriptPath);
+            if (!namesFile.open(QIODevice::ReadOnly) || !textFile.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("cannot read the generated files");
+                return;
+            }
+            const WordListMatcher matcher
+                = buildWordListMatcher(QString::fromUtf8(namesFile.readAll()).split(u'\n', Qt::SkipEmptyParts));
+            matches = findWordListMatches(matcher, QString::fromUtf8(textFile.readAll())).size();
+        });
     state.counters["matches"] = static_cast<double>(matches);
 }
 
@@ -166,13 +236,14 @@ void BM_SpellCheckManuscript_Ours(benchmark::State &state)
 {
     const Corpus &c = corpus();
     int rejected = 0;
-    for (auto _ : state) timeOurs(state, [&] {
-        WordSetSpellChecker checker;
-        checker.setWords(embeddedEnglishWords());
-        rejected = 0;
-        for (const QString &token : manuscriptTokens(c.manuscript))
-            rejected += checker.isCorrect(token) ? 0 : 1;
-    });
+    for (auto _ : state)
+        timeOurs(state, [&] {
+            WordSetSpellChecker checker;
+            checker.setWords(embeddedEnglishWords());
+            rejected = 0;
+            for (const QString &token : manuscriptTokens(c.manuscript))
+                rejected += checker.isCorrect(token) ? 0 : 1;
+        });
     state.counters["rejected"] = rejected;
 }
 
@@ -184,8 +255,8 @@ void BM_SpellCheckManuscript_Hunspell(benchmark::State &state)
         return;
     qsizetype rejected = 0;
     for (auto _ : state) {
-        const QByteArray out =
-            runPeer(state, hunspell, {QStringLiteral("-d"), QStringLiteral("en_US"), QStringLiteral("-l"), c.manuscriptPath});
+        const QByteArray out = runPeer(
+            state, hunspell, { QStringLiteral("-d"), QStringLiteral("en_US"), QStringLiteral("-l"), c.manuscriptPath });
         rejected = out.count('\n');
     }
     state.counters["rejected"] = static_cast<double>(rejected);
@@ -233,7 +304,7 @@ void BM_Suggestions_Hunspell(benchmark::State &state)
     writeAll(input, length == 0 ? QByteArray() : misspelling(length).toUtf8() + '\n');
     QByteArray out;
     for (auto _ : state)
-        out = runPeer(state, hunspell, {QStringLiteral("-d"), QStringLiteral("en_US"), QStringLiteral("-a")}, input);
+        out = runPeer(state, hunspell, { QStringLiteral("-d"), QStringLiteral("en_US"), QStringLiteral("-a") }, input);
     const QList<QByteArray> lines = out.split('\n');
     state.SetLabel(lines.size() > 1 ? lines[1].left(160).toStdString() : std::string("start-up only"));
 }
@@ -248,6 +319,21 @@ BENCHMARK(BM_StyleRules_Paragraph300)->Unit(benchmark::kMillisecond)->UseManualT
 BENCHMARK(BM_StyleRules_Manuscript)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_SpellCheckManuscript_Ours)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_SpellCheckManuscript_Hunspell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_Suggestions_Ours)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_Suggestions_Hunspell)->Arg(0)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Suggestions_Ours)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(BM_Suggestions_Hunspell)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 BENCHMARK_MAIN();

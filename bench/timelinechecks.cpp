@@ -69,7 +69,8 @@ std::unique_ptr<Project> busyProject(int busyEvents)
     const qint64 span = qint64(10) * 365 * 1440;
     const int busyStride = eventCount / busyEvents;
     for (int i = 0; i < eventCount; ++i) {
-        auto event = std::make_unique<TimelineEvent>(numberedId(3, quint32(i)), ContentId(), QStringLiteral("Event %1").arg(i));
+        auto event = std::make_unique<TimelineEvent>(
+            numberedId(3, quint32(i)), ContentId(), QStringLiteral("Event %1").arg(i));
         std::vector<ContentId> participants;
         const int extra = 1 + int(random() % 3);
         for (int p = 0; p < extra; ++p)
@@ -182,7 +183,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     if (conflictSeconds.contains(2'500) && conflictSeconds.contains(5'000) && conflictSeconds[2'500] > 0) {
         std::printf("findTimelineConflicts: %.1f ms with 2,500 busy events, %.1f ms with 5,000: doubling ratio %.2f\n",
-            conflictSeconds[2'500] * 1000, conflictSeconds[5'000] * 1000, conflictSeconds[5'000] / conflictSeconds[2'500]);
+            conflictSeconds[2'500] * 1000, conflictSeconds[5'000] * 1000,
+            conflictSeconds[5'000] / conflictSeconds[2'500]);
     }
     return 0;
 }

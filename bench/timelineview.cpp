@@ -76,8 +76,8 @@ std::vector<LaneSpec> twentyLanes()
         lane.showBars = l % 4 == 0;
         for (int i = 0; i < 5'000; ++i) {
             const int x1 = int(random() % 5'000);
-            lane.items.push_back(
-                { seededId(random), x1, x1 + int(random() % 400), 40 + int(random() % 160), 1 + int(random() % 8 == 0) });
+            lane.items.push_back({ seededId(random), x1, x1 + int(random() % 400), 40 + int(random() % 160),
+                1 + int(random() % 8 == 0) });
         }
         lanes.push_back(std::move(lane));
     }
@@ -194,7 +194,8 @@ template <bool naive, bool toDisplay> void compressionMapBench(benchmark::State 
         const qint64 p = points[i++ & 4095];
         qint64 mapped = 0;
         if constexpr (naive)
-            mapped = toDisplay ? reference::linearDisplayFromReal(segments, p) : reference::linearRealFromDisplay(segments, p);
+            mapped = toDisplay ? reference::linearDisplayFromReal(segments, p)
+                               : reference::linearRealFromDisplay(segments, p);
         else
             mapped = toDisplay ? c.displayFromReal(p) : c.realFromDisplay(p);
         benchmark::DoNotOptimize(mapped);

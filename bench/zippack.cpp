@@ -57,9 +57,9 @@ const std::vector<iw::app::persistence::ZipFileEntry> &projectFiles()
             while (json.size() < size)
                 json += "The lantern swung over the harbour wall. ";
             json += "\"\n}\n";
-            out.push_back({QStringLiteral("objects/") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                               + QStringLiteral(".json"),
-                           json});
+            out.push_back({ QStringLiteral("objects/") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                    + QStringLiteral(".json"),
+                json });
         }
         return out;
     }();

@@ -68,8 +68,7 @@ QString searchableText(const core::content::ContentObject &object)
 
 ObjectSearch::ObjectSearch(const core::project::Project *project, const library::MountedLibraries *libraries)
     : m_project(project), m_libraries(libraries)
-{
-}
+{ }
 
 void ObjectSearch::buildIndex()
 {

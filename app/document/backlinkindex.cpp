@@ -26,8 +26,8 @@ QString mentionSourceText(const core::content::ContentObject *object)
     return {};
 }
 
-std::vector<ContentId> referencedEntityIds(const core::content::ContentObject *object,
-                                           const core::project::Project &owner)
+std::vector<ContentId> referencedEntityIds(
+    const core::content::ContentObject *object, const core::project::Project &owner)
 {
     std::vector<ContentId> ids;
     const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
@@ -46,10 +46,8 @@ std::vector<ContentId> referencedEntityIds(const core::content::ContentObject *o
     return ids;
 }
 
-BacklinkIndex::BacklinkIndex(const core::project::Project &project)
-    : BacklinkIndex(project, nullptr)
-{
-}
+BacklinkIndex::BacklinkIndex(const core::project::Project &project) : BacklinkIndex(project, nullptr)
+{ }
 
 BacklinkIndex::BacklinkIndex(const core::project::Project &project, const library::MountedLibraries *libraries)
     : m_project(&project), m_libraries(libraries), m_mentions(project, libraries)
@@ -73,14 +71,14 @@ void BacklinkIndex::rebuildBacklinks()
             continue;
         for (const Mention &mention : m_mentions.findMentions(mentionSourceText(object))) {
             if (mention.entityId != id)
-                m_backlinks[mention.entityId].push_back({id, mention.start, mention.length});
+                m_backlinks[mention.entityId].push_back({ id, mention.start, mention.length });
         }
         const core::project::Project *owner = m_libraries ? m_libraries->owningProject(*m_project, id) : m_project;
         if (!owner)
             continue;
         for (const ContentId &target : referencedEntityIds(object, *owner)) {
             if (target != id)
-                m_backlinks[target].push_back({id, 0, 0});
+                m_backlinks[target].push_back({ id, 0, 0 });
         }
     }
 }

@@ -41,8 +41,8 @@ QString mentionSourceText(const core::content::ContentObject *object);
 // effective fields as the owner project computes them. Values that are not
 // UUIDs are skipped; the ids need not name existing entities. Empty for any
 // other kind and for null.
-std::vector<core::foundation::ContentId> referencedEntityIds(const core::content::ContentObject *object,
-                                                             const core::project::Project &owner);
+std::vector<core::foundation::ContentId> referencedEntityIds(
+    const core::content::ContentObject *object, const core::project::Project &owner);
 
 // Per entity, the documents and entities of the project (and its libraries)
 // that mention it by name or refer to it through a reference property. An

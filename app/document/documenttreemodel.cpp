@@ -37,7 +37,8 @@ QString DocumentTreeModel::mimeType()
     return u"application/x-inkwarden-document-id"_qs;
 }
 
-DocumentTreeModel::DocumentTreeModel(QObject *parent) : QAbstractItemModel(parent) { }
+DocumentTreeModel::DocumentTreeModel(QObject *parent) : QAbstractItemModel(parent)
+{ }
 
 DocumentTreeModel::~DocumentTreeModel() = default;
 
@@ -109,8 +110,7 @@ void DocumentTreeModel::rebuild()
             if (placed.contains(next.document))
                 continue; // the way back into a cycle
             placed.insert(next.document);
-            const bool hidden
-                = next.hidden || (!m_audience.isEmpty() && !next.document->isVisibleTo(m_audience));
+            const bool hidden = next.hidden || (!m_audience.isEmpty() && !next.document->isVisibleTo(m_audience));
             int nodeNumber = -1;
             if (!hidden) {
                 nodeNumber = int(m_nodes.size());
@@ -176,8 +176,8 @@ void DocumentTreeModel::rebuild()
             rootOf.insert(member, root);
         rootOf.insert(root, root);
     }
-    std::sort(extraRoots.begin(), extraRoots.end(),
-              [](const Document *a, const Document *b) { return a->id() < b->id(); });
+    std::sort(
+        extraRoots.begin(), extraRoots.end(), [](const Document *a, const Document *b) { return a->id() < b->id(); });
     for (const Document *root : extraRoots)
         placeSubtree(root);
 }

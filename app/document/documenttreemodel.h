@@ -81,8 +81,8 @@ public:
 Q_SIGNALS:
     // A document was dropped under newParentId (null: the top level) at row,
     // or at -1 when dropped onto an item rather than between items.
-    void moveRequested(iw::core::foundation::ContentId documentId, iw::core::foundation::ContentId newParentId,
-                       int row);
+    void moveRequested(
+        iw::core::foundation::ContentId documentId, iw::core::foundation::ContentId newParentId, int row);
 
 private:
     struct Node

@@ -26,15 +26,14 @@ struct VariantState
 // as passed. Names are not checked for uniqueness: callers do that, with their
 // own messages.
 VariantState addVariant(const std::vector<core::document::DocumentVariant> &variants, const QString &name,
-                        const QString &body, core::document::BodyFormat bodyFormat, const QString &activeVariant,
-                        const QString &fallbackName);
+    const QString &body, core::document::BodyFormat bodyFormat, const QString &activeVariant,
+    const QString &fallbackName);
 
 // Makes the draft at index live and stores the draft that was live in its
 // slot (under fallbackName when it had no name): a swap, so the list keeps
 // its length and switching back with the same index restores the start. An
 // index out of range returns the state unchanged.
-VariantState switchToVariant(const std::vector<core::document::DocumentVariant> &variants,
-                             const QString &activeVariant, const QString &body,
-                             core::document::BodyFormat bodyFormat, int index, const QString &fallbackName);
+VariantState switchToVariant(const std::vector<core::document::DocumentVariant> &variants, const QString &activeVariant,
+    const QString &body, core::document::BodyFormat bodyFormat, int index, const QString &fallbackName);
 
 } // namespace iw::app::document

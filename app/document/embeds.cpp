@@ -37,8 +37,8 @@ const QRegularExpression &embedPattern()
     return pattern;
 }
 
-core::content::ContentObject *embedObject(const core::project::Project &project,
-                                          const library::MountedLibraries *libraries, ContentId id)
+core::content::ContentObject *embedObject(
+    const core::project::Project &project, const library::MountedLibraries *libraries, ContentId id)
 {
     if (id.isNull())
         return nullptr;
@@ -77,7 +77,7 @@ QString embedShowingSeries(int rows, int columns, int seriesCount, int categoryC
 {
     return QCoreApplication::translate("Embeds", "Showing %1×%2 of %3×%4.")
         .arg(QString::number(rows), QString::number(columns), QString::number(seriesCount),
-             QString::number(categoryCount));
+            QString::number(categoryCount));
 }
 
 } // namespace
@@ -152,8 +152,8 @@ QString embedDisplayName(const core::content::ContentObject *object)
     }
 }
 
-ContentId resolveEmbedTarget(const core::project::Project &project, const library::MountedLibraries *libraries,
-                             const QString &name)
+ContentId resolveEmbedTarget(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const QString &name)
 {
     const QString wanted = name.trimmed();
     if (wanted.isEmpty())
@@ -167,27 +167,27 @@ ContentId resolveEmbedTarget(const core::project::Project &project, const librar
     return {};
 }
 
-QString renderEmbedHtml(const core::project::Project &project, const library::MountedLibraries *libraries,
-                        const EmbedMatch &embed)
+QString renderEmbedHtml(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const EmbedMatch &embed)
 {
     return renderEmbedHtml(project, libraries, embed, ChartImage());
 }
 
 QString renderEmbedHtml(const core::project::Project &project, const library::MountedLibraries *libraries,
-                        const EmbedMatch &embed, const ChartImage &chartImage)
+    const EmbedMatch &embed, const ChartImage &chartImage)
 {
     const ContentId id = resolveEmbedTarget(project, libraries, embed.target);
     const core::content::ContentObject *object = embedObject(project, libraries, id);
     if (!object) {
-        return wrapEmbedHtml(QStringLiteral("<i>") + unresolvedEmbedText(escapeHtmlText(embed.target))
-                             + QStringLiteral("</i>"));
+        return wrapEmbedHtml(
+            QStringLiteral("<i>") + unresolvedEmbedText(escapeHtmlText(embed.target)) + QStringLiteral("</i>"));
     }
     switch (object->kind()) {
     case ObjectKind::entity:
         // No picture: the box is printed and exported, where a local file
         // path means nothing.
-        return wrapEmbedHtml(libraries ? entityCardHtml(project, *libraries, id, QString())
-                                       : entityCardHtml(project, id));
+        return wrapEmbedHtml(
+            libraries ? entityCardHtml(project, *libraries, id, QString()) : entityCardHtml(project, id));
     case ObjectKind::document:
         return wrapEmbedHtml(documentEmbedHtml(*static_cast<const core::document::Document *>(object), embed.section));
     case ObjectKind::spreadsheet:
@@ -205,13 +205,13 @@ QString renderEmbedHtml(const core::project::Project &project, const library::Mo
     }
     default:
         // Only the kinds above have an embed name, so nothing else resolves.
-        return wrapEmbedHtml(QStringLiteral("<i>") + unresolvedEmbedText(escapeHtmlText(embed.target))
-                             + QStringLiteral("</i>"));
+        return wrapEmbedHtml(
+            QStringLiteral("<i>") + unresolvedEmbedText(escapeHtmlText(embed.target)) + QStringLiteral("</i>"));
     }
 }
 
-QString renderEmbedMarkdown(const core::project::Project &project, const library::MountedLibraries *libraries,
-                            const EmbedMatch &embed)
+QString renderEmbedMarkdown(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const EmbedMatch &embed)
 {
     const ContentId id = resolveEmbedTarget(project, libraries, embed.target);
     const core::content::ContentObject *object = embedObject(project, libraries, id);
@@ -221,8 +221,8 @@ QString renderEmbedMarkdown(const core::project::Project &project, const library
     switch (object->kind()) {
     case ObjectKind::entity: {
         const core::project::Project *owner = libraries ? libraries->owningProject(project, id) : &project;
-        return entityEmbedMarkdown(*static_cast<const core::entity::Entity *>(object),
-                                   (owner ? owner : &project)->taxonomy());
+        return entityEmbedMarkdown(
+            *static_cast<const core::entity::Entity *>(object), (owner ? owner : &project)->taxonomy());
     }
     case ObjectKind::document:
         return documentEmbedMarkdown(*static_cast<const core::document::Document *>(object), embed.section);
@@ -237,14 +237,14 @@ QString renderEmbedMarkdown(const core::project::Project &project, const library
     }
 }
 
-QString expandEmbedsHtml(const core::project::Project &project, const library::MountedLibraries *libraries,
-                         const QString &markdown)
+QString expandEmbedsHtml(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const QString &markdown)
 {
     return expandEmbedsHtml(project, libraries, markdown, ChartImage());
 }
 
 QString expandEmbedsHtml(const core::project::Project &project, const library::MountedLibraries *libraries,
-                         const QString &markdown, const ChartImage &chartImage)
+    const QString &markdown, const ChartImage &chartImage)
 {
     const std::vector<EmbedMatch> embeds = findEmbeds(markdown);
     if (embeds.empty())
@@ -260,8 +260,8 @@ QString expandEmbedsHtml(const core::project::Project &project, const library::M
     return html;
 }
 
-QString expandEmbedsMarkdown(const core::project::Project &project, const library::MountedLibraries *libraries,
-                             const QString &markdown)
+QString expandEmbedsMarkdown(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const QString &markdown)
 {
     const std::vector<EmbedMatch> embeds = findEmbeds(markdown);
     if (embeds.empty())
@@ -283,7 +283,7 @@ QString removeHiddenEmbeds(const core::project::Project &project, const QString 
 }
 
 QString removeHiddenEmbeds(const core::project::Project &project, const library::MountedLibraries *libraries,
-                           const QString &markdown, const QString &audience)
+    const QString &markdown, const QString &audience)
 {
     if (audience.isEmpty())
         return markdown;
@@ -293,8 +293,8 @@ QString removeHiddenEmbeds(const core::project::Project &project, const library:
     QString out;
     qsizetype position = 0;
     for (const EmbedMatch &embed : embeds) {
-        const core::content::ContentObject *object =
-            embedObject(project, libraries, resolveEmbedTarget(project, libraries, embed.target));
+        const core::content::ContentObject *object
+            = embedObject(project, libraries, resolveEmbedTarget(project, libraries, embed.target));
         if (!object || object->isVisibleTo(audience))
             continue;
         out += QStringView(markdown).mid(position, embed.start - position);
@@ -365,7 +365,8 @@ QString mapEmbedHtml(const core::map::Map &map)
             labels << escapeHtmlText(region.label);
     }
     if (!labels.isEmpty())
-        html += QStringLiteral("<br>") + QCoreApplication::translate("Embeds", "Regions: %1").arg(labels.join(QStringLiteral(", ")));
+        html += QStringLiteral("<br>")
+            + QCoreApplication::translate("Embeds", "Regions: %1").arg(labels.join(QStringLiteral(", ")));
     return html;
 }
 
@@ -378,7 +379,8 @@ QString mapEmbedMarkdown(const core::map::Map &map)
             labels << region.label;
     }
     if (!labels.isEmpty())
-        out += QStringLiteral("\n\n") + QCoreApplication::translate("Embeds", "Regions: %1").arg(labels.join(QStringLiteral(", ")));
+        out += QStringLiteral("\n\n")
+            + QCoreApplication::translate("Embeds", "Regions: %1").arg(labels.join(QStringLiteral(", ")));
     return out;
 }
 
@@ -456,12 +458,12 @@ QString chartEmbedMarkdown(const core::chart::Chart &chart)
     const int rows = std::min(seriesCount, kEmbedChartSeries);
     QString out = QStringLiteral("**") + chart.title() + QStringLiteral("**");
     if (columns > 0 || rows > 0) {
-        std::vector<QString> header{QString()};
+        std::vector<QString> header { QString() };
         header.insert(header.end(), chart.categories().begin(), chart.categories().begin() + columns);
         std::vector<std::vector<QString>> body;
         for (int row = 0; row < rows; ++row) {
             const core::chart::ChartSeries &series = chart.series()[row];
-            std::vector<QString> cells{series.name};
+            std::vector<QString> cells { series.name };
             for (int column = 0; column < columns; ++column)
                 cells.push_back(embedNumber(series.values, size_t(column)));
             body.push_back(std::move(cells));
@@ -476,8 +478,7 @@ QString chartEmbedMarkdown(const core::chart::Chart &chart)
 QString findHtmlSection(const QString &text, const QString &name)
 {
     static const QRegularExpression heading(QStringLiteral(R"(<h([1-6])\b[^>]*>(.*?)</h[1-6]>)"),
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     qsizetype start = -1;
     int level = 0;

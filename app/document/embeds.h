@@ -50,10 +50,10 @@ namespace iw::app::document {
 
 struct EmbedMatch
 {
-    QString target;        // trimmed and unescaped
-    QString section;       // trimmed and unescaped; empty without "#"
-    qsizetype start = 0;   // UTF-16 position of the "!"
-    qsizetype length = 0;  // from "!" to the closing "]]"
+    QString target; // trimmed and unescaped
+    QString section; // trimmed and unescaped; empty without "#"
+    qsizetype start = 0; // UTF-16 position of the "!"
+    qsizetype length = 0; // from "!" to the closing "]]"
 
     friend bool operator==(const EmbedMatch &, const EmbedMatch &) = default;
 };
@@ -78,28 +78,28 @@ QString embedDisplayName(const core::content::ContentObject *object);
 
 // The object whose embed name equals the trimmed name ignoring case; of
 // several, the lowest id, whatever its kind. Null for an empty name or none.
-core::foundation::ContentId resolveEmbedTarget(const core::project::Project &project,
-                                               const library::MountedLibraries *libraries, const QString &name);
+core::foundation::ContentId resolveEmbedTarget(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const QString &name);
 
 // One embed as boxed HTML, or the unresolved line in the box.
 QString renderEmbedHtml(const core::project::Project &project, const library::MountedLibraries *libraries,
-                        const EmbedMatch &embed, const ChartImage &chartImage);
-QString renderEmbedHtml(const core::project::Project &project, const library::MountedLibraries *libraries,
-                        const EmbedMatch &embed);
+    const EmbedMatch &embed, const ChartImage &chartImage);
+QString renderEmbedHtml(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const EmbedMatch &embed);
 // One embed as Markdown, or the unresolved line.
-QString renderEmbedMarkdown(const core::project::Project &project, const library::MountedLibraries *libraries,
-                            const EmbedMatch &embed);
+QString renderEmbedMarkdown(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const EmbedMatch &embed);
 
 // The HTML of a whole Markdown text with its embeds shown. The text between
 // embeds is rendered piece by piece, so no block runs across an embed.
 QString expandEmbedsHtml(const core::project::Project &project, const library::MountedLibraries *libraries,
-                         const QString &markdown, const ChartImage &chartImage);
-QString expandEmbedsHtml(const core::project::Project &project, const library::MountedLibraries *libraries,
-                         const QString &markdown);
+    const QString &markdown, const ChartImage &chartImage);
+QString expandEmbedsHtml(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const QString &markdown);
 // The Markdown text with each embed replaced by the object's Markdown,
 // between blank lines.
-QString expandEmbedsMarkdown(const core::project::Project &project, const library::MountedLibraries *libraries,
-                             const QString &markdown);
+QString expandEmbedsMarkdown(
+    const core::project::Project &project, const library::MountedLibraries *libraries, const QString &markdown);
 
 // The text without the embeds of objects the audience may not see; an empty
 // audience keeps everything, and embeds that resolve to nothing stay. Targets
@@ -107,7 +107,7 @@ QString expandEmbedsMarkdown(const core::project::Project &project, const librar
 // libraries as to the expansion that follows: an embed that names a hidden
 // library object must not pass the filter only to be shown afterwards.
 QString removeHiddenEmbeds(const core::project::Project &project, const library::MountedLibraries *libraries,
-                           const QString &markdown, const QString &audience);
+    const QString &markdown, const QString &audience);
 // The same for a text that is expanded with the project alone.
 QString removeHiddenEmbeds(const core::project::Project &project, const QString &markdown, const QString &audience);
 

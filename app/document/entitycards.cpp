@@ -66,8 +66,7 @@ std::vector<QString> entityNameList(const core::project::Project &project)
     return names;
 }
 
-std::vector<QString> entityNameList(const core::project::Project &project,
-                                    const library::MountedLibraries &libraries)
+std::vector<QString> entityNameList(const core::project::Project &project, const library::MountedLibraries &libraries)
 {
     std::vector<QString> names;
     for (const core::foundation::ContentId &id : libraries.allObjects(project))
@@ -78,7 +77,7 @@ std::vector<QString> entityNameList(const core::project::Project &project,
 
 QString entitySummaryText(const core::entity::Entity &entity)
 {
-    for (const QLatin1String candidate : {QLatin1String("summary"), QLatin1String("description")}) {
+    for (const QLatin1String candidate : { QLatin1String("summary"), QLatin1String("description") }) {
         for (const auto &[key, value] : entity.values()) {
             if (key.toLower() == candidate && !value.isEmpty())
                 return value;
@@ -87,8 +86,8 @@ QString entitySummaryText(const core::entity::Entity &entity)
     return {};
 }
 
-QString entityCardBody(const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy,
-                       const QString &picturePath)
+QString entityCardBody(
+    const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy, const QString &picturePath)
 {
     QStringList lines;
     lines << QStringLiteral("<b>") + entity.name().toHtmlEscaped() + QStringLiteral("</b>");
@@ -104,7 +103,7 @@ QString entityCardBody(const core::entity::Entity &entity, const core::taxonomy:
 }
 
 QString entityCardHtml(const core::project::Project &project, const library::MountedLibraries &libraries,
-                       core::foundation::ContentId id, const QString &projectFolder)
+    core::foundation::ContentId id, const QString &projectFolder)
 {
     const auto *entity = dynamic_cast<const core::entity::Entity *>(libraries.findObject(project, id));
     if (!entity)

@@ -32,8 +32,7 @@ void appendEntityNames(const core::content::ContentObject *object, std::vector<Q
 // without exact duplicates; names that differ only in case both stay.
 std::vector<QString> entityNameList(const core::project::Project &project);
 // The same across the project and its mounted libraries.
-std::vector<QString> entityNameList(const core::project::Project &project,
-                                    const library::MountedLibraries &libraries);
+std::vector<QString> entityNameList(const core::project::Project &project, const library::MountedLibraries &libraries);
 
 // The first non-empty "summary", else "description" value (keys compared
 // lower-cased); empty when there is none.
@@ -41,8 +40,8 @@ QString entitySummaryText(const core::entity::Entity &entity);
 
 // Bold name, category name and summary joined by "<br>", all HTML-escaped,
 // with the picture line in front when picturePath is not empty.
-QString entityCardBody(const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy,
-                       const QString &picturePath);
+QString entityCardBody(
+    const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy, const QString &picturePath);
 
 // The card of an entity of the project or of a mounted library; empty when
 // the id names no entity. The picture is the first gallery item when it is an
@@ -50,7 +49,7 @@ QString entityCardBody(const core::entity::Entity &entity, const core::taxonomy:
 // library) that holds it: a received project must not point the tooltip at
 // an arbitrary file on the writer's disk.
 QString entityCardHtml(const core::project::Project &project, const library::MountedLibraries &libraries,
-                       core::foundation::ContentId id, const QString &projectFolder);
+    core::foundation::ContentId id, const QString &projectFolder);
 // The card of an entity of the project alone, never with a picture.
 QString entityCardHtml(const core::project::Project &project, core::foundation::ContentId id);
 

@@ -13,16 +13,16 @@ using Kind = ScreenplayElementKind;
 using core::foundation::EnumName;
 
 constexpr EnumName<Kind> FdxTypeNames[] = {
-    {Kind::SceneHeading, u"Scene Heading"},
-    {Kind::Action, u"Action"},
-    {Kind::Character, u"Character"},
-    {Kind::Dialogue, u"Dialogue"},
-    {Kind::Parenthetical, u"Parenthetical"},
-    {Kind::Transition, u"Transition"},
-    {Kind::Centered, u"Centered"},
-    {Kind::SectionHeading, u"Section Heading"},
-    {Kind::Synopsis, u"Synopsis"},
-    {Kind::PageBreak, u"Page Break"},
+    { Kind::SceneHeading, u"Scene Heading" },
+    { Kind::Action, u"Action" },
+    { Kind::Character, u"Character" },
+    { Kind::Dialogue, u"Dialogue" },
+    { Kind::Parenthetical, u"Parenthetical" },
+    { Kind::Transition, u"Transition" },
+    { Kind::Centered, u"Centered" },
+    { Kind::SectionHeading, u"Section Heading" },
+    { Kind::Synopsis, u"Synopsis" },
+    { Kind::PageBreak, u"Page Break" },
 };
 
 // Characters that may stand in an XML 1.0 document, surrogate pairs kept whole.
@@ -54,7 +54,8 @@ QString xmlSafeText(const QString &text)
 bool readParagraph(QXmlStreamReader &reader, ScreenplayElement &element)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    element.kind = screenplayElementKindFromFdx(attributes.value(QStringLiteral("Type")).toString()).value_or(Kind::Action);
+    element.kind
+        = screenplayElementKindFromFdx(attributes.value(QStringLiteral("Type")).toString()).value_or(Kind::Action);
     element.dualDialogue = attributes.value(QStringLiteral("DualDialogue")) == u"Yes";
     int depth = 0;
     while (!reader.atEnd()) {

@@ -18,8 +18,8 @@ constexpr double goalProjectionLimitDays = 1'000'000.0;
 
 int goalClampToInt(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double goalFraction(int part, int whole)
@@ -29,8 +29,8 @@ double goalFraction(int part, int whole)
 
 } // namespace
 
-GoalProgress goalProgress(const core::writing::WritingGoal &goal, int manuscriptWords,
-                          const core::writing::WritingLog &log, QDate day)
+GoalProgress goalProgress(
+    const core::writing::WritingGoal &goal, int manuscriptWords, const core::writing::WritingLog &log, QDate day)
 {
     GoalProgress progress;
 

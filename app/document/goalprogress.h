@@ -17,27 +17,27 @@ struct GoalProgress
 {
     bool hasDailyTarget = false;
     int dailyTarget = 0;
-    int todayWords = 0;           // logged for the given day
-    double dailyFraction = 0.0;   // todayWords / dailyTarget within 0..1
+    int todayWords = 0; // logged for the given day
+    double dailyFraction = 0.0; // todayWords / dailyTarget within 0..1
     bool dailyReached = false;
 
     bool hasManuscriptTarget = false;
     int manuscriptTarget = 0;
-    int manuscriptWords = 0;      // as given by the caller
+    int manuscriptWords = 0; // as given by the caller
     int remainingWords = 0;
     double manuscriptFraction = 0.0; // manuscriptWords / manuscriptTarget within 0..1
     bool manuscriptReached = false;
 
-    double averagePerDay = 0.0;   // words logged over the last 14 days, divided by 14
+    double averagePerDay = 0.0; // words logged over the last 14 days, divided by 14
 
     bool hasProjection = false;
-    QDate projectedDate{};        // when the remaining words are written at that pace
+    QDate projectedDate {}; // when the remaining words are written at that pace
 
     bool hasDeadline = false;
-    QDate deadline{};
-    int daysLeft = 0;             // negative once the deadline has passed
+    QDate deadline {};
+    int daysLeft = 0; // negative once the deadline has passed
     int wordsPerDayNeeded = 0;
-    bool onTrack = false;         // the projection falls on or before the deadline
+    bool onTrack = false; // the projection falls on or before the deadline
 
     friend bool operator==(const GoalProgress &, const GoalProgress &) = default;
 };
@@ -46,7 +46,7 @@ struct GoalProgress
 // end with `day`; later log entries are ignored. Sums are taken in 64 bits, so
 // a hand-edited or imported log with huge entries cannot overflow; int fields
 // are clamped to the int range. Pure function of its arguments.
-GoalProgress goalProgress(const core::writing::WritingGoal &goal, int manuscriptWords,
-                          const core::writing::WritingLog &log, QDate day);
+GoalProgress goalProgress(
+    const core::writing::WritingGoal &goal, int manuscriptWords, const core::writing::WritingLog &log, QDate day);
 
 } // namespace iw::app::document

@@ -111,8 +111,8 @@ QString manuscriptHealthReport(const core::project::Project &project)
     const ReadabilityStatistics readability = readabilityStatistics(documents);
     const std::vector<PointOfViewTally> pointsOfView = pointOfViewBalance(documents);
     const WorldCoverage world = worldCoverage(project);
-    const std::vector<style::StyleIssue> issues =
-        style::runStyleRules(style::defaultStyleRules(), reportJoinedText(documents));
+    const std::vector<style::StyleIssue> issues
+        = style::runStyleRules(style::defaultStyleRules(), reportJoinedText(documents));
 
     const auto number = [](qint64 value) { return QString::number(value); };
     QStringList lines;
@@ -120,30 +120,31 @@ QString manuscriptHealthReport(const core::project::Project &project)
 
     lines << QStringLiteral("## Overview") << QString() << QStringLiteral("| Metric | Value |")
           << QStringLiteral("| --- | --- |");
-    lines << reportRow({QStringLiteral("Documents"), number(prose.documents)})
-          << reportRow({QStringLiteral("Total words"), number(prose.words)})
-          << reportRow({QStringLiteral("Total characters"), number(prose.characters)})
-          << reportRow({QStringLiteral("Average words per document"), number(prose.averageWords)})
-          << reportRow({QStringLiteral("Longest document"), number(prose.longestDocument) + QLatin1String(" words")})
-          << reportRow({QStringLiteral("Shortest document"), number(prose.shortestDocument) + QLatin1String(" words")})
+    lines << reportRow({ QStringLiteral("Documents"), number(prose.documents) })
+          << reportRow({ QStringLiteral("Total words"), number(prose.words) })
+          << reportRow({ QStringLiteral("Total characters"), number(prose.characters) })
+          << reportRow({ QStringLiteral("Average words per document"), number(prose.averageWords) })
+          << reportRow({ QStringLiteral("Longest document"), number(prose.longestDocument) + QLatin1String(" words") })
+          << reportRow(
+                 { QStringLiteral("Shortest document"), number(prose.shortestDocument) + QLatin1String(" words") })
           << QString();
 
     const qint64 spoken = qint64(prose.dialogueWords) + prose.narrationWords;
     lines << QStringLiteral("## Dialogue and narration") << QString() << QStringLiteral("| Measure | Words | Share |")
           << QStringLiteral("| --- | --- | --- |");
-    lines << reportRow({QStringLiteral("Dialogue"), number(prose.dialogueWords),
-                        reportShare(prose.dialogueWords, spoken) + u'%'})
-          << reportRow({QStringLiteral("Narration"), number(prose.narrationWords),
-                        reportShare(prose.narrationWords, spoken) + u'%'})
+    lines << reportRow(
+        { QStringLiteral("Dialogue"), number(prose.dialogueWords), reportShare(prose.dialogueWords, spoken) + u'%' })
+          << reportRow({ QStringLiteral("Narration"), number(prose.narrationWords),
+                 reportShare(prose.narrationWords, spoken) + u'%' })
           << QString();
 
     lines << QStringLiteral("## Readability") << QString() << QStringLiteral("| Metric | Value |")
           << QStringLiteral("| --- | --- |");
-    lines << reportRow({QStringLiteral("Flesch Reading Ease"),
-                        reportFixed(readability.fleschReadingEase, 1) + QLatin1String(" (higher is easier)")})
-          << reportRow({QStringLiteral("Flesch\u2013Kincaid Grade"), reportFixed(readability.fleschKincaidGrade, 1)})
-          << reportRow({QStringLiteral("Average words per sentence"), reportFixed(readability.wordsPerSentence, 1)})
-          << reportRow({QStringLiteral("Average syllables per word"), reportFixed(readability.syllablesPerWord, 2)})
+    lines << reportRow({ QStringLiteral("Flesch Reading Ease"),
+        reportFixed(readability.fleschReadingEase, 1) + QLatin1String(" (higher is easier)") })
+          << reportRow({ QStringLiteral("Flesch\u2013Kincaid Grade"), reportFixed(readability.fleschKincaidGrade, 1) })
+          << reportRow({ QStringLiteral("Average words per sentence"), reportFixed(readability.wordsPerSentence, 1) })
+          << reportRow({ QStringLiteral("Average syllables per word"), reportFixed(readability.syllablesPerWord, 2) })
           << QString();
 
     if (!pointsOfView.empty()) {
@@ -151,10 +152,11 @@ QString manuscriptHealthReport(const core::project::Project &project)
         for (const PointOfViewTally &tally : pointsOfView)
             allWords += tally.words;
         lines << QStringLiteral("## Point-of-view balance") << QString()
-              << QStringLiteral("| Point of view | Words | Scenes | Share |") << QStringLiteral("| --- | --- | --- | --- |");
+              << QStringLiteral("| Point of view | Words | Scenes | Share |")
+              << QStringLiteral("| --- | --- | --- | --- |");
         for (const PointOfViewTally &tally : pointsOfView)
-            lines << reportRow({reportPointOfViewCell(tally.pointOfView), number(tally.words), number(tally.documents),
-                                reportShare(tally.words, allWords) + u'%'});
+            lines << reportRow({ reportPointOfViewCell(tally.pointOfView), number(tally.words), number(tally.documents),
+                reportShare(tally.words, allWords) + u'%' });
         lines << QString();
     }
 
@@ -170,17 +172,17 @@ QString manuscriptHealthReport(const core::project::Project &project)
         std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
         lines << QStringLiteral("| Category | Issues |") << QStringLiteral("| --- | --- |");
         for (const auto &[kind, count] : rows)
-            lines << reportRow({styleCategoryLabel(kind), number(count)});
-        lines << reportRow({QStringLiteral("**Total**"), number(static_cast<qint64>(issues.size()))});
+            lines << reportRow({ styleCategoryLabel(kind), number(count) });
+        lines << reportRow({ QStringLiteral("**Total**"), number(static_cast<qint64>(issues.size())) });
     }
     lines << QString();
 
     lines << QStringLiteral("## World coverage") << QString() << QStringLiteral("| Metric | Value |")
           << QStringLiteral("| --- | --- |");
-    lines << reportRow({QStringLiteral("Entities"), number(world.entities)})
-          << reportRow({QStringLiteral("Under-developed entities"), number(world.underDevelopedEntities)})
-          << reportRow({QStringLiteral("Timelines"), number(world.timelines)})
-          << reportRow({QStringLiteral("Timeline events"), number(world.timelineEvents)});
+    lines << reportRow({ QStringLiteral("Entities"), number(world.entities) })
+          << reportRow({ QStringLiteral("Under-developed entities"), number(world.underDevelopedEntities) })
+          << reportRow({ QStringLiteral("Timelines"), number(world.timelines) })
+          << reportRow({ QStringLiteral("Timeline events"), number(world.timelineEvents) });
 
     return lines.join(u'\n') + u'\n';
 }

@@ -56,8 +56,8 @@ std::vector<ManuscriptScene> scenesInManuscriptOrder(const core::project::Projec
                 continue;
             visited.insert(id);
             if (const auto *document = project.objectAs<Document>(id)) {
-                scenes.push_back({id, document->title(),
-                                  core::document::countWords(documentRenderedText(*document))});
+                scenes.push_back(
+                    { id, document->title(), core::document::countWords(documentRenderedText(*document)) });
             }
             if (parents.contains(id)) {
                 const std::vector<ContentId> children = core::document::childDocuments(project, id);
@@ -68,7 +68,7 @@ std::vector<ManuscriptScene> scenesInManuscriptOrder(const core::project::Projec
     walk(core::document::childDocuments(project, ContentId()));
     for (const auto &entry : project.objects()) {
         if (!visited.contains(entry.first) && dynamic_cast<const Document *>(entry.second.get()))
-            walk({entry.first});
+            walk({ entry.first });
     }
     return scenes;
 }
@@ -79,7 +79,7 @@ std::vector<ManuscriptScene> tensionSeries(const core::project::Project &project
     for (const ManuscriptScene &scene : scenesInManuscriptOrder(project)) {
         const auto *document = project.objectAs<Document>(scene.documentId);
         if (document && document->tensionLevel() > 0)
-            series.push_back({scene.documentId, scene.title, document->tensionLevel()});
+            series.push_back({ scene.documentId, scene.title, document->tensionLevel() });
     }
     return series;
 }

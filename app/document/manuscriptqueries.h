@@ -48,8 +48,8 @@ std::vector<ManuscriptScene> scenesInManuscriptOrder(const core::project::Projec
 std::vector<ManuscriptScene> tensionSeries(const core::project::Project &project);
 
 // The documents tagged with the plot thread (exact comparison), in id order.
-std::vector<const core::document::Document *> documentsInPlotThread(const core::project::Project &project,
-                                                                   const QString &threadId);
+std::vector<const core::document::Document *> documentsInPlotThread(
+    const core::project::Project &project, const QString &threadId);
 
 // Prose and screenplay documents with text but without any plot thread, in id
 // order; notes and empty documents never count.

@@ -8,22 +8,20 @@ namespace iw::app::document {
 
 using core::foundation::ContentId;
 
-std::vector<ContentId> mentionCandidateIds(const core::project::Project &project,
-                                           const library::MountedLibraries *libraries)
+std::vector<ContentId> mentionCandidateIds(
+    const core::project::Project &project, const library::MountedLibraries *libraries)
 {
     return libraries ? libraries->allObjects(project) : project.objectIds();
 }
 
-core::content::ContentObject *mentionCandidateObject(const core::project::Project &project,
-                                                     const library::MountedLibraries *libraries, ContentId id)
+core::content::ContentObject *mentionCandidateObject(
+    const core::project::Project &project, const library::MountedLibraries *libraries, ContentId id)
 {
     return libraries ? libraries->findObject(project, id) : project.object(id);
 }
 
-MentionIndex::MentionIndex(const core::project::Project &project)
-    : MentionIndex(project, nullptr)
-{
-}
+MentionIndex::MentionIndex(const core::project::Project &project) : MentionIndex(project, nullptr)
+{ }
 
 MentionIndex::MentionIndex(const core::project::Project &project, const library::MountedLibraries *libraries)
     : m_project(&project), m_libraries(libraries)
@@ -49,7 +47,8 @@ void MentionIndex::rebuild()
         m_names.insert(folded, id);
     };
     for (const ContentId &id : mentionCandidateIds(*m_project, m_libraries)) {
-        const auto *entity = dynamic_cast<const core::entity::Entity *>(mentionCandidateObject(*m_project, m_libraries, id));
+        const auto *entity
+            = dynamic_cast<const core::entity::Entity *>(mentionCandidateObject(*m_project, m_libraries, id));
         if (!entity || entity->name().isEmpty())
             continue;
         const int base = m_project->contains(id) ? 0 : 2;
@@ -68,7 +67,7 @@ std::vector<Mention> MentionIndex::findMentions(QStringView text) const
     for (const style::WordListMatch &match : style::findWordListMatches(m_matcher, text)) {
         const auto it = m_names.constFind(match.text.toCaseFolded());
         if (it != m_names.constEnd())
-            mentions.push_back({match.start, match.length, *it});
+            mentions.push_back({ match.start, match.length, *it });
     }
     return mentions;
 }

@@ -24,7 +24,7 @@ namespace iw::app::document {
 // One entity name found in a text.
 struct Mention
 {
-    qsizetype start = 0;  // UTF-16 code units into the scanned text
+    qsizetype start = 0; // UTF-16 code units into the scanned text
     qsizetype length = 0; // covers the name as written there
     core::foundation::ContentId entityId;
 
@@ -68,10 +68,9 @@ private:
 
 // The candidate objects of a project and its libraries (may be null), in
 // ascending id order, and the object behind an id (the project's own first).
-std::vector<core::foundation::ContentId> mentionCandidateIds(const core::project::Project &project,
-                                                             const library::MountedLibraries *libraries);
-core::content::ContentObject *mentionCandidateObject(const core::project::Project &project,
-                                                     const library::MountedLibraries *libraries,
-                                                     core::foundation::ContentId id);
+std::vector<core::foundation::ContentId> mentionCandidateIds(
+    const core::project::Project &project, const library::MountedLibraries *libraries);
+core::content::ContentObject *mentionCandidateObject(
+    const core::project::Project &project, const library::MountedLibraries *libraries, core::foundation::ContentId id);
 
 } // namespace iw::app::document

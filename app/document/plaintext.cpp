@@ -20,8 +20,7 @@ const QString plainTextDoctype = QStringLiteral("<!DOCTYPE HTML>");
 const QRegularExpression &plainTextHiddenElements()
 {
     static const QRegularExpression expression(QStringLiteral("<(head|style|script)\\b[^>]*>.*?</\\1>"),
-                                               QRegularExpression::CaseInsensitiveOption
-                                                   | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return expression;
 }
 
@@ -65,16 +64,47 @@ bool plainTextNameIs(QStringView name, const char *const *names, size_t count)
 }
 
 const char *const kPlainTextInlineNames[] = {
-    "a",    "abbr", "b",   "bdi",  "bdo",  "cite", "code", "data",   "del",  "dfn", "em",  "i",
-    "ins",  "kbd",  "mark", "q",   "rp",   "rt",   "ruby", "s",      "samp", "small", "span", "strong",
-    "sub",  "sup",  "time", "u",   "var",  "wbr",
+    "a",
+    "abbr",
+    "b",
+    "bdi",
+    "bdo",
+    "cite",
+    "code",
+    "data",
+    "del",
+    "dfn",
+    "em",
+    "i",
+    "ins",
+    "kbd",
+    "mark",
+    "q",
+    "rp",
+    "rt",
+    "ruby",
+    "s",
+    "samp",
+    "small",
+    "span",
+    "strong",
+    "sub",
+    "sup",
+    "time",
+    "u",
+    "var",
+    "wbr",
 };
 
-const char *const kPlainTextHiddenNames[] = {"head", "style", "script"};
+const char *const kPlainTextHiddenNames[] = { "head", "style", "script" };
 
 const std::pair<QLatin1String, char16_t> kPlainTextEntities[] = {
-    {QLatin1String("&nbsp;"), u' '}, {QLatin1String("&lt;"), u'<'},   {QLatin1String("&gt;"), u'>'},
-    {QLatin1String("&quot;"), u'"'}, {QLatin1String("&#39;"), u'\''}, {QLatin1String("&amp;"), u'&'},
+    { QLatin1String("&nbsp;"), u' ' },
+    { QLatin1String("&lt;"), u'<' },
+    { QLatin1String("&gt;"), u'>' },
+    { QLatin1String("&quot;"), u'"' },
+    { QLatin1String("&#39;"), u'\'' },
+    { QLatin1String("&amp;"), u'&' },
 };
 
 bool plainTextIsSpace(char16_t u)
@@ -245,8 +275,8 @@ QString documentSearchText(const core::document::Document &document)
     return maskEmbedsAndFootnotes(document.body());
 }
 
-ReplaceResult replaceInDocumentBody(const core::document::Document &document, const QRegularExpression &pattern,
-                                    const QString &replacement)
+ReplaceResult replaceInDocumentBody(
+    const core::document::Document &document, const QRegularExpression &pattern, const QString &replacement)
 {
     if (document.bodyFormat() != core::document::BodyFormat::html)
         return replaceAllMatches(document.body(), pattern, replacement);
@@ -266,8 +296,8 @@ ReplaceResult replaceInDocumentBody(const core::document::Document &document, co
         cursor = textDocument.find(pattern, cursor);
     }
     if (count == 0)
-        return {document.body(), 0};
-    return {textDocument.toHtml(), count};
+        return { document.body(), 0 };
+    return { textDocument.toHtml(), count };
 }
 
 } // namespace iw::app::document

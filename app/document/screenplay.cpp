@@ -24,8 +24,8 @@ bool isBlank(const QString &line)
 
 const QRegularExpression &sceneHeadingPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^(INT|EXT|EST|INT\.?/EXT|I/E)[.\s])"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(INT|EXT|EST|INT\.?/EXT|I/E)[.\s])"), QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
@@ -43,7 +43,7 @@ const QRegularExpression &characterExtensionPattern()
 
 ScreenplayElement makeElement(Kind kind, const QString &text, bool dual = false, std::int32_t depth = 1)
 {
-    return ScreenplayElement{kind, text, dual, depth};
+    return ScreenplayElement { kind, text, dual, depth };
 }
 
 // One line that stands for an element of its own: a page break, section,
@@ -143,7 +143,7 @@ bool readsAsMarkedLine(const QString &first)
 {
     if (first.isEmpty())
         return false;
-    static constexpr std::array<char16_t, 6> marks = {u'.', u'>', u'#', u'=', u'@', u'!'};
+    static constexpr std::array<char16_t, 6> marks = { u'.', u'>', u'#', u'=', u'@', u'!' };
     if (std::find(marks.begin(), marks.end(), first.at(0).unicode()) != marks.end())
         return true;
     return isSceneHeadingLine(first) || isTransitionLine(first);
@@ -195,10 +195,18 @@ bool isUpperCaseLine(const QString &line)
 bool isFountainTitleKey(const QString &key)
 {
     static const QSet<QString> keys = {
-        QStringLiteral("title"),   QStringLiteral("credit"),     QStringLiteral("author"),
-        QStringLiteral("authors"), QStringLiteral("source"),     QStringLiteral("notes"),
-        QStringLiteral("draft date"), QStringLiteral("date"),    QStringLiteral("contact"),
-        QStringLiteral("copyright"),  QStringLiteral("revision"), QStringLiteral("watermark"),
+        QStringLiteral("title"),
+        QStringLiteral("credit"),
+        QStringLiteral("author"),
+        QStringLiteral("authors"),
+        QStringLiteral("source"),
+        QStringLiteral("notes"),
+        QStringLiteral("draft date"),
+        QStringLiteral("date"),
+        QStringLiteral("contact"),
+        QStringLiteral("copyright"),
+        QStringLiteral("revision"),
+        QStringLiteral("watermark"),
         QStringLiteral("font"),
     };
     return keys.contains(key.trimmed().toLower());
@@ -337,7 +345,8 @@ QString writeFountain(const std::vector<ScreenplayElement> &elements)
             }
         } else {
             const Kind previous = elements[i - 1].kind;
-            const bool insideSpeech = isScreenplaySpeech(element.kind) && (previous == Kind::Character || isScreenplaySpeech(previous));
+            const bool insideSpeech
+                = isScreenplaySpeech(element.kind) && (previous == Kind::Character || isScreenplaySpeech(previous));
             out += insideSpeech ? QStringView(u"\n") : QStringView(u"\n\n");
         }
         out += line;
@@ -381,15 +390,16 @@ QString cycleFountainLineKind(const QString &line, bool forward)
         kind = Kind::Transition;
     }
 
-    static constexpr std::array<Kind, 4> cycle = {Kind::Action, Kind::SceneHeading, Kind::Character, Kind::Transition};
+    static constexpr std::array<Kind, 4> cycle
+        = { Kind::Action, Kind::SceneHeading, Kind::Character, Kind::Transition };
     const auto at = std::find(cycle.begin(), cycle.end(), kind) - cycle.begin();
     const auto size = std::ptrdiff_t(cycle.size());
     const Kind next = cycle[size_t((at + (forward ? 1 : size - 1)) % size)];
     return fountainLineForElement(makeElement(next, bare.trimmed()));
 }
 
-std::vector<bool> markScreenplayRevisions(const std::vector<ScreenplayElement> &current,
-                                          const std::vector<ScreenplayElement> &baseline)
+std::vector<bool> markScreenplayRevisions(
+    const std::vector<ScreenplayElement> &current, const std::vector<ScreenplayElement> &baseline)
 {
     constexpr qint64 maxCells = 4'000'000;
     const size_t n = current.size();
@@ -419,8 +429,8 @@ std::vector<bool> markScreenplayRevisions(const std::vector<ScreenplayElement> &
     auto at = [&](size_t i, size_t j) -> std::int32_t & { return table[i * width + j]; };
     for (size_t i = 0; i < a; ++i) {
         for (size_t j = 0; j < b; ++j)
-            at(i + 1, j + 1) = current[prefix + i] == baseline[prefix + j] ? at(i, j) + 1
-                                                                            : std::max(at(i, j + 1), at(i + 1, j));
+            at(i + 1, j + 1)
+                = current[prefix + i] == baseline[prefix + j] ? at(i, j) + 1 : std::max(at(i, j + 1), at(i + 1, j));
     }
     size_t i = a;
     size_t j = b;

@@ -92,8 +92,8 @@ QString cycleFountainLineKind(const QString &line, bool forward);
 // baseline marks nothing. When the changed middle left after the common
 // prefix and suffix would need more than 4,000,000 table cells, that whole
 // middle is marked, which bounds memory at 16 MB.
-std::vector<bool> markScreenplayRevisions(const std::vector<ScreenplayElement> &current,
-                                          const std::vector<ScreenplayElement> &baseline);
+std::vector<bool> markScreenplayRevisions(
+    const std::vector<ScreenplayElement> &current, const std::vector<ScreenplayElement> &baseline);
 
 // The cue without its last parenthesised extension, trimmed:
 // "JOHN (V.O.) (CONT'D)" gives "JOHN (V.O.)".
@@ -102,9 +102,9 @@ QString characterBaseName(const QString &cue);
 // Line tests, each on the string exactly as given.
 bool isSceneHeadingLine(const QString &line); // INT, EXT, EST, INT./EXT, I/E, then "." or space
 bool isFountainPageBreak(const QString &line); // three or more "=" and nothing else
-bool isTransitionLine(const QString &line);    // upper-case and ending in "TO:"
-bool isUpperCaseLine(const QString &line);     // a letter and no lower-case letter
-bool isFountainTitleKey(const QString &key);   // one of the title-page keys, any case
+bool isTransitionLine(const QString &line); // upper-case and ending in "TO:"
+bool isUpperCaseLine(const QString &line); // a letter and no lower-case letter
+bool isFountainTitleKey(const QString &key); // one of the title-page keys, any case
 // True when an action paragraph must be written with "!" to read back as
 // action: its first line would read as a heading, a transition or a mark, or
 // as a cue with dialogue below it.

@@ -37,10 +37,7 @@ int wrapWidth(Kind kind)
 class Paginator
 {
 public:
-    explicit Paginator(int linesPerPage)
-        : m_length(linesPerPage)
-    {
-    }
+    explicit Paginator(int linesPerPage) : m_length(linesPerPage) { }
 
     void pageBreak()
     {
@@ -96,7 +93,7 @@ private:
     void startNewPage()
     {
         m_pages.push_back(std::move(m_page));
-        m_page = ScreenplayPage{};
+        m_page = ScreenplayPage {};
         m_page.number = int(m_pages.size()) + 1;
         m_used = 0;
     }
@@ -113,9 +110,9 @@ private:
             append(cue, cueChanged);
             return;
         }
-        append(ScreenplayElement{Kind::Parenthetical, QStringLiteral("(MORE)"), false, 1}, false);
+        append(ScreenplayElement { Kind::Parenthetical, QStringLiteral("(MORE)"), false, 1 }, false);
         startNewPage();
-        append(ScreenplayElement{Kind::Character, m_lastCue + u" (CONT'D)", false, 1}, false);
+        append(ScreenplayElement { Kind::Character, m_lastCue + u" (CONT'D)", false, 1 }, false);
     }
 
     int m_length;
@@ -140,8 +137,8 @@ int screenplayElementLines(const ScreenplayElement &element)
     return std::max(1, lines);
 }
 
-std::vector<ScreenplayPage> paginateScreenplay(const std::vector<ScreenplayElement> &elements, int linesPerPage,
-                                               const std::vector<bool> &changed)
+std::vector<ScreenplayPage> paginateScreenplay(
+    const std::vector<ScreenplayElement> &elements, int linesPerPage, const std::vector<bool> &changed)
 {
     Paginator paginator(linesPerPage < 1 ? DefaultLinesPerPage : linesPerPage);
     for (size_t i = 0; i < elements.size(); ++i) {
@@ -211,8 +208,8 @@ QString screenplayElementHtml(const ScreenplayElement &element, int &sceneCounte
 QString renderScreenplayHtml(const std::vector<ScreenplayPage> &pages, const ScreenplayPageHeader &header, bool print)
 {
     const QString label = escapeHtmlText(header.label);
-    const QString tintStyle =
-        header.tint.isEmpty() ? QString() : QStringLiteral("background-color:%1;").arg(escapeHtmlText(header.tint));
+    const QString tintStyle
+        = header.tint.isEmpty() ? QString() : QStringLiteral("background-color:%1;").arg(escapeHtmlText(header.tint));
     int sceneCounter = 0;
     // The pieces are joined once at the end: appending page after page to one
     // string copies the growing text again and again on long scripts.
@@ -248,9 +245,15 @@ QString revisionColor(const QString &name)
         QStringView color;
     };
     static constexpr Tint tints[] = {
-        {u"blue", u"#dbe7f3"},   {u"pink", u"#f7dbe6"},      {u"yellow", u"#f8f2c0"},
-        {u"green", u"#dcefdc"},  {u"goldenrod", u"#f2e2a8"}, {u"salmon", u"#f8dccd"},
-        {u"cherry", u"#f3ccd6"}, {u"buff", u"#f0e6d2"},      {u"tan", u"#f0e6d2"},
+        { u"blue", u"#dbe7f3" },
+        { u"pink", u"#f7dbe6" },
+        { u"yellow", u"#f8f2c0" },
+        { u"green", u"#dcefdc" },
+        { u"goldenrod", u"#f2e2a8" },
+        { u"salmon", u"#f8dccd" },
+        { u"cherry", u"#f3ccd6" },
+        { u"buff", u"#f0e6d2" },
+        { u"tan", u"#f0e6d2" },
     };
     const QString key = name.trimmed().toLower();
     if (key.isEmpty())

@@ -30,7 +30,7 @@ struct ScreenplayPage
 struct ScreenplayPageHeader
 {
     QString label; // shown at the left of every page header
-    QString tint;  // a CSS colour for the page background; empty for none
+    QString tint; // a CSS colour for the page background; empty for none
 };
 
 // Pages of linesPerPage lines (below 1 means 55). changed is indexed like
@@ -38,8 +38,8 @@ struct ScreenplayPageHeader
 // never appear on pages; a page break ends a page that holds elements. An
 // element taller than a page overflows its page. There is always at least one
 // page, numbered 1.
-std::vector<ScreenplayPage> paginateScreenplay(const std::vector<ScreenplayElement> &elements, int linesPerPage,
-                                               const std::vector<bool> &changed);
+std::vector<ScreenplayPage> paginateScreenplay(
+    const std::vector<ScreenplayElement> &elements, int linesPerPage, const std::vector<bool> &changed);
 
 // The number of pages at 55 lines without flags.
 int screenplayPageCount(const std::vector<ScreenplayElement> &elements);

@@ -106,7 +106,8 @@ std::vector<ScreenplayScene> screenplayScenes(const std::vector<ScreenplayElemen
     for (const ScreenplayElement &element : elements) {
         if (element.kind == Kind::SceneHeading) {
             const SceneHeadingParts parts = parseSceneHeading(element.text);
-            scenes.push_back({int(scenes.size()) + 1, element.text, parts.location, parts.intExt, parts.timeOfDay, {}});
+            scenes.push_back(
+                { int(scenes.size()) + 1, element.text, parts.location, parts.intExt, parts.timeOfDay, {} });
         } else if (element.kind == Kind::Character && !scenes.empty()) {
             const QString name = characterBaseName(element.text);
             std::vector<QString> &characters = scenes.back().characters;
@@ -138,7 +139,7 @@ std::vector<ScreenplayCharacterStat> screenplayCharacterStats(const std::vector<
         stats.push_back(std::move(entry.second));
     // The map gave name order; a stable sort keeps it among equal counts.
     std::stable_sort(stats.begin(), stats.end(),
-                     [](const ScreenplayCharacterStat &a, const ScreenplayCharacterStat &b) { return a.lines > b.lines; });
+        [](const ScreenplayCharacterStat &a, const ScreenplayCharacterStat &b) { return a.lines > b.lines; });
     return stats;
 }
 
@@ -147,7 +148,7 @@ std::vector<ScreenplaySceneLines> screenplaySceneDialogueCounts(const std::vecto
     std::vector<ScreenplaySceneLines> scenes;
     for (const ScreenplayElement &element : elements) {
         if (element.kind == Kind::SceneHeading)
-            scenes.push_back({int(scenes.size()) + 1, element.text, 0});
+            scenes.push_back({ int(scenes.size()) + 1, element.text, 0 });
         else if (element.kind == Kind::Dialogue && !scenes.empty())
             ++scenes.back().dialogueLines;
     }

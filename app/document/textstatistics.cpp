@@ -75,7 +75,7 @@ std::vector<RenderedDocument> renderDocuments(const core::project::Project &proj
         if (object->kind() != ObjectKind::document)
             continue;
         if (const auto *document = dynamic_cast<const Document *>(object.get()))
-            rendered.push_back({document, documentRenderedText(*document)});
+            rendered.push_back({ document, documentRenderedText(*document) });
     }
     return rendered;
 }
@@ -94,8 +94,7 @@ ProseStatistics proseStatistics(const std::vector<RenderedDocument> &documents)
         statistics.characters += static_cast<int>(rendered.text.size());
         statsSplitDialogue(rendered.text, statistics);
         statistics.longestDocument = std::max(statistics.longestDocument, words);
-        statistics.shortestDocument =
-            statistics.documents == 0 ? words : std::min(statistics.shortestDocument, words);
+        statistics.shortestDocument = statistics.documents == 0 ? words : std::min(statistics.shortestDocument, words);
         ++statistics.documents;
     }
     if (statistics.documents > 0)
@@ -204,8 +203,7 @@ ReadabilityStatistics readabilityStatistics(const std::vector<RenderedDocument> 
     statistics.syllables = tally.syllables;
     statistics.wordsPerSentence = static_cast<double>(tally.words) / sentences;
     statistics.syllablesPerWord = static_cast<double>(tally.syllables) / tally.words;
-    statistics.fleschReadingEase =
-        206.835 - 1.015 * statistics.wordsPerSentence - 84.6 * statistics.syllablesPerWord;
+    statistics.fleschReadingEase = 206.835 - 1.015 * statistics.wordsPerSentence - 84.6 * statistics.syllablesPerWord;
     statistics.fleschKincaidGrade = 0.39 * statistics.wordsPerSentence + 11.8 * statistics.syllablesPerWord - 15.59;
     return statistics;
 }
@@ -234,7 +232,7 @@ std::vector<PointOfViewTally> pointOfViewBalance(const std::vector<RenderedDocum
         balance.push_back(std::move(tally));
     // The map gave name order already; a stable sort keeps it among equal counts.
     std::stable_sort(balance.begin(), balance.end(),
-                     [](const PointOfViewTally &a, const PointOfViewTally &b) { return a.words > b.words; });
+        [](const PointOfViewTally &a, const PointOfViewTally &b) { return a.words > b.words; });
     return balance;
 }
 
@@ -306,7 +304,7 @@ std::vector<WordSpan> wordSpans(QStringView text)
         while (end > start && statsIsApostrophe(text[end - 1]))
             --end;
         if (end > start && hasLetter && !hasDigit)
-            spans.push_back({start, end - start});
+            spans.push_back({ start, end - start });
     }
     return spans;
 }

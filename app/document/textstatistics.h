@@ -24,10 +24,10 @@ struct ProseStatistics
 {
     int documents = 0;
     int words = 0;
-    int characters = 0;       // UTF-16 code units, spaces included
-    int longestDocument = 0;  // most words in one document
+    int characters = 0; // UTF-16 code units, spaces included
+    int longestDocument = 0; // most words in one document
     int shortestDocument = 0; // fewest words in one document
-    int averageWords = 0;     // words / documents, rounded down
+    int averageWords = 0; // words / documents, rounded down
     // Words between double quotation marks and outside them. A word here is a
     // run that neither space nor a double quotation mark breaks, so the two
     // need not add up to `words`.
@@ -101,7 +101,7 @@ struct WordSpan
 struct RenderedDocument
 {
     const core::document::Document *document = nullptr; // owned by the project
-    QString text;                                        // documentRenderedText
+    QString text; // documentRenderedText
 };
 
 // Every document of the project, in id order, rendered once. The pointers are

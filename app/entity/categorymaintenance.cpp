@@ -24,8 +24,7 @@ const core::entity::Entity *maintenanceEntity(const std::unique_ptr<core::conten
 
 } // namespace
 
-std::unique_ptr<core::undo::Command> buildDeleteCategoryCommand(core::project::Project &project,
-                                                                CategoryId category)
+std::unique_ptr<core::undo::Command> buildDeleteCategoryCommand(core::project::Project &project, CategoryId category)
 {
     auto &taxonomy = project.taxonomy();
     const auto *removed = taxonomy.category(category);
@@ -43,8 +42,8 @@ std::unique_ptr<core::undo::Command> buildDeleteCategoryCommand(core::project::P
     return command;
 }
 
-std::unique_ptr<core::undo::Command> buildPromotePropertyCommand(core::project::Project &project, ContentId entity,
-                                                                 const QString &key)
+std::unique_ptr<core::undo::Command> buildPromotePropertyCommand(
+    core::project::Project &project, ContentId entity, const QString &key)
 {
     auto *owner = project.objectAs<core::entity::Entity>(entity);
     if (!owner || !project.taxonomy().contains(owner->categoryId()))
@@ -54,8 +53,8 @@ std::unique_ptr<core::undo::Command> buildPromotePropertyCommand(core::project::
     if (found == own.end())
         return nullptr;
     std::vector<core::taxonomy::Field> remaining;
-    std::copy_if(own.begin(), own.end(), std::back_inserter(remaining),
-                 [&](const auto &field) { return field.key() != key; });
+    std::copy_if(
+        own.begin(), own.end(), std::back_inserter(remaining), [&](const auto &field) { return field.key() != key; });
     auto command = std::make_unique<core::undo::CompositeCommand>(
         QCoreApplication::translate("CategoryMaintenance", "Promote property"));
     command->addChild(
@@ -65,8 +64,7 @@ std::unique_ptr<core::undo::Command> buildPromotePropertyCommand(core::project::
 }
 
 bool appendDemotePropertyCommands(core::project::Project &project, CategoryId category, const QString &key,
-                                  PendingOwnFields &pending,
-                                  std::vector<std::unique_ptr<core::undo::Command>> &children)
+    PendingOwnFields &pending, std::vector<std::unique_ptr<core::undo::Command>> &children)
 {
     auto &taxonomy = project.taxonomy();
     const auto *owner = taxonomy.category(category);
@@ -86,8 +84,8 @@ bool appendDemotePropertyCommands(core::project::Project &project, CategoryId ca
     return true;
 }
 
-std::unique_ptr<core::undo::Command> buildDemotePropertyCommand(core::project::Project &project,
-                                                                CategoryId category, const QString &key)
+std::unique_ptr<core::undo::Command> buildDemotePropertyCommand(
+    core::project::Project &project, CategoryId category, const QString &key)
 {
     PendingOwnFields pending;
     std::vector<std::unique_ptr<core::undo::Command>> children;
@@ -97,8 +95,8 @@ std::unique_ptr<core::undo::Command> buildDemotePropertyCommand(core::project::P
         QCoreApplication::translate("CategoryMaintenance", "Demote property"), std::move(children));
 }
 
-std::vector<ContentId> entitiesUsingProperty(const core::project::Project &project, CategoryId category,
-                                             QStringView key)
+std::vector<ContentId> entitiesUsingProperty(
+    const core::project::Project &project, CategoryId category, QStringView key)
 {
     const auto &taxonomy = project.taxonomy();
     std::vector<ContentId> result;
@@ -138,7 +136,7 @@ QString findFieldKey(const std::vector<core::taxonomy::Field> &fields, const QSt
 }
 
 QString resolvePropertyKey(const core::project::Project &project, CategoryId category,
-                           const core::entity::Entity *entity, const QString &typed)
+    const core::entity::Entity *entity, const QString &typed)
 {
     if (entity) {
         const QString key = findFieldKey(project.effectiveFields(entity), typed);
@@ -176,7 +174,7 @@ QString categoryName(const core::project::Project &project, CategoryId category)
 }
 
 bool entityInCategory(const library::MountedLibraries &libraries, const core::project::Project &project,
-                      CategoryId category, const core::entity::Entity &entity)
+    CategoryId category, const core::entity::Entity &entity)
 {
     if (category.isNull())
         return true;
@@ -187,9 +185,8 @@ bool entityInCategory(const library::MountedLibraries &libraries, const core::pr
     if (!owner)
         owner = &project;
     const auto chain = owner->taxonomy().ancestorChain(entity.categoryId());
-    return std::any_of(chain.begin(), chain.end(), [&](const core::taxonomy::Category *step) {
-        return step->id() == category || step->name() == name;
-    });
+    return std::any_of(chain.begin(), chain.end(),
+        [&](const core::taxonomy::Category *step) { return step->id() == category || step->name() == name; });
 }
 
 } // namespace iw::app::entity

@@ -40,8 +40,7 @@ class CodexOrderCommand : public core::undo::Command
 public:
     CodexOrderCommand(core::project::Project *project, std::vector<CodexOrderEntry> entries)
         : m_project(project), m_entries(std::move(entries))
-    {
-    }
+    { }
 
     void redo() override
     {
@@ -68,8 +67,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<core::undo::Command> buildCodexOrderCommand(core::project::Project &project,
-                                                            const std::vector<CodexOrderEntry> &order)
+std::unique_ptr<core::undo::Command> buildCodexOrderCommand(
+    core::project::Project &project, const std::vector<CodexOrderEntry> &order)
 {
     std::vector<CodexOrderEntry> kept;
     for (const CodexOrderEntry &entry : order) {
@@ -95,8 +94,8 @@ std::vector<CodexOrderEntry> clearCodexOrderEntries(const core::project::Project
     return entries;
 }
 
-std::unique_ptr<core::undo::Command> buildMoveCategoryCommand(core::project::Project &project, CategoryId category,
-                                                              const CategoryParent &target)
+std::unique_ptr<core::undo::Command> buildMoveCategoryCommand(
+    core::project::Project &project, CategoryId category, const CategoryParent &target)
 {
     auto &taxonomy = project.taxonomy();
     const auto *moved = taxonomy.category(category);
@@ -108,8 +107,8 @@ std::unique_ptr<core::undo::Command> buildMoveCategoryCommand(core::project::Pro
             return nullptr;
         if (moved->parentId().isNull() && moved->parentEntityId() == target.parentEntity)
             return nullptr;
-        return std::make_unique<core::taxonomy::ReparentCategoryToEntityCommand>(&project, category,
-                                                                                 target.parentEntity);
+        return std::make_unique<core::taxonomy::ReparentCategoryToEntityCommand>(
+            &project, category, target.parentEntity);
     }
     if (!target.parentCategory.isNull()) {
         if (checkCategoryMove(project, category, target) != CategoryMoveCheck::Ok)
@@ -120,8 +119,8 @@ std::unique_ptr<core::undo::Command> buildMoveCategoryCommand(core::project::Pro
     return std::make_unique<core::taxonomy::ReparentCategoryCommand>(&taxonomy, category, target.parentCategory);
 }
 
-std::unique_ptr<core::undo::Command> buildMoveEntityCommand(core::project::Project &project, ContentId entity,
-                                                            CategoryId category)
+std::unique_ptr<core::undo::Command> buildMoveEntityCommand(
+    core::project::Project &project, ContentId entity, CategoryId category)
 {
     auto *moved = project.objectAs<core::entity::Entity>(entity);
     if (!moved || moved->categoryId() == category)
@@ -133,8 +132,8 @@ std::unique_ptr<core::undo::Command> buildMoveEntityCommand(core::project::Proje
     return std::make_unique<core::entity::SetEntityCategoryCommand>(&project.taxonomy(), moved, category);
 }
 
-std::vector<ContentId> entitiesInCategoryTree(const core::project::Project &project, CategoryId category,
-                                              CategoryId except)
+std::vector<ContentId> entitiesInCategoryTree(
+    const core::project::Project &project, CategoryId category, CategoryId except)
 {
     std::vector<ContentId> result;
     if (category.isNull())

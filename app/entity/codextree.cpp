@@ -35,10 +35,10 @@ void codexTreeOrderChildren(CodexNode &node)
         const int order = QString::localeAwareCompare(a->label, b->label);
         return order != 0 ? order < 0 : a->categoryId < b->categoryId;
     });
-    const auto firstUnordered = std::stable_partition(
-        children.begin(), children.end(), [](const std::unique_ptr<CodexNode> &child) { return child->sortIndex != 0; });
-    std::stable_sort(children.begin(), firstUnordered,
-                     [](const auto &a, const auto &b) { return a->sortIndex < b->sortIndex; });
+    const auto firstUnordered = std::stable_partition(children.begin(), children.end(),
+        [](const std::unique_ptr<CodexNode> &child) { return child->sortIndex != 0; });
+    std::stable_sort(
+        children.begin(), firstUnordered, [](const auto &a, const auto &b) { return a->sortIndex < b->sortIndex; });
     for (int row = 0; row < static_cast<int>(children.size()); ++row)
         children[row]->row = row;
 }
@@ -85,12 +85,12 @@ CodexNodeId decodeNodeId(const QString &text)
 bool isCategoryWithin(const core::taxonomy::Taxonomy &taxonomy, CategoryId inner, CategoryId outer)
 {
     const auto chain = taxonomy.ancestorChain(inner);
-    return std::any_of(chain.begin(), chain.end(),
-                       [&](const core::taxonomy::Category *category) { return category->id() == outer; });
+    return std::any_of(
+        chain.begin(), chain.end(), [&](const core::taxonomy::Category *category) { return category->id() == outer; });
 }
 
-CategoryMoveCheck checkCategoryMove(const core::project::Project &project, CategoryId category,
-                                    const CategoryParent &target)
+CategoryMoveCheck checkCategoryMove(
+    const core::project::Project &project, CategoryId category, const CategoryParent &target)
 {
     const auto &taxonomy = project.taxonomy();
     if (!taxonomy.contains(category))
@@ -99,8 +99,7 @@ CategoryMoveCheck checkCategoryMove(const core::project::Project &project, Categ
         const auto *entity = project.objectAs<core::entity::Entity>(target.parentEntity);
         if (!entity)
             return CategoryMoveCheck::UnknownEntity;
-        return project.entityInheritsFromCategory(entity, category) ? CategoryMoveCheck::Cycle
-                                                                    : CategoryMoveCheck::Ok;
+        return project.entityInheritsFromCategory(entity, category) ? CategoryMoveCheck::Cycle : CategoryMoveCheck::Ok;
     }
     if (target.parentCategory.isNull())
         return CategoryMoveCheck::Ok;
@@ -115,7 +114,8 @@ CategoryMoveCheck checkCategoryMove(const core::project::Project &project, Categ
                                                                                       : CategoryMoveCheck::Ok;
 }
 
-CodexTreeModel::CodexTreeModel(QObject *parent) : QAbstractItemModel(parent), m_root(std::make_unique<Node>()) { }
+CodexTreeModel::CodexTreeModel(QObject *parent) : QAbstractItemModel(parent), m_root(std::make_unique<Node>())
+{ }
 
 CodexTreeModel::~CodexTreeModel() = default;
 
@@ -418,8 +418,8 @@ CategoryParent CodexTreeModel::dropTarget(const QModelIndex &parent) const
     return target;
 }
 
-bool CodexTreeModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int row, int,
-                                     const QModelIndex &parent) const
+bool CodexTreeModel::canDropMimeData(
+    const QMimeData *data, Qt::DropAction, int row, int, const QModelIndex &parent) const
 {
     if (!m_project || !data || !data->hasFormat(codexNodeMimeType()))
         return false;
@@ -432,13 +432,13 @@ bool CodexTreeModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int 
             return checkCategoryMove(*m_project, dragged.categoryId, target) == CategoryMoveCheck::Ok;
         return false;
     }
-    const QModelIndex draggedIndex =
-        dragged.entityId.isNull() ? indexForCategory(dragged.categoryId) : indexForEntity(dragged.entityId);
+    const QModelIndex draggedIndex
+        = dragged.entityId.isNull() ? indexForCategory(dragged.categoryId) : indexForEntity(dragged.entityId);
     return draggedIndex.isValid() && draggedIndex.parent() == parent;
 }
 
-bool CodexTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                                  const QModelIndex &parent)
+bool CodexTreeModel::dropMimeData(
+    const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent)
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
@@ -452,8 +452,8 @@ bool CodexTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction action, 
     return false;
 }
 
-std::vector<CodexOrderEntry> CodexTreeModel::buildOrderEntries(const QModelIndex &parent, ContentId entityId,
-                                                               CategoryId categoryId, int row) const
+std::vector<CodexOrderEntry> CodexTreeModel::buildOrderEntries(
+    const QModelIndex &parent, ContentId entityId, CategoryId categoryId, int row) const
 {
     const Node *parentNode = nodeAt(parent);
     if (!parentNode)

@@ -67,8 +67,8 @@ CodexNodeId decodeNodeId(const QString &text);
 // the category. A target category must exist and must not be the category or
 // lie below it, by parent categories or through the entities that categories
 // hang under.
-CategoryMoveCheck checkCategoryMove(const core::project::Project &project, CategoryId category,
-                                    const CategoryParent &target);
+CategoryMoveCheck checkCategoryMove(
+    const core::project::Project &project, CategoryId category, const CategoryParent &target);
 
 // True when `outer` is `inner` or one of its parent categories; parent
 // entities are not followed. False for an unknown inner.
@@ -133,8 +133,8 @@ public:
     // The siblings under `parent` (the top level for an invalid index) with the
     // dragged item put before `row` (counted before the move; past the end
     // puts it last), numbered from 1. Empty when the item is not among them.
-    std::vector<CodexOrderEntry> buildOrderEntries(const QModelIndex &parent, ContentId entityId,
-                                                   CategoryId categoryId, int row) const;
+    std::vector<CodexOrderEntry> buildOrderEntries(
+        const QModelIndex &parent, ContentId entityId, CategoryId categoryId, int row) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &index) const override;
@@ -150,12 +150,12 @@ public:
     // never under an entity, a category only where checkCategoryMove allows.
     // A drop between items (row 0 or more) is a reorder, only among the
     // dragged item's own siblings.
-    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                         const QModelIndex &parent) const override;
+    bool canDropMimeData(
+        const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) const override;
     // Emits moveRequested or orderRequested for an accepted drop and returns
     // false: rows change only on reload.
-    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                      const QModelIndex &parent) override;
+    bool dropMimeData(
+        const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) override;
     Qt::DropActions supportedDropActions() const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
@@ -164,7 +164,7 @@ Q_SIGNALS:
     // a category (parentCategory), an entity (parentEntity) or, both null,
     // the top level (for an entity: no category).
     void moveRequested(iw::core::foundation::ContentId entity, iw::core::foundation::CategoryId category,
-                       iw::core::foundation::CategoryId parentCategory, iw::core::foundation::ContentId parentEntity);
+        iw::core::foundation::CategoryId parentCategory, iw::core::foundation::ContentId parentEntity);
     // Give the siblings under one parent these sort indexes.
     void orderRequested(const std::vector<iw::app::entity::CodexOrderEntry> &order);
 

@@ -55,8 +55,8 @@ std::vector<DuplicateCategoryGroup> findDuplicateCategories(const core::project:
         group.name = key;
         group.ids = plain;
         group.ids.insert(group.ids.end(), escaped.begin(), escaped.end());
-        std::stable_sort(group.ids.begin(), group.ids.end(),
-                         [&](CategoryId a, CategoryId b) { return counts[a] > counts[b]; });
+        std::stable_sort(
+            group.ids.begin(), group.ids.end(), [&](CategoryId a, CategoryId b) { return counts[a] > counts[b]; });
         for (CategoryId id : group.ids)
             group.entityCounts.push_back(counts[id]);
         groups.push_back(std::move(group));
@@ -64,8 +64,8 @@ std::vector<DuplicateCategoryGroup> findDuplicateCategories(const core::project:
     return groups;
 }
 
-std::unique_ptr<core::undo::Command> buildMergeCategoriesCommand(core::project::Project &project,
-                                                                 const DuplicateCategoryGroup &group)
+std::unique_ptr<core::undo::Command> buildMergeCategoriesCommand(
+    core::project::Project &project, const DuplicateCategoryGroup &group)
 {
     auto &taxonomy = project.taxonomy();
     std::vector<CategoryId> present;

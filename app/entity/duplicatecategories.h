@@ -40,8 +40,8 @@ std::vector<DuplicateCategoryGroup> findDuplicateCategories(const core::project:
 // whose keys it lacks (the earliest merged one wins), their entities and
 // sub-categories, and the others are removed. Null when fewer than two of the
 // categories still exist. The caller pushes the command right away.
-std::unique_ptr<core::undo::Command> buildMergeCategoriesCommand(core::project::Project &project,
-                                                                 const DuplicateCategoryGroup &group);
+std::unique_ptr<core::undo::Command> buildMergeCategoriesCommand(
+    core::project::Project &project, const DuplicateCategoryGroup &group);
 
 // The project's entities whose category is exactly the id.
 int entityCountInCategory(const core::project::Project &project, CategoryId category);

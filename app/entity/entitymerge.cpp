@@ -115,7 +115,8 @@ void mergeOwnData(CompositeCommand &merge, Entity &source, Entity &target, const
         merge.addChild(std::make_unique<core::entity::SetEntityTimedValuesCommand>(&target, std::move(timed)));
 }
 
-void mergeEventReferences(CompositeCommand &merge, core::timeline::TimelineEvent &event, ContentId source, ContentId target)
+void mergeEventReferences(
+    CompositeCommand &merge, core::timeline::TimelineEvent &event, ContentId source, ContentId target)
 {
     const std::vector<ContentId> &participants = event.participants();
     const bool hasSource = std::find(participants.begin(), participants.end(), source) != participants.end();
@@ -313,7 +314,8 @@ void mergeSubCategories(CompositeCommand &merge, Project &project, const Entity 
         if (!category || category->parentEntityId() != source.id())
             continue;
         if (project.entityInheritsFromCategory(&target, categoryId))
-            merge.addChild(std::make_unique<core::taxonomy::ReparentCategoryCommand>(&taxonomy, categoryId, CategoryId()));
+            merge.addChild(
+                std::make_unique<core::taxonomy::ReparentCategoryCommand>(&taxonomy, categoryId, CategoryId()));
         else
             merge.addChild(
                 std::make_unique<core::taxonomy::ReparentCategoryToEntityCommand>(&project, categoryId, target.id()));
@@ -330,8 +332,8 @@ std::unique_ptr<core::undo::Command> buildMergeEntitiesCommand(Project &project,
     auto *targetEntity = project.objectAs<Entity>(target);
     if (!sourceEntity || !targetEntity)
         return nullptr;
-    const std::optional<std::set<QString>> audiences =
-        mergeAudiences(sourceEntity->audiences(), targetEntity->audiences());
+    const std::optional<std::set<QString>> audiences
+        = mergeAudiences(sourceEntity->audiences(), targetEntity->audiences());
     if (!audiences)
         return nullptr;
 

@@ -34,9 +34,7 @@ std::vector<ObjectReference> findEntityReferences(const core::project::Project &
     // holder's name is looked up only once it holds a reference.
     for (const auto &[id, object] : project.objects()) {
         const core::content::ContentObject *held = object.get();
-        const auto record = [&](const QString &place) {
-            records.push_back({ id, content::displayName(held), place });
-        };
+        const auto record = [&](const QString &place) { records.push_back({ id, content::displayName(held), place }); };
         if (const auto *entity = dynamic_cast<const core::entity::Entity *>(held)) {
             if (id == target)
                 continue;

@@ -41,7 +41,7 @@ struct ObjectReference
 // link; an event once for its participants and once for its location; a map
 // once per region, route and token. An entity never lists itself. Empty when
 // the id names no entity of the project. Reads only.
-std::vector<ObjectReference> findEntityReferences(const core::project::Project &project,
-                                                  core::foundation::ContentId target);
+std::vector<ObjectReference> findEntityReferences(
+    const core::project::Project &project, core::foundation::ContentId target);
 
 } // namespace iw::app::entity

@@ -58,7 +58,7 @@ void renameAddLinkSpans(QStringView text, std::vector<RenameSpan> &spans)
     for (qsizetype at = text.indexOf(prefix); at >= 0; at = text.indexOf(prefix, at + 1)) {
         qsizetype end = at + prefix.size();
         while (end < text.size() && end - at - prefix.size() < 38
-               && (renameIsHexOrHyphen(text[end]) || text[end] == u'{' || text[end] == u'}'))
+            && (renameIsHexOrHyphen(text[end]) || text[end] == u'{' || text[end] == u'}'))
             ++end;
         spans.push_back({ at, end });
     }
@@ -144,8 +144,8 @@ class RenameGuard
 public:
     void build(std::vector<RenameSpan> spans)
     {
-        std::sort(spans.begin(), spans.end(),
-                  [](const RenameSpan &a, const RenameSpan &b) { return a.start < b.start; });
+        std::sort(
+            spans.begin(), spans.end(), [](const RenameSpan &a, const RenameSpan &b) { return a.start < b.start; });
         m_starts.clear();
         m_furthestEnds.clear();
         qsizetype furthest = 0;
@@ -281,8 +281,8 @@ QString renameTimedPlace(const QString &key)
 
 // The preview rows of one object, in the documented order. Kinds the command
 // does not rewrite give none.
-void renamePreviewObject(const RenameScanner &scanner, const core::content::ContentObject &object,
-                         std::vector<RenameOccurrence> &rows)
+void renamePreviewObject(
+    const RenameScanner &scanner, const core::content::ContentObject &object, std::vector<RenameOccurrence> &rows)
 {
     const QString name = content::displayName(&object);
     const QString kind = core::content::objectKindName(object.kind());
@@ -316,7 +316,7 @@ void renamePreviewObject(const RenameScanner &scanner, const core::content::Cont
 }
 
 void renameEntity(const RenameScanner &scanner, core::entity::Entity &entity, const QString &newName,
-                  core::undo::CompositeCommand &rename)
+    core::undo::CompositeCommand &rename)
 {
     if (auto name = scanner.rewrite(entity.name(), RenameText::plain, newName))
         rename.addChild(std::make_unique<core::entity::SetEntityNameCommand>(&entity, std::move(*name)));
@@ -333,7 +333,8 @@ void renameEntity(const RenameScanner &scanner, core::entity::Entity &entity, co
 
     for (const auto &[key, value] : entity.values()) {
         if (auto rewritten = scanner.rewrite(value, RenameText::plain, newName))
-            rename.addChild(std::make_unique<core::taxonomy::SetFieldValueCommand>(&entity, key, std::move(*rewritten)));
+            rename.addChild(
+                std::make_unique<core::taxonomy::SetFieldValueCommand>(&entity, key, std::move(*rewritten)));
     }
 
     std::vector<core::entity::TimedValue> timed = entity.timedValues();
@@ -349,7 +350,7 @@ void renameEntity(const RenameScanner &scanner, core::entity::Entity &entity, co
 }
 
 void renameDocument(const RenameScanner &scanner, core::document::Document &document, const QString &newName,
-                    core::undo::CompositeCommand &rename)
+    core::undo::CompositeCommand &rename)
 {
     using namespace core::document;
     if (auto text = scanner.rewrite(document.title(), RenameText::plain, newName))
@@ -365,7 +366,7 @@ void renameDocument(const RenameScanner &scanner, core::document::Document &docu
 }
 
 void renameObject(const RenameScanner &scanner, core::content::ContentObject &object, const QString &newName,
-                  core::undo::CompositeCommand &rename)
+    core::undo::CompositeCommand &rename)
 {
     if (auto *entity = dynamic_cast<core::entity::Entity *>(&object)) {
         renameEntity(scanner, *entity, newName, rename);
@@ -401,7 +402,7 @@ QRegularExpression mentionPattern(const QString &oldName)
     // Unicode properties make letters of every script word characters, so
     // renaming "Ana" leaves "Anaïs" alone.
     return QRegularExpression(QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(oldName)),
-                              QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::UseUnicodePropertiesOption);
 }
 
 RenamePreview previewRename(const core::project::Project &project, const QString &oldName)
@@ -419,8 +420,7 @@ RenamePreview previewRename(const core::project::Project &project, const QString
         const int inDescription = scanner.count(thread.description, RenameText::plain);
         if (inName + inDescription > 0)
             preview.occurrences.push_back({ thread.name, QStringLiteral("plot thread"),
-                                            inName > 0 ? QStringLiteral("name") : QStringLiteral("description"),
-                                            inName + inDescription });
+                inName > 0 ? QStringLiteral("name") : QStringLiteral("description"), inName + inDescription });
     }
     for (const RenameOccurrence &row : preview.occurrences)
         preview.total += row.count;

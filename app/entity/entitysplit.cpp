@@ -1,17 +1,14 @@
 #include "app/entity/entitysplit.h"
 
-#include "core/project/objectcommands.h"
 #include "core/entity/entity.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 
 namespace iw::app::entity {
 
 std::unique_ptr<core::undo::Command> buildSplitEntityCommand(core::project::Project &project,
-                                                             core::foundation::ContentId source,
-                                                             core::foundation::ContentId newId,
-                                                             const QString &newName,
-                                                             const QStringList &fieldKeys,
-                                                             bool copyLifespan)
+    core::foundation::ContentId source, core::foundation::ContentId newId, const QString &newName,
+    const QStringList &fieldKeys, bool copyLifespan)
 {
     const auto *original = project.objectAs<core::entity::Entity>(source);
     if (!original || newId.isNull() || project.contains(newId) || newName.isEmpty())

@@ -31,10 +31,7 @@ namespace iw::app::entity {
 // (it is not trimmed, nor checked against other names). Not pushed: the
 // caller pushes it on the project's undo stack.
 std::unique_ptr<core::undo::Command> buildSplitEntityCommand(core::project::Project &project,
-                                                             core::foundation::ContentId source,
-                                                             core::foundation::ContentId newId,
-                                                             const QString &newName,
-                                                             const QStringList &fieldKeys,
-                                                             bool copyLifespan);
+    core::foundation::ContentId source, core::foundation::ContentId newId, const QString &newName,
+    const QStringList &fieldKeys, bool copyLifespan);
 
 } // namespace iw::app::entity

@@ -97,14 +97,12 @@ int nameDistance(const QString &a, const QString &b)
 {
     std::vector<int> previous;
     std::vector<int> current;
-    return nameCheckDistance(nameCheckNormal(a), nameCheckNormal(b), std::numeric_limits<int>::max() - 1, previous,
-                             current);
+    return nameCheckDistance(
+        nameCheckNormal(a), nameCheckNormal(b), std::numeric_limits<int>::max() - 1, previous, current);
 }
 
-std::vector<NameMatch> similarNames(const core::project::Project &project,
-                                    const library::MountedLibraries &libraries,
-                                    const QString &candidate,
-                                    int maxDistance)
+std::vector<NameMatch> similarNames(const core::project::Project &project, const library::MountedLibraries &libraries,
+    const QString &candidate, int maxDistance)
 {
     if (candidate.trimmed().isEmpty() || maxDistance < 0)
         return {};
@@ -119,7 +117,7 @@ std::vector<NameMatch> similarNames(const core::project::Project &project,
             scan.scan(*library.project);
     }
     std::stable_sort(scan.found.begin(), scan.found.end(),
-                     [](const NameMatch &a, const NameMatch &b) { return a.distance < b.distance; });
+        [](const NameMatch &a, const NameMatch &b) { return a.distance < b.distance; });
     return std::move(scan.found);
 }
 

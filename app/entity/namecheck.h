@@ -38,9 +38,7 @@ int nameDistance(const QString &a, const QString &b);
 // sorted order). Objects excluded from AI features, names that are blank and
 // objects without a display name are left out. Empty when the candidate is
 // blank or maxDistance is negative. Reads only.
-std::vector<NameMatch> similarNames(const core::project::Project &project,
-                                    const library::MountedLibraries &libraries,
-                                    const QString &candidate,
-                                    int maxDistance);
+std::vector<NameMatch> similarNames(const core::project::Project &project, const library::MountedLibraries &libraries,
+    const QString &candidate, int maxDistance);
 
 } // namespace iw::app::entity

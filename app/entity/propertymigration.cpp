@@ -101,7 +101,7 @@ PropertyMigrationPlan planPropertyMigration(const core::project::Project &projec
                 continue;
             }
             plan.moves.push_back({ id, category->name(), field.key(), field.label(), users.front(),
-                                   content::displayName(project.object(users.front())) });
+                content::displayName(project.object(users.front())) });
         }
     }
     migrationSortRows(plan.moves);
@@ -113,31 +113,31 @@ QString describePropertyMigration(const PropertyMigrationPlan &plan)
     QStringList lines;
     const auto count = static_cast<int>(plan.moves.size());
     if (count > 0) {
-        lines << QCoreApplication::translate("PropertyMigration",
-                                             "%1 propert%2 would move down to the one entity using %3:")
+        lines << QCoreApplication::translate(
+            "PropertyMigration", "%1 propert%2 would move down to the one entity using %3:")
                      .arg(QString::number(count), count == 1 ? QStringLiteral("y") : QStringLiteral("ies"),
-                          count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+                         count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
         for (const auto &move : plan.moves) {
             lines << QCoreApplication::translate("PropertyMigration", "- %1 > %2  ->  %3")
                          .arg(move.categoryName, move.fieldLabel, move.entityName);
         }
     } else {
         lines << QCoreApplication::translate("PropertyMigration",
-                                             "Nothing to move: every property is used by no entity at all, or by "
-                                             "two or more, and both of those stay on their category.");
+            "Nothing to move: every property is used by no entity at all, or by "
+            "two or more, and both of those stay on their category.");
     }
     lines << QString();
     lines << QCoreApplication::translate("PropertyMigration", "%1 propert%2 stay where they are.")
                  .arg(QString::number(plan.stayCount),
-                      plan.stayCount == 1 ? QStringLiteral("y") : QStringLiteral("ies"));
+                     plan.stayCount == 1 ? QStringLiteral("y") : QStringLiteral("ies"));
     lines << QCoreApplication::translate("PropertyMigration",
-                                         "No value is read, written or deleted -- only definitions move, so every "
-                                         "value still has somewhere to show.");
+        "No value is read, written or deleted -- only definitions move, so every "
+        "value still has somewhere to show.");
     return lines.join(u'\n');
 }
 
-std::unique_ptr<core::undo::Command> buildPropertyMigrationCommand(core::project::Project &project,
-                                                                   const std::vector<PropertyMigrationMove> &moves)
+std::unique_ptr<core::undo::Command> buildPropertyMigrationCommand(
+    core::project::Project &project, const std::vector<PropertyMigrationMove> &moves)
 {
     PendingOwnFields pending;
     PropertyCommandList children;
@@ -192,8 +192,8 @@ std::vector<SingleUseProperty> findSingleUseProperties(const core::project::Proj
             std::vector<ContentId> users = index.users(id, field.key(), 2);
             if (users.size() >= 2)
                 continue;
-            rows.push_back({ id, category->name(), field.key(), field.label(), std::move(users),
-                             categoryChainIds(taxonomy, id) });
+            rows.push_back(
+                { id, category->name(), field.key(), field.label(), std::move(users), categoryChainIds(taxonomy, id) });
         }
     }
     migrationSortRows(rows);
@@ -213,7 +213,7 @@ std::vector<ContentId> cleanupEntityChoices(const core::project::Project &projec
 }
 
 void addOwnFieldCommand(core::project::Project &project, ContentId entity, const core::taxonomy::Field &field,
-                        PendingOwnFields &pending, PropertyCommandList &commands)
+    PendingOwnFields &pending, PropertyCommandList &commands)
 {
     auto *owner = project.objectAs<core::entity::Entity>(entity);
     if (!owner)
@@ -229,7 +229,7 @@ void addOwnFieldCommand(core::project::Project &project, ContentId entity, const
 }
 
 void applyCleanupAnswer(core::project::Project &project, const SingleUseProperty &row,
-                        const PropertyCleanupAnswer &answer, PendingOwnFields &pending, PropertyCommandList &commands)
+    const PropertyCleanupAnswer &answer, PendingOwnFields &pending, PropertyCommandList &commands)
 {
     auto &taxonomy = project.taxonomy();
     const auto *category = taxonomy.category(row.categoryId);
@@ -241,8 +241,8 @@ void applyCleanupAnswer(core::project::Project &project, const SingleUseProperty
     case PropertyCleanupKind::Unanswered:
         return;
     case PropertyCleanupKind::Remove:
-        commands.push_back(std::make_unique<core::taxonomy::RemoveFieldCommand>(&taxonomy, row.categoryId,
-                                                                                row.fieldKey));
+        commands.push_back(
+            std::make_unique<core::taxonomy::RemoveFieldCommand>(&taxonomy, row.categoryId, row.fieldKey));
         return;
     case PropertyCleanupKind::KeepOnCategory:
         // An unknown target would take the definition off its category and
@@ -250,10 +250,9 @@ void applyCleanupAnswer(core::project::Project &project, const SingleUseProperty
         if (answer.targetCategory.isNull() || answer.targetCategory == row.categoryId
             || !taxonomy.contains(answer.targetCategory))
             return;
+        commands.push_back(std::make_unique<core::taxonomy::AddFieldCommand>(&taxonomy, answer.targetCategory, field));
         commands.push_back(
-            std::make_unique<core::taxonomy::AddFieldCommand>(&taxonomy, answer.targetCategory, field));
-        commands.push_back(std::make_unique<core::taxonomy::RemoveFieldCommand>(&taxonomy, row.categoryId,
-                                                                                row.fieldKey));
+            std::make_unique<core::taxonomy::RemoveFieldCommand>(&taxonomy, row.categoryId, row.fieldKey));
         return;
     case PropertyCleanupKind::KeepOnEntity: {
         const std::size_t before = commands.size();
@@ -262,16 +261,16 @@ void applyCleanupAnswer(core::project::Project &project, const SingleUseProperty
         if (!answer.targetEntity.isNull())
             addOwnFieldCommand(project, answer.targetEntity, field, pending, commands);
         if (commands.size() > before) {
-            commands.push_back(std::make_unique<core::taxonomy::RemoveFieldCommand>(&taxonomy, row.categoryId,
-                                                                                    row.fieldKey));
+            commands.push_back(
+                std::make_unique<core::taxonomy::RemoveFieldCommand>(&taxonomy, row.categoryId, row.fieldKey));
         }
         return;
     }
     }
 }
 
-std::unique_ptr<core::undo::Command> buildPropertyCleanupCommand(core::project::Project &project,
-                                                                 const std::vector<PropertyCleanupAnswer> &answers)
+std::unique_ptr<core::undo::Command> buildPropertyCleanupCommand(
+    core::project::Project &project, const std::vector<PropertyCleanupAnswer> &answers)
 {
     const std::vector<SingleUseProperty> rows = findSingleUseProperties(project);
     PendingOwnFields pending;

@@ -71,8 +71,8 @@ PropertyMigrationPlan planPropertyMigration(const core::project::Project &projec
 QString describePropertyMigration(const PropertyMigrationPlan &plan);
 // "Tidy properties": the definitions go down to their users and the answer
 // "accepted" is recorded. Null, recording nothing, when no move can be made.
-std::unique_ptr<core::undo::Command> buildPropertyMigrationCommand(core::project::Project &project,
-                                                                   const std::vector<PropertyMigrationMove> &moves);
+std::unique_ptr<core::undo::Command> buildPropertyMigrationCommand(
+    core::project::Project &project, const std::vector<PropertyMigrationMove> &moves);
 // Records "declined", a step of its own.
 std::unique_ptr<core::undo::Command> buildDeclinePropertyMigrationCommand(core::project::Project &project);
 // True while no answer is recorded and the plan has a move.
@@ -86,8 +86,8 @@ std::vector<SingleUseProperty> findSingleUseProperties(const core::project::Proj
 std::vector<ContentId> cleanupEntityChoices(const core::project::Project &project, const SingleUseProperty &row);
 // "Tidy properties" for the answered rows that still qualify (the rows are
 // found afresh); null when nothing would change.
-std::unique_ptr<core::undo::Command> buildPropertyCleanupCommand(core::project::Project &project,
-                                                                 const std::vector<PropertyCleanupAnswer> &answers);
+std::unique_ptr<core::undo::Command> buildPropertyCleanupCommand(
+    core::project::Project &project, const std::vector<PropertyCleanupAnswer> &answers);
 
 // The category and its parent categories, nearest first.
 std::vector<CategoryId> categoryChainIds(const core::taxonomy::Taxonomy &taxonomy, CategoryId category);
@@ -97,10 +97,10 @@ std::vector<ContentId> allEntityIds(const core::project::Project &project);
 // nothing when the object is no entity or already owns the key (as the
 // earlier commands in `pending` leave it).
 void addOwnFieldCommand(core::project::Project &project, ContentId entity, const core::taxonomy::Field &field,
-                        PendingOwnFields &pending, PropertyCommandList &commands);
+    PendingOwnFields &pending, PropertyCommandList &commands);
 // Appends the commands of one answer to its row; nothing when the row's
 // category no longer owns the field or the answer changes nothing.
 void applyCleanupAnswer(core::project::Project &project, const SingleUseProperty &row,
-                        const PropertyCleanupAnswer &answer, PendingOwnFields &pending, PropertyCommandList &commands);
+    const PropertyCleanupAnswer &answer, PendingOwnFields &pending, PropertyCommandList &commands);
 
 } // namespace iw::app::entity

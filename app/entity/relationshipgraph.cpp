@@ -15,16 +15,16 @@ namespace iw::app::entity {
 
 namespace {
 
-const core::entity::Entity *relationshipEntityAt(const core::project::Project &project,
-                                                 const library::MountedLibraries &libraries, ContentId id)
+const core::entity::Entity *relationshipEntityAt(
+    const core::project::Project &project, const library::MountedLibraries &libraries, ContentId id)
 {
     return dynamic_cast<const core::entity::Entity *>(libraries.findObject(project, id));
 }
 
 } // namespace
 
-RelationshipGraph buildRelationshipGraph(const core::project::Project &project,
-                                         const library::MountedLibraries &libraries)
+RelationshipGraph buildRelationshipGraph(
+    const core::project::Project &project, const library::MountedLibraries &libraries)
 {
     RelationshipGraph graph;
     for (const ContentId &id : libraries.allObjects(project)) {

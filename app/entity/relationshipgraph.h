@@ -60,8 +60,8 @@ struct RelationshipGraph
 // project or a library. Dangling, malformed and non-entity references make no
 // edge. Edges follow the node order and, within a node, the order of the
 // fields as the holding project defines them.
-RelationshipGraph buildRelationshipGraph(const core::project::Project &project,
-                                         const library::MountedLibraries &libraries);
+RelationshipGraph buildRelationshipGraph(
+    const core::project::Project &project, const library::MountedLibraries &libraries);
 
 // Only the nodes that are an end of some edge; all edges.
 RelationshipGraph withoutUnconnected(const RelationshipGraph &graph);

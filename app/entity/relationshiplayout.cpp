@@ -46,7 +46,7 @@ void forceRepelAllPairs(ForceState &s, double k2)
 // cells as wide as the cut-off. Pairs are visited in a fixed order so the
 // result stays deterministic.
 void forceRepelNearPairs(ForceState &s, double k2, double cutoff, double width, double height,
-                         std::vector<size_t> &cellStart, std::vector<size_t> &cellNodes)
+    std::vector<size_t> &cellStart, std::vector<size_t> &cellNodes)
 {
     const size_t n = s.x.size();
     const int columns = std::max(1, static_cast<int>(std::ceil(width / cutoff)));
@@ -224,7 +224,7 @@ RelationshipPositions layeredLayout(const RelationshipGraph &graph)
 }
 
 RelationshipPositions radialLayout(const std::vector<RelationshipNode> &nodes, ContentId centre,
-                                   const RelationshipHops &hopDistances, const RadialLayoutParams &params)
+    const RelationshipHops &hopDistances, const RadialLayoutParams &params)
 {
     std::map<int, std::vector<ContentId>> rings;
     bool centreIsNode = false;
@@ -242,7 +242,7 @@ RelationshipPositions radialLayout(const std::vector<RelationshipNode> &nodes, C
             if (d > 0) {
                 const double a = static_cast<double>(i) * 6.283185307179586 / count;
                 at = QPointF(params.centreX + std::cos(a) * d * params.ringSpacing,
-                             params.centreY + std::sin(a) * d * params.ringSpacing);
+                    params.centreY + std::sin(a) * d * params.ringSpacing);
             }
             positions.try_emplace(ids[i], at);
         }

@@ -52,6 +52,6 @@ RelationshipPositions layeredLayout(const RelationshipGraph &graph);
 // spaced evenly from the positive x axis toward positive y. The centre sits
 // at the middle; nodes without a hop distance get no position.
 RelationshipPositions radialLayout(const std::vector<RelationshipNode> &nodes, ContentId centre,
-                                   const RelationshipHops &hopDistances, const RadialLayoutParams &params);
+    const RelationshipHops &hopDistances, const RadialLayoutParams &params);
 
 } // namespace iw::app::entity

@@ -11,8 +11,8 @@ namespace {
 
 bool relationshipHasNode(const RelationshipGraph &graph, ContentId id)
 {
-    return std::any_of(graph.nodes.begin(), graph.nodes.end(),
-                       [&](const RelationshipNode &node) { return node.id == id; });
+    return std::any_of(
+        graph.nodes.begin(), graph.nodes.end(), [&](const RelationshipNode &node) { return node.id == id; });
 }
 
 } // namespace
@@ -54,8 +54,8 @@ RelationshipHops hopDistances(const RelationshipGraph &graph, ContentId centre, 
     return distances;
 }
 
-RelationshipGraph relationshipNeighbourhood(const RelationshipGraph &graph, ContentId centre, int depth,
-                                            RelationshipDirection direction)
+RelationshipGraph relationshipNeighbourhood(
+    const RelationshipGraph &graph, ContentId centre, int depth, RelationshipDirection direction)
 {
     RelationshipGraph result;
     const RelationshipHops distances = hopDistances(graph, centre, direction);

@@ -33,8 +33,8 @@ RelationshipHops hopDistances(const RelationshipGraph &graph, ContentId centre, 
 // The nodes reached from the centre within `depth` hops (no limit when depth
 // is negative), in graph order, and every edge joining two of them whichever
 // way it points. Empty when the centre is not a node.
-RelationshipGraph relationshipNeighbourhood(const RelationshipGraph &graph, ContentId centre, int depth,
-                                            RelationshipDirection direction);
+RelationshipGraph relationshipNeighbourhood(
+    const RelationshipGraph &graph, ContentId centre, int depth, RelationshipDirection direction);
 
 // A path with the fewest edges, ignoring edge direction; among equally short
 // paths the one discovered first in edge order. [start] when start equals

@@ -21,7 +21,8 @@ using core::foundation::Result;
 
 QString diskFullMessage(const QString &path)
 {
-    return QCoreApplication::translate("SaveFile", "Could not write '%1' because the disk is full. Free some space and try again.")
+    return QCoreApplication::translate(
+        "SaveFile", "Could not write '%1' because the disk is full. Free some space and try again.")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -52,7 +53,8 @@ Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, c
         return Error(diskFullMessage(path));
     if (!failureMessage.isEmpty())
         return Error(failureMessage);
-    return Error(QCoreApplication::translate("SaveFile", "Could not write '%1': %2.").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return Error(QCoreApplication::translate("SaveFile", "Could not write '%1': %2.")
+                     .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 Result<void> writeFileWithoutSync(const QString &path, const QByteArray &bytes, const QString &failureMessage)

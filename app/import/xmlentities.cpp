@@ -23,9 +23,9 @@ std::optional<char32_t> xmlEntityNumber(QStringView digits, int base)
     quint64 value = 0;
     for (QChar ch : digits) {
         const int digit = ch.isDigit() && ch.unicode() < 128 ? ch.unicode() - '0'
-            : base == 16 && ch >= u'a' && ch <= u'f'        ? ch.unicode() - 'a' + 10
-            : base == 16 && ch >= u'A' && ch <= u'F'        ? ch.unicode() - 'A' + 10
-                                                            : -1;
+            : base == 16 && ch >= u'a' && ch <= u'f'         ? ch.unicode() - 'a' + 10
+            : base == 16 && ch >= u'A' && ch <= u'F'         ? ch.unicode() - 'A' + 10
+                                                             : -1;
         if (digit < 0)
             return std::nullopt;
         value = value * base + digit;
@@ -52,8 +52,8 @@ QString decodeXmlEntity(const QString &name)
     if (!name.startsWith(u'#'))
         return {};
     const bool hex = name.size() >= 2 && (name.at(1) == u'x' || name.at(1) == u'X');
-    const std::optional<char32_t> code =
-        hex ? xmlEntityNumber(QStringView(name).mid(2), 16) : xmlEntityNumber(QStringView(name).mid(1), 10);
+    const std::optional<char32_t> code
+        = hex ? xmlEntityNumber(QStringView(name).mid(2), 16) : xmlEntityNumber(QStringView(name).mid(1), 10);
     if (!code || *code < 1 || *code > 0x10FFFF)
         return {};
     // A lone surrogate is not a character: saved as UTF-8 it would turn into

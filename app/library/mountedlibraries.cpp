@@ -89,8 +89,7 @@ void MountedLibraries::mount(const core::project::Project &host, const QString &
     }
 }
 
-core::foundation::Result<void> MountedLibraries::remount(
-    const core::project::Project &host, const QString &hostFolder)
+core::foundation::Result<void> MountedLibraries::remount(const core::project::Project &host, const QString &hostFolder)
 {
     // Pair each listed mount with the first unclaimed library of the same
     // folder and flag; the same folder may be mounted twice.

@@ -38,7 +38,8 @@ Result<ProjectFiles> collectProjectFiles(const QString &folder, const QString &e
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
         if (!file.isOpen() || file.error() != QFileDevice::NoError)
-            return Error(QCoreApplication::translate("Backup", "Could not read a project file: %1").arg(QDir::toNativeSeparators(path)));
+            return Error(QCoreApplication::translate("Backup", "Could not read a project file: %1")
+                             .arg(QDir::toNativeSeparators(path)));
         files.emplace_back(relative, std::move(bytes));
     }
     std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -60,8 +61,8 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
     if (files->empty())
         return result;
     if (!QDir().mkpath(backups)) {
-        result.error
-            = QCoreApplication::translate("Backup", "Could not create the backups folder: %1").arg(QDir::toNativeSeparators(backups));
+        result.error = QCoreApplication::translate("Backup", "Could not create the backups folder: %1")
+                           .arg(QDir::toNativeSeparators(backups));
         return result;
     }
     const QString archivePath = QDir(backups).filePath(baseName + u'-' + stamp + QStringLiteral(".iwbackup"));

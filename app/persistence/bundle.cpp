@@ -79,10 +79,12 @@ Result<QByteArray> buildProjectBundle(const QString &folder)
 {
     const QDir root(folder);
     if (!root.exists())
-        return Error(QCoreApplication::translate("Bundle", "The project folder does not exist: %1").arg(QDir::toNativeSeparators(folder)));
+        return Error(QCoreApplication::translate("Bundle", "The project folder does not exist: %1")
+                         .arg(QDir::toNativeSeparators(folder)));
     if (!QFileInfo(root.filePath(QStringLiteral("project.json"))).isFile())
         return Error(
-            QCoreApplication::translate("Bundle", "The folder is not an Inkwarden project (no project.json): %1").arg(QDir::toNativeSeparators(folder)));
+            QCoreApplication::translate("Bundle", "The folder is not an Inkwarden project (no project.json): %1")
+                .arg(QDir::toNativeSeparators(folder)));
 
     std::vector<ZipFileEntry> entries;
     // Walked by its absolute path: below a relative folder the walk yields
@@ -95,8 +97,8 @@ Result<QByteArray> buildProjectBundle(const QString &folder)
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return Error(
-                QCoreApplication::translate("Bundle", "Could not read a project file: %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+            return Error(QCoreApplication::translate("Bundle", "Could not read a project file: %1")
+                             .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
         entries.push_back({ relative, file.readAll() });
     }
     std::sort(
@@ -110,12 +112,15 @@ Result<void> writeProjectBundle(const QString &folder, const QString &filePath)
     if (!bytes.ok())
         return bytes.error();
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
-        return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1").arg(QDir::toNativeSeparators(filePath)));
+        return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1")
+                         .arg(QDir::toNativeSeparators(filePath)));
     const QByteArray &data = bytes.value();
-    const QString message = QCoreApplication::translate("Bundle", "Could not write the project file (it may be locked by another program -- "
-                                           "the desktop app, a sync client, or antivirus): %1")
+    const QString message = QCoreApplication::translate("Bundle",
+        "Could not write the project file (it may be locked by another program -- "
+        "the desktop app, a sync client, or antivirus): %1")
                                 .arg(QDir::toNativeSeparators(filePath));
-    return filestore::retryFileWrite([&]() -> Result<void> { return filestore::writeFileAtomically(filePath, data, message); });
+    return filestore::retryFileWrite(
+        [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, data, message); });
 }
 
 std::optional<QString> isSafeBundleEntryPath(const QString &name)
@@ -173,11 +178,13 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return Error(QCoreApplication::translate("Bundle", "Could not open the project file: %1").arg(QDir::toNativeSeparators(filePath)));
+        return Error(QCoreApplication::translate("Bundle", "Could not open the project file: %1")
+                         .arg(QDir::toNativeSeparators(filePath)));
     const QByteArray bytes = file.readAll();
     file.close();
 
-    const Error invalid(QCoreApplication::translate("Bundle", "Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(filePath)));
+    const Error invalid(QCoreApplication::translate("Bundle", "Not a valid Inkwarden project file: %1")
+                            .arg(QDir::toNativeSeparators(filePath)));
     ZipReader reader(bytes);
     if (!reader.isValid())
         return invalid;
@@ -189,7 +196,8 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
         return invalid;
 
     if (folderHasVisibleEntries(destination))
-        return Error(QCoreApplication::translate("Bundle", "The extraction folder is not empty: %1").arg(QDir::toNativeSeparators(destination)));
+        return Error(QCoreApplication::translate("Bundle", "The extraction folder is not empty: %1")
+                         .arg(QDir::toNativeSeparators(destination)));
 
     // Read and check every entry before writing any: an archive that is
     // damaged or expands past the budget is refused whole, never unpacked half.
@@ -208,16 +216,19 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
     }
 
     if (!QDir().mkpath(destination))
-        return Error(QCoreApplication::translate("Bundle", "Could not create the folder: %1").arg(QDir::toNativeSeparators(destination)));
+        return Error(QCoreApplication::translate("Bundle", "Could not create the folder: %1")
+                         .arg(QDir::toNativeSeparators(destination)));
     const QDir root(destination);
     for (size_t i = 0; i < entries->size(); ++i) {
         const QString target = root.filePath((*entries)[i].path);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
+            return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1")
+                             .arg(QDir::toNativeSeparators(target)));
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(contents[i]) != contents[i].size()
             || !out.flush())
-            return Error(QCoreApplication::translate("Bundle", "Could not write a project file: %1").arg(QDir::toNativeSeparators(target)));
+            return Error(QCoreApplication::translate("Bundle", "Could not write a project file: %1")
+                             .arg(QDir::toNativeSeparators(target)));
     }
     return {};
 }

@@ -23,8 +23,8 @@ std::unique_ptr<Canvas> readCanvasObject(ContentId id, const QJsonObject &json)
     // Cards first, so the ends of every line already have theirs.
     for (const QJsonValue &element : json.value(u"connections").toArray()) {
         const QJsonObject connection = element.toObject();
-        canvas->addConnection(json::parseId<ContentId>(connection.value(u"a")),
-            json::parseId<ContentId>(connection.value(u"b")));
+        canvas->addConnection(
+            json::parseId<ContentId>(connection.value(u"a")), json::parseId<ContentId>(connection.value(u"b")));
     }
     return canvas;
 }
@@ -40,8 +40,8 @@ void writeCanvasObject(QJsonObject &json, const Canvas &canvas)
     json.insert(u"cards", cards);
     QJsonArray connections;
     for (const CanvasConnection &connection : canvas.connections())
-        connections.append(QJsonObject {
-            { u"a"_s, json::idText(connection.a) }, { u"b"_s, json::idText(connection.b) } });
+        connections.append(
+            QJsonObject { { u"a"_s, json::idText(connection.a) }, { u"b"_s, json::idText(connection.b) } });
     json.insert(u"connections", connections);
 }
 

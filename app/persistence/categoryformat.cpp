@@ -61,7 +61,8 @@ Result<Category> readCategory(const QJsonObject &object, const QString &path)
 {
     const CategoryId id = json::parseId<CategoryId>(object.value(u"id"));
     if (id.isNull())
-        return Error(QCoreApplication::translate("CategoryFormat", "Malformed category file: %1").arg(QDir::toNativeSeparators(path)));
+        return Error(QCoreApplication::translate("CategoryFormat", "Malformed category file: %1")
+                         .arg(QDir::toNativeSeparators(path)));
 
     Category category(id, object.value(u"name").toString());
     category.setParentId(json::parseId<CategoryId>(object.value(u"parentId")));
@@ -75,7 +76,8 @@ Result<Category> readCategory(const QJsonObject &object, const QString &path)
     for (const QJsonValue &element : fields) {
         std::optional<Field> field = readField(element.toObject());
         if (!field)
-            return Error(QCoreApplication::translate("CategoryFormat", "Malformed field in category: %1").arg(QDir::toNativeSeparators(path)));
+            return Error(QCoreApplication::translate("CategoryFormat", "Malformed field in category: %1")
+                             .arg(QDir::toNativeSeparators(path)));
         category.setField(std::move(*field));
     }
     return category;

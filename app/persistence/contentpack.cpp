@@ -1,10 +1,10 @@
 #include "app/persistence/contentpack.h"
 
+#include "app/filestore/savefile.h"
 #include "app/persistence/categoryformat.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
 #include "app/persistence/projectfolder.h"
-#include "app/filestore/savefile.h"
 #include "core/entity/entity.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
@@ -75,7 +75,8 @@ Result<std::unique_ptr<core::undo::Command>> buildApplyContentPackCommand(
     counts.loaded = true;
     Project &pack = *loaded.value();
 
-    auto apply = std::make_unique<core::undo::CompositeCommand>(QCoreApplication::translate("ContentPack", "Apply content pack"));
+    auto apply = std::make_unique<core::undo::CompositeCommand>(
+        QCoreApplication::translate("ContentPack", "Apply content pack"));
     core::taxonomy::Taxonomy &taxonomy = target->taxonomy();
     for (CategoryId id : pack.taxonomy().categoryIds()) {
         if (taxonomy.contains(id)) {
@@ -156,7 +157,8 @@ Result<void> writeProjectFiles(const Project &project, const std::vector<Content
     const QDir root(folder);
     const QString objectFolder = root.filePath(QStringLiteral("objects"));
     if (!QDir().mkpath(objectFolder))
-        return Error(QCoreApplication::translate("ContentPack", "Cannot create pack folder: %1").arg(QDir::toNativeSeparators(objectFolder)));
+        return Error(QCoreApplication::translate("ContentPack", "Cannot create pack folder: %1")
+                         .arg(QDir::toNativeSeparators(objectFolder)));
     for (ContentId id : objects) {
         const core::content::ContentObject *object = project.object(id);
         if (!object)
@@ -170,7 +172,8 @@ Result<void> writeProjectFiles(const Project &project, const std::vector<Content
         return Result<void>::success();
     const QString taxonomyFolder = root.filePath(QStringLiteral("taxonomy"));
     if (!QDir().mkpath(taxonomyFolder))
-        return Error(QCoreApplication::translate("ContentPack", "Cannot create taxonomy folder: %1").arg(QDir::toNativeSeparators(taxonomyFolder)));
+        return Error(QCoreApplication::translate("ContentPack", "Cannot create taxonomy folder: %1")
+                         .arg(QDir::toNativeSeparators(taxonomyFolder)));
     for (CategoryId id : categories) {
         const core::taxonomy::Category *category = project.taxonomy().category(id);
         if (!category)

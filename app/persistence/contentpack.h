@@ -79,8 +79,9 @@ void collectCategoryChain(const core::taxonomy::Taxonomy &taxonomy, core::founda
 // Stops at the first failure with its message (the file writer's, or
 // writeProjectFiles'); what was written before stays. Files already in the
 // folder are kept.
-core::foundation::Result<void> writeContentPack(const core::project::Project &project, const std::vector<core::foundation::ContentId> &selected,
-    const ContentPackManifest &manifest, const QString &folder);
+core::foundation::Result<void> writeContentPack(const core::project::Project &project,
+    const std::vector<core::foundation::ContentId> &selected, const ContentPackManifest &manifest,
+    const QString &folder);
 
 // Object and category files of the given ids into "objects/" and
 // "taxonomy/" below the folder; ids that name nothing are skipped. Fails with

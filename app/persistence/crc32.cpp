@@ -13,7 +13,7 @@ namespace {
 // sixteen input bytes fold into the checksum with sixteen independent lookups.
 struct Crc32Tables
 {
-    std::array<std::array<std::uint32_t, 256>, 16> t{};
+    std::array<std::array<std::uint32_t, 256>, 16> t {};
 
     constexpr Crc32Tables()
     {
@@ -49,10 +49,10 @@ std::uint32_t crc32(QByteArrayView data, std::uint32_t crc)
         const std::uint32_t b = load32(p + 4);
         const std::uint32_t c = load32(p + 8);
         const std::uint32_t d = load32(p + 12);
-        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24]
-            ^ t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24]
-            ^ t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24]
-            ^ t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
+        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^ t[11][b & 0xFF]
+            ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^ t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF]
+            ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^ t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF]
+            ^ t[0][d >> 24];
         p += 16;
         n -= 16;
     }

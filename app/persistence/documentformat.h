@@ -27,8 +27,8 @@ void documentToJson(const core::document::Document &document, QJsonObject &json)
 std::unique_ptr<core::document::Document> documentFromJson(core::foundation::ContentId id, const QJsonObject &json);
 
 // The rows of the object format table.
-std::unique_ptr<core::content::ContentObject> readDocumentObject(core::foundation::ContentId id,
-                                                                 const QJsonObject &json);
+std::unique_ptr<core::content::ContentObject> readDocumentObject(
+    core::foundation::ContentId id, const QJsonObject &json);
 void writeDocumentObject(const core::content::ContentObject &object, QJsonObject &json);
 
 } // namespace iw::app::persistence

@@ -1,7 +1,7 @@
 #include "app/persistence/entityformat.h"
 
-#include "app/persistence/categoryformat.h"
 #include "app/json/jsonvalues.h"
+#include "app/persistence/categoryformat.h"
 
 #include <QtCore/QJsonArray>
 
@@ -43,8 +43,8 @@ std::unique_ptr<Entity> readEntity(ContentId id, const QJsonObject &object)
         const QJsonArray array = timed.toArray();
         for (const QJsonValue &element : array) {
             const QJsonObject entry = element.toObject();
-            list.push_back({ entry.value(u"key").toString(),
-                json::integral(entry.value(u"instant")).value_or(0), entry.value(u"value").toString() });
+            list.push_back({ entry.value(u"key").toString(), json::integral(entry.value(u"instant")).value_or(0),
+                entry.value(u"value").toString() });
         }
         entity->setTimedValues(std::move(list));
     }

@@ -35,10 +35,22 @@ constexpr std::uint32_t withCodeLength(std::uint32_t e, std::uint32_t length)
 {
     return e + length + (length << 8);
 }
-constexpr std::uint32_t entryBits(std::uint32_t e) { return e & 0xFF; }
-constexpr std::uint32_t entryCodeLength(std::uint32_t e) { return (e >> 8) & 0xF; }
-constexpr std::uint32_t entryKind(std::uint32_t e) { return (e >> 12) & 0xF; }
-constexpr std::uint32_t entryValue(std::uint32_t e) { return e >> 16; }
+constexpr std::uint32_t entryBits(std::uint32_t e)
+{
+    return e & 0xFF;
+}
+constexpr std::uint32_t entryCodeLength(std::uint32_t e)
+{
+    return (e >> 8) & 0xF;
+}
+constexpr std::uint32_t entryKind(std::uint32_t e)
+{
+    return (e >> 12) & 0xF;
+}
+constexpr std::uint32_t entryValue(std::uint32_t e)
+{
+    return e >> 16;
+}
 // The base plus the extra bits that follow the code in the input.
 inline std::uint32_t entryNumber(std::uint32_t e, std::uint64_t bits)
 {
@@ -46,23 +58,22 @@ inline std::uint32_t entryNumber(std::uint32_t e, std::uint64_t bits)
     return entryValue(e) + (all >> entryCodeLength(e));
 }
 
-constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27,
-                                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                          33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr std::array<std::uint8_t, kCodeLengthSymbols> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
+constexpr std::array<std::uint16_t, 29> kLengthBase = { 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43,
+    51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258 };
+constexpr std::array<std::uint8_t, 29> kLengthExtra
+    = { 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0 };
+constexpr std::array<std::uint16_t, 30> kDistanceBase = { 1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193,
+    257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577 };
+constexpr std::array<std::uint8_t, 30> kDistanceExtra
+    = { 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13 };
+constexpr std::array<std::uint8_t, kCodeLengthSymbols> kCodeLengthOrder
+    = { 16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15 };
 
 struct SymbolEntries
 {
-    std::array<std::uint32_t, kLiteralLengthSymbols> literalLength{};
-    std::array<std::uint32_t, kDistanceSymbols> distance{};
-    std::array<std::uint32_t, kCodeLengthSymbols> codeLength{};
+    std::array<std::uint32_t, kLiteralLengthSymbols> literalLength {};
+    std::array<std::uint32_t, kDistanceSymbols> distance {};
+    std::array<std::uint32_t, kCodeLengthSymbols> codeLength {};
 
     constexpr SymbolEntries()
     {
@@ -88,14 +99,13 @@ constexpr SymbolEntries kSymbolEntries;
 // and bit patterns that match no code, fall back to the canonical walk, which
 // is what defines the result for incomplete and over-subscribed codes alike
 // (the fast table holds exactly the codes the walk can reach).
-template <int FastBits, int MaxSymbols>
-struct HuffmanTable
+template <int FastBits, int MaxSymbols> struct HuffmanTable
 {
     static constexpr std::uint64_t kMask = (std::uint64_t(1) << FastBits) - 1;
 
-    std::array<std::uint32_t, 1u << FastBits> fast{};
-    std::array<std::uint16_t, kMaxCodeLength + 1> counts{};
-    std::array<std::uint16_t, MaxSymbols> symbols{};
+    std::array<std::uint32_t, 1u << FastBits> fast {};
+    std::array<std::uint16_t, kMaxCodeLength + 1> counts {};
+    std::array<std::uint16_t, MaxSymbols> symbols {};
     const std::uint32_t *entries = nullptr;
 
     void build(const std::uint8_t *lengths, int n, const std::uint32_t *symbolEntries)
@@ -105,7 +115,7 @@ struct HuffmanTable
         for (int s = 0; s < n; ++s)
             if (lengths[s] >= 1 && lengths[s] <= kMaxCodeLength)
                 ++counts[lengths[s]];
-        std::array<std::uint16_t, kMaxCodeLength + 2> offsets{};
+        std::array<std::uint16_t, kMaxCodeLength + 2> offsets {};
         for (int len = 1; len <= kMaxCodeLength; ++len)
             offsets[len + 1] = offsets[len] + counts[len];
         for (int s = 0; s < n; ++s)
@@ -177,7 +187,7 @@ struct BitReader
     unsigned count = 0;
     unsigned padding = 0;
 
-    BitReader(const std::uint8_t *data, qsizetype size) : in(data), end(data + size) {}
+    BitReader(const std::uint8_t *data, qsizetype size) : in(data), end(data + size) { }
 
     // Makes at least 56 bits available (some of them perhaps padding). The
     // bits above the count may already hold the next input bits: a word
@@ -288,7 +298,7 @@ BlockResult inflateStored(BitReader &in, Output &out)
     }
     if (remaining == 0)
         return BlockResult::Ok;
-    const qsizetype n = std::min({remaining, out.room(), in.remainingInput()});
+    const qsizetype n = std::min({ remaining, out.room(), in.remainingInput() });
     out.reserve(n);
     if (n > 0)
         std::memcpy(out.base + out.pos, in.takeBytes(n), static_cast<size_t>(n));
@@ -344,8 +354,8 @@ enum class FastResult { EndOfBlock, Fault, NearTheEnd };
 // fits in the output, so it needs no check for either end, and stops at the
 // end of the block, at a fault (nothing of the faulty symbol is written) or
 // near either end. Every bit it consumes comes from the input.
-FastResult inflateFast(BitReader &reader, Output &output, const LiteralLengthTable &literals,
-                       const DistanceTable &distances)
+FastResult inflateFast(
+    BitReader &reader, Output &output, const LiteralLengthTable &literals, const DistanceTable &distances)
 {
     const std::uint8_t *in = reader.in;
     const std::uint8_t *const inLimit = reader.end - 16;
@@ -418,8 +428,8 @@ FastResult inflateFast(BitReader &reader, Output &output, const LiteralLengthTab
 
 // One symbol with every check: the input may run out (padding), the output
 // may need to grow or reach the cap. Returns no value to go on.
-std::optional<BlockResult> inflateOneSymbol(BitReader &in, Output &out, const LiteralLengthTable &literals,
-                                            const DistanceTable &distances)
+std::optional<BlockResult> inflateOneSymbol(
+    BitReader &in, Output &out, const LiteralLengthTable &literals, const DistanceTable &distances)
 {
     if (out.full())
         return BlockResult::Ok;
@@ -461,8 +471,8 @@ std::optional<BlockResult> inflateOneSymbol(BitReader &in, Output &out, const Li
     return std::nullopt;
 }
 
-BlockResult inflateHuffman(BitReader &in, Output &out, const LiteralLengthTable &literals,
-                           const DistanceTable &distances)
+BlockResult inflateHuffman(
+    BitReader &in, Output &out, const LiteralLengthTable &literals, const DistanceTable &distances)
 {
     for (;;) {
         if (in.end - in.in >= 16) {
@@ -485,11 +495,11 @@ const std::pair<LiteralLengthTable, DistanceTable> &fixedTables()
 {
     static const auto tables = [] {
         std::pair<LiteralLengthTable, DistanceTable> t;
-        std::array<std::uint8_t, kLiteralLengthSymbols> lengths{};
+        std::array<std::uint8_t, kLiteralLengthSymbols> lengths {};
         for (int s = 0; s < kLiteralLengthSymbols; ++s)
             lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
         t.first.build(lengths.data(), kLiteralLengthSymbols, kSymbolEntries.literalLength.data());
-        std::array<std::uint8_t, 30> distanceLengths{};
+        std::array<std::uint8_t, 30> distanceLengths {};
         distanceLengths.fill(5);
         t.second.build(distanceLengths.data(), 30, kSymbolEntries.distance.data());
         return t;
@@ -512,7 +522,7 @@ BlockResult inflateDynamic(BitReader &in, Output &out, DynamicTables &tables)
     const int hdist = static_cast<int>(in.take(5)) + 1;
     const int hclen = static_cast<int>(in.take(4)) + 4;
 
-    std::array<std::uint8_t, kCodeLengthSymbols> codeLengthLengths{};
+    std::array<std::uint8_t, kCodeLengthSymbols> codeLengthLengths {};
     for (int i = 0; i < hclen; ++i) {
         if (in.count < 3)
             in.refill();
@@ -523,7 +533,7 @@ BlockResult inflateDynamic(BitReader &in, Output &out, DynamicTables &tables)
     tables.codeLengths.build(codeLengthLengths.data(), kCodeLengthSymbols, kSymbolEntries.codeLength.data());
 
     const int total = hlit + hdist;
-    std::array<std::uint8_t, kLiteralLengthSymbols + kDistanceSymbols> lengths{};
+    std::array<std::uint8_t, kLiteralLengthSymbols + kDistanceSymbols> lengths {};
     int gathered = 0;
     while (gathered < total) {
         if (in.count < 32)
@@ -591,8 +601,8 @@ QByteArray inflate(const QByteArray &compressed, int maxOutput)
         return {};
     // Text usually deflates to a quarter of its size or less.
     const qsizetype guess = std::min<qsizetype>(compressed.size(), maxOutput / 4) * 4;
-    QByteArray data(std::min<qsizetype>(maxOutput, std::max<qsizetype>(guess, 4096)) + Output::kSlack,
-                    Qt::Uninitialized);
+    QByteArray data(
+        std::min<qsizetype>(maxOutput, std::max<qsizetype>(guess, 4096)) + Output::kSlack, Qt::Uninitialized);
     Output out;
     out.growable = &data;
     out.base = reinterpret_cast<std::uint8_t *>(data.data());

@@ -18,7 +18,8 @@ Result<QJsonObject> readJsonFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error(QCoreApplication::translate("JsonFile", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
+        return Error(
+            QCoreApplication::translate("JsonFile", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
     return parseJsonFile(file.readAll(), path);
 }
 
@@ -27,7 +28,8 @@ Result<QJsonObject> parseJsonFile(const QByteArray &bytes, const QString &path)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return Error(QCoreApplication::translate("JsonFile", "Invalid JSON in file: %1").arg(QDir::toNativeSeparators(path)));
+        return Error(
+            QCoreApplication::translate("JsonFile", "Invalid JSON in file: %1").arg(QDir::toNativeSeparators(path)));
     return document.object();
 }
 
@@ -43,10 +45,10 @@ Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes, bool s
         if (present.open(QIODevice::ReadOnly) && present.size() == bytes.size() && present.readAll() == bytes)
             return Result<void>::success();
     }
-    const QString message
-        = QCoreApplication::translate("JsonFile", "Could not write '%1' (it may be locked by another program -- the desktop app, a sync "
-                         "client, or antivirus).")
-              .arg(QDir::toNativeSeparators(path));
+    const QString message = QCoreApplication::translate("JsonFile",
+        "Could not write '%1' (it may be locked by another program -- the desktop app, a sync "
+        "client, or antivirus).")
+                                .arg(QDir::toNativeSeparators(path));
     return filestore::retryFileWrite([&]() -> Result<void> {
         return syncNow ? filestore::writeFileAtomically(path, bytes, message)
                        : filestore::writeFileWithoutSync(path, bytes, message);

@@ -84,8 +84,8 @@ void writeMapObject(QJsonObject &json, const Map &map)
     for (const MapRegion &region : map.regions()) {
         QJsonArray points;
         for (const MapPoint &point : region.points)
-            points.append(QJsonObject {
-                { u"x"_s, json::finiteNumber(point.x) }, { u"y"_s, json::finiteNumber(point.y) } });
+            points.append(
+                QJsonObject { { u"x"_s, json::finiteNumber(point.x) }, { u"y"_s, json::finiteNumber(point.y) } });
         regions.append(QJsonObject { { u"label"_s, region.label }, { u"points"_s, points },
             { u"linkedEntityId"_s, json::idText(region.linkedEntityId) },
             { u"linkedMapId"_s, json::idText(region.linkedMapId) }, { u"layer"_s, region.layer },
@@ -107,8 +107,8 @@ void writeMapObject(QJsonObject &json, const Map &map)
 
     QJsonArray pins;
     for (const MapPin &pin : map.pins()) {
-        pins.append(QJsonObject { { u"x"_s, json::finiteNumber(pin.x) },
-            { u"y"_s, json::finiteNumber(pin.y) }, { u"label"_s, pin.label }, { u"note"_s, pin.note } });
+        pins.append(QJsonObject { { u"x"_s, json::finiteNumber(pin.x) }, { u"y"_s, json::finiteNumber(pin.y) },
+            { u"label"_s, pin.label }, { u"note"_s, pin.note } });
     }
     json.insert(u"pins", pins);
 
@@ -117,8 +117,8 @@ void writeMapObject(QJsonObject &json, const Map &map)
 
     QJsonArray tokens;
     for (const MapToken &token : map.tokens()) {
-        tokens.append(QJsonObject { { u"x"_s, json::finiteNumber(token.x) },
-            { u"y"_s, json::finiteNumber(token.y) }, { u"label"_s, token.label }, { u"color"_s, token.color },
+        tokens.append(QJsonObject { { u"x"_s, json::finiteNumber(token.x) }, { u"y"_s, json::finiteNumber(token.y) },
+            { u"label"_s, token.label }, { u"color"_s, token.color },
             { u"linkedEntityId"_s, json::idText(token.linkedEntityId) } });
     }
     json.insert(u"tokens", tokens);

@@ -39,18 +39,15 @@ void writeMediaObject(QJsonObject &json, const Media &media)
     QJsonArray annotations;
     for (const MediaAnnotation &annotation : media.annotations()) {
         annotations.append(QJsonObject { { u"type"_s, annotationTypeName(annotation.type) },
-            { u"x1"_s, json::finiteNumber(annotation.x1) },
-            { u"y1"_s, json::finiteNumber(annotation.y1) },
-            { u"x2"_s, json::finiteNumber(annotation.x2) },
-            { u"y2"_s, json::finiteNumber(annotation.y2) }, { u"color"_s, annotation.color },
-            { u"text"_s, annotation.text } });
+            { u"x1"_s, json::finiteNumber(annotation.x1) }, { u"y1"_s, json::finiteNumber(annotation.y1) },
+            { u"x2"_s, json::finiteNumber(annotation.x2) }, { u"y2"_s, json::finiteNumber(annotation.y2) },
+            { u"color"_s, annotation.color }, { u"text"_s, annotation.text } });
     }
     json.insert(u"annotations", annotations);
     if (const std::optional<MediaCrop> &crop = media.crop()) {
         json.insert(u"crop",
-            QJsonObject { { u"x1"_s, json::finiteNumber(crop->x1) },
-                { u"y1"_s, json::finiteNumber(crop->y1) }, { u"x2"_s, json::finiteNumber(crop->x2) },
-                { u"y2"_s, json::finiteNumber(crop->y2) } });
+            QJsonObject { { u"x1"_s, json::finiteNumber(crop->x1) }, { u"y1"_s, json::finiteNumber(crop->y1) },
+                { u"x2"_s, json::finiteNumber(crop->x2) }, { u"y2"_s, json::finiteNumber(crop->y2) } });
     }
 }
 

@@ -1,10 +1,10 @@
 #include "app/persistence/objectformats.h"
 
+#include "app/json/jsonvalues.h"
 #include "app/persistence/canvasformat.h"
 #include "app/persistence/chartformat.h"
 #include "app/persistence/documentformat.h"
 #include "app/persistence/entityformat.h"
-#include "app/json/jsonvalues.h"
 #include "app/persistence/languageformat.h"
 #include "app/persistence/mapformat.h"
 #include "app/persistence/mediaformat.h"
@@ -24,7 +24,6 @@
 #include "core/ttrpg/statblock.h"
 
 #include <QtCore/QJsonArray>
-
 
 namespace iw::app::persistence {
 

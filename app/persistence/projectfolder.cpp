@@ -3,8 +3,8 @@
 #include "app/persistence/categoryformat.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
-#include "app/persistence/projectrecordformats.h"
 #include "app/persistence/projectfile.h"
+#include "app/persistence/projectrecordformats.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
@@ -130,7 +130,8 @@ LoadedObject loadObjectFile(const QString &path)
     LoadedObject result;
     result.file = loadFile(path);
     if (!result.file.opened) {
-        result.error = Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
+        result.error = Error(
+            QCoreApplication::translate("ProjectFolder", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
         return result;
     }
     Result<QJsonObject> json = parseJsonFile(result.file.bytes, path);
@@ -144,7 +145,8 @@ LoadedObject loadObjectFile(const QString &path)
     if (!id.isNull() && kind)
         result.object = createObject(id, *kind, *json);
     if (!result.object)
-        result.error = Error(QCoreApplication::translate("ProjectFolder", "Malformed object file: %1").arg(QDir::toNativeSeparators(path)));
+        result.error = Error(QCoreApplication::translate("ProjectFolder", "Malformed object file: %1")
+                                 .arg(QDir::toNativeSeparators(path)));
     return result;
 }
 
@@ -163,9 +165,8 @@ Result<void> readObjectFiles(Project &project, const QString &folder, LoadReport
         const qsizetype count = std::min(kBatch, names.size() - start);
         batch.clear();
         batch.resize(size_t(count));
-        parallelFor(size_t(count), [&](size_t i) {
-            batch[i] = loadObjectFile(QDir(objects).filePath(names.at(start + qsizetype(i))));
-        });
+        parallelFor(size_t(count),
+            [&](size_t i) { batch[i] = loadObjectFile(QDir(objects).filePath(names.at(start + qsizetype(i)))); });
         for (qsizetype i = 0; i < count; ++i) {
             LoadedObject &loaded = batch[size_t(i)];
             if (loaded.error)
@@ -173,7 +174,8 @@ Result<void> readObjectFiles(Project &project, const QString &folder, LoadReport
             const QString path = QDir(objects).filePath(names.at(start + i));
             const ContentId id = loaded.object->id();
             if (!project.addObject(std::move(loaded.object)))
-                return Error(QCoreApplication::translate("ProjectFolder", "Duplicate object id %1 in %2").arg(id.toString(), QDir::toNativeSeparators(path)));
+                return Error(QCoreApplication::translate("ProjectFolder", "Duplicate object id %1 in %2")
+                                 .arg(id.toString(), QDir::toNativeSeparators(path)));
             keepLoadedText(report, kObjectsFolder + u'/' + names.at(start + i), loaded.file);
             loaded.file.bytes.clear();
         }
@@ -188,7 +190,8 @@ Result<void> readCategoryFiles(Project &project, const QString &folder, LoadRepo
         const QString path = QDir(taxonomy).filePath(name);
         const LoadedFile file = loadFile(path);
         if (!file.opened)
-            return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
+            return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1")
+                             .arg(QDir::toNativeSeparators(path)));
         Result<QJsonObject> json = parseJsonFile(file.bytes, path);
         if (!json)
             return json.error();
@@ -200,7 +203,8 @@ Result<void> readCategoryFiles(Project &project, const QString &folder, LoadRepo
         const auto earlier = report.categorySources.find(category->id());
         if (earlier != report.categorySources.end()) {
             const QString first = QFileInfo(QDir(folder).filePath(earlier->second)).absoluteFilePath();
-            report.skipped[relative] = QCoreApplication::translate("ProjectFolder", "Skipped the category file %1: its id %2 is already used by %3.")
+            report.skipped[relative] = QCoreApplication::translate(
+                "ProjectFolder", "Skipped the category file %1: its id %2 is already used by %3.")
                                            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
                                                category->id().toString(), QDir::toNativeSeparators(first));
             continue;
@@ -230,7 +234,8 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *
     // Opening a mistyped or vanished path as an empty project would let the
     // next save create a stray empty project there and hide the real one.
     if (!QFileInfo(folder).isDir())
-        return Error(QCoreApplication::translate("ProjectFolder", "Project folder not found: %1").arg(QDir::toNativeSeparators(folder)));
+        return Error(QCoreApplication::translate("ProjectFolder", "Project folder not found: %1")
+                         .arg(QDir::toNativeSeparators(folder)));
     auto project = std::make_unique<Project>();
     if (Result<void> objects = readObjectFiles(*project, folder, read); !objects)
         return objects.error();
@@ -240,7 +245,8 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *
     if (QFileInfo::exists(projectFile)) {
         const LoadedFile file = loadFile(projectFile);
         if (!file.opened)
-            return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1").arg(QDir::toNativeSeparators(projectFile)));
+            return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1")
+                             .arg(QDir::toNativeSeparators(projectFile)));
         Result<QJsonObject> json = parseJsonFile(file.bytes, projectFile);
         if (!json)
             return json.error();
@@ -301,7 +307,8 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
     const std::set<QString> *prunable = options.prunable;
     const QString objects = QDir(folder).filePath(kObjectsFolder);
     if (!QDir().mkpath(objects))
-        return Error(QCoreApplication::translate("ProjectFolder", "Cannot create project folder: %1").arg(QDir::toNativeSeparators(objects)));
+        return Error(QCoreApplication::translate("ProjectFolder", "Cannot create project folder: %1")
+                         .arg(QDir::toNativeSeparators(objects)));
     // Serialising the objects is most of a save's work; the objects are only
     // read here while the owning thread waits, so batches are prepared on
     // several threads. The files are still written one by one in id order.
@@ -331,7 +338,8 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
 
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     if (!QDir().mkpath(taxonomy))
-        return Error(QCoreApplication::translate("ProjectFolder", "Cannot create taxonomy folder: %1").arg(QDir::toNativeSeparators(taxonomy)));
+        return Error(QCoreApplication::translate("ProjectFolder", "Cannot create taxonomy folder: %1")
+                         .arg(QDir::toNativeSeparators(taxonomy)));
     std::set<QString> categoryFileNames;
     const LoadReport *report = options.loadReport;
     for (const auto &[id, json] : categoryFiles(project)) {
@@ -341,8 +349,9 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             // goes back where it came from, and the skipped copy stays.
             const auto source = report->categorySources.find(id);
             if (source == report->categorySources.end())
-                return Error(QCoreApplication::translate("ProjectFolder", "Could not save the category %1: its file %2 was skipped when the project "
-                                            "was opened. Rename or remove that file first.")
+                return Error(QCoreApplication::translate("ProjectFolder",
+                    "Could not save the category %1: its file %2 was skipped when the project "
+                    "was opened. Rename or remove that file first.")
                                  .arg(id.toString(), QDir::toNativeSeparators(QDir(taxonomy).filePath(name))));
             name = QFileInfo(source->second).fileName();
         }

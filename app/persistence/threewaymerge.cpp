@@ -25,13 +25,12 @@ struct ChangeHunk
 std::vector<QString> splitLines(const QString &text)
 {
     const QStringList lines = text.split(u'\n');
-    return {lines.begin(), lines.end()};
+    return { lines.begin(), lines.end() };
 }
 
 // Where one side changed the base: the stretches between the lines that the
 // line diff keeps.
-std::vector<ChangeHunk> changeHunks(const QString &base, const QString &side, qsizetype baseCount,
-                                    qsizetype sideCount)
+std::vector<ChangeHunk> changeHunks(const QString &base, const QString &side, qsizetype baseCount, qsizetype sideCount)
 {
     std::vector<ChangeHunk> hunks;
     qsizetype baseIndex = 0;
@@ -42,7 +41,7 @@ std::vector<ChangeHunk> changeHunks(const QString &base, const QString &side, qs
         switch (line.kind) {
         case DiffLineKind::Unchanged:
             if (baseIndex > prevBase || sideIndex > prevSide)
-                hunks.push_back({prevBase, baseIndex, prevSide, sideIndex});
+                hunks.push_back({ prevBase, baseIndex, prevSide, sideIndex });
             prevBase = ++baseIndex;
             prevSide = ++sideIndex;
             break;
@@ -55,13 +54,13 @@ std::vector<ChangeHunk> changeHunks(const QString &base, const QString &side, qs
         }
     }
     if (baseCount > prevBase || sideCount > prevSide)
-        hunks.push_back({prevBase, baseCount, prevSide, sideCount});
+        hunks.push_back({ prevBase, baseCount, prevSide, sideCount });
     return hunks;
 }
 
 std::vector<QString> slice(const std::vector<QString> &lines, qsizetype from, qsizetype to)
 {
-    return {lines.begin() + from, lines.begin() + to};
+    return { lines.begin() + from, lines.begin() + to };
 }
 
 void append(std::vector<QString> &to, const std::vector<QString> &lines, qsizetype from, qsizetype count)
@@ -112,7 +111,7 @@ std::vector<MergeChunk> threeWayMerge(const QString &base, const QString &local,
     Side sides[2];
     sides[0].hunks = changeHunks(base, local, baseCount, static_cast<qsizetype>(localLines.size()));
     sides[1].hunks = changeHunks(base, remote, baseCount, static_cast<qsizetype>(remoteLines.size()));
-    const std::vector<QString> *sideLines[2] = {&localLines, &remoteLines};
+    const std::vector<QString> *sideLines[2] = { &localLines, &remoteLines };
 
     std::vector<MergeChunk> chunks;
     qsizetype basePos = 0;
@@ -151,8 +150,7 @@ std::vector<MergeChunk> threeWayMerge(const QString &base, const QString &local,
             return took;
         };
         takeWhile([&](qsizetype start) { return start <= basePos; });
-        while (takeWhile([&](qsizetype start) { return start < end; })) {
-        }
+        while (takeWhile([&](qsizetype start) { return start < end; })) { }
 
         MergeChunk chunk;
         chunk.base = slice(baseLines, basePos, end);
@@ -172,12 +170,12 @@ std::vector<MergeChunk> threeWayMerge(const QString &base, const QString &local,
 
 bool hasMergeConflicts(const std::vector<MergeChunk> &chunks)
 {
-    return std::any_of(chunks.begin(), chunks.end(),
-                       [](const MergeChunk &chunk) { return chunk.kind == MergeChunkKind::Conflict; });
+    return std::any_of(
+        chunks.begin(), chunks.end(), [](const MergeChunk &chunk) { return chunk.kind == MergeChunkKind::Conflict; });
 }
 
-QString mergedTextWithMarkers(const std::vector<MergeChunk> &chunks, const QString &localLabel,
-                              const QString &remoteLabel)
+QString mergedTextWithMarkers(
+    const std::vector<MergeChunk> &chunks, const QString &localLabel, const QString &remoteLabel)
 {
     QStringList lines;
     for (const MergeChunk &chunk : chunks) {
@@ -198,8 +196,8 @@ QString mergedTextPreferring(const std::vector<MergeChunk> &chunks, bool preferL
 {
     QStringList lines;
     for (const MergeChunk &chunk : chunks) {
-        const bool takeRemote = chunk.kind == MergeChunkKind::RemoteChanged
-            || (chunk.kind == MergeChunkKind::Conflict && !preferLocal);
+        const bool takeRemote
+            = chunk.kind == MergeChunkKind::RemoteChanged || (chunk.kind == MergeChunkKind::Conflict && !preferLocal);
         appendLines(lines, takeRemote ? chunk.remote : chunk.local);
     }
     return joinLines(lines);

@@ -8,10 +8,10 @@ namespace iw::app::persistence {
 
 enum class MergeChunkKind {
     Unchanged = 0,
-    LocalChanged = 1,  // only the local side differs from the base
+    LocalChanged = 1, // only the local side differs from the base
     RemoteChanged = 2, // only the remote side differs from the base
-    BothChanged = 3,   // both sides made the same change
-    Conflict = 4,      // the sides differ from the base and from each other
+    BothChanged = 3, // both sides made the same change
+    Conflict = 4, // the sides differ from the base and from each other
 };
 
 // One region of a three-way merge with its lines in each of the three texts.
@@ -35,8 +35,8 @@ bool hasMergeConflicts(const std::vector<MergeChunk> &chunks);
 
 // The merged text, each conflict written as "<<<<<<< localLabel", the local
 // lines, "=======", the remote lines and ">>>>>>> remoteLabel".
-QString mergedTextWithMarkers(const std::vector<MergeChunk> &chunks, const QString &localLabel,
-                              const QString &remoteLabel);
+QString mergedTextWithMarkers(
+    const std::vector<MergeChunk> &chunks, const QString &localLabel, const QString &remoteLabel);
 
 // The merged text without markers, each conflict resolved towards one side.
 QString mergedTextPreferring(const std::vector<MergeChunk> &chunks, bool preferLocal);

@@ -84,8 +84,7 @@ std::unique_ptr<TimelineEvent> readTimelineEvent(ContentId id, const QJsonObject
     const std::int64_t ordinal = json::int64Or(object.value(u"ordinal"), 0);
     event->setOrdinal(
         int(std::clamp<std::int64_t>(ordinal, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-    event->setDateQualifier(
-        json::enumOr(object.value(u"dateQualifier"), dateQualifierFromName, DateQualifier::exact));
+    event->setDateQualifier(json::enumOr(object.value(u"dateQualifier"), dateQualifierFromName, DateQualifier::exact));
     event->setParticipants(json::idList<ContentId>(object.value(u"participants")));
     event->setLocationId(json::parseId<ContentId>(object.value(u"locationId")));
     event->setParentId(json::parseId<ContentId>(object.value(u"parentId")));
@@ -283,17 +282,15 @@ TimelineViewSettings readTimelineViewSettings(const QJsonObject &object)
     if (object.isEmpty())
         return settings;
     settings.colorBy = json::enumOr(object.value(u"colorBy"), timelineColorByFromName, TimelineColorBy::none);
-    settings.groupBy
-        = json::enumOr(object.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline);
-    settings.density
-        = json::enumOr(object.value(u"density"), timelineDensityFromName, TimelineDensity::comfortable);
+    settings.groupBy = json::enumOr(object.value(u"groupBy"), timelineGroupByFromName, TimelineGroupBy::timeline);
+    settings.density = json::enumOr(object.value(u"density"), timelineDensityFromName, TimelineDensity::comfortable);
     settings.rowHeight = json::intOr(object.value(u"rowHeight"), 0);
     settings.eventSize = json::intOr(object.value(u"eventSize"), 0);
     settings.showLabels = object.value(u"showLabels").toBool(true);
     settings.labelPlacement = json::enumOr(
         object.value(u"labelPlacement"), timelineLabelPlacementFromName, TimelineLabelPlacement::automatic);
-    settings.labelFormat = json::enumOr(
-        object.value(u"labelFormat"), timelineLabelFormatFromName, TimelineLabelFormat::titleOnly);
+    settings.labelFormat
+        = json::enumOr(object.value(u"labelFormat"), timelineLabelFormatFromName, TimelineLabelFormat::titleOnly);
     settings.showGridlines = object.value(u"showGridlines").toBool(true);
     settings.showDensityStrip = object.value(u"showDensityStrip").toBool(true);
     settings.showConflictMarks = object.value(u"showConflictMarks").toBool(true);

@@ -20,8 +20,8 @@ std::unique_ptr<RandomTable> readRandomTableObject(ContentId id, const QJsonObje
     // as 1 when it sums.
     for (const QJsonValue &element : json.value(u"entries").toArray()) {
         const QJsonObject object = element.toObject();
-        entries.push_back(RandomTableEntry {
-            json::clampedIntOr(object.value(u"weight"), 1), object.value(u"text").toString() });
+        entries.push_back(
+            RandomTableEntry { json::clampedIntOr(object.value(u"weight"), 1), object.value(u"text").toString() });
     }
     table->setEntries(std::move(entries));
     return table;

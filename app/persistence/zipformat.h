@@ -24,8 +24,8 @@ inline constexpr std::uint32_t kUnixFileAttributes = 0100644u << 16;
 inline constexpr std::uint32_t kUnixDirectoryAttributes = (040755u << 16) | 0x10;
 inline constexpr std::uint16_t kMethodStored = 0;
 inline constexpr std::uint16_t kMethodDeflated = 8;
-inline constexpr std::uint16_t kDosTime = 0;   // 00:00:00
-inline constexpr std::uint16_t kDosDate = 33;  // 1980-01-01
+inline constexpr std::uint16_t kDosTime = 0; // 00:00:00
+inline constexpr std::uint16_t kDosDate = 33; // 1980-01-01
 
 // Largest values of the 16- and 32-bit fields; in a 32-bit size or offset
 // field the largest value is the marker that defers to a ZIP64 record.

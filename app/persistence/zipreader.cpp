@@ -20,17 +20,25 @@ using core::foundation::Result;
 // Little-endian numbers at a position of the archive; 0 when the position is
 // negative or the value would run past the end, so a damaged archive reads as
 // zeros instead of out of bounds.
-template <typename T>
-T number(const QByteArray &data, std::int64_t pos)
+template <typename T> T number(const QByteArray &data, std::int64_t pos)
 {
     if (pos < 0 || pos > data.size() - static_cast<std::int64_t>(sizeof(T)))
         return 0;
     return qFromLittleEndian<T>(data.constData() + pos);
 }
 
-std::uint16_t u16(const QByteArray &data, std::int64_t pos) { return number<std::uint16_t>(data, pos); }
-std::uint32_t u32(const QByteArray &data, std::int64_t pos) { return number<std::uint32_t>(data, pos); }
-std::uint64_t u64(const QByteArray &data, std::int64_t pos) { return number<std::uint64_t>(data, pos); }
+std::uint16_t u16(const QByteArray &data, std::int64_t pos)
+{
+    return number<std::uint16_t>(data, pos);
+}
+std::uint32_t u32(const QByteArray &data, std::int64_t pos)
+{
+    return number<std::uint32_t>(data, pos);
+}
+std::uint64_t u64(const QByteArray &data, std::int64_t pos)
+{
+    return number<std::uint64_t>(data, pos);
+}
 
 // Converts an unsigned position from the archive to a signed one, mapping
 // anything beyond the archive to -1 (which reads as zeros).
@@ -127,8 +135,8 @@ void ZipReader::parse()
     // whole while a count that merely disagrees with the size still rules.
     const bool countMayWrap = !zip64;
     std::int64_t pos = position(data, directoryOffset);
-    const std::int64_t directoryEnd = countMayWrap && pos >= 0
-            && directorySize <= static_cast<std::uint64_t>(size - pos)
+    const std::int64_t directoryEnd
+        = countMayWrap && pos >= 0 && directorySize <= static_cast<std::uint64_t>(size - pos)
         ? pos + static_cast<std::int64_t>(directorySize)
         : -1;
     std::vector<std::pair<QString, Entry>> read;
@@ -191,13 +199,13 @@ Result<QByteArray> ZipReader::readEntry(const QString &name) const
     const std::int64_t header = position(data, entry.localHeaderOffset);
     if (u32(data, header) != zip::kLocalHeaderSignature)
         return damaged(name);
-    const std::uint64_t dataStart = static_cast<std::uint64_t>(header) + zip::kLocalHeaderSize
-        + u16(data, header + 26) + u16(data, header + 28);
+    const std::uint64_t dataStart
+        = static_cast<std::uint64_t>(header) + zip::kLocalHeaderSize + u16(data, header + 26) + u16(data, header + 28);
     if (dataStart > archiveSize || entry.compressedSize > archiveSize - dataStart)
         return damaged(name);
     // A view of the archive's own bytes: nothing is copied before inflating.
-    const QByteArray stream = QByteArray::fromRawData(data.constData() + dataStart,
-                                                      static_cast<qsizetype>(entry.compressedSize));
+    const QByteArray stream
+        = QByteArray::fromRawData(data.constData() + dataStart, static_cast<qsizetype>(entry.compressedSize));
 
     QByteArray bytes;
     if (entry.method == zip::kMethodStored) {
@@ -206,14 +214,17 @@ Result<QByteArray> ZipReader::readEntry(const QString &name) const
         bytes = QByteArray(stream.constData(), stream.size());
     } else if (entry.method == zip::kMethodDeflated) {
         if (entry.uncompressedSize > static_cast<std::uint64_t>(kMaxInflatedSize))
-            return Error(QCoreApplication::translate("ZipReader", "The entry '%1' of the archive is larger than 64 MiB and cannot be read.").arg(name));
+            return Error(QCoreApplication::translate(
+                "ZipReader", "The entry '%1' of the archive is larger than 64 MiB and cannot be read.")
+                             .arg(name));
         // One byte beyond the recorded size shows a stream that expands to
         // more than it should, without decoding any further.
         bytes = inflate(stream, static_cast<int>(entry.uncompressedSize) + 1);
         if (static_cast<std::uint64_t>(bytes.size()) != entry.uncompressedSize)
             return damaged(name);
     } else {
-        return Error(QCoreApplication::translate("ZipReader", "The entry '%1' of the archive uses an unsupported compression method (%2).")
+        return Error(QCoreApplication::translate(
+            "ZipReader", "The entry '%1' of the archive uses an unsupported compression method (%2).")
                          .arg(name, QString::number(entry.method)));
     }
     if (crc32(bytes) != entry.crc32)

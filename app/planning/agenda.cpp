@@ -34,8 +34,8 @@ std::vector<AgendaItem> buildAgenda(const core::project::Project &project, const
         const auto *task = dynamic_cast<const core::task::Task *>(object.get());
         if (!task || task->done() || !task->dueDate().isValid())
             continue;
-        items.push_back(AgendaItem{id, task->targetId(), task->title(), task->dueDate(),
-            static_cast<int>(task->priority()), bucketFor(task->dueDate(), today)});
+        items.push_back(AgendaItem { id, task->targetId(), task->title(), task->dueDate(),
+            static_cast<int>(task->priority()), bucketFor(task->dueDate(), today) });
     }
     std::sort(items.begin(), items.end(), [](const AgendaItem &a, const AgendaItem &b) {
         if (a.bucket != b.bucket)

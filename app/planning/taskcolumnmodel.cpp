@@ -17,7 +17,8 @@ QString TaskColumnModel::mimeType()
     return QStringLiteral("application/x-inkwarden-task-id");
 }
 
-TaskColumnModel::TaskColumnModel(QObject *parent) : QAbstractListModel(parent) { }
+TaskColumnModel::TaskColumnModel(QObject *parent) : QAbstractListModel(parent)
+{ }
 
 TaskColumnModel::~TaskColumnModel() = default;
 
@@ -76,7 +77,7 @@ QVariant TaskColumnModel::data(const QModelIndex &index, int role) const
 
 QStringList TaskColumnModel::mimeTypes() const
 {
-    return {mimeType()};
+    return { mimeType() };
 }
 
 QMimeData *TaskColumnModel::mimeData(const QModelIndexList &indexes) const

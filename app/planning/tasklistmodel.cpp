@@ -32,7 +32,8 @@ bool comesBefore(const Task *a, const Task *b)
 
 } // namespace
 
-TaskListModel::TaskListModel(QObject *parent) : QAbstractListModel(parent) { }
+TaskListModel::TaskListModel(QObject *parent) : QAbstractListModel(parent)
+{ }
 
 TaskListModel::~TaskListModel() = default;
 
@@ -77,7 +78,7 @@ bool TaskListModel::setData(const QModelIndex &index, const QVariant &value, int
     // Only the ticked state completes; the partial state counts as open.
     const bool done = value.toInt() == static_cast<int>(Qt::Checked);
     m_workspace->undoStack().push(std::make_unique<core::task::SetTaskDoneCommand>(task, done));
-    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole, Qt::DisplayRole});
+    Q_EMIT dataChanged(index, index, { Qt::CheckStateRole, Qt::DisplayRole });
     return true;
 }
 

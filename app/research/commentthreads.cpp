@@ -20,8 +20,8 @@ bool commentComesFirst(const Comment *a, const Comment *b)
 
 } // namespace
 
-std::vector<const Comment *> allComments(const library::MountedLibraries &libraries,
-                                         const core::project::Project &project)
+std::vector<const Comment *> allComments(
+    const library::MountedLibraries &libraries, const core::project::Project &project)
 {
     std::vector<const Comment *> result;
     for (ContentId id : libraries.allObjects(project)) {
@@ -116,9 +116,8 @@ std::vector<ContentId> commentedObjects(const std::vector<const Comment *> &comm
 
 int openCommentCount(const std::vector<const Comment *> &comments, ContentId target)
 {
-    return static_cast<int>(std::count_if(comments.begin(), comments.end(), [&](const Comment *comment) {
-        return comment && comment->targetId() == target && !comment->isResolved();
-    }));
+    return static_cast<int>(std::count_if(comments.begin(), comments.end(),
+        [&](const Comment *comment) { return comment && comment->targetId() == target && !comment->isResolved(); }));
 }
 
 bool hasOpenComments(const CommentThread &thread)
@@ -126,7 +125,7 @@ bool hasOpenComments(const CommentThread &thread)
     if (thread.root && !thread.root->isResolved())
         return true;
     return std::any_of(thread.replies.begin(), thread.replies.end(),
-                       [](const Comment *reply) { return reply && !reply->isResolved(); });
+        [](const Comment *reply) { return reply && !reply->isResolved(); });
 }
 
 } // namespace iw::app::research

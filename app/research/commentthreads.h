@@ -40,8 +40,8 @@ using CommentsById = std::map<ContentId, const Comment *>;
 
 // The comments of the project and of its mounted libraries (the project's own
 // when an id exists in both), in id order.
-std::vector<const Comment *> allComments(const library::MountedLibraries &libraries,
-                                         const core::project::Project &project);
+std::vector<const Comment *> allComments(
+    const library::MountedLibraries &libraries, const core::project::Project &project);
 
 // The project's own comments, in id order.
 std::vector<const Comment *> projectComments(const core::project::Project &project);

@@ -7,12 +7,12 @@
 namespace iw::app::script {
 
 using namespace core::conlang;
-using json::stringListToJson;
 using json::arrayOf;
 using json::enumOr;
 using json::intOr;
 using json::objectList;
 using json::putText;
+using json::stringListToJson;
 using json::textList;
 
 namespace {

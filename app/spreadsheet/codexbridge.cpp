@@ -53,9 +53,8 @@ QString headerOf(const Field &field)
     return field.label().isEmpty() ? field.key() : field.label();
 }
 
-std::unique_ptr<Command> updateEntityCommand(const Project &project, Entity &entity, const Spreadsheet &sheet,
-    int row, const ColumnMapping &mapping, const library::MountedLibraries *libraries,
-    const EntityNameIndex &nameToId)
+std::unique_ptr<Command> updateEntityCommand(const Project &project, Entity &entity, const Spreadsheet &sheet, int row,
+    const ColumnMapping &mapping, const library::MountedLibraries *libraries, const EntityNameIndex &nameToId)
 {
     std::vector<std::unique_ptr<Command>> changes;
     for (const MappedColumn &column : mapping.columns) {

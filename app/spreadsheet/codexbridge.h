@@ -73,8 +73,8 @@ using EntityNameIndex = std::map<QString, QString>;
 // then by id. Reference cells show the referenced entity's name, looked up
 // in the project and then in the libraries. An unknown category gives
 // headers for no fields and no rows.
-CategorySheet sheetFromCategory(const core::project::Project &project, CategoryId category,
-    const library::MountedLibraries *libraries);
+CategorySheet sheetFromCategory(
+    const core::project::Project &project, CategoryId category, const library::MountedLibraries *libraries);
 
 // Maps the header cells of row 0 to the fields: a header equal to "Name"
 // (any case) makes the name column, the first one winning (column 0 when

@@ -45,7 +45,8 @@ QString formatCellValue(const QString &text, const CellFormat &format)
 
 } // namespace
 
-SpreadsheetModel::SpreadsheetModel(QObject *parent) : QAbstractTableModel(parent) { }
+SpreadsheetModel::SpreadsheetModel(QObject *parent) : QAbstractTableModel(parent)
+{ }
 
 SpreadsheetModel::~SpreadsheetModel() = default;
 
@@ -136,8 +137,8 @@ bool SpreadsheetModel::setData(const QModelIndex &index, const QVariant &value, 
     const QString newText = value.toString();
     if (newText == current->cellText(index.row(), index.column()))
         return false;
-    m_workspace->undoStack().push(std::make_unique<core::spreadsheet::SetSpreadsheetCellCommand>(
-        current, index.row(), index.column(), newText));
+    m_workspace->undoStack().push(
+        std::make_unique<core::spreadsheet::SetSpreadsheetCellCommand>(current, index.row(), index.column(), newText));
     const int rows = rowCount();
     const int columns = columnCount();
     if (rows > 0 && columns > 0)

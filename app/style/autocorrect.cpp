@@ -9,18 +9,18 @@ namespace {
 const QHash<QString, QString> &typoTable()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("teh"), QStringLiteral("the")},
-        {QStringLiteral("hte"), QStringLiteral("the")},
-        {QStringLiteral("adn"), QStringLiteral("and")},
-        {QStringLiteral("taht"), QStringLiteral("that")},
-        {QStringLiteral("wiht"), QStringLiteral("with")},
-        {QStringLiteral("thier"), QStringLiteral("their")},
-        {QStringLiteral("recieve"), QStringLiteral("receive")},
-        {QStringLiteral("seperate"), QStringLiteral("separate")},
-        {QStringLiteral("definately"), QStringLiteral("definitely")},
-        {QStringLiteral("occured"), QStringLiteral("occurred")},
-        {QStringLiteral("wich"), QStringLiteral("which")},
-        {QStringLiteral("alot"), QStringLiteral("a lot")},
+        { QStringLiteral("teh"), QStringLiteral("the") },
+        { QStringLiteral("hte"), QStringLiteral("the") },
+        { QStringLiteral("adn"), QStringLiteral("and") },
+        { QStringLiteral("taht"), QStringLiteral("that") },
+        { QStringLiteral("wiht"), QStringLiteral("with") },
+        { QStringLiteral("thier"), QStringLiteral("their") },
+        { QStringLiteral("recieve"), QStringLiteral("receive") },
+        { QStringLiteral("seperate"), QStringLiteral("separate") },
+        { QStringLiteral("definately"), QStringLiteral("definitely") },
+        { QStringLiteral("occured"), QStringLiteral("occurred") },
+        { QStringLiteral("wich"), QStringLiteral("which") },
+        { QStringLiteral("alot"), QStringLiteral("a lot") },
     };
     return table;
 }
@@ -30,7 +30,13 @@ bool opensQuote(QChar previous)
     if (previous.isNull() || previous.isSpace())
         return true;
     switch (previous.unicode()) {
-    case u'(': case u'[': case u'{': case u'-': case 0x2014: case 0x201C: case 0x2018:
+    case u'(':
+    case u'[':
+    case u'{':
+    case u'-':
+    case 0x2014:
+    case 0x201C:
+    case 0x2018:
         return true;
     default:
         return false;

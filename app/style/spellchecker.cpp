@@ -27,8 +27,14 @@ constexpr qsizetype kEditAlphabetSize = 27;
 const std::array<QString, 8> &apostropheSuffixes()
 {
     static const std::array<QString, 8> suffixes = {
-        QStringLiteral("n't"), QStringLiteral("'ll"), QStringLiteral("'ve"), QStringLiteral("'re"),
-        QStringLiteral("'s"),  QStringLiteral("'d"),  QStringLiteral("'m"),  QStringLiteral("'"),
+        QStringLiteral("n't"),
+        QStringLiteral("'ll"),
+        QStringLiteral("'ve"),
+        QStringLiteral("'re"),
+        QStringLiteral("'s"),
+        QStringLiteral("'d"),
+        QStringLiteral("'m"),
+        QStringLiteral("'"),
     };
     return suffixes;
 }
@@ -36,9 +42,18 @@ const std::array<QString, 8> &apostropheSuffixes()
 const QSet<QString> &acceptedContractions()
 {
     static const QSet<QString> contractions = {
-        QStringLiteral("won't"), QStringLiteral("can't"),  QStringLiteral("shan't"), QStringLiteral("ain't"),
-        QStringLiteral("y'all"), QStringLiteral("o'clock"), QStringLiteral("ma'am"), QStringLiteral("'tis"),
-        QStringLiteral("'twas"), QStringLiteral("'em"),    QStringLiteral("e'er"),  QStringLiteral("ne'er"),
+        QStringLiteral("won't"),
+        QStringLiteral("can't"),
+        QStringLiteral("shan't"),
+        QStringLiteral("ain't"),
+        QStringLiteral("y'all"),
+        QStringLiteral("o'clock"),
+        QStringLiteral("ma'am"),
+        QStringLiteral("'tis"),
+        QStringLiteral("'twas"),
+        QStringLiteral("'em"),
+        QStringLiteral("e'er"),
+        QStringLiteral("ne'er"),
         QStringLiteral("ol'"),
     };
     return contractions;
@@ -84,7 +99,7 @@ template <typename Visit> void forEachSingleEdit(QStringView w, QString &buffer,
 
 int letterDifference(QStringView a, QStringView b)
 {
-    std::array<int, 128> counts{};
+    std::array<int, 128> counts {};
     for (const QChar c : a) {
         const char16_t u = c.toLower().unicode();
         if (u < 128)
@@ -253,12 +268,13 @@ QStringList WordSetSpellChecker::singleEdits(QStringView word)
     QStringList edits;
     edits.reserve(56 * word.size() + 27);
     QString buffer;
-    forEachSingleEdit(word, buffer, [&edits](const QString &edit) { edits.append(QString(edit.constData(), edit.size())); });
+    forEachSingleEdit(
+        word, buffer, [&edits](const QString &edit) { edits.append(QString(edit.constData(), edit.size())); });
     return edits;
 }
 
-QStringList WordSetSpellChecker::correctionCandidates(QStringView word,
-                                                      const std::function<bool(const QString &)> &known) const
+QStringList WordSetSpellChecker::correctionCandidates(
+    QStringView word, const std::function<bool(const QString &)> &known) const
 {
     QStringList result;
     if (word.isEmpty())
@@ -300,8 +316,9 @@ QStringList WordSetSpellChecker::rankCorrections(QStringView word, const QString
         const qsizetype shorter = std::min(lowerCandidate.size(), lower.size());
         while (prefix < shorter && lowerCandidate[prefix].toLower() == lower[prefix].toLower())
             ++prefix;
-        scored.push_back({candidate, boundedEditDistance(lower, lowerCandidate, 2), letterDifference(lower, lowerCandidate),
-                          prefix, std::abs(candidate.size() - word.size()), lowerCandidate});
+        scored.push_back(
+            { candidate, boundedEditDistance(lower, lowerCandidate, 2), letterDifference(lower, lowerCandidate), prefix,
+                std::abs(candidate.size() - word.size()), lowerCandidate });
     }
     std::sort(scored.begin(), scored.end(), [](const ScoredSuggestion &a, const ScoredSuggestion &b) {
         if (a.distance != b.distance)
@@ -342,7 +359,7 @@ int WordSetSpellChecker::boundedEditDistance(QStringView a, QStringView b, int m
         int rowMinimum = current[0];
         for (qsizetype j = 1; j <= n; ++j) {
             const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            int value = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            int value = std::min({ previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost });
             if (i >= 2 && j >= 2 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
                 value = std::min(value, beforePrevious[j - 2] + 1);
             current[j] = value;

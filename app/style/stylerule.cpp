@@ -12,9 +12,13 @@ namespace {
 using iw::core::foundation::EnumName;
 
 constexpr EnumName<int> kKindNames[] = {
-    {LongSentence, u"readability"}, {PassiveVoice, u"passive"}, {CrutchWord, u"crutch-word"},
-    {RepeatedWord, u"repetition"},  {Wordiness, u"wordiness"},  {Adverb, u"adverb"},
-    {Cliche, u"cliche"},
+    { LongSentence, u"readability" },
+    { PassiveVoice, u"passive" },
+    { CrutchWord, u"crutch-word" },
+    { RepeatedWord, u"repetition" },
+    { Wordiness, u"wordiness" },
+    { Adverb, u"adverb" },
+    { Cliche, u"cliche" },
 };
 
 bool isLineBreak(QChar c)
@@ -37,8 +41,18 @@ bool isSentenceEnd(QChar c)
 bool isClosingPunctuation(QChar c)
 {
     switch (c.unicode()) {
-    case u'!': case u')': case u',': case u'.': case u':': case u';': case u'?': case u']': case u'}':
-    case 0x2019: case 0x201D: case 0x2026:
+    case u'!':
+    case u')':
+    case u',':
+    case u'.':
+    case u':':
+    case u';':
+    case u'?':
+    case u']':
+    case u'}':
+    case 0x2019:
+    case 0x201D:
+    case 0x2026:
         return true;
     default:
         return false;
@@ -48,7 +62,13 @@ bool isClosingPunctuation(QChar c)
 bool isOpeningMark(QChar c)
 {
     switch (c.unicode()) {
-    case u'[': case u'"': case u'\'': case u'(': case u'{': case 0x2018: case 0x201C:
+    case u'[':
+    case u'"':
+    case u'\'':
+    case u'(':
+    case u'{':
+    case 0x2018:
+    case 0x201C:
         return true;
     default:
         return false;
@@ -106,7 +126,7 @@ StyleFix makeDeleteFix(QStringView text, qsizetype start, qsizetype length)
     qsizetype end = start + length;
     const QString flagged = text.mid(start, length).toString();
     if (length == 0)
-        return {StyleFixKind::Delete, flagged, start, 0, QString()};
+        return { StyleFixKind::Delete, flagged, start, 0, QString() };
 
     const bool sentenceStart = standsAtSentenceStart(text, start);
     qsizetype newStart = start;
@@ -136,7 +156,7 @@ StyleFix makeDeleteFix(QStringView text, qsizetype start, qsizetype length)
         replacement += text[end].toUpper();
         ++end;
     }
-    return {StyleFixKind::Delete, flagged, newStart, end - newStart, replacement};
+    return { StyleFixKind::Delete, flagged, newStart, end - newStart, replacement };
 }
 
 StyleFix makeReplaceFix(QStringView text, qsizetype start, qsizetype length, QString replacement)
@@ -145,7 +165,7 @@ StyleFix makeReplaceFix(QStringView text, qsizetype start, qsizetype length, QSt
     const QString flagged = text.mid(start, length).toString();
     if (!flagged.isEmpty() && !replacement.isEmpty() && flagged.front().isUpper())
         replacement[0] = replacement[0].toUpper();
-    return {StyleFixKind::Replace, flagged, start, length, std::move(replacement)};
+    return { StyleFixKind::Replace, flagged, start, length, std::move(replacement) };
 }
 
 QString styleKindName(int kind)

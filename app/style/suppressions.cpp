@@ -13,8 +13,8 @@ std::vector<StyleIssue> issuesAt(const std::vector<StyleIssue> &issues, qsizetyp
         if (issue.start <= position && position < issue.start + issue.length)
             result.push_back(issue);
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const StyleIssue &a, const StyleIssue &b) { return a.length < b.length; });
+    std::stable_sort(
+        result.begin(), result.end(), [](const StyleIssue &a, const StyleIssue &b) { return a.length < b.length; });
     return result;
 }
 
@@ -45,7 +45,7 @@ bool StyleSuppressions::isSuppressed(const StyleIssue &issue, QStringView text) 
     const qsizetype end = std::clamp<qsizetype>(issue.start + std::max<qsizetype>(issue.length, 0), start, text.size());
     const QStringView flagged = text.mid(start, end - start);
     const QString word = flagged.trimmed().toString().toLower();
-    return !word.isEmpty() && words.count({issue.kind, word}) != 0;
+    return !word.isEmpty() && words.count({ issue.kind, word }) != 0;
 }
 
 StyleSuppressions parseStyleSuppressions(QStringView text)

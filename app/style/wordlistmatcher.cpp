@@ -105,7 +105,7 @@ WordListMatcher::WordListMatcher(const QStringList &words)
                 continue;
             }
             const auto next = static_cast<std::uint32_t>(children.size());
-            list.push_back({unit, next});
+            list.push_back({ unit, next });
             children.emplace_back();
             terminal.push_back(false);
             node = next;
@@ -173,7 +173,7 @@ std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
             ++pos;
             continue;
         }
-        matches.push_back({pos, bestEnd - pos, text.mid(pos, bestEnd - pos).toString()});
+        matches.push_back({ pos, bestEnd - pos, text.mid(pos, bestEnd - pos).toString() });
         pos = bestEnd;
     }
     return matches;

@@ -11,9 +11,9 @@ namespace iw::app::style {
 
 struct WordListMatch
 {
-    qsizetype start = 0;  // UTF-16 code units into the scanned text
+    qsizetype start = 0; // UTF-16 code units into the scanned text
     qsizetype length = 0;
-    QString text;         // as written in the scanned text, with its own case
+    QString text; // as written in the scanned text, with its own case
 };
 
 // Finds the entries of a word or phrase list in prose, as whole words and
@@ -57,7 +57,7 @@ private:
     std::int32_t child(std::uint32_t node, char16_t unit) const;
 
     std::vector<Node> m_nodes;
-    std::vector<Edge> m_edges;          // each node's edges, sorted by unit
+    std::vector<Edge> m_edges; // each node's edges, sorted by unit
     std::vector<std::int32_t> m_rootAscii; // the root's children for units below 128, -1 for none
 };
 

@@ -120,15 +120,14 @@ double continuityGap(qint64 later, qint64 earlier)
 // first < second) that overlap, and that lie closer than maxTravel apart
 // without overlapping. Sorting by start lets each event look only at the
 // events starting inside its own span or its travel window.
-void continuitySweep(const std::vector<ContinuityEvent> &events, const std::vector<std::size_t> &list,
-    double maxTravel, std::vector<ContinuityPair> &overlaps, std::vector<ContinuityPair> &near)
+void continuitySweep(const std::vector<ContinuityEvent> &events, const std::vector<std::size_t> &list, double maxTravel,
+    std::vector<ContinuityPair> &overlaps, std::vector<ContinuityPair> &near)
 {
     std::vector<std::size_t> order(list.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return events[list[a]].span.start < events[list[b]].span.start;
-    });
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return events[list[a]].span.start < events[list[b]].span.start; });
     for (std::size_t k = 0; k < order.size(); ++k) {
         const ContinuityEvent &first = events[list[order[k]]];
         const ContentId firstLocation = first.event->locationId();
@@ -293,11 +292,11 @@ std::vector<TimelineConflict> findTimelineConflicts(
         byId[event.event->id()] = event.event;
     }
     for (const BrokenConstraint &broken : findBrokenConstraints(records)) {
-        conflicts.push_back({ QCoreApplication::translate("ContinuityChecker", "\"%1\" %2 \"%3\", but does not.")
-                                  .arg(continuityEventLabel(*byId.at(broken.eventId)),
-                                      continuityConstraintPhrase(broken.kind),
-                                      continuityEventLabel(*byId.at(broken.otherId))),
-            { broken.eventId, broken.otherId } });
+        conflicts.push_back(
+            { QCoreApplication::translate("ContinuityChecker", "\"%1\" %2 \"%3\", but does not.")
+                    .arg(continuityEventLabel(*byId.at(broken.eventId)), continuityConstraintPhrase(broken.kind),
+                        continuityEventLabel(*byId.at(broken.otherId))),
+                { broken.eventId, broken.otherId } });
     }
     return conflicts;
 }

@@ -85,19 +85,18 @@ std::vector<TimelineConflict> checkContinuityRules(
         if (continuityRuleHolds(field, rule))
             continue;
         const QString actual = field ? *field : QCoreApplication::translate("ContinuityRules", "(unset)");
-        QString expectation = QCoreApplication::translate("ContinuityRules", "%1's %2 %3")
-                                  .arg(entity->name(), rule.fieldKey,
-                                      core::timeline::continuityComparisonPhrase(rule.comparison));
+        QString expectation
+            = QCoreApplication::translate("ContinuityRules", "%1's %2 %3")
+                  .arg(entity->name(), rule.fieldKey, core::timeline::continuityComparisonPhrase(rule.comparison));
         if (core::timeline::continuityComparisonNeedsValue(rule.comparison)) {
             const QString value = rule.comparison == ContinuityComparison::oneOf
                 ? continuityRuleAlternatives(rule.value).join(QStringLiteral(", "))
                 : rule.value;
             expectation += QStringLiteral(" \"") + value + QLatin1Char('"');
         }
-        conflicts.push_back(
-            { QCoreApplication::translate("ContinuityRules", "Rule \"%1\": %2, but is \"%3\".")
-                    .arg(continuityRuleDisplayName(rule), expectation, actual),
-                { rule.entityId } });
+        conflicts.push_back({ QCoreApplication::translate("ContinuityRules", "Rule \"%1\": %2, but is \"%3\".")
+                                  .arg(continuityRuleDisplayName(rule), expectation, actual),
+            { rule.entityId } });
     }
     return conflicts;
 }

@@ -48,8 +48,7 @@ qint64 constraintShifted(qint64 start, qint64 delta)
 
 // Walks down from position p (cycle-safe), calling visit for each position
 // reached after the start.
-template <typename Visit>
-void nestingWalkDown(const std::vector<std::vector<int>> &children, int p, Visit visit)
+template <typename Visit> void nestingWalkDown(const std::vector<std::vector<int>> &children, int p, Visit visit)
 {
     std::vector<int> stack { p };
     std::set<int> visited { p };
@@ -170,8 +169,8 @@ std::map<ContentId, qint64> propagateEventMove(
     return result;
 }
 
-void buildChildIndex(
-    const std::vector<EventNode> &nodes, std::map<ContentId, int> &positionById, std::vector<std::vector<int>> &children)
+void buildChildIndex(const std::vector<EventNode> &nodes, std::map<ContentId, int> &positionById,
+    std::vector<std::vector<int>> &children)
 {
     positionById.clear();
     for (std::size_t p = 0; p < nodes.size(); ++p)

@@ -117,8 +117,8 @@ struct EventLocationSpan
 
 // positionById maps each id to its (last) position; children holds one list
 // per node of the positions nested directly below it, in node order.
-void buildChildIndex(
-    const std::vector<EventNode> &nodes, std::map<ContentId, int> &positionById, std::vector<std::vector<int>> &children);
+void buildChildIndex(const std::vector<EventNode> &nodes, std::map<ContentId, int> &positionById,
+    std::vector<std::vector<int>> &children);
 // The parent's position, or -1 for a null parent or one that names no node.
 int parentPosition(const std::vector<EventNode> &nodes, const std::map<ContentId, int> &positionById, int position);
 // Earliest start and latest end of the node and everything nested below it.

@@ -36,8 +36,10 @@ ManuscriptTimeline buildManuscriptTimeline(const core::project::Project &project
             event.participants.assign(found->second.begin(), found->second.end());
         plan.events.push_back(std::move(event));
     }
-    std::stable_sort(plan.events.begin(), plan.events.end(),
-        [](const ManuscriptTimelineEvent &a, const ManuscriptTimelineEvent &b) { return a.startMinute < b.startMinute; });
+    std::stable_sort(
+        plan.events.begin(), plan.events.end(), [](const ManuscriptTimelineEvent &a, const ManuscriptTimelineEvent &b) {
+            return a.startMinute < b.startMinute;
+        });
     return plan;
 }
 

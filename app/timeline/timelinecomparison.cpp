@@ -27,8 +27,8 @@ std::vector<TimelineDiffEntry> diffTimelines(
     for (const TimelineCompareEvent &a : first) {
         const auto queue = queues.find(timelineCompareKey(a.title));
         if (queue == queues.end() || queue->second.empty()) {
-            onlyFirst.push_back({ a.id, ContentId(), a.title, TimelineDiffKind::onlyInFirst, a.startMinute,
-                a.endMinute, 0, 0 });
+            onlyFirst.push_back(
+                { a.id, ContentId(), a.title, TimelineDiffKind::onlyInFirst, a.startMinute, a.endMinute, 0, 0 });
             continue;
         }
         const std::size_t j = queue->second.front();

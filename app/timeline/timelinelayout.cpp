@@ -212,8 +212,7 @@ std::vector<int> defaultLaneSides(const std::vector<int> &sides)
     return result;
 }
 
-std::vector<int> packRows(const std::vector<LaneItem> &sortedItems, const TimelineLayoutMetrics &metrics,
-    int &rowCount)
+std::vector<int> packRows(const std::vector<LaneItem> &sortedItems, const TimelineLayoutMetrics &metrics, int &rowCount)
 {
     std::vector<int> rows;
     rows.reserve(sortedItems.size());
@@ -296,8 +295,7 @@ TimelineLayout layoutTimeline(const std::vector<LaneSpec> &lanes, const Timeline
     return result;
 }
 
-void placeSpanBars(TimelineLayout &layout, std::vector<SpanBarRequest> requests,
-    const TimelineLayoutMetrics &metrics)
+void placeSpanBars(TimelineLayout &layout, std::vector<SpanBarRequest> requests, const TimelineLayoutMetrics &metrics)
 {
     std::stable_sort(requests.begin(), requests.end(), [](const SpanBarRequest &a, const SpanBarRequest &b) {
         if (a.x1 != b.x1)

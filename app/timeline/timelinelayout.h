@@ -110,8 +110,8 @@ std::vector<int> defaultLaneSides(const std::vector<int> &sides);
 // rowSpan rows whose last boxes end at least `spacing` pixels before its x1.
 // Returns the row of each item and sets rowCount to the number of rows used.
 // Runs in O(n log n) for single-row boxes, however many rows the lane grows.
-std::vector<int> packRows(const std::vector<LaneItem> &sortedItems, const TimelineLayoutMetrics &metrics,
-    int &rowCount);
+std::vector<int> packRows(
+    const std::vector<LaneItem> &sortedItems, const TimelineLayoutMetrics &metrics, int &rowCount);
 
 LaneLayout layoutLane(const LaneSpec &lane, const TimelineLayoutMetrics &metrics);
 
@@ -119,8 +119,7 @@ TimelineLayout layoutTimeline(const std::vector<LaneSpec> &lanes, const Timeline
 
 // Stacks the bars in tracks next to the axis (first fit, sorted by x1 then x2)
 // and stores each in its box's `bar`. Requests naming no box are ignored.
-void placeSpanBars(TimelineLayout &layout, std::vector<SpanBarRequest> requests,
-    const TimelineLayoutMetrics &metrics);
+void placeSpanBars(TimelineLayout &layout, std::vector<SpanBarRequest> requests, const TimelineLayoutMetrics &metrics);
 
 // Rows for time spans: taken by start (stable), each into the first row whose
 // last end is at or before its start, else a new row. Returns the row of each

@@ -245,8 +245,8 @@ qint64 mapThrough(const std::vector<CompressionSegment> &segments, qint64 t, qin
         // Past the end both scales run at the same rate again.
         return advance(last.*toEnd, distance(last.*fromEnd, t));
     }
-    const auto it = std::partition_point(segments.begin(), segments.end(),
-        [&](const CompressionSegment &segment) { return segment.*fromEnd < t; });
+    const auto it = std::partition_point(
+        segments.begin(), segments.end(), [&](const CompressionSegment &segment) { return segment.*fromEnd < t; });
     const CompressionSegment &segment = *it;
     const std::uint64_t fromLength = distance(segment.*fromStart, segment.*fromEnd);
     const std::uint64_t toLength = distance(segment.*toStart, segment.*toEnd);

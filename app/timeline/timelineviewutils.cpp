@@ -21,7 +21,8 @@ ColorSlots buildColorSlots(const QStringList &keys, int columns, int rows)
         if (key.isEmpty() || slots.index.contains(key))
             continue;
         const std::size_t i = slots.cells.size();
-        const ColorCell cell { int(i % std::size_t(columnCount)), int((i / std::size_t(columnCount)) % std::size_t(rowCount)) };
+        const ColorCell cell { int(i % std::size_t(columnCount)),
+            int((i / std::size_t(columnCount)) % std::size_t(rowCount)) };
         slots.cells.push_back({ key, cell.column, cell.row });
         slots.index.insert(key, cell);
     }
@@ -142,8 +143,8 @@ bool anyIdMatches(const std::vector<ContentId> &ids, const std::function<bool(co
     return std::any_of(ids.begin(), ids.end(), predicate);
 }
 
-QSize computeExportImageSize(qint64 spanMinutes, double pixelsPerDay, int gutterWidth, int headerHeight,
-    int laneCount, int laneHeight, int extraHeight, int footerHeight, int minimumAxisWidth, int maximumDimension)
+QSize computeExportImageSize(qint64 spanMinutes, double pixelsPerDay, int gutterWidth, int headerHeight, int laneCount,
+    int laneHeight, int extraHeight, int footerHeight, int minimumAxisWidth, int maximumDimension)
 {
     const qint64 gutter = std::max(gutterWidth, 0);
     const qint64 minAxis = std::max(minimumAxisWidth, 1);

@@ -110,8 +110,8 @@ bool anyIdMatches(const std::vector<ContentId> &ids, const std::function<bool(co
 // pixelsPerDay, kept between the minimum axis width and the maximum dimension
 // less the gutter, plus the gutter; the rows stacked, at most the maximum
 // dimension tall.
-QSize computeExportImageSize(qint64 spanMinutes, double pixelsPerDay, int gutterWidth, int headerHeight,
-    int laneCount, int laneHeight, int extraHeight, int footerHeight, int minimumAxisWidth, int maximumDimension);
+QSize computeExportImageSize(qint64 spanMinutes, double pixelsPerDay, int gutterWidth, int headerHeight, int laneCount,
+    int laneHeight, int extraHeight, int footerHeight, int minimumAxisWidth, int maximumDimension);
 
 struct SpanPart
 {

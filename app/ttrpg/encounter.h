@@ -10,7 +10,7 @@ namespace iw::app::ttrpg {
 struct EncounterMonster
 {
     QString name; // shown by callers, not used in the rating
-    int xp = 0;   // experience of one monster
+    int xp = 0; // experience of one monster
     int count = 0;
 };
 

@@ -8,9 +8,8 @@ namespace {
 
 SyllableSet fromTexts(const char *starts, const char *middles, const char *ends)
 {
-    const auto split = [](const char *text) {
-        return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    };
+    const auto split
+        = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); };
     return { split(starts), split(middles), split(ends) };
 }
 
@@ -20,16 +19,16 @@ SyllableSet syllableSet(NameStyle style)
 {
     switch (style) {
     case NameStyle::harsh:
-        return fromTexts("gr dr kr th br gh kh zg dur thak mor grum var", "a o u ak ur og",
-            "k g r th dar mok zul gash nak");
+        return fromTexts(
+            "gr dr kr th br gh kh zg dur thak mor grum var", "a o u ak ur og", "k g r th dar mok zul gash nak");
     case NameStyle::elvish:
-        return fromTexts("el il ae cel gal lor sil aer ely fin nae", "a e i ia ae io ya",
-            "n l r th el wen riel dil ith");
+        return fromTexts(
+            "el il ae cel gal lor sil aer ely fin nae", "a e i ia ae io ya", "n l r th el wen riel dil ith");
     case NameStyle::fantasy:
         break;
     }
-    return fromTexts("ael b d k th dr mor val el ser cor bel kae ther", "a e i o ae ia io",
-        "n r th l dor ven rin mir los a");
+    return fromTexts(
+        "ael b d k th dr mor val el ser cor bel kae ther", "a e i o ae ia io", "n r th l dor ven rin mir los a");
 }
 
 QString generateName(NameStyle style, quint64 seed)

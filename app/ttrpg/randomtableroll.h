@@ -60,7 +60,6 @@ QString expandRollMarkers(
 // default RollMarkerBudget. The same table, seed and lookup always give the
 // same result. A pure function of its arguments and the tables the lookup
 // returns.
-RandomTableRoll rollRandomTable(
-    const core::ttrpg::RandomTable &table, quint64 seed, const RandomTableLookup &lookup);
+RandomTableRoll rollRandomTable(const core::ttrpg::RandomTable &table, quint64 seed, const RandomTableLookup &lookup);
 
 } // namespace iw::app::ttrpg

@@ -14,8 +14,7 @@ namespace iw::app::ttrpg {
 // platform. maxOffset 2^64 - 1 is the full range: one draw, returned as it is.
 // `next` is called for each draw; it is a parameter so that every caller of the
 // code base maps words to ranges in exactly this way.
-template<typename NextWord>
-quint64 multiplyAndReject(quint64 maxOffset, NextWord &&next)
+template <typename NextWord> quint64 multiplyAndReject(quint64 maxOffset, NextWord &&next)
 {
     if (maxOffset == ~quint64(0))
         return next();

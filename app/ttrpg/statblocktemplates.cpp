@@ -12,8 +12,8 @@ using core::ttrpg::StatBlockStat;
 StatBlockTemplate makeTemplate(const char *id, const char *system, const char *description,
     std::initializer_list<const char *> statLabels, std::initializer_list<const char *> actionNames)
 {
-    StatBlockTemplate result { QString::fromLatin1(id), QString::fromLatin1(system),
-        QString::fromLatin1(description), {}, {} };
+    StatBlockTemplate result { QString::fromLatin1(id), QString::fromLatin1(system), QString::fromLatin1(description),
+        {}, {} };
     for (const char *label : statLabels)
         result.stats.push_back({ QString::fromLatin1(label), {} });
     for (const char *name : actionNames)

@@ -4,8 +4,7 @@
 
 namespace iw::app::workspace {
 
-AutosaveController::AutosaveController(Workspace *workspace, QObject *parent)
-    : QObject(parent), m_workspace(workspace)
+AutosaveController::AutosaveController(Workspace *workspace, QObject *parent) : QObject(parent), m_workspace(workspace)
 {
     m_timer.setInterval(30000);
     connect(&m_timer, &QTimer::timeout, this, &AutosaveController::saveNow);

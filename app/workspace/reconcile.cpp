@@ -1,7 +1,7 @@
 #include "app/workspace/reconcile.h"
 
-#include "app/persistence/projectfolder.h"
 #include "app/filestore/savefile.h"
+#include "app/persistence/projectfolder.h"
 #include "app/persistence/threewaymerge.h"
 
 #include <QtCore/QCoreApplication>
@@ -83,7 +83,8 @@ FileMergeResult mergeFile(const QString &path, const QString &base, const QStrin
     return result;
 }
 
-std::vector<FileMergeResult> planMerge(const filestore::TextSnapshot &base, const filestore::TextSnapshot &local, const filestore::TextSnapshot &remote)
+std::vector<FileMergeResult> planMerge(
+    const filestore::TextSnapshot &base, const filestore::TextSnapshot &local, const filestore::TextSnapshot &remote)
 {
     std::set<QString> paths;
     for (const filestore::TextSnapshot *side : { &base, &local, &remote }) {
@@ -211,7 +212,8 @@ core::foundation::Result<void> writeMergedFiles(const QString &folder, const QMa
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         if (!filestore::isSafeRelativePath(it.key())) {
             if (!firstFailure)
-                firstFailure = Error(QCoreApplication::translate("Reconcile", "Refused to write a merged file outside the project folder: %1")
+                firstFailure = Error(QCoreApplication::translate(
+                    "Reconcile", "Refused to write a merged file outside the project folder: %1")
                                          .arg(QDir::toNativeSeparators(it.key())));
             continue;
         }

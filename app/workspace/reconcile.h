@@ -57,7 +57,8 @@ struct MergePlanApplication
 filestore::TextSnapshot keepProjectDataPaths(const filestore::TextSnapshot &snapshot);
 
 // One result per file present on at least one side, in path order.
-std::vector<FileMergeResult> planMerge(const filestore::TextSnapshot &base, const filestore::TextSnapshot &local, const filestore::TextSnapshot &remote);
+std::vector<FileMergeResult> planMerge(
+    const filestore::TextSnapshot &base, const filestore::TextSnapshot &local, const filestore::TextSnapshot &remote);
 FileMergeResult mergeFile(const QString &path, const QString &base, const QString &local, const QString &remote);
 
 bool isConflict(const FileMergeResult &result);

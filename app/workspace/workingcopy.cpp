@@ -1,8 +1,8 @@
 #include "app/workspace/workingcopy.h"
 
+#include "app/filestore/savefile.h"
 #include "app/persistence/backup.h"
 #include "app/persistence/bundle.h"
-#include "app/filestore/savefile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -105,7 +105,8 @@ Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingC
 {
     const QString path = markerPathFor(workingFolder);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return Error(QCoreApplication::translate("WorkingCopy", "Could not create the folder for: %1").arg(QDir::toNativeSeparators(path)));
+        return Error(QCoreApplication::translate("WorkingCopy", "Could not create the folder for: %1")
+                         .arg(QDir::toNativeSeparators(path)));
     QJsonObject object;
     object.insert(QStringLiteral("bundlePath"), marker.bundlePath);
     object.insert(QStringLiteral("bundleSha256"), marker.bundleSha256);
@@ -126,13 +127,15 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return Error(QCoreApplication::translate("WorkingCopy", "Could not open the project file: %1").arg(QDir::toNativeSeparators(filePath)));
+        return Error(QCoreApplication::translate("WorkingCopy", "Could not open the project file: %1")
+                         .arg(QDir::toNativeSeparators(filePath)));
     const QByteArray bytes = file.readAll();
     file.close();
 
     const auto texts = persistence::readBundleEntries(bytes);
     if (!texts || !texts->contains(QStringLiteral("project.json")))
-        return Error(QCoreApplication::translate("WorkingCopy", "Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(filePath)));
+        return Error(QCoreApplication::translate("WorkingCopy", "Not a valid Inkwarden project file: %1")
+                         .arg(QDir::toNativeSeparators(filePath)));
 
     const QString folder = workingFolderFor(paths.workingCopiesRoot, filePath);
 
@@ -183,7 +186,8 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
         break;
     case WorkingCopyRecovery::restoredUnsavedChanges:
         if (Result<void> restored = saveFileAtomically(filePath, packed); !restored)
-            return Error(QCoreApplication::translate("WorkingCopy", "Could not restore unsaved changes into the project file: %1 (%2)")
+            return Error(QCoreApplication::translate(
+                "WorkingCopy", "Could not restore unsaved changes into the project file: %1 (%2)")
                              .arg(QDir::toNativeSeparators(filePath), restored.message()));
         syncedDigest = persistence::sha256Hex(packed);
         break;
@@ -193,12 +197,14 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
         // The folder may hold the only copy of the writer's latest work: it is
         // removed only once all of it is safe in a backup.
         if (!backup.error.isEmpty())
-            return Error(QCoreApplication::translate("WorkingCopy", "Could not back up the stale working copy, so it was kept and the project was "
-                                        "not opened: %1 (%2)")
+            return Error(QCoreApplication::translate("WorkingCopy",
+                "Could not back up the stale working copy, so it was kept and the project was "
+                "not opened: %1 (%2)")
                              .arg(QDir::toNativeSeparators(folder), backup.error));
         copy.backupPath = backup.path;
         if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
-            return Error(QCoreApplication::translate("WorkingCopy", "Could not clear the stale working copy: %1").arg(QDir::toNativeSeparators(folder)));
+            return Error(QCoreApplication::translate("WorkingCopy", "Could not clear the stale working copy: %1")
+                             .arg(QDir::toNativeSeparators(folder)));
         if (Result<void> extracted = persistence::extractProjectBundle(filePath, folder); !extracted.ok())
             return extracted.error();
         break;
@@ -217,7 +223,8 @@ Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePa
         return written;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return Error(QCoreApplication::translate("WorkingCopy", "Could not read back the project file just written: %1").arg(QDir::toNativeSeparators(filePath)));
+        return Error(QCoreApplication::translate("WorkingCopy", "Could not read back the project file just written: %1")
+                         .arg(QDir::toNativeSeparators(filePath)));
     return writeWorkingCopyMarker(
         workingFolder, { QFileInfo(filePath).absoluteFilePath(), persistence::sha256Hex(file.readAll()) });
 }

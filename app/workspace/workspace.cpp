@@ -1,8 +1,8 @@
 #include "app/workspace/workspace.h"
 
+#include "app/filestore/savefile.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
-#include "app/filestore/savefile.h"
 #include "core/project/project.h"
 
 #include <QtCore/QCoreApplication>
@@ -49,9 +49,11 @@ Result<void> carryAssets(const QString &fromFolder, const QString &toFolder)
         if (QFileInfo::exists(target))
             continue;
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QCoreApplication::translate("Workspace", "Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
+            return Error(QCoreApplication::translate("Workspace", "Could not create the folder for: %1")
+                             .arg(QDir::toNativeSeparators(target)));
         if (!QFile::copy(source, target))
-            return Error(QCoreApplication::translate("Workspace", "Could not copy a media file to the new location: %1").arg(QDir::toNativeSeparators(target)));
+            return Error(QCoreApplication::translate("Workspace", "Could not copy a media file to the new location: %1")
+                             .arg(QDir::toNativeSeparators(target)));
     }
     return {};
 }
@@ -66,7 +68,8 @@ struct FolderEdits
     bool isEmpty() const { return written.isEmpty() && removed.isEmpty(); }
 };
 
-Result<FolderEdits> folderEdits(const QString &folder, const filestore::TextSnapshot &texts, const filestore::HashSnapshot &hashes)
+Result<FolderEdits> folderEdits(
+    const QString &folder, const filestore::TextSnapshot &texts, const filestore::HashSnapshot &hashes)
 {
     FolderEdits edits;
     QStringList changed;
@@ -87,7 +90,8 @@ Result<FolderEdits> folderEdits(const QString &folder, const filestore::TextSnap
     for (const QString &relative : std::as_const(changed)) {
         QFile file(root.filePath(relative));
         if (!file.open(QIODevice::ReadOnly))
-            return Error(QCoreApplication::translate("Workspace", "Could not read a project file: %1").arg(QDir::toNativeSeparators(file.fileName())));
+            return Error(QCoreApplication::translate("Workspace", "Could not read a project file: %1")
+                             .arg(QDir::toNativeSeparators(file.fileName())));
         edits.written.insert(relative, file.readAll());
     }
     return edits;
@@ -100,8 +104,9 @@ Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &worki
 {
     QTemporaryDir scratch(QFileInfo(workingFolder).absolutePath() + QStringLiteral("/.merge-XXXXXX"));
     if (!scratch.isValid())
-        return Error(QCoreApplication::translate("Workspace", "Could not prepare a folder to merge the project file in: %1")
-                         .arg(QDir::toNativeSeparators(QFileInfo(workingFolder).absolutePath())));
+        return Error(
+            QCoreApplication::translate("Workspace", "Could not prepare a folder to merge the project file in: %1")
+                .arg(QDir::toNativeSeparators(QFileInfo(workingFolder).absolutePath())));
     const QString unpacked = scratch.filePath(QStringLiteral("project"));
     if (Result<void> extracted = persistence::extractProjectBundle(bundleFile, unpacked); !extracted.ok())
         return extracted;
@@ -109,12 +114,15 @@ Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &worki
     for (auto it = edits.written.cbegin(); it != edits.written.cend(); ++it) {
         const QString target = root.filePath(it.key());
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QCoreApplication::translate("Workspace", "Could not create the folder for: %1").arg(QDir::toNativeSeparators(target)));
+            return Error(QCoreApplication::translate("Workspace", "Could not create the folder for: %1")
+                             .arg(QDir::toNativeSeparators(target)));
         if (Result<void> written = filestore::writeFileAtomically(target, it.value()); !written.ok())
             return written;
     }
     if (!filestore::removeProjectFiles(unpacked, edits.removed))
-        return Error(QCoreApplication::translate("Workspace", "Could not remove a file while merging the project file: %1").arg(QDir::toNativeSeparators(unpacked)));
+        return Error(
+            QCoreApplication::translate("Workspace", "Could not remove a file while merging the project file: %1")
+                .arg(QDir::toNativeSeparators(unpacked)));
     return persistence::writeProjectBundle(unpacked, bundleFile);
 }
 
@@ -187,7 +195,8 @@ QString Workspace::projectPath() const
 Result<void> Workspace::save()
 {
     if (!hasSaveLocation())
-        return Error(QCoreApplication::translate("Workspace", "This project has no save location yet. Choose Save As to pick where to keep it."));
+        return Error(QCoreApplication::translate(
+            "Workspace", "This project has no save location yet. Choose Save As to pick where to keep it."));
     if (hasExternalChanges())
         return Error(ErrorCode::conflict,
             QCoreApplication::translate("Workspace",
@@ -206,7 +215,8 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     const QString file = QFileInfo(filePath).absoluteFilePath();
     const QString target = workingFolderFor(paths.workingCopiesRoot, file);
     if (target != m_folderPath && QFileInfo::exists(target) && !QDir(target).removeRecursively())
-        return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1").arg(QDir::toNativeSeparators(target)));
+        return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1")
+                         .arg(QDir::toNativeSeparators(target)));
     if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
         return carried;
     return saveTo(target, file);
@@ -297,8 +307,8 @@ Result<void> Workspace::reloadFromDisk()
                 return Error(unreadableBundleMessage());
         }
         if (QFileInfo::exists(m_folderPath) && !QDir(m_folderPath).removeRecursively())
-            return Error(
-                QCoreApplication::translate("Workspace", "Could not refresh the project's working folder: %1").arg(QDir::toNativeSeparators(m_folderPath)));
+            return Error(QCoreApplication::translate("Workspace", "Could not refresh the project's working folder: %1")
+                             .arg(QDir::toNativeSeparators(m_folderPath)));
         if (Result<void> extracted = persistence::extractProjectBundle(m_bundleFilePath, m_folderPath); !extracted.ok())
             return extracted;
         if (Result<void> marked
@@ -373,7 +383,8 @@ Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
     }
     QTemporaryDir temporary;
     if (!temporary.isValid())
-        return Error(QCoreApplication::translate("Workspace", "Could not create a temporary folder to compare the project with the disk."));
+        return Error(QCoreApplication::translate(
+            "Workspace", "Could not create a temporary folder to compare the project with the disk."));
     if (Result<void> saved = persistence::saveProject(*m_project, temporary.path()); !saved.ok())
         return saved.error();
     const filestore::TextSnapshot local = filestore::takeTextSnapshot(temporary.path());
@@ -427,8 +438,8 @@ void Workspace::takeSnapshots()
     }
     // One walk; only files whose stamps moved since the last snapshot are
     // read again.
-    const filestore::Snapshots previous { std::move(m_textSnapshot), std::move(m_hashSnapshot),
-        std::move(m_textStamps), std::move(m_hashStamps) };
+    const filestore::Snapshots previous { std::move(m_textSnapshot), std::move(m_hashSnapshot), std::move(m_textStamps),
+        std::move(m_hashStamps) };
     filestore::Snapshots now = filestore::refreshSnapshots(m_folderPath, previous);
     m_textSnapshot = std::move(now.texts);
     m_hashSnapshot = std::move(now.hashes);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/filestore/changedetection.h"
 #include "app/library/mountedlibraries.h"
 #include "app/persistence/projectfolder.h"
-#include "app/filestore/changedetection.h"
 #include "app/workspace/reconcile.h"
 #include "app/workspace/workingcopy.h"
 #include "core/foundation/result.h"
@@ -112,8 +112,8 @@ private:
     // A project just loaded from the folder: the load's report gives the
     // skipped files and the texts it read, from which the first snapshot
     // starts instead of reading every file again.
-    Workspace(std::unique_ptr<core::project::Project> project, const QString &folderPath,
-        persistence::LoadReport report);
+    Workspace(
+        std::unique_ptr<core::project::Project> project, const QString &folderPath, persistence::LoadReport report);
 
     void mountLibraries();
     void takeSnapshots();

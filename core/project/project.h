@@ -16,23 +16,23 @@
 namespace iw::core::calendar {
 class Calendar;
 struct Reckoning;
-}
+} // namespace iw::core::calendar
 namespace iw::core::content {
 class ContentObject;
 }
 namespace iw::core::entity {
 class Entity;
 struct EntityTemplate;
-}
+} // namespace iw::core::entity
 namespace iw::core::plot {
 struct BeatSheet;
 struct PlotThread;
-}
+} // namespace iw::core::plot
 namespace iw::core::taxonomy {
 struct EffectiveField;
 class Field;
 class Taxonomy;
-}
+} // namespace iw::core::taxonomy
 namespace iw::core::timeline {
 struct ContinuityRule;
 struct TimelineBookmark;
@@ -40,7 +40,7 @@ struct TimelineEra;
 struct TimelineMarker;
 struct TimelineViewPreset;
 struct TimelineViewSettings;
-}
+} // namespace iw::core::timeline
 namespace iw::core::writing {
 class WritingGoal;
 }

@@ -4,7 +4,6 @@
 
 #include <QtCore/QString>
 
-
 namespace iw::core::project {
 
 // A named search; the query's syntax belongs to the search that runs it.

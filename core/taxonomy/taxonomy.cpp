@@ -17,8 +17,8 @@ namespace {
 // entity on to that entity's category (through the resolver). Ends at a
 // repeat, an unknown category or the top.
 template <typename Meets>
-bool inheritancePathMeets(const Taxonomy &taxonomy, const Taxonomy::EntityCategoryResolver &entityCategory,
-                          CategoryId start, Meets meets)
+bool inheritancePathMeets(
+    const Taxonomy &taxonomy, const Taxonomy::EntityCategoryResolver &entityCategory, CategoryId start, Meets meets)
 {
     std::set<CategoryId> visited;
     CategoryId current = start;

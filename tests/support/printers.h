@@ -32,11 +32,21 @@ inline void printQuoted(std::string_view utf8, std::ostream *os)
     *os << '"';
     for (const char c : utf8) {
         switch (c) {
-        case '"': *os << "\\\""; break;
-        case '\\': *os << "\\\\"; break;
-        case '\n': *os << "\\n"; break;
-        case '\r': *os << "\\r"; break;
-        case '\t': *os << "\\t"; break;
+        case '"':
+            *os << "\\\"";
+            break;
+        case '\\':
+            *os << "\\\\";
+            break;
+        case '\n':
+            *os << "\\n";
+            break;
+        case '\r':
+            *os << "\\r";
+            break;
+        case '\t':
+            *os << "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 static const char digits[] = "0123456789abcdef";

@@ -33,8 +33,8 @@ private:
 } // namespace iw::test
 
 // Skips the calling test when the small disk could not be mounted.
-#define IW_REQUIRE_SMALL_DISK(disk)                                                                                   \
-    do {                                                                                                              \
-        if (!(disk).mounted())                                                                                        \
-            GTEST_SKIP() << "cannot mount a small tmpfs here (needs root); the full-disk case is not checked";        \
+#define IW_REQUIRE_SMALL_DISK(disk)                                                                                    \
+    do {                                                                                                               \
+        if (!(disk).mounted())                                                                                         \
+            GTEST_SKIP() << "cannot mount a small tmpfs here (needs root); the full-disk case is not checked";         \
     } while (false)

@@ -17,8 +17,8 @@ QRegularExpression findPattern(const FindOptions &options)
     QString pattern = options.regularExpression ? options.pattern : QRegularExpression::escape(options.pattern);
     if (options.wholeWord && !options.regularExpression && !pattern.isEmpty())
         pattern = u"\\b" + pattern + u"\\b";
-    return QRegularExpression(pattern, options.matchCase ? QRegularExpression::NoPatternOption
-                                                         : QRegularExpression::CaseInsensitiveOption);
+    return QRegularExpression(
+        pattern, options.matchCase ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
 }
 
 std::vector<TextMatch> findMatches(const QString &text, const QRegularExpression &expression)
@@ -38,8 +38,8 @@ std::vector<TextMatch> findMatches(const QString &text, const QRegularExpression
         qsizetype lineEnd = start;
         while (lineEnd < text.size() && text.at(lineEnd) != u'\n')
             ++lineEnd;
-        matches.push_back({int(start), int(match.capturedLength(0)), text.mid(lineStart, lineEnd - lineStart),
-                           int(start - lineStart)});
+        matches.push_back({ int(start), int(match.capturedLength(0)), text.mid(lineStart, lineEnd - lineStart),
+            int(start - lineStart) });
     }
     return matches;
 }
@@ -65,11 +65,11 @@ QString expandReplacement(const QString &replacementTemplate, const QRegularExpr
     return out;
 }
 
-ReplaceResult replaceAllMatches(const QString &text, const QRegularExpression &expression,
-                                const QString &replacementTemplate)
+ReplaceResult replaceAllMatches(
+    const QString &text, const QRegularExpression &expression, const QString &replacementTemplate)
 {
     if (!expression.isValid() || expression.pattern().isEmpty())
-        return {text, 0};
+        return { text, 0 };
     QString out;
     qsizetype lastEnd = 0;
     int count = 0;
@@ -84,9 +84,9 @@ ReplaceResult replaceAllMatches(const QString &text, const QRegularExpression &e
         ++count;
     }
     if (count == 0)
-        return {text, 0};
+        return { text, 0 };
     out += QStringView(text).mid(lastEnd);
-    return {out, count};
+    return { out, count };
 }
 
 std::vector<ContentId> documentIdsInOrder(const core::project::Project &project, ContentId root)
@@ -132,13 +132,13 @@ std::vector<ContentId> documentIdsInOrder(const core::project::Project &project,
 
     if (!root.isNull()) {
         if (const auto *document = dynamic_cast<const Document *>(project.object(root)))
-            walk({document});
+            walk({ document });
         return result;
     }
     walk(std::vector<const Document *>(topLevel.rbegin(), topLevel.rend()));
     for (const Document *document : all) {
         if (!visited.contains(document->id()))
-            walk({document});
+            walk({ document });
     }
     return result;
 }

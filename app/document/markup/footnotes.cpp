@@ -40,7 +40,7 @@ std::vector<NumberedFootnote> collectNumberedFootnotes(const QString &body, cons
         if (seen.contains(id) || found == byId.constEnd())
             continue;
         seen.insert(id);
-        numbered.push_back({id, found.value()->text, int(numbered.size()) + 1, found.value()->endnote});
+        numbered.push_back({ id, found.value()->text, int(numbered.size()) + 1, found.value()->endnote });
     }
     return numbered;
 }

@@ -28,8 +28,8 @@ const QRegularExpression &footnoteReferencePattern();
 // "fn" and the smallest free number from 1.
 QString nextFootnoteId(const std::vector<core::document::Footnote> &footnotes);
 // Each defined and referenced footnote once, numbered by its first reference.
-std::vector<NumberedFootnote> collectNumberedFootnotes(const QString &body,
-                                                       const std::vector<core::document::Footnote> &footnotes);
+std::vector<NumberedFootnote> collectNumberedFootnotes(
+    const QString &body, const std::vector<core::document::Footnote> &footnotes);
 // The body without references to undefined footnotes, followed by a blank
 // line and one definition line per referenced footnote.
 QString appendFootnoteDefinitions(const QString &body, const std::vector<core::document::Footnote> &footnotes);
@@ -38,7 +38,7 @@ QString removeUndefinedFootnoteReferences(const QString &body, const std::set<QS
 // Removes definition lines and every reference.
 QString stripFootnoteDefinitions(const QString &markdown);
 // The footnotes of the list that nothing in the body refers to, in list order.
-std::vector<core::document::Footnote> unreferencedFootnotes(const QString &body,
-                                                            const std::vector<core::document::Footnote> &footnotes);
+std::vector<core::document::Footnote> unreferencedFootnotes(
+    const QString &body, const std::vector<core::document::Footnote> &footnotes);
 
 } // namespace iw::app::document

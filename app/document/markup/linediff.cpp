@@ -25,12 +25,12 @@ std::vector<DiffLine> diffLines(const QString &oldText, const QString &newText)
 
     qsizetype prefix = 0;
     while (prefix < oldCount && prefix < newCount && oldLines[prefix] == newLines[prefix]) {
-        result.push_back({DiffLineKind::Unchanged, oldLines[prefix]});
+        result.push_back({ DiffLineKind::Unchanged, oldLines[prefix] });
         ++prefix;
     }
     qsizetype suffix = 0;
     while (suffix < std::min(oldCount, newCount) - prefix
-           && oldLines[oldCount - 1 - suffix] == newLines[newCount - 1 - suffix])
+        && oldLines[oldCount - 1 - suffix] == newLines[newCount - 1 - suffix])
         ++suffix;
 
     const qsizetype m = oldCount - prefix - suffix;
@@ -40,9 +40,9 @@ std::vector<DiffLine> diffLines(const QString &oldText, const QString &newText)
 
     if (m > 0 && n > kMaxTableCells / m) {
         for (qsizetype i = 0; i < m; ++i)
-            result.push_back({DiffLineKind::Removed, oldLine(i)});
+            result.push_back({ DiffLineKind::Removed, oldLine(i) });
         for (qsizetype j = 0; j < n; ++j)
-            result.push_back({DiffLineKind::Added, newLine(j)});
+            result.push_back({ DiffLineKind::Added, newLine(j) });
     } else if (m > 0 && n > 0) {
         // Lines become small numbers first, so that filling the table compares
         // integers rather than strings.
@@ -73,31 +73,31 @@ std::vector<DiffLine> diffLines(const QString &oldText, const QString &newText)
         qsizetype j = 0;
         while (i < m && j < n) {
             if (a[i] == b[j]) {
-                result.push_back({DiffLineKind::Unchanged, oldLine(i)});
+                result.push_back({ DiffLineKind::Unchanged, oldLine(i) });
                 ++i;
                 ++j;
             } else if (at(i + 1, j) >= at(i, j + 1)) {
                 // At a tie the removal comes first.
-                result.push_back({DiffLineKind::Removed, oldLine(i)});
+                result.push_back({ DiffLineKind::Removed, oldLine(i) });
                 ++i;
             } else {
-                result.push_back({DiffLineKind::Added, newLine(j)});
+                result.push_back({ DiffLineKind::Added, newLine(j) });
                 ++j;
             }
         }
         for (; i < m; ++i)
-            result.push_back({DiffLineKind::Removed, oldLine(i)});
+            result.push_back({ DiffLineKind::Removed, oldLine(i) });
         for (; j < n; ++j)
-            result.push_back({DiffLineKind::Added, newLine(j)});
+            result.push_back({ DiffLineKind::Added, newLine(j) });
     } else {
         for (qsizetype i = 0; i < m; ++i)
-            result.push_back({DiffLineKind::Removed, oldLine(i)});
+            result.push_back({ DiffLineKind::Removed, oldLine(i) });
         for (qsizetype j = 0; j < n; ++j)
-            result.push_back({DiffLineKind::Added, newLine(j)});
+            result.push_back({ DiffLineKind::Added, newLine(j) });
     }
 
     for (qsizetype k = oldCount - suffix; k < oldCount; ++k)
-        result.push_back({DiffLineKind::Unchanged, oldLines[k]});
+        result.push_back({ DiffLineKind::Unchanged, oldLines[k] });
     return result;
 }
 

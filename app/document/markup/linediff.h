@@ -8,7 +8,7 @@ namespace iw::app::document {
 
 enum class DiffLineKind {
     Unchanged = 0,
-    Added = 1,   // only in the new text
+    Added = 1, // only in the new text
     Removed = 2, // only in the old text
 };
 

@@ -11,11 +11,11 @@ namespace iw::app::document {
 // ("{.iw align=center}") directly above it.
 struct BlockAttributes
 {
-    QString align;       // "center", "right", "justify" as written by the converter; empty = unset
-    double spacing = 0;  // multiple of single line spacing; 0 = unset
-    int indent = 0;      // indentation steps; 0 = unset
+    QString align; // "center", "right", "justify" as written by the converter; empty = unset
+    double spacing = 0; // multiple of single line spacing; 0 = unset
+    int indent = 0; // indentation steps; 0 = unset
     bool pagebreak = false;
-    QString style;       // named paragraph style; empty = unset
+    QString style; // named paragraph style; empty = unset
 
     bool isEmpty() const;
     friend bool operator==(const BlockAttributes &, const BlockAttributes &) = default;
@@ -24,10 +24,10 @@ struct BlockAttributes
 // Formatting of a styled span: "[text]{.iw color=#ff0000 u}".
 struct SpanAttributes
 {
-    QString color;  // #rrggbb as written by the converter
+    QString color; // #rrggbb as written by the converter
     QString bg;
-    QString font;   // font family
-    int size = 0;   // point size; 0 = unset
+    QString font; // font family
+    int size = 0; // point size; 0 = unset
     bool underline = false;
     bool sup = false;
     bool sub = false;

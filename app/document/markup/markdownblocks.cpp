@@ -128,7 +128,7 @@ std::vector<MarkdownBlock> parseMarkdownLines(const QStringList &lines)
             }
         }
         if (trimmed.isEmpty()) {
-            blocks.push_back(MarkdownBlock{});
+            blocks.push_back(MarkdownBlock {});
             continue;
         }
         if (trimmed.contains(u'|') && i + 1 < lines.size()) {

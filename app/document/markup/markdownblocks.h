@@ -27,14 +27,14 @@ enum class MarkdownBlockKind {
 struct MarkdownBlock
 {
     MarkdownBlockKind kind = MarkdownBlockKind::Blank;
-    int level = 0;        // Heading: 1 to 6
-    int indent = 0;       // ListItem: white-space characters before the marker
+    int level = 0; // Heading: 1 to 6
+    int indent = 0; // ListItem: white-space characters before the marker
     bool ordered = false; // ListItem: numbered
-    QString text;         // Heading, ListItem, Quote, Paragraph text; Code: the code
-    QString info;         // Code: the fence's info string, trimmed
-    QString header;       // Table: header row, trimmed
-    QString alignment;    // Table: alignment row, trimmed
-    QStringList rows;     // Table: body rows, each trimmed
+    QString text; // Heading, ListItem, Quote, Paragraph text; Code: the code
+    QString info; // Code: the fence's info string, trimmed
+    QString header; // Table: header row, trimmed
+    QString alignment; // Table: alignment row, trimmed
+    QStringList rows; // Table: body rows, each trimmed
     BlockAttributes attributes; // Attributes
 
     friend bool operator==(const MarkdownBlock &, const MarkdownBlock &) = default;

@@ -19,8 +19,8 @@ void closeParagraph(HtmlRenderState &state)
 {
     if (state.paragraphLines.isEmpty())
         return;
-    state.html += u"<p" + blockAttributesHtml(state.paragraphAttributes) + u'>' + state.paragraphLines.join(u' ')
-        + u"</p>\n";
+    state.html
+        += u"<p" + blockAttributesHtml(state.paragraphAttributes) + u'>' + state.paragraphLines.join(u' ') + u"</p>\n";
     state.paragraphLines.clear();
     state.paragraphAttributes = BlockAttributes();
 }
@@ -39,7 +39,7 @@ void closeList(HtmlRenderState &state)
     const auto closeTag = [](bool ordered) { return ordered ? u"</ol>\n" : u"</ul>\n"; };
     const auto open = [&](const PendingListItem &item) {
         html += item.ordered ? u"<ol>\n" : u"<ul>\n";
-        stack.push_back({item.indent, item.ordered});
+        stack.push_back({ item.indent, item.ordered });
     };
     for (const PendingListItem &item : state.listItems) {
         while (!stack.empty() && stack.back().indent > item.indent) {
@@ -161,9 +161,8 @@ QString markdownToHtml(const QString &markdown)
         }
     }
 
-    const auto inlineHtml = [&state](const QString &text) {
-        return renderInlineMarkdown(text, state.numbers, &state.referenceCounts);
-    };
+    const auto inlineHtml
+        = [&state](const QString &text) { return renderInlineMarkdown(text, state.numbers, &state.referenceCounts); };
 
     state.html.reserve(markdown.size() + markdown.size() / 4 + 64);
     for (const MarkdownBlock &block : parseMarkdownLines(lines)) {
@@ -195,7 +194,7 @@ QString markdownToHtml(const QString &markdown)
             state.pendingAttributes = BlockAttributes();
             closeParagraph(state);
             closeQuote(state);
-            state.listItems.push_back({block.indent, block.ordered, inlineHtml(block.text)});
+            state.listItems.push_back({ block.indent, block.ordered, inlineHtml(block.text) });
             break;
         case MarkdownBlockKind::Quote:
             state.pendingAttributes = BlockAttributes();
@@ -214,8 +213,8 @@ QString markdownToHtml(const QString &markdown)
             closeParagraph(state);
             closeList(state);
             closeQuote(state);
-            const QString classText =
-                block.info.isEmpty() ? QString() : u" class=\"language-" + escapeHtmlText(block.info) + u'"';
+            const QString classText
+                = block.info.isEmpty() ? QString() : u" class=\"language-" + escapeHtmlText(block.info) + u'"';
             state.html += u"<pre><code" + classText + u'>' + escapeHtmlText(block.text) + u"</code></pre>\n";
             break;
         }
@@ -238,8 +237,8 @@ QString markdownToHtml(const QString &markdown)
         for (const QString &id : order) {
             const QString number = QString::number(state.numbers.value(id));
             footnotes += u"<li id=\"fn-" + number + u"\"><p>"
-                + renderInlineMarkdown(definitions.value(id), state.numbers, nullptr) + u" <a href=\"#fnref-"
-                + number + u"\" class=\"footnote-backref\">\u21A9</a></p></li>\n";
+                + renderInlineMarkdown(definitions.value(id), state.numbers, nullptr) + u" <a href=\"#fnref-" + number
+                + u"\" class=\"footnote-backref\">\u21A9</a></p></li>\n";
         }
         footnotes += u"</ol>\n</section>\n";
     }

@@ -28,8 +28,8 @@ constexpr qsizetype MaxEscapes = 6400;
 
 struct InlineContext
 {
-    QString escapes;     // the escaped characters, by index
-    QStringList stash;   // finished HTML, by index
+    QString escapes; // the escaped characters, by index
+    QStringList stash; // finished HTML, by index
     QStringList sources; // the (escaped) text each stashed piece replaced, by index
 };
 
@@ -123,8 +123,7 @@ QString protectAndEscape(const QString &text, QString &escapes)
 
 // Replaces the markers between open and close by what produce() gives for
 // their index; anything that is not a well-formed marker is copied.
-template <typename Produce>
-QString replaceMarkers(const QString &text, char16_t open, char16_t close, Produce produce)
+template <typename Produce> QString replaceMarkers(const QString &text, char16_t open, char16_t close, Produce produce)
 {
     if (!text.contains(QChar(open)))
         return text;
@@ -170,9 +169,8 @@ QString restoreEscapes(const QString &text, const QString &escapes)
 // will read in the output.
 QString resolveEscapes(const QString &text, const QString &escapes)
 {
-    return replaceMarkers(text, EscapeOpen, EscapeClose, [&](qsizetype index) {
-        return index >= 0 && index < escapes.size() ? QString(escapes.at(index)) : QString();
-    });
+    return replaceMarkers(text, EscapeOpen, EscapeClose,
+        [&](qsizetype index) { return index >= 0 && index < escapes.size() ? QString(escapes.at(index)) : QString(); });
 }
 
 QString restoreStash(const QString &text, const QStringList &stashed, int depth = 0)
@@ -233,8 +231,8 @@ const QRegularExpression &styledSpanPattern()
     return pattern;
 }
 
-QString linkReferences(const QString &html, const FootnoteNumbers &numbers, FootnoteReferenceCounts *counts,
-                       InlineContext *context)
+QString linkReferences(
+    const QString &html, const FootnoteNumbers &numbers, FootnoteReferenceCounts *counts, InlineContext *context)
 {
     if (numbers.isEmpty() || !html.contains(u"[^"))
         return html;
@@ -254,8 +252,8 @@ QString linkReferences(const QString &html, const FootnoteNumbers &numbers, Foot
             if (count >= 2)
                 anchor = u"fnref-" + number + u'-' + QString::number(count);
         }
-        const QString element = u"<sup class=\"footnote-ref\" id=\"" + anchor + u"\"><a href=\"#fn-" + number
-            + u"\">" + number + u"</a></sup>";
+        const QString element = u"<sup class=\"footnote-ref\" id=\"" + anchor + u"\"><a href=\"#fn-" + number + u"\">"
+            + number + u"</a></sup>";
         out += QStringView(html).mid(copied, match.capturedStart(0) - copied);
         out += context ? stash(*context, element, match.captured(0)) : element;
         copied = match.capturedEnd(0);
@@ -337,15 +335,15 @@ const QString &markdownUrlPattern()
 
 const QRegularExpression &markdownImagePattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(!\[([^\]]*)\]\()") + markdownUrlPattern()
-                                            + QStringLiteral(R"(\))"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(!\[([^\]]*)\]\()") + markdownUrlPattern() + QStringLiteral(R"(\))"));
     return pattern;
 }
 
 const QRegularExpression &markdownLinkPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(\[([^\]]+)\]\()") + markdownUrlPattern()
-                                            + QStringLiteral(R"(\))"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\[([^\]]+)\]\()") + markdownUrlPattern() + QStringLiteral(R"(\))"));
     return pattern;
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 using core::document::BodyFormat;
 
-
 // The ranges of footnote references ("[^id]") and embeds ("![[...]]") in a
 // text: the editor hands them over as their source text, so they must stay
 // as written.
@@ -300,7 +299,7 @@ QString tableToMarkdown(const QTextTable *table, bool keepStyling)
 class MarkdownWriter
 {
 public:
-    explicit MarkdownWriter(bool keepStyling) : m_keepStyling(keepStyling) {}
+    explicit MarkdownWriter(bool keepStyling) : m_keepStyling(keepStyling) { }
 
     QString convert(const QTextDocument *document)
     {
@@ -408,10 +407,10 @@ SpanAttributes spanAttributesFromFormat(const QTextCharFormat &format)
 
 QString cleanBodyFontStyle(const QString &html)
 {
-    static const QRegularExpression bodyStyle(QStringLiteral(R"((<body\b[^>]*style=")([^"]*)("))"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression fontDeclaration(QStringLiteral(R"(\s*font-(family|size)\s*:[^;"]*;?)"),
-                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bodyStyle(
+        QStringLiteral(R"((<body\b[^>]*style=")([^"]*)("))"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fontDeclaration(
+        QStringLiteral(R"(\s*font-(family|size)\s*:[^;"]*;?)"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = bodyStyle.match(html);
     if (!match.hasMatch())
         return html;

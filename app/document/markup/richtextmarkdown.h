@@ -23,7 +23,7 @@ namespace iw::app::document {
 // Text for which Qt::mightBeRichText is false comes back unchanged; HTML is
 // loaded into a QTextDocument (after cleanBodyFontStyle) and converted.
 QString richTextToMarkdown(const QString &text, bool keepStyling);
-QString htmlToMarkdown(const QString &html);       // without styling
+QString htmlToMarkdown(const QString &html); // without styling
 QString htmlToStyledMarkdown(const QString &html); // with attribute lines and styled spans
 // The editor's own document, styling kept. The document is only read.
 QString documentToMarkdown(const QTextDocument *document);

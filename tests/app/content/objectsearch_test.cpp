@@ -27,8 +27,8 @@ using iw::core::project::Project;
 
 namespace {
 
-Document *searchAddDocument(Project &project, const QString &title, const QString &body,
-                            BodyFormat format = BodyFormat::markdown)
+Document *searchAddDocument(
+    Project &project, const QString &title, const QString &body, BodyFormat format = BodyFormat::markdown)
 {
     auto document = std::make_unique<Document>(ContentId::create(), DocumentKind::prose, title);
     document->setBody(body);
@@ -37,7 +37,7 @@ Document *searchAddDocument(Project &project, const QString &title, const QStrin
 }
 
 Entity *searchAddEntity(Project &project, const QString &name, std::set<QString> aliases = {},
-                        std::map<QString, QString> values = {}, ContentId id = ContentId::create())
+    std::map<QString, QString> values = {}, ContentId id = ContentId::create())
 {
     auto entity = std::make_unique<Entity>(id, CategoryId(), name);
     entity->setAliases(std::move(aliases));
@@ -121,18 +121,17 @@ TEST(ObjectSearch, SnippetsAroundTheFirstTerm)
     const QString hundred = QString(100, u'x');
     const SnippetCase cases[] = {
         { "term at position 5 starts at the beginning", u"abcd needle and more"_qs, u"needle"_qs,
-          u"abcd needle and more"_qs },
-        { "term at position 100 starts at 80", hundred + u"needle"_qs, u"needle"_qs,
-          QString(20, u'x') + u"needle"_qs },
+            u"abcd needle and more"_qs },
+        { "term at position 100 starts at 80", hundred + u"needle"_qs, u"needle"_qs, QString(20, u'x') + u"needle"_qs },
         { "term at position 20 starts at the beginning", QString(20, u'y') + u"needle"_qs, u"needle"_qs,
-          QString(20, u'y') + u"needle"_qs },
+            QString(20, u'y') + u"needle"_qs },
         { "eighty characters, white space simplified", u"  lead\n\n  needle "_qs + QString(100, u'z'), u"needle"_qs,
-          u"lead needle "_qs + QString(63, u'z') },
+            u"lead needle "_qs + QString(63, u'z') },
         { "first term not in the text starts at 0", u"some body text"_qs, u"probe body"_qs, u"some body text"_qs },
         // A capital dotted I lower-cases to two code units; the snippet must
         // still start 20 characters before the term.
         { "positions survive case folding", QString(30, QChar(0x130)) + u"Needle"_qs, u"needle"_qs,
-          QString(20, QChar(0x130)) + u"Needle"_qs },
+            QString(20, QChar(0x130)) + u"Needle"_qs },
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -155,14 +154,13 @@ TEST(ObjectSearch, SearchableTextByKind)
 {
     iw::test::ensureApplication();
     Project project;
-    const Entity *entity = searchAddEntity(project, u"Ærin"_qs, { u"Zed"_qs, u"Ace"_qs },
-                                           { { u"b"_qs, u"second"_qs }, { u"a"_qs, u"first"_qs } });
+    const Entity *entity = searchAddEntity(
+        project, u"Ærin"_qs, { u"Zed"_qs, u"Ace"_qs }, { { u"b"_qs, u"second"_qs }, { u"a"_qs, u"first"_qs } });
     EXPECT_EQ(searchableText(*entity), u"first second Ace Zed"_qs);
     const Document *markdown = searchAddDocument(project, u"M"_qs, u"Some *emphasis* here"_qs);
     EXPECT_EQ(searchableText(*markdown), u"Some *emphasis* here"_qs);
-    const Document *html = searchAddDocument(
-        project, u"H"_qs, u"<!DOCTYPE html><html><body><p>Legacy <b>bold</b> words</p></body></html>"_qs,
-        BodyFormat::html);
+    const Document *html = searchAddDocument(project, u"H"_qs,
+        u"<!DOCTYPE html><html><body><p>Legacy <b>bold</b> words</p></body></html>"_qs, BodyFormat::html);
     EXPECT_TRUE(searchableText(*html).contains(u"Legacy bold words"_qs)) << searchableText(*html).toStdString();
     auto map = std::make_unique<iw::core::map::Map>(ContentId::create(), u"Atlas"_qs);
     EXPECT_TRUE(searchableText(*map).isEmpty());
@@ -191,12 +189,12 @@ TEST(ObjectSearch, LibrariesAndSnapshot)
     ObjectSearch withLibraries(&project, &libraries);
     // The host shadows the library's object of the same id, which is indexed once.
     EXPECT_EQ(searchRanking(withLibraries.search(u"mira"_qs, ObjectSearchScope::All)),
-              (QStringList { u"Mira of the host:35"_qs, u"Miranda:35"_qs }));
+        (QStringList { u"Mira of the host:35"_qs, u"Miranda:35"_qs }));
     EXPECT_EQ(withLibraries.index().size(), 2u);
 
     ObjectSearch projectOnly(&project, nullptr);
     EXPECT_EQ(searchRanking(projectOnly.search(u"mira"_qs, ObjectSearchScope::All)),
-              (QStringList { u"Mira of the host:35"_qs }));
+        (QStringList { u"Mira of the host:35"_qs }));
 
     // The index is the state at the first search.
     searchAddEntity(project, u"Mirabel"_qs);

@@ -4,10 +4,10 @@
 #include "core/project/project.h"
 #include "support/json.h"
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,31 +75,33 @@ TEST(DocumentFormat, ValueRules)
     EXPECT_EQ(read(R"({"kind": "screenplay"})")->kind(), DocumentKind::screenplay);
 
     const ContentId valid = ContentId::create();
-    const std::unique_ptr<Document> withSources = read(
-        QByteArray(R"({"sourceIds": ["not-a-uuid", ")" + valid.toString().toUtf8() + R"("]})").constData());
-    EXPECT_EQ(withSources->sources(), std::vector<ContentId>{valid});
+    const std::unique_ptr<Document> withSources
+        = read(QByteArray(R"({"sourceIds": ["not-a-uuid", ")" + valid.toString().toUtf8() + R"("]})").constData());
+    EXPECT_EQ(withSources->sources(), std::vector<ContentId> { valid });
 
-    const std::unique_ptr<Document> braced =
-        read(QByteArray(R"({"parentId": "{)" + valid.toString().toUtf8() + R"(}"})").constData());
+    const std::unique_ptr<Document> braced
+        = read(QByteArray(R"({"parentId": "{)" + valid.toString().toUtf8() + R"(}"})").constData());
     EXPECT_EQ(braced->parentId(), valid);
 }
 
 TEST(DocumentFormat, WrittenKeys)
 {
     Document document(ContentId::create(), DocumentKind::note, QStringLiteral("Top"));
-    document.setFootnotes({{QStringLiteral("a"), QStringLiteral("A"), true}, {QStringLiteral("b"), QStringLiteral("B"), false}});
+    document.setFootnotes(
+        { { QStringLiteral("a"), QStringLiteral("A"), true }, { QStringLiteral("b"), QStringLiteral("B"), false } });
     const QJsonObject json = write(document);
     EXPECT_EQ(json.value(u"parentId").toString(), QString());
     EXPECT_TRUE(json.value(u"parentId").isString());
     EXPECT_EQ(json.value(u"kind").toString(), u"note");
     EXPECT_EQ(json.value(u"bodyFormat").toString(), u"markdown");
     EXPECT_TRUE(json.value(u"sourceIds").isArray());
-    for (const char *absent : {"sceneInstant", "revisionBaseline", "versions", "variants", "activeVariant"})
+    for (const char *absent : { "sceneInstant", "revisionBaseline", "versions", "variants", "activeVariant" })
         EXPECT_FALSE(json.contains(QLatin1StringView(absent))) << absent;
     const QJsonArray footnotes = json.value(u"footnotes").toArray();
     ASSERT_EQ(footnotes.size(), 2);
-    EXPECT_EQ(footnotes[0].toObject(), (QJsonObject{{u"id"_qs, u"a"_qs}, {u"text"_qs, u"A"_qs}, {u"endnote"_qs, true}}));
-    EXPECT_EQ(footnotes[1].toObject(), (QJsonObject{{u"id"_qs, u"b"_qs}, {u"text"_qs, u"B"_qs}}));
+    EXPECT_EQ(footnotes[0].toObject(),
+        (QJsonObject { { u"id"_qs, u"a"_qs }, { u"text"_qs, u"A"_qs }, { u"endnote"_qs, true } }));
+    EXPECT_EQ(footnotes[1].toObject(), (QJsonObject { { u"id"_qs, u"b"_qs }, { u"text"_qs, u"B"_qs } }));
 }
 
 TEST(DocumentFormat, LegacyBodiesOnRead)
@@ -145,17 +147,18 @@ TEST(DocumentFormat, SaveAndReloadThroughProjectFolder)
     scene->setWordCountTarget(1500);
     scene->setParentId(parentId);
     scene->setSortOrder(2);
-    scene->setSources({sourceId});
+    scene->setSources({ sourceId });
     scene->setRevisionBaseline(QStringLiteral("INT. HOUSE - NIGHT"));
-    scene->setFootnotes({{QStringLiteral("fn1"), QStringLiteral("On foot."), false},
-                         {QStringLiteral("fn2"), QStringLiteral("A *moonless* night."), true}});
-    scene->setVariants({{QStringLiteral("Darker"), QStringLiteral("She came by <i>night</i>, [red]{.iw color=#ff0000}."),
-                         BodyFormat::markdown},
-                        {QStringLiteral("Legacy"), QStringLiteral("<p>x</p><p style=\"margin-left:3px\">kept</p>"),
-                         BodyFormat::html}});
+    scene->setFootnotes({ { QStringLiteral("fn1"), QStringLiteral("On foot."), false },
+        { QStringLiteral("fn2"), QStringLiteral("A *moonless* night."), true } });
+    scene->setVariants(
+        { { QStringLiteral("Darker"), QStringLiteral("She came by <i>night</i>, [red]{.iw color=#ff0000}."),
+              BodyFormat::markdown },
+            { QStringLiteral("Legacy"), QStringLiteral("<p>x</p><p style=\"margin-left:3px\">kept</p>"),
+                BodyFormat::html } });
     scene->setActiveVariant(QStringLiteral("Main"));
-    scene->setVersions({{QStringLiteral("First"), QStringLiteral("Early text."), BodyFormat::markdown, created},
-                        {QStringLiteral("Undated"), QStringLiteral("Text."), BodyFormat::markdown, QDateTime()}});
+    scene->setVersions({ { QStringLiteral("First"), QStringLiteral("Early text."), BodyFormat::markdown, created },
+        { QStringLiteral("Undated"), QStringLiteral("Text."), BodyFormat::markdown, QDateTime() } });
     project.addObject(std::move(parent));
     project.addObject(std::move(scene));
 
@@ -197,11 +200,10 @@ TEST(DocumentFormat, LegacyObjectFileIsMigratedOnLoadAndStoredAsMarkdown)
     const QString path = folder.path() + u"/objects/" + id.toString() + u".json";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{u"id"_qs, id.toString()},
-                                         {u"type"_qs, u"document"_qs},
-                                         {u"title"_qs, u"Old"_qs},
-                                         {u"body"_qs, u"<h1>Old</h1><p>Some <i>old</i> text.</p>"_qs}})
-                   .toJson());
+    file.write(
+        QJsonDocument(QJsonObject { { u"id"_qs, id.toString() }, { u"type"_qs, u"document"_qs },
+                          { u"title"_qs, u"Old"_qs }, { u"body"_qs, u"<h1>Old</h1><p>Some <i>old</i> text.</p>"_qs } })
+            .toJson());
     file.close();
 
     auto loaded = loadProject(folder.path());

@@ -26,7 +26,7 @@ using iw::core::project::Project;
 namespace {
 
 Document *treeAddDocument(Project &project, const QString &title, ContentId parent = {}, int sortOrder = 0,
-                          ContentId id = ContentId::create())
+    ContentId id = ContentId::create())
 {
     auto document = std::make_unique<Document>(id, DocumentKind::prose, title);
     document->setParentId(parent);
@@ -110,8 +110,7 @@ TEST_F(DocumentTreeModelTest, PassesTheModelTesterWithAndWithoutAudience)
     EXPECT_FALSE(model.index(0, 0).isValid());
 
     model.setProject(&project);
-    EXPECT_EQ(treeOutline(model),
-              u"Chapter One[Arrival,Betrayal],Chapter Two[Crossing[Deep]],Notes a,Notes b"_qs);
+    EXPECT_EQ(treeOutline(model), u"Chapter One[Arrival,Betrayal],Chapter Two[Crossing[Deep]],Notes a,Notes b"_qs);
     EXPECT_EQ(treeCheckConsistent(model).size(), 8u);
 
     model.setAudience(u"Players"_qs);
@@ -192,9 +191,9 @@ TEST_F(DocumentTreeModelTest, WordCountsFollowRefreshAndReload)
 
     std::vector<std::tuple<QModelIndex, QModelIndex, QList<int>>> changes;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
-                     [&](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
-                         changes.emplace_back(from, to, roles);
-                     });
+        [&](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+            changes.emplace_back(from, to, roles);
+        });
     sceneA->setBody(u"Just two"_qs);
     sceneA->setTitle(u"Arrival at night"_qs);
     model.refreshDocument(sceneA->id());
@@ -219,7 +218,9 @@ TEST_F(DocumentTreeModelTest, WordCountsFollowRefreshAndReload)
 TEST_F(DocumentTreeModelTest, UnreachableDocumentsStandAtTheTopLevel)
 {
     // Ids fixed so the order of the extra roots is known.
-    const auto fixedId = [](int n) { return ContentId(QUuid(u"00000000-0000-0000-0000-"_qs + QString::number(n).rightJustified(12, u'0'))); };
+    const auto fixedId = [](int n) {
+        return ContentId(QUuid(u"00000000-0000-0000-0000-"_qs + QString::number(n).rightJustified(12, u'0')));
+    };
     auto entity = std::make_unique<iw::core::entity::Entity>(fixedId(90), CategoryId(), u"Mira"_qs);
     project.addObject(std::move(entity));
     // A broken chain: the parent was deleted; its child has the lower id.
@@ -239,14 +240,14 @@ TEST_F(DocumentTreeModelTest, UnreachableDocumentsStandAtTheTopLevel)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setProject(&project);
     EXPECT_EQ(treeOutline(model),
-              u"Chapter One[Arrival,Betrayal],Chapter Two[Crossing[Deep[Hidden deeper]]],Notes a,Notes b,"
-              "Orphan[Orphan child],Loop x[Loop z[Loop y[Off the loop]]],Self,Under an entity"_qs);
+        u"Chapter One[Arrival,Betrayal],Chapter Two[Crossing[Deep[Hidden deeper]]],Notes a,Notes b,"
+        "Orphan[Orphan child],Loop x[Loop z[Loop y[Off the loop]]],Self,Under an entity"_qs);
     EXPECT_EQ(treeCheckConsistent(model).size(), 17u);
 
     model.setAudience(u"Players"_qs);
     EXPECT_EQ(treeOutline(model),
-              u"Chapter One[Arrival,Betrayal],Notes a,Notes b,"
-              "Orphan[Orphan child],Loop x[Loop z[Loop y[Off the loop]]],Self,Under an entity"_qs);
+        u"Chapter One[Arrival,Betrayal],Notes a,Notes b,"
+        "Orphan[Orphan child],Loop x[Loop z[Loop y[Off the loop]]],Self,Under an entity"_qs);
     EXPECT_FALSE(model.indexOf(fixedId(1)).isValid());
     EXPECT_EQ(treeCheckConsistent(model).size(), 13u);
 }
@@ -259,9 +260,8 @@ TEST_F(DocumentTreeModelTest, MatchesTheManuscriptTreeOnAGeneratedProject)
     std::mt19937 random(7);
     std::vector<Document *> documents;
     for (int i = 0; i < 300; ++i) {
-        const ContentId parent = documents.empty() || random() % 4 == 0
-            ? ContentId()
-            : documents[random() % documents.size()]->id();
+        const ContentId parent
+            = documents.empty() || random() % 4 == 0 ? ContentId() : documents[random() % documents.size()]->id();
         Document *document = treeAddDocument(generated, u"Doc %1"_qs.arg(random() % 5), parent, int(random() % 3));
         if (random() % 6 == 0)
             document->setAudiences({ u"GM"_qs });
@@ -301,7 +301,7 @@ TEST_F(DocumentTreeModelTest, DragsAndDrops)
     model.setProject(&project);
     std::vector<std::tuple<ContentId, ContentId, int>> requests;
     QObject::connect(&model, &DocumentTreeModel::moveRequested, &model,
-                     [&](ContentId document, ContentId parent, int row) { requests.emplace_back(document, parent, row); });
+        [&](ContentId document, ContentId parent, int row) { requests.emplace_back(document, parent, row); });
     const QModelIndex scene = model.indexOf(sceneA->id());
     const QModelIndex chapter = model.indexOf(chapterTwo->id());
     const QString before = treeOutline(model);

@@ -48,9 +48,9 @@ TEST(EntityNameList, NamesAliasesAndDuplicates)
 {
     Project project;
     EXPECT_TRUE(entityNameList(project).empty());
-    addCardEntity(project, QStringLiteral("Ada"))->setAliases({QStringLiteral("Ada"), QStringLiteral("Countess")});
+    addCardEntity(project, QStringLiteral("Ada"))->setAliases({ QStringLiteral("Ada"), QStringLiteral("Countess") });
     addCardEntity(project, QStringLiteral("ada"));
-    addCardEntity(project, QString())->setAliases({QStringLiteral("Nameless"), QString()});
+    addCardEntity(project, QString())->setAliases({ QStringLiteral("Nameless"), QString() });
     project.addObject(std::make_unique<iw::core::document::Document>(
         ContentId::create(), iw::core::document::DocumentKind::prose, QStringLiteral("Zed")));
     const std::vector<QString> names = entityNameList(project);
@@ -121,24 +121,24 @@ TEST(EntityCard, PicturesStayInsideTheirFolder)
         QString expectedPicture; // empty: no picture line
     };
     const Case cases[] = {
-        {"Relative", &project, MediaKind::image, QStringLiteral("assets/a.png"), projectDir.path(),
-         projectRoot + QStringLiteral("/assets/a.png")},
-        {"EmptyFolder", &project, MediaKind::image, QStringLiteral("assets/a.png"), QString(), QString()},
-        {"Audio", &project, MediaKind::audio, QStringLiteral("assets/a.png"), projectDir.path(), QString()},
-        {"DotDotOut", &project, MediaKind::image,
-         QStringLiteral("../") + QFileInfo(outsideDir.path()).fileName() + QStringLiteral("/secret.png"),
-         projectDir.path(), QString()},
-        {"AbsoluteOut", &project, MediaKind::image, outsideDir.filePath(QStringLiteral("secret.png")),
-         projectDir.path(), QString()},
-        {"DeviceFile", &project, MediaKind::image, QStringLiteral("/dev/zero"), projectDir.path(), QString()},
-        {"Directory", &project, MediaKind::image, QStringLiteral("assets/folder.png"), projectDir.path(), QString()},
-        {"Missing", &project, MediaKind::image, QStringLiteral("assets/none.png"), projectDir.path(), QString()},
-        {"LibraryFolder", &library, MediaKind::image, QStringLiteral("assets/lib.png"), projectDir.path(),
-         libraryRoot + QStringLiteral("/assets/lib.png")},
+        { "Relative", &project, MediaKind::image, QStringLiteral("assets/a.png"), projectDir.path(),
+            projectRoot + QStringLiteral("/assets/a.png") },
+        { "EmptyFolder", &project, MediaKind::image, QStringLiteral("assets/a.png"), QString(), QString() },
+        { "Audio", &project, MediaKind::audio, QStringLiteral("assets/a.png"), projectDir.path(), QString() },
+        { "DotDotOut", &project, MediaKind::image,
+            QStringLiteral("../") + QFileInfo(outsideDir.path()).fileName() + QStringLiteral("/secret.png"),
+            projectDir.path(), QString() },
+        { "AbsoluteOut", &project, MediaKind::image, outsideDir.filePath(QStringLiteral("secret.png")),
+            projectDir.path(), QString() },
+        { "DeviceFile", &project, MediaKind::image, QStringLiteral("/dev/zero"), projectDir.path(), QString() },
+        { "Directory", &project, MediaKind::image, QStringLiteral("assets/folder.png"), projectDir.path(), QString() },
+        { "Missing", &project, MediaKind::image, QStringLiteral("assets/none.png"), projectDir.path(), QString() },
+        { "LibraryFolder", &library, MediaKind::image, QStringLiteral("assets/lib.png"), projectDir.path(),
+            libraryRoot + QStringLiteral("/assets/lib.png") },
     };
     for (const Case &c : cases) {
         Entity *entity = addCardEntity(*c.owner, QStringLiteral("E"));
-        entity->setGallery({addCardMedia(*c.owner, c.kind, c.assetPath)});
+        entity->setGallery({ addCardMedia(*c.owner, c.kind, c.assetPath) });
         const QString card = entityCardHtml(project, libraries, entity->id(), c.folder);
         if (c.expectedPicture.isEmpty())
             EXPECT_EQ(card, QStringLiteral("<b>E</b>")) << c.name;
@@ -155,12 +155,13 @@ TEST(EntityCard, LibraryEntityUsesLibraryTaxonomy)
     iw::app::library::MountedLibrary mounted;
     mounted.project = std::make_unique<Project>();
     const CategoryId places = CategoryId::create();
-    ASSERT_TRUE(mounted.project->taxonomy().addCategory(iw::core::taxonomy::Category(places, QStringLiteral("Places"))));
+    ASSERT_TRUE(
+        mounted.project->taxonomy().addCategory(iw::core::taxonomy::Category(places, QStringLiteral("Places"))));
     Entity *city = addCardEntity(*mounted.project, QStringLiteral("City"), places);
     libraries.libraries().push_back(std::move(mounted));
     EXPECT_EQ(entityCardHtml(project, libraries, city->id(), QString()), QStringLiteral("<b>City</b><br>Places"));
     const std::vector<QString> names = entityNameList(project, libraries);
-    EXPECT_EQ(names, std::vector<QString>{QStringLiteral("City")});
+    EXPECT_EQ(names, std::vector<QString> { QStringLiteral("City") });
 }
 
 } // namespace

@@ -17,11 +17,9 @@ namespace {
 // Every kind, dual flags, and texts that need escaping in XML.
 Elements everyKind()
 {
-    return {H("INT. BANK & TRUST - NIGHT"), A("She sees \"<it>\".\n  Then 'runs'."), C("JOHN (V.O.)"),
-            P("(beat)"),                     D("A < B && C > D"),                     C("BRICK", true),
-            D("]]> no CDATA end", true),    T("CUT TO:"),                            Ctr("THE END"),
-            S(1, "Act One"),                 Syn("Sets up"),                          PB(),
-            A("Ünïcödé 🎬 text")};
+    return { H("INT. BANK & TRUST - NIGHT"), A("She sees \"<it>\".\n  Then 'runs'."), C("JOHN (V.O.)"), P("(beat)"),
+        D("A < B && C > D"), C("BRICK", true), D("]]> no CDATA end", true), T("CUT TO:"), Ctr("THE END"),
+        S(1, "Act One"), Syn("Sets up"), PB(), A("Ünïcödé 🎬 text") };
 }
 
 } // namespace
@@ -29,18 +27,23 @@ Elements everyKind()
 TEST(FinalDraft, KindNames)
 {
     const std::pair<ScreenplayElementKind, const char *> names[] = {
-        {ScreenplayElementKind::SceneHeading, "Scene Heading"}, {ScreenplayElementKind::Action, "Action"},
-        {ScreenplayElementKind::Character, "Character"},        {ScreenplayElementKind::Dialogue, "Dialogue"},
-        {ScreenplayElementKind::Parenthetical, "Parenthetical"}, {ScreenplayElementKind::Transition, "Transition"},
-        {ScreenplayElementKind::Centered, "Centered"},          {ScreenplayElementKind::SectionHeading, "Section Heading"},
-        {ScreenplayElementKind::Synopsis, "Synopsis"},          {ScreenplayElementKind::PageBreak, "Page Break"},
+        { ScreenplayElementKind::SceneHeading, "Scene Heading" },
+        { ScreenplayElementKind::Action, "Action" },
+        { ScreenplayElementKind::Character, "Character" },
+        { ScreenplayElementKind::Dialogue, "Dialogue" },
+        { ScreenplayElementKind::Parenthetical, "Parenthetical" },
+        { ScreenplayElementKind::Transition, "Transition" },
+        { ScreenplayElementKind::Centered, "Centered" },
+        { ScreenplayElementKind::SectionHeading, "Section Heading" },
+        { ScreenplayElementKind::Synopsis, "Synopsis" },
+        { ScreenplayElementKind::PageBreak, "Page Break" },
     };
     for (const auto &[kind, name] : names) {
         EXPECT_EQ(fdxTypeName(kind), QString::fromUtf8(name));
         EXPECT_EQ(screenplayElementKindFromFdx(QString::fromUtf8(name)), kind) << name;
     }
     EXPECT_EQ(fdxTypeName(static_cast<ScreenplayElementKind>(10)), QString());
-    for (const char *other : {"scene heading", "SceneHeading", " Action", "General", ""})
+    for (const char *other : { "scene heading", "SceneHeading", " Action", "General", "" })
         EXPECT_FALSE(screenplayElementKindFromFdx(QString::fromUtf8(other)).has_value()) << other;
 }
 
@@ -53,10 +56,10 @@ TEST(FinalDraft, ReadCases)
         Elements expected;
     };
     const Case cases[] = {
-        {"empty text", "", {}},
-        {"not XML", "INT. HOUSE - DAY\n\nJOHN\nHi.", {}},
-        {"a file of another program",
-         R"(<?xml version="1.0" encoding="UTF-8" standalone="no" ?>
+        { "empty text", "", {} },
+        { "not XML", "INT. HOUSE - DAY\n\nJOHN\nHi.", {} },
+        { "a file of another program",
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="no" ?>
 <FinalDraft DocumentType="Script" Template="No" Version="5">
   <Content>
     <Paragraph Type="Scene Heading" Number="1"><SceneProperties Length="1/8"/><Text>INT. HOUSE - DAY</Text></Paragraph>
@@ -76,18 +79,20 @@ TEST(FinalDraft, ReadCases)
   </Content>
   <TitlePage><Content><Paragraph Type="Action"><Text>Title page line</Text></Paragraph></Content></TitlePage>
 </FinalDraft>)",
-         {H("INT. HOUSE - DAY"), A("Plain."), A("CLOSE ON the key."), A("No type."), C("JOHN"),
-          D("Split over three."), A("Outer only."), C("  MARY  ", true), A("Title page line")}},
-        {"broken XML keeps what came before the error",
-         R"(<FinalDraft><Content><Paragraph Type="Action"><Text>one</Text></Paragraph>
+            { H("INT. HOUSE - DAY"), A("Plain."), A("CLOSE ON the key."), A("No type."), C("JOHN"),
+                D("Split over three."), A("Outer only."), C("  MARY  ", true), A("Title page line") } },
+        { "broken XML keeps what came before the error",
+            R"(<FinalDraft><Content><Paragraph Type="Action"><Text>one</Text></Paragraph>
 <Paragraph Type="Action"><Text>two</Text></Paragraph><Paragraph Type="Action"><Text>three</Oops></Paragraph>)",
-         {A("one"), A("two")}},
-        {"cut off in the middle", R"(<FinalDraft><Content><Paragraph Type="Dialogue"><Text>one</Text></Paragraph><Paragraph)",
-         {D("one")}},
-        {"entities and character references", R"(<Content><Paragraph Type="Action"><Text>a &amp; b &lt;c&gt; &#233;</Text></Paragraph></Content>)",
-         {A("a & b <c> é")}},
-        {"an undeclared entity is an error", R"(<Content><Paragraph><Text>one</Text></Paragraph><Paragraph><Text>&ext;</Text></Paragraph></Content>)",
-         {A("one")}},
+            { A("one"), A("two") } },
+        { "cut off in the middle",
+            R"(<FinalDraft><Content><Paragraph Type="Dialogue"><Text>one</Text></Paragraph><Paragraph)", { D("one") } },
+        { "entities and character references",
+            R"(<Content><Paragraph Type="Action"><Text>a &amp; b &lt;c&gt; &#233;</Text></Paragraph></Content>)",
+            { A("a & b <c> é") } },
+        { "an undeclared entity is an error",
+            R"(<Content><Paragraph><Text>one</Text></Paragraph><Paragraph><Text>&ext;</Text></Paragraph></Content>)",
+            { A("one") } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseFdx(QString::fromUtf8(c.xml)), c.expected) << c.name;
@@ -102,8 +107,9 @@ TEST(FinalDraft, WriteShape)
     EXPECT_TRUE(empty.contains(QStringLiteral("<Content/>"))) << empty.toStdString();
     EXPECT_TRUE(parseFdx(empty).empty());
 
-    const QString two = writeFdx({C("BRICK", true), D("Hi")});
-    EXPECT_TRUE(two.contains(QStringLiteral(R"(<Paragraph Type="Character" DualDialogue="Yes">)"))) << two.toStdString();
+    const QString two = writeFdx({ C("BRICK", true), D("Hi") });
+    EXPECT_TRUE(two.contains(QStringLiteral(R"(<Paragraph Type="Character" DualDialogue="Yes">)")))
+        << two.toStdString();
     EXPECT_TRUE(two.contains(QStringLiteral(R"(<Paragraph Type="Dialogue">)"))) << two.toStdString();
     EXPECT_FALSE(two.contains(QStringLiteral("DualDialogue=\"No\""))) << two.toStdString();
 }
@@ -120,15 +126,16 @@ TEST(FinalDraft, WriteReadsBack)
         EXPECT_EQ(read[i].sectionDepth, 1) << i;
     }
     // The section depth is not part of the format.
-    EXPECT_EQ(parseFdx(writeFdx({S(3, "Deep")})), Elements{S(1, "Deep")});
+    EXPECT_EQ(parseFdx(writeFdx({ S(3, "Deep") })), Elements { S(1, "Deep") });
 }
 
 // Characters XML cannot hold are left out rather than making the file unreadable.
 TEST(FinalDraft, WriteLeavesOutCharactersXmlCannotHold)
 {
     const QString text = QStringLiteral("a\u0001b\u000Cc") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("d\te");
-    const Elements read = parseFdx(writeFdx({ScreenplayElement{ScreenplayElementKind::Action, text, false, 1}, A("after")}));
-    EXPECT_EQ(read, (Elements{A("abcd\te"), A("after")}));
+    const Elements read
+        = parseFdx(writeFdx({ ScreenplayElement { ScreenplayElementKind::Action, text, false, 1 }, A("after") }));
+    EXPECT_EQ(read, (Elements { A("abcd\te"), A("after") }));
 }
 
 // An outside XML parser accepts what we write.
@@ -140,11 +147,12 @@ TEST(FinalDraft, XmllintAcceptsOutput)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Elements elements = everyKind();
-    elements.push_back(ScreenplayElement{ScreenplayElementKind::Action, QStringLiteral("bad \u0002 char") + QChar(0xDC00), false, 1});
+    elements.push_back(ScreenplayElement {
+        ScreenplayElementKind::Action, QStringLiteral("bad \u0002 char") + QChar(0xDC00), false, 1 });
     const QString path = dir.filePath(QStringLiteral("script.fdx"));
     iw::test::writeFile(path, writeFdx(elements).toUtf8());
     QProcess process;
-    process.start(xmllint, {QStringLiteral("--noout"), path});
+    process.start(xmllint, { QStringLiteral("--noout"), path });
     ASSERT_TRUE(process.waitForFinished());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();

@@ -13,7 +13,7 @@ namespace {
 
 FindOptions options(const char *pattern, bool matchCase = false, bool wholeWord = false, bool regex = false)
 {
-    return {QString::fromUtf8(pattern), matchCase, wholeWord, regex};
+    return { QString::fromUtf8(pattern), matchCase, wholeWord, regex };
 }
 
 int countIn(const char *text, const FindOptions &findOptions)
@@ -31,15 +31,15 @@ TEST(FindPattern, Options)
         int matches;
     };
     const Case cases[] = {
-        {"DotIsLiteral", "a.b axb", options("a.b"), 1},
-        {"DotIsRegex", "a.b axb", options("a.b", false, false, true), 2},
-        {"WholeWord", "cat concatenate cat.", options("cat", false, true), 2},
-        {"WholeWordIgnoredForRegex", "cat concatenate", options("cat", false, true, true), 2},
-        {"CaseInsensitive", "Cat CAT cat", options("cat"), 3},
-        {"CaseSensitive", "Cat CAT cat", options("cat", true), 1},
-        {"EmptyMatchesSkipped", "axxbx", options("x*", false, false, true), 2},
-        {"InvalidPattern", "(((", options("(", false, false, true), 0},
-        {"EmptyPattern", "abc", options(""), 0},
+        { "DotIsLiteral", "a.b axb", options("a.b"), 1 },
+        { "DotIsRegex", "a.b axb", options("a.b", false, false, true), 2 },
+        { "WholeWord", "cat concatenate cat.", options("cat", false, true), 2 },
+        { "WholeWordIgnoredForRegex", "cat concatenate", options("cat", false, true, true), 2 },
+        { "CaseInsensitive", "Cat CAT cat", options("cat"), 3 },
+        { "CaseSensitive", "Cat CAT cat", options("cat", true), 1 },
+        { "EmptyMatchesSkipped", "axxbx", options("x*", false, false, true), 2 },
+        { "InvalidPattern", "(((", options("(", false, false, true), 0 },
+        { "EmptyPattern", "abc", options(""), 0 },
     };
     for (const Case &c : cases)
         EXPECT_EQ(countIn(c.text, c.options), c.matches) << c.name;
@@ -47,13 +47,13 @@ TEST(FindPattern, Options)
 
 TEST(FindMatches, LineAndColumn)
 {
-    const std::vector<TextMatch> matches =
-        findMatches(QStringLiteral("first line\nsecond needle line\nthird"), findPattern(options("needle")));
+    const std::vector<TextMatch> matches
+        = findMatches(QStringLiteral("first line\nsecond needle line\nthird"), findPattern(options("needle")));
     ASSERT_EQ(matches.size(), 1u);
-    EXPECT_EQ(matches[0], (TextMatch{18, 6, QStringLiteral("second needle line"), 7}));
+    EXPECT_EQ(matches[0], (TextMatch { 18, 6, QStringLiteral("second needle line"), 7 }));
 
-    const std::vector<TextMatch> across =
-        findMatches(QStringLiteral("ab\ncd"), findPattern(options("b\\nc", false, false, true)));
+    const std::vector<TextMatch> across
+        = findMatches(QStringLiteral("ab\ncd"), findPattern(options("b\\nc", false, false, true)));
     ASSERT_EQ(across.size(), 1u);
     EXPECT_EQ(across[0].lineText, u"ab");
 }
@@ -68,35 +68,36 @@ TEST(ReplaceAll, BackReferences)
         const char16_t *expected;
     };
     const Case cases[] = {
-        {"GroupOne", u"[\\1]", u"[ab] [cd]"},
-        {"ZeroIsLiteral", u"\\0", u"\\0 \\0"},
-        {"DoubleBackslash", u"\\\\1", u"\\ab \\cd"},
-        {"SingleDigitOnly", u"\\12", u"ab2 cd2"},
-        {"MissingGroup", u"<\\2>", u"<> <>"},
-        {"TrailingBackslash", u"x\\", u"x\\ x\\"},
+        { "GroupOne", u"[\\1]", u"[ab] [cd]" },
+        { "ZeroIsLiteral", u"\\0", u"\\0 \\0" },
+        { "DoubleBackslash", u"\\\\1", u"\\ab \\cd" },
+        { "SingleDigitOnly", u"\\12", u"ab2 cd2" },
+        { "MissingGroup", u"<\\2>", u"<> <>" },
+        { "TrailingBackslash", u"x\\", u"x\\ x\\" },
     };
     for (const Case &c : cases) {
-        const ReplaceResult result = replaceAllMatches(QStringLiteral("ab cd"), words, QString::fromUtf16(c.replacement));
-        EXPECT_EQ(result, (ReplaceResult{QString::fromUtf16(c.expected), 2})) << c.name;
+        const ReplaceResult result
+            = replaceAllMatches(QStringLiteral("ab cd"), words, QString::fromUtf16(c.replacement));
+        EXPECT_EQ(result, (ReplaceResult { QString::fromUtf16(c.expected), 2 })) << c.name;
     }
 }
 
 TEST(ReplaceAll, EmptyMatchesAndNothingFound)
 {
-    EXPECT_EQ(replaceAllMatches(QStringLiteral("axxbx"), findPattern(options("x*", false, false, true)),
-                                QStringLiteral("-")),
-              (ReplaceResult{QStringLiteral("a-b-"), 2}));
+    EXPECT_EQ(
+        replaceAllMatches(QStringLiteral("axxbx"), findPattern(options("x*", false, false, true)), QStringLiteral("-")),
+        (ReplaceResult { QStringLiteral("a-b-"), 2 }));
     EXPECT_EQ(replaceAllMatches(QStringLiteral("abc"), findPattern(options("z")), QStringLiteral("-")),
-              (ReplaceResult{QStringLiteral("abc"), 0}));
-    EXPECT_EQ(replaceAllMatches(QStringLiteral("abc"), findPattern(options("(", false, false, true)),
-                                QStringLiteral("-")),
-              (ReplaceResult{QStringLiteral("abc"), 0}));
+        (ReplaceResult { QStringLiteral("abc"), 0 }));
+    EXPECT_EQ(
+        replaceAllMatches(QStringLiteral("abc"), findPattern(options("(", false, false, true)), QStringLiteral("-")),
+        (ReplaceResult { QStringLiteral("abc"), 0 }));
 }
 
 TEST(MaskEmbedsAndFootnotes, EachMarkerBecomesOneSpace)
 {
-    EXPECT_EQ(maskEmbedsAndFootnotes(QStringLiteral("See ![[World Map#North]] here[^fn1] and [^].")),
-              u"See   here  and  .");
+    EXPECT_EQ(
+        maskEmbedsAndFootnotes(QStringLiteral("See ![[World Map#North]] here[^fn1] and [^].")), u"See   here  and  .");
 }
 
 class DocumentOrder : public ::testing::Test
@@ -131,9 +132,10 @@ TEST_F(DocumentOrder, PreOrderWithUnreachableDocumentsLast)
     const ContentId orphan = add("Orphan", ContentId::create());
     add("Orphan child", orphan);
 
-    EXPECT_EQ(titles({}), (std::vector<QString>{u"Part"_qs, u"Chapter A"_qs, u"Scene"_qs, u"Chapter B"_qs,
-                                                 u"Epilogue"_qs, u"Orphan"_qs, u"Orphan child"_qs}));
-    EXPECT_EQ(titles(chapterA), (std::vector<QString>{u"Chapter A"_qs, u"Scene"_qs}));
+    EXPECT_EQ(titles({}),
+        (std::vector<QString> { u"Part"_qs, u"Chapter A"_qs, u"Scene"_qs, u"Chapter B"_qs, u"Epilogue"_qs, u"Orphan"_qs,
+            u"Orphan child"_qs }));
+    EXPECT_EQ(titles(chapterA), (std::vector<QString> { u"Chapter A"_qs, u"Scene"_qs }));
     EXPECT_TRUE(titles(ContentId::create()).empty());
 }
 
@@ -142,7 +144,7 @@ TEST_F(DocumentOrder, CyclesEndTheWalk)
     const ContentId a = add("A");
     const ContentId b = add("B", a);
     project.objectAs<Document>(a)->setParentId(b);
-    EXPECT_EQ(titles({}), (std::vector<QString>{u"A"_qs, u"B"_qs}));
+    EXPECT_EQ(titles({}), (std::vector<QString> { u"A"_qs, u"B"_qs }));
 }
 
 } // namespace

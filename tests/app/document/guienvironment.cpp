@@ -19,7 +19,7 @@ public:
 
 // Registered during static initialisation, before gtest_main runs the tests;
 // gtest owns the environment.
-[[maybe_unused]] ::testing::Environment *const guiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
+[[maybe_unused]] ::testing::Environment *const guiEnvironment
+    = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
 
 } // namespace

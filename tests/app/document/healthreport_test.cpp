@@ -40,62 +40,61 @@ TEST(ManuscriptHealthReport, SmallProject)
     // Syllables 5 + 11 + 8 = 24 in 2 + 2 + 1 sentences: 19 / 5 = 3.8 words per
     // sentence, 24 / 19 = 1.263 syllables per word; reading ease
     // 206.835 - 3.857 - 106.863 = 96.115; grade 1.482 + 14.905 - 15.59 = 0.797.
-    const QString expected = QStringLiteral(
-        "# Manuscript Health Report\n"
-        "\n"
-        "## Overview\n"
-        "\n"
-        "| Metric | Value |\n"
-        "| --- | --- |\n"
-        "| Documents | 4 |\n"
-        "| Total words | 19 |\n"
-        "| Total characters | 94 |\n"
-        "| Average words per document | 4 |\n"
-        "| Longest document | 8 words |\n"
-        "| Shortest document | 0 words |\n"
-        "\n"
-        "## Dialogue and narration\n"
-        "\n"
-        "| Measure | Words | Share |\n"
-        "| --- | --- | --- |\n"
-        "| Dialogue | 1 | 5% |\n"
-        "| Narration | 18 | 95% |\n"
-        "\n"
-        "## Readability\n"
-        "\n"
-        "| Metric | Value |\n"
-        "| --- | --- |\n"
-        "| Flesch Reading Ease | 96.1 (higher is easier) |\n"
-        "| Flesch\u2013Kincaid Grade | 0.8 |\n"
-        "| Average words per sentence | 3.8 |\n"
-        "| Average syllables per word | 1.26 |\n"
-        "\n"
-        "## Point-of-view balance\n"
-        "\n"
-        "| Point of view | Words | Scenes | Share |\n"
-        "| --- | --- | --- | --- |\n"
-        "| Bob\\|Cat Dog | 8 | 1 | 42% |\n"
-        "| (unassigned) | 6 | 1 | 32% |\n"
-        "| Ann | 5 | 1 | 26% |\n"
-        "\n"
-        "## Writing style\n"
-        "\n"
-        "| Category | Issues |\n"
-        "| --- | --- |\n"
-        "| Passive voice | 1 |\n"
-        "| Crutch words | 1 |\n"
-        "| Repeated words | 1 |\n"
-        "| Weak adverbs | 1 |\n"
-        "| **Total** | 4 |\n"
-        "\n"
-        "## World coverage\n"
-        "\n"
-        "| Metric | Value |\n"
-        "| --- | --- |\n"
-        "| Entities | 3 |\n"
-        "| Under-developed entities | 2 |\n"
-        "| Timelines | 1 |\n"
-        "| Timeline events | 3 |\n");
+    const QString expected = QStringLiteral("# Manuscript Health Report\n"
+                                            "\n"
+                                            "## Overview\n"
+                                            "\n"
+                                            "| Metric | Value |\n"
+                                            "| --- | --- |\n"
+                                            "| Documents | 4 |\n"
+                                            "| Total words | 19 |\n"
+                                            "| Total characters | 94 |\n"
+                                            "| Average words per document | 4 |\n"
+                                            "| Longest document | 8 words |\n"
+                                            "| Shortest document | 0 words |\n"
+                                            "\n"
+                                            "## Dialogue and narration\n"
+                                            "\n"
+                                            "| Measure | Words | Share |\n"
+                                            "| --- | --- | --- |\n"
+                                            "| Dialogue | 1 | 5% |\n"
+                                            "| Narration | 18 | 95% |\n"
+                                            "\n"
+                                            "## Readability\n"
+                                            "\n"
+                                            "| Metric | Value |\n"
+                                            "| --- | --- |\n"
+                                            "| Flesch Reading Ease | 96.1 (higher is easier) |\n"
+                                            "| Flesch\u2013Kincaid Grade | 0.8 |\n"
+                                            "| Average words per sentence | 3.8 |\n"
+                                            "| Average syllables per word | 1.26 |\n"
+                                            "\n"
+                                            "## Point-of-view balance\n"
+                                            "\n"
+                                            "| Point of view | Words | Scenes | Share |\n"
+                                            "| --- | --- | --- | --- |\n"
+                                            "| Bob\\|Cat Dog | 8 | 1 | 42% |\n"
+                                            "| (unassigned) | 6 | 1 | 32% |\n"
+                                            "| Ann | 5 | 1 | 26% |\n"
+                                            "\n"
+                                            "## Writing style\n"
+                                            "\n"
+                                            "| Category | Issues |\n"
+                                            "| --- | --- |\n"
+                                            "| Passive voice | 1 |\n"
+                                            "| Crutch words | 1 |\n"
+                                            "| Repeated words | 1 |\n"
+                                            "| Weak adverbs | 1 |\n"
+                                            "| **Total** | 4 |\n"
+                                            "\n"
+                                            "## World coverage\n"
+                                            "\n"
+                                            "| Metric | Value |\n"
+                                            "| --- | --- |\n"
+                                            "| Entities | 3 |\n"
+                                            "| Under-developed entities | 2 |\n"
+                                            "| Timelines | 1 |\n"
+                                            "| Timeline events | 3 |\n");
     EXPECT_EQ(manuscriptHealthReport(project), expected);
 }
 
@@ -104,48 +103,47 @@ TEST(ManuscriptHealthReport, EmptyProject)
     Project project;
     iw::test::addTimelineWithEvents(project, 1, 2);
     addEntity(project, 9, QStringLiteral("Lonely"));
-    const QString expected = QStringLiteral(
-        "# Manuscript Health Report\n"
-        "\n"
-        "## Overview\n"
-        "\n"
-        "| Metric | Value |\n"
-        "| --- | --- |\n"
-        "| Documents | 0 |\n"
-        "| Total words | 0 |\n"
-        "| Total characters | 0 |\n"
-        "| Average words per document | 0 |\n"
-        "| Longest document | 0 words |\n"
-        "| Shortest document | 0 words |\n"
-        "\n"
-        "## Dialogue and narration\n"
-        "\n"
-        "| Measure | Words | Share |\n"
-        "| --- | --- | --- |\n"
-        "| Dialogue | 0 | 0% |\n"
-        "| Narration | 0 | 0% |\n"
-        "\n"
-        "## Readability\n"
-        "\n"
-        "| Metric | Value |\n"
-        "| --- | --- |\n"
-        "| Flesch Reading Ease | 0.0 (higher is easier) |\n"
-        "| Flesch\u2013Kincaid Grade | 0.0 |\n"
-        "| Average words per sentence | 0.0 |\n"
-        "| Average syllables per word | 0.00 |\n"
-        "\n"
-        "## Writing style\n"
-        "\n"
-        "No style issues flagged.\n"
-        "\n"
-        "## World coverage\n"
-        "\n"
-        "| Metric | Value |\n"
-        "| --- | --- |\n"
-        "| Entities | 1 |\n"
-        "| Under-developed entities | 1 |\n"
-        "| Timelines | 1 |\n"
-        "| Timeline events | 2 |\n");
+    const QString expected = QStringLiteral("# Manuscript Health Report\n"
+                                            "\n"
+                                            "## Overview\n"
+                                            "\n"
+                                            "| Metric | Value |\n"
+                                            "| --- | --- |\n"
+                                            "| Documents | 0 |\n"
+                                            "| Total words | 0 |\n"
+                                            "| Total characters | 0 |\n"
+                                            "| Average words per document | 0 |\n"
+                                            "| Longest document | 0 words |\n"
+                                            "| Shortest document | 0 words |\n"
+                                            "\n"
+                                            "## Dialogue and narration\n"
+                                            "\n"
+                                            "| Measure | Words | Share |\n"
+                                            "| --- | --- | --- |\n"
+                                            "| Dialogue | 0 | 0% |\n"
+                                            "| Narration | 0 | 0% |\n"
+                                            "\n"
+                                            "## Readability\n"
+                                            "\n"
+                                            "| Metric | Value |\n"
+                                            "| --- | --- |\n"
+                                            "| Flesch Reading Ease | 0.0 (higher is easier) |\n"
+                                            "| Flesch\u2013Kincaid Grade | 0.0 |\n"
+                                            "| Average words per sentence | 0.0 |\n"
+                                            "| Average syllables per word | 0.00 |\n"
+                                            "\n"
+                                            "## Writing style\n"
+                                            "\n"
+                                            "No style issues flagged.\n"
+                                            "\n"
+                                            "## World coverage\n"
+                                            "\n"
+                                            "| Metric | Value |\n"
+                                            "| --- | --- |\n"
+                                            "| Entities | 1 |\n"
+                                            "| Under-developed entities | 1 |\n"
+                                            "| Timelines | 1 |\n"
+                                            "| Timeline events | 2 |\n");
     EXPECT_EQ(manuscriptHealthReport(project), expected);
 }
 
@@ -173,17 +171,18 @@ TEST(ManuscriptHealthReport, Shares)
         const char *narrationRow;
     };
     const Case cases[] = {
-        {"Tenths", 300, 700, "| Dialogue | 300 | 30% |", "| Narration | 700 | 70% |"},
-        {"Thirds", 1, 2, "| Dialogue | 1 | 33% |", "| Narration | 2 | 67% |"},
-        {"HalfRoundsUp", 1, 7, "| Dialogue | 1 | 13% |", "| Narration | 7 | 88% |"},
-        {"AllNarration", 0, 4, "| Dialogue | 0 | 0% |", "| Narration | 4 | 100% |"},
+        { "Tenths", 300, 700, "| Dialogue | 300 | 30% |", "| Narration | 700 | 70% |" },
+        { "Thirds", 1, 2, "| Dialogue | 1 | 33% |", "| Narration | 2 | 67% |" },
+        { "HalfRoundsUp", 1, 7, "| Dialogue | 1 | 13% |", "| Narration | 7 | 88% |" },
+        { "AllNarration", 0, 4, "| Dialogue | 0 | 0% |", "| Narration | 4 | 100% |" },
     };
     for (const Case &c : cases) {
         Project project;
         addDocument(project, 1,
-                    iw::test::repeatedWords(c.narration, QStringLiteral("so")) + QStringLiteral(" \"")
-                        + iw::test::repeatedWords(c.dialogue, QStringLiteral("go")) + u'"');
-        const QStringList rows = reportSection(manuscriptHealthReport(project), QStringLiteral("Dialogue and narration"));
+            iw::test::repeatedWords(c.narration, QStringLiteral("so")) + QStringLiteral(" \"")
+                + iw::test::repeatedWords(c.dialogue, QStringLiteral("go")) + u'"');
+        const QStringList rows
+            = reportSection(manuscriptHealthReport(project), QStringLiteral("Dialogue and narration"));
         EXPECT_EQ(rows.value(2), QString::fromUtf8(c.dialogueRow)) << c.name;
         EXPECT_EQ(rows.value(3), QString::fromUtf8(c.narrationRow)) << c.name;
     }
@@ -199,17 +198,20 @@ TEST(ManuscriptHealthReport, StyleRowsByCountThenKind)
     for (int i = 2; i <= 6; ++i)
         addDocument(project, i, QStringLiteral("She ran quickly."));
     const QStringList expected = {
-        QStringLiteral("| Category | Issues |"), QStringLiteral("| --- | --- |"),
-        QStringLiteral("| Weak adverbs | 6 |"),   QStringLiteral("| Passive voice | 5 |"),
-        QStringLiteral("| Crutch words | 5 |"),   QStringLiteral("| **Total** | 16 |"),
+        QStringLiteral("| Category | Issues |"),
+        QStringLiteral("| --- | --- |"),
+        QStringLiteral("| Weak adverbs | 6 |"),
+        QStringLiteral("| Passive voice | 5 |"),
+        QStringLiteral("| Crutch words | 5 |"),
+        QStringLiteral("| **Total** | 16 |"),
     };
     EXPECT_EQ(reportSection(manuscriptHealthReport(project), QStringLiteral("Writing style")), expected);
 }
 
 TEST(ManuscriptHealthReport, StyleCategoryLabels)
 {
-    const QStringList labels = {"Other", "Hard-to-read sentences", "Passive voice", "Crutch words",
-                                "Repeated words", "Wordy phrases", "Weak adverbs", "Clichés", "Other"};
+    const QStringList labels = { "Other", "Hard-to-read sentences", "Passive voice", "Crutch words", "Repeated words",
+        "Wordy phrases", "Weak adverbs", "Clichés", "Other" };
     for (int kind = -1; kind <= 7; ++kind)
         EXPECT_EQ(styleCategoryLabel(kind), labels[kind + 1]) << kind;
 }
@@ -228,9 +230,10 @@ TEST(ManuscriptRenderedText, JoinsEveryDocumentInIdOrder)
 // Cell counts of each row of each table in pandoc's HTML.
 std::vector<std::vector<int>> tableCellCounts(const QString &html)
 {
-    static const QRegularExpression table(QStringLiteral("<table\\b.*?</table>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression row(QStringLiteral("<tr\\b.*?</tr>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression table(
+        QStringLiteral("<table\\b.*?</table>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression row(
+        QStringLiteral("<tr\\b.*?</tr>"), QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression cell(QStringLiteral("<t[hd]\\b"));
     std::vector<std::vector<int>> tables;
     for (const QRegularExpressionMatch &t : table.globalMatch(html)) {
@@ -257,17 +260,18 @@ TEST(ManuscriptHealthReport, PandocSeesIntactTables)
         const char16_t *cellText; // the cell as pandoc renders it
     };
     const Case cases[] = {
-        {"BarAndLineFeed", u"Bob|Cat\nDog", u"Bob|Cat Dog"},
-        {"CarriageReturns", u"a\r\nb\rc", u"a b c"},
-        {"LeadingAndTrailingBars", u"|edge|", u"|edge|"},
-        {"BackslashBeforeBar", u"a\\|b", u"a\\|b"},
-        {"TrailingBackslash", u"end\\", u"end\\"},
+        { "BarAndLineFeed", u"Bob|Cat\nDog", u"Bob|Cat Dog" },
+        { "CarriageReturns", u"a\r\nb\rc", u"a b c" },
+        { "LeadingAndTrailingBars", u"|edge|", u"|edge|" },
+        { "BackslashBeforeBar", u"a\\|b", u"a\\|b" },
+        { "TrailingBackslash", u"end\\", u"end\\" },
     };
     for (const Case &c : cases) {
         Project project;
         buildReportProject(project, QString::fromUtf16(c.pointOfView));
         QProcess process;
-        process.start(pandoc, {QStringLiteral("-f"), QStringLiteral("gfm"), QStringLiteral("-t"), QStringLiteral("html")});
+        process.start(
+            pandoc, { QStringLiteral("-f"), QStringLiteral("gfm"), QStringLiteral("-t"), QStringLiteral("html") });
         ASSERT_TRUE(process.waitForStarted()) << c.name;
         const QByteArray input = manuscriptHealthReport(project).toUtf8();
         ASSERT_EQ(process.write(input), input.size()) << c.name;
@@ -278,11 +282,16 @@ TEST(ManuscriptHealthReport, PandocSeesIntactTables)
 
         // Overview, dialogue, readability, points of view, style, world.
         const std::vector<std::vector<int>> expected = {
-            std::vector<int>(7, 2), std::vector<int>(3, 3), std::vector<int>(5, 2),
-            std::vector<int>(4, 4), std::vector<int>(6, 2), std::vector<int>(5, 2),
+            std::vector<int>(7, 2),
+            std::vector<int>(3, 3),
+            std::vector<int>(5, 2),
+            std::vector<int>(4, 4),
+            std::vector<int>(6, 2),
+            std::vector<int>(5, 2),
         };
         EXPECT_EQ(tableCellCounts(html), expected) << c.name << '\n' << html.toStdString();
-        const QString cell = QStringLiteral("<td>") + QString::fromUtf16(c.cellText).toHtmlEscaped() + QStringLiteral("</td>");
+        const QString cell
+            = QStringLiteral("<td>") + QString::fromUtf16(c.cellText).toHtmlEscaped() + QStringLiteral("</td>");
         EXPECT_TRUE(html.contains(cell)) << c.name << ": no cell " << cell.toStdString() << '\n' << html.toStdString();
     }
 }

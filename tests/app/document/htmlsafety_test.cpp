@@ -28,13 +28,12 @@ bool isNameChar(QChar c)
 // that is not one of the renderer's own elements with well-formed attributes.
 QString firstFault(const QString &html)
 {
-    static const std::set<QString> elements{
-        u"p"_qs,     u"h1"_qs,    u"h2"_qs,  u"h3"_qs,   u"h4"_qs,     u"h5"_qs,   u"h6"_qs,    u"ul"_qs,
-        u"ol"_qs,    u"li"_qs,    u"hr"_qs,  u"pre"_qs,  u"code"_qs,   u"table"_qs, u"thead"_qs, u"tbody"_qs,
-        u"tr"_qs,    u"th"_qs,    u"td"_qs,  u"em"_qs,   u"strong"_qs, u"del"_qs,   u"sup"_qs,   u"sub"_qs,
-        u"span"_qs,  u"a"_qs,     u"img"_qs, u"section"_qs, u"blockquote"_qs};
-    static const std::set<QString> attributes{u"style"_qs, u"data-iw-style"_qs, u"class"_qs, u"id"_qs,
-                                              u"href"_qs,  u"src"_qs,           u"alt"_qs};
+    static const std::set<QString> elements { u"p"_qs, u"h1"_qs, u"h2"_qs, u"h3"_qs, u"h4"_qs, u"h5"_qs, u"h6"_qs,
+        u"ul"_qs, u"ol"_qs, u"li"_qs, u"hr"_qs, u"pre"_qs, u"code"_qs, u"table"_qs, u"thead"_qs, u"tbody"_qs, u"tr"_qs,
+        u"th"_qs, u"td"_qs, u"em"_qs, u"strong"_qs, u"del"_qs, u"sup"_qs, u"sub"_qs, u"span"_qs, u"a"_qs, u"img"_qs,
+        u"section"_qs, u"blockquote"_qs };
+    static const std::set<QString> attributes { u"style"_qs, u"data-iw-style"_qs, u"class"_qs, u"id"_qs, u"href"_qs,
+        u"src"_qs, u"alt"_qs };
     qsizetype i = 0;
     const qsizetype n = html.size();
     while (i < n) {
@@ -86,14 +85,15 @@ QString firstFault(const QString &html)
                 return u"markup inside attribute value at " + QString::number(valueStart);
             if ((attribute == u"href" || attribute == u"src") && value.contains(u':')) {
                 const QString scheme = value.left(value.indexOf(u':')).toLower();
-                const bool allowed = scheme == u"http" || scheme == u"https" || scheme == u"mailto"
-                    || scheme == u"tel" || scheme == u"ftp" || (attribute == u"src" && scheme == u"data")
-                    || scheme.contains(u'/') || scheme.contains(u'?') || scheme.contains(u'#');
+                const bool allowed = scheme == u"http" || scheme == u"https" || scheme == u"mailto" || scheme == u"tel"
+                    || scheme == u"ftp" || (attribute == u"src" && scheme == u"data") || scheme.contains(u'/')
+                    || scheme.contains(u'?') || scheme.contains(u'#');
                 if (!allowed)
                     return u"scheme '" + scheme + u"' at " + QString::number(valueStart);
             }
-            if (attribute == u"style" && (value.contains(u"&quot;") || value.contains(u'\\')
-                                           || value.contains(u"url(") || value.contains(u"expression")))
+            if (attribute == u"style"
+                && (value.contains(u"&quot;") || value.contains(u'\\') || value.contains(u"url(")
+                    || value.contains(u"expression")))
                 return u"suspicious style '" + value + u'\'';
         }
     }
@@ -112,12 +112,65 @@ TEST(HtmlSafety, CheckerRecognisesInjection)
 TEST(HtmlSafety, GeneratedHostileBodiesRenderSafely)
 {
     const char16_t *tokens[] = {
-        u"[", u"]", u"(", u")", u"!", u"*", u"**", u"~~", u"`", u"\\", u"\"", u"'", u"<", u">", u"&", u"&quot;",
-        u"{.iw ", u"}", u"color=", u"bg=", u"font=\"", u"align=", u"style=\"", u"size=", u" u", u" sup",
-        u"javascript:", u"JaVaScRiPt\\:", u"data:text/html,", u"http://x", u"[^n]", u"[^m]", u" ", u"x", u"#",
-        u":", u"/", u"onerror=", u"onmouseover=\"alert(1)\"", u"\n", u"\n- ", u"\n# ", u"\n> ", u"|", u"\n|-|-|\n",
-        u"\n{.iw align=center\"onclick=\"x\"}\n", u"<script>", u"</p>", u"\uE000", u"\n```", u"\n[^n]: note ",
-        u"\n[^m]: ![a[^n]](b.png) ", u"![", u"](", u"%", u";", u"'", u"url(", u"expression(",
+        u"[",
+        u"]",
+        u"(",
+        u")",
+        u"!",
+        u"*",
+        u"**",
+        u"~~",
+        u"`",
+        u"\\",
+        u"\"",
+        u"'",
+        u"<",
+        u">",
+        u"&",
+        u"&quot;",
+        u"{.iw ",
+        u"}",
+        u"color=",
+        u"bg=",
+        u"font=\"",
+        u"align=",
+        u"style=\"",
+        u"size=",
+        u" u",
+        u" sup",
+        u"javascript:",
+        u"JaVaScRiPt\\:",
+        u"data:text/html,",
+        u"http://x",
+        u"[^n]",
+        u"[^m]",
+        u" ",
+        u"x",
+        u"#",
+        u":",
+        u"/",
+        u"onerror=",
+        u"onmouseover=\"alert(1)\"",
+        u"\n",
+        u"\n- ",
+        u"\n# ",
+        u"\n> ",
+        u"|",
+        u"\n|-|-|\n",
+        u"\n{.iw align=center\"onclick=\"x\"}\n",
+        u"<script>",
+        u"</p>",
+        u"\uE000",
+        u"\n```",
+        u"\n[^n]: note ",
+        u"\n[^m]: ![a[^n]](b.png) ",
+        u"![",
+        u"](",
+        u"%",
+        u";",
+        u"'",
+        u"url(",
+        u"expression(",
     };
     std::mt19937 random(1234);
     for (int round = 0; round < 4000; ++round) {
@@ -156,7 +209,7 @@ json.dump(out, sys.stdout)
     if (!QFileInfo::exists(python))
         return std::nullopt;
     QProcess process;
-    process.start(python, {QStringLiteral("-c"), QString::fromUtf8(script)});
+    process.start(python, { QStringLiteral("-c"), QString::fromUtf8(script) });
     process.write(QJsonDocument(QJsonArray::fromStringList(documents)).toJson(QJsonDocument::Compact));
     process.closeWriteChannel();
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
@@ -181,17 +234,17 @@ TEST(HtmlSafety, TargetsHoldingMarkupParseAsTheRenderersOwnElements)
         const char16_t *markdown;
         const char16_t *elements; // as the parser reads them
     } rows[] = {
-        {"image inside a link target", u"[x](![a](b/autofocus/onfocus=alert(1)//))",
-         u"p\na href=![a](b/autofocus/onfocus=alert(1)//)"},
-        {"image inside an image target", u"![a](![b](c/onerror=alert(1)//))",
-         u"p\na href=![b](c/onerror=alert(1)//)"},
-        {"footnote reference inside a link target", u"[l](http:[^1]//e.com)\n\n[^1]: note",
-         u"p\na href=http:[^1]//e.com\nsection class=footnotes\nhr\nol\nli id=fn-1\np\na class=footnote-backref href=#fnref-1"},
-        {"footnote reference inside an image target", u"![a](x[^1]\"onerror=\"y.png)\n\n[^1]: note",
-         u"p\nimg alt=a src=x[^1]\"onerror=\"y.png\nsection class=footnotes\nhr\nol\nli id=fn-1\np\n"
-         u"a class=footnote-backref href=#fnref-1"},
-        {"code span inside a link target", u"[x](`a\"/onclick=\"b`)", u"p\na href=`a\"/onclick=\"b`"},
-        {"link and image side by side", u"[x](a.html) ![y](b.png)", u"p\na href=a.html\nimg alt=y src=b.png"},
+        { "image inside a link target", u"[x](![a](b/autofocus/onfocus=alert(1)//))",
+            u"p\na href=![a](b/autofocus/onfocus=alert(1)//)" },
+        { "image inside an image target", u"![a](![b](c/onerror=alert(1)//))",
+            u"p\na href=![b](c/onerror=alert(1)//)" },
+        { "footnote reference inside a link target", u"[l](http:[^1]//e.com)\n\n[^1]: note",
+            u"p\na href=http:[^1]//e.com\nsection class=footnotes\nhr\nol\nli id=fn-1\np\na class=footnote-backref href=#fnref-1" },
+        { "footnote reference inside an image target", u"![a](x[^1]\"onerror=\"y.png)\n\n[^1]: note",
+            u"p\nimg alt=a src=x[^1]\"onerror=\"y.png\nsection class=footnotes\nhr\nol\nli id=fn-1\np\n"
+            u"a class=footnote-backref href=#fnref-1" },
+        { "code span inside a link target", u"[x](`a\"/onclick=\"b`)", u"p\na href=`a\"/onclick=\"b`" },
+        { "link and image side by side", u"[x](a.html) ![y](b.png)", u"p\na href=a.html\nimg alt=y src=b.png" },
     };
     QStringList documents;
     for (const auto &row : rows)

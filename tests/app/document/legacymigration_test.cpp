@@ -32,7 +32,7 @@ void PrintTo(const ConvertCase &c, std::ostream *os)
 }
 
 class TryConvert : public ::testing::TestWithParam<ConvertCase>
-{};
+{ };
 
 TEST_P(TryConvert, ConvertsOnlyWithoutLoss)
 {
@@ -45,33 +45,32 @@ TEST_P(TryConvert, ConvertsOnlyWithoutLoss)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TryConvert,
+INSTANTIATE_TEST_SUITE_P(Cases, TryConvert,
     ::testing::Values(
-        ConvertCase{"SimpleBlocks",
-                    u"<h1>Title</h1><p>Some <b>bold</b> and <i>italic</i> text.</p><ul><li>one</li><li>two</li></ul>"
-                    u"<p>After.</p><ol><li>first</li><li>second</li></ol>",
-                    u"# Title\n\nSome **bold** and *italic* text.\n\n- one\n- two\n\nAfter.\n\n1. first\n2. second"},
+        ConvertCase { "SimpleBlocks",
+            u"<h1>Title</h1><p>Some <b>bold</b> and <i>italic</i> text.</p><ul><li>one</li><li>two</li></ul>"
+            u"<p>After.</p><ol><li>first</li><li>second</li></ol>",
+            u"# Title\n\nSome **bold** and *italic* text.\n\n- one\n- two\n\nAfter.\n\n1. first\n2. second" },
         // Adjacent lists are written as one run of items, which reads back
         // as one list: the check notices and keeps the HTML.
-        ConvertCase{"AdjacentListsStayHtml", u"<ul><li>one</li></ul><ol><li>first</li></ol>", nullptr},
-        ConvertCase{"CentredAndColoured", u"<p align=\"center\">A <span style=\"color:#ff0000\">red</span> word</p>",
-                    u"{.iw align=center}\nA [red]{.iw color=#ff0000} word"},
-        ConvertCase{"EmbedsAndFootnotesMasked", u"<p>See ![[World Map]] and a note[^fn1].</p>",
-                    u"See ![[World Map]] and a note[^fn1]."},
-        ConvertCase{"TrailingEmptyParagraphs", u"<p>x</p><p></p><p> </p>", u"x"},
-        ConvertCase{"SemiBold", u"<p><span style=\"font-weight:600\">semi</span></p>", nullptr},
-        ConvertCase{"FontStack", u"<p><span style=\"font-family:'A','B'\">x</span></p>", nullptr},
-        ConvertCase{"OtherFrame", u"<p>x</p><table><tr><td><table><tr><td>nested</td></tr></table></td></tr></table>",
-                    nullptr},
-        ConvertCase{"QuoteWithAlignment", u"<blockquote><p align=\"right\">q</p></blockquote>", nullptr},
-        ConvertCase{"PlainText", u"no tags at all", nullptr}),
+        ConvertCase { "AdjacentListsStayHtml", u"<ul><li>one</li></ul><ol><li>first</li></ol>", nullptr },
+        ConvertCase { "CentredAndColoured", u"<p align=\"center\">A <span style=\"color:#ff0000\">red</span> word</p>",
+            u"{.iw align=center}\nA [red]{.iw color=#ff0000} word" },
+        ConvertCase { "EmbedsAndFootnotesMasked", u"<p>See ![[World Map]] and a note[^fn1].</p>",
+            u"See ![[World Map]] and a note[^fn1]." },
+        ConvertCase { "TrailingEmptyParagraphs", u"<p>x</p><p></p><p> </p>", u"x" },
+        ConvertCase { "SemiBold", u"<p><span style=\"font-weight:600\">semi</span></p>", nullptr },
+        ConvertCase { "FontStack", u"<p><span style=\"font-family:'A','B'\">x</span></p>", nullptr },
+        ConvertCase { "OtherFrame", u"<p>x</p><table><tr><td><table><tr><td>nested</td></tr></table></td></tr></table>",
+            nullptr },
+        ConvertCase { "QuoteWithAlignment", u"<blockquote><p align=\"right\">q</p></blockquote>", nullptr },
+        ConvertCase { "PlainText", u"no tags at all", nullptr }),
     [](const auto &testInfo) { return testInfo.param.name; });
 
 std::unique_ptr<Document> makeDocument(const QString &body, BodyFormat format)
 {
-    auto document =
-        std::make_unique<Document>(iw::core::foundation::ContentId::create(), DocumentKind::prose, QStringLiteral("D"));
+    auto document = std::make_unique<Document>(
+        iw::core::foundation::ContentId::create(), DocumentKind::prose, QStringLiteral("D"));
     document->setBody(body);
     document->setBodyFormat(format);
     return document;
@@ -88,12 +87,12 @@ TEST(MigrateLegacyHtmlBodies, BodyByFormat)
         BodyFormat expectedFormat;
     };
     const Case cases[] = {
-        {"MarkdownWithTagLeftAlone", u"<b>not html</b> *md*", BodyFormat::markdown, u"<b>not html</b> *md*",
-         BodyFormat::markdown},
-        {"HtmlPlainTextBecomesMarkdown", u"just text", BodyFormat::html, u"just text", BodyFormat::markdown},
-        {"HtmlConverted", u"<p><b>x</b></p>", BodyFormat::html, u"**x**", BodyFormat::markdown},
-        {"LossyHtmlStays", u"<p><span style=\"font-weight:600\">x</span></p>", BodyFormat::html,
-         u"<p><span style=\"font-weight:600\">x</span></p>", BodyFormat::html},
+        { "MarkdownWithTagLeftAlone", u"<b>not html</b> *md*", BodyFormat::markdown, u"<b>not html</b> *md*",
+            BodyFormat::markdown },
+        { "HtmlPlainTextBecomesMarkdown", u"just text", BodyFormat::html, u"just text", BodyFormat::markdown },
+        { "HtmlConverted", u"<p><b>x</b></p>", BodyFormat::html, u"**x**", BodyFormat::markdown },
+        { "LossyHtmlStays", u"<p><span style=\"font-weight:600\">x</span></p>", BodyFormat::html,
+            u"<p><span style=\"font-weight:600\">x</span></p>", BodyFormat::html },
     };
     for (const Case &c : cases) {
         const std::unique_ptr<Document> document = makeDocument(text(c.body), c.format);
@@ -108,25 +107,25 @@ TEST(MigrateLegacyHtmlBodies, OnlyHtmlFlaggedVariantsAndVersionsAreTried)
     const std::unique_ptr<Document> owned = makeDocument(QStringLiteral("live"), BodyFormat::markdown);
     Document &document = *owned;
     const QString markdownWithTag = QStringLiteral("A <i>tag</i> kept as **text**");
-    document.setVariants({{QStringLiteral("html"), QStringLiteral("<p><i>a</i></p>"), BodyFormat::html},
-                          {QStringLiteral("md"), markdownWithTag, BodyFormat::markdown},
-                          {QStringLiteral("lossy"), QStringLiteral("<p style=\"margin-left:3px\">x</p>"),
-                           BodyFormat::html}});
+    document.setVariants({ { QStringLiteral("html"), QStringLiteral("<p><i>a</i></p>"), BodyFormat::html },
+        { QStringLiteral("md"), markdownWithTag, BodyFormat::markdown },
+        { QStringLiteral("lossy"), QStringLiteral("<p style=\"margin-left:3px\">x</p>"), BodyFormat::html } });
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
-    document.setVersions({{QStringLiteral("v1"), QStringLiteral("<p>~~x~~ <u>u</u></p>"), BodyFormat::html, when},
-                          {QStringLiteral("v2"), markdownWithTag, BodyFormat::markdown, when},
-                          {QStringLiteral("v3"), QStringLiteral("plain"), BodyFormat::html, when}});
+    document.setVersions({ { QStringLiteral("v1"), QStringLiteral("<p>~~x~~ <u>u</u></p>"), BodyFormat::html, when },
+        { QStringLiteral("v2"), markdownWithTag, BodyFormat::markdown, when },
+        { QStringLiteral("v3"), QStringLiteral("plain"), BodyFormat::html, when } });
     migrateLegacyHtmlBodies(document);
 
-    const std::vector<DocumentVariant> expectedVariants{
-        {QStringLiteral("html"), QStringLiteral("*a*"), BodyFormat::markdown},
-        {QStringLiteral("md"), markdownWithTag, BodyFormat::markdown},
-        {QStringLiteral("lossy"), QStringLiteral("<p style=\"margin-left:3px\">x</p>"), BodyFormat::html}};
+    const std::vector<DocumentVariant> expectedVariants { { QStringLiteral("html"), QStringLiteral("*a*"),
+                                                              BodyFormat::markdown },
+        { QStringLiteral("md"), markdownWithTag, BodyFormat::markdown },
+        { QStringLiteral("lossy"), QStringLiteral("<p style=\"margin-left:3px\">x</p>"), BodyFormat::html } };
     EXPECT_EQ(document.variants(), expectedVariants);
-    const std::vector<DocumentVersion> expectedVersions{
-        {QStringLiteral("v1"), QStringLiteral("\\~\\~x\\~\\~ [u]{.iw u}"), BodyFormat::markdown, when},
-        {QStringLiteral("v2"), markdownWithTag, BodyFormat::markdown, when},
-        {QStringLiteral("v3"), QStringLiteral("plain"), BodyFormat::markdown, when}};
+    const std::vector<DocumentVersion> expectedVersions {
+        { QStringLiteral("v1"), QStringLiteral("\\~\\~x\\~\\~ [u]{.iw u}"), BodyFormat::markdown, when },
+        { QStringLiteral("v2"), markdownWithTag, BodyFormat::markdown, when },
+        { QStringLiteral("v3"), QStringLiteral("plain"), BodyFormat::markdown, when }
+    };
     EXPECT_EQ(document.versions(), expectedVersions);
     EXPECT_EQ(document.body(), u"live");
 }
@@ -134,7 +133,7 @@ TEST(MigrateLegacyHtmlBodies, OnlyHtmlFlaggedVariantsAndVersionsAreTried)
 TEST(RichTextFingerprint, BlocksAndFormats)
 {
     EXPECT_EQ(richTextFingerprint(QStringLiteral("<h2>T</h2><p><b>a</b> <a href=\"u\">l</a></p>")),
-              QStringLiteral("al1|h2::[b]T\nal1::[b]a[] [u|fg#0000ff|au]l"));
+        QStringLiteral("al1|h2::[b]T\nal1::[b]a[] [u|fg#0000ff|au]l"));
 }
 
 } // namespace

@@ -39,17 +39,17 @@ TEST(LineDiff, Cases)
         QStringList expected;
     };
     const Case cases[] = {
-        {"equal texts", QStringLiteral("a\nb\nc"), QStringLiteral("a\nb\nc"), {" a", " b", " c"}},
-        {"one line replaced", QStringLiteral("a\nb\nc"), QStringLiteral("a\nx\nc"), {" a", "-b", "+x", " c"}},
-        {"final line feed added", QStringLiteral("a"), QStringLiteral("a\n"), {" a", "+"}},
-        {"empty old text", QString(), QStringLiteral("x"), {"-", "+x"}},
-        {"swap: removal first at a tie", QStringLiteral("a\nb"), QStringLiteral("b\na"), {"-a", " b", "+a"}},
-        {"carriage return makes a different line", QStringLiteral("a\r\nb"), QStringLiteral("a\nb"),
-         {"-a\r", "+a", " b"}},
-        {"case counts", QStringLiteral("Tale\nend"), QStringLiteral("tale\nend"), {"-Tale", "+tale", " end"}},
-        {"insertion between kept lines", QStringLiteral("a\nc"), QStringLiteral("a\nb1\nb2\nc"),
-         {" a", "+b1", "+b2", " c"}},
-        {"all removed", QStringLiteral("a\nb"), QString(), {"-a", "-b", "+"}},
+        { "equal texts", QStringLiteral("a\nb\nc"), QStringLiteral("a\nb\nc"), { " a", " b", " c" } },
+        { "one line replaced", QStringLiteral("a\nb\nc"), QStringLiteral("a\nx\nc"), { " a", "-b", "+x", " c" } },
+        { "final line feed added", QStringLiteral("a"), QStringLiteral("a\n"), { " a", "+" } },
+        { "empty old text", QString(), QStringLiteral("x"), { "-", "+x" } },
+        { "swap: removal first at a tie", QStringLiteral("a\nb"), QStringLiteral("b\na"), { "-a", " b", "+a" } },
+        { "carriage return makes a different line", QStringLiteral("a\r\nb"), QStringLiteral("a\nb"),
+            { "-a\r", "+a", " b" } },
+        { "case counts", QStringLiteral("Tale\nend"), QStringLiteral("tale\nend"), { "-Tale", "+tale", " end" } },
+        { "insertion between kept lines", QStringLiteral("a\nc"), QStringLiteral("a\nb1\nb2\nc"),
+            { " a", "+b1", "+b2", " c" } },
+        { "all removed", QStringLiteral("a\nb"), QString(), { "-a", "-b", "+" } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(render(diffLines(c.oldText, c.newText)), c.expected) << c.name;
@@ -71,7 +71,7 @@ TEST(LineDiff, SummaryCountsEachKind)
 // by "s": only the table finds that "s" is shared.
 TEST(LineDiff, TableCutOff)
 {
-    for (const int n : {4000, 5000}) {
+    for (const int n : { 4000, 5000 }) {
         const QString oldText = QStringLiteral("s\n") + numberedLines(QStringLiteral("old "), n - 1);
         const QString newText = numberedLines(QStringLiteral("new "), n - 1) + QStringLiteral("\ns");
         const std::vector<DiffLine> diff = diffLines(oldText, newText);

@@ -23,7 +23,7 @@ using iw::test::orderedId;
 namespace {
 
 Document *addQueryDocument(Project &project, int id, const QString &title, int sortIndex = 0, int parent = 0,
-                           const QString &body = QString(), DocumentKind kind = DocumentKind::prose)
+    const QString &body = QString(), DocumentKind kind = DocumentKind::prose)
 {
     auto document = std::make_unique<Document>(orderedId(id), kind, title);
     document->setSortOrder(sortIndex);
@@ -56,23 +56,23 @@ TEST(ManuscriptQueries, AllTagsAcrossLibrariesInLocaleOrder)
 {
     const QueryLocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedStates));
     Project project;
-    addQueryDocument(project, 1, QStringLiteral("A"))->setTags({QStringLiteral("Alpha"), QStringLiteral("beta")});
-    addQueryDocument(project, 2, QStringLiteral("B"))->setTags({QStringLiteral("alpha")});
+    addQueryDocument(project, 1, QStringLiteral("A"))->setTags({ QStringLiteral("Alpha"), QStringLiteral("beta") });
+    addQueryDocument(project, 2, QStringLiteral("B"))->setTags({ QStringLiteral("alpha") });
     for (int i = 3; i < 13; ++i)
-        addQueryDocument(project, i, QStringLiteral("C"))->setTags({QStringLiteral("common")});
+        addQueryDocument(project, i, QStringLiteral("C"))->setTags({ QStringLiteral("common") });
     auto library = std::make_unique<Project>();
     library->addObject(std::make_unique<iw::core::entity::Entity>(orderedId(20), CategoryId(), QStringLiteral("L")));
-    library->object(orderedId(20))->setTags({QStringLiteral("Zeta"), QStringLiteral("Beta")});
+    library->object(orderedId(20))->setTags({ QStringLiteral("Zeta"), QStringLiteral("Beta") });
 
     iw::app::library::MountedLibraries none;
     EXPECT_EQ(allTags(project, none),
-              (QStringList{QStringLiteral("alpha"), QStringLiteral("Alpha"), QStringLiteral("beta"),
-                           QStringLiteral("common")}));
+        (QStringList {
+            QStringLiteral("alpha"), QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("common") }));
 
     const iw::app::library::MountedLibraries libraries = iw::test::oneLibrary(std::move(library));
     EXPECT_EQ(allTags(project, libraries),
-              (QStringList{QStringLiteral("alpha"), QStringLiteral("Alpha"), QStringLiteral("beta"),
-                           QStringLiteral("Beta"), QStringLiteral("common"), QStringLiteral("Zeta")}));
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Beta"),
+            QStringLiteral("common"), QStringLiteral("Zeta") }));
     EXPECT_TRUE(allTags(Project(), none).isEmpty());
 }
 
@@ -97,9 +97,9 @@ TEST(ManuscriptQueries, ReadingOrderKeepsUnreachableDocuments)
 
     const std::vector<ManuscriptScene> scenes = scenesInManuscriptOrder(project);
     EXPECT_EQ(sceneTitles(scenes),
-              (QStringList{QStringLiteral("Chapter 1:0"), QStringLiteral("A:3"), QStringLiteral("B:2"),
-                           QStringLiteral("Chapter 2:0"), QStringLiteral("C:0"), QStringLiteral("Orphan:2"),
-                           QStringLiteral("Orphan child:0"), QStringLiteral("Loop Y:0"), QStringLiteral("Loop X:0")}));
+        (QStringList { QStringLiteral("Chapter 1:0"), QStringLiteral("A:3"), QStringLiteral("B:2"),
+            QStringLiteral("Chapter 2:0"), QStringLiteral("C:0"), QStringLiteral("Orphan:2"),
+            QStringLiteral("Orphan child:0"), QStringLiteral("Loop Y:0"), QStringLiteral("Loop X:0") }));
     ASSERT_EQ(scenes.size(), 9u);
     EXPECT_EQ(scenes[0].documentId, orderedId(9));
     EXPECT_TRUE(scenesInManuscriptOrder(Project()).empty());
@@ -107,25 +107,26 @@ TEST(ManuscriptQueries, ReadingOrderKeepsUnreachableDocuments)
     project.objectAs<Document>(orderedId(8))->setTensionLevel(10);
     project.objectAs<Document>(orderedId(1))->setTensionLevel(3);
     project.objectAs<Document>(orderedId(2))->setTensionLevel(0);
-    EXPECT_EQ(sceneTitles(tensionSeries(project)), (QStringList{QStringLiteral("A:10"), QStringLiteral("Orphan:3")}));
+    EXPECT_EQ(
+        sceneTitles(tensionSeries(project)), (QStringList { QStringLiteral("A:10"), QStringLiteral("Orphan:3") }));
 }
 
 TEST(ManuscriptQueries, PlotThreadsAndUntaggedScenes)
 {
     Project project;
     addQueryDocument(project, 4, QStringLiteral("Tagged"), 0, 0, QStringLiteral("Text"))
-        ->setPlotThreadIds({QStringLiteral("t1"), QStringLiteral("t2")});
+        ->setPlotThreadIds({ QStringLiteral("t1"), QStringLiteral("t2") });
     addQueryDocument(project, 2, QStringLiteral("Other case"), 0, 0, QStringLiteral("Text"))
-        ->setPlotThreadIds({QStringLiteral("T1")});
+        ->setPlotThreadIds({ QStringLiteral("T1") });
     addQueryDocument(project, 3, QStringLiteral("Loose scene"), 0, 0, QStringLiteral("Text"));
-    addQueryDocument(project, 1, QStringLiteral("Loose script"), 0, 0, QStringLiteral("INT. HOUSE"),
-                     DocumentKind::screenplay);
+    addQueryDocument(
+        project, 1, QStringLiteral("Loose script"), 0, 0, QStringLiteral("INT. HOUSE"), DocumentKind::screenplay);
     addQueryDocument(project, 5, QStringLiteral("Note"), 0, 0, QStringLiteral("Idea"), DocumentKind::note);
     addQueryDocument(project, 6, QStringLiteral("Empty"), 0, 0, QStringLiteral(" \n "));
     addQueryDocument(project, 7, QStringLiteral("Empty HTML"), 0, 0, QStringLiteral("<!DOCTYPE html><p> </p>"))
         ->setBodyFormat(BodyFormat::html);
     project.addObject(std::make_unique<iw::core::entity::Entity>(orderedId(8), CategoryId(), QStringLiteral("E")));
-    project.object(orderedId(8))->setPlotThreadIds({QStringLiteral("t1")});
+    project.object(orderedId(8))->setPlotThreadIds({ QStringLiteral("t1") });
 
     const auto titles = [](const std::vector<const Document *> &documents) {
         QStringList out;
@@ -133,17 +134,18 @@ TEST(ManuscriptQueries, PlotThreadsAndUntaggedScenes)
             out << document->title();
         return out;
     };
-    EXPECT_EQ(titles(documentsInPlotThread(project, QStringLiteral("t1"))), QStringList{QStringLiteral("Tagged")});
-    EXPECT_EQ(titles(documentsInPlotThread(project, QStringLiteral("T1"))), QStringList{QStringLiteral("Other case")});
+    EXPECT_EQ(titles(documentsInPlotThread(project, QStringLiteral("t1"))), QStringList { QStringLiteral("Tagged") });
+    EXPECT_EQ(
+        titles(documentsInPlotThread(project, QStringLiteral("T1"))), QStringList { QStringLiteral("Other case") });
     EXPECT_TRUE(documentsInPlotThread(project, QStringLiteral("t3")).empty());
     EXPECT_EQ(titles(untaggedScenes(project)),
-              (QStringList{QStringLiteral("Loose script"), QStringLiteral("Loose scene")}));
+        (QStringList { QStringLiteral("Loose script"), QStringLiteral("Loose scene") }));
 }
 
 TEST(ManuscriptQueries, WritingHeatmap)
 {
-    const std::map<QDate, int> log{{QDate(2026, 1, 1), 5000}, {QDate(2026, 1, 3), 800}, {QDate(2026, 1, 5), 1200},
-                                   {QDate(2026, 1, 9), 9000}};
+    const std::map<QDate, int> log { { QDate(2026, 1, 1), 5000 }, { QDate(2026, 1, 3), 800 },
+        { QDate(2026, 1, 5), 1200 }, { QDate(2026, 1, 9), 9000 } };
     EXPECT_EQ(maxDailyWords(log, QDate(2026, 1, 3), QDate(2026, 1, 5)), 1200);
     EXPECT_EQ(maxDailyWords(log, QDate(2026, 1, 2), QDate(2026, 1, 4)), 800);
     EXPECT_EQ(maxDailyWords(log, QDate(2026, 1, 6), QDate(2026, 1, 8)), 0);
@@ -156,10 +158,9 @@ TEST(ManuscriptQueries, WritingHeatmap)
         int maximum;
         int level;
     };
-    const Case cases[] = {{0, 1000, 0},    {1, 1000, 1},   {250, 1000, 1}, {251, 1000, 2},       {500, 1000, 2},
-                          {750, 1000, 3},  {751, 1000, 4}, {1000, 1000, 4}, {5000, 1000, 4},     {-5, 1000, 0},
-                          {100, 0, 0},     {100, -1, 0},   {1, 1, 4},      {2'000'000'000, 2'000'000'000, 4},
-                          {1, 2'000'000'000, 1}};
+    const Case cases[] = { { 0, 1000, 0 }, { 1, 1000, 1 }, { 250, 1000, 1 }, { 251, 1000, 2 }, { 500, 1000, 2 },
+        { 750, 1000, 3 }, { 751, 1000, 4 }, { 1000, 1000, 4 }, { 5000, 1000, 4 }, { -5, 1000, 0 }, { 100, 0, 0 },
+        { 100, -1, 0 }, { 1, 1, 4 }, { 2'000'000'000, 2'000'000'000, 4 }, { 1, 2'000'000'000, 1 } };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.words << " of " << c.maximum);
         EXPECT_EQ(writingHeatLevel(c.words, c.maximum), c.level);

@@ -22,7 +22,7 @@ void PrintTo(const MarkerCase &c, std::ostream *os)
 }
 
 class AttributeMarker : public ::testing::TestWithParam<MarkerCase>
-{};
+{ };
 
 TEST_P(AttributeMarker, RecognisesTheIwMarker)
 {
@@ -30,15 +30,11 @@ TEST_P(AttributeMarker, RecognisesTheIwMarker)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AttributeMarker,
-                         ::testing::Values(MarkerCase{"Bare", u"{.iw}", true},
-                                           MarkerCase{"WithKeys", u"{.iw align=center}", true},
-                                           MarkerCase{"SpaceInsideBraces", u"{ .iw}", true},
-                                           MarkerCase{"LongerWord", u"{.iwx}", false},
-                                           MarkerCase{"OtherClass", u"{.note}", false},
-                                           MarkerCase{"NoClosingBrace", u"{.iw align=center", false},
-                                           MarkerCase{"AfterSpanText", u"[x]{.iw u}", true},
-                                           MarkerCase{"Empty", u"", false}),
-                         [](const auto &testInfo) { return testInfo.param.name; });
+    ::testing::Values(MarkerCase { "Bare", u"{.iw}", true }, MarkerCase { "WithKeys", u"{.iw align=center}", true },
+        MarkerCase { "SpaceInsideBraces", u"{ .iw}", true }, MarkerCase { "LongerWord", u"{.iwx}", false },
+        MarkerCase { "OtherClass", u"{.note}", false }, MarkerCase { "NoClosingBrace", u"{.iw align=center", false },
+        MarkerCase { "AfterSpanText", u"[x]{.iw u}", true }, MarkerCase { "Empty", u"", false }),
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(BlockAttributes, FullLineParsesAndWritesBackExactly)
 {
@@ -61,13 +57,13 @@ TEST(BlockAttributes, ParsingCases)
         BlockAttributes expected;
     };
     const Case cases[] = {
-        {"EmptyMarker", u"{.iw}", {}},
-        {"UnknownKeysAndBareAlignIgnored", u"{.iw colour=red align pagebreak=yes}", {}},
-        {"RepeatedKeyTakesLast", u"{.iw align=left align=right}", {QStringLiteral("right"), 0, 0, false, {}}},
-        {"QuotedValueKeepsWhiteSpace", u"{.iw style=\"A  B\"}", {{}, 0, 0, false, QStringLiteral("A  B")}},
-        {"BraceInsideQuotesEndsBlock", u"{.iw style=\"a}b\" indent=2}", {{}, 0, 0, false, QStringLiteral("\"a")}},
-        {"UnreadableNumbers", u"{.iw spacing=wide indent=x}", {}},
-        {"NotAMarker", u"{.iwx align=center}", {}},
+        { "EmptyMarker", u"{.iw}", {} },
+        { "UnknownKeysAndBareAlignIgnored", u"{.iw colour=red align pagebreak=yes}", {} },
+        { "RepeatedKeyTakesLast", u"{.iw align=left align=right}", { QStringLiteral("right"), 0, 0, false, {} } },
+        { "QuotedValueKeepsWhiteSpace", u"{.iw style=\"A  B\"}", { {}, 0, 0, false, QStringLiteral("A  B") } },
+        { "BraceInsideQuotesEndsBlock", u"{.iw style=\"a}b\" indent=2}", { {}, 0, 0, false, QStringLiteral("\"a") } },
+        { "UnreadableNumbers", u"{.iw spacing=wide indent=x}", {} },
+        { "NotAMarker", u"{.iwx align=center}", {} },
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseBlockAttributes(QString::fromUtf16(c.text)), c.expected) << c.name;
@@ -109,9 +105,9 @@ TEST(AttributeTokens, BareAndValuedTokens)
 {
     const std::vector<AttributeToken> tokens = parseAttributeTokens(u"{.iw u font=\"A B\" size=}");
     ASSERT_EQ(tokens.size(), 3u);
-    EXPECT_EQ(tokens[0], (AttributeToken{QStringLiteral("u"), QString(), true}));
-    EXPECT_EQ(tokens[1], (AttributeToken{QStringLiteral("font"), QStringLiteral("A B"), false}));
-    EXPECT_EQ(tokens[2], (AttributeToken{QStringLiteral("size"), QString(), false}));
+    EXPECT_EQ(tokens[0], (AttributeToken { QStringLiteral("u"), QString(), true }));
+    EXPECT_EQ(tokens[1], (AttributeToken { QStringLiteral("font"), QStringLiteral("A B"), false }));
+    EXPECT_EQ(tokens[2], (AttributeToken { QStringLiteral("size"), QString(), false }));
     EXPECT_TRUE(parseAttributeTokens(u"{.iwx u}").empty());
 }
 
@@ -129,7 +125,7 @@ void PrintTo(const EscapeCase &c, std::ostream *os)
 }
 
 class EscapeLine : public ::testing::TestWithParam<EscapeCase>
-{};
+{ };
 
 TEST_P(EscapeLine, EscapesOnlyTheLineStart)
 {
@@ -137,20 +133,14 @@ TEST_P(EscapeLine, EscapesOnlyTheLineStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EscapeLine,
-                         ::testing::Values(EscapeCase{"Dash", u"- item", u"\\- item"},
-                                           EscapeCase{"Plus", u"+ item", u"\\+ item"},
-                                           EscapeCase{"Quote", u"> quote", u"\\> quote"},
-                                           EscapeCase{"ParenNumber", u"1) one", u"1\\) one"},
-                                           EscapeCase{"DotNumber", u"12. twelve", u"12\\. twelve"},
-                                           EscapeCase{"Heading", u"### h", u"\\### h"},
-                                           EscapeCase{"Stars", u"***", u"\\***"},
-                                           EscapeCase{"SpacedRule", u"- - -", u"\\- - -"},
-                                           EscapeCase{"IndentedRule", u"  ___", u"  \\___"},
-                                           EscapeCase{"IndentedBullet", u"  * x", u"  \\* x"},
-                                           EscapeCase{"SevenHashes", u"####### x", u"####### x"},
-                                           EscapeCase{"NoSpace", u"-item", u"-item"},
-                                           EscapeCase{"InnerMarkupUntouched", u"a *b* [c]", u"a *b* [c]"}),
-                         [](const auto &testInfo) { return testInfo.param.name; });
+    ::testing::Values(EscapeCase { "Dash", u"- item", u"\\- item" }, EscapeCase { "Plus", u"+ item", u"\\+ item" },
+        EscapeCase { "Quote", u"> quote", u"\\> quote" }, EscapeCase { "ParenNumber", u"1) one", u"1\\) one" },
+        EscapeCase { "DotNumber", u"12. twelve", u"12\\. twelve" }, EscapeCase { "Heading", u"### h", u"\\### h" },
+        EscapeCase { "Stars", u"***", u"\\***" }, EscapeCase { "SpacedRule", u"- - -", u"\\- - -" },
+        EscapeCase { "IndentedRule", u"  ___", u"  \\___" }, EscapeCase { "IndentedBullet", u"  * x", u"  \\* x" },
+        EscapeCase { "SevenHashes", u"####### x", u"####### x" }, EscapeCase { "NoSpace", u"-item", u"-item" },
+        EscapeCase { "InnerMarkupUntouched", u"a *b* [c]", u"a *b* [c]" }),
+    [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(Escaping, TextKeepsEmptyLinesAndEmphasisCharsGetBackslashes)
 {

@@ -49,8 +49,10 @@ QStringList describeMentions(const std::vector<Mention> &mentions, QStringView t
 {
     QStringList out;
     for (const Mention &m : mentions) {
-        out << QStringLiteral("%1@%2=%3").arg(text.mid(m.start, m.length).toString()).arg(m.start).arg(
-            m.entityId.uuid().toString(QUuid::WithoutBraces).right(12).toInt());
+        out << QStringLiteral("%1@%2=%3")
+                   .arg(text.mid(m.start, m.length).toString())
+                   .arg(m.start)
+                   .arg(m.entityId.uuid().toString(QUuid::WithoutBraces).right(12).toInt());
     }
     return out;
 }
@@ -60,13 +62,13 @@ TEST(MentionIndex, NamesAliasesCaseAndWholeWords)
     Project project;
     addMentionEntity(project, orderedId(1), QStringLiteral("Anna"));
     addMentionEntity(project, orderedId(2), QStringLiteral("Anna Maria"));
-    addMentionEntity(project, orderedId(3), QStringLiteral("Scarlet"), {QStringLiteral("Red"), QString()});
+    addMentionEntity(project, orderedId(3), QStringLiteral("Scarlet"), { QStringLiteral("Red"), QString() });
     addMentionEntity(project, orderedId(4), QStringLiteral("Red"));
     addMentionEntity(project, orderedId(5), QStringLiteral("Twin"));
     addMentionEntity(project, orderedId(6), QStringLiteral("twin"));
     addMentionEntity(project, orderedId(7), QStringLiteral("Anaïs"));
     addMentionEntity(project, orderedId(8), QStringLiteral("Ærin"));
-    addMentionEntity(project, orderedId(9), QString(), {QStringLiteral("Ghost")});
+    addMentionEntity(project, orderedId(9), QString(), { QStringLiteral("Ghost") });
     addMentionDocument(project, orderedId(10), QStringLiteral("Anna Maria"));
     const MentionIndex index(project);
 
@@ -77,20 +79,20 @@ TEST(MentionIndex, NamesAliasesCaseAndWholeWords)
         QStringList expected;
     };
     const Case cases[] = {
-        {"longer name wins", QStringLiteral("Anna Maria waved."), {QStringLiteral("Anna Maria@0=2")}},
-        {"shorter name alone", QStringLiteral("Anna Marian"), {QStringLiteral("Anna@0=1")}},
-        {"whole words only", QStringLiteral("Annabel and xAnna and Anna_b"), {}},
-        {"any case", QStringLiteral("ANNA, anna maria."), {QStringLiteral("ANNA@0=1"), QStringLiteral("anna maria@6=2")}},
-        {"name before alias", QStringLiteral("Red"), {QStringLiteral("Red@0=4")}},
-        {"alias of its own", QStringLiteral("Scarlet"), {QStringLiteral("Scarlet@0=3")}},
-        {"equal names go to the lower id", QStringLiteral("TWIN"), {QStringLiteral("TWIN@0=5")}},
-        {"non-ASCII whole words",
-         QStringLiteral("Anaïs met ærin; ANAÏS."),
-         {QStringLiteral("Anaïs@0=7"), QStringLiteral("ærin@10=8"), QStringLiteral("ANAÏS@16=7")}},
-        {"non-ASCII letters join words", QStringLiteral("Anaïsé Ærinø éAnna"), {}},
-        {"nameless entity is not indexed", QStringLiteral("Ghost"), {}},
-        {"documents are not names", QStringLiteral("Scene"), {}},
-        {"empty text", QString(), {}},
+        { "longer name wins", QStringLiteral("Anna Maria waved."), { QStringLiteral("Anna Maria@0=2") } },
+        { "shorter name alone", QStringLiteral("Anna Marian"), { QStringLiteral("Anna@0=1") } },
+        { "whole words only", QStringLiteral("Annabel and xAnna and Anna_b"), {} },
+        { "any case", QStringLiteral("ANNA, anna maria."),
+            { QStringLiteral("ANNA@0=1"), QStringLiteral("anna maria@6=2") } },
+        { "name before alias", QStringLiteral("Red"), { QStringLiteral("Red@0=4") } },
+        { "alias of its own", QStringLiteral("Scarlet"), { QStringLiteral("Scarlet@0=3") } },
+        { "equal names go to the lower id", QStringLiteral("TWIN"), { QStringLiteral("TWIN@0=5") } },
+        { "non-ASCII whole words", QStringLiteral("Anaïs met ærin; ANAÏS."),
+            { QStringLiteral("Anaïs@0=7"), QStringLiteral("ærin@10=8"), QStringLiteral("ANAÏS@16=7") } },
+        { "non-ASCII letters join words", QStringLiteral("Anaïsé Ærinø éAnna"), {} },
+        { "nameless entity is not indexed", QStringLiteral("Ghost"), {} },
+        { "documents are not names", QStringLiteral("Scene"), {} },
+        { "empty text", QString(), {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,27 +107,27 @@ TEST(MentionIndex, ProjectBeatsLibraryAndRebuildFollowsChanges)
     // The library's entities have lower ids, so only the rank can let the
     // project win.
     addMentionEntity(*library, orderedId(1), QStringLiteral("Mara"));
-    addMentionEntity(*library, orderedId(2), QStringLiteral("Castle"), {QStringLiteral("Keep")});
+    addMentionEntity(*library, orderedId(2), QStringLiteral("Castle"), { QStringLiteral("Keep") });
     addMentionEntity(*library, orderedId(3), QStringLiteral("Elsewhere"));
     addMentionEntity(project, orderedId(5), QStringLiteral("mara"));
-    addMentionEntity(project, orderedId(6), QStringLiteral("Tower"), {QStringLiteral("Castle")});
+    addMentionEntity(project, orderedId(6), QStringLiteral("Tower"), { QStringLiteral("Castle") });
     iw::app::library::MountedLibraries libraries = oneLibrary(std::move(library));
 
     const QString text = QStringLiteral("Mara saw the Castle and the Keep, then Elsewhere.");
     const MentionIndex withLibraries(project, &libraries);
     EXPECT_EQ(describeMentions(withLibraries.findMentions(text), text),
-              (QStringList{QStringLiteral("Mara@0=5"), QStringLiteral("Castle@13=6"), QStringLiteral("Keep@28=2"),
-                           QStringLiteral("Elsewhere@39=3")}));
+        (QStringList { QStringLiteral("Mara@0=5"), QStringLiteral("Castle@13=6"), QStringLiteral("Keep@28=2"),
+            QStringLiteral("Elsewhere@39=3") }));
 
     MentionIndex projectOnly(project);
     EXPECT_EQ(describeMentions(projectOnly.findMentions(text), text),
-              (QStringList{QStringLiteral("Mara@0=5"), QStringLiteral("Castle@13=6")}));
+        (QStringList { QStringLiteral("Mara@0=5"), QStringLiteral("Castle@13=6") }));
 
     // A snapshot until rebuilt.
     static_cast<Entity *>(project.object(orderedId(5)))->setName(QStringLiteral("Tamsin"));
     EXPECT_EQ(projectOnly.findMentions(text).size(), 2u);
     projectOnly.rebuild();
-    EXPECT_EQ(describeMentions(projectOnly.findMentions(text), text), QStringList{QStringLiteral("Castle@13=6")});
+    EXPECT_EQ(describeMentions(projectOnly.findMentions(text), text), QStringList { QStringLiteral("Castle@13=6") });
 }
 
 // Every name and alias searched on its own through the whole text, the way a
@@ -149,7 +151,7 @@ std::vector<Mention> referenceMentions(const Project &project, const QString &te
             const qsizetype end = at + folded.size();
             if ((at > 0 && isWordChar(text[at - 1])) || (end < text.size() && isWordChar(text[end])))
                 continue;
-            candidates.push_back({at, folded.size(), rank, id});
+            candidates.push_back({ at, folded.size(), rank, id });
         }
     };
     for (const ContentId &id : project.objectIds()) {
@@ -163,14 +165,15 @@ std::vector<Mention> referenceMentions(const Project &project, const QString &te
         }
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        return std::tuple(a.start, -a.length, a.rank, a.id.uuid()) < std::tuple(b.start, -b.length, b.rank, b.id.uuid());
+        return std::tuple(a.start, -a.length, a.rank, a.id.uuid())
+            < std::tuple(b.start, -b.length, b.rank, b.id.uuid());
     });
     std::vector<Mention> mentions;
     qsizetype end = 0;
     for (const Candidate &c : candidates) {
         if (c.start < end)
             continue;
-        mentions.push_back({c.start, c.length, c.id});
+        mentions.push_back({ c.start, c.length, c.id });
         end = c.start + c.length;
     }
     return mentions;
@@ -179,10 +182,9 @@ std::vector<Mention> referenceMentions(const Project &project, const QString &te
 TEST(MentionIndex, LargeCodexMatchesNameByNameScan)
 {
     std::mt19937 rng(20000);
-    const QStringList syllables = {QStringLiteral("al"), QStringLiteral("bri"), QStringLiteral("cor"),
-                                   QStringLiteral("dun"), QStringLiteral("é"),  QStringLiteral("fen"),
-                                   QStringLiteral("gar"), QStringLiteral("æl"), QStringLiteral("is"),
-                                   QStringLiteral("jor"), QStringLiteral("ka"), QStringLiteral("ïn")};
+    const QStringList syllables = { QStringLiteral("al"), QStringLiteral("bri"), QStringLiteral("cor"),
+        QStringLiteral("dun"), QStringLiteral("é"), QStringLiteral("fen"), QStringLiteral("gar"), QStringLiteral("æl"),
+        QStringLiteral("is"), QStringLiteral("jor"), QStringLiteral("ka"), QStringLiteral("ïn") };
     const auto makeName = [&] {
         QString n;
         const int parts = 1 + static_cast<int>(rng() % 3);
@@ -214,8 +216,8 @@ TEST(MentionIndex, LargeCodexMatchesNameByNameScan)
         addMentionEntity(project, ContentId::create(), all[rng() % all.size()].toLower());
 
     QString text;
-    const QStringList glue = {QStringLiteral(" "), QStringLiteral(", "), QStringLiteral("-"), QStringLiteral("_"),
-                              QStringLiteral("\n"), QStringLiteral("é"), QStringLiteral(". ")};
+    const QStringList glue = { QStringLiteral(" "), QStringLiteral(", "), QStringLiteral("-"), QStringLiteral("_"),
+        QStringLiteral("\n"), QStringLiteral("é"), QStringLiteral(". ") };
     for (int w = 0; w < 4'000; ++w) {
         QString word = rng() % 3 == 0 ? all[rng() % all.size()] : makeName().toLower();
         if (rng() % 7 == 0)
@@ -239,16 +241,16 @@ TEST(BacklinkIndex, TextMentionsAndReferenceLinks)
 {
     Project project;
     Entity *anna = addMentionEntity(project, orderedId(1), QStringLiteral("Anna"));
-    Entity *bruno = addMentionEntity(project, orderedId(2), QStringLiteral("Bruno"), {QStringLiteral("Bru")});
+    Entity *bruno = addMentionEntity(project, orderedId(2), QStringLiteral("Bruno"), { QStringLiteral("Bru") });
     Entity *carla = addMentionEntity(project, orderedId(3), QStringLiteral("Carla"));
     addMentionEntity(project, orderedId(4), QStringLiteral("Nobody"));
     using iw::core::taxonomy::Field;
     using iw::core::taxonomy::FieldType;
-    carla->setOwnFields({Field(QStringLiteral("mentor"), QStringLiteral("Mentor"), FieldType::reference),
-                         Field(QStringLiteral("rival"), QStringLiteral("Rival"), FieldType::reference),
-                         Field(QStringLiteral("self"), QStringLiteral("Self"), FieldType::reference),
-                         Field(QStringLiteral("lost"), QStringLiteral("Lost"), FieldType::reference),
-                         Field(QStringLiteral("note"), QStringLiteral("Note"), FieldType::text)});
+    carla->setOwnFields({ Field(QStringLiteral("mentor"), QStringLiteral("Mentor"), FieldType::reference),
+        Field(QStringLiteral("rival"), QStringLiteral("Rival"), FieldType::reference),
+        Field(QStringLiteral("self"), QStringLiteral("Self"), FieldType::reference),
+        Field(QStringLiteral("lost"), QStringLiteral("Lost"), FieldType::reference),
+        Field(QStringLiteral("note"), QStringLiteral("Note"), FieldType::text) });
     carla->setValue(QStringLiteral("mentor"), orderedId(1).toString());
     carla->setValue(QStringLiteral("rival"), QStringLiteral("Bruno, not an id"));
     carla->setValue(QStringLiteral("self"), orderedId(3).toString());
@@ -267,18 +269,19 @@ TEST(BacklinkIndex, TextMentionsAndReferenceLinks)
     const qsizetype annaInCarla = carlaText.indexOf(QStringLiteral("Anna"));
     ASSERT_GT(annaInCarla, 0);
     EXPECT_EQ(index.mentionsOf(orderedId(1)),
-              (std::vector<Backlink>{{orderedId(2), 2, 4}, {orderedId(3), annaInCarla, 4}, {orderedId(3), 0, 0},
-                                     {orderedId(5), 3, 4}}));
+        (std::vector<Backlink> { { orderedId(2), 2, 4 }, { orderedId(3), annaInCarla, 4 }, { orderedId(3), 0, 0 },
+            { orderedId(5), 3, 4 } }));
     const qsizetype brunoInCarla = carlaText.indexOf(QStringLiteral("Bruno"));
     EXPECT_EQ(index.mentionsOf(orderedId(2)),
-              (std::vector<Backlink>{{orderedId(1), 9, 3}, {orderedId(3), brunoInCarla, 5}, {orderedId(5), 15, 5},
-                                     {orderedId(6), 0, 5}}));
+        (std::vector<Backlink> { { orderedId(1), 9, 3 }, { orderedId(3), brunoInCarla, 5 }, { orderedId(5), 15, 5 },
+            { orderedId(6), 0, 5 } }));
     // Carla's own name in her note and her reference to herself do not count.
     EXPECT_TRUE(index.mentionsOf(orderedId(3)).empty());
     EXPECT_TRUE(index.mentionsOf(orderedId(4)).empty());
     // A reference to an id that names nothing is kept, braces or not.
-    EXPECT_EQ(index.mentionsOf(orderedId(99)), (std::vector<Backlink>{{orderedId(3), 0, 0}}));
-    EXPECT_EQ(referencedEntityIds(carla, project), (std::vector<ContentId>{orderedId(1), orderedId(3), orderedId(99)}));
+    EXPECT_EQ(index.mentionsOf(orderedId(99)), (std::vector<Backlink> { { orderedId(3), 0, 0 } }));
+    EXPECT_EQ(
+        referencedEntityIds(carla, project), (std::vector<ContentId> { orderedId(1), orderedId(3), orderedId(99) }));
     EXPECT_TRUE(referencedEntityIds(project.object(orderedId(5)), project).empty());
     EXPECT_EQ(mentionSourceText(bruno), QStringLiteral("x Anna"));
     EXPECT_EQ(mentionSourceText(nullptr), QString());
@@ -295,19 +298,20 @@ TEST(BacklinkIndex, LibrariesAreScannedAndRebuildRenews)
     iw::app::library::MountedLibraries libraries = oneLibrary(std::move(libraryProject));
 
     BacklinkIndex index(project, &libraries);
-    EXPECT_EQ(index.mentionsOf(orderedId(1)), (std::vector<Backlink>{{orderedId(2), 18, 6}}));
-    EXPECT_EQ(index.mentionsOf(orderedId(3)), (std::vector<Backlink>{{orderedId(2), 4, 4}}));
+    EXPECT_EQ(index.mentionsOf(orderedId(1)), (std::vector<Backlink> { { orderedId(2), 18, 6 } }));
+    EXPECT_EQ(index.mentionsOf(orderedId(3)), (std::vector<Backlink> { { orderedId(2), 4, 4 } }));
     const std::vector<Backlink> before = index.mentionsOf(orderedId(3));
 
     scene->setBody(QStringLiteral("Hero"));
     EXPECT_EQ(index.mentionsOf(orderedId(3)).size(), 1u);
     index.rebuild();
-    EXPECT_EQ(index.mentionsOf(orderedId(3)), (std::vector<Backlink>{{orderedId(2), 4, 4}, {orderedId(4), 0, 4}}));
+    EXPECT_EQ(
+        index.mentionsOf(orderedId(3)), (std::vector<Backlink> { { orderedId(2), 4, 4 }, { orderedId(4), 0, 4 } }));
     EXPECT_EQ(before.size(), 1u);
 
     const BacklinkIndex projectOnly(project);
     EXPECT_TRUE(projectOnly.mentionsOf(orderedId(1)).empty());
-    EXPECT_EQ(projectOnly.mentionsOf(orderedId(3)), (std::vector<Backlink>{{orderedId(4), 0, 4}}));
+    EXPECT_EQ(projectOnly.mentionsOf(orderedId(3)), (std::vector<Backlink> { { orderedId(4), 0, 4 } }));
 }
 
 } // namespace

@@ -33,74 +33,70 @@ void PrintTo(const ConversionCase &c, std::ostream *os)
 }
 
 class RichTextToMarkdown : public ::testing::TestWithParam<ConversionCase>
-{};
+{ };
 
 TEST_P(RichTextToMarkdown, GivesExactMarkdown)
 {
     EXPECT_EQ(richTextToMarkdown(richText(GetParam().html), GetParam().keepStyling), richText(GetParam().markdown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, RichTextToMarkdown,
+INSTANTIATE_TEST_SUITE_P(Examples, RichTextToMarkdown,
     ::testing::Values(
-        ConversionCase{"PlainTextUnchanged", u"Plain *markdown* text\n\n- item", u"Plain *markdown* text\n\n- item"},
-        ConversionCase{"TwoParagraphs", u"<p>One</p><p>Two</p>", u"One\n\nTwo"},
-        ConversionCase{"ListThenParagraph", u"<ul><li>a</li><li>b</li></ul><p>after</p>", u"- a\n- b\n\nafter"},
-        ConversionCase{"ParagraphThenList", u"<p>before</p><ul><li>a</li></ul>", u"before\n\n- a"},
-        ConversionCase{"NestedList", u"<ul><li>a<ul><li>b</li></ul></li></ul>", u"- a\n    - b"},
-        ConversionCase{"RomanNumbering", u"<ol type=\"i\"><li>x</li><li>y</li></ol>", u"1. x\n2. y"},
-        ConversionCase{"HeadingWithAsterisksAndBold", u"<h2><b>A*b*</b></h2>", u"## A\\*b\\*"},
-        ConversionCase{"HeadingWithAlignment", u"<h1 align=\"center\">T</h1>", u"{.iw align=center}\n# T", true},
-        ConversionCase{"Emphasis", u"<p>a <b>b</b> <i>c</i> <s>d</s> <b><i><s>e</s></i></b></p>",
-                       u"a **b** *c* ~~d~~ ~~***e***~~"},
-        ConversionCase{"NumberedLineStart", u"<p>1. one</p>", u"1\\. one"},
-        ConversionCase{"DashLineStart", u"<p>- two</p>", u"\\- two"},
-        ConversionCase{"HashLineStart", u"<p># three</p>", u"\\# three"},
-        ConversionCase{"AdjacentPreformatted", u"<pre>a\nb\n\n</pre><pre>c</pre>", u"```\na\nb\n\nc\n```"},
-        ConversionCase{"WhiteSpaceOnlyPre", u"<p>x</p><pre> </pre>", u"x\n\n```\n\n```"},
-        ConversionCase{"Rule", u"<p>a</p><hr/><p>b</p>", u"a\n\n---\n\nb"},
-        ConversionCase{"Quote", u"<blockquote><p>q</p></blockquote>", u"> q"},
-        ConversionCase{"TableAlignment",
-                       u"<table><tr><td>a</td><td>b</td></tr><tr><td>1</td><td align=\"center\"><b>2</b></td></tr>"
-                       u"</table>",
-                       u"| a | b |\n| --- | :---: |\n| 1 | **2** |"},
-        ConversionCase{"HeaderRowWithoutEmphasis", u"<table><tr><td><b>h</b></td></tr><tr><td><b>x</b></td></tr></table>",
-                       u"| h |\n| --- |\n| **x** |"},
-        ConversionCase{"OneRowTable", u"<table><tr><td>a</td><td>b</td></tr></table>", u"| a | b |\n| --- | --- |"},
-        ConversionCase{"BarInCell", u"<table><tr><td>a|b</td></tr></table>", u"| a\\|b |\n| --- |"},
-        ConversionCase{"CentredParagraphStyled", u"<p align=\"center\">x</p>", u"{.iw align=center}\nx", true},
-        ConversionCase{"CentredParagraphPlain", u"<p align=\"center\">x</p>", u"x"},
-        ConversionCase{"RedTextStyled", u"<p><span style=\"color:#ff0000\">red</span></p>", u"[red]{.iw color=#ff0000}",
-                       true},
-        ConversionCase{"RedTextPlain", u"<p><span style=\"color:#ff0000\">red</span></p>", u"red"},
-        ConversionCase{"ColouredLink", u"<p><a href=\"u.html\" style=\"color:#ff0000\">x</a></p>", u"[x](u.html)", true},
-        ConversionCase{"BodyFontIgnored",
-                       u"<html><body style=\"font-family:'Arial'; font-size:12pt\"><p>x</p></body></html>",
-                       u"x", true},
-        ConversionCase{"SpanAttributes",
-                       u"<p><span style=\"font-family:'Times New Roman'; font-size:12pt; text-decoration:underline; "
-                       u"background-color:#00ff00\">t</span> <sup>2</sup></p>",
-                       u"[t]{.iw bg=#00ff00 font=\"Times New Roman\" size=12 u} [2]{.iw sup}", true},
-        ConversionCase{"SpacingAndPageBreak",
-                       u"<p style=\"line-height:150%; page-break-before:always\">x</p>",
-                       u"{.iw spacing=1.5 pagebreak}\nx", true}),
+        ConversionCase { "PlainTextUnchanged", u"Plain *markdown* text\n\n- item", u"Plain *markdown* text\n\n- item" },
+        ConversionCase { "TwoParagraphs", u"<p>One</p><p>Two</p>", u"One\n\nTwo" },
+        ConversionCase { "ListThenParagraph", u"<ul><li>a</li><li>b</li></ul><p>after</p>", u"- a\n- b\n\nafter" },
+        ConversionCase { "ParagraphThenList", u"<p>before</p><ul><li>a</li></ul>", u"before\n\n- a" },
+        ConversionCase { "NestedList", u"<ul><li>a<ul><li>b</li></ul></li></ul>", u"- a\n    - b" },
+        ConversionCase { "RomanNumbering", u"<ol type=\"i\"><li>x</li><li>y</li></ol>", u"1. x\n2. y" },
+        ConversionCase { "HeadingWithAsterisksAndBold", u"<h2><b>A*b*</b></h2>", u"## A\\*b\\*" },
+        ConversionCase { "HeadingWithAlignment", u"<h1 align=\"center\">T</h1>", u"{.iw align=center}\n# T", true },
+        ConversionCase { "Emphasis", u"<p>a <b>b</b> <i>c</i> <s>d</s> <b><i><s>e</s></i></b></p>",
+            u"a **b** *c* ~~d~~ ~~***e***~~" },
+        ConversionCase { "NumberedLineStart", u"<p>1. one</p>", u"1\\. one" },
+        ConversionCase { "DashLineStart", u"<p>- two</p>", u"\\- two" },
+        ConversionCase { "HashLineStart", u"<p># three</p>", u"\\# three" },
+        ConversionCase { "AdjacentPreformatted", u"<pre>a\nb\n\n</pre><pre>c</pre>", u"```\na\nb\n\nc\n```" },
+        ConversionCase { "WhiteSpaceOnlyPre", u"<p>x</p><pre> </pre>", u"x\n\n```\n\n```" },
+        ConversionCase { "Rule", u"<p>a</p><hr/><p>b</p>", u"a\n\n---\n\nb" },
+        ConversionCase { "Quote", u"<blockquote><p>q</p></blockquote>", u"> q" },
+        ConversionCase { "TableAlignment",
+            u"<table><tr><td>a</td><td>b</td></tr><tr><td>1</td><td align=\"center\"><b>2</b></td></tr>"
+            u"</table>",
+            u"| a | b |\n| --- | :---: |\n| 1 | **2** |" },
+        ConversionCase { "HeaderRowWithoutEmphasis",
+            u"<table><tr><td><b>h</b></td></tr><tr><td><b>x</b></td></tr></table>", u"| h |\n| --- |\n| **x** |" },
+        ConversionCase { "OneRowTable", u"<table><tr><td>a</td><td>b</td></tr></table>", u"| a | b |\n| --- | --- |" },
+        ConversionCase { "BarInCell", u"<table><tr><td>a|b</td></tr></table>", u"| a\\|b |\n| --- |" },
+        ConversionCase { "CentredParagraphStyled", u"<p align=\"center\">x</p>", u"{.iw align=center}\nx", true },
+        ConversionCase { "CentredParagraphPlain", u"<p align=\"center\">x</p>", u"x" },
+        ConversionCase {
+            "RedTextStyled", u"<p><span style=\"color:#ff0000\">red</span></p>", u"[red]{.iw color=#ff0000}", true },
+        ConversionCase { "RedTextPlain", u"<p><span style=\"color:#ff0000\">red</span></p>", u"red" },
+        ConversionCase {
+            "ColouredLink", u"<p><a href=\"u.html\" style=\"color:#ff0000\">x</a></p>", u"[x](u.html)", true },
+        ConversionCase { "BodyFontIgnored",
+            u"<html><body style=\"font-family:'Arial'; font-size:12pt\"><p>x</p></body></html>", u"x", true },
+        ConversionCase { "SpanAttributes",
+            u"<p><span style=\"font-family:'Times New Roman'; font-size:12pt; text-decoration:underline; "
+            u"background-color:#00ff00\">t</span> <sup>2</sup></p>",
+            u"[t]{.iw bg=#00ff00 font=\"Times New Roman\" size=12 u} [2]{.iw sup}", true },
+        ConversionCase { "SpacingAndPageBreak", u"<p style=\"line-height:150%; page-break-before:always\">x</p>",
+            u"{.iw spacing=1.5 pagebreak}\nx", true }),
     [](const auto &testInfo) { return testInfo.param.name; });
 
 // Link targets, image names and bracket characters in text are written so
 // that they read back as themselves.
-INSTANTIATE_TEST_SUITE_P(
-    ReadBack, RichTextToMarkdown,
-    ::testing::Values(
-        ConversionCase{"LinkTargetWithSpaceAndParentheses", u"<p><a href=\"a b(c.html\">x]y</a></p>",
-                       u"[x\\]y](a%20b\\(c.html)"},
-        ConversionCase{"ImageNameAndAlt", u"<p><img src=\"my pic (1).png\" alt=\"a]b\"/></p>",
-                       u"![a\\]b](my%20pic%20\\(1\\).png)"},
-        ConversionCase{"LiteralLinkSyntaxInText", u"<p>see [x](y) and a\\b</p>", u"see \\[x\\](y) and a\\\\b"},
-        ConversionCase{"FootnoteAndEmbedSourceKept", u"<p>a[^fn1] ![[Map#North]] [b]</p>",
-                       u"a[^fn1] ![[Map#North]] \\[b\\]"},
-        ConversionCase{"FootnoteInsideColouredText", u"<p><span style=\"color:#ff0000\">a[^n] [b]</span></p>",
-                       u"[a[^n] \\[b\\]]{.iw color=#ff0000}", true},
-        ConversionCase{"AttributeMarkerAsText", u"<p>{.iw align=center}</p>", u"\\{.iw align=center}"}),
+INSTANTIATE_TEST_SUITE_P(ReadBack, RichTextToMarkdown,
+    ::testing::Values(ConversionCase { "LinkTargetWithSpaceAndParentheses", u"<p><a href=\"a b(c.html\">x]y</a></p>",
+                          u"[x\\]y](a%20b\\(c.html)" },
+        ConversionCase { "ImageNameAndAlt", u"<p><img src=\"my pic (1).png\" alt=\"a]b\"/></p>",
+            u"![a\\]b](my%20pic%20\\(1\\).png)" },
+        ConversionCase { "LiteralLinkSyntaxInText", u"<p>see [x](y) and a\\b</p>", u"see \\[x\\](y) and a\\\\b" },
+        ConversionCase {
+            "FootnoteAndEmbedSourceKept", u"<p>a[^fn1] ![[Map#North]] [b]</p>", u"a[^fn1] ![[Map#North]] \\[b\\]" },
+        ConversionCase { "FootnoteInsideColouredText", u"<p><span style=\"color:#ff0000\">a[^n] [b]</span></p>",
+            u"[a[^n] \\[b\\]]{.iw color=#ff0000}", true },
+        ConversionCase { "AttributeMarkerAsText", u"<p>{.iw align=center}</p>", u"\\{.iw align=center}" }),
     [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(RichTextToMarkdown, BoldWordBetweenSpaces)
@@ -118,7 +114,7 @@ TEST(RichTextToMarkdown, LinksAndImagesReadBackThroughTheRenderer)
     const QString markdown = htmlToMarkdown(
         QStringLiteral("<p><a href=\"a b(c).html\">x]y</a> <img src=\"p (1).png\" alt=\"[alt]\"/></p>"));
     EXPECT_EQ(markdownToHtml(markdown),
-              u"<p><a href=\"a%20b(c).html\">x]y</a> <img src=\"p%20(1).png\" alt=\"[alt]\"/></p>\n");
+        u"<p><a href=\"a%20b(c).html\">x]y</a> <img src=\"p%20(1).png\" alt=\"[alt]\"/></p>\n");
 }
 
 TEST(DocumentMarkdownBody, ConvertsOnlyHtmlBodies)
@@ -136,9 +132,10 @@ TEST(DocumentMarkdownBody, ConvertsOnlyHtmlBodies)
 
 TEST(CleanBodyFontStyle, RemovesOnlyBodyFontDeclarations)
 {
-    EXPECT_EQ(cleanBodyFontStyle(QStringLiteral(
-                  "<BODY class=\"x\" style=\" font-family:'Sans'; font-size:9pt; color:red\"><p style=\"font-size:3pt\">")),
-              u"<BODY class=\"x\" style=\" color:red\"><p style=\"font-size:3pt\">");
+    EXPECT_EQ(
+        cleanBodyFontStyle(QStringLiteral(
+            "<BODY class=\"x\" style=\" font-family:'Sans'; font-size:9pt; color:red\"><p style=\"font-size:3pt\">")),
+        u"<BODY class=\"x\" style=\" color:red\"><p style=\"font-size:3pt\">");
     EXPECT_EQ(cleanBodyFontStyle(QStringLiteral("<p>no body</p>")), u"<p>no body</p>");
 }
 

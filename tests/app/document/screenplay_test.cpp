@@ -70,44 +70,46 @@ TEST(Fountain, ParseCases)
         Elements expected;
     };
     const Case cases[] = {
-        {"empty text", "", {}},
-        {"blank lines only", "\n  \n\t\n", {}},
-        {"title line without any blank line is body", "Title: X\nINT. HOUSE - DAY",
-         {A("Title: X\nINT. HOUSE - DAY")}},
-        {"title page is skipped", "Title: X\n  more\nAuthor: Y\n\nINT. HOUSE - DAY", {H("INT. HOUSE - DAY")}},
-        {"lower-case title key", "title: X\n\nBoom.", {A("Boom.")}},
-        {"heading with a colon opens no title page", "INT. HOUSE: NIGHT\n\nJOHN\nHi.",
-         {H("INT. HOUSE: NIGHT"), C("JOHN"), D("Hi.")}},
-        {"headings", "INT. KITCHEN - DAY\n\nint. kitchen - day\n\nI/E CAR - DAY\n\nEST. CITY\n\nINT./EXT. CAR",
-         {H("INT. KITCHEN - DAY"), H("int. kitchen - day"), H("I/E CAR - DAY"), H("EST. CITY"), H("INT./EXT. CAR")}},
-        {"INTERIOR is no heading prefix", "INTERIOR KITCHEN", {A("INTERIOR KITCHEN")}},
-        {"forced heading", ".FLASHBACK", {H("FLASHBACK")}},
-        {"an ellipsis is no heading", "...", {A("...")}},
-        {"a lone dot is no heading", ".", {A(".")}},
-        {"transition", "CUT TO:", {T("CUT TO:")}},
-        {"forced action", "!CUT TO:", {A("CUT TO:")}},
-        {"transition rule comes before the cue", "@GO TO:\nHello", {T("@GO TO:"), A("Hello")}},
-        {"single-line element never takes the next line", "CUT TO:\nmore text", {T("CUT TO:"), A("more text")}},
-        {"cue with dialogue", "JOHN\nHello there.", {C("JOHN"), D("Hello there.")}},
-        {"cue followed by a blank line is action", "JOHN\n\nHello", {A("JOHN"), A("Hello")}},
-        {"cue at the end is action", "JOHN", {A("JOHN")}},
-        {"forced cue", "@McCoy\nHi", {C("McCoy"), D("Hi")}},
-        {"dual speech", "BRICK ^\nYes.\n(beat)\nNo.", {C("BRICK", true), D("Yes.", true), P("(beat)", true), D("No.", true)}},
-        {"dual without a space", "STEEL^\nNo.", {C("STEEL", true), D("No.", true)}},
-        {"speech lines are elements of their own", "JOHN (V.O.)\n  (beat)  \nOne.\nTwo.\n===",
-         {C("JOHN (V.O.)"), P("(beat)"), D("One."), D("Two."), D("===")}},
-        {"mixed-case line is no cue", "John\nHello", {A("John\nHello")}},
-        {"section", "## Act Two", {S(2, "Act Two")}},
-        {"section without text", "#", {S(1, "")}},
-        {"page break", "===", {PB()}},
-        {"two equals signs are a synopsis", "==", {Syn("=")}},
-        {"synopsis", "= Sets up the heist", {Syn("Sets up the heist")}},
-        {"centered", ">THE END<", {Ctr("THE END")}},
-        {"forced transition", "> Fade out", {T("Fade out")}},
-        {"action keeps an inner heading and its whitespace", "She runs.\nINT. HOUSE - DAY\n  and stops.  ",
-         {A("She runs.\nINT. HOUSE - DAY\n  and stops.  ")}},
-        {"forced action drops the mark and its whitespace", "  !JOHN\nHello", {A("JOHN\nHello")}},
-        {"carriage returns", "INT. HOUSE\r\n\r\nJOHN\r\nHi\r\n", {H("INT. HOUSE"), C("JOHN"), D("Hi")}},
+        { "empty text", "", {} },
+        { "blank lines only", "\n  \n\t\n", {} },
+        { "title line without any blank line is body", "Title: X\nINT. HOUSE - DAY",
+            { A("Title: X\nINT. HOUSE - DAY") } },
+        { "title page is skipped", "Title: X\n  more\nAuthor: Y\n\nINT. HOUSE - DAY", { H("INT. HOUSE - DAY") } },
+        { "lower-case title key", "title: X\n\nBoom.", { A("Boom.") } },
+        { "heading with a colon opens no title page", "INT. HOUSE: NIGHT\n\nJOHN\nHi.",
+            { H("INT. HOUSE: NIGHT"), C("JOHN"), D("Hi.") } },
+        { "headings", "INT. KITCHEN - DAY\n\nint. kitchen - day\n\nI/E CAR - DAY\n\nEST. CITY\n\nINT./EXT. CAR",
+            { H("INT. KITCHEN - DAY"), H("int. kitchen - day"), H("I/E CAR - DAY"), H("EST. CITY"),
+                H("INT./EXT. CAR") } },
+        { "INTERIOR is no heading prefix", "INTERIOR KITCHEN", { A("INTERIOR KITCHEN") } },
+        { "forced heading", ".FLASHBACK", { H("FLASHBACK") } },
+        { "an ellipsis is no heading", "...", { A("...") } },
+        { "a lone dot is no heading", ".", { A(".") } },
+        { "transition", "CUT TO:", { T("CUT TO:") } },
+        { "forced action", "!CUT TO:", { A("CUT TO:") } },
+        { "transition rule comes before the cue", "@GO TO:\nHello", { T("@GO TO:"), A("Hello") } },
+        { "single-line element never takes the next line", "CUT TO:\nmore text", { T("CUT TO:"), A("more text") } },
+        { "cue with dialogue", "JOHN\nHello there.", { C("JOHN"), D("Hello there.") } },
+        { "cue followed by a blank line is action", "JOHN\n\nHello", { A("JOHN"), A("Hello") } },
+        { "cue at the end is action", "JOHN", { A("JOHN") } },
+        { "forced cue", "@McCoy\nHi", { C("McCoy"), D("Hi") } },
+        { "dual speech", "BRICK ^\nYes.\n(beat)\nNo.",
+            { C("BRICK", true), D("Yes.", true), P("(beat)", true), D("No.", true) } },
+        { "dual without a space", "STEEL^\nNo.", { C("STEEL", true), D("No.", true) } },
+        { "speech lines are elements of their own", "JOHN (V.O.)\n  (beat)  \nOne.\nTwo.\n===",
+            { C("JOHN (V.O.)"), P("(beat)"), D("One."), D("Two."), D("===") } },
+        { "mixed-case line is no cue", "John\nHello", { A("John\nHello") } },
+        { "section", "## Act Two", { S(2, "Act Two") } },
+        { "section without text", "#", { S(1, "") } },
+        { "page break", "===", { PB() } },
+        { "two equals signs are a synopsis", "==", { Syn("=") } },
+        { "synopsis", "= Sets up the heist", { Syn("Sets up the heist") } },
+        { "centered", ">THE END<", { Ctr("THE END") } },
+        { "forced transition", "> Fade out", { T("Fade out") } },
+        { "action keeps an inner heading and its whitespace", "She runs.\nINT. HOUSE - DAY\n  and stops.  ",
+            { A("She runs.\nINT. HOUSE - DAY\n  and stops.  ") } },
+        { "forced action drops the mark and its whitespace", "  !JOHN\nHello", { A("JOHN\nHello") } },
+        { "carriage returns", "INT. HOUSE\r\n\r\nJOHN\r\nHi\r\n", { H("INT. HOUSE"), C("JOHN"), D("Hi") } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseFountain(QString::fromUtf8(c.text)), c.expected) << c.name;
@@ -122,17 +124,17 @@ TEST(Fountain, TitlePageCases)
         FountainTitlePage expected;
     };
     const Case cases[] = {
-        {"key with colons and indented continuation", "Title: Part 2: The Return\n   Extended\nAuthor:  Me \n\nbody",
-         {{"Title", "Part 2: The Return Extended"}, {"Author", "Me"}}},
-        {"lower-case key", "title: X\n\n", {{"title", "X"}}},
-        {"two-word key", "Draft date: 1 May\n\nINT. HOUSE", {{"Draft date", "1 May"}}},
-        {"leading blank lines, unindented continuation, later keys unchecked",
-         "\n\nTitle: X\nContinued line\nNote: free key\nContact:\n\tme@example.org\n\nbody",
-         {{"Title", "X Continued line"}, {"Note", "free key"}, {"Contact", "me@example.org"}}},
-        {"heading first", "INT. HOUSE: NIGHT\n\nx", {}},
-        {"unknown first key", "Scene: one\n\nx", {}},
-        {"no blank line anywhere", "Title: X\nAuthor: Y", {}},
-        {"empty text", "", {}},
+        { "key with colons and indented continuation", "Title: Part 2: The Return\n   Extended\nAuthor:  Me \n\nbody",
+            { { "Title", "Part 2: The Return Extended" }, { "Author", "Me" } } },
+        { "lower-case key", "title: X\n\n", { { "title", "X" } } },
+        { "two-word key", "Draft date: 1 May\n\nINT. HOUSE", { { "Draft date", "1 May" } } },
+        { "leading blank lines, unindented continuation, later keys unchecked",
+            "\n\nTitle: X\nContinued line\nNote: free key\nContact:\n\tme@example.org\n\nbody",
+            { { "Title", "X Continued line" }, { "Note", "free key" }, { "Contact", "me@example.org" } } },
+        { "heading first", "INT. HOUSE: NIGHT\n\nx", {} },
+        { "unknown first key", "Scene: one\n\nx", {} },
+        { "no blank line anywhere", "Title: X\nAuthor: Y", {} },
+        { "empty text", "", {} },
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseFountainTitlePage(QString::fromUtf8(c.text)), c.expected) << c.name;
@@ -147,23 +149,23 @@ TEST(Fountain, WriteCases)
         const char *expected;
     };
     const Case cases[] = {
-        {"nothing", {}, ""},
-        {"no blank line inside a speech, one between speeches",
-         {C("JOHN"), P("(beat)"), D("Hi."), C("MARY"), D("Bye.")}, "JOHN\n(beat)\nHi.\n\nMARY\nBye."},
-        {"headings", {H("INT. HOUSE"), H("FLASHBACK")}, "INT. HOUSE\n\n.FLASHBACK"},
-        {"actions that need the mark",
-         {A("Plain."), A("CUT TO:"), A("JOHN\nstands."), A("= not a synopsis"), A("INT. HOUSE")},
-         "Plain.\n\n!CUT TO:\n\n!JOHN\nstands.\n\n!= not a synopsis\n\n!INT. HOUSE"},
-        {"upper-case action alone needs no mark", {H("INT. A"), A("BANG!")}, "INT. A\n\nBANG!"},
-        {"cues", {C("McCoy"), D("Hi"), C("BRICK", true), D("Yes", true)}, "@McCoy\nHi\n\nBRICK ^\nYes"},
-        {"cue that would read as a heading or a mark keeps its @", {C("INT. CAR"), D("Vroom."), C("!BANG"), D("Ow.")},
-         "@INT. CAR\nVroom.\n\n@!BANG\nOw."},
-        {"transitions", {T("CUT TO:"), T("Fade out")}, "CUT TO:\n\n> Fade out"},
-        {"centered, sections, synopsis, page break", {Ctr("THE END"), S(3, "Deep"), S(0, "Flat"), Syn("x"), PB()},
-         "> THE END <\n\n### Deep\n\n# Flat\n\n= x\n\n==="},
-        {"first action that reads as a title entry is forced", {A("Notes: bring the gun"), H("INT. HOUSE")},
-         "!Notes: bring the gun\n\nINT. HOUSE"},
-        {"first cue that reads as a title entry is forced", {C("DATE:"), D("Tonight.")}, "@DATE:\nTonight."},
+        { "nothing", {}, "" },
+        { "no blank line inside a speech, one between speeches",
+            { C("JOHN"), P("(beat)"), D("Hi."), C("MARY"), D("Bye.") }, "JOHN\n(beat)\nHi.\n\nMARY\nBye." },
+        { "headings", { H("INT. HOUSE"), H("FLASHBACK") }, "INT. HOUSE\n\n.FLASHBACK" },
+        { "actions that need the mark",
+            { A("Plain."), A("CUT TO:"), A("JOHN\nstands."), A("= not a synopsis"), A("INT. HOUSE") },
+            "Plain.\n\n!CUT TO:\n\n!JOHN\nstands.\n\n!= not a synopsis\n\n!INT. HOUSE" },
+        { "upper-case action alone needs no mark", { H("INT. A"), A("BANG!") }, "INT. A\n\nBANG!" },
+        { "cues", { C("McCoy"), D("Hi"), C("BRICK", true), D("Yes", true) }, "@McCoy\nHi\n\nBRICK ^\nYes" },
+        { "cue that would read as a heading or a mark keeps its @",
+            { C("INT. CAR"), D("Vroom."), C("!BANG"), D("Ow.") }, "@INT. CAR\nVroom.\n\n@!BANG\nOw." },
+        { "transitions", { T("CUT TO:"), T("Fade out") }, "CUT TO:\n\n> Fade out" },
+        { "centered, sections, synopsis, page break", { Ctr("THE END"), S(3, "Deep"), S(0, "Flat"), Syn("x"), PB() },
+            "> THE END <\n\n### Deep\n\n# Flat\n\n= x\n\n===" },
+        { "first action that reads as a title entry is forced", { A("Notes: bring the gun"), H("INT. HOUSE") },
+            "!Notes: bring the gun\n\nINT. HOUSE" },
+        { "first cue that reads as a title entry is forced", { C("DATE:"), D("Tonight.") }, "@DATE:\nTonight." },
     };
     for (const Case &c : cases)
         EXPECT_EQ(writeFountain(c.elements), QString::fromUtf8(c.expected)) << c.name;
@@ -203,11 +205,11 @@ TEST(Fountain, TidyCases)
         const char *expected;
     };
     const Case cases[] = {
-        {"title page kept, headings, cues and transitions upper-cased",
-         "Title:  X\n\n\nint. house - day\n\n@mccoy (v.o.)\nhi there\n\n> fade out\n\n>the end<",
-         "Title:  X\n\nINT. HOUSE - DAY\n\nMCCOY (V.O.)\nhi there\n\n> FADE OUT\n\n> the end <"},
-        {"blank lines normalised", "\n\n.flashback\n\n\n\nShe runs.\n\n", ".FLASHBACK\n\nShe runs."},
-        {"empty text", "", ""},
+        { "title page kept, headings, cues and transitions upper-cased",
+            "Title:  X\n\n\nint. house - day\n\n@mccoy (v.o.)\nhi there\n\n> fade out\n\n>the end<",
+            "Title:  X\n\nINT. HOUSE - DAY\n\nMCCOY (V.O.)\nhi there\n\n> FADE OUT\n\n> the end <" },
+        { "blank lines normalised", "\n\n.flashback\n\n\n\nShe runs.\n\n", ".FLASHBACK\n\nShe runs." },
+        { "empty text", "", "" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(tidyFountain(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.name;
@@ -222,23 +224,23 @@ TEST(Fountain, CycleLineKind)
         const char *expected;
     };
     const Case cases[] = {
-        {"Kitchen", true, ".Kitchen"},
-        {"Kitchen", false, "> Kitchen"},
-        {".Kitchen", true, "@Kitchen"},
-        {".Kitchen", false, "Kitchen"},
+        { "Kitchen", true, ".Kitchen" },
+        { "Kitchen", false, "> Kitchen" },
+        { ".Kitchen", true, "@Kitchen" },
+        { ".Kitchen", false, "Kitchen" },
         // An upper-case cue that would read back as a heading keeps its "@",
         // so that Tab moves on instead of standing still.
-        {"INT. HOUSE", true, "@INT. HOUSE"},
-        {"@INT. HOUSE", true, "> INT. HOUSE"},
-        {"BOB", true, ".BOB"},
-        {"@Bob", true, "> Bob"},
-        {"@BOB", false, ".BOB"},
-        {"CUT TO:", true, "!CUT TO:"},
-        {"CUT TO:", false, "@CUT TO:"},
-        {"> fade", true, "fade"},
-        {"!INT. HOUSE", true, "INT. HOUSE"},
-        {"  spaced  ", true, ".spaced"},
-        {">THE END<", true, ".>THE END<"},
+        { "INT. HOUSE", true, "@INT. HOUSE" },
+        { "@INT. HOUSE", true, "> INT. HOUSE" },
+        { "BOB", true, ".BOB" },
+        { "@Bob", true, "> Bob" },
+        { "@BOB", false, ".BOB" },
+        { "CUT TO:", true, "!CUT TO:" },
+        { "CUT TO:", false, "@CUT TO:" },
+        { "> fade", true, "fade" },
+        { "!INT. HOUSE", true, "INT. HOUSE" },
+        { "  spaced  ", true, ".spaced" },
+        { ">THE END<", true, ".>THE END<" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(cycleFountainLineKind(QString::fromUtf8(c.line), c.forward), QString::fromUtf8(c.expected))
@@ -273,19 +275,20 @@ TEST(ScreenplayRevisions, Cases)
         std::vector<bool> expected;
     };
     const Case cases[] = {
-        {"empty baseline marks nothing", {H("INT. A"), A("x")}, {}, {false, false}},
-        {"both empty", {}, {}, {}},
-        {"unchanged", {H("INT. A"), A("x")}, {H("INT. A"), A("x")}, {false, false}},
-        {"inserted in the middle", {H("INT. A"), A("new"), A("x")}, {H("INT. A"), A("x")}, {false, true, false}},
-        {"edited", {H("INT. A"), A("y"), A("z")}, {H("INT. A"), A("x"), A("z")}, {false, true, false}},
-        {"kind change is an edit", {C("JOHN"), D("Hi")}, {C("JOHN"), P("Hi")}, {false, true}},
-        {"dual flag change is an edit", {C("JOHN", true), D("Hi")}, {C("JOHN"), D("Hi")}, {true, false}},
-        {"only deleted", {H("INT. A"), A("z")}, {H("INT. A"), A("x"), A("y"), A("z")}, {false, false}},
-        {"everything deleted", {}, {A("x")}, {}},
-        {"swap keeps one partner", {A("b"), A("a")}, {A("a"), A("b")}, {false, true}},
-        {"edits around a kept middle", {A("1"), A("k"), A("2")}, {A("x"), A("k"), A("y")}, {true, false, true}},
-        {"insert and delete in one middle", {A("a"), A("n"), A("c"), A("d")}, {A("a"), A("b"), A("c"), A("d")},
-         {false, true, false, false}},
+        { "empty baseline marks nothing", { H("INT. A"), A("x") }, {}, { false, false } },
+        { "both empty", {}, {}, {} },
+        { "unchanged", { H("INT. A"), A("x") }, { H("INT. A"), A("x") }, { false, false } },
+        { "inserted in the middle", { H("INT. A"), A("new"), A("x") }, { H("INT. A"), A("x") },
+            { false, true, false } },
+        { "edited", { H("INT. A"), A("y"), A("z") }, { H("INT. A"), A("x"), A("z") }, { false, true, false } },
+        { "kind change is an edit", { C("JOHN"), D("Hi") }, { C("JOHN"), P("Hi") }, { false, true } },
+        { "dual flag change is an edit", { C("JOHN", true), D("Hi") }, { C("JOHN"), D("Hi") }, { true, false } },
+        { "only deleted", { H("INT. A"), A("z") }, { H("INT. A"), A("x"), A("y"), A("z") }, { false, false } },
+        { "everything deleted", {}, { A("x") }, {} },
+        { "swap keeps one partner", { A("b"), A("a") }, { A("a"), A("b") }, { false, true } },
+        { "edits around a kept middle", { A("1"), A("k"), A("2") }, { A("x"), A("k"), A("y") }, { true, false, true } },
+        { "insert and delete in one middle", { A("a"), A("n"), A("c"), A("d") }, { A("a"), A("b"), A("c"), A("d") },
+            { false, true, false, false } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(markScreenplayRevisions(c.current, c.baseline), c.expected) << c.name;
@@ -295,12 +298,14 @@ TEST(ScreenplayRevisions, Cases)
 // old elements followed by "shared": only the table finds the partner.
 TEST(ScreenplayRevisions, TableBound)
 {
-    for (const int n : {2000, 2001}) {
-        Elements current{A("shared")};
+    for (const int n : { 2000, 2001 }) {
+        Elements current { A("shared") };
         Elements baseline;
         for (int i = 1; i < n; ++i) {
-            current.push_back(ScreenplayElement{ScreenplayElementKind::Action, QStringLiteral("new %1").arg(i), false, 1});
-            baseline.push_back(ScreenplayElement{ScreenplayElementKind::Action, QStringLiteral("old %1").arg(i), false, 1});
+            current.push_back(
+                ScreenplayElement { ScreenplayElementKind::Action, QStringLiteral("new %1").arg(i), false, 1 });
+            baseline.push_back(
+                ScreenplayElement { ScreenplayElementKind::Action, QStringLiteral("old %1").arg(i), false, 1 });
         }
         baseline.push_back(A("shared"));
         const std::vector<bool> flags = markScreenplayRevisions(current, baseline);

@@ -11,8 +11,8 @@ namespace iw::app::document {
 
 inline void PrintTo(const ScreenplayElement &element, std::ostream *out)
 {
-    static const char *const names[] = {"Heading", "Action",     "Cue",        "Dialogue", "Paren",
-                                        "Trans",   "Centered",   "Section",    "Synopsis", "Break"};
+    static const char *const names[]
+        = { "Heading", "Action", "Cue", "Dialogue", "Paren", "Trans", "Centered", "Section", "Synopsis", "Break" };
     const auto kind = static_cast<int>(element.kind);
     *out << (kind >= 0 && kind < 10 ? names[kind] : "?") << '(' << '"' << element.text.toStdString() << '"';
     if (element.dualDialogue)
@@ -32,23 +32,47 @@ using Elements = std::vector<ScreenplayElement>;
 
 inline ScreenplayElement element(ScreenplayElementKind kind, const char *text, bool dual = false, int depth = 1)
 {
-    return ScreenplayElement{kind, QString::fromUtf8(text), dual, depth};
+    return ScreenplayElement { kind, QString::fromUtf8(text), dual, depth };
 }
-inline ScreenplayElement H(const char *text) { return element(ScreenplayElementKind::SceneHeading, text); }
-inline ScreenplayElement A(const char *text) { return element(ScreenplayElementKind::Action, text); }
-inline ScreenplayElement C(const char *text, bool dual = false) { return element(ScreenplayElementKind::Character, text, dual); }
-inline ScreenplayElement D(const char *text, bool dual = false) { return element(ScreenplayElementKind::Dialogue, text, dual); }
+inline ScreenplayElement H(const char *text)
+{
+    return element(ScreenplayElementKind::SceneHeading, text);
+}
+inline ScreenplayElement A(const char *text)
+{
+    return element(ScreenplayElementKind::Action, text);
+}
+inline ScreenplayElement C(const char *text, bool dual = false)
+{
+    return element(ScreenplayElementKind::Character, text, dual);
+}
+inline ScreenplayElement D(const char *text, bool dual = false)
+{
+    return element(ScreenplayElementKind::Dialogue, text, dual);
+}
 inline ScreenplayElement P(const char *text, bool dual = false)
 {
     return element(ScreenplayElementKind::Parenthetical, text, dual);
 }
-inline ScreenplayElement T(const char *text) { return element(ScreenplayElementKind::Transition, text); }
-inline ScreenplayElement Ctr(const char *text) { return element(ScreenplayElementKind::Centered, text); }
+inline ScreenplayElement T(const char *text)
+{
+    return element(ScreenplayElementKind::Transition, text);
+}
+inline ScreenplayElement Ctr(const char *text)
+{
+    return element(ScreenplayElementKind::Centered, text);
+}
 inline ScreenplayElement S(int depth, const char *text)
 {
     return element(ScreenplayElementKind::SectionHeading, text, false, depth);
 }
-inline ScreenplayElement Syn(const char *text) { return element(ScreenplayElementKind::Synopsis, text); }
-inline ScreenplayElement PB() { return element(ScreenplayElementKind::PageBreak, ""); }
+inline ScreenplayElement Syn(const char *text)
+{
+    return element(ScreenplayElementKind::Synopsis, text);
+}
+inline ScreenplayElement PB()
+{
+    return element(ScreenplayElementKind::PageBreak, "");
+}
 
 } // namespace screenplayfixture

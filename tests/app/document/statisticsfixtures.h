@@ -17,11 +17,10 @@
 namespace iw::test {
 
 inline core::document::Document &addDocument(core::project::Project &project, int number, const QString &body,
-                                             const QString &pointOfView = QString(),
-                                             core::document::DocumentKind kind = core::document::DocumentKind::prose)
+    const QString &pointOfView = QString(), core::document::DocumentKind kind = core::document::DocumentKind::prose)
 {
-    auto document = std::make_unique<core::document::Document>(orderedId(number), kind,
-                                                               QStringLiteral("Document %1").arg(number));
+    auto document = std::make_unique<core::document::Document>(
+        orderedId(number), kind, QStringLiteral("Document %1").arg(number));
     document->setBody(body);
     document->setPointOfView(pointOfView);
     return static_cast<core::document::Document &>(*project.addObject(std::move(document)));
@@ -37,8 +36,8 @@ inline void addTimelineWithEvents(core::project::Project &project, int number, i
 {
     project.addObject(std::make_unique<core::timeline::Timeline>(orderedId(number), QStringLiteral("Timeline")));
     for (int i = 1; i <= events; ++i)
-        project.addObject(std::make_unique<core::timeline::TimelineEvent>(orderedId(number + i), orderedId(number),
-                                                                          QStringLiteral("Event %1").arg(i)));
+        project.addObject(std::make_unique<core::timeline::TimelineEvent>(
+            orderedId(number + i), orderedId(number), QStringLiteral("Event %1").arg(i)));
 }
 
 // `count` words separated by single spaces.

@@ -34,14 +34,14 @@ TEST(ProseStatistics, DialogueSplit)
         int narration;
     };
     const Case cases[] = {
-        {"StraightQuotes", u"She said, \"Run!\" and ran.", 5, 1, 4},
-        {"CurlyQuotes", u"She said, \u201CRun!\u201D and ran.", 5, 1, 4},
+        { "StraightQuotes", u"She said, \"Run!\" and ran.", 5, 1, 4 },
+        { "CurlyQuotes", u"She said, \u201CRun!\u201D and ran.", 5, 1, 4 },
         // One word for countWords, but the quotation mark splits it in two.
-        {"QuoteInsideWord", u"said\u201CHi\u201D", 1, 1, 1},
-        {"UnclosedQuoteRunsToTheEnd", u"He said \"wait for me and ran", 7, 5, 2},
-        {"ClosingMarkOpensAgain", u"\u201DA\u201D b \u201CC\u201C", 3, 2, 1},
-        {"SingleQuotesAreNarration", u"'Hi,' she said", 3, 0, 3},
-        {"MarkupNeverCounts", u"*She* said **\"go\"**", 3, 1, 2},
+        { "QuoteInsideWord", u"said\u201CHi\u201D", 1, 1, 1 },
+        { "UnclosedQuoteRunsToTheEnd", u"He said \"wait for me and ran", 7, 5, 2 },
+        { "ClosingMarkOpensAgain", u"\u201DA\u201D b \u201CC\u201C", 3, 2, 1 },
+        { "SingleQuotesAreNarration", u"'Hi,' she said", 3, 0, 3 },
+        { "MarkupNeverCounts", u"*She* said **\"go\"**", 3, 1, 2 },
     };
     for (const Case &c : cases) {
         Project project;
@@ -65,14 +65,14 @@ TEST(ProseStatistics, ProjectTotals)
     addEntity(project, 4, QStringLiteral("Not a document")).setValue(QStringLiteral("notes"), QStringLiteral("a b c"));
 
     // Rendered texts: "One \"two three" (14 units) and "Head Four five six seven." (25).
-    const ProseStatistics expected{.documents = 3,
-                                   .words = 8,
-                                   .characters = 39,
-                                   .longestDocument = 5,
-                                   .shortestDocument = 0,
-                                   .averageWords = 2,
-                                   .dialogueWords = 2,
-                                   .narrationWords = 6};
+    const ProseStatistics expected { .documents = 3,
+        .words = 8,
+        .characters = 39,
+        .longestDocument = 5,
+        .shortestDocument = 0,
+        .averageWords = 2,
+        .dialogueWords = 2,
+        .narrationWords = 6 };
     EXPECT_EQ(proseStatistics(project), expected);
 }
 
@@ -86,16 +86,16 @@ TEST(Readability, TallyCases)
     };
     const Case cases[] = {
         // Mr. | Smith left... | Really?! : a run of terminators ends one sentence.
-        {"AbbreviationEllipsisAndInterrobang", u"Mr. Smith left... Really?!", {4, 3, 5}},
-        {"NoTerminatorNoSentence", u"no end here", {3, 0, 3}},
-        {"DigitsAreNoWords", u"Room 101 is empty", {3, 0, 4}},
-        {"DecimalPointsCount", u"Pi is 3.14.", {2, 2, 2}},
-        {"ApostrophesStayInWords", u"Don\u2019t stop, James' dog.", {4, 1, 5}},
-        {"LeadingApostropheIsDropped", u"'Tis", {1, 0, 1}},
+        { "AbbreviationEllipsisAndInterrobang", u"Mr. Smith left... Really?!", { 4, 3, 5 } },
+        { "NoTerminatorNoSentence", u"no end here", { 3, 0, 3 } },
+        { "DigitsAreNoWords", u"Room 101 is empty", { 3, 0, 4 } },
+        { "DecimalPointsCount", u"Pi is 3.14.", { 2, 2, 2 } },
+        { "ApostrophesStayInWords", u"Don\u2019t stop, James' dog.", { 4, 1, 5 } },
+        { "LeadingApostropheIsDropped", u"'Tis", { 1, 0, 1 } },
         // Capitals are lower-cased before vowels are told; letters outside
         // ASCII are never vowels, whatever their case.
-        {"CapitalsLoweredNonAsciiNoVowels", u"\u0130dea TABLE \u00C9T\u00C9", {3, 0, 4}},
-        {"Empty", u"", {0, 0, 0}},
+        { "CapitalsLoweredNonAsciiNoVowels", u"\u0130dea TABLE \u00C9T\u00C9", { 3, 0, 4 } },
+        { "Empty", u"", { 0, 0, 0 } },
     };
     for (const Case &c : cases) {
         ReadabilityTally tally;
@@ -104,9 +104,9 @@ TEST(Readability, TallyCases)
     }
 
     // The tally runs on: a second text adds to it.
-    ReadabilityTally tally{10, 2, 15};
+    ReadabilityTally tally { 10, 2, 15 };
     tallyReadability(u"Go now!", tally);
-    EXPECT_EQ(tally, (ReadabilityTally{12, 3, 17}));
+    EXPECT_EQ(tally, (ReadabilityTally { 12, 3, 17 }));
 }
 
 TEST(Readability, Syllables)
@@ -117,9 +117,20 @@ TEST(Readability, Syllables)
         int syllables;
     };
     const Case cases[] = {
-        {"the", 1},    {"cake", 1},  {"table", 2}, {"free", 1},  {"little", 2}, {"every", 3},
-        {"a", 1},      {"rhythm", 1}, {"e", 1},    {"whale", 1}, {"tie", 1},    {"reading", 2},
-        {"don't", 1},  {"beautiful", 3},
+        { "the", 1 },
+        { "cake", 1 },
+        { "table", 2 },
+        { "free", 1 },
+        { "little", 2 },
+        { "every", 3 },
+        { "a", 1 },
+        { "rhythm", 1 },
+        { "e", 1 },
+        { "whale", 1 },
+        { "tie", 1 },
+        { "reading", 2 },
+        { "don't", 1 },
+        { "beautiful", 3 },
     };
     for (const Case &c : cases)
         EXPECT_EQ(countSyllables(QString::fromLatin1(c.word)), c.syllables) << c.word;
@@ -172,10 +183,10 @@ TEST(PointOfViewBalance, GroupsAndOrder)
     addDocument(project, 7, QString(), QStringLiteral("Zed"));
     addDocument(project, 8, QStringLiteral("   "), QStringLiteral("Ann"));
     const std::vector<PointOfViewTally> expected = {
-        {QStringLiteral("Ann"), 500, 2},
-        {QStringLiteral("Bob"), 500, 2},
-        {QString(), 20, 1},
-        {QStringLiteral("ann"), 10, 1},
+        { QStringLiteral("Ann"), 500, 2 },
+        { QStringLiteral("Bob"), 500, 2 },
+        { QString(), 20, 1 },
+        { QStringLiteral("ann"), 10, 1 },
     };
     EXPECT_EQ(pointOfViewBalance(project), expected);
 }
@@ -194,7 +205,7 @@ TEST(WorldCoverage, CountsKinds)
     filled.setValue(QStringLiteral("eyes"), QStringLiteral("grey"));
     iw::test::addTimelineWithEvents(project, 10, 2);
     addDocument(project, 20, QStringLiteral("Prose"));
-    EXPECT_EQ(worldCoverage(project), (WorldCoverage{3, 2, 1, 2}));
+    EXPECT_EQ(worldCoverage(project), (WorldCoverage { 3, 2, 1, 2 }));
 }
 
 TEST(MentionCoverage, CountsBacklinksPerEntity)
@@ -205,12 +216,12 @@ TEST(MentionCoverage, CountsBacklinksPerEntity)
 
     Project project;
     auto &ann = addEntity(project, 1, QStringLiteral("Ann"));
-    ann.setAliases({QStringLiteral("Annie")});
+    ann.setAliases({ QStringLiteral("Annie") });
     // Her own name in her own values is no mention.
     ann.setValue(QStringLiteral("notes"), QStringLiteral("Ann rides with Bob."));
     auto &bob = addEntity(project, 2, QStringLiteral("Bob"));
-    bob.setOwnFields({iw::core::taxonomy::Field(QStringLiteral("sister"), QStringLiteral("Sister"),
-                                                iw::core::taxonomy::FieldType::reference)});
+    bob.setOwnFields({ iw::core::taxonomy::Field(
+        QStringLiteral("sister"), QStringLiteral("Sister"), iw::core::taxonomy::FieldType::reference) });
     bob.setValue(QStringLiteral("sister"), iw::test::orderedId(1).toString());
     addEntity(project, 3, QStringLiteral("Cyd"));
     addDocument(project, 4, QStringLiteral("Annie met ANN and Bob. *Ann* left."));
@@ -232,21 +243,21 @@ TEST(WordSpans, Cases)
         QStringList words;
     };
     const Case cases[] = {
-        {"ApostrophesTrimmedAtEnds", u"don\u2019t and 'quoted'", {"don\u2019t", "and", "quoted"}},
-        {"DigitRunsDropped", u"Room 101 is empty", {"Room", "is", "empty"}},
-        {"OrdinalDropped", u"the 3rd abc1 day", {"the", "day"}},
-        {"ApostrophesAlone", u"'' \u2019 x", {"x"}},
-        {"InnerApostrophes", u"rock'n'roll dogs'", {"rock'n'roll", "dogs"}},
-        {"PunctuationSplits", u"well-known, e.g.", {"well", "known", "e", "g"}},
-        {"NonLatinLetters", u"Ærøskøbing café", {"Ærøskøbing", "café"}},
-        {"Empty", u"", {}},
+        { "ApostrophesTrimmedAtEnds", u"don\u2019t and 'quoted'", { "don\u2019t", "and", "quoted" } },
+        { "DigitRunsDropped", u"Room 101 is empty", { "Room", "is", "empty" } },
+        { "OrdinalDropped", u"the 3rd abc1 day", { "the", "day" } },
+        { "ApostrophesAlone", u"'' \u2019 x", { "x" } },
+        { "InnerApostrophes", u"rock'n'roll dogs'", { "rock'n'roll", "dogs" } },
+        { "PunctuationSplits", u"well-known, e.g.", { "well", "known", "e", "g" } },
+        { "NonLatinLetters", u"Ærøskøbing café", { "Ærøskøbing", "café" } },
+        { "Empty", u"", {} },
     };
     for (const Case &c : cases)
         EXPECT_EQ(spanTexts(QString::fromUtf16(c.text)), c.words) << c.name;
 
     // Positions are UTF-16 units of the text as given.
     const QString text = QStringLiteral("'quoted'");
-    EXPECT_EQ(wordSpans(text), (std::vector<WordSpan>{{1, 6}}));
+    EXPECT_EQ(wordSpans(text), (std::vector<WordSpan> { { 1, 6 } }));
 }
 
 TEST(WordSpans, WordAt)
@@ -259,14 +270,14 @@ TEST(WordSpans, WordAt)
         std::optional<WordSpan> span;
     };
     const Case cases[] = {
-        {"Start", 0, WordSpan{0, 5}},
-        {"Inside", 3, WordSpan{0, 5}},
-        {"JustAfterTheLastLetter", 5, WordSpan{0, 5}},
-        {"BetweenWords", 6, std::nullopt},
-        {"StartOfNext", 7, WordSpan{7, 5}},
-        {"EndOfLastWord", 12, WordSpan{7, 5}},
-        {"InDroppedDigits", 14, std::nullopt},
-        {"PastTheEnd", 40, std::nullopt},
+        { "Start", 0, WordSpan { 0, 5 } },
+        { "Inside", 3, WordSpan { 0, 5 } },
+        { "JustAfterTheLastLetter", 5, WordSpan { 0, 5 } },
+        { "BetweenWords", 6, std::nullopt },
+        { "StartOfNext", 7, WordSpan { 7, 5 } },
+        { "EndOfLastWord", 12, WordSpan { 7, 5 } },
+        { "InDroppedDigits", 14, std::nullopt },
+        { "PastTheEnd", 40, std::nullopt },
     };
     for (const Case &c : cases)
         EXPECT_EQ(wordAt(text, c.position), c.span) << c.name;
@@ -276,11 +287,10 @@ TEST(WordSpans, WordAt)
 TEST(WordSpans, FeedTheSpellChecker)
 {
     iw::app::style::WordSetSpellChecker checker;
-    checker.setWords({QStringLiteral("the"), QStringLiteral("captain"), QStringLiteral("sailed"),
-                      QStringLiteral("past"), QStringLiteral("harbour"), QStringLiteral("on"),
-                      QStringLiteral("day"), QStringLiteral("and"), QStringLiteral("she"), QStringLiteral("didn't"),
-                      QStringLiteral("look"), QStringLiteral("back"), QStringLiteral("room"),
-                      QStringLiteral("stayed"), QStringLiteral("shut")});
+    checker.setWords({ QStringLiteral("the"), QStringLiteral("captain"), QStringLiteral("sailed"),
+        QStringLiteral("past"), QStringLiteral("harbour"), QStringLiteral("on"), QStringLiteral("day"),
+        QStringLiteral("and"), QStringLiteral("she"), QStringLiteral("didn't"), QStringLiteral("look"),
+        QStringLiteral("back"), QStringLiteral("room"), QStringLiteral("stayed"), QStringLiteral("shut") });
     const QString paragraph = QStringLiteral(
         "The captian sailed past the 'harbour' on the 3rd day, and she didn't look bakc. Room 101 stayed shut.");
     QStringList flagged;
@@ -289,7 +299,7 @@ TEST(WordSpans, FeedTheSpellChecker)
         if (!checker.isCorrect(word))
             flagged << word.toString();
     }
-    EXPECT_EQ(flagged, (QStringList{"captian", "bakc"}));
+    EXPECT_EQ(flagged, (QStringList { "captian", "bakc" }));
 }
 
 } // namespace

@@ -39,73 +39,73 @@ TEST(CategoryMaintenance, BuildersUndoAndRedoExactly)
 {
     const BuilderCase cases[] = {
         { "delete a category with entities and a sub-category", nullptr,
-          [](Codex &c) { return buildDeleteCategoryCommand(c.project, c.S); }, "Delete category 'S'",
-          [](Codex &c) {
-              EXPECT_FALSE(c.project.taxonomy().contains(c.S));
-              EXPECT_EQ(c.entity(c.E)->categoryId(), c.R);
-              EXPECT_EQ(c.category(c.G).parentId(), c.R);
-              expectValuesKept(c);
-          } },
+            [](Codex &c) { return buildDeleteCategoryCommand(c.project, c.S); }, "Delete category 'S'",
+            [](Codex &c) {
+                EXPECT_FALSE(c.project.taxonomy().contains(c.S));
+                EXPECT_EQ(c.entity(c.E)->categoryId(), c.R);
+                EXPECT_EQ(c.category(c.G).parentId(), c.R);
+                expectValuesKept(c);
+            } },
         { "delete a category hung from an entity", nullptr,
-          [](Codex &c) { return buildDeleteCategoryCommand(c.project, c.H); }, "Delete category 'H'",
-          [](Codex &c) {
-              EXPECT_TRUE(c.entity(c.F)->categoryId().isNull());
-              EXPECT_EQ(c.category(c.H2).parentEntityId(), c.E);
-          } },
+            [](Codex &c) { return buildDeleteCategoryCommand(c.project, c.H); }, "Delete category 'H'",
+            [](Codex &c) {
+                EXPECT_TRUE(c.entity(c.F)->categoryId().isNull());
+                EXPECT_EQ(c.category(c.H2).parentEntityId(), c.E);
+            } },
         { "delete an unknown category", nullptr,
-          [](Codex &c) { return buildDeleteCategoryCommand(c.project, CategoryId::create()); }, nullptr, nullptr },
+            [](Codex &c) { return buildDeleteCategoryCommand(c.project, CategoryId::create()); }, nullptr, nullptr },
         { "promote an own field", [](Codex &c) { c.entity(c.E)->setOwnFields({ textField(u"o"_qs) }); },
-          [](Codex &c) { return buildPromotePropertyCommand(c.project, c.E, u"o"_qs); }, "Promote property",
-          [](Codex &c) {
-              EXPECT_TRUE(c.entity(c.E)->ownFields().empty());
-              EXPECT_EQ(keysOf(c.category(c.S).fields()), (QStringList { u"d"_qs, u"o"_qs }));
-          } },
+            [](Codex &c) { return buildPromotePropertyCommand(c.project, c.E, u"o"_qs); }, "Promote property",
+            [](Codex &c) {
+                EXPECT_TRUE(c.entity(c.E)->ownFields().empty());
+                EXPECT_EQ(keysOf(c.category(c.S).fields()), (QStringList { u"d"_qs, u"o"_qs }));
+            } },
         { "promote a key owned twice takes both off and the first up",
-          [](Codex &c) {
-              c.entity(c.E)->setOwnFields(
-                  { maintenanceField("o", "First"), textField(u"p"_qs), maintenanceField("o", "Second") });
-          },
-          [](Codex &c) { return buildPromotePropertyCommand(c.project, c.E, u"o"_qs); }, "Promote property",
-          [](Codex &c) {
-              EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), QStringList { u"p"_qs });
-              EXPECT_EQ(c.category(c.S).field(u"o")->label(), u"First"_qs);
-          } },
+            [](Codex &c) {
+                c.entity(c.E)->setOwnFields(
+                    { maintenanceField("o", "First"), textField(u"p"_qs), maintenanceField("o", "Second") });
+            },
+            [](Codex &c) { return buildPromotePropertyCommand(c.project, c.E, u"o"_qs); }, "Promote property",
+            [](Codex &c) {
+                EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), QStringList { u"p"_qs });
+                EXPECT_EQ(c.category(c.S).field(u"o")->label(), u"First"_qs);
+            } },
         { "promote a key the entity does not own", nullptr,
-          [](Codex &c) { return buildPromotePropertyCommand(c.project, c.E, u"a"_qs); }, nullptr, nullptr },
+            [](Codex &c) { return buildPromotePropertyCommand(c.project, c.E, u"a"_qs); }, nullptr, nullptr },
         { "promote for an entity without a category",
-          [](Codex &c) {
-              c.entity(c.E)->setCategoryId(CategoryId());
-              c.entity(c.E)->setOwnFields({ textField(u"o"_qs) });
-          },
-          [](Codex &c) { return buildPromotePropertyCommand(c.project, c.E, u"o"_qs); }, nullptr, nullptr },
+            [](Codex &c) {
+                c.entity(c.E)->setCategoryId(CategoryId());
+                c.entity(c.E)->setOwnFields({ textField(u"o"_qs) });
+            },
+            [](Codex &c) { return buildPromotePropertyCommand(c.project, c.E, u"o"_qs); }, nullptr, nullptr },
         { "demote a property to the entity using it", nullptr,
-          [](Codex &c) { return buildDemotePropertyCommand(c.project, c.R, u"a"_qs); }, "Demote property",
-          [](Codex &c) {
-              EXPECT_EQ(keysOf(c.category(c.R).fields()), (QStringList { u"b"_qs, u"c"_qs }));
-              EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), QStringList { u"a"_qs });
-              expectValuesKept(c);
-          } },
+            [](Codex &c) { return buildDemotePropertyCommand(c.project, c.R, u"a"_qs); }, "Demote property",
+            [](Codex &c) {
+                EXPECT_EQ(keysOf(c.category(c.R).fields()), (QStringList { u"b"_qs, u"c"_qs }));
+                EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), QStringList { u"a"_qs });
+                expectValuesKept(c);
+            } },
         { "demote keeps the whole definition and an own field with that key in front",
-          [](Codex &c) {
-              c.category(c.S).setField(maintenanceField("d", "Dee"));
-              c.entity(c.E)->setOwnFields({ textField(u"d"_qs) });
-          },
-          [](Codex &c) { return buildDemotePropertyCommand(c.project, c.S, u"d"_qs); }, "Demote property",
-          [](Codex &c) {
-              const auto &own = c.entity(c.E)->ownFields();
-              ASSERT_EQ(own.size(), 2u);
-              EXPECT_EQ(own[0], textField(u"d"_qs));
-              EXPECT_EQ(own[1], maintenanceField("d", "Dee"));
-          } },
+            [](Codex &c) {
+                c.category(c.S).setField(maintenanceField("d", "Dee"));
+                c.entity(c.E)->setOwnFields({ textField(u"d"_qs) });
+            },
+            [](Codex &c) { return buildDemotePropertyCommand(c.project, c.S, u"d"_qs); }, "Demote property",
+            [](Codex &c) {
+                const auto &own = c.entity(c.E)->ownFields();
+                ASSERT_EQ(own.size(), 2u);
+                EXPECT_EQ(own[0], textField(u"d"_qs));
+                EXPECT_EQ(own[1], maintenanceField("d", "Dee"));
+            } },
         { "demote a property nobody uses only removes it",
-          [](Codex &c) { c.entity(c.E)->setValue(u"c"_qs, u"   "_qs); },
-          [](Codex &c) { return buildDemotePropertyCommand(c.project, c.R, u"c"_qs); }, "Demote property",
-          [](Codex &c) {
-              EXPECT_EQ(keysOf(c.category(c.R).fields()), (QStringList { u"a"_qs, u"b"_qs }));
-              EXPECT_TRUE(c.entity(c.E)->ownFields().empty());
-          } },
+            [](Codex &c) { c.entity(c.E)->setValue(u"c"_qs, u"   "_qs); },
+            [](Codex &c) { return buildDemotePropertyCommand(c.project, c.R, u"c"_qs); }, "Demote property",
+            [](Codex &c) {
+                EXPECT_EQ(keysOf(c.category(c.R).fields()), (QStringList { u"a"_qs, u"b"_qs }));
+                EXPECT_TRUE(c.entity(c.E)->ownFields().empty());
+            } },
         { "demote a key only a parent category defines", nullptr,
-          [](Codex &c) { return buildDemotePropertyCommand(c.project, c.S, u"a"_qs); }, nullptr, nullptr },
+            [](Codex &c) { return buildDemotePropertyCommand(c.project, c.S, u"a"_qs); }, nullptr, nullptr },
     };
     for (const auto &row : cases)
         iw::test::runBuilderCase(row);
@@ -151,10 +151,10 @@ TEST(CategoryMaintenance, ResolvesTypedPropertyNames)
         const auto *entity = row.withEntity ? c.entity(c.F) : nullptr;
         EXPECT_EQ(resolvePropertyKey(c.project, row.category, entity, row.typed), row.key);
     }
-    EXPECT_EQ(findFieldKey({ Field(u"k1"_qs, u"Name"_qs, FieldType::text), Field(u"name"_qs, u"Other"_qs,
-                                                                                  FieldType::text) },
-                           u"name"_qs),
-              u"k1"_qs);
+    EXPECT_EQ(
+        findFieldKey({ Field(u"k1"_qs, u"Name"_qs, FieldType::text), Field(u"name"_qs, u"Other"_qs, FieldType::text) },
+            u"name"_qs),
+        u"k1"_qs);
     EXPECT_EQ(findFieldKey({}, u"x"_qs), QString());
 }
 
@@ -190,9 +190,8 @@ TEST(CategoryMaintenance, PathsNamesAndMembership)
     mounted.project->taxonomy().addCategory(libraryTowns);
     auto *town = static_cast<iw::core::entity::Entity *>(mounted.project->addObject(
         std::make_unique<iw::core::entity::Entity>(ContentId::create(), libraryTowns.id(), u"Port"_qs)));
-    auto *person = static_cast<iw::core::entity::Entity *>(
-        mounted.project->addObject(std::make_unique<iw::core::entity::Entity>(ContentId::create(),
-                                                                              CategoryId(), u"Ann"_qs)));
+    auto *person = static_cast<iw::core::entity::Entity *>(mounted.project->addObject(
+        std::make_unique<iw::core::entity::Entity>(ContentId::create(), CategoryId(), u"Ann"_qs)));
     libraries.libraries().push_back(std::move(mounted));
     EXPECT_TRUE(entityInCategory(libraries, project, places.id(), *town));
     EXPECT_FALSE(entityInCategory(libraries, project, cities.id(), *town));

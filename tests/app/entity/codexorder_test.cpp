@@ -22,100 +22,123 @@ int orderCategoryIndex(Codex &c, CategoryId id)
 TEST(CodexOrder, BuildersUndoAndRedoExactly)
 {
     const BuilderCase cases[] = {
-        { "reorder with every index already in place",
-          [](Codex &c) { c.category(c.S).setSortIndex(1); },
-          [](Codex &c) {
-              return buildCodexOrderCommand(c.project, { { ContentId(), c.S, 1 }, { c.E, CategoryId(), 0 } });
-          },
-          nullptr, nullptr },
+        { "reorder with every index already in place", [](Codex &c) { c.category(c.S).setSortIndex(1); },
+            [](Codex &c) {
+                return buildCodexOrderCommand(c.project, { { ContentId(), c.S, 1 }, { c.E, CategoryId(), 0 } });
+            },
+            nullptr, nullptr },
         { "reorder of three siblings of which two change",
-          [](Codex &c) {
-              c.category(c.R).setSortIndex(1);
-              c.category(c.T).setSortIndex(2);
-          },
-          [](Codex &c) {
-              return buildCodexOrderCommand(c.project,
-                  { { ContentId(), c.R, 1 }, { ContentId(), c.T, 3 }, { ContentId(), c.H, 2 } });
-          },
-          "Reorder codex",
-          [](Codex &c) {
-              EXPECT_EQ(orderCategoryIndex(c, c.R), 1);
-              EXPECT_EQ(orderCategoryIndex(c, c.T), 3);
-              EXPECT_EQ(orderCategoryIndex(c, c.H), 2);
-          } },
+            [](Codex &c) {
+                c.category(c.R).setSortIndex(1);
+                c.category(c.T).setSortIndex(2);
+            },
+            [](Codex &c) {
+                return buildCodexOrderCommand(
+                    c.project, { { ContentId(), c.R, 1 }, { ContentId(), c.T, 3 }, { ContentId(), c.H, 2 } });
+            },
+            "Reorder codex",
+            [](Codex &c) {
+                EXPECT_EQ(orderCategoryIndex(c, c.R), 1);
+                EXPECT_EQ(orderCategoryIndex(c, c.T), 3);
+                EXPECT_EQ(orderCategoryIndex(c, c.H), 2);
+            } },
         { "reorder skips unknown targets and objects that are no entities",
-          [](Codex &c) {
-              c.project.addObject(std::make_unique<iw::core::document::Document>(
-                  ContentId::fromString(u"50000000-0000-0000-0000-000000000001"_qs),
-                  iw::core::document::DocumentKind::prose, u"Doc"_qs));
-          },
-          [](Codex &c) {
-              return buildCodexOrderCommand(c.project,
-                  { { ContentId::fromString(u"50000000-0000-0000-0000-000000000001"_qs), CategoryId(), 4 },
-                    { ContentId(), CategoryId::create(), 4 }, { c.E, CategoryId(), 7 } });
-          },
-          "Reorder codex", [](Codex &c) { EXPECT_EQ(c.entity(c.E)->sortIndex(), 7); } },
-        { "sort children A-Z when all are unordered",
-          nullptr, [](Codex &c) { return buildCodexOrderCommand(c.project, clearCodexOrderEntries(c.project, c.R)); },
-          nullptr, nullptr },
+            [](Codex &c) {
+                c.project.addObject(std::make_unique<iw::core::document::Document>(
+                    ContentId::fromString(u"50000000-0000-0000-0000-000000000001"_qs),
+                    iw::core::document::DocumentKind::prose, u"Doc"_qs));
+            },
+            [](Codex &c) {
+                return buildCodexOrderCommand(c.project,
+                    { { ContentId::fromString(u"50000000-0000-0000-0000-000000000001"_qs), CategoryId(), 4 },
+                        { ContentId(), CategoryId::create(), 4 }, { c.E, CategoryId(), 7 } });
+            },
+            "Reorder codex", [](Codex &c) { EXPECT_EQ(c.entity(c.E)->sortIndex(), 7); } },
+        { "sort children A-Z when all are unordered", nullptr,
+            [](Codex &c) { return buildCodexOrderCommand(c.project, clearCodexOrderEntries(c.project, c.R)); }, nullptr,
+            nullptr },
         { "sort top level A-Z clears the top level and entity-hung categories",
-          [](Codex &c) {
-              c.category(c.T).setSortIndex(4);
-              c.category(c.H).setSortIndex(2);
-              c.category(c.G).setSortIndex(5);
-          },
-          [](Codex &c) { return buildCodexOrderCommand(c.project, clearCodexOrderEntries(c.project, CategoryId())); },
-          "Reorder codex",
-          [](Codex &c) {
-              EXPECT_EQ(orderCategoryIndex(c, c.T), 0);
-              EXPECT_EQ(orderCategoryIndex(c, c.H), 0);
-              EXPECT_EQ(orderCategoryIndex(c, c.G), 5); // not on that level
-          } },
+            [](Codex &c) {
+                c.category(c.T).setSortIndex(4);
+                c.category(c.H).setSortIndex(2);
+                c.category(c.G).setSortIndex(5);
+            },
+            [](Codex &c) { return buildCodexOrderCommand(c.project, clearCodexOrderEntries(c.project, CategoryId())); },
+            "Reorder codex",
+            [](Codex &c) {
+                EXPECT_EQ(orderCategoryIndex(c, c.T), 0);
+                EXPECT_EQ(orderCategoryIndex(c, c.H), 0);
+                EXPECT_EQ(orderCategoryIndex(c, c.G), 5); // not on that level
+            } },
         { "move category to the category it is under", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.G, { c.S, {} }); }, nullptr, nullptr },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.G, { c.S, {} });
+            },
+            nullptr, nullptr },
         { "move top-level category to the top level", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.T, {}); }, nullptr, nullptr },
+            [](Codex &c) { return buildMoveCategoryCommand(c.project, c.T, {}); }, nullptr, nullptr },
         { "move entity-hung category to the top level", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.H, {}); }, "Move category",
-          [](Codex &c) {
-              EXPECT_TRUE(c.category(c.H).isTopLevel());
-          } },
+            [](Codex &c) { return buildMoveCategoryCommand(c.project, c.H, {}); }, "Move category",
+            [](Codex &c) { EXPECT_TRUE(c.category(c.H).isTopLevel()); } },
         { "move category onto itself", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.S, { c.S, {} }); }, nullptr, nullptr },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.S, { c.S, {} });
+            },
+            nullptr, nullptr },
         { "move category onto its sub-category", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.R, { c.G, {} }); }, nullptr, nullptr },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.R, { c.G, {} });
+            },
+            nullptr, nullptr },
         { "move category onto a category below it through an entity", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.R, { c.H2, {} }); }, nullptr, nullptr },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.R, { c.H2, {} });
+            },
+            nullptr, nullptr },
         { "move category onto an unknown category", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.T, { CategoryId::create(), {} }); }, nullptr,
-          nullptr },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.T, { CategoryId::create(), {} });
+            },
+            nullptr, nullptr },
         { "move unknown category", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, CategoryId::create(), {}); }, nullptr, nullptr },
+            [](Codex &c) { return buildMoveCategoryCommand(c.project, CategoryId::create(), {}); }, nullptr, nullptr },
         { "move category under another category", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.G, { c.T, {} }); }, "Move category",
-          [](Codex &c) { EXPECT_EQ(c.category(c.G).parentId(), c.T); } },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.G, { c.T, {} });
+            },
+            "Move category", [](Codex &c) { EXPECT_EQ(c.category(c.G).parentId(), c.T); } },
         { "move category under an entity", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.T, { {}, c.E }); }, "Move category under entity",
-          [](Codex &c) { EXPECT_EQ(c.category(c.T).parentEntityId(), c.E); } },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.T, { {}, c.E });
+            },
+            "Move category under entity", [](Codex &c) { EXPECT_EQ(c.category(c.T).parentEntityId(), c.E); } },
         { "move category under the entity it hangs from", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.H, { {}, c.E }); }, nullptr, nullptr },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.H, { {}, c.E });
+            },
+            nullptr, nullptr },
         { "move category under an entity that inherits from it", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.S, { {}, c.E }); }, nullptr, nullptr },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.S, { {}, c.E });
+            },
+            nullptr, nullptr },
         { "move category under an unknown entity", nullptr,
-          [](Codex &c) { return buildMoveCategoryCommand(c.project, c.T, { {}, ContentId::create() }); }, nullptr,
-          nullptr },
+            [](Codex &c) {
+                return buildMoveCategoryCommand(c.project, c.T, { {}, ContentId::create() });
+            },
+            nullptr, nullptr },
         { "move entity to its own category", nullptr,
-          [](Codex &c) { return buildMoveEntityCommand(c.project, c.E, c.S); }, nullptr, nullptr },
+            [](Codex &c) { return buildMoveEntityCommand(c.project, c.E, c.S); }, nullptr, nullptr },
         { "move entity to no category", nullptr,
-          [](Codex &c) { return buildMoveEntityCommand(c.project, c.E, CategoryId()); }, "Move entity to category",
-          [](Codex &c) { EXPECT_TRUE(c.entity(c.E)->categoryId().isNull()); } },
+            [](Codex &c) { return buildMoveEntityCommand(c.project, c.E, CategoryId()); }, "Move entity to category",
+            [](Codex &c) { EXPECT_TRUE(c.entity(c.E)->categoryId().isNull()); } },
         { "move entity to another category", nullptr,
-          [](Codex &c) { return buildMoveEntityCommand(c.project, c.F, c.T); }, "Move entity to category",
-          [](Codex &c) { EXPECT_EQ(c.entity(c.F)->categoryId(), c.T); } },
+            [](Codex &c) { return buildMoveEntityCommand(c.project, c.F, c.T); }, "Move entity to category",
+            [](Codex &c) { EXPECT_EQ(c.entity(c.F)->categoryId(), c.T); } },
         { "move entity into a category hung below itself", nullptr,
-          [](Codex &c) { return buildMoveEntityCommand(c.project, c.E, c.H2); }, nullptr, nullptr },
+            [](Codex &c) { return buildMoveEntityCommand(c.project, c.E, c.H2); }, nullptr, nullptr },
         { "move something that is no entity", nullptr,
-          [](Codex &c) { return buildMoveEntityCommand(c.project, ContentId::create(), c.T); }, nullptr, nullptr },
+            [](Codex &c) { return buildMoveEntityCommand(c.project, ContentId::create(), c.T); }, nullptr, nullptr },
     };
     for (const auto &row : cases)
         iw::test::runBuilderCase(row);

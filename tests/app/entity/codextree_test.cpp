@@ -47,7 +47,8 @@ struct TreeCodex
 
     Entity &entity(int n, const QString &name, int category = 0, int sortIndex = 0)
     {
-        auto entity = std::make_unique<Entity>(treeEntityId(n), category ? treeCategoryId(category) : CategoryId(), name);
+        auto entity
+            = std::make_unique<Entity>(treeEntityId(n), category ? treeCategoryId(category) : CategoryId(), name);
         entity->setSortIndex(sortIndex);
         return *static_cast<Entity *>(project.addObject(std::move(entity)));
     }
@@ -94,86 +95,86 @@ TEST(CodexTree, OrdersAndPlacesNodes)
     };
     const TreeShapeCase cases[] = {
         { "categories before entities, each by locale-aware name",
-          [](TreeCodex &c) {
-              c.category(1, u"Banana"_qs);
-              c.category(2, u"apple"_qs);
-              c.entity(1, u"zed"_qs);
-              c.entity(2, u"Émile"_qs);
-              c.entity(3, u"adam"_qs);
-          },
-          { u"apple/"_qs, u"Banana/"_qs, u"adam"_qs, u"Émile"_qs, u"zed"_qs }, {} },
+            [](TreeCodex &c) {
+                c.category(1, u"Banana"_qs);
+                c.category(2, u"apple"_qs);
+                c.entity(1, u"zed"_qs);
+                c.entity(2, u"Émile"_qs);
+                c.entity(3, u"adam"_qs);
+            },
+            { u"apple/"_qs, u"Banana/"_qs, u"adam"_qs, u"Émile"_qs, u"zed"_qs }, {} },
         { "ordered before never-ordered, negative first, category before entity on a tie",
-          [](TreeCodex &c) {
-              c.category(1, u"Never"_qs);
-              c.category(2, u"Two"_qs, 0, 2);
-              c.category(3, u"One"_qs, 0, 1);
-              c.entity(1, u"a one"_qs, 0, 1);
-              c.entity(2, u"b never"_qs);
-              c.entity(3, u"c minus"_qs, 0, -1);
-          },
-          { u"c minus"_qs, u"One/"_qs, u"a one"_qs, u"Two/"_qs, u"Never/"_qs, u"b never"_qs }, {} },
+            [](TreeCodex &c) {
+                c.category(1, u"Never"_qs);
+                c.category(2, u"Two"_qs, 0, 2);
+                c.category(3, u"One"_qs, 0, 1);
+                c.entity(1, u"a one"_qs, 0, 1);
+                c.entity(2, u"b never"_qs);
+                c.entity(3, u"c minus"_qs, 0, -1);
+            },
+            { u"c minus"_qs, u"One/"_qs, u"a one"_qs, u"Two/"_qs, u"Never/"_qs, u"b never"_qs }, {} },
         { "entities sit in their categories, nested categories first",
-          [](TreeCodex &c) {
-              c.category(1, u"People"_qs);
-              c.category(2, u"Heroes"_qs, 1);
-              c.entity(1, u"Bob"_qs, 1);
-              c.entity(2, u"Alice"_qs, 2);
-          },
-          { u"People/"_qs, u"  Heroes/"_qs, u"    Alice"_qs, u"  Bob"_qs }, {} },
+            [](TreeCodex &c) {
+                c.category(1, u"People"_qs);
+                c.category(2, u"Heroes"_qs, 1);
+                c.entity(1, u"Bob"_qs, 1);
+                c.entity(2, u"Alice"_qs, 2);
+            },
+            { u"People/"_qs, u"  Heroes/"_qs, u"    Alice"_qs, u"  Bob"_qs }, {} },
         { "a category hung under an entity is that entity's child",
-          [](TreeCodex &c) {
-              c.category(1, u"People"_qs);
-              c.entity(1, u"Bob"_qs, 1);
-              c.category(2, u"Gear"_qs);
-              c.hang(2, 1);
-              c.entity(2, u"Sword"_qs, 2);
-          },
-          { u"People/"_qs, u"  Bob"_qs, u"    Gear/"_qs, u"      Sword"_qs }, {} },
+            [](TreeCodex &c) {
+                c.category(1, u"People"_qs);
+                c.entity(1, u"Bob"_qs, 1);
+                c.category(2, u"Gear"_qs);
+                c.hang(2, 1);
+                c.entity(2, u"Sword"_qs, 2);
+            },
+            { u"People/"_qs, u"  Bob"_qs, u"    Gear/"_qs, u"      Sword"_qs }, {} },
         { "an entity hidden by the audience hides what hangs below it",
-          [](TreeCodex &c) {
-              c.entity(1, u"Secret"_qs).setAudiences({ u"gm"_qs });
-              c.entity(3, u"Open"_qs);
-              c.category(2, u"Gear"_qs);
-              c.hang(2, 1);
-              c.category(3, u"Pockets"_qs, 2);
-              c.entity(2, u"Sword"_qs, 3);
-          },
-          { u"Open"_qs }, u"players"_qs },
+            [](TreeCodex &c) {
+                c.entity(1, u"Secret"_qs).setAudiences({ u"gm"_qs });
+                c.entity(3, u"Open"_qs);
+                c.category(2, u"Gear"_qs);
+                c.hang(2, 1);
+                c.category(3, u"Pockets"_qs, 2);
+                c.entity(2, u"Sword"_qs, 3);
+            },
+            { u"Open"_qs }, u"players"_qs },
         { "a category with an unknown parent shows at the top with all below it",
-          [](TreeCodex &c) {
-              c.category(1, u"Lost"_qs, 99);
-              c.category(2, u"Inner"_qs, 1);
-              c.entity(1, u"Kept"_qs, 2);
-          },
-          { u"Lost/"_qs, u"  Inner/"_qs, u"    Kept"_qs }, {} },
+            [](TreeCodex &c) {
+                c.category(1, u"Lost"_qs, 99);
+                c.category(2, u"Inner"_qs, 1);
+                c.entity(1, u"Kept"_qs, 2);
+            },
+            { u"Lost/"_qs, u"  Inner/"_qs, u"    Kept"_qs }, {} },
         { "a category hung under a missing entity shows at the top",
-          [](TreeCodex &c) {
-              c.category(1, u"Orphan"_qs);
-              c.hang(1, 99);
-          },
-          { u"Orphan/"_qs }, {} },
+            [](TreeCodex &c) {
+                c.category(1, u"Orphan"_qs);
+                c.hang(1, 99);
+            },
+            { u"Orphan/"_qs }, {} },
         { "categories on a loop of parents show at the top with what hangs below",
-          [](TreeCodex &c) {
-              c.category(1, u"Ring A"_qs, 2);
-              c.category(2, u"Ring B"_qs, 1);
-              c.category(3, u"Tail"_qs, 2);
-              c.entity(1, u"Inside"_qs, 1);
-          },
-          { u"Ring A/"_qs, u"  Inside"_qs, u"Ring B/"_qs, u"  Tail/"_qs }, {} },
+            [](TreeCodex &c) {
+                c.category(1, u"Ring A"_qs, 2);
+                c.category(2, u"Ring B"_qs, 1);
+                c.category(3, u"Tail"_qs, 2);
+                c.entity(1, u"Inside"_qs, 1);
+            },
+            { u"Ring A/"_qs, u"  Inside"_qs, u"Ring B/"_qs, u"  Tail/"_qs }, {} },
         { "an entity with an unknown category shows at the top",
-          [](TreeCodex &c) {
-              c.category(1, u"Known"_qs);
-              c.entity(1, u"Stray"_qs, 99);
-          },
-          { u"Known/"_qs, u"Stray"_qs }, {} },
+            [](TreeCodex &c) {
+                c.category(1, u"Known"_qs);
+                c.entity(1, u"Stray"_qs, 99);
+            },
+            { u"Known/"_qs, u"Stray"_qs }, {} },
         { "an entity filed under a category hung from itself shows, and so does the category",
-          [](TreeCodex &c) {
-              c.category(1, u"Kin"_qs);
-              c.entity(1, u"Self"_qs, 1);
-              c.hang(1, 1);
-              c.entity(2, u"Cousin"_qs, 1);
-          },
-          { u"Kin/"_qs, u"  Cousin"_qs, u"Self"_qs }, {} },
+            [](TreeCodex &c) {
+                c.category(1, u"Kin"_qs);
+                c.entity(1, u"Self"_qs, 1);
+                c.hang(1, 1);
+                c.entity(2, u"Cousin"_qs, 1);
+            },
+            { u"Kin/"_qs, u"  Cousin"_qs, u"Self"_qs }, {} },
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -273,11 +274,11 @@ protected:
         codex.entity(4, u"Zed"_qs);
         model.setProject(&codex.project);
         QObject::connect(&model, &CodexTreeModel::moveRequested, &model,
-                         [this](ContentId e, CategoryId c, CategoryId pc, ContentId pe) {
-                             moves.push_back({ e, c, pc, pe });
-                         });
+            [this](ContentId e, CategoryId c, CategoryId pc, ContentId pe) {
+                moves.push_back({ e, c, pc, pe });
+            });
         QObject::connect(&model, &CodexTreeModel::orderRequested, &model,
-                         [this](const std::vector<CodexOrderEntry> &order) { orders.push_back(order); });
+            [this](const std::vector<CodexOrderEntry> &order) { orders.push_back(order); });
     }
 
     struct TreeMove
@@ -316,24 +317,24 @@ TEST_F(CodexTreeDropTest, MovesFollowTheDropRules)
     const TreeDropCase cases[] = {
         { "entity onto entity", alice, entityAt(2), std::nullopt },
         { "entity onto the empty area clears its category", alice, emptyArea,
-          TreeMove { treeEntityId(1), noCategory, noCategory, none } },
+            TreeMove { treeEntityId(1), noCategory, noCategory, none } },
         { "entity onto a category", alice, categoryAt(4),
-          TreeMove { treeEntityId(1), noCategory, treeCategoryId(4), none } },
+            TreeMove { treeEntityId(1), noCategory, treeCategoryId(4), none } },
         { "category onto itself", people, categoryAt(1), std::nullopt },
         { "category onto its descendant", people, categoryAt(2), std::nullopt },
         { "category onto an entity in its own subtree", people, entityAt(2), std::nullopt },
         { "category onto a category hung from an entity in its subtree", people, categoryAt(3), std::nullopt },
         { "category onto the empty area", u"category:"_qs + treeCategoryId(2).toString(), emptyArea,
-          TreeMove { none, treeCategoryId(2), noCategory, none } },
+            TreeMove { none, treeCategoryId(2), noCategory, none } },
         { "category onto another category", u"category:"_qs + treeCategoryId(2).toString(), categoryAt(4),
-          TreeMove { none, treeCategoryId(2), treeCategoryId(4), none } },
+            TreeMove { none, treeCategoryId(2), treeCategoryId(4), none } },
         { "category onto an uncategorized entity", u"category:"_qs + treeCategoryId(4).toString(), entityAt(4),
-          TreeMove { none, treeCategoryId(4), noCategory, treeEntityId(4) } },
+            TreeMove { none, treeCategoryId(4), noCategory, treeEntityId(4) } },
         { "unknown category", u"category:"_qs + treeCategoryId(77).toString(), emptyArea, std::nullopt },
         { "payload naming no node", u"document:"_qs + treeEntityId(1).toString(), emptyArea, std::nullopt },
         { "payload with a broken id", u"entity:not-a-uuid"_qs, emptyArea, std::nullopt },
         { "braces are accepted", u"entity:{"_qs + treeEntityId(4).toString() + u"}"_qs, categoryAt(4),
-          TreeMove { treeEntityId(4), noCategory, treeCategoryId(4), none } },
+            TreeMove { treeEntityId(4), noCategory, treeCategoryId(4), none } },
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);

@@ -25,8 +25,8 @@ void addDuplicateCategory(iw::core::project::Project &project, int n, const QStr
 {
     project.taxonomy().addCategory(Category(duplicateId(n), name));
     for (int i = 0; i < entities; ++i) {
-        project.addObject(std::make_unique<Entity>(ContentId::create(), duplicateId(n),
-                                                   QStringLiteral("in %1 #%2").arg(n).arg(i)));
+        project.addObject(
+            std::make_unique<Entity>(ContentId::create(), duplicateId(n), QStringLiteral("in %1 #%2").arg(n).arg(i)));
     }
 }
 
@@ -47,25 +47,23 @@ TEST(DuplicateCategories, FindsGroupsWrittenTwoWays)
         std::vector<std::tuple<QString, std::vector<int>, std::vector<int>>> groups; // name, ids, counts
     };
     const DuplicateFindCase cases[] = {
-        { "escaped with more entities survives",
-          { { 1, u"Arms & Armour"_qs, 1 }, { 2, u"Arms &amp; Armour"_qs, 2 } },
-          { { u"Arms & Armour"_qs, { 2, 1 }, { 2, 1 } } } },
-        { "equal counts put the plain one first",
-          { { 1, u"Arms &amp; Armour"_qs, 1 }, { 2, u"Arms & Armour"_qs, 1 } },
-          { { u"Arms & Armour"_qs, { 2, 1 }, { 1, 1 } } } },
+        { "escaped with more entities survives", { { 1, u"Arms & Armour"_qs, 1 }, { 2, u"Arms &amp; Armour"_qs, 2 } },
+            { { u"Arms & Armour"_qs, { 2, 1 }, { 2, 1 } } } },
+        { "equal counts put the plain one first", { { 1, u"Arms &amp; Armour"_qs, 1 }, { 2, u"Arms & Armour"_qs, 1 } },
+            { { u"Arms & Armour"_qs, { 2, 1 }, { 1, 1 } } } },
         { "two plain categories of one name are the writer's own", { { 1, u"People"_qs }, { 2, u"People"_qs } }, {} },
         { "two plain and an escaped twin are not offered either",
-          { { 1, u"People"_qs }, { 2, u"People"_qs }, { 3, u"&#80;eople"_qs } }, {} },
+            { { 1, u"People"_qs }, { 2, u"People"_qs }, { 3, u"&#80;eople"_qs } }, {} },
         { "two escaped without a plain twin", { { 3, u"Kin&#x73;"_qs }, { 1, u"Kin&#115;"_qs } },
-          { { u"Kins"_qs, { 1, 3 }, { 0, 0 } } } },
+            { { u"Kins"_qs, { 1, 3 }, { 0, 0 } } } },
         { "case and spaces are not normalised", { { 1, u"Cats"_qs }, { 2, u"cats"_qs }, { 3, u"C&#97;ts "_qs } }, {} },
         { "an undecodable reference groups only with the same text", { { 1, u"Nul&#0;"_qs }, { 2, u"Nul"_qs } }, {} },
         { "an upper-case X is no reference", { { 1, u"&#X41;pple"_qs }, { 2, u"Apple"_qs } }, {} },
         { "references to lone surrogates are no duplicates of each other",
-          { { 1, u"X&#xD800;"_qs }, { 2, u"X&#55296;"_qs } }, {} },
+            { { 1, u"X&#xD800;"_qs }, { 2, u"X&#55296;"_qs } }, {} },
         { "groups come in code-unit order of their names",
-          { { 1, u"b &amp; c"_qs }, { 2, u"b & c"_qs }, { 3, u"B &amp; c"_qs }, { 4, u"B & c"_qs } },
-          { { u"B & c"_qs, { 4, 3 }, { 0, 0 } }, { u"b & c"_qs, { 2, 1 }, { 0, 0 } } } },
+            { { 1, u"b &amp; c"_qs }, { 2, u"b & c"_qs }, { 3, u"B &amp; c"_qs }, { 4, u"B & c"_qs } },
+            { { u"B & c"_qs, { 4, 3 }, { 0, 0 } }, { u"b & c"_qs, { 2, 1 }, { 0, 0 } } } },
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -113,38 +111,38 @@ TEST(DuplicateCategories, MergeUndoesAndRedoesExactly)
     };
     const BuilderCase cases[] = {
         { "merge into the escaped survivor", setup,
-          [](Codex &c) {
-              const auto groups = findDuplicateCategories(c.project);
-              EXPECT_EQ(groups.size(), 1u);
-              return groups.empty() ? nullptr : buildMergeCategoriesCommand(c.project, groups.front());
-          },
-          "Merge categories",
-          [](Codex &c) {
-              EXPECT_FALSE(c.project.taxonomy().contains(duplicateId(2)));
-              const Category &survivor = c.category(duplicateId(1));
-              EXPECT_EQ(survivor.name(), u"Arms & Armour"_qs);
-              EXPECT_EQ(keysOf(survivor.fields()), (QStringList { u"a"_qs, u"z"_qs, u"y"_qs }));
-              EXPECT_EQ(survivor.field(u"a")->label(), u"Other A"_qs); // the survivor's definition wins
-              EXPECT_EQ(c.category(duplicateId(3)).parentId(), duplicateId(1));
-              int filed = 0;
-              for (ContentId id : c.project.objectIds()) {
-                  if (c.entity(id) && c.entity(id)->categoryId() == duplicateId(1))
-                      ++filed;
-              }
-              EXPECT_EQ(filed, 3);
-          } },
+            [](Codex &c) {
+                const auto groups = findDuplicateCategories(c.project);
+                EXPECT_EQ(groups.size(), 1u);
+                return groups.empty() ? nullptr : buildMergeCategoriesCommand(c.project, groups.front());
+            },
+            "Merge categories",
+            [](Codex &c) {
+                EXPECT_FALSE(c.project.taxonomy().contains(duplicateId(2)));
+                const Category &survivor = c.category(duplicateId(1));
+                EXPECT_EQ(survivor.name(), u"Arms & Armour"_qs);
+                EXPECT_EQ(keysOf(survivor.fields()), (QStringList { u"a"_qs, u"z"_qs, u"y"_qs }));
+                EXPECT_EQ(survivor.field(u"a")->label(), u"Other A"_qs); // the survivor's definition wins
+                EXPECT_EQ(c.category(duplicateId(3)).parentId(), duplicateId(1));
+                int filed = 0;
+                for (ContentId id : c.project.objectIds()) {
+                    if (c.entity(id) && c.entity(id)->categoryId() == duplicateId(1))
+                        ++filed;
+                }
+                EXPECT_EQ(filed, 3);
+            } },
         { "a group with one category left", setup,
-          [](Codex &c) {
-              DuplicateCategoryGroup group { u"Arms & Armour"_qs, { duplicateId(1), duplicateId(9) }, { 2, 0 } };
-              return buildMergeCategoriesCommand(c.project, group);
-          },
-          nullptr, nullptr },
+            [](Codex &c) {
+                DuplicateCategoryGroup group { u"Arms & Armour"_qs, { duplicateId(1), duplicateId(9) }, { 2, 0 } };
+                return buildMergeCategoriesCommand(c.project, group);
+            },
+            nullptr, nullptr },
         { "the same category twice is no group", setup,
-          [](Codex &c) {
-              DuplicateCategoryGroup group { u"Arms & Armour"_qs, { duplicateId(1), duplicateId(1) }, { 2, 2 } };
-              return buildMergeCategoriesCommand(c.project, group);
-          },
-          nullptr, nullptr },
+            [](Codex &c) {
+                DuplicateCategoryGroup group { u"Arms & Armour"_qs, { duplicateId(1), duplicateId(1) }, { 2, 2 } };
+                return buildMergeCategoriesCommand(c.project, group);
+            },
+            nullptr, nullptr },
     };
     for (const auto &row : cases)
         iw::test::runBuilderCase(row);

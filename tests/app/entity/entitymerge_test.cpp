@@ -122,8 +122,8 @@ TEST(EntityMerge, TargetKeepsItsOwnDataAndTakesWhatItLacks)
     EXPECT_EQ(robert.aliases(), (std::set<QString> { QStringLiteral("Bob"), QStringLiteral("Rob") }));
     EXPECT_EQ(robert.gallery(), (std::vector<ContentId> { world.mediaA, world.mediaB }));
     EXPECT_EQ(robert.timedValues(),
-              (std::vector<iw::core::entity::TimedValue> { { QStringLiteral("rank"), 1, QStringLiteral("squire") },
-                                                           { QStringLiteral("rank"), 2, QStringLiteral("knight") } }));
+        (std::vector<iw::core::entity::TimedValue> { { QStringLiteral("rank"), 1, QStringLiteral("squire") },
+            { QStringLiteral("rank"), 2, QStringLiteral("knight") } }));
     EXPECT_TRUE(robert.isAiExcluded());
     EXPECT_TRUE(world.project.isPinned(world.robert));
     EXPECT_FALSE(world.project.isPinned(world.bob));
@@ -153,7 +153,8 @@ TEST(EntityMerge, EveryPlaceThatPointedAtTheSourcePointsAtTheTarget)
     EXPECT_EQ(battle.participants(), (std::vector<ContentId> { world.robert, world.cara }));
     EXPECT_EQ(battle.locationId(), world.robert);
     EXPECT_EQ(battle.title(), QStringLiteral("Battle"));
-    EXPECT_EQ(mergedObject<TimelineEvent>(project, world.feast).participants(), std::vector<ContentId> { world.robert });
+    EXPECT_EQ(
+        mergedObject<TimelineEvent>(project, world.feast).participants(), std::vector<ContentId> { world.robert });
 
     const auto &map = mergedObject<iw::core::map::Map>(project, world.realm);
     EXPECT_EQ(map.regions().at(0).linkedEntityId, world.robert);
@@ -161,8 +162,7 @@ TEST(EntityMerge, EveryPlaceThatPointedAtTheSourcePointsAtTheTarget)
     // The route from the source to the target folds onto one place and goes;
     // the writer's own loop at Cara stays.
     EXPECT_EQ(map.routes(),
-              (std::vector<iw::core::map::MapRoute> { { world.cara, world.cara, 1.0 },
-                                                      { world.robert, world.cara, 4.0 } }));
+        (std::vector<iw::core::map::MapRoute> { { world.cara, world.cara, 1.0 }, { world.robert, world.cara, 4.0 } }));
     EXPECT_EQ(map.tokens().at(0).linkedEntityId, world.robert);
 
     EXPECT_EQ(mergedObject<iw::core::research::Comment>(project, world.remark).targetId(), world.robert);
@@ -170,7 +170,7 @@ TEST(EntityMerge, EveryPlaceThatPointedAtTheSourcePointsAtTheTarget)
 
     const auto &board = mergedObject<iw::core::canvas::Canvas>(project, world.board);
     EXPECT_EQ(board.cards(),
-              (std::vector<iw::core::canvas::CanvasCard> { { world.robert, 30, 40 }, { world.cara, 50, 60 } }));
+        (std::vector<iw::core::canvas::CanvasCard> { { world.robert, 30, 40 }, { world.cara, 50, 60 } }));
     EXPECT_EQ(board.connections(), (std::vector<iw::core::canvas::CanvasConnection> { { world.robert, world.cara } }));
 
     const QString robertLink = iw::core::content::objectLink(world.robert);
@@ -181,8 +181,7 @@ TEST(EntityMerge, EveryPlaceThatPointedAtTheSourcePointsAtTheTarget)
     EXPECT_EQ(project.plotThreads().at(0).characterId, world.robert);
     EXPECT_TRUE(project.plotThreads().at(1).characterId.isNull());
     const std::map<QString, QString> defaults { { QStringLiteral("ally"), robertText },
-                                                { QStringLiteral("liege"), robertText },
-                                                { QStringLiteral("notes"), bobText } };
+        { QStringLiteral("liege"), robertText }, { QStringLiteral("notes"), bobText } };
     EXPECT_EQ(project.entityTemplates().at(0).fieldValues, defaults);
     EXPECT_EQ(project.continuityRules().at(0).entityId, world.robert);
 }
@@ -201,8 +200,7 @@ TEST(EntityMerge, CanvasWithoutTargetCardTakesTheSourcePlace)
     auto command = buildMergeEntitiesCommand(project, worldId(1), worldId(2));
     ASSERT_NE(command, nullptr);
     command->redo();
-    EXPECT_EQ(board->cards(),
-              (std::vector<iw::core::canvas::CanvasCard> { { other, 1, 1 }, { worldId(2), 7, 8 } }));
+    EXPECT_EQ(board->cards(), (std::vector<iw::core::canvas::CanvasCard> { { other, 1, 1 }, { worldId(2), 7, 8 } }));
     EXPECT_EQ(board->connections(), (std::vector<iw::core::canvas::CanvasConnection> { { worldId(2), other } }));
 }
 

@@ -64,23 +64,23 @@ TEST(EntityRename, RewritesWholeWordsOnly)
     };
     const RenameWordCase cases[] = {
         { "plain and bracketed", QStringLiteral("Ana"), QStringLiteral("Anna"), QStringLiteral("Ana said (Ana)."),
-          QStringLiteral("Anna said (Anna)."), 2 },
+            QStringLiteral("Anna said (Anna)."), 2 },
         { "a possessive is a boundary", QStringLiteral("Ana"), QStringLiteral("Anna"), QStringLiteral("Ana's hat"),
-          QStringLiteral("Anna's hat"), 1 },
+            QStringLiteral("Anna's hat"), 1 },
         { "longer word, other case, underscore", QStringLiteral("Ana"), QStringLiteral("Anna"),
-          QStringLiteral("Anatole ana Ana_2 2Ana"), QStringLiteral("Anatole ana Ana_2 2Ana"), 0 },
+            QStringLiteral("Anatole ana Ana_2 2Ana"), QStringLiteral("Anatole ana Ana_2 2Ana"), 0 },
         { "accented letter continues the word", QStringLiteral("Ana"), QStringLiteral("Anna"),
-          QStringLiteral("Anaïs and éAna"), QStringLiteral("Anaïs and éAna"), 0 },
+            QStringLiteral("Anaïs and éAna"), QStringLiteral("Anaïs and éAna"), 0 },
         { "letters of other scripts continue the word", QStringLiteral("Ana"), QStringLiteral("Anna"),
-          QStringLiteral("Anaл Ana"), QStringLiteral("Anaл Anna"), 1 },
+            QStringLiteral("Anaл Ana"), QStringLiteral("Anaл Anna"), 1 },
         { "expression characters are literal", QStringLiteral("a.b+[c]"), QStringLiteral("x"),
-          QStringLiteral("a.b+[c] axb+[c] a.bb+[c]"), QStringLiteral("x axb+[c] a.bb+[c]"), 1 },
+            QStringLiteral("a.b+[c] axb+[c] a.bb+[c]"), QStringLiteral("x axb+[c] a.bb+[c]"), 1 },
         { "letter case alone may change", QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("ana met Ana"),
-          QStringLiteral("Ana met Ana"), 1 },
+            QStringLiteral("Ana met Ana"), 1 },
         { "new text is taken literally", QStringLiteral("Ana"), QStringLiteral("\\1$0&"), QStringLiteral("Ana."),
-          QStringLiteral("\\1$0&."), 1 },
-        { "new text holding the old one", QStringLiteral("Ana"), QStringLiteral("Ana Ana"),
-          QStringLiteral("Ana!"), QStringLiteral("Ana Ana!"), 1 },
+            QStringLiteral("\\1$0&."), 1 },
+        { "new text holding the old one", QStringLiteral("Ana"), QStringLiteral("Ana Ana"), QStringLiteral("Ana!"),
+            QStringLiteral("Ana Ana!"), 1 },
     };
     for (const RenameWordCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,31 +104,30 @@ TEST(EntityRename, NeverRewritesMarkupLinksOrIds)
         int count;
     };
     const RenameMarkupCase cases[] = {
-        { "object link", QStringLiteral("object"), u"[object](" + link + u") object",
-          u"[X](" + link + u") X", 2 },
+        { "object link", QStringLiteral("object"), u"[object](" + link + u") object", u"[X](" + link + u") X", 2 },
         { "part of a linked id", QStringLiteral("4f2a9c1e"), u"[4f2a9c1e](" + link + u") 4f2a9c1e",
-          u"[X](" + link + u") X", 2 },
+            u"[X](" + link + u") X", 2 },
         { "bare id", QStringLiteral("0b3d"), linked.toString() + u" 0b3d", linked.toString() + u" X", 1 },
         { "html tag and attribute", QStringLiteral("Ana"), QStringLiteral("<p class=\"Ana\" title='Ana'>Ana</p>"),
-          QStringLiteral("<p class=\"Ana\" title='Ana'>X</p>"), 1 },
-        { "tag name", QStringLiteral("span"), QStringLiteral("<span>a span</span>"),
-          QStringLiteral("<span>a X</span>"), 1 },
-        { "html comment", QStringLiteral("Ana"), QStringLiteral("<!-- Ana --> Ana"),
-          QStringLiteral("<!-- Ana --> X"), 1 },
+            QStringLiteral("<p class=\"Ana\" title='Ana'>X</p>"), 1 },
+        { "tag name", QStringLiteral("span"), QStringLiteral("<span>a span</span>"), QStringLiteral("<span>a X</span>"),
+            1 },
+        { "html comment", QStringLiteral("Ana"), QStringLiteral("<!-- Ana --> Ana"), QStringLiteral("<!-- Ana --> X"),
+            1 },
         { "character reference", QStringLiteral("amp"), QStringLiteral("&amp; amp &#38;"),
-          QStringLiteral("&amp; X &#38;"), 1 },
+            QStringLiteral("&amp; X &#38;"), 1 },
         { "attribute block", QStringLiteral("Ana"), QStringLiteral("[Ana]{.iw font=Ana}\n{.iw style=Ana}\nAna"),
-          QStringLiteral("[X]{.iw font=Ana}\n{.iw style=Ana}\nX"), 2 },
+            QStringLiteral("[X]{.iw font=Ana}\n{.iw style=Ana}\nX"), 2 },
         { "link destination", QStringLiteral("Ana"), QStringLiteral("[Ana](https://example.com/Ana_(x)/Ana) Ana"),
-          QStringLiteral("[X](https://example.com/Ana_(x)/Ana) X"), 2 },
+            QStringLiteral("[X](https://example.com/Ana_(x)/Ana) X"), 2 },
         { "link title is text", QStringLiteral("Ana"), QStringLiteral("[Ana](https://x.org/Ana \"Ana\")"),
-          QStringLiteral("[X](https://x.org/Ana \"X\")"), 2 },
+            QStringLiteral("[X](https://x.org/Ana \"X\")"), 2 },
         { "unclosed tag is text", QStringLiteral("Ana"), QStringLiteral("a <b Ana {.iw Ana\n} Ana"),
-          QStringLiteral("a <b X {.iw X\n} X"), 3 },
+            QStringLiteral("a <b X {.iw X\n} X"), 3 },
         { "autolink", QStringLiteral("Ana"), QStringLiteral("<https://example.com/Ana> Ana"),
-          QStringLiteral("<https://example.com/Ana> X"), 1 },
+            QStringLiteral("<https://example.com/Ana> X"), 1 },
         { "comparison signs are no tag", QStringLiteral("Ana"), QStringLiteral("1 < Ana > 0"),
-          QStringLiteral("1 < X > 0"), 1 },
+            QStringLiteral("1 < X > 0"), 1 },
     };
     for (const RenameMarkupCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,8 +201,8 @@ struct RenameWorld
         bob->setValue(QStringLiteral("eyes"), QStringLiteral("grey"));
         bob->setTimedValues({ { QStringLiteral("title"), 5, QStringLiteral("Sir Bob") } });
 
-        chapter = renameAddDocument(project, worldId(2), QStringLiteral("Bob returns"),
-                                    QStringLiteral("Bob came. Bob left."));
+        chapter = renameAddDocument(
+            project, worldId(2), QStringLiteral("Bob returns"), QStringLiteral("Bob came. Bob left."));
         chapter->setSynopsis(QStringLiteral("Bob"));
         chapter->setPointOfView(QStringLiteral("Bob"));
         chapter->setStatus(QStringLiteral("Bob draft"));
@@ -212,16 +211,16 @@ struct RenameWorld
         task->setDescription(QStringLiteral("Bob?"));
         project.addObject(std::move(task));
 
-        auto battle = std::make_unique<iw::core::timeline::TimelineEvent>(worldId(4), worldId(20),
-                                                                          QStringLiteral("Battle"));
+        auto battle
+            = std::make_unique<iw::core::timeline::TimelineEvent>(worldId(4), worldId(20), QStringLiteral("Battle"));
         battle->setDescription(QStringLiteral("Bob wins"));
         battle->setStartMinute(60);
         battle->setDurationMinutes(30);
         battle->setParticipants({ worldId(1) });
         event = static_cast<iw::core::timeline::TimelineEvent *>(project.addObject(std::move(battle)));
 
-        auto note = std::make_unique<iw::core::research::Comment>(worldId(5), worldId(2), QStringLiteral("Ed"),
-                                                                  QStringLiteral("Is Bob right?"), stamp);
+        auto note = std::make_unique<iw::core::research::Comment>(
+            worldId(5), worldId(2), QStringLiteral("Ed"), QStringLiteral("Is Bob right?"), stamp);
         note->setResolved(true);
         comment = static_cast<iw::core::research::Comment *>(project.addObject(std::move(note)));
 
@@ -229,10 +228,9 @@ struct RenameWorld
         locked = renameAddDocument(project, worldId(7), QStringLiteral("Bob sealed"), QStringLiteral("Bob"));
         locked->setLocked(true);
 
-        project.setPlotThreads({ { QStringLiteral("t1"), QStringLiteral("Bob rises"), QString(),
-                                   QStringLiteral("Bob and Bob"), {} },
-                                 { QStringLiteral("t2"), QStringLiteral("Quiet"), QString(),
-                                   QStringLiteral("then Bob"), {} } });
+        project.setPlotThreads(
+            { { QStringLiteral("t1"), QStringLiteral("Bob rises"), QString(), QStringLiteral("Bob and Bob"), {} },
+                { QStringLiteral("t2"), QStringLiteral("Quiet"), QString(), QStringLiteral("then Bob"), {} } });
     }
 };
 
@@ -295,7 +293,7 @@ TEST(EntityRename, RewritesEachKindOfTextKeepingTheRest)
     EXPECT_EQ(world.bob->value(u"epithet"), QStringLiteral("Rob the Bold, Rob"));
     EXPECT_EQ(world.bob->value(u"eyes"), QStringLiteral("grey"));
     EXPECT_EQ(world.bob->timedValues(),
-              (std::vector<iw::core::entity::TimedValue> { { QStringLiteral("title"), 5, QStringLiteral("Sir Rob") } }));
+        (std::vector<iw::core::entity::TimedValue> { { QStringLiteral("title"), 5, QStringLiteral("Sir Rob") } }));
 
     EXPECT_EQ(world.chapter->title(), QStringLiteral("Rob returns"));
     EXPECT_EQ(world.chapter->body(), QStringLiteral("Rob came. Rob left."));

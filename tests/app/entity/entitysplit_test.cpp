@@ -55,11 +55,11 @@ TEST(EntitySplit, NewEntityCopiesChosenValuesAndLeavesTheSourceAlone)
     };
     const SplitCopyCase cases[] = {
         { "chosen keys, in the given order, missing key skipped",
-          { QStringLiteral("hair"), QStringLiteral("missing"), QStringLiteral("eyes") }, true,
-          { { QStringLiteral("eyes"), QStringLiteral("grey") }, { QStringLiteral("hair"), QStringLiteral("red") } },
-          100, 900 },
+            { QStringLiteral("hair"), QStringLiteral("missing"), QStringLiteral("eyes") }, true,
+            { { QStringLiteral("eyes"), QStringLiteral("grey") }, { QStringLiteral("hair"), QStringLiteral("red") } },
+            100, 900 },
         { "no lifespan unless asked", { QStringLiteral("notes") }, false,
-          { { QStringLiteral("notes"), QStringLiteral("green") } }, std::nullopt, std::nullopt },
+            { { QStringLiteral("notes"), QStringLiteral("green") } }, std::nullopt, std::nullopt },
     };
     for (const SplitCopyCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +68,8 @@ TEST(EntitySplit, NewEntityCopiesChosenValuesAndLeavesTheSourceAlone)
         const auto before = iw::app::persistence::projectFiles(world.project);
         const ContentId fresh = worldId(50);
         iw::core::undo::UndoStack stack;
-        auto command = buildSplitEntityCommand(world.project, world.bob, fresh, QStringLiteral("Bobby"), c.keys,
-                                               c.copyLifespan);
+        auto command
+            = buildSplitEntityCommand(world.project, world.bob, fresh, QStringLiteral("Bobby"), c.keys, c.copyLifespan);
         ASSERT_NE(command, nullptr);
         EXPECT_FALSE(world.project.contains(fresh)) << "nothing changes before the command runs";
         stack.push(std::move(command));

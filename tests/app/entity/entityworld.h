@@ -42,8 +42,8 @@ inline CategoryId worldCategory(int n)
     return CategoryId::fromString(QStringLiteral("20000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
 }
 
-inline core::entity::Entity *addWorldEntity(core::project::Project &project, ContentId id, CategoryId category,
-                                            const QString &name)
+inline core::entity::Entity *addWorldEntity(
+    core::project::Project &project, ContentId id, CategoryId category, const QString &name)
 {
     auto *added = project.addObject(std::make_unique<core::entity::Entity>(id, category, name));
     return static_cast<core::entity::Entity *>(added);
@@ -59,19 +59,19 @@ struct EntityWorld
     const CategoryId noble = worldCategory(2);
 
     // Objects, in id order.
-    const ContentId robert = worldId(1);     // entity, Noble; the merge target
-    const ContentId bob = worldId(2);        // entity, Person; the one pointed at
-    const ContentId cara = worldId(3);       // entity, Noble
-    const ContentId battle = worldId(4);     // timeline event
-    const ContentId realm = worldId(5);      // map
-    const ContentId remark = worldId(6);     // comment on Bob
-    const ContentId chore = worldId(7);      // task linked to Bob
-    const ContentId board = worldId(8);      // research canvas
-    const ContentId chapter = worldId(9);    // document linking Bob
-    const ContentId aside = worldId(10);     // document naming Bob in words only
-    const ContentId dan = worldId(11);       // entity, Person
-    const ContentId feast = worldId(12);     // timeline event with Robert and Bob
-    const ContentId timeline = worldId(20);  // not added: events only name it
+    const ContentId robert = worldId(1); // entity, Noble; the merge target
+    const ContentId bob = worldId(2); // entity, Person; the one pointed at
+    const ContentId cara = worldId(3); // entity, Noble
+    const ContentId battle = worldId(4); // timeline event
+    const ContentId realm = worldId(5); // map
+    const ContentId remark = worldId(6); // comment on Bob
+    const ContentId chore = worldId(7); // task linked to Bob
+    const ContentId board = worldId(8); // research canvas
+    const ContentId chapter = worldId(9); // document linking Bob
+    const ContentId aside = worldId(10); // document naming Bob in words only
+    const ContentId dan = worldId(11); // entity, Person
+    const ContentId feast = worldId(12); // timeline event with Robert and Bob
+    const ContentId timeline = worldId(20); // not added: events only name it
     const ContentId mediaA = worldId(30);
     const ContentId mediaB = worldId(31);
 
@@ -118,7 +118,7 @@ struct EntityWorld
         bobEntity->setTags({ QStringLiteral("farmer"), QStringLiteral("knight") });
         bobEntity->setGallery({ mediaB, mediaA });
         bobEntity->setTimedValues({ { QStringLiteral("rank"), 1, QStringLiteral("squire") },
-                                    { QStringLiteral("rank"), 2, QStringLiteral("knight") } });
+            { QStringLiteral("rank"), 2, QStringLiteral("knight") } });
         bobEntity->setAiExcluded(true);
         project.setPinned(bob, true);
 
@@ -138,14 +138,14 @@ struct EntityWorld
         project.addObject(std::move(battleEvent));
 
         auto map = std::make_unique<core::map::Map>(realm, QStringLiteral("Realm"));
-        map->setRegions({ { QStringLiteral("Farm"), { { 0.1, 0.1 }, { 0.2, 0.1 }, { 0.2, 0.2 } }, bob, {}, {}, true } });
+        map->setRegions(
+            { { QStringLiteral("Farm"), { { 0.1, 0.1 }, { 0.2, 0.1 }, { 0.2, 0.2 } }, bob, {}, {}, true } });
         map->setRoutes({ { bob, robert, 3.0 }, { cara, cara, 1.0 }, { bob, cara, 4.0 } });
         map->setTokens({ { 0.5, 0.5, QStringLiteral("B"), QString(), bob } });
         project.addObject(std::move(map));
 
-        project.addObject(std::make_unique<core::research::Comment>(
-            remark, bob, QStringLiteral("Ed"), QStringLiteral("Check his age."),
-            QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC)));
+        project.addObject(std::make_unique<core::research::Comment>(remark, bob, QStringLiteral("Ed"),
+            QStringLiteral("Check his age."), QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC)));
 
         auto task = std::make_unique<core::task::Task>(chore, QStringLiteral("Describe Bob"));
         task->setTargetId(bob);
@@ -181,11 +181,10 @@ struct EntityWorld
         project.addObject(std::move(feastEvent));
 
         project.setPlotThreads({ { QStringLiteral("t1"), QStringLiteral("Bob's arc"), QString(), QString(), bob },
-                                 { QStringLiteral("t2"), QStringLiteral("Main"), QString(), QString(), {} } });
+            { QStringLiteral("t2"), QStringLiteral("Main"), QString(), QString(), {} } });
         project.setEntityTemplates({ { QStringLiteral("Knight"), noble,
-                                       { { QStringLiteral("ally"), bobText },
-                                         { QStringLiteral("liege"), bobText },
-                                         { QStringLiteral("notes"), bobText } } } });
+            { { QStringLiteral("ally"), bobText }, { QStringLiteral("liege"), bobText },
+                { QStringLiteral("notes"), bobText } } } });
         core::timeline::ContinuityRule rule;
         rule.id = QStringLiteral("r1");
         rule.name = QStringLiteral("Bob lives");

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using iw::app::entity::NameMatch;
 using iw::app::entity::nameDistance;
+using iw::app::entity::NameMatch;
 using iw::app::entity::similarNames;
 using iw::core::entity::Entity;
 using iw::core::foundation::CategoryId;
@@ -99,18 +99,18 @@ TEST(NameCheck, FindsNamesAndAliasesNearestFirstInTheOrderFound)
     };
     const SimilarNamesCase cases[] = {
         { "exact names only", QStringLiteral("mira"), 0,
-          { { QStringLiteral("Mira"), entity, 0 }, { QStringLiteral("  MIRA "), entity, 0 },
-            { QStringLiteral("mira"), entity, 0 } } },
+            { { QStringLiteral("Mira"), entity, 0 }, { QStringLiteral("  MIRA "), entity, 0 },
+                { QStringLiteral("mira"), entity, 0 } } },
         // The library's mira follows the project's names at the same
         // distance, though the alias Myr and the document were found first.
         { "within two", QStringLiteral("Mira"), 2,
-          { { QStringLiteral("Mira"), entity, 0 }, { QStringLiteral("  MIRA "), entity, 0 },
-            { QStringLiteral("mira"), entity, 0 }, { QStringLiteral("Myra"), QStringLiteral("document"), 1 },
-            { QStringLiteral("Myr"), alias, 2 } } },
+            { { QStringLiteral("Mira"), entity, 0 }, { QStringLiteral("  MIRA "), entity, 0 },
+                { QStringLiteral("mira"), entity, 0 }, { QStringLiteral("Myra"), QStringLiteral("document"), 1 },
+                { QStringLiteral("Myr"), alias, 2 } } },
         { "name and alias of one entity", QStringLiteral("Mirabel"), 3,
-          { { QStringLiteral("Mirabel"), alias, 0 }, { QStringLiteral("Mira"), entity, 3 },
-            { QStringLiteral("  MIRA "), entity, 3 }, { QStringLiteral("Miranda"), entity, 3 },
-            { QStringLiteral("mira"), entity, 3 } } },
+            { { QStringLiteral("Mirabel"), alias, 0 }, { QStringLiteral("Mira"), entity, 3 },
+                { QStringLiteral("  MIRA "), entity, 3 }, { QStringLiteral("Miranda"), entity, 3 },
+                { QStringLiteral("mira"), entity, 3 } } },
         { "blank candidate", QStringLiteral("   "), 5, {} },
         { "negative distance", QStringLiteral("Mira"), -1, {} },
     };

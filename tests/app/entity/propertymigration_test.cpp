@@ -66,12 +66,12 @@ TEST(PropertyMigration, PlansAndDescribesThePartExample)
     EXPECT_EQ(plan.moves[0].entityId, example.harbour);
     EXPECT_EQ(plan.stayCount, 3);
     EXPECT_EQ(describePropertyMigration(plan),
-              u"1 property would move down to the one entity using it:\n"
-              u"- Places > Climate  ->  Harbour Town\n"
-              u"\n"
-              u"3 properties stay where they are.\n"
-              u"No value is read, written or deleted -- only definitions move, so every value still has "
-              u"somewhere to show."_qs);
+        u"1 property would move down to the one entity using it:\n"
+        u"- Places > Climate  ->  Harbour Town\n"
+        u"\n"
+        u"3 properties stay where they are.\n"
+        u"No value is read, written or deleted -- only definitions move, so every value still has "
+        u"somewhere to show."_qs);
     EXPECT_TRUE(shouldOfferPropertyMigration(example.project));
     example.project.setPropertyMigrationAnswer(u"declined"_qs);
     EXPECT_FALSE(shouldOfferPropertyMigration(example.project));
@@ -89,8 +89,9 @@ TEST(PropertyMigration, PreviewWordsFollowTheCounts)
     iw::core::project::Project empty;
     const QStringList noneLines = describePropertyMigration(planPropertyMigration(empty)).split(u'\n');
     ASSERT_EQ(noneLines.size(), 4);
-    EXPECT_EQ(noneLines[0], u"Nothing to move: every property is used by no entity at all, or by two or more, and "
-                            u"both of those stay on their category."_qs);
+    EXPECT_EQ(noneLines[0],
+        u"Nothing to move: every property is used by no entity at all, or by two or more, and "
+        u"both of those stay on their category."_qs);
     EXPECT_EQ(noneLines[1], QString());
     EXPECT_EQ(noneLines[2], u"0 properties stay where they are."_qs);
     EXPECT_FALSE(shouldOfferPropertyMigration(empty));
@@ -123,105 +124,106 @@ TEST(PropertyMigration, SortsByCategoryNameThenLabel)
 TEST(PropertyMigration, BuildersUndoAndRedoExactly)
 {
     auto answer = [](Codex &c, const char *key, PropertyCleanupKind kind, CategoryId target = {},
-                     ContentId entity = {}) {
+                      ContentId entity = {}) {
         CategoryId category = QString::fromLatin1(key) == u"d" ? c.S : QString::fromLatin1(key) == u"h" ? c.H : c.R;
         return PropertyCleanupAnswer { category, QString::fromLatin1(key), kind, target, entity };
     };
     const BuilderCase cases[] = {
         { "accepting moves every definition to its one user, none lost", nullptr,
-          [](Codex &c) { return buildPropertyMigrationCommand(c.project, planPropertyMigration(c.project).moves); },
-          "Tidy properties",
-          [](Codex &c) {
-              EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), (QStringList { u"a"_qs, u"b"_qs, u"d"_qs }));
-              EXPECT_EQ(keysOf(c.category(c.R).fields()), QStringList { u"c"_qs });
-              EXPECT_TRUE(c.category(c.S).fields().empty());
-              EXPECT_EQ(c.project.propertyMigrationAnswer(), u"accepted"_qs);
-              EXPECT_EQ(c.entity(c.E)->value(u"a"), u"1"_qs);
-          } },
-        { "accepting a plan whose categories are gone",
-          nullptr,
-          [](Codex &c) {
-              auto moves = planPropertyMigration(c.project).moves;
-              for (auto &move : moves)
-                  move.categoryId = CategoryId::create();
-              return buildPropertyMigrationCommand(c.project, moves);
-          },
-          nullptr, nullptr },
+            [](Codex &c) { return buildPropertyMigrationCommand(c.project, planPropertyMigration(c.project).moves); },
+            "Tidy properties",
+            [](Codex &c) {
+                EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), (QStringList { u"a"_qs, u"b"_qs, u"d"_qs }));
+                EXPECT_EQ(keysOf(c.category(c.R).fields()), QStringList { u"c"_qs });
+                EXPECT_TRUE(c.category(c.S).fields().empty());
+                EXPECT_EQ(c.project.propertyMigrationAnswer(), u"accepted"_qs);
+                EXPECT_EQ(c.entity(c.E)->value(u"a"), u"1"_qs);
+            } },
+        { "accepting a plan whose categories are gone", nullptr,
+            [](Codex &c) {
+                auto moves = planPropertyMigration(c.project).moves;
+                for (auto &move : moves)
+                    move.categoryId = CategoryId::create();
+                return buildPropertyMigrationCommand(c.project, moves);
+            },
+            nullptr, nullptr },
         { "declining records the answer", nullptr,
-          [](Codex &c) { return buildDeclinePropertyMigrationCommand(c.project); },
-          "Record property migration answer",
-          [](Codex &c) { EXPECT_EQ(c.project.propertyMigrationAnswer(), u"declined"_qs); } },
+            [](Codex &c) { return buildDeclinePropertyMigrationCommand(c.project); },
+            "Record property migration answer",
+            [](Codex &c) { EXPECT_EQ(c.project.propertyMigrationAnswer(), u"declined"_qs); } },
         { "remove it", nullptr,
-          [answer](Codex &c) {
-              return buildPropertyCleanupCommand(c.project, { answer(c, "c", PropertyCleanupKind::Remove) });
-          },
-          "Tidy properties",
-          [](Codex &c) { EXPECT_EQ(keysOf(c.category(c.R).fields()), (QStringList { u"a"_qs, u"b"_qs })); } },
+            [answer](Codex &c) {
+                return buildPropertyCleanupCommand(c.project, { answer(c, "c", PropertyCleanupKind::Remove) });
+            },
+            "Tidy properties",
+            [](Codex &c) {
+                EXPECT_EQ(keysOf(c.category(c.R).fields()), (QStringList { u"a"_qs, u"b"_qs }));
+            } },
         { "keep on another category", nullptr,
-          [answer](Codex &c) {
-              return buildPropertyCleanupCommand(c.project,
-                                                 { answer(c, "c", PropertyCleanupKind::KeepOnCategory, c.T) });
-          },
-          "Tidy properties",
-          [](Codex &c) {
-              EXPECT_EQ(keysOf(c.category(c.T).fields()), QStringList { u"c"_qs });
-              EXPECT_EQ(keysOf(c.category(c.R).fields()), (QStringList { u"a"_qs, u"b"_qs }));
-          } },
+            [answer](Codex &c) {
+                return buildPropertyCleanupCommand(
+                    c.project, { answer(c, "c", PropertyCleanupKind::KeepOnCategory, c.T) });
+            },
+            "Tidy properties",
+            [](Codex &c) {
+                EXPECT_EQ(keysOf(c.category(c.T).fields()), QStringList { u"c"_qs });
+                EXPECT_EQ(keysOf(c.category(c.R).fields()), (QStringList { u"a"_qs, u"b"_qs }));
+            } },
         { "keep on its own category or none does nothing", nullptr,
-          [answer](Codex &c) {
-              return buildPropertyCleanupCommand(c.project,
-                                                 { answer(c, "c", PropertyCleanupKind::KeepOnCategory, c.R),
-                                                   answer(c, "c", PropertyCleanupKind::KeepOnCategory) });
-          },
-          nullptr, nullptr },
+            [answer](Codex &c) {
+                return buildPropertyCleanupCommand(c.project,
+                    { answer(c, "c", PropertyCleanupKind::KeepOnCategory, c.R),
+                        answer(c, "c", PropertyCleanupKind::KeepOnCategory) });
+            },
+            nullptr, nullptr },
         { "keep on an unknown category does nothing", nullptr,
-          [answer](Codex &c) {
-              return buildPropertyCleanupCommand(
-                  c.project, { answer(c, "c", PropertyCleanupKind::KeepOnCategory, CategoryId::create()) });
-          },
-          nullptr, nullptr },
+            [answer](Codex &c) {
+                return buildPropertyCleanupCommand(
+                    c.project, { answer(c, "c", PropertyCleanupKind::KeepOnCategory, CategoryId::create()) });
+            },
+            nullptr, nullptr },
         { "keep two properties on one entity keeps both", nullptr,
-          [answer](Codex &c) {
-              return buildPropertyCleanupCommand(c.project, { answer(c, "a", PropertyCleanupKind::KeepOnEntity),
-                                                              answer(c, "c", PropertyCleanupKind::KeepOnEntity,
-                                                                     {}, c.E) });
-          },
-          "Tidy properties",
-          [](Codex &c) {
-              EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), (QStringList { u"a"_qs, u"c"_qs }));
-              EXPECT_EQ(keysOf(c.category(c.R).fields()), QStringList { u"b"_qs });
-          } },
+            [answer](Codex &c) {
+                return buildPropertyCleanupCommand(c.project,
+                    { answer(c, "a", PropertyCleanupKind::KeepOnEntity),
+                        answer(c, "c", PropertyCleanupKind::KeepOnEntity, {}, c.E) });
+            },
+            "Tidy properties",
+            [](Codex &c) {
+                EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), (QStringList { u"a"_qs, u"c"_qs }));
+                EXPECT_EQ(keysOf(c.category(c.R).fields()), QStringList { u"b"_qs });
+            } },
         { "keep on the user who is also the chosen entity", nullptr,
-          [answer](Codex &c) {
-              return buildPropertyCleanupCommand(c.project,
-                                                 { answer(c, "d", PropertyCleanupKind::KeepOnEntity, {}, c.E) });
-          },
-          "Tidy properties",
-          [](Codex &c) { EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), QStringList { u"d"_qs }); } },
+            [answer](Codex &c) {
+                return buildPropertyCleanupCommand(
+                    c.project, { answer(c, "d", PropertyCleanupKind::KeepOnEntity, {}, c.E) });
+            },
+            "Tidy properties",
+            [](Codex &c) { EXPECT_EQ(keysOf(c.entity(c.E)->ownFields()), QStringList { u"d"_qs }); } },
         { "keep on one entity without users or choice does nothing", nullptr,
-          [answer](Codex &c) {
-              return buildPropertyCleanupCommand(c.project, { answer(c, "h", PropertyCleanupKind::KeepOnEntity) });
-          },
-          nullptr, nullptr },
+            [answer](Codex &c) {
+                return buildPropertyCleanupCommand(c.project, { answer(c, "h", PropertyCleanupKind::KeepOnEntity) });
+            },
+            nullptr, nullptr },
         { "keep on an entity that already owns the key does nothing",
-          [](Codex &c) { c.entity(c.F)->setOwnFields({ textField(u"h"_qs) }); },
-          [answer](Codex &c) {
-              return buildPropertyCleanupCommand(c.project,
-                                                 { answer(c, "h", PropertyCleanupKind::KeepOnEntity, {}, c.F) });
-          },
-          nullptr, nullptr },
+            [](Codex &c) { c.entity(c.F)->setOwnFields({ textField(u"h"_qs) }); },
+            [answer](Codex &c) {
+                return buildPropertyCleanupCommand(
+                    c.project, { answer(c, "h", PropertyCleanupKind::KeepOnEntity, {}, c.F) });
+            },
+            nullptr, nullptr },
         { "answers for rows that no longer qualify are dropped",
-          [](Codex &c) {
-              auto other = std::make_unique<Entity>(ContentId::create(), c.G, u"Other"_qs);
-              other->setValue(u"a"_qs, u"again"_qs);
-              c.project.addObject(std::move(other));
-          },
-          [answer](Codex &c) {
-              return buildPropertyCleanupCommand(c.project, { answer(c, "a", PropertyCleanupKind::Remove),
-                                                              answer(c, "q", PropertyCleanupKind::Remove),
-                                                              answer(c, "b", PropertyCleanupKind::Unanswered) });
-          },
-          nullptr, nullptr },
+            [](Codex &c) {
+                auto other = std::make_unique<Entity>(ContentId::create(), c.G, u"Other"_qs);
+                other->setValue(u"a"_qs, u"again"_qs);
+                c.project.addObject(std::move(other));
+            },
+            [answer](Codex &c) {
+                return buildPropertyCleanupCommand(c.project,
+                    { answer(c, "a", PropertyCleanupKind::Remove), answer(c, "q", PropertyCleanupKind::Remove),
+                        answer(c, "b", PropertyCleanupKind::Unanswered) });
+            },
+            nullptr, nullptr },
     };
     for (const auto &row : cases)
         iw::test::runBuilderCase(row);

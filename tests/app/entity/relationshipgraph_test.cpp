@@ -57,15 +57,13 @@ struct GraphFixture
         // Braces and no braces both name B; the home is in the library; a
         // text field holding an id is no relationship.
         addEntity(host, a, person, QStringLiteral("Ada"),
-                  { { QStringLiteral("ally"), u'{' + b.toString() + u'}' },
-                    { QStringLiteral("rival"), b.toString() },
-                    { QStringLiteral("home"), castle.toString() },
-                    { QStringLiteral("notes"), c.toString() } });
+            { { QStringLiteral("ally"), u'{' + b.toString() + u'}' }, { QStringLiteral("rival"), b.toString() },
+                { QStringLiteral("home"), castle.toString() }, { QStringLiteral("notes"), c.toString() } });
         // A document, an id found nowhere, two ids in one value and text.
         addEntity(host, b, person, QStringLiteral("Bram"),
-                  { { QStringLiteral("ally"), document.toString() },
-                    { QStringLiteral("rival"), graphFixtureId(99).toString() },
-                    { QStringLiteral("home"), a.toString() + u',' + c.toString() } });
+            { { QStringLiteral("ally"), document.toString() },
+                { QStringLiteral("rival"), graphFixtureId(99).toString() },
+                { QStringLiteral("home"), a.toString() + u',' + c.toString() } });
         addEntity(host, c, missing, QString(), { { QStringLiteral("ally"), QStringLiteral("nobody") } });
         host.addObject(std::make_unique<iw::core::document::Document>(
             document, iw::core::document::DocumentKind {}, QStringLiteral("Notes")));
@@ -76,13 +74,13 @@ struct GraphFixture
         Category places(place, QStringLiteral("Place"));
         places.setField(Field(QStringLiteral("ruler"), QStringLiteral("ally"), FieldType::reference));
         library.project->taxonomy().addCategory(places);
-        addEntity(*library.project, castle, place, QStringLiteral("Castle"),
-                  { { QStringLiteral("ruler"), b.toString() } });
+        addEntity(
+            *library.project, castle, place, QStringLiteral("Castle"), { { QStringLiteral("ruler"), b.toString() } });
         libraries.libraries().push_back(std::move(library));
     }
 
     static void addEntity(iw::core::project::Project &project, ContentId id, CategoryId category, const QString &name,
-                          const std::vector<std::pair<QString, QString>> &values)
+        const std::vector<std::pair<QString, QString>> &values)
     {
         auto entity = std::make_unique<iw::core::entity::Entity>(id, category, name);
         for (const auto &[key, value] : values)
@@ -93,13 +91,11 @@ struct GraphFixture
     RelationshipGraph expected() const
     {
         return { { { a, QStringLiteral("Ada"), person, QStringLiteral("Person") },
-                   { b, QStringLiteral("Bram"), person, QStringLiteral("Person") },
-                   { c, QString(), missing, QString() },
-                   { castle, QStringLiteral("Castle"), place, QStringLiteral("Place") } },
-                 { { a, b, QStringLiteral("Ally") },
-                   { a, b, QStringLiteral("Rival") },
-                   { a, castle, QStringLiteral("Home") },
-                   { castle, b, QStringLiteral("ally") } } };
+                     { b, QStringLiteral("Bram"), person, QStringLiteral("Person") },
+                     { c, QString(), missing, QString() },
+                     { castle, QStringLiteral("Castle"), place, QStringLiteral("Place") } },
+            { { a, b, QStringLiteral("Ally") }, { a, b, QStringLiteral("Rival") },
+                { a, castle, QStringLiteral("Home") }, { castle, b, QStringLiteral("ally") } } };
     }
 };
 
@@ -162,14 +158,14 @@ TEST(RelationshipGraph, FiltersKeepOrderAndCompareLabelsExactly)
         { "unconnected dropped", withoutUnconnected(graph), { a, b, castle }, { 0, 1, 2, 3 } },
         { "people only", filterByCategories(graph, { fixture.person }), { a, b }, { 0, 1 } },
         { "places and the missing category", filterByCategories(graph, { fixture.place, fixture.missing }),
-          { c, castle }, {} },
+            { c, castle }, {} },
         { "no categories", filterByCategories(graph, {}), {}, {} },
         { "hide Ally keeps ally", withoutRelationshipTypes(graph, { QStringLiteral("Ally") }), { a, b, c, castle },
-          { 1, 2, 3 } },
+            { 1, 2, 3 } },
         { "hide nothing", withoutRelationshipTypes(graph, {}), { a, b, c, castle }, { 0, 1, 2, 3 } },
         { "hide Home then drop unconnected",
-          withoutUnconnected(withoutRelationshipTypes(graph, { QStringLiteral("Home"), QStringLiteral("ally") })),
-          { a, b }, { 0, 1 } },
+            withoutUnconnected(withoutRelationshipTypes(graph, { QStringLiteral("Home"), QStringLiteral("ally") })),
+            { a, b }, { 0, 1 } },
     };
     for (const GraphFilterCase &test : cases) {
         SCOPED_TRACE(test.name);

@@ -62,8 +62,8 @@ TEST(RelationshipLayout, ForceLayoutSeedsOnTheGoldenSpiral)
     // Iterations 0 return the seed: radius 0.42 * 900 = 378 scaled by
     // sqrt((i + 0.5) / n), turning by the golden angle.
     const int n = 7;
-    const RelationshipPositions seed =
-        forceDirectedLayout(layoutGraph(layoutRange(n), { { 0, 1 }, { 2, 3 } }), { 0, 1200.0, 900.0 });
+    const RelationshipPositions seed
+        = forceDirectedLayout(layoutGraph(layoutRange(n), { { 0, 1 }, { 2, 3 } }), { 0, 1200.0, 900.0 });
     ASSERT_EQ(seed.size(), static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double r = 378.0 * std::sqrt((i + 0.5) / n);
@@ -115,8 +115,8 @@ TEST(RelationshipLayout, ForceLayoutStaysInsideTheArea)
 TEST(RelationshipLayout, ForceLayoutSettlesTwoLinkedNodesAtTheIdealLength)
 {
     // Attraction d^2 / k balances repulsion k^2 / d at d = k = sqrt(area / n).
-    const RelationshipPositions positions =
-        forceDirectedLayout(layoutGraph({ 0, 1 }, { { 0, 1 } }), { 300, 100.0, 100.0 });
+    const RelationshipPositions positions
+        = forceDirectedLayout(layoutGraph({ 0, 1 }, { { 0, 1 } }), { 300, 100.0, 100.0 });
     const QPointF apart = positions.at(layoutId(0)) - positions.at(layoutId(1));
     EXPECT_NEAR(std::hypot(apart.x(), apart.y()), std::sqrt(5000.0), 0.5);
 }
@@ -139,13 +139,14 @@ TEST(RelationshipLayout, LayeredLayoutStacksByLongestPath)
     };
     const std::vector<LayeredCase> cases {
         { "chain", layoutGraph({ 0, 1, 2 }, { { 0, 1 }, { 1, 2 } }),
-          { { 0, { 0, 0 } }, { 1, { 0, 96 } }, { 2, { 0, 192 } } } },
+            { { 0, { 0, 0 } }, { 1, { 0, 96 } }, { 2, { 0, 192 } } } },
         { "two roots", layoutGraph({ 0, 1 }, {}), { { 0, { -95, 0 } }, { 1, { 95, 0 } } } },
-        { "cycle without root", layoutGraph({ 0, 1 }, { { 0, 1 }, { 1, 0 } }), { { 0, { -95, 0 } }, { 1, { 95, 0 } } } },
+        { "cycle without root", layoutGraph({ 0, 1 }, { { 0, 1 }, { 1, 0 } }),
+            { { 0, { -95, 0 } }, { 1, { 95, 0 } } } },
         { "longest path wins", layoutGraph({ 0, 1, 2 }, { { 0, 2 }, { 0, 1 }, { 1, 2 } }),
-          { { 0, { 0, 0 } }, { 1, { 0, 96 } }, { 2, { 0, 192 } } } },
+            { { 0, { 0, 0 } }, { 1, { 0, 96 } }, { 2, { 0, 192 } } } },
         { "cycle under a root", layoutGraph({ 0, 1, 2, 3 }, { { 0, 1 }, { 1, 2 }, { 2, 1 }, { 2, 3 } }),
-          { { 0, { -190, 0 } }, { 2, { 0, 0 } }, { 3, { 190, 0 } }, { 1, { 0, 96 } } } },
+            { { 0, { -190, 0 } }, { 2, { 0, 0 } }, { 3, { 190, 0 } }, { 1, { 0, 96 } } } },
         { "repeated root id", layoutGraph({ 0, 0, 1 }, { { 0, 1 } }), { { 0, { -95, 0 } }, { 1, { 0, 96 } } } },
     };
     for (const LayeredCase &test : cases) {
@@ -159,8 +160,8 @@ TEST(RelationshipLayout, LayeredLayoutStacksByLongestPath)
 TEST(RelationshipLayout, RadialLayoutPutsRingsAroundTheCentre)
 {
     const std::vector<RelationshipNode> nodes = layoutGraph({ 0, 1, 2, 3, 4, 5 }, {}).nodes;
-    const RelationshipHops hops { { layoutId(0), 0 }, { layoutId(1), 1 }, { layoutId(2), 1 },
-                                  { layoutId(3), 1 }, { layoutId(4), 2 } };
+    const RelationshipHops hops { { layoutId(0), 0 }, { layoutId(1), 1 }, { layoutId(2), 1 }, { layoutId(3), 1 },
+        { layoutId(4), 2 } };
     const RelationshipPositions positions = radialLayout(nodes, layoutId(0), hops, { 600.0, 450.0, 160.0 });
     EXPECT_EQ(positions.size(), 5u);
     EXPECT_FALSE(positions.contains(layoutId(5)));

@@ -76,14 +76,14 @@ TEST(RelationshipQueries, NeighbourhoodsFollowTheDirection)
         { "both unlimited", star, X, -7, both, queryIds({ X, Y, Z, W }), 3 },
         { "outgoing unlimited from a sink", star, Y, -1, out, queryIds({ Y }), 0 },
         { "triangle joins kept entities", queryGraph(3, { { X, Y }, { Y, Z }, { X, Z } }), X, 1, out,
-          queryIds({ X, Y, Z }), 3 },
+            queryIds({ X, Y, Z }), 3 },
         { "depth 0 keeps the self-loop", queryGraph(2, { { X, X }, { X, Y } }), X, 0, both, queryIds({ X }), 1 },
         { "centre not a node", star, 9, 0, both, {}, 0 },
     };
     for (const QueryNeighbourCase &test : cases) {
         SCOPED_TRACE(test.name);
-        const RelationshipGraph result =
-            relationshipNeighbourhood(test.graph, queryId(test.centre), test.depth, test.direction);
+        const RelationshipGraph result
+            = relationshipNeighbourhood(test.graph, queryId(test.centre), test.depth, test.direction);
         EXPECT_EQ(queryNodeIds(result), test.nodes);
         EXPECT_EQ(result.edges.size(), test.edgeCount);
     }
@@ -105,9 +105,9 @@ TEST(RelationshipQueries, PathsIgnoreDirectionAndPreferEdgeOrder)
         { "other component", queryGraph(4, { { X, Y }, { Z, U } }), X, Z, {} },
         { "to itself without edges", queryGraph(1, {}), X, X, queryIds({ X }) },
         { "first discovered of two", queryGraph(5, { { X, U }, { X, Y }, { Y, Z }, { U, Z } }), X, Z,
-          queryIds({ X, U, Z }) },
+            queryIds({ X, U, Z }) },
         { "shortest over first found", queryGraph(5, { { X, Y }, { Y, U }, { U, Z }, { V, X }, { V, Z } }), X, Z,
-          queryIds({ X, V, Z }) },
+            queryIds({ X, V, Z }) },
         { "goal not a node", queryGraph(2, { { X, Y } }), X, 7, {} },
     };
     for (const QueryPathCase &test : cases) {
@@ -241,11 +241,9 @@ TEST(RelationshipQueries, AgreeWithNetworkxOnRandomGraphs)
             pairs.append(QJsonArray { pairList.back().first, pairList.back().second });
         }
         const QJsonObject input { { QStringLiteral("nodes"), nodeCount },
-                                  { QStringLiteral("edges"), queryJsonEdges(edges) },
-                                  { QStringLiteral("dag"), queryJsonEdges(dagEdges) },
-                                  { QStringLiteral("centres"), centres },
-                                  { QStringLiteral("pairs"), pairs },
-                                  { QStringLiteral("radii"), QJsonArray { 0, 1, 2, 3, -1 } } };
+            { QStringLiteral("edges"), queryJsonEdges(edges) }, { QStringLiteral("dag"), queryJsonEdges(dagEdges) },
+            { QStringLiteral("centres"), centres }, { QStringLiteral("pairs"), pairs },
+            { QStringLiteral("radii"), QJsonArray { 0, 1, 2, 3, -1 } } };
         QString skip;
         const auto reference = queryNetworkx(QString::fromUtf8(queryNetworkxScript), input, &skip);
         if (!reference)
@@ -274,8 +272,8 @@ TEST(RelationshipQueries, AgreeWithNetworkxOnRandomGraphs)
                     std::vector<ContentId> egoIds;
                     for (const QJsonValue &node : egos.value(key + u'/' + QString::number(radius)).toArray())
                         egoIds.push_back(queryId(node.toInt()));
-                    EXPECT_EQ(queryNodeIds(relationshipNeighbourhood(graph, queryId(centre), radius, direction)),
-                              egoIds)
+                    EXPECT_EQ(
+                        queryNodeIds(relationshipNeighbourhood(graph, queryId(centre), radius, direction)), egoIds)
                         << "radius " << radius;
                 }
             }
@@ -310,6 +308,7 @@ TEST(RelationshipQueries, AgreeWithNetworkxOnRandomGraphs)
         const QJsonObject levels = reference->value(QStringLiteral("levels")).toObject();
         ASSERT_EQ(levels.size(), nodeCount);
         for (auto it = levels.begin(); it != levels.end(); ++it)
-            EXPECT_EQ(layered.at(queryId(it.key().toInt())).y(), it.value().toInt() * 96.0) << "node " << it.key().toStdString();
+            EXPECT_EQ(layered.at(queryId(it.key().toInt())).y(), it.value().toInt() * 96.0)
+                << "node " << it.key().toStdString();
     }
 }

@@ -1,6 +1,6 @@
+#include "app/filestore/retryfilewrite.h"
 #include "app/persistence/folderfixture.h"
 #include "app/persistence/jsonfile.h"
-#include "app/filestore/retryfilewrite.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

@@ -20,7 +20,7 @@ TEST(XmlEntities, DecodesReferencesInOnePass)
         { "decimal reference", u"caf&#233;"_qs, u"café"_qs },
         { "hexadecimal reference, either digit case", u"&#x41;&#x6a;&#x6A;"_qs, u"Ajj"_qs },
         { "code point above U+FFFF becomes a surrogate pair", u"&#128512;&#x1F600;"_qs,
-          QString::fromUcs4(U"\U0001F600\U0001F600") },
+            QString::fromUcs4(U"\U0001F600\U0001F600") },
         { "largest code point", u"&#x10FFFF;"_qs, QString::fromUcs4(U"\U0010FFFF") },
         { "code point 0 stays", u"a&#0;b"_qs, u"a&#0;b"_qs },
         { "above U+10FFFF stays", u"&#x110000;&#1114112;"_qs, u"&#x110000;&#1114112;"_qs },

@@ -52,7 +52,7 @@ QByteArray runOfA(int matches)
     w.bits(29, 5).bits(0, 5).bits(14, 4); // 286 literal/length codes, 1 distance code, 18 code-length codes
     // Code-length codes in transmission order 16,17,18,0,8,7,9,6,10,5,11,4,12,3,13,2,14,1:
     // 0, 1, 2 and 18 get two bits (00, 01, 10, 11).
-    const int clLengths[18] = {0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2};
+    const int clLengths[18] = { 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2 };
     for (int len : clLengths)
         w.bits(len, 3);
     const auto zeros = [&](int n) { w.code(3, 2).bits(n - 11, 7); };
@@ -391,12 +391,11 @@ TEST(Bundle, ExtractRefusesArchivesPastTheExpansionBudget)
         GTEST_SKIP() << "python3 is not installed";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bomb.inkwarden"));
-    const QString script
-        = QStringLiteral("import zipfile,sys\n"
-                         "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
-                         "z.writestr('project.json','{}')\n"
-                         "for i in range(6): z.writestr('assets/blob%d.bin'%i, b'\\0'*(1024*1024))\n"
-                         "z.close()\n");
+    const QString script = QStringLiteral("import zipfile,sys\n"
+                                          "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+                                          "z.writestr('project.json','{}')\n"
+                                          "for i in range(6): z.writestr('assets/blob%d.bin'%i, b'\\0'*(1024*1024))\n"
+                                          "z.close()\n");
     QProcess python;
     python.start(QStringLiteral("python3"), { QStringLiteral("-c"), script, file });
     ASSERT_TRUE(python.waitForFinished(60000));

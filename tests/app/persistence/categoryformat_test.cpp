@@ -20,8 +20,8 @@ namespace {
 
 const QString kPath = u"/project/taxonomy/file.json"_s;
 
-using iw::test::throughJsonText;
 using iw::test::parseJsonObject;
+using iw::test::throughJsonText;
 
 QStringList keysOf(const QJsonObject &object)
 {

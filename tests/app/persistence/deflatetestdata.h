@@ -68,17 +68,19 @@ private:
 // Text that compresses like a project's files: JSON objects and prose.
 inline QByteArray sampleProjectText(int approximateSize, std::uint32_t seed)
 {
-    static const char *words[] = {"the",   "river", "kingdom", "Aldric", "whispered", "beneath", "silver", "moon",
-                                  "ancient", "map",  "of",      "and",    "shadow",    "tower",   "Élodie", "ran",
-                                  "towards", "gate", "while",   "storm",  "gathered",  "over",    "hills",  "—"};
+    static const char *words[] = { "the", "river", "kingdom", "Aldric", "whispered", "beneath", "silver", "moon",
+        "ancient", "map", "of", "and", "shadow", "tower", "Élodie", "ran", "towards", "gate", "while", "storm",
+        "gathered", "over", "hills", "—" };
     std::mt19937 rng(seed);
     QByteArray out;
     int n = 0;
     while (out.size() < approximateSize) {
         if (n++ % 3 == 0) {
-            out += "{\n  \"id\": \"" + QByteArray::number(rng(), 16) + "-4a1b-9c3d\",\n  \"type\": \"entity\",\n"
-                   "  \"name\": \"" + QByteArray(words[rng() % 24]) + "\",\n  \"values\": {\"age\": \""
-                + QByteArray::number(rng() % 90) + "\", \"home\": \"" + QByteArray(words[rng() % 24]) + "\"}\n}\n";
+            out += "{\n  \"id\": \"" + QByteArray::number(rng(), 16)
+                + "-4a1b-9c3d\",\n  \"type\": \"entity\",\n"
+                  "  \"name\": \""
+                + QByteArray(words[rng() % 24]) + "\",\n  \"values\": {\"age\": \"" + QByteArray::number(rng() % 90)
+                + "\", \"home\": \"" + QByteArray(words[rng() % 24]) + "\"}\n}\n";
         } else {
             const int sentence = 8 + static_cast<int>(rng() % 20);
             for (int w = 0; w < sentence; ++w) {
@@ -93,10 +95,10 @@ inline QByteArray sampleProjectText(int approximateSize, std::uint32_t seed)
 
 #ifdef IW_TEST_HAVE_ZLIB
 // Raw DEFLATE (no zlib wrapper) of the data.
-inline QByteArray deflateRaw(const QByteArray &data, int level = Z_DEFAULT_COMPRESSION,
-                             int strategy = Z_DEFAULT_STRATEGY)
+inline QByteArray deflateRaw(
+    const QByteArray &data, int level = Z_DEFAULT_COMPRESSION, int strategy = Z_DEFAULT_STRATEGY)
 {
-    z_stream z{};
+    z_stream z {};
     deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy);
     QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))), '\0');
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));

@@ -1,11 +1,11 @@
+#include "app/filestore/savefile.h"
 #include "app/persistence/backup.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/contentpack.h"
 #include "app/persistence/jsonfile.h"
-#include "app/filestore/savefile.h"
+#include "core/project/project.h"
 #include "support/appfixture.h"
 #include "support/smalldisk.h"
-#include "core/project/project.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -62,8 +62,8 @@ TEST(FullDisk, FailedWritesKeepTheOldFileWhole)
     };
     const auto writePackManifest = [](const QString &target, const QTemporaryDir &, qsizetype payload) {
         const iw::core::project::Project empty;
-        return writeContentPack(empty, {}, { QStringLiteral("Pack"), QString(payload, u'd'), {}, {} },
-            QFileInfo(target).path());
+        return writeContentPack(
+            empty, {}, { QStringLiteral("Pack"), QString(payload, u'd'), {}, {} }, QFileInfo(target).path());
     };
     const FullDiskWrite cases[] = {
         { "object file, buffered", "a.json", 6000, writeJson },

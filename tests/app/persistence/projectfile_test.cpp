@@ -208,7 +208,8 @@ TEST(ProjectFile, ReadingForgivesAndNormalises)
             },
             [](const QJsonObject &j) {
                 EXPECT_EQ(j.value("beatSheet").toObject(),
-                    parseJsonObject("{\"templateId\": \"hero\", \"assignments\": [{\"beatName\": \"Call\", \"documentId\": \""
+                    parseJsonObject(
+                        "{\"templateId\": \"hero\", \"assignments\": [{\"beatName\": \"Call\", \"documentId\": \""
                         + kNilId.toUtf8() + "\"}, {\"beatName\": \"\", \"documentId\": \"" + kNilId.toUtf8()
                         + "\"}]}"));
             } },

@@ -88,8 +88,8 @@ std::unique_ptr<Project> richFolderProject()
     auto project = std::make_unique<Project>();
     const ContentId mapId = ContentId::create();
     project->addObject(documentWithSharedKeys(mapId));
-    project->addObject(
-        createObject(ContentId::create(), ObjectKind::document, parseJsonObject(R"({"title": "Chapter", "body": "Once."})")));
+    project->addObject(createObject(
+        ContentId::create(), ObjectKind::document, parseJsonObject(R"({"title": "Chapter", "body": "Once."})")));
     project->setPinned(mapId, true);
     project->setAudiences({ QStringLiteral("gm"), QStringLiteral("players") });
     project->setPlotThreads({ { QStringLiteral("t1"), QStringLiteral("Main"), QStringLiteral("#112233"),
@@ -234,8 +234,8 @@ TEST(ProjectFolder, StaleFilesArePrunedAndOthersKept)
     reloaded.takeObject(removed);
     for (const CategoryId &id : reloaded.taxonomy().categoryIds())
         reloaded.taxonomy().removeCategory(id);
-    ASSERT_TRUE(
-        writeBytes(staleCategory, indentedJson(QJsonObject { { QStringLiteral("id"), CategoryId::create().toString() } })));
+    ASSERT_TRUE(writeBytes(
+        staleCategory, indentedJson(QJsonObject { { QStringLiteral("id"), CategoryId::create().toString() } })));
     ASSERT_TRUE(saveProject(reloaded, dir.path()).ok());
 
     QStringList objectFiles = QDir(QDir(dir.path()).filePath(QStringLiteral("objects"))).entryList(QDir::Files);
@@ -358,8 +358,7 @@ TEST(ProjectFolder, DuplicateCategoriesKeepTheFirstInNameOrder)
     std::unique_ptr<Project> loaded;
     Project &project = loadFolderOk(dir.path(), loaded);
     ASSERT_EQ(project.taxonomy().categoryIds().size(), 1u);
-    EXPECT_EQ(project.taxonomy().category(id)->name(),
-        QStringLiteral("First"));
+    EXPECT_EQ(project.taxonomy().category(id)->name(), QStringLiteral("First"));
 }
 
 TEST(ProjectFolder, FailedWriteStopsTheSaveAndRemovesNothing)

@@ -42,11 +42,11 @@ public:
 private:
     struct Table
     {
-        std::array<int, 16> counts{};
+        std::array<int, 16> counts {};
         std::vector<int> symbols;
     };
 
-    ReferenceInflater(const QByteArray &input, int maxOutput) : m_in(input), m_max(maxOutput) {}
+    ReferenceInflater(const QByteArray &input, int maxOutput) : m_in(input), m_max(maxOutput) { }
 
     bool full() const { return m_out.size() >= m_max; }
 
@@ -144,7 +144,7 @@ private:
 
     bool dynamic()
     {
-        static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+        static const int order[19] = { 16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15 };
         const int hlit = bits(5) + 257;
         const int hdist = bits(5) + 1;
         const int hclen = bits(4) + 4;
@@ -171,18 +171,20 @@ private:
         }
         if (static_cast<int>(lengths.size()) < hlit + hdist || m_atEnd)
             return false;
-        return codes(build({lengths.begin(), lengths.begin() + hlit}),
-                     build({lengths.begin() + hlit, lengths.begin() + hlit + hdist}));
+        return codes(build({ lengths.begin(), lengths.begin() + hlit }),
+            build({ lengths.begin() + hlit, lengths.begin() + hlit + hdist }));
     }
 
     bool codes(const Table &lit, const Table &dist)
     {
-        static const int lbase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const int lext[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        static const int dbase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,    65,    97,    129,
-                                      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-        static const int dext[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+        static const int lbase[29] = { 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83,
+            99, 115, 131, 163, 195, 227, 258 };
+        static const int lext[29]
+            = { 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0 };
+        static const int dbase[30] = { 1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769,
+            1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577 };
+        static const int dext[30]
+            = { 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13 };
         for (;;) {
             if (full())
                 return true;

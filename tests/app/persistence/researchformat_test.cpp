@@ -63,7 +63,8 @@ TEST(SourceFormat, LenientReading)
 {
     for (const char *json : { R"({"sourceType": "Book"})", R"({})", R"({"sourceType": 3})" })
         EXPECT_EQ(readSource(ContentId::create(), parseJsonObject(json))->sourceType(), SourceType::other) << json;
-    auto s = readSource(ContentId::create(), parseJsonObject(R"({"fields": {"year": 1999, "place": "Oslo"}, "title": 4})"));
+    auto s = readSource(
+        ContentId::create(), parseJsonObject(R"({"fields": {"year": 1999, "place": "Oslo"}, "title": 4})"));
     EXPECT_EQ(s->field(u"year"), QString());
     EXPECT_EQ(s->field(u"place"), u"Oslo"_s);
     EXPECT_TRUE(s->title().isEmpty());

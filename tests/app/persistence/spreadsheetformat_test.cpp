@@ -149,8 +149,8 @@ TEST(SpreadsheetFormat, FormatElements)
 
     const std::unique_ptr<Spreadsheet> sheet
         = readSpreadsheet("{\"formats\": [{\"row\": 2, \"column\": 1, \"bold\": true, \"numberFormat\": \"percent\","
-               " \"decimalPlaces\": 40, \"fontPointSize\": -9},"
-               " {\"row\": 3, \"bold\": true}, {\"row\": 3}]}");
+                          " \"decimalPlaces\": 40, \"fontPointSize\": -9},"
+                          " {\"row\": 3, \"bold\": true}, {\"row\": 3}]}");
     ASSERT_EQ(sheet->formats().size(), 1u);
     const CellFormat format = sheet->cellFormat(2, 1);
     EXPECT_TRUE(format.bold);
@@ -162,10 +162,10 @@ TEST(SpreadsheetFormat, FormatElements)
 
 TEST(SpreadsheetFormat, SizesAndLink)
 {
-    const std::unique_ptr<Spreadsheet> sheet
-        = readSpreadsheet("{\"columnWidths\": [{\"index\": 2, \"size\": 0}, {\"index\": 1, \"size\": 50}, {\"size\": 9},"
-               " {\"index\": 1, \"size\": 60}], \"rowHeights\": [{\"index\": 4, \"size\": 25}],"
-               " \"linkedCategoryId\": \"{0f8fad5b-d9cb-469f-a165-70867728950e}\"}");
+    const std::unique_ptr<Spreadsheet> sheet = readSpreadsheet(
+        "{\"columnWidths\": [{\"index\": 2, \"size\": 0}, {\"index\": 1, \"size\": 50}, {\"size\": 9},"
+        " {\"index\": 1, \"size\": 60}], \"rowHeights\": [{\"index\": 4, \"size\": 25}],"
+        " \"linkedCategoryId\": \"{0f8fad5b-d9cb-469f-a165-70867728950e}\"}");
     EXPECT_EQ(sheet->columnWidths(), (std::map<int, int> { { 0, 9 }, { 1, 60 } }));
     EXPECT_EQ(sheet->rowHeights(), (std::map<int, int> { { 4, 25 } }));
     EXPECT_EQ(sheet->linkedCategoryId().toString(), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));

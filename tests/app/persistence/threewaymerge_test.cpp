@@ -21,7 +21,7 @@ QString lines(std::initializer_list<const char *> list)
 
 // Each side's lines, read through the chunks in order, give back its text.
 void expectChunksCoverTheTexts(const std::vector<MergeChunk> &chunks, const QString &base, const QString &local,
-                               const QString &remote, const char *name)
+    const QString &remote, const char *name)
 {
     QStringList b, l, r;
     for (const MergeChunk &chunk : chunks) {
@@ -49,34 +49,35 @@ TEST(ThreeWayMerge, Cases)
         QString preferLocal;
         QString preferRemote;
     };
-    const QString abc = lines({"a", "b", "c"});
-    const QString conflictText = lines({"a", "<<<<<<< local", "x", "=======", "y", ">>>>>>> remote", "c"});
+    const QString abc = lines({ "a", "b", "c" });
+    const QString conflictText = lines({ "a", "<<<<<<< local", "x", "=======", "y", ">>>>>>> remote", "c" });
     const Case cases[] = {
-        {"all equal", abc, abc, abc, {K::Unchanged}, abc, abc, abc},
-        {"separate edits", abc, lines({"a", "x", "c"}), lines({"a", "b", "y"}),
-         {K::Unchanged, K::LocalChanged, K::RemoteChanged}, lines({"a", "x", "y"}), lines({"a", "x", "y"}),
-         lines({"a", "x", "y"})},
-        {"same edit on both sides", abc, lines({"a", "x", "c"}), lines({"a", "x", "c"}),
-         {K::Unchanged, K::BothChanged, K::Unchanged}, lines({"a", "x", "c"}), lines({"a", "x", "c"}),
-         lines({"a", "x", "c"})},
-        {"colliding edits", abc, lines({"a", "x", "c"}), lines({"a", "y", "c"}),
-         {K::Unchanged, K::Conflict, K::Unchanged}, conflictText, lines({"a", "x", "c"}), lines({"a", "y", "c"})},
-        {"different insertions at one place", lines({"a", "b"}), lines({"a", "L", "b"}), lines({"a", "R", "b"}),
-         {K::Unchanged, K::Conflict, K::Unchanged},
-         lines({"a", "<<<<<<< local", "L", "=======", "R", ">>>>>>> remote", "b"}), lines({"a", "L", "b"}),
-         lines({"a", "R", "b"})},
-        {"overlap with one line in common", lines({"a", "b", "c", "d"}), lines({"a", "x", "y", "d"}),
-         lines({"a", "b", "y", "d"}), {K::Unchanged, K::Conflict, K::Unchanged},
-         lines({"a", "<<<<<<< local", "x", "y", "=======", "b", "y", ">>>>>>> remote", "d"}),
-         lines({"a", "x", "y", "d"}), lines({"a", "b", "y", "d"})},
-        {"touching edits stay apart", lines({"a", "b", "c", "d"}), lines({"a", "c", "d"}),
-         lines({"a", "b", "y", "d"}), {K::Unchanged, K::LocalChanged, K::RemoteChanged, K::Unchanged},
-         lines({"a", "y", "d"}), lines({"a", "y", "d"}), lines({"a", "y", "d"})},
-        {"empty base", QString(), lines({"x"}), lines({"y"}), {K::Conflict},
-         lines({"<<<<<<< local", "x", "=======", "y", ">>>>>>> remote"}), lines({"x"}), lines({"y"})},
-        {"final line feed kept", lines({"a", "b", ""}), lines({"a", "B", ""}), lines({"a", "b", ""}),
-         {K::Unchanged, K::LocalChanged, K::Unchanged}, lines({"a", "B", ""}), lines({"a", "B", ""}),
-         lines({"a", "B", ""})},
+        { "all equal", abc, abc, abc, { K::Unchanged }, abc, abc, abc },
+        { "separate edits", abc, lines({ "a", "x", "c" }), lines({ "a", "b", "y" }),
+            { K::Unchanged, K::LocalChanged, K::RemoteChanged }, lines({ "a", "x", "y" }), lines({ "a", "x", "y" }),
+            lines({ "a", "x", "y" }) },
+        { "same edit on both sides", abc, lines({ "a", "x", "c" }), lines({ "a", "x", "c" }),
+            { K::Unchanged, K::BothChanged, K::Unchanged }, lines({ "a", "x", "c" }), lines({ "a", "x", "c" }),
+            lines({ "a", "x", "c" }) },
+        { "colliding edits", abc, lines({ "a", "x", "c" }), lines({ "a", "y", "c" }),
+            { K::Unchanged, K::Conflict, K::Unchanged }, conflictText, lines({ "a", "x", "c" }),
+            lines({ "a", "y", "c" }) },
+        { "different insertions at one place", lines({ "a", "b" }), lines({ "a", "L", "b" }), lines({ "a", "R", "b" }),
+            { K::Unchanged, K::Conflict, K::Unchanged },
+            lines({ "a", "<<<<<<< local", "L", "=======", "R", ">>>>>>> remote", "b" }), lines({ "a", "L", "b" }),
+            lines({ "a", "R", "b" }) },
+        { "overlap with one line in common", lines({ "a", "b", "c", "d" }), lines({ "a", "x", "y", "d" }),
+            lines({ "a", "b", "y", "d" }), { K::Unchanged, K::Conflict, K::Unchanged },
+            lines({ "a", "<<<<<<< local", "x", "y", "=======", "b", "y", ">>>>>>> remote", "d" }),
+            lines({ "a", "x", "y", "d" }), lines({ "a", "b", "y", "d" }) },
+        { "touching edits stay apart", lines({ "a", "b", "c", "d" }), lines({ "a", "c", "d" }),
+            lines({ "a", "b", "y", "d" }), { K::Unchanged, K::LocalChanged, K::RemoteChanged, K::Unchanged },
+            lines({ "a", "y", "d" }), lines({ "a", "y", "d" }), lines({ "a", "y", "d" }) },
+        { "empty base", QString(), lines({ "x" }), lines({ "y" }), { K::Conflict },
+            lines({ "<<<<<<< local", "x", "=======", "y", ">>>>>>> remote" }), lines({ "x" }), lines({ "y" }) },
+        { "final line feed kept", lines({ "a", "b", "" }), lines({ "a", "B", "" }), lines({ "a", "b", "" }),
+            { K::Unchanged, K::LocalChanged, K::Unchanged }, lines({ "a", "B", "" }), lines({ "a", "B", "" }),
+            lines({ "a", "B", "" }) },
     };
     for (const Case &c : cases) {
         const std::vector<MergeChunk> chunks = threeWayMerge(c.base, c.local, c.remote);
@@ -96,11 +97,11 @@ TEST(ThreeWayMerge, Cases)
 
 TEST(ThreeWayMerge, ConflictChunkHoldsEachSide)
 {
-    const auto chunks = threeWayMerge(lines({"a", "b"}), lines({"a", "L", "b"}), lines({"a", "R", "b"}));
+    const auto chunks = threeWayMerge(lines({ "a", "b" }), lines({ "a", "L", "b" }), lines({ "a", "R", "b" }));
     ASSERT_EQ(chunks.size(), 3u);
     EXPECT_TRUE(chunks[1].base.empty());
-    EXPECT_EQ(chunks[1].local, std::vector<QString>{QStringLiteral("L")});
-    EXPECT_EQ(chunks[1].remote, std::vector<QString>{QStringLiteral("R")});
+    EXPECT_EQ(chunks[1].local, std::vector<QString> { QStringLiteral("L") });
+    EXPECT_EQ(chunks[1].remote, std::vector<QString> { QStringLiteral("R") });
 }
 
 // Edits of the two sides in separate stretches of a longer text merge

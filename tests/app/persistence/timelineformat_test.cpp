@@ -82,8 +82,8 @@ TEST(TimelineFormat, PlainEventWritesOnlyTheAlwaysKeys)
     QJsonObject object;
     timelineEventToJson(object, event);
     EXPECT_EQ(object.keys(),
-        sortedTimelineKeys({ "timelineId", "title", "startMinute", "durationMinutes", "ordinal", "participants", "locationId",
-            "description" }));
+        sortedTimelineKeys({ "timelineId", "title", "startMinute", "durationMinutes", "ordinal", "participants",
+            "locationId", "description" }));
     EXPECT_EQ(object.value(u"locationId"), QJsonValue(QString()));
     const auto read = readTimelineEvent(battleId, throughJsonText(object));
     EXPECT_EQ(TimelineEventFields::of(*read), TimelineEventFields::of(event));

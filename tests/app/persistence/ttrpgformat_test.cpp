@@ -48,8 +48,9 @@ TEST(RandomTableFormat, EntryFallbacks)
     EXPECT_TRUE(t->title().isEmpty());
     EXPECT_EQ(t->entries(),
         (std::vector<RandomTableEntry> { { 1, u"no weight"_s }, { 0, {} }, { 1, {} }, { 1, {} }, { -3, {} } }));
-    EXPECT_TRUE(
-        app::persistence::readRandomTableObject(ContentId::create(), parseJsonObject(R"({"entries": {}})"))->entries().empty());
+    EXPECT_TRUE(app::persistence::readRandomTableObject(ContentId::create(), parseJsonObject(R"({"entries": {}})"))
+                    ->entries()
+                    .empty());
 }
 
 TEST(StatBlockFormat, RoundTrip)

@@ -56,8 +56,8 @@ qsizetype centralEntry(const QByteArray &archive, int index)
 
 // A one-entry archive with a raw payload and whatever the headers claim, to
 // give the reader entries that writeZip never makes (deflated, lying sizes).
-QByteArray archiveWithRawEntry(const QByteArray &name, int method, const QByteArray &payload, std::uint32_t crc,
-                               std::uint32_t uncompressedSize)
+QByteArray archiveWithRawEntry(
+    const QByteArray &name, int method, const QByteArray &payload, std::uint32_t crc, std::uint32_t uncompressedSize)
 {
     QByteArray out(30, '\0');
     set32(out, 0, 0x04034b50);
@@ -94,11 +94,11 @@ std::vector<ZipFileEntry> sampleEntries()
     for (int i = 0; i < 512; ++i)
         binary.append(static_cast<char>(i));
     return {
-        {QStringLiteral("project.json"), QByteArrayLiteral("{\n  \"name\": \"Saga\"\n}\n")},
-        {QStringLiteral("objects/0f8fad5b-d9cb-469f-a165-70867728950e.json"), QByteArrayLiteral("{}")},
-        {QStringLiteral("assets/"), QByteArray()},
-        {QStringLiteral("assets/map.bin"), binary},
-        {QStringLiteral("empty.txt"), QByteArray()},
+        { QStringLiteral("project.json"), QByteArrayLiteral("{\n  \"name\": \"Saga\"\n}\n") },
+        { QStringLiteral("objects/0f8fad5b-d9cb-469f-a165-70867728950e.json"), QByteArrayLiteral("{}") },
+        { QStringLiteral("assets/"), QByteArray() },
+        { QStringLiteral("assets/map.bin"), binary },
+        { QStringLiteral("empty.txt"), QByteArray() },
     };
 }
 
@@ -111,7 +111,7 @@ TEST(Crc32, KnownValues)
     EXPECT_EQ(crc32("hello"), 0x3610A686u);
     // Pieces chain into the checksum of the whole, whatever the split.
     const QByteArray text = iw::test::sampleProjectText(1000, 1);
-    for (qsizetype cut : {0, 1, 7, 8, 9, 500, 999})
+    for (qsizetype cut : { 0, 1, 7, 8, 9, 500, 999 })
         EXPECT_EQ(crc32(text.mid(cut), crc32(text.left(cut))), crc32(text)) << cut;
 }
 
@@ -125,14 +125,48 @@ TEST(ZipWriter, AsciiArchiveHasTheClassicLayout)
 {
     const QByteArray expected = QByteArray::fromHex(
         // local header: version 20, flags 0, stored, 00:00 on 1980-01-01, CRC, sizes, name length
-        "504b0304" "1400" "0000" "0000" "0000" "2100" "86a61036" "05000000" "05000000" "0500" "0000"
-        "612e747874" "68656c6c6f"
+        "504b0304"
+        "1400"
+        "0000"
+        "0000"
+        "0000"
+        "2100"
+        "86a61036"
+        "05000000"
+        "05000000"
+        "0500"
+        "0000"
+        "612e747874"
+        "68656c6c6f"
         // central directory entry, local header at 0
-        "504b0102" "1400" "1400" "0000" "0000" "0000" "2100" "86a61036" "05000000" "05000000" "0500" "0000"
-        "0000" "0000" "0000" "00000000" "00000000" "612e747874"
+        "504b0102"
+        "1400"
+        "1400"
+        "0000"
+        "0000"
+        "0000"
+        "2100"
+        "86a61036"
+        "05000000"
+        "05000000"
+        "0500"
+        "0000"
+        "0000"
+        "0000"
+        "0000"
+        "00000000"
+        "00000000"
+        "612e747874"
         // end record: 1 entry, directory of 51 bytes at 40
-        "504b0506" "0000" "0000" "0100" "0100" "33000000" "28000000" "0000");
-    EXPECT_EQ(writeZip({{QStringLiteral("a.txt"), QByteArrayLiteral("hello")}}), expected);
+        "504b0506"
+        "0000"
+        "0000"
+        "0100"
+        "0100"
+        "33000000"
+        "28000000"
+        "0000");
+    EXPECT_EQ(writeZip({ { QStringLiteral("a.txt"), QByteArrayLiteral("hello") } }), expected);
 }
 
 TEST(ZipWriter, SameEntriesGiveSameBytesAndReadBackInOrder)
@@ -154,7 +188,7 @@ TEST(ZipWriter, SameEntriesGiveSameBytesAndReadBackInOrder)
 TEST(ZipWriter, NonAsciiNamesCarryTheUtf8Flag)
 {
     const QString accented = QStringLiteral(u"Carte du monde – été.png");
-    const QByteArray archive = writeZip({{QStringLiteral("plain.txt"), "a"}, {accented, "b"}});
+    const QByteArray archive = writeZip({ { QStringLiteral("plain.txt"), "a" }, { accented, "b" } });
     const qsizetype secondLocal = 30 + 9 + 1;
     EXPECT_EQ(u16At(archive, 6), 0) << "ASCII name, local header";
     EXPECT_EQ(u16At(archive, secondLocal + 6), 0x0800) << "UTF-8 name, local header";
@@ -163,7 +197,7 @@ TEST(ZipWriter, NonAsciiNamesCarryTheUtf8Flag)
     EXPECT_EQ(u16At(archive, centralEntry(archive, 0) + 4), 20) << "ASCII name: made on MS-DOS";
     EXPECT_EQ(u16At(archive, centralEntry(archive, 1) + 4), 0x0314) << "UTF-8 name: made on Unix";
     EXPECT_EQ(u32At(archive, centralEntry(archive, 1) + 38), 0100644u << 16) << "UTF-8 name: rw-r--r--";
-    EXPECT_EQ(ZipReader(archive).entryNames(), QStringList({QStringLiteral("plain.txt"), accented}));
+    EXPECT_EQ(ZipReader(archive).entryNames(), QStringList({ QStringLiteral("plain.txt"), accented }));
 }
 
 // The length field holds 65,535 bytes; a longer name is cut before the
@@ -176,15 +210,15 @@ TEST(ZipWriter, OverlongNameIsCutBeforeACharacter)
         QString entryName;
         int storedBytes;
     } cases[] = {
-        {"two-byte characters, odd limit", QString(35'000, QChar(0x00E9)), 65'534},
-        {"two-byte characters after one ASCII byte", u'a' + QString(35'000, QChar(0x00E9)), 65'535},
-        {"three-byte characters ending on the limit", QString(30'000, QChar(0x20AC)), 65'535},
-        {"four-byte characters", u'x' + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(20'000), 65'533},
-        {"ASCII", QString(70'000, u'n'), 65'535},
+        { "two-byte characters, odd limit", QString(35'000, QChar(0x00E9)), 65'534 },
+        { "two-byte characters after one ASCII byte", u'a' + QString(35'000, QChar(0x00E9)), 65'535 },
+        { "three-byte characters ending on the limit", QString(30'000, QChar(0x20AC)), 65'535 },
+        { "four-byte characters", u'x' + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(20'000), 65'533 },
+        { "ASCII", QString(70'000, u'n'), 65'535 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray archive = writeZip({{c.entryName, "x"}});
+        const QByteArray archive = writeZip({ { c.entryName, "x" } });
         EXPECT_EQ(u16At(archive, 26), c.storedBytes);
         EXPECT_EQ(u16At(archive, centralEntry(archive, 0) + 28), c.storedBytes);
         const QByteArray stored = archive.mid(30, c.storedBytes);
@@ -200,7 +234,7 @@ TEST(ZipWriter, MoreThan65535EntriesUseZip64Records)
 {
     std::vector<ZipFileEntry> entries;
     for (int i = 0; i < 70'000; ++i)
-        entries.push_back({QStringLiteral("objects/%1.json").arg(i), QByteArray::number(i)});
+        entries.push_back({ QStringLiteral("objects/%1.json").arg(i), QByteArray::number(i) });
     const QByteArray archive = writeZip(entries);
 
     const qsizetype end = archive.size() - 22;
@@ -214,7 +248,7 @@ TEST(ZipWriter, MoreThan65535EntriesUseZip64Records)
     const ZipReader reader(archive);
     ASSERT_TRUE(reader.isValid());
     ASSERT_EQ(reader.entryNames().size(), 70'000);
-    for (int i : {0, 1, 65'534, 65'535, 65'536, 69'999}) {
+    for (int i : { 0, 1, 65'534, 65'535, 65'536, 69'999 }) {
         EXPECT_EQ(reader.entryNames().at(i), entries[i].name);
         EXPECT_EQ(reader.read(entries[i].name), std::optional<QByteArray>(entries[i].data)) << i;
     }
@@ -235,8 +269,8 @@ TEST(ZipReader, WrappedCountsReadTheWholeDirectory)
 {
     std::vector<ZipFileEntry> entries;
     for (int i = 0; i < 70'000; ++i)
-        entries.push_back({QStringLiteral("objects/%1.json").arg(i, 5, 10, QLatin1Char('0')), QByteArray::number(i)});
-    entries.push_back({QStringLiteral("project.json"), "{}"});
+        entries.push_back({ QStringLiteral("objects/%1.json").arg(i, 5, 10, QLatin1Char('0')), QByteArray::number(i) });
+    entries.push_back({ QStringLiteral("project.json"), "{}" });
     const QByteArray zip64 = writeZip(entries);
 
     // The same archive with its ZIP64 records dropped and a classic end
@@ -278,7 +312,7 @@ TEST(ZipReader, WrappedCountsReadTheWholeDirectory)
 
 TEST(ZipReader, FindsTheEndRecord)
 {
-    const QByteArray archive = writeZip({{QStringLiteral("a.txt"), "alpha"}});
+    const QByteArray archive = writeZip({ { QStringLiteral("a.txt"), "alpha" } });
     auto withComment = [&](qsizetype commentLength, qsizetype trailing) -> QByteArray {
         QByteArray out = archive;
         set16(out, out.size() - 2, static_cast<std::uint16_t>(commentLength));
@@ -297,14 +331,14 @@ TEST(ZipReader, FindsTheEndRecord)
         bool valid;
         QStringList names;
     };
-    const QStringList one{QStringLiteral("a.txt")};
+    const QStringList one { QStringLiteral("a.txt") };
     const Case cases[] = {
-        {"21 bytes", QByteArray(21, '\0'), false, {}},
-        {"empty archive", writeZip({}), true, {}},
-        {"no end record", QByteArray(1000, 'z'), false, {}},
-        {"longest comment", withComment(65'535, 0), true, one},
-        {"end record too far from the end", withComment(65'535, 1), false, {}},
-        {"two end records: the later counts", twoEnds, true, {}},
+        { "21 bytes", QByteArray(21, '\0'), false, {} },
+        { "empty archive", writeZip({}), true, {} },
+        { "no end record", QByteArray(1000, 'z'), false, {} },
+        { "longest comment", withComment(65'535, 0), true, one },
+        { "end record too far from the end", withComment(65'535, 1), false, {} },
+        { "two end records: the later counts", twoEnds, true, {} },
     };
     for (const Case &c : cases) {
         const ZipReader reader(c.bytes);
@@ -316,18 +350,18 @@ TEST(ZipReader, FindsTheEndRecord)
 
 TEST(ZipReader, DirectoryQuirks)
 {
-    const QByteArray duplicates
-        = writeZip({{QStringLiteral("a"), "first"}, {QStringLiteral("b"), "b"}, {QStringLiteral("a"), "second"}});
+    const QByteArray duplicates = writeZip(
+        { { QStringLiteral("a"), "first" }, { QStringLiteral("b"), "b" }, { QStringLiteral("a"), "second" } });
     const ZipReader reader(duplicates);
-    EXPECT_EQ(reader.entryNames(), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(reader.entryNames(), QStringList({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a") }));
     EXPECT_EQ(reader.read(QStringLiteral("a")), std::optional<QByteArray>("second"));
 
     QByteArray brokenThird
-        = writeZip({{QStringLiteral("a"), "1"}, {QStringLiteral("b"), "2"}, {QStringLiteral("c"), "3"}});
+        = writeZip({ { QStringLiteral("a"), "1" }, { QStringLiteral("b"), "2" }, { QStringLiteral("c"), "3" } });
     brokenThird[centralEntry(brokenThird, 2)] = 'X';
     const ZipReader partial(brokenThird);
     EXPECT_TRUE(partial.isValid());
-    EXPECT_EQ(partial.entryNames(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(partial.entryNames(), QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
     EXPECT_EQ(partial.read(QStringLiteral("b")), std::optional<QByteArray>("2"));
 }
 
@@ -335,7 +369,7 @@ TEST(ZipReader, DirectoryQuirks)
 // error that names it, and read() gives no value for it.
 TEST(ZipReader, DamagedEntriesAreReported)
 {
-    const QByteArray good = writeZip({{QStringLiteral("chapter.md"), "Once upon a time"}});
+    const QByteArray good = writeZip({ { QStringLiteral("chapter.md"), "Once upon a time" } });
     const qsizetype central = centralEntry(good, 0);
     auto patched = [&](auto change) {
         QByteArray bytes = good;
@@ -354,36 +388,36 @@ TEST(ZipReader, DamagedEntriesAreReported)
     };
     const QString chapter = QStringLiteral("chapter.md");
     std::vector<Case> cases = {
-        {"changed data byte", patched([](QByteArray &b) { b[30 + 10 + 3] = 'X'; }), chapter,
-         "The entry 'chapter.md' of the archive is damaged."},
-        {"wrong CRC", patched([&](QByteArray &b) { set32(b, central + 16, 1); }), chapter,
-         "The entry 'chapter.md' of the archive is damaged."},
-        {"size past the end", patched([&](QByteArray &b) { set32(b, central + 20, 5000); }), chapter,
-         "The entry 'chapter.md' of the archive is damaged."},
-        {"sizes disagree", patched([&](QByteArray &b) { set32(b, central + 24, 3); }), chapter,
-         "The entry 'chapter.md' of the archive is damaged."},
-        {"no local header", patched([](QByteArray &b) { b[0] = 'X'; }), chapter,
-         "The entry 'chapter.md' of the archive is damaged."},
-        {"local header offset past the end", patched([&](QByteArray &b) { set32(b, central + 42, 0x7FFFFFFF); }),
-         chapter, "The entry 'chapter.md' of the archive is damaged."},
-        {"method 12", patched([&](QByteArray &b) { set16(b, central + 10, 12); }), chapter,
-         "The entry 'chapter.md' of the archive uses an unsupported compression method (12)."},
-        {"missing entry", good, QStringLiteral("other.md"), "The archive has no entry named 'other.md'."},
+        { "changed data byte", patched([](QByteArray &b) { b[30 + 10 + 3] = 'X'; }), chapter,
+            "The entry 'chapter.md' of the archive is damaged." },
+        { "wrong CRC", patched([&](QByteArray &b) { set32(b, central + 16, 1); }), chapter,
+            "The entry 'chapter.md' of the archive is damaged." },
+        { "size past the end", patched([&](QByteArray &b) { set32(b, central + 20, 5000); }), chapter,
+            "The entry 'chapter.md' of the archive is damaged." },
+        { "sizes disagree", patched([&](QByteArray &b) { set32(b, central + 24, 3); }), chapter,
+            "The entry 'chapter.md' of the archive is damaged." },
+        { "no local header", patched([](QByteArray &b) { b[0] = 'X'; }), chapter,
+            "The entry 'chapter.md' of the archive is damaged." },
+        { "local header offset past the end", patched([&](QByteArray &b) { set32(b, central + 42, 0x7FFFFFFF); }),
+            chapter, "The entry 'chapter.md' of the archive is damaged." },
+        { "method 12", patched([&](QByteArray &b) { set16(b, central + 10, 12); }), chapter,
+            "The entry 'chapter.md' of the archive uses an unsupported compression method (12)." },
+        { "missing entry", good, QStringLiteral("other.md"), "The archive has no entry named 'other.md'." },
     };
 #ifdef IW_TEST_HAVE_ZLIB
     const QByteArray deflated = iw::test::deflateRaw(text);
     const QByteArray zeros = iw::test::deflateRaw(QByteArray(70'000'000, '\0'), 9);
     const QString notes = QStringLiteral("notes.txt");
-    cases.push_back({"truncated deflate stream",
-                     archiveWithRawEntry("notes.txt", 8, deflated.left(deflated.size() / 2), textCrc,
-                                         static_cast<std::uint32_t>(text.size())),
-                     notes, "The entry 'notes.txt' of the archive is damaged."});
-    cases.push_back({"deflated entry longer than recorded",
-                     archiveWithRawEntry("notes.txt", 8, deflated, textCrc, 1000), notes,
-                     "The entry 'notes.txt' of the archive is damaged."});
-    cases.push_back({"deflated entry over 64 MiB",
-                     archiveWithRawEntry("notes.txt", 8, zeros, crc32(QByteArray(70'000'000, '\0')), 70'000'000),
-                     notes, "The entry 'notes.txt' of the archive is larger than 64 MiB and cannot be read."});
+    cases.push_back({ "truncated deflate stream",
+        archiveWithRawEntry(
+            "notes.txt", 8, deflated.left(deflated.size() / 2), textCrc, static_cast<std::uint32_t>(text.size())),
+        notes, "The entry 'notes.txt' of the archive is damaged." });
+    cases.push_back(
+        { "deflated entry longer than recorded", archiveWithRawEntry("notes.txt", 8, deflated, textCrc, 1000), notes,
+            "The entry 'notes.txt' of the archive is damaged." });
+    cases.push_back({ "deflated entry over 64 MiB",
+        archiveWithRawEntry("notes.txt", 8, zeros, crc32(QByteArray(70'000'000, '\0')), 70'000'000), notes,
+        "The entry 'notes.txt' of the archive is larger than 64 MiB and cannot be read." });
 #endif
     for (const Case &c : cases) {
         const ZipReader reader(c.archive);
@@ -395,7 +429,8 @@ TEST(ZipReader, DamagedEntriesAreReported)
     }
 
 #ifdef IW_TEST_HAVE_ZLIB
-    const ZipReader intact(archiveWithRawEntry("notes.txt", 8, deflated, textCrc, static_cast<std::uint32_t>(text.size())));
+    const ZipReader intact(
+        archiveWithRawEntry("notes.txt", 8, deflated, textCrc, static_cast<std::uint32_t>(text.size())));
     EXPECT_EQ(intact.read(QStringLiteral("notes.txt")), std::optional<QByteArray>(text));
 #endif
 }
@@ -405,11 +440,11 @@ TEST(ZipReader, DamagedEntriesAreReported)
 TEST(ZipReader, SurvivesMutatedArchives)
 {
     std::vector<ZipFileEntry> entries = sampleEntries();
-    std::vector<QByteArray> seeds = {writeZip(entries)};
+    std::vector<QByteArray> seeds = { writeZip(entries) };
 #ifdef IW_TEST_HAVE_ZLIB
     const QByteArray text = iw::test::sampleProjectText(3000, 8);
-    seeds.push_back(archiveWithRawEntry("notes.txt", 8, iw::test::deflateRaw(text), crc32(text),
-                                        static_cast<std::uint32_t>(text.size())));
+    seeds.push_back(archiveWithRawEntry(
+        "notes.txt", 8, iw::test::deflateRaw(text), crc32(text), static_cast<std::uint32_t>(text.size())));
 #endif
     std::mt19937 rng(5);
     for (int run = 0; run < 3000; ++run) {
@@ -455,9 +490,9 @@ TEST(ZipReader, ReadsZip64Records)
     QByteArray zip64(28, '\0');
     set16(zip64, 0, 0x0001);
     set16(zip64, 2, 24);
-    qToLittleEndian<quint64>(data.size(), zip64.data() + 4);  // uncompressed
+    qToLittleEndian<quint64>(data.size(), zip64.data() + 4); // uncompressed
     qToLittleEndian<quint64>(data.size(), zip64.data() + 12); // compressed
-    qToLittleEndian<quint64>(0, zip64.data() + 20);           // local header offset
+    qToLittleEndian<quint64>(0, zip64.data() + 20); // local header offset
     QByteArray central(46, '\0');
     set32(central, 0, 0x02014b50);
     set16(central, 4, 45);
@@ -492,7 +527,7 @@ TEST(ZipReader, ReadsZip64Records)
 
     const ZipReader reader(archive);
     ASSERT_TRUE(reader.isValid());
-    EXPECT_EQ(reader.entryNames(), QStringList{QStringLiteral("big.bin")});
+    EXPECT_EQ(reader.entryNames(), QStringList { QStringLiteral("big.bin") });
     const auto bytes = reader.readEntry(QStringLiteral("big.bin"));
     ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
     EXPECT_EQ(*bytes, data);

@@ -40,11 +40,11 @@ std::vector<ZipFileEntry> projectLikeEntries()
     for (char &c : image)
         c = static_cast<char>(rng());
     return {
-        {QStringLiteral("project.json"), QByteArrayLiteral("{\n  \"name\": \"Saga\"\n}\n")},
-        {QStringLiteral("objects/0f8fad5b-d9cb-469f-a165-70867728950e.json"), iw::test::sampleProjectText(30'000, 2)},
-        {QStringLiteral("assets/"), QByteArray()},
-        {kAccentedName, image},
-        {QStringLiteral("empty.txt"), QByteArray()},
+        { QStringLiteral("project.json"), QByteArrayLiteral("{\n  \"name\": \"Saga\"\n}\n") },
+        { QStringLiteral("objects/0f8fad5b-d9cb-469f-a165-70867728950e.json"), iw::test::sampleProjectText(30'000, 2) },
+        { QStringLiteral("assets/"), QByteArray() },
+        { kAccentedName, image },
+        { QStringLiteral("empty.txt"), QByteArray() },
     };
 }
 
@@ -62,7 +62,7 @@ with zipfile.ZipFile(sys.argv[1]) as z:
 
 QJsonObject pythonDump(const QString &python, const QString &archivePath)
 {
-    const auto run = runTool(python, {QStringLiteral("-c"), QString::fromUtf8(kPythonDump), archivePath});
+    const auto run = runTool(python, { QStringLiteral("-c"), QString::fromUtf8(kPythonDump), archivePath });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     return QJsonDocument::fromJson(run.out).object();
 }
@@ -80,23 +80,23 @@ TEST(ZipInterop, OurArchivesOpenInUnzipAndZipinfo)
     const auto entries = projectLikeEntries();
     ASSERT_TRUE(writeFile(path, writeZip(entries)));
 
-    const auto test = runTool(*unzip, {QStringLiteral("-t"), path});
+    const auto test = runTool(*unzip, { QStringLiteral("-t"), path });
     EXPECT_EQ(test.exitCode, 0) << test.out.constData() << test.err.constData();
     EXPECT_TRUE(test.out.contains("No errors detected")) << test.out.constData();
 
-    const auto names = runTool(*zipinfo, {QStringLiteral("-1"), path});
+    const auto names = runTool(*zipinfo, { QStringLiteral("-1"), path });
     EXPECT_EQ(names.exitCode, 0);
     QStringList expected;
     for (const ZipFileEntry &entry : entries)
         expected.append(entry.name);
     EXPECT_EQ(QString::fromUtf8(names.out).split(u'\n', Qt::SkipEmptyParts), expected);
 
-    const auto listing = runTool(*unzip, {QStringLiteral("-l"), path});
+    const auto listing = runTool(*unzip, { QStringLiteral("-l"), path });
     EXPECT_TRUE(QString::fromUtf8(listing.out).contains(kAccentedName)) << listing.out.constData();
 
     // Extracted files are the same bytes, under the right names.
     const QString out = dir.filePath(QStringLiteral("out"));
-    const auto extract = runTool(*unzip, {QStringLiteral("-q"), path, QStringLiteral("-d"), out});
+    const auto extract = runTool(*unzip, { QStringLiteral("-q"), path, QStringLiteral("-d"), out });
     ASSERT_EQ(extract.exitCode, 0) << extract.err.constData();
     for (const ZipFileEntry &entry : entries) {
         if (entry.name.endsWith(u'/'))
@@ -139,11 +139,12 @@ TEST(ZipInterop, OverlongAccentedNameOpensInOutsideTools)
         GTEST_SKIP() << "neither unzip nor python3 is installed";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.zip"));
-    ASSERT_TRUE(writeFile(path, writeZip({{QString(32'768, QChar(0x00E9)), "x"}, {QStringLiteral("b.txt"), "y"}})));
+    ASSERT_TRUE(
+        writeFile(path, writeZip({ { QString(32'768, QChar(0x00E9)), "x" }, { QStringLiteral("b.txt"), "y" } })));
     if (unzip) {
         // Info-ZIP keeps names of at most a few thousand bytes and warns that
         // it shortens longer ones (exit code 1); both entries must test OK.
-        const auto test = runTool(*unzip, {QStringLiteral("-t"), path});
+        const auto test = runTool(*unzip, { QStringLiteral("-t"), path });
         EXPECT_TRUE(test.exitCode == 0 || (test.exitCode == 1 && test.out.contains("filename too long")))
             << test.out.constData() << test.err.constData();
         EXPECT_EQ(test.out.count(" OK\n"), 2) << test.out.constData();
@@ -165,13 +166,13 @@ TEST(ZipInterop, Zip64ArchiveOfManyEntriesOpensInOutsideTools)
         GTEST_SKIP() << "neither unzip nor python3 is installed";
     std::vector<ZipFileEntry> entries;
     for (int i = 0; i < 70'000; ++i)
-        entries.push_back({QStringLiteral("objects/%1.json").arg(i, 5, 10, QLatin1Char('0')), QByteArray::number(i)});
+        entries.push_back({ QStringLiteral("objects/%1.json").arg(i, 5, 10, QLatin1Char('0')), QByteArray::number(i) });
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("many.zip"));
     ASSERT_TRUE(writeFile(path, writeZip(entries)));
 
     if (unzip) {
-        const auto test = runTool(*unzip, {QStringLiteral("-tq"), path});
+        const auto test = runTool(*unzip, { QStringLiteral("-tq"), path });
         EXPECT_EQ(test.exitCode, 0) << test.out.right(500).constData() << test.err.right(500).constData();
         EXPECT_TRUE(test.out.contains("No errors detected")) << test.out.right(500).constData();
     }
@@ -202,12 +203,12 @@ TEST(ZipInterop, ArchivesOfOtherToolsReadBackByteForByte)
     for (char &c : noise)
         c = static_cast<char>(rng());
     const std::vector<ZipFileEntry> files = {
-        {QStringLiteral("project.json"), QByteArrayLiteral("{\"name\": \"Saga\"}\n")},
-        {QStringLiteral("objects/chapter.json"), iw::test::sampleProjectText(400'000, 4)},
-        {QStringLiteral("assets/noise.bin"), noise},
-        {QStringLiteral("assets/zeros.bin"), QByteArray(300'000, '\0')},
-        {QStringLiteral("empty.txt"), QByteArray()},
-        {QStringLiteral(u"notes/été – idées.md"), QByteArrayLiteral("# Idées\n")},
+        { QStringLiteral("project.json"), QByteArrayLiteral("{\"name\": \"Saga\"}\n") },
+        { QStringLiteral("objects/chapter.json"), iw::test::sampleProjectText(400'000, 4) },
+        { QStringLiteral("assets/noise.bin"), noise },
+        { QStringLiteral("assets/zeros.bin"), QByteArray(300'000, '\0') },
+        { QStringLiteral("empty.txt"), QByteArray() },
+        { QStringLiteral(u"notes/été – idées.md"), QByteArrayLiteral("# Idées\n") },
     };
     QStringList relativePaths;
     for (const ZipFileEntry &file : files) {
@@ -223,16 +224,16 @@ TEST(ZipInterop, ArchivesOfOtherToolsReadBackByteForByte)
     std::vector<Made> made;
     if (zip) {
         const std::pair<const char *, QStringList> zipRuns[] = {
-            {"zip, deflated", {QStringLiteral("-q"), QStringLiteral("-X")}},
-            {"zip, stored", {QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("-0")}},
-            {"zip, forced ZIP64", {QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("-fz")}},
+            { "zip, deflated", { QStringLiteral("-q"), QStringLiteral("-X") } },
+            { "zip, stored", { QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("-0") } },
+            { "zip, forced ZIP64", { QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("-fz") } },
         };
         int n = 0;
         for (const auto &[label, options] : zipRuns) {
             const QString archive = dir.filePath(QStringLiteral("zip%1.zip").arg(n++));
-            const auto run = runTool(*zip, options + QStringList{archive} + relativePaths, source);
+            const auto run = runTool(*zip, options + QStringList { archive } + relativePaths, source);
             ASSERT_EQ(run.exitCode, 0) << label << run.err.constData();
-            made.push_back({QString::fromUtf8(label), archive});
+            made.push_back({ QString::fromUtf8(label), archive });
         }
     }
     if (python) {
@@ -250,13 +251,14 @@ with zipfile.ZipFile(out, "w", method) as z:
         else:
             z.writestr(name, data)
 )";
-        for (const char *mode : {"stored", "deflated", "zip64"}) {
+        for (const char *mode : { "stored", "deflated", "zip64" }) {
             const QString archive = dir.filePath(QStringLiteral("py-%1.zip").arg(QLatin1String(mode)));
-            const auto run = runTool(*python, QStringList{QStringLiteral("-c"), QString::fromUtf8(script), source,
-                                                          archive, QString::fromLatin1(mode)}
-                                         + relativePaths);
+            const auto run = runTool(*python,
+                QStringList {
+                    QStringLiteral("-c"), QString::fromUtf8(script), source, archive, QString::fromLatin1(mode) }
+                    + relativePaths);
             ASSERT_EQ(run.exitCode, 0) << mode << run.err.constData();
-            made.push_back({QStringLiteral("python, ") + QLatin1String(mode), archive});
+            made.push_back({ QStringLiteral("python, ") + QLatin1String(mode), archive });
         }
     }
 
@@ -266,7 +268,7 @@ with zipfile.ZipFile(out, "w", method) as z:
         const ZipReader reader(file.readAll());
         ASSERT_TRUE(reader.isValid()) << m.label.toStdString();
         EXPECT_EQ(QSet<QString>(reader.entryNames().begin(), reader.entryNames().end()),
-                  QSet<QString>(relativePaths.begin(), relativePaths.end()))
+            QSet<QString>(relativePaths.begin(), relativePaths.end()))
             << m.label.toStdString();
         for (const ZipFileEntry &f : files) {
             const auto bytes = reader.readEntry(f.name);

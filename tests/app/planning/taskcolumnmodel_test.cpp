@@ -45,8 +45,10 @@ protected:
         doing = add(u"doing"_qs, u"Doing"_qs, 1);
         Task *elsewhere = add(u"elsewhere"_qs, u"To Do"_qs, 0);
         elsewhere->setBoard(u"Submissions"_qs);
-        QObject::connect(&model, &TaskColumnModel::moveRequested, &model,
-            [this](ContentId id, const QString &status, int row) { moves.push_back({ id, status, row }); });
+        QObject::connect(
+            &model, &TaskColumnModel::moveRequested, &model, [this](ContentId id, const QString &status, int row) {
+                moves.push_back({ id, status, row });
+            });
     }
 
     Task *add(const QString &title, const QString &status, int sortIndex)
@@ -65,8 +67,8 @@ protected:
         return result;
     }
 
-    static std::unique_ptr<QMimeData> payload(const QByteArray &bytes,
-        const QString &type = TaskColumnModel::mimeType())
+    static std::unique_ptr<QMimeData> payload(
+        const QByteArray &bytes, const QString &type = TaskColumnModel::mimeType())
     {
         auto data = std::make_unique<QMimeData>();
         data->setData(type, bytes);
@@ -156,7 +158,8 @@ TEST_F(TaskColumnModelTest, FlagsAndDropActions)
 {
     model.setColumn(workspace.get(), u"Tasks"_qs, u"To Do"_qs);
     const Qt::ItemFlags item = model.flags(model.index(0));
-    EXPECT_TRUE(item.testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
+    EXPECT_TRUE(
+        item.testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
     const Qt::ItemFlags empty = model.flags(QModelIndex());
     EXPECT_TRUE(empty.testFlag(Qt::ItemIsDropEnabled));
     EXPECT_FALSE(empty.testFlag(Qt::ItemIsDragEnabled));
@@ -177,20 +180,20 @@ TEST_F(TaskColumnModelTest, DropsOnlyAskForAMove)
     };
     const auto idText = [](const ContentId &id) { return id.toString().toUtf8(); };
     const TaskColumnDropCase cases[] = {
-        { "on the third item", [&](const ContentId &id) { return payload(idText(id)); }, Qt::MoveAction, -1, 2,
-            false, 2 },
+        { "on the third item", [&](const ContentId &id) { return payload(idText(id)); }, Qt::MoveAction, -1, 2, false,
+            2 },
         { "below the last item", [&](const ContentId &id) { return payload(idText(id)); }, Qt::MoveAction, -1, -1,
             false, -1 },
-        { "between two items", [&](const ContentId &id) { return payload(idText(id)); }, Qt::MoveAction, 1, -1,
-            false, 1 },
-        { "braced uuid", [&](const ContentId &id) { return payload('{' + idText(id) + '}'); }, Qt::MoveAction, 0,
-            -1, false, 0 },
+        { "between two items", [&](const ContentId &id) { return payload(idText(id)); }, Qt::MoveAction, 1, -1, false,
+            1 },
+        { "braced uuid", [&](const ContentId &id) { return payload('{' + idText(id) + '}'); }, Qt::MoveAction, 0, -1,
+            false, 0 },
         { "ignore action", [&](const ContentId &id) { return payload(idText(id)); }, Qt::IgnoreAction, 0, -1, true,
             std::nullopt },
         { "not a uuid", [&](const ContentId &) { return payload("not a task id"); }, Qt::MoveAction, 0, -1, false,
             std::nullopt },
-        { "null uuid", [&](const ContentId &) { return payload(ContentId().toString().toUtf8()); }, Qt::MoveAction,
-            0, -1, false, std::nullopt },
+        { "null uuid", [&](const ContentId &) { return payload(ContentId().toString().toUtf8()); }, Qt::MoveAction, 0,
+            -1, false, std::nullopt },
         { "other mime type",
             [&](const ContentId &id) { return payload(idText(id), u"application/x-inkwarden-document-id"_qs); },
             Qt::MoveAction, 0, -1, false, std::nullopt },
@@ -223,8 +226,8 @@ TEST_F(TaskColumnModelTest, BoardAnswersAMoveWithOneUndoableCommand)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setColumn(workspace.get(), u"Tasks"_qs, u"To Do"_qs);
     // What the board does with the signal: an insertion index, a move command, a reload.
-    QObject::connect(&model, &TaskColumnModel::moveRequested, &model,
-        [this](ContentId id, const QString &status, int row) {
+    QObject::connect(
+        &model, &TaskColumnModel::moveRequested, &model, [this](ContentId id, const QString &status, int row) {
             const int position = iw::core::task::dropIndex(workspace->project(), u"Tasks"_qs, id, status, row);
             workspace->undoStack().push(
                 std::make_unique<iw::core::task::MoveTaskCommand>(&workspace->project(), id, status, position));

@@ -70,13 +70,13 @@ TEST_F(TaskListModelTest, OrdersOpenFirstThenPriorityTitleAndIdText)
     board->setStatus(u"Querying"_qs);
     // Due dates play no part in the order.
     workspace->project().objectAs<Task>(lowId)->setDueDate(QDate(2020, 1, 1));
-    workspace->project().addObject(
-        std::make_unique<iw::core::content::ContentObject>(ContentId::create(), iw::core::content::ObjectKind::document));
+    workspace->project().addObject(std::make_unique<iw::core::content::ContentObject>(
+        ContentId::create(), iw::core::content::ObjectKind::document));
 
     model.setWorkspace(workspace.get());
     EXPECT_EQ(rows(),
-        QStringList({ u"urgent"_qs, u"B"_qs, u"b"_qs, u"normal"_qs, u"on another board"_qs, u"same  (due 2020-01-01)"_qs,
-            u"same"_qs, u"finished urgent"_qs, u"finished low"_qs }));
+        QStringList({ u"urgent"_qs, u"B"_qs, u"b"_qs, u"normal"_qs, u"on another board"_qs,
+            u"same  (due 2020-01-01)"_qs, u"same"_qs, u"finished urgent"_qs, u"finished low"_qs }));
     EXPECT_EQ(model.taskIdAt(model.index(5)), lowId);
     EXPECT_EQ(model.taskIdAt(model.index(6)), highId);
     EXPECT_TRUE(model.taskIdAt(QModelIndex()).isNull());

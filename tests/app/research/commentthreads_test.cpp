@@ -39,7 +39,7 @@ protected:
     const Comment *add(const ThreadCommentSpec &spec)
     {
         auto comment = std::make_unique<Comment>(threadId(spec.id), spec.target ? threadId(spec.target) : ContentId(),
-                                                 u"Ann"_qs, u"note"_qs, threadBase.addSecs(60 * spec.minute));
+            u"Ann"_qs, u"note"_qs, threadBase.addSecs(60 * spec.minute));
         if (spec.parent)
             comment->setParentId(threadId(spec.parent));
         comment->setResolved(spec.resolved);
@@ -94,17 +94,17 @@ TEST_F(CommentThreadsTest, GroupsRepliesUnderTheirFirstComment)
     };
     const ThreadShapeCase cases[] = {
         { "a reply to a reply follows in time order, not under its parent",
-          { { 1, 100, 0, 0 }, { 2, 100, 1, 1 }, { 3, 100, 1, 3 }, { 4, 100, 2, 2 } }, { { 1, 2, 4, 3 } } },
+            { { 1, 100, 0, 0 }, { 2, 100, 1, 1 }, { 3, 100, 1, 3 }, { 4, 100, 2, 2 } }, { { 1, 2, 4, 3 } } },
         { "a reply whose parent is gone starts its own thread",
-          { { 1, 100, 0, 0 }, { 2, 100, 9, 1 }, { 3, 100, 2, 2 } }, { { 1 }, { 2, 3 } } },
-        { "a reply whose parent is on another target starts its own thread",
-          { { 1, 200, 0, 0 }, { 2, 100, 1, 1 } }, { { 2 } } },
-        { "a loop is one thread rooted at its smallest id",
-          { { 5, 100, 7, 0 }, { 6, 100, 5, 1 }, { 7, 100, 6, 2 } }, { { 5, 6, 7 } } },
+            { { 1, 100, 0, 0 }, { 2, 100, 9, 1 }, { 3, 100, 2, 2 } }, { { 1 }, { 2, 3 } } },
+        { "a reply whose parent is on another target starts its own thread", { { 1, 200, 0, 0 }, { 2, 100, 1, 1 } },
+            { { 2 } } },
+        { "a loop is one thread rooted at its smallest id", { { 5, 100, 7, 0 }, { 6, 100, 5, 1 }, { 7, 100, 6, 2 } },
+            { { 5, 6, 7 } } },
         { "a reply leading into a loop is no root of its own",
-          // 1 answers 7, and 7 and 8 answer each other: 1 is smaller than
-          // everything on the loop but is not on it.
-          { { 1, 100, 7, 0 }, { 7, 100, 8, 1 }, { 8, 100, 7, 2 }, { 2, 100, 1, 3 } }, { { 7, 1, 8, 2 } } },
+            // 1 answers 7, and 7 and 8 answer each other: 1 is smaller than
+            // everything on the loop but is not on it.
+            { { 1, 100, 7, 0 }, { 7, 100, 8, 1 }, { 8, 100, 7, 2 }, { 2, 100, 1, 3 } }, { { 7, 1, 8, 2 } } },
         { "a comment that answers itself is a root", { { 4, 100, 4, 0 }, { 5, 100, 4, 1 } }, { { 4, 5 } } },
     };
     for (const auto &row : cases) {
@@ -132,7 +132,7 @@ TEST_F(CommentThreadsTest, ThreadRootOfALoopIsOnTheLoop)
 TEST_F(CommentThreadsTest, CountsOpenComments)
 {
     addAll({ { 1, 100, 0, 0, true }, { 2, 100, 1, 1, false }, { 3, 100, 0, 2, true }, { 4, 100, 3, 3, true },
-             { 5, 200, 0, 0, false } });
+        { 5, 200, 0, 0, false } });
     const auto threads = commentThreads(projectComments(*project), threadId(100));
     ASSERT_EQ(threads.size(), 2u);
     EXPECT_TRUE(hasOpenComments(threads[0])); // resolved root, open reply
@@ -145,7 +145,8 @@ TEST_F(CommentThreadsTest, CountsOpenComments)
 TEST_F(CommentThreadsTest, ListsCommentedObjectsOnce)
 {
     addAll({ { 1, 200, 0, 0 }, { 2, 100, 0, 0 }, { 3, 200, 0, 0 }, { 4, 0, 0, 0 } });
-    project->addObject(std::make_unique<iw::core::document::Document>(threadId(150), iw::core::document::DocumentKind::prose, u"not a comment"_qs));
+    project->addObject(std::make_unique<iw::core::document::Document>(
+        threadId(150), iw::core::document::DocumentKind::prose, u"not a comment"_qs));
     EXPECT_EQ(commentedObjects(projectComments(*project)), (std::vector<ContentId> { threadId(100), threadId(200) }));
     EXPECT_EQ(projectComments(*project).size(), 4u);
 }
@@ -158,8 +159,7 @@ TEST_F(CommentThreadsTest, CollectsLibraryCommentsWithTheProjectFirst)
     mounted.project = std::make_unique<iw::core::project::Project>();
     auto shadowed = std::make_unique<Comment>(threadId(1), threadId(300), u"Bo"_qs, u"old"_qs, threadBase);
     mounted.project->addObject(std::move(shadowed));
-    mounted.project->addObject(
-        std::make_unique<Comment>(threadId(2), threadId(300), u"Bo"_qs, u"lib"_qs, threadBase));
+    mounted.project->addObject(std::make_unique<Comment>(threadId(2), threadId(300), u"Bo"_qs, u"lib"_qs, threadBase));
     libraries.libraries().push_back(std::move(mounted));
     const auto comments = allComments(libraries, *project);
     ASSERT_EQ(numbers(comments), (std::vector<int> { 1, 2 }));

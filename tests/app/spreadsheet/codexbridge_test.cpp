@@ -143,7 +143,8 @@ TEST(CodexBridge, BuildsATableFromTheCategory)
             { "Eli", "", "the woods" },
             { "ada", "", "" },
         }));
-    EXPECT_EQ(table.entityIds, (std::vector<ContentId> { firstAster, secondAster, codex.bram, codex.cora, dane, eli, ada }));
+    EXPECT_EQ(
+        table.entityIds, (std::vector<ContentId> { firstAster, secondAster, codex.bram, codex.cora, dane, eli, ada }));
 
     // Without the libraries a library entity's name is unknown.
     const CategorySheet local = sheetFromCategory(codex.project, codex.people, nullptr);
@@ -246,16 +247,16 @@ TEST(CodexBridge, SavesRowsByTheirHeaders)
         std::map<QString, int> created;
     };
     const Case cases[] = {
-        { "NAME in column 3 is the name column", { { "Age", "", "home", "NAME" }, { "41", "", "", "Bram" } }, {},
-            "41", "Rivendell", "Gondor", {} },
+        { "NAME in column 3 is the name column", { { "Age", "", "home", "NAME" }, { "41", "", "", "Bram" } }, {}, "41",
+            "Rivendell", "Gondor", {} },
         { "a second column of one field is unmapped", { { "Name", "Age", "age" }, { "Bram", "50", "60" } }, {}, "50",
             "Rivendell", "Gondor", {} },
         { "a cleared cell keeps the value", { { "Name", "Age", "home" }, { "Bram", "", "" } }, {}, "30", "Rivendell",
             "Gondor", {} },
         { "a typed name stores the id", { { "Name", "home" }, { "Cora", "Rivendell" }, { "Bram", "Gondor" } }, {}, "30",
             "Gondor", "Rivendell", {} },
-        { "a name no entity bears changes nothing", { { "Name", "home" }, { "Bram", "Mordor" } }, {}, "30",
-            "Rivendell", "Gondor", {} },
+        { "a name no entity bears changes nothing", { { "Name", "home" }, { "Bram", "Mordor" } }, {}, "30", "Rivendell",
+            "Gondor", {} },
         { "a sub-category's entity is not matched", { { "Name", "Age" }, { "Fenn", "7" } }, {}, "30", "Rivendell",
             "Gondor", { { "Fenn", 1 } } },
         { "the first row with a new name wins", { { "Name", "Age" }, { "Gil", "1" }, { " Gil ", "2" } }, {}, "30",
@@ -277,9 +278,7 @@ TEST(CodexBridge, SavesRowsByTheirHeaders)
         auto command = saveRowsToEntities(codex.project, *sheet, codex.people, c.selection, &codex.libraries);
         iw::core::undo::UndoStack stack;
         stack.push(std::move(command));
-        auto nameOf = [&](const QString &id) {
-            return referenceCellText(id, codex.project, &codex.libraries);
-        };
+        auto nameOf = [&](const QString &id) { return referenceCellText(id, codex.project, &codex.libraries); };
         EXPECT_EQ(codex.value(codex.bram, "age"), c.bramAge);
         EXPECT_EQ(nameOf(codex.value(codex.bram, "home")), c.bramHome);
         EXPECT_EQ(nameOf(codex.value(codex.cora, "home")), c.coraHome);
@@ -303,7 +302,8 @@ TEST(CodexBridge, NewEntitiesTakeTheRowsValues)
 
     const auto fenn = codex.named(codex.people, "Fenn");
     ASSERT_EQ(fenn.size(), 1u);
-    EXPECT_EQ(fenn[0]->values(), (std::map<QString, QString> { { "age", "7" }, { "home", codex.rivendell.toString() } }));
+    EXPECT_EQ(
+        fenn[0]->values(), (std::map<QString, QString> { { "age", "7" }, { "home", codex.rivendell.toString() } }));
     EXPECT_EQ(fenn[0]->audiences(), std::set<QString> { "players" });
     EXPECT_EQ(codex.named(codex.heroes, "Fenn").size(), 1u);
     const auto gil = codex.named(codex.people, "Gil");

@@ -106,8 +106,7 @@ TEST(DelimitedText, ParsesFieldsRowsAndQuotes)
         { "empty text", "", comma, 0, 0, {} },
         { "ragged rows", "a\nb,c,d", comma, 2, 3, { { 0, 0, "a" }, { 1, 0, "b" }, { 1, 1, "c" }, { 1, 2, "d" } } },
         { "spaces are kept", " a , b ", comma, 1, 2, { { 0, 0, " a " }, { 0, 1, " b " } } },
-        { "quote inside a plain field is a character", "a\"b\",c", comma, 1, 2,
-            { { 0, 0, "a\"b\"" }, { 0, 1, "c" } } },
+        { "quote inside a plain field is a character", "a\"b\",c", comma, 1, 2, { { 0, 0, "a\"b\"" }, { 0, 1, "c" } } },
         { "text after a closed quote joins the field", "\"ab\"c,d", comma, 1, 2, { { 0, 0, "abc" }, { 0, 1, "d" } } },
         { "quoted empty field", "\"\",x", comma, 1, 2, { { 0, 1, "x" } } },
         { "only a quoted empty field", "\"\"", comma, 0, 0, {} },
@@ -190,13 +189,12 @@ TEST(DelimitedText, WritesTheUsedRectangleOfValues)
         { "comma in a value, tab separator", { { 0, 0, "a,b" }, { 0, 1, "c" } }, tab, "a,b\tc" },
         { "quotes and line breaks", { { 0, 0, "say \"hi\"" }, { 1, 0, "two\nlines" } }, comma,
             "\"say \"\"hi\"\"\"\n\"two\nlines\"" },
-        { "formulas as their values", { { 0, 0, "2" }, { 0, 1, "=A1*3" }, { 1, 0, "=1/0" } }, comma,
-            "2,6\n#DIV/0!," },
+        { "formulas as their values", { { 0, 0, "2" }, { 0, 1, "=A1*3" }, { 1, 0, "=1/0" } }, comma, "2,6\n#DIV/0!," },
         { "gaps are empty fields", { { 0, 0, "a" }, { 2, 3, "b" }, { 1, 1, "c" } }, comma, "a,,,\n,c,,\n,,,b" },
         { "cells outside the grid are left out", { { 0, 0, "in" }, { 5, 0, "below" }, { 0, 5, "right" } }, comma,
             "in,\n,", 2, 2 },
-        { "the used area inside a larger grid", { { 0, 0, "in" }, { 5, 0, "below" } }, comma, "in\n\n\n\n\nbelow",
-            1000, 1000 },
+        { "the used area inside a larger grid", { { 0, 0, "in" }, { 5, 0, "below" } }, comma, "in\n\n\n\n\nbelow", 1000,
+            1000 },
         { "no cells", {}, comma, "" },
         { "no rows", { { 0, 0, "x" } }, comma, "", 0, 26 },
     };
@@ -239,7 +237,8 @@ TEST(DelimitedText, RefusesTextTooLargeForMemoryAndStreamsItInstead)
 {
     // The only cell in the grid's last position: the frame alone would be
     // about 17 GB of separators.
-    const auto farOut = delimitedSheetOf({ { maxRowCount - 1, maxColumnCount - 1, "end" } }, maxRowCount, maxColumnCount);
+    const auto farOut
+        = delimitedSheetOf({ { maxRowCount - 1, maxColumnCount - 1, "end" } }, maxRowCount, maxColumnCount);
     const auto refused = toDelimited(*farOut, comma);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().contains(QStringLiteral("256 MiB"))) << refused.message().toStdString();

@@ -47,8 +47,8 @@ struct SheetFixture
     QVariant data(int row, int column, int role) const { return model.data(model.index(row, column), role); }
 };
 
-CellFormat formatOf(CellAlignment alignment, CellNumberFormat numberFormat = CellNumberFormat::general,
-    int decimals = 2)
+CellFormat formatOf(
+    CellAlignment alignment, CellNumberFormat numberFormat = CellNumberFormat::general, int decimals = 2)
 {
     CellFormat format;
     format.alignment = alignment;

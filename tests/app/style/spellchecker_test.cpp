@@ -36,8 +36,8 @@ const WordSetSpellChecker &englishChecker()
 // straight apostrophes.
 QStringList wordsOf(const QString &text)
 {
-    static const QRegularExpression word(QStringLiteral("\\p{L}+(?:'\\p{L}+)*"),
-                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression word(
+        QStringLiteral("\\p{L}+(?:'\\p{L}+)*"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     QRegularExpressionMatchIterator it = word.globalMatch(text);
     while (it.hasNext())
@@ -66,8 +66,9 @@ std::optional<QString> runHunspell(const QStringList &arguments, const QByteArra
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(env);
     process.setStandardInputFile(file.fileName());
-    process.start(program, QStringList{QStringLiteral("-d"), QStringLiteral("en_US"), QStringLiteral("-i"),
-                                       QStringLiteral("UTF-8")} + arguments);
+    process.start(program,
+        QStringList { QStringLiteral("-d"), QStringLiteral("en_US"), QStringLiteral("-i"), QStringLiteral("UTF-8") }
+            + arguments);
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         *why = QStringLiteral("hunspell -d en_US failed (is hunspell-en-us installed?): ")
             + QString::fromUtf8(process.readAllStandardError());
@@ -87,9 +88,9 @@ QString sampleProse()
 
 TEST(SpellChecker, Correctness)
 {
-    WordSetSpellChecker checker = checkerWith({QStringLiteral("hello"), QStringLiteral("do"), QStringLiteral("dogs"),
-                                               QStringLiteral("would"), QStringLiteral("James"), QStringLiteral("should"),
-                                               QStringLiteral("rock"), QStringLiteral("roll"), QStringLiteral("n")});
+    WordSetSpellChecker checker = checkerWith({ QStringLiteral("hello"), QStringLiteral("do"), QStringLiteral("dogs"),
+        QStringLiteral("would"), QStringLiteral("James"), QStringLiteral("should"), QStringLiteral("rock"),
+        QStringLiteral("roll"), QStringLiteral("n") });
     checker.addWord(QStringLiteral("Zorblat"));
     struct Case
     {
@@ -97,34 +98,34 @@ TEST(SpellChecker, Correctness)
         bool correct;
     };
     const Case cases[] = {
-        {QStringLiteral("hello"), true},
-        {QStringLiteral("Hello"), true},
-        {QStringLiteral("HELLO"), true},
-        {QStringLiteral("helo"), false},
-        {QStringLiteral("don't"), true},           // base "do"
-        {QStringLiteral("don\u2019t"), false},     // the typographic apostrophe is not special
-        {QStringLiteral("dogs'"), true},
-        {QStringLiteral("would've"), true},
-        {QStringLiteral("James's"), true},         // listed with a capital, stored lower-cased
-        {QStringLiteral("shouldn't've"), true},    // two cuts
-        {QStringLiteral("can't've"), true},        // the first cut leaves an accepted contraction
-        {QStringLiteral("shouldn't've'd"), false}, // three cuts are too many
-        {QStringLiteral("rock'n'roll"), false},
-        {QStringLiteral("won't"), true},
-        {QStringLiteral("'tis"), true},
-        {QStringLiteral("O'Clock"), true},
-        {QStringLiteral("'"), false},              // a suffix must be shorter than the word
-        {QStringLiteral("3rd"), false},
-        {QStringLiteral("zorblat"), true},
-        {QStringLiteral("ZORBLAT"), true},
-        {QStringLiteral("Zorblat's"), true},
+        { QStringLiteral("hello"), true },
+        { QStringLiteral("Hello"), true },
+        { QStringLiteral("HELLO"), true },
+        { QStringLiteral("helo"), false },
+        { QStringLiteral("don't"), true }, // base "do"
+        { QStringLiteral("don\u2019t"), false }, // the typographic apostrophe is not special
+        { QStringLiteral("dogs'"), true },
+        { QStringLiteral("would've"), true },
+        { QStringLiteral("James's"), true }, // listed with a capital, stored lower-cased
+        { QStringLiteral("shouldn't've"), true }, // two cuts
+        { QStringLiteral("can't've"), true }, // the first cut leaves an accepted contraction
+        { QStringLiteral("shouldn't've'd"), false }, // three cuts are too many
+        { QStringLiteral("rock'n'roll"), false },
+        { QStringLiteral("won't"), true },
+        { QStringLiteral("'tis"), true },
+        { QStringLiteral("O'Clock"), true },
+        { QStringLiteral("'"), false }, // a suffix must be shorter than the word
+        { QStringLiteral("3rd"), false },
+        { QStringLiteral("zorblat"), true },
+        { QStringLiteral("ZORBLAT"), true },
+        { QStringLiteral("Zorblat's"), true },
     };
     for (const Case &c : cases)
         EXPECT_EQ(checker.isCorrect(c.word), c.correct) << c.word.toStdString();
 
     checker.addWord(QStringLiteral("3rd"));
     EXPECT_TRUE(checker.isCorrect(u"3rd"));
-    checker.setWords({QStringLiteral("other")});
+    checker.setWords({ QStringLiteral("other") });
     EXPECT_TRUE(checker.isCorrect(u"Zorblat")) << "added words survive a new list";
     EXPECT_FALSE(checker.isCorrect(u"hello"));
 }
@@ -148,20 +149,21 @@ TEST(SpellChecker, Suggestions)
         int max;
         QStringList expected;
     };
-    const QStringList teh = {QStringLiteral("the"), QStringLiteral("eth"), QStringLiteral("tech")};
+    const QStringList teh = { QStringLiteral("the"), QStringLiteral("eth"), QStringLiteral("tech") };
     const Case cases[] = {
-        {"one edit away, ranked", teh, QStringLiteral("Teh"), 7,
-         {QStringLiteral("The"), QStringLiteral("Eth"), QStringLiteral("Tech")}},
-        {"all capitals and a maximum", teh, QStringLiteral("TEH"), 2, {QStringLiteral("THE"), QStringLiteral("ETH")}},
-        {"maximum 0", teh, QStringLiteral("teh"), 0, {}},
-        {"two edits away, apostrophe forms after", {QStringLiteral("weird")}, QStringLiteral("wierdd"), 7,
-         {QStringLiteral("weird"), QStringLiteral("weird'd"), QStringLiteral("weird'")}},
-        {"the word itself is never offered, its apostrophe form is", {QStringLiteral("the")}, QStringLiteral("THE"),
-         7, {QStringLiteral("THE'")}},
-        {"nothing within two edits", {QStringLiteral("elephant")}, QStringLiteral("zzz"), 7, {}},
-        {"empty word", teh, QString(), 7, {}},
-        {"capital kept on a one-letter word", {QStringLiteral("a"), QStringLiteral("i")}, QStringLiteral("O"), 7,
-         {QStringLiteral("A"), QStringLiteral("I")}},
+        { "one edit away, ranked", teh, QStringLiteral("Teh"), 7,
+            { QStringLiteral("The"), QStringLiteral("Eth"), QStringLiteral("Tech") } },
+        { "all capitals and a maximum", teh, QStringLiteral("TEH"), 2,
+            { QStringLiteral("THE"), QStringLiteral("ETH") } },
+        { "maximum 0", teh, QStringLiteral("teh"), 0, {} },
+        { "two edits away, apostrophe forms after", { QStringLiteral("weird") }, QStringLiteral("wierdd"), 7,
+            { QStringLiteral("weird"), QStringLiteral("weird'd"), QStringLiteral("weird'") } },
+        { "the word itself is never offered, its apostrophe form is", { QStringLiteral("the") }, QStringLiteral("THE"),
+            7, { QStringLiteral("THE'") } },
+        { "nothing within two edits", { QStringLiteral("elephant") }, QStringLiteral("zzz"), 7, {} },
+        { "empty word", teh, QString(), 7, {} },
+        { "capital kept on a one-letter word", { QStringLiteral("a"), QStringLiteral("i") }, QStringLiteral("O"), 7,
+            { QStringLiteral("A"), QStringLiteral("I") } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(checkerWith(c.words).suggestions(c.word, c.max), c.expected) << c.name;
@@ -170,10 +172,11 @@ TEST(SpellChecker, Suggestions)
 TEST(SpellChecker, SingleEditsAndDistance)
 {
     // n deletions, n - 1 transpositions, 27n replacements, 27(n + 1) insertions.
-    for (const QString &word : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("teh"), QStringLiteral("wierdd")})
+    for (const QString &word :
+        { QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("teh"), QStringLiteral("wierdd") })
         EXPECT_EQ(WordSetSpellChecker::singleEdits(word).size(), 56 * word.size() + 26) << word.toStdString();
     const QStringList edits = WordSetSpellChecker::singleEdits(u"ab");
-    EXPECT_EQ(edits.mid(0, 3), (QStringList{QStringLiteral("b"), QStringLiteral("ba"), QStringLiteral("ab")}));
+    EXPECT_EQ(edits.mid(0, 3), (QStringList { QStringLiteral("b"), QStringLiteral("ba"), QStringLiteral("ab") }));
     EXPECT_EQ(edits.back(), QStringLiteral("ab'"));
 
     struct Case
@@ -184,13 +187,21 @@ TEST(SpellChecker, SingleEditsAndDistance)
         int expected;
     };
     const Case cases[] = {
-        {"abc", "abc", 2, 0}, {"ab", "ba", 2, 1},       {"teh", "the", 2, 1},   {"wierdd", "weird", 2, 2},
-        {"ca", "abc", 2, 3},  {"", "ab", 2, 2},         {"", "abcd", 2, 3},     {"abcdef", "a", 2, 3},
-        {"kitten", "sitting", 3, 3}, {"kitten", "sitting", 2, 3}, {"abcd", "badc", 2, 2},
+        { "abc", "abc", 2, 0 },
+        { "ab", "ba", 2, 1 },
+        { "teh", "the", 2, 1 },
+        { "wierdd", "weird", 2, 2 },
+        { "ca", "abc", 2, 3 },
+        { "", "ab", 2, 2 },
+        { "", "abcd", 2, 3 },
+        { "abcdef", "a", 2, 3 },
+        { "kitten", "sitting", 3, 3 },
+        { "kitten", "sitting", 2, 3 },
+        { "abcd", "badc", 2, 2 },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(WordSetSpellChecker::boundedEditDistance(QString::fromLatin1(c.a), QString::fromLatin1(c.b), c.max),
-                  c.expected)
+            c.expected)
             << c.a << " / " << c.b;
     }
 }
@@ -200,15 +211,16 @@ TEST(SpellChecker, EmbeddedWordList)
     const QStringList words = embeddedEnglishWords();
     ASSERT_GT(words.size(), 200000);
     for (qsizetype i = 0; i < words.size(); ++i) {
-        const bool lettersOnly = std::all_of(words[i].begin(), words[i].end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+        const bool lettersOnly
+            = std::all_of(words[i].begin(), words[i].end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
         ASSERT_TRUE(lettersOnly) << words[i].toStdString();
         if (i > 0) {
             ASSERT_LT(words[i - 1], words[i]) << "sorted and without duplicates";
         }
     }
     const WordSetSpellChecker &checker = englishChecker();
-    for (const QString &word : {QStringLiteral("Lighthouse"), QStringLiteral("don't"), QStringLiteral("keeper's"),
-                                QStringLiteral("THE")})
+    for (const QString &word :
+        { QStringLiteral("Lighthouse"), QStringLiteral("don't"), QStringLiteral("keeper's"), QStringLiteral("THE") })
         EXPECT_TRUE(checker.isCorrect(word)) << word.toStdString();
     EXPECT_FALSE(checker.isCorrect(u"lighthuose"));
     EXPECT_EQ(checker.suggestions(u"Lighthuose", 7).value(0), QStringLiteral("Lighthouse"));
@@ -221,8 +233,8 @@ TEST(SpellChecker, AcceptsWhatHunspellAccepts)
     const QStringList tokens = wordsOf(sampleProse());
     ASSERT_GT(tokens.size(), 2500);
     QString why;
-    const std::optional<QString> rejected =
-        runHunspell({QStringLiteral("-l")}, tokens.join(u'\n').toUtf8() + '\n', &why);
+    const std::optional<QString> rejected
+        = runHunspell({ QStringLiteral("-l") }, tokens.join(u'\n').toUtf8() + '\n', &why);
     if (!rejected)
         GTEST_SKIP() << why.toStdString();
     const QStringList rejectedList = rejected->split(u'\n', Qt::SkipEmptyParts);
@@ -233,8 +245,8 @@ TEST(SpellChecker, AcceptsWhatHunspellAccepts)
             onlyHunspellAccepts.insert(token);
     }
     const std::set<QString> known = {};
-    EXPECT_EQ(QStringList(onlyHunspellAccepts.begin(), onlyHunspellAccepts.end()),
-              QStringList(known.begin(), known.end()));
+    EXPECT_EQ(
+        QStringList(onlyHunspellAccepts.begin(), onlyHunspellAccepts.end()), QStringList(known.begin(), known.end()));
 }
 
 // For common misspellings our first suggestion is one hunspell offers too,
@@ -242,20 +254,40 @@ TEST(SpellChecker, AcceptsWhatHunspellAccepts)
 TEST(SpellChecker, FirstSuggestionAmongHunspells)
 {
     const QStringList misspellings = {
-        QStringLiteral("accomodate"), QStringLiteral("acheive"),    QStringLiteral("adress"),
-        QStringLiteral("arguement"),  QStringLiteral("beleive"),    QStringLiteral("foriegn"),
-        QStringLiteral("commited"),   QStringLiteral("concious"),   QStringLiteral("definately"),
-        QStringLiteral("embarass"),   QStringLiteral("enviroment"), QStringLiteral("existance"),
-        QStringLiteral("goverment"),  QStringLiteral("harrass"),    QStringLiteral("independant"),
-        QStringLiteral("begining"),   QStringLiteral("neccessary"), QStringLiteral("occassion"),
-        QStringLiteral("persistant"), QStringLiteral("posession"),  QStringLiteral("rythm"),
-        QStringLiteral("recieve"),    QStringLiteral("seperate"),   QStringLiteral("succesful"),
-        QStringLiteral("tommorow"),   QStringLiteral("truely"),     QStringLiteral("untill"),
-        QStringLiteral("wierd"),      QStringLiteral("writting"),   QStringLiteral("libary"),
+        QStringLiteral("accomodate"),
+        QStringLiteral("acheive"),
+        QStringLiteral("adress"),
+        QStringLiteral("arguement"),
+        QStringLiteral("beleive"),
+        QStringLiteral("foriegn"),
+        QStringLiteral("commited"),
+        QStringLiteral("concious"),
+        QStringLiteral("definately"),
+        QStringLiteral("embarass"),
+        QStringLiteral("enviroment"),
+        QStringLiteral("existance"),
+        QStringLiteral("goverment"),
+        QStringLiteral("harrass"),
+        QStringLiteral("independant"),
+        QStringLiteral("begining"),
+        QStringLiteral("neccessary"),
+        QStringLiteral("occassion"),
+        QStringLiteral("persistant"),
+        QStringLiteral("posession"),
+        QStringLiteral("rythm"),
+        QStringLiteral("recieve"),
+        QStringLiteral("seperate"),
+        QStringLiteral("succesful"),
+        QStringLiteral("tommorow"),
+        QStringLiteral("truely"),
+        QStringLiteral("untill"),
+        QStringLiteral("wierd"),
+        QStringLiteral("writting"),
+        QStringLiteral("libary"),
     };
     QString why;
-    const std::optional<QString> answer =
-        runHunspell({QStringLiteral("-a")}, misspellings.join(u'\n').toUtf8() + '\n', &why);
+    const std::optional<QString> answer
+        = runHunspell({ QStringLiteral("-a") }, misspellings.join(u'\n').toUtf8() + '\n', &why);
     if (!answer)
         GTEST_SKIP() << why.toStdString();
     QHash<QString, QStringList> hunspellSuggestions;
@@ -276,5 +308,5 @@ TEST(SpellChecker, FirstSuggestionAmongHunspells)
     }
     // "exitance" is in the list and one deletion away, where hunspell's
     // "existence" needs a replacement that changes the letters more.
-    EXPECT_EQ(misses, QStringList{QStringLiteral("existance>exitance")});
+    EXPECT_EQ(misses, QStringList { QStringLiteral("existance>exitance") });
 }

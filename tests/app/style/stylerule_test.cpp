@@ -14,18 +14,15 @@ namespace {
 class FixedRule final : public StyleRule
 {
 public:
-    FixedRule(int kind, std::vector<std::pair<qsizetype, qsizetype>> ranges)
-        : m_kind(kind)
-        , m_ranges(std::move(ranges))
-    {
-    }
+    FixedRule(int kind, std::vector<std::pair<qsizetype, qsizetype>> ranges) : m_kind(kind), m_ranges(std::move(ranges))
+    { }
     QString id() const override { return QStringLiteral("fixed"); }
     int kind() const override { return m_kind; }
     std::vector<StyleIssue> check(QStringView) const override
     {
         std::vector<StyleIssue> issues;
         for (const auto &[start, length] : m_ranges)
-            issues.push_back({start, length, m_kind, QStringLiteral("fixed"), {}});
+            issues.push_back({ start, length, m_kind, QStringLiteral("fixed"), {} });
         return issues;
     }
 
@@ -48,29 +45,30 @@ TEST(StyleFixes, DeleteFixLeavesTidyText)
         QString after;
     };
     const Case cases[] = {
-        {"word between spaces", QStringLiteral("It was very good."), 7, 4, QStringLiteral("very"),
-         QStringLiteral("It was good.")},
-        {"commas on both sides go", QStringLiteral("He was, really, tired."), 8, 6, QStringLiteral("really"),
-         QStringLiteral("He was tired.")},
-        {"sentence opener with comma recapitalises", QStringLiteral("Basically, it works."), 0, 9,
-         QStringLiteral("Basically"), QStringLiteral("It works.")},
-        {"second copy of a word", QStringLiteral("the the cat"), 4, 3, QStringLiteral("the"), QStringLiteral("the cat")},
-        {"before a full stop no space is left", QStringLiteral("the the."), 4, 3, QStringLiteral("the"),
-         QStringLiteral("the.")},
-        {"line break stays and gets no space", QStringLiteral("It was very\nlate."), 7, 4, QStringLiteral("very"),
-         QStringLiteral("It was\nlate.")},
-        {"after a line break the next word is capitalised", QStringLiteral("Fine.\nreally it is."), 6, 6,
-         QStringLiteral("really"), QStringLiteral("Fine.\nIt is.")},
-        {"closing quote after a full stop ends a sentence", QStringLiteral("She left.\u201D Honestly, we won."), 11, 8,
-         QStringLiteral("Honestly"), QStringLiteral("She left.\u201D We won.")},
-        {"question mark ends a sentence", QStringLiteral("Why? Just because."), 5, 4, QStringLiteral("Just"),
-         QStringLiteral("Why? Because.")},
-        {"closing mark at index 0 is mid-sentence", QStringLiteral(") very good"), 2, 4, QStringLiteral("very"),
-         QStringLiteral(") good")},
-        {"empty range changes nothing", QStringLiteral("abc"), 1, 0, QString(), QStringLiteral("abc")},
-        {"start past the end is clamped", QStringLiteral("abc"), 5, 3, QString(), QStringLiteral("abc")},
-        {"negative start is clamped", QStringLiteral("ab c"), -2, 2, QStringLiteral("ab"), QStringLiteral("C")},
-        {"whole text", QStringLiteral("very"), 0, 4, QStringLiteral("very"), QString()},
+        { "word between spaces", QStringLiteral("It was very good."), 7, 4, QStringLiteral("very"),
+            QStringLiteral("It was good.") },
+        { "commas on both sides go", QStringLiteral("He was, really, tired."), 8, 6, QStringLiteral("really"),
+            QStringLiteral("He was tired.") },
+        { "sentence opener with comma recapitalises", QStringLiteral("Basically, it works."), 0, 9,
+            QStringLiteral("Basically"), QStringLiteral("It works.") },
+        { "second copy of a word", QStringLiteral("the the cat"), 4, 3, QStringLiteral("the"),
+            QStringLiteral("the cat") },
+        { "before a full stop no space is left", QStringLiteral("the the."), 4, 3, QStringLiteral("the"),
+            QStringLiteral("the.") },
+        { "line break stays and gets no space", QStringLiteral("It was very\nlate."), 7, 4, QStringLiteral("very"),
+            QStringLiteral("It was\nlate.") },
+        { "after a line break the next word is capitalised", QStringLiteral("Fine.\nreally it is."), 6, 6,
+            QStringLiteral("really"), QStringLiteral("Fine.\nIt is.") },
+        { "closing quote after a full stop ends a sentence", QStringLiteral("She left.\u201D Honestly, we won."), 11, 8,
+            QStringLiteral("Honestly"), QStringLiteral("She left.\u201D We won.") },
+        { "question mark ends a sentence", QStringLiteral("Why? Just because."), 5, 4, QStringLiteral("Just"),
+            QStringLiteral("Why? Because.") },
+        { "closing mark at index 0 is mid-sentence", QStringLiteral(") very good"), 2, 4, QStringLiteral("very"),
+            QStringLiteral(") good") },
+        { "empty range changes nothing", QStringLiteral("abc"), 1, 0, QString(), QStringLiteral("abc") },
+        { "start past the end is clamped", QStringLiteral("abc"), 5, 3, QString(), QStringLiteral("abc") },
+        { "negative start is clamped", QStringLiteral("ab c"), -2, 2, QStringLiteral("ab"), QStringLiteral("C") },
+        { "whole text", QStringLiteral("very"), 0, 4, QStringLiteral("very"), QString() },
     };
     for (const Case &c : cases) {
         const StyleFix fix = makeDeleteFix(c.text, c.start, c.length);
@@ -98,13 +96,14 @@ TEST(StyleFixes, ReplaceFixKeepsInitialCapital)
         QString after;
     };
     const Case cases[] = {
-        {"capital carried over", QStringLiteral("In order to win"), 0, 11, QStringLiteral("to"),
-         QStringLiteral("In order to"), QStringLiteral("To win")},
-        {"lower case unchanged", QStringLiteral("so in order to win"), 3, 11, QStringLiteral("to"),
-         QStringLiteral("in order to"), QStringLiteral("so to win")},
-        {"empty replacement", QStringLiteral("Big dog"), 0, 4, QString(), QStringLiteral("Big "), QStringLiteral("dog")},
-        {"range clamped to the text", QStringLiteral("abc"), 2, 10, QStringLiteral("x"), QStringLiteral("c"),
-         QStringLiteral("abx")},
+        { "capital carried over", QStringLiteral("In order to win"), 0, 11, QStringLiteral("to"),
+            QStringLiteral("In order to"), QStringLiteral("To win") },
+        { "lower case unchanged", QStringLiteral("so in order to win"), 3, 11, QStringLiteral("to"),
+            QStringLiteral("in order to"), QStringLiteral("so to win") },
+        { "empty replacement", QStringLiteral("Big dog"), 0, 4, QString(), QStringLiteral("Big "),
+            QStringLiteral("dog") },
+        { "range clamped to the text", QStringLiteral("abc"), 2, 10, QStringLiteral("x"), QStringLiteral("c"),
+            QStringLiteral("abx") },
     };
     for (const Case &c : cases) {
         const StyleFix fix = makeReplaceFix(c.text, c.start, c.length, c.replacement);
@@ -116,29 +115,31 @@ TEST(StyleFixes, ReplaceFixKeepsInitialCapital)
 
 TEST(StyleKinds, NamesBothWays)
 {
-    const char16_t *const names[] = {u"readability", u"passive",  u"crutch-word", u"repetition",
-                                     u"wordiness",   u"adverb",   u"cliche"};
+    const char16_t *const names[]
+        = { u"readability", u"passive", u"crutch-word", u"repetition", u"wordiness", u"adverb", u"cliche" };
     for (int kind = 0; kind < 7; ++kind) {
         EXPECT_EQ(styleKindName(kind), QString::fromUtf16(names[kind])) << kind;
         EXPECT_EQ(parseStyleKindName(QString::fromUtf16(names[kind])), kind) << kind;
     }
     EXPECT_EQ(styleKindName(7), QString());
     EXPECT_EQ(styleKindName(-1), QString());
-    for (const QString &unknown : {QStringLiteral("Adverb"), QStringLiteral(" adverb"), QStringLiteral("adverb "),
-                                   QString(), QStringLiteral("adverbs")})
+    for (const QString &unknown : { QStringLiteral("Adverb"), QStringLiteral(" adverb"), QStringLiteral("adverb "),
+             QString(), QStringLiteral("adverbs") })
         EXPECT_EQ(parseStyleKindName(unknown), std::nullopt) << unknown.toStdString();
 }
 
 TEST(StyleRuleSets, RunSortsByStartThenShorterFirst)
 {
     StyleRuleSet rules;
-    rules.push_back(std::make_unique<FixedRule>(0, std::vector<std::pair<qsizetype, qsizetype>>{{5, 3}, {0, 10}}));
-    rules.push_back(std::make_unique<FixedRule>(1, std::vector<std::pair<qsizetype, qsizetype>>{{5, 1}, {2, 2}}));
+    rules.push_back(
+        std::make_unique<FixedRule>(0, std::vector<std::pair<qsizetype, qsizetype>> { { 5, 3 }, { 0, 10 } }));
+    rules.push_back(
+        std::make_unique<FixedRule>(1, std::vector<std::pair<qsizetype, qsizetype>> { { 5, 1 }, { 2, 2 } }));
     const std::vector<StyleIssue> issues = runStyleRules(rules, u"0123456789");
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     for (const StyleIssue &issue : issues)
         ranges.emplace_back(issue.start, issue.length);
-    EXPECT_EQ(ranges, (std::vector<std::pair<qsizetype, qsizetype>>{{0, 10}, {2, 2}, {5, 1}, {5, 3}}));
+    EXPECT_EQ(ranges, (std::vector<std::pair<qsizetype, qsizetype>> { { 0, 10 }, { 2, 2 }, { 5, 1 }, { 5, 3 } }));
 }
 
 TEST(StyleRuleSets, EmptyTextGivesNoIssues)

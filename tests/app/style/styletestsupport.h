@@ -23,7 +23,8 @@ inline QStringList describeIssues(const std::vector<iw::app::style::StyleIssue> 
 {
     QStringList lines;
     for (const auto &issue : issues) {
-        QString line = QStringLiteral("%1+%2 k%3 %4").arg(issue.start).arg(issue.length).arg(issue.kind).arg(issue.message);
+        QString line
+            = QStringLiteral("%1+%2 k%3 %4").arg(issue.start).arg(issue.length).arg(issue.kind).arg(issue.message);
         if (!issue.fixes.empty())
             line += QStringLiteral(" => ") + applyFix(text, issue.fixes.front());
         lines.append(line);

@@ -36,9 +36,9 @@ QRegularExpression alternationOf(const QStringList &words)
     if (alternatives.isEmpty())
         return QRegularExpression(QStringLiteral("(?!)"));
     std::sort(alternatives.begin(), alternatives.end(),
-              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        [](const QString &a, const QString &b) { return a.size() > b.size(); });
     return QRegularExpression(QStringLiteral("(?<!\\w)(") + alternatives.join(u'|') + QStringLiteral(")(?!\\w)"),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 // Reference scan over a list split into pieces. Each piece's alternation,
@@ -63,7 +63,7 @@ std::vector<WordListMatch> referenceMatches(const QStringList &words, QStringVie
     std::vector<WordListMatch> matches;
     qsizetype pos = 0;
     for (auto it = longestAt.lower_bound(pos); it != longestAt.end(); it = longestAt.lower_bound(pos)) {
-        matches.push_back({it->first, it->second, text.mid(it->first, it->second).toString()});
+        matches.push_back({ it->first, it->second, text.mid(it->first, it->second).toString() });
         pos = it->first + it->second;
     }
     return matches;
@@ -81,45 +81,47 @@ TEST(WordListMatcher, Cases)
         QStringList expected;
     };
     const Case cases[] = {
-        {"blank entries never match", {QString(), QStringLiteral("  "), QStringLiteral("\t")},
-         QStringLiteral("any  text \t here"), {}},
-        {"empty list", {}, QStringLiteral("text"), {}},
-        {"phrase in any case", {QStringLiteral("kind of")}, QStringLiteral("Kind of KIND OF kind of,"),
-         {QStringLiteral("0:Kind of"), QStringLiteral("8:KIND OF"), QStringLiteral("16:kind of")}},
-        {"phrase must end at a word boundary", {QStringLiteral("kind of")}, QStringLiteral("kind ofthing"), {}},
-        {"phrase must start at a word boundary", {QStringLiteral("kind of")}, QStringLiteral("mankind of"), {}},
-        {"longest entry first", {QStringLiteral("very"), QStringLiteral("very much")}, QStringLiteral("very much so"),
-         {QStringLiteral("0:very much")}},
-        {"falls back to a shorter entry", {QStringLiteral("very much"), QStringLiteral("very")},
-         QStringLiteral("very muchness"), {QStringLiteral("0:very")}},
-        {"fall-back over several lengths", {QStringLiteral("a"), QStringLiteral("a b"), QStringLiteral("a b c")},
-         QStringLiteral("a b cd, a b c."), {QStringLiteral("0:a b"), QStringLiteral("8:a b c")}},
-        {"no overlap: scan resumes after a match", {QStringLiteral("new york"), QStringLiteral("york city")},
-         QStringLiteral("new york city"), {QStringLiteral("0:new york")}},
-        {"spaces around an entry are kept", {QStringLiteral(" very ")}, QStringLiteral("very; very ;a very b"),
-         {QStringLiteral("5: very ")}},
-        {"apostrophe is no word character", {QStringLiteral("very")}, QStringLiteral("very's"),
-         {QStringLiteral("0:very")}},
-        {"digits and underscore are word characters", {QStringLiteral("bob")}, QStringLiteral("bob_1 bob2 2bob bob"),
-         {QStringLiteral("16:bob")}},
-        {"accented names match whole and in any case",
-         {QStringLiteral("Anaïs"), QStringLiteral("Ærin"), QStringLiteral("Ñandú")},
-         QStringLiteral("Anaïs met ærin, ÑANDÚ and Anaïsa."),
-         {QStringLiteral("0:Anaïs"), QStringLiteral("10:ærin"), QStringLiteral("16:ÑANDÚ")}},
-        {"no match inside words with non-ASCII letters",
-         {QStringLiteral("ana"), QStringLiteral("rin"), QStringLiteral("and")},
-         QStringLiteral("Anaïs Ærin Ñandú"), {}},
-        {"non-ASCII neighbour outside the BMP", {QStringLiteral("bob")}, QStringLiteral("\U0001D400bob bob\U0001D400 bob"),
-         {QStringLiteral("12:bob")}},
-        {"Greek final sigma folds", {QStringLiteral("ΟΔΟΣ")}, QStringLiteral("η οδος."), {QStringLiteral("2:οδος")}},
-        {"punctuation-only neighbours", {QStringLiteral("Mr. Grey")}, QStringLiteral("(Mr. Grey)"),
-         {QStringLiteral("1:Mr. Grey")}},
+        { "blank entries never match", { QString(), QStringLiteral("  "), QStringLiteral("\t") },
+            QStringLiteral("any  text \t here"), {} },
+        { "empty list", {}, QStringLiteral("text"), {} },
+        { "phrase in any case", { QStringLiteral("kind of") }, QStringLiteral("Kind of KIND OF kind of,"),
+            { QStringLiteral("0:Kind of"), QStringLiteral("8:KIND OF"), QStringLiteral("16:kind of") } },
+        { "phrase must end at a word boundary", { QStringLiteral("kind of") }, QStringLiteral("kind ofthing"), {} },
+        { "phrase must start at a word boundary", { QStringLiteral("kind of") }, QStringLiteral("mankind of"), {} },
+        { "longest entry first", { QStringLiteral("very"), QStringLiteral("very much") },
+            QStringLiteral("very much so"), { QStringLiteral("0:very much") } },
+        { "falls back to a shorter entry", { QStringLiteral("very much"), QStringLiteral("very") },
+            QStringLiteral("very muchness"), { QStringLiteral("0:very") } },
+        { "fall-back over several lengths", { QStringLiteral("a"), QStringLiteral("a b"), QStringLiteral("a b c") },
+            QStringLiteral("a b cd, a b c."), { QStringLiteral("0:a b"), QStringLiteral("8:a b c") } },
+        { "no overlap: scan resumes after a match", { QStringLiteral("new york"), QStringLiteral("york city") },
+            QStringLiteral("new york city"), { QStringLiteral("0:new york") } },
+        { "spaces around an entry are kept", { QStringLiteral(" very ") }, QStringLiteral("very; very ;a very b"),
+            { QStringLiteral("5: very ") } },
+        { "apostrophe is no word character", { QStringLiteral("very") }, QStringLiteral("very's"),
+            { QStringLiteral("0:very") } },
+        { "digits and underscore are word characters", { QStringLiteral("bob") }, QStringLiteral("bob_1 bob2 2bob bob"),
+            { QStringLiteral("16:bob") } },
+        { "accented names match whole and in any case",
+            { QStringLiteral("Anaïs"), QStringLiteral("Ærin"), QStringLiteral("Ñandú") },
+            QStringLiteral("Anaïs met ærin, ÑANDÚ and Anaïsa."),
+            { QStringLiteral("0:Anaïs"), QStringLiteral("10:ærin"), QStringLiteral("16:ÑANDÚ") } },
+        { "no match inside words with non-ASCII letters",
+            { QStringLiteral("ana"), QStringLiteral("rin"), QStringLiteral("and") }, QStringLiteral("Anaïs Ærin Ñandú"),
+            {} },
+        { "non-ASCII neighbour outside the BMP", { QStringLiteral("bob") },
+            QStringLiteral("\U0001D400bob bob\U0001D400 bob"), { QStringLiteral("12:bob") } },
+        { "Greek final sigma folds", { QStringLiteral("ΟΔΟΣ") }, QStringLiteral("η οδος."),
+            { QStringLiteral("2:οδος") } },
+        { "punctuation-only neighbours", { QStringLiteral("Mr. Grey") }, QStringLiteral("(Mr. Grey)"),
+            { QStringLiteral("1:Mr. Grey") } },
     };
     for (const Case &c : cases) {
         const WordListMatcher matcher = buildWordListMatcher(c.words);
         const std::vector<WordListMatch> found = findWordListMatches(matcher, c.text);
         EXPECT_EQ(render(found), c.expected) << c.name;
-        EXPECT_EQ(render(found), render(referenceMatches(c.words, c.text, 1000))) << c.name << " (against the alternation)";
+        EXPECT_EQ(render(found), render(referenceMatches(c.words, c.text, 1000)))
+            << c.name << " (against the alternation)";
         for (const WordListMatch &m : found)
             EXPECT_EQ(m.length, m.text.size()) << c.name;
     }
@@ -130,13 +132,13 @@ TEST(WordListMatcher, Cases)
 TEST(WordListMatcher, LongListFindsWhatItsPiecesFind)
 {
     std::mt19937 rng(20251213);
-    const QStringList syllables = {
-        QStringLiteral("al"), QStringLiteral("bri"), QStringLiteral("cor"), QStringLiteral("dun"), QStringLiteral("el"),
-        QStringLiteral("fen"), QStringLiteral("gar"), QStringLiteral("hal"), QStringLiteral("is"), QStringLiteral("jor"),
-        QStringLiteral("ka"), QStringLiteral("lin"), QStringLiteral("mor"), QStringLiteral("nae"), QStringLiteral("or"),
-        QStringLiteral("pel"), QStringLiteral("qui"), QStringLiteral("ran"), QStringLiteral("sel"), QStringLiteral("tor"),
+    const QStringList syllables = { QStringLiteral("al"), QStringLiteral("bri"), QStringLiteral("cor"),
+        QStringLiteral("dun"), QStringLiteral("el"), QStringLiteral("fen"), QStringLiteral("gar"),
+        QStringLiteral("hal"), QStringLiteral("is"), QStringLiteral("jor"), QStringLiteral("ka"), QStringLiteral("lin"),
+        QStringLiteral("mor"), QStringLiteral("nae"), QStringLiteral("or"), QStringLiteral("pel"),
+        QStringLiteral("qui"), QStringLiteral("ran"), QStringLiteral("sel"), QStringLiteral("tor"),
         QStringLiteral("ul"), QStringLiteral("vey"), QStringLiteral("wyn"), QStringLiteral("ïs"), QStringLiteral("Æ"),
-        QStringLiteral("ña"), QStringLiteral("dú")};
+        QStringLiteral("ña"), QStringLiteral("dú") };
     auto name = [&] {
         QString n;
         const int parts = 1 + static_cast<int>(rng() % 4);
@@ -161,20 +163,21 @@ TEST(WordListMatcher, LongListFindsWhatItsPiecesFind)
     }
     std::shuffle(words.begin(), words.end(), rng);
 
-    const QStringList filler = {QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("rode"),
-                                QStringLiteral("lady"), QStringLiteral("with"), QStringLiteral("to")};
+    const QStringList filler = { QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("rode"),
+        QStringLiteral("lady"), QStringLiteral("with"), QStringLiteral("to") };
     QString text;
     for (int i = 0; i < 1500; ++i) {
         const unsigned pick = rng() % 10;
         if (pick < 4)
             text += words[rng() % words.size()];
         else if (pick < 6)
-            text += name();                     // may or may not be listed
+            text += name(); // may or may not be listed
         else if (pick == 6)
             text += words[rng() % words.size()] + syllables[rng() % syllables.size()]; // runs on into a word
         else
             text += filler[rng() % filler.size()];
-        text += (rng() % 7 == 0) ? QStringLiteral(", ") : (rng() % 11 == 0 ? QStringLiteral(". ") : QStringLiteral(" "));
+        text
+            += (rng() % 7 == 0) ? QStringLiteral(", ") : (rng() % 11 == 0 ? QStringLiteral(". ") : QStringLiteral(" "));
     }
 
     const std::vector<WordListMatch> found = findWordListMatches(buildWordListMatcher(words), text);

@@ -32,8 +32,8 @@ Entity *addEntityTo(Project &project, int id, const QString &name)
         project.addObject(std::make_unique<Entity>(idOf(id), iw::core::foundation::CategoryId(), name)));
 }
 
-TimelineEvent *addEventTo(Project &project, int id, const QString &title, int location, qint64 start,
-    qint64 duration, std::vector<int> participants)
+TimelineEvent *addEventTo(Project &project, int id, const QString &title, int location, qint64 start, qint64 duration,
+    std::vector<int> participants)
 {
     auto event = std::make_unique<TimelineEvent>(idOf(id), idOf(1000), title);
     event->setLocationId(location ? idOf(location) : ContentId());
@@ -148,7 +148,7 @@ TEST(TimelineContinuity, LibrariesResolveAndSupplyRoutesButAreNotScanned)
     const iw::app::library::MountedLibraries libraries = iw::test::oneLibrary(std::move(library));
 
     const std::vector<TimelineConflict> withLibrary { { "Cara cannot travel from North to South in time between "
-                                                         "\"Dawn\" and \"Dusk\".",
+                                                        "\"Dawn\" and \"Dusk\".",
         { cid(21), cid(22) } } };
     EXPECT_EQ(findTimelineConflicts(project, &libraries), withLibrary);
     const std::vector<TimelineConflict> alone { { "\"Dawn\" lists a participant that no longer exists.", { cid(21) } },

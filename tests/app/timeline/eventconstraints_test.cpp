@@ -36,8 +36,9 @@ TEST(EventConstraints, ViolationsInListAndStoredOrder)
         constrained(2, 200, 250, { { idOf(1), kAfter } }),
         constrained(3, 199, 250, { { idOf(1), kAfter }, { idOf(1), kBefore } }),
         constrained(4, 50, 100, { { idOf(1), kBefore }, { idOf(1), kDuring } }),
-        constrained(5, 120, 180, { { idOf(1), kDuring }, { ContentId(), kDuring }, { idOf(5), kAfter },
-                                     { missing, kAfter }, { idOf(1), ConstraintKind(7) } }),
+        constrained(5, 120, 180,
+            { { idOf(1), kDuring }, { ContentId(), kDuring }, { idOf(5), kAfter }, { missing, kAfter },
+                { idOf(1), ConstraintKind(7) } }),
     };
     const std::vector<ConstraintViolation> expected { { idOf(3), idOf(1), kAfter }, { idOf(3), idOf(1), kBefore },
         { idOf(4), idOf(1), kDuring } };
@@ -152,7 +153,8 @@ TEST(EventNesting, OutlineRows)
 {
     const std::vector<EventNode> nodes { nodeOf(1, 0, 100, 200, true), nodeOf(2, 1, 50, 120), nodeOf(3, 2, 180, 400),
         nodeOf(4, 0, 0, 10, true), nodeOf(5, 4, 5, 6) };
-    const std::vector<EventOutlineRow> expected { { idOf(1), 0, true, true, 50, 400 }, { idOf(4), 0, true, true, 0, 10 } };
+    const std::vector<EventOutlineRow> expected { { idOf(1), 0, true, true, 50, 400 },
+        { idOf(4), 0, true, true, 0, 10 } };
     EXPECT_EQ(outlineRows(nodes), expected);
 
     const std::vector<EventNode> lonelyCollapsed { nodeOf(1, 0, 100, 200, true) };

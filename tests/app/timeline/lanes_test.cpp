@@ -37,8 +37,8 @@ TEST(TimelineLanes, ArrangementsPerGrouping)
         { "East", { 2 }, false, false } };
     EXPECT_EQ(arrangeLanes(lanes, stored, TimelineGroupBy::location), byLocation);
     // The tag order has no effect on the location grouping and vice versa.
-    const std::vector<ArrangedLane> byCharacter { { "North", { 0 }, false, false },
-        { "South", { 1 }, false, false }, { "East", { 2 }, false, false } };
+    const std::vector<ArrangedLane> byCharacter { { "North", { 0 }, false, false }, { "South", { 1 }, false, false },
+        { "East", { 2 }, false, false } };
     EXPECT_EQ(arrangeLanes(lanes, stored, TimelineGroupBy::character), byCharacter);
 
     const std::vector<LaneArrangement> replaced = replaceLaneArrangement(
@@ -61,9 +61,9 @@ TEST(TimelineValueTracks, NumbersAndSeries)
         const char *text;
         std::optional<double> expected;
     };
-    const Case cases[] = { { "12", 12.0 }, { "  7.5 ", 7.5 }, { "1e3", 1000.0 }, { "-2", -2.0 }, { "abc", std::nullopt },
-        { "", std::nullopt }, { "inf", std::nullopt }, { "nan", std::nullopt }, { "1,000", std::nullopt },
-        { "1e999", std::nullopt } };
+    const Case cases[] = { { "12", 12.0 }, { "  7.5 ", 7.5 }, { "1e3", 1000.0 }, { "-2", -2.0 },
+        { "abc", std::nullopt }, { "", std::nullopt }, { "inf", std::nullopt }, { "nan", std::nullopt },
+        { "1,000", std::nullopt }, { "1e999", std::nullopt } };
     for (const Case &c : cases)
         EXPECT_EQ(parseSeriesNumber(c.text), c.expected) << c.text;
 

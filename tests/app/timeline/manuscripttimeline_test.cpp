@@ -41,7 +41,8 @@ TEST(ManuscriptTimeline, DatedDocumentsWithTheirMentions)
     // Same minute: both events are there, in either order.
     ManuscriptTimelineEvent dawn { "Dawn", 100, { idOf(1), idOf(2) } };
     ManuscriptTimelineEvent noon { "Noon", 100, { idOf(2) } };
-    EXPECT_TRUE((plan.events[1] == dawn && plan.events[2] == noon) || (plan.events[1] == noon && plan.events[2] == dawn));
+    EXPECT_TRUE(
+        (plan.events[1] == dawn && plan.events[2] == noon) || (plan.events[1] == noon && plan.events[2] == dawn));
 
     EXPECT_TRUE(buildManuscriptTimeline(Project()).events.empty());
 }

@@ -15,7 +15,6 @@ using iw::core::calendar::CalendarMonth;
 
 namespace {
 
-
 qint64 at(const Calendar &calendar, qint64 year, int month = 1, int day = 1, int hour = 0, int minute = 0)
 {
     return calendar.toInstant(CalendarDate { year, month, day, hour, minute });
@@ -25,7 +24,8 @@ qint64 at(const Calendar &calendar, qint64 year, int month = 1, int day = 1, int
 Calendar tenDayMonths()
 {
     Calendar calendar;
-    calendar.setMonths({ { QStringLiteral("Alpha"), 10 }, { QStringLiteral("Beta"), 10 }, { QStringLiteral("Gamma"), 10 } });
+    calendar.setMonths(
+        { { QStringLiteral("Alpha"), 10 }, { QStringLiteral("Beta"), 10 }, { QStringLiteral("Gamma"), 10 } });
     return calendar;
 }
 
@@ -100,7 +100,8 @@ TEST(TimelineAxis, ApproximateStepMinutes)
         { "no months: one month a year of at least one day", withoutMonths(), { TickUnit::month, 1 }, 1440 },
         { "no months: years of at least one day", withoutMonths(), { TickUnit::year, 20 }, 20 * 1440 },
         { "longest years saturate instead of wrapping", longestYear(), { TickUnit::year, 50'000'000 }, maxMinute },
-        { "longest months fit", longestYear(), { TickUnit::month, 6 }, qint64(std::numeric_limits<int>::max()) * 6 * 1440 },
+        { "longest months fit", longestYear(), { TickUnit::month, 6 },
+            qint64(std::numeric_limits<int>::max()) * 6 * 1440 },
     };
     for (const Case &c : cases)
         EXPECT_EQ(approximateStepMinutes(c.calendar, c.step), c.expected) << c.name;
@@ -193,8 +194,7 @@ TEST(TimelineAxis, TickLabels)
         { "year", calendar, march5, TickUnit::year, u"3 CE", u"" },
         { "the minute before year 1", calendar, -1, TickUnit::minute, u"23:59", u"31 December 0 CE" },
         { "year before year 1", calendar, at(calendar, -41, 2), TickUnit::year, u"-41 CE", u"" },
-        { "a placeholder in a month name is not expanded", percentMonth, 0, TickUnit::minute, u"00:00",
-            u"1 M%3 1 CE" },
+        { "a placeholder in a month name is not expanded", percentMonth, 0, TickUnit::minute, u"00:00", u"1 M%3 1 CE" },
         { "no months: empty month name", withoutMonths(), 0, TickUnit::month, u"", u"1 CE" },
         { "no months: day label", withoutMonths(), 90 * 1440, TickUnit::day, u"1", u" 1 CE" },
     };
@@ -209,7 +209,8 @@ TEST(TimelineAxis, WidestLabels)
     Calendar eras;
     eras.setMonths({ { QStringLiteral("Abc"), 10 }, { QStringLiteral("Xyz"), 10 } });
     eras.setEraName(QStringLiteral("AD"));
-    eras.setEras({ CalendarEra { QStringLiteral("Age"), 1, false }, CalendarEra { QStringLiteral("Before Dawn"), -99, true } });
+    eras.setEras(
+        { CalendarEra { QStringLiteral("Age"), 1, false }, CalendarEra { QStringLiteral("Before Dawn"), -99, true } });
     Calendar bare = withoutMonths();
     bare.setEraName(QString());
     struct Case
@@ -312,8 +313,8 @@ TEST(TimelineAxis, QuarterStepWithYearContext)
     EXPECT_EQ(ticks.count, 3);
     EXPECT_EQ(labelsOf(ticks.minorTicks),
         (QStringList { "April", "July", "October", "January", "April", "July", "October", "January" }));
-    const std::vector<AxisTick> majors
-        = { { from, QStringLiteral("1 CE") }, { at(calendar, 2), QStringLiteral("2 CE") }, { at(calendar, 3), QStringLiteral("3 CE") } };
+    const std::vector<AxisTick> majors = { { from, QStringLiteral("1 CE") },
+        { at(calendar, 2), QStringLiteral("2 CE") }, { at(calendar, 3), QStringLiteral("3 CE") } };
     EXPECT_EQ(ticks.majorTicks, majors);
 }
 

@@ -105,8 +105,8 @@ TEST(TimelineLayout, PackRowsEqualsPlainFirstFitOnRandomLanes)
     };
     // Sparse and dense lanes, single and multi-row boxes, with and without
     // spacing; dense lanes grow hundreds of rows.
-    const Shape shapes[] = { { 300, 20000, 1, 4 }, { 500, 300, 1, 4 }, { 400, 2000, 4, 4 }, { 600, 500, 3, 0 },
-        { 200, 100, 6, 12 } };
+    const Shape shapes[]
+        = { { 300, 20000, 1, 4 }, { 500, 300, 1, 4 }, { 400, 2000, 4, 4 }, { 600, 500, 3, 0 }, { 200, 100, 6, 12 } };
     for (const Shape &shape : shapes) {
         for (int round = 0; round < 10; ++round) {
             TimelineLayoutMetrics m = metrics();
@@ -215,7 +215,8 @@ TEST(TimelineLayout, RandomLanesKeepBoxesApartAndStemsOnTheAxis)
                 const QRect &b = layout.boxes[j].bar;
                 if (a.isNull() || b.isNull() || a.top() != b.top())
                     continue;
-                const bool apart = a.left() + a.width() + m.barGap <= b.left() || b.left() + b.width() + m.barGap <= a.left();
+                const bool apart
+                    = a.left() + a.width() + m.barGap <= b.left() || b.left() + b.width() + m.barGap <= a.left();
                 ASSERT_TRUE(apart) << i << ' ' << j;
             }
         }
@@ -278,8 +279,8 @@ TEST(TimelineLayout, LifespanBars)
 
 TEST(TimelineLayout, DistinctNames)
 {
-    const DistinctNames withEmpty = distinctNames({ QStringLiteral("b"), QStringLiteral("a"), QString(),
-        QStringLiteral("B"), QStringLiteral("a") });
+    const DistinctNames withEmpty = distinctNames(
+        { QStringLiteral("b"), QStringLiteral("a"), QString(), QStringLiteral("B"), QStringLiteral("a") });
     EXPECT_EQ(withEmpty.names, (QStringList { QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("b") }));
     EXPECT_TRUE(withEmpty.hadEmpty);
     const DistinctNames without = distinctNames({ QStringLiteral("x") });

@@ -275,8 +275,8 @@ TEST(TimeCompression, BuildsAlternatingSegments)
     const Case cases[] = {
         { "no spans", {}, 10, 2, {}, {} },
         { "one span", { { 100, 200 } }, 10, 2, {}, { { 100, 200, 100, 200, false, false } } },
-        { "overlapping, touching and reversed spans merge",
-            { { 150, 120 }, { 100, 130 }, { 130, 140 }, { 90, 95 } }, 1000, 2, {},
+        { "overlapping, touching and reversed spans merge", { { 150, 120 }, { 100, 130 }, { 130, 140 }, { 90, 95 } },
+            1000, 2, {},
             { { 90, 95, 90, 95, false, false }, { 95, 100, 95, 100, false, false },
                 { 100, 140, 100, 140, false, false }, { 140, 150, 140, 150, false, false },
                 { 150, 150, 150, 150, false, false } } },

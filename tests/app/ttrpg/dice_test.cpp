@@ -20,9 +20,8 @@ std::vector<int> keepBySorting(const std::vector<int> &rolled, qint64 keep, bool
 {
     std::vector<size_t> positions(rolled.size());
     std::iota(positions.begin(), positions.end(), size_t(0));
-    std::stable_sort(positions.begin(), positions.end(), [&](size_t a, size_t b) {
-        return highest ? rolled[a] > rolled[b] : rolled[a] < rolled[b];
-    });
+    std::stable_sort(positions.begin(), positions.end(),
+        [&](size_t a, size_t b) { return highest ? rolled[a] > rolled[b] : rolled[a] < rolled[b]; });
     keep = std::clamp<qint64>(keep, 1, qint64(rolled.size()));
     positions.resize(size_t(keep));
     std::sort(positions.begin(), positions.end());
@@ -129,7 +128,11 @@ TEST(Dice, KeepRulesKeepInRollOrder)
         bool highest;
     };
     const Row rows[] = {
-        { "kh3", 3, true }, { "kl1", 1, false }, { "kh9", 9, true }, { "kh0", 0, true }, { "KH2", 2, true },
+        { "kh3", 3, true },
+        { "kl1", 1, false },
+        { "kh9", 9, true },
+        { "kh0", 0, true },
+        { "KH2", 2, true },
         { "kL3", 3, false },
     };
     for (quint64 seed = 0; seed < 200; ++seed) {

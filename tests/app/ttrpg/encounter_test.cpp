@@ -110,7 +110,8 @@ TEST(Encounter, ClampsAndTreasure)
         { "noMonsters", 4, 3, {}, 0, 0, EncounterDifficulty::trivial, 0 },
         { "zeroCount", 4, 3, { { {}, 5000, 0 } }, 0, 0, EncounterDifficulty::trivial, 0 },
         { "negativeCountIsZero", 4, 3, { { {}, 50, -3 }, { {}, 50, 1 } }, 50, 50, EncounterDifficulty::trivial, 25 },
-        { "negativeXpLowersTheSum", 1, 1, { { {}, 100, 1 }, { {}, -60, 1 } }, 40, 60, EncounterDifficulty::medium, 100 },
+        { "negativeXpLowersTheSum", 1, 1, { { {}, 100, 1 }, { {}, -60, 1 } }, 40, 60, EncounterDifficulty::medium,
+            100 },
         { "negativeSumClampsToZero", 1, 1, { { {}, -100, 1 } }, 0, 0, EncounterDifficulty::trivial, 25 },
         { "emptyPartyIsTrivial", 0, 5, { { {}, 100000, 1 } }, 100000, 100000, EncounterDifficulty::trivial, 0 },
         { "negativePartyIsEmpty", -2, 5, { { {}, 100000, 1 } }, 100000, 100000, EncounterDifficulty::trivial, 0 },
@@ -196,8 +197,8 @@ TEST(Initiative, OrderAndTurns)
     tracker.add(u"five"_qs, 5);
     EXPECT_EQ(currentName(tracker), u"first twelve");
     EXPECT_EQ(order(tracker),
-        (QStringList { u"twenty"_qs, u"eighteen"_qs, u"first twelve"_qs, u"second twelve"_qs, u"twelve again"_qs,
-            u"five"_qs }));
+        (QStringList {
+            u"twenty"_qs, u"eighteen"_qs, u"first twelve"_qs, u"second twelve"_qs, u"twelve again"_qs, u"five"_qs }));
 
     // Wrapping both ways.
     tracker.next();

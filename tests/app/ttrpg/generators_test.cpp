@@ -64,9 +64,11 @@ TEST(PatternWord, DrawsAndBounds)
 
     // Items come from the lists split at blanks only.
     const WordPatternSpec panel { u"p t k s m n l r th sh"_qs, u"a e i o u"_qs, u"CV CVC V"_qs, 1, 3 };
-    const QRegularExpression shape(u"^((p|t|k|s|m|n|l|r|th|sh)[aeiou]|(p|t|k|s|m|n|l|r|th|sh)[aeiou](p|t|k|s|m|n|l|r|th|sh)|[aeiou]){1,3}$"_qs);
+    const QRegularExpression shape(
+        u"^((p|t|k|s|m|n|l|r|th|sh)[aeiou]|(p|t|k|s|m|n|l|r|th|sh)[aeiou](p|t|k|s|m|n|l|r|th|sh)|[aeiou]){1,3}$"_qs);
     for (quint64 seed = 0; seed < 200; ++seed)
-        EXPECT_TRUE(shape.match(generatePatternWord(panel, seed)).hasMatch()) << generatePatternWord(panel, seed).toStdString();
+        EXPECT_TRUE(shape.match(generatePatternWord(panel, seed)).hasMatch())
+            << generatePatternWord(panel, seed).toStdString();
 }
 
 TEST(Generators, BatchesAreSingleItemsWithConsecutiveSeeds)
@@ -124,10 +126,10 @@ TEST(LorePrompt, EveryPromptHasOneOfTheThreeShapes)
     const QRegularExpression shapes[] = {
         QRegularExpression(u"^A "_qs + adjective + u" "_qs + place + u" where "_qs + secret + u", watched over by "_qs
             + person + u"\\.$"_qs),
-        QRegularExpression(u"^In the "_qs + adjective + u" "_qs + place + u", "_qs + secret
-            + u" \u2014 and only "_qs + person + u" knows why\\.$"_qs),
-        QRegularExpression(
-            u"^"_qs + upperPerson + u" guards a "_qs + adjective + u" "_qs + place + u" where "_qs + secret + u"\\.$"_qs),
+        QRegularExpression(u"^In the "_qs + adjective + u" "_qs + place + u", "_qs + secret + u" \u2014 and only "_qs
+            + person + u" knows why\\.$"_qs),
+        QRegularExpression(u"^"_qs + upperPerson + u" guards a "_qs + adjective + u" "_qs + place + u" where "_qs
+            + secret + u"\\.$"_qs),
     };
     int seen[3] = {};
     for (quint64 seed = 0; seed < 300; ++seed) {

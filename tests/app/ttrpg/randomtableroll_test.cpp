@@ -84,8 +84,8 @@ TEST(RandomTableRoll, WeightedPick)
     EXPECT_EQ(none.index, -1);
 
     // A saturated total still chooses an entry.
-    const RandomTable &saturated = tables.add(u"Huge"_qs,
-        { { 2147483647, u"x"_qs }, { 2147483647, u"y"_qs }, { 5, u"z"_qs } });
+    const RandomTable &saturated
+        = tables.add(u"Huge"_qs, { { 2147483647, u"x"_qs }, { 2147483647, u"y"_qs }, { 5, u"z"_qs } });
     for (quint64 seed = 0; seed < 50; ++seed)
         EXPECT_LT(pickRandomTableEntry(saturated, seed), 2);
 }
@@ -115,8 +115,7 @@ TEST(RandomTableRoll, MarkersInOnePass)
         { "unresolvedTrimmed", u"a [[  Lost  Table ]] b"_qs, u"a [[Lost  Table]] b"_qs },
         // An unresolved marker still takes its sub-seed.
         { "subSeedsCountEveryMarker", u"[[nope]] [[1d1000000]] [[1d1000000]]"_qs,
-            u"[[nope]] "_qs + diceTotal("1d1000000", subSeed(s, 1)) + u" "_qs
-                + diceTotal("1d1000000", subSeed(s, 2)) },
+            u"[[nope]] "_qs + diceTotal("1d1000000", subSeed(s, 1)) + u" "_qs + diceTotal("1d1000000", subSeed(s, 2)) },
         { "unclosed", u"x [[1d1]] y [[1d1"_qs, u"x 1 y [[1d1"_qs },
         { "unclosedFirst", u"[[ 1d1"_qs, u"[[ 1d1"_qs },
         { "closeBeforeOpenStays", u"]] [[1d1]]"_qs, u"]] 1"_qs },

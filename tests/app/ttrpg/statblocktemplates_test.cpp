@@ -38,9 +38,9 @@ TEST(StatBlockTemplates, BuiltInTemplates)
     const std::vector<Row> rows = {
         { u"dnd5e"_qs, u"D&D 5e"_qs, u"Dungeons & Dragons 5th Edition creature stat block."_qs,
             { u"Size, Type, Alignment"_qs, u"Armor Class"_qs, u"Hit Points"_qs, u"Speed"_qs, u"STR"_qs, u"DEX"_qs,
-                u"CON"_qs, u"INT"_qs, u"WIS"_qs, u"CHA"_qs, u"Saving Throws"_qs, u"Skills"_qs,
-                u"Damage Resistances"_qs, u"Damage Immunities"_qs, u"Condition Immunities"_qs, u"Senses"_qs,
-                u"Languages"_qs, u"Challenge"_qs, u"Proficiency Bonus"_qs },
+                u"CON"_qs, u"INT"_qs, u"WIS"_qs, u"CHA"_qs, u"Saving Throws"_qs, u"Skills"_qs, u"Damage Resistances"_qs,
+                u"Damage Immunities"_qs, u"Condition Immunities"_qs, u"Senses"_qs, u"Languages"_qs, u"Challenge"_qs,
+                u"Proficiency Bonus"_qs },
             { u"Multiattack"_qs, u"Melee Weapon Attack"_qs, u"Ranged Weapon Attack"_qs } },
         { u"pathfinder2e"_qs, u"Pathfinder 2e"_qs, u"Pathfinder 2nd Edition creature stat block."_qs,
             { u"Level"_qs, u"Traits"_qs, u"Perception"_qs, u"Languages"_qs, u"Skills"_qs, u"STR"_qs, u"DEX"_qs,

@@ -67,19 +67,24 @@ TEST(PlanningCommands, UndoAndRedoExactly)
             u"Edit plot threads", [](const PlanningProject &f) { EXPECT_TRUE(f.project.plotThreads().empty()); } },
         { "tag an object",
             [](PlanningProject *f) {
-                return std::make_unique<plot::SetObjectPlotThreadsCommand>(f->task, std::vector<QString> { "t2", "t1" });
+                return std::make_unique<plot::SetObjectPlotThreadsCommand>(
+                    f->task, std::vector<QString> { "t2", "t1" });
             },
             u"Tag plot threads",
-            [](const PlanningProject &f) { EXPECT_EQ(f.task->plotThreadIds(), (std::vector<QString> { "t2", "t1" })); } },
+            [](const PlanningProject &f) {
+                EXPECT_EQ(f.task->plotThreadIds(), (std::vector<QString> { "t2", "t1" }));
+            } },
         { "replace the beat sheet",
             [](PlanningProject *f) {
                 return std::make_unique<plot::SetBeatSheetCommand>(
                     &f->project, plot::BeatSheet { "hero", { { "Call", ContentId::create() } } });
             },
-            u"Edit beat sheet", [](const PlanningProject &f) { EXPECT_EQ(f.project.beatSheet().templateId, u"hero"); } },
+            u"Edit beat sheet",
+            [](const PlanningProject &f) { EXPECT_EQ(f.project.beatSheet().templateId, u"hero"); } },
         { "set the writing goal",
             [goal](PlanningProject *f) { return std::make_unique<writing::SetWritingGoalCommand>(&f->project, goal); },
             u"Set writing goal", [goal](const PlanningProject &f) { EXPECT_EQ(f.project.writingGoal(), goal); } },
     };
-    iw::test::runCommandTable(rows, [] { return std::make_unique<PlanningProject>(); }, planningFileBytes);
+    iw::test::runCommandTable(
+        rows, [] { return std::make_unique<PlanningProject>(); }, planningFileBytes);
 }

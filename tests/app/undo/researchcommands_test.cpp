@@ -27,8 +27,8 @@ const QDateTime kCommentCreated(QDate(2025, 3, 1), QTime(14, 5, 9, 120), Qt::UTC
 
 std::unique_ptr<Comment> editorsNote()
 {
-    return std::make_unique<Comment>(ContentId::create(), ContentId::create(), u"ed"_s, u"Tighten this."_s,
-                                     kCommentCreated);
+    return std::make_unique<Comment>(
+        ContentId::create(), ContentId::create(), u"ed"_s, u"Tighten this."_s, kCommentCreated);
 }
 
 } // namespace
@@ -56,8 +56,8 @@ TEST(ResearchCommands, ResolveAndReopenComment)
     const std::vector<iw::test::CommandRow<Comment>> rows = {
         { "resolve",
             [](Comment *c) {
-                return std::make_unique<research::SetCommentCommand>(c, c->body(), c->anchor(), true,
-                                                                     kCommentCreated.addSecs(60));
+                return std::make_unique<research::SetCommentCommand>(
+                    c, c->body(), c->anchor(), true, kCommentCreated.addSecs(60));
             },
             u"Edit comment",
             [](const Comment &c) {
@@ -66,15 +66,15 @@ TEST(ResearchCommands, ResolveAndReopenComment)
             } },
         { "body and anchor",
             [](Comment *c) {
-                return std::make_unique<research::SetCommentCommand>(c, u"New"_s, u"passage"_s, false,
-                                                                     kCommentCreated);
+                return std::make_unique<research::SetCommentCommand>(c, u"New"_s, u"passage"_s, false, kCommentCreated);
             },
             u"Edit comment",
             [](const Comment &c) {
                 EXPECT_EQ(c.body(), u"New");
                 EXPECT_EQ(c.anchor(), u"passage");
             } },
-        { "move", [](Comment *c) { return std::make_unique<research::SetCommentTargetCommand>(c, ContentId::create()); },
+        { "move",
+            [](Comment *c) { return std::make_unique<research::SetCommentTargetCommand>(c, ContentId::create()); },
             u"Move comment", nullptr },
     };
     iw::test::runCommandTable(rows, editorsNote, iw::test::objectFileBytes);

@@ -5,7 +5,6 @@
 #include "core/chart/chart.h"
 #include "core/chart/chartcommands.h"
 #include "core/content/objectcommands.h"
-#include "core/project/objectcommands.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
@@ -16,6 +15,7 @@
 #include "core/media/media.h"
 #include "core/media/mediacommands.h"
 #include "core/plot/plotcommands.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/project/projectcommands.h"
 #include "core/research/comment.h"
@@ -67,7 +67,8 @@ std::map<QString, QByteArray> folderBytes(const QString &folder)
 }
 
 // Paths added, removed or rewritten with other bytes.
-std::set<QString> differingPaths(const std::map<QString, QByteArray> &before, const std::map<QString, QByteArray> &after)
+std::set<QString> differingPaths(
+    const std::map<QString, QByteArray> &before, const std::map<QString, QByteArray> &after)
 {
     std::set<QString> paths;
     for (const auto &[path, bytes] : after) {
@@ -144,7 +145,8 @@ TEST(SaveExactness, EveryCommandIsSavedAndItsUndoRestoresTheBytes)
             } },
         { "object lock", exactObjectFile(p.ids.at(Kind::entity)),
             [&](Workspace &ws) {
-                return std::make_unique<content::SetObjectLockCommand>(ws.project().object(p.ids.at(Kind::entity)), true);
+                return std::make_unique<content::SetObjectLockCommand>(
+                    ws.project().object(p.ids.at(Kind::entity)), true);
             } },
         { "object audiences", exactObjectFile(p.ids.at(Kind::task)),
             [&](Workspace &ws) {
@@ -178,7 +180,8 @@ TEST(SaveExactness, EveryCommandIsSavedAndItsUndoRestoresTheBytes)
             } },
         { "property migration answer", projectFile,
             [&](Workspace &ws) {
-                return std::make_unique<project::SetPropertyMigrationAnswerCommand>(&ws.project(), QStringLiteral("keep"));
+                return std::make_unique<project::SetPropertyMigrationAnswerCommand>(
+                    &ws.project(), QStringLiteral("keep"));
             } },
         { "document title", exactObjectFile(p.ids.at(Kind::document)),
             [&](Workspace &ws) {
@@ -212,7 +215,8 @@ TEST(SaveExactness, EveryCommandIsSavedAndItsUndoRestoresTheBytes)
             } },
         { "map title", exactObjectFile(p.ids.at(Kind::map)),
             [&](Workspace &ws) {
-                return std::make_unique<map::SetMapTitleCommand>(objectOf<map::Map>(ws, p, Kind::map), QStringLiteral("Coast"));
+                return std::make_unique<map::SetMapTitleCommand>(
+                    objectOf<map::Map>(ws, p, Kind::map), QStringLiteral("Coast"));
             } },
         { "timeline title", exactObjectFile(p.ids.at(Kind::timeline)),
             [&](Workspace &ws) {
@@ -225,7 +229,9 @@ TEST(SaveExactness, EveryCommandIsSavedAndItsUndoRestoresTheBytes)
                     objectOf<media::Media>(ws, p, Kind::media), QStringLiteral("The harbour"));
             } },
         { "task done", exactObjectFile(p.ids.at(Kind::task)),
-            [&](Workspace &ws) { return std::make_unique<task::SetTaskDoneCommand>(objectOf<task::Task>(ws, p, Kind::task), true); } },
+            [&](Workspace &ws) {
+                return std::make_unique<task::SetTaskDoneCommand>(objectOf<task::Task>(ws, p, Kind::task), true);
+            } },
         { "canvas card", exactObjectFile(p.ids.at(Kind::canvas)),
             [&](Workspace &ws) {
                 return std::make_unique<canvas::SetCanvasCardCommand>(

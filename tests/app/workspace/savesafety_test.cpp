@@ -149,7 +149,8 @@ TEST(FullDisk, WorkspaceSaveFailsWholeAndCanBeRepeated)
         iw::test::SmallDisk disk;
         IW_REQUIRE_SMALL_DISK(disk);
         iw::test::TemporaryUserData userData; // working copies stay off the small disk
-        const QString path = disk.filePath(form.singleFile ? QStringLiteral("Novel.inkwarden") : QStringLiteral("Novel"));
+        const QString path
+            = disk.filePath(form.singleFile ? QStringLiteral("Novel.inkwarden") : QStringLiteral("Novel"));
         QStringList tags;
         for (int i = 0; i < 30; ++i)
             tags << QStringLiteral("old-%1").arg(i);
@@ -167,7 +168,8 @@ TEST(FullDisk, WorkspaceSaveFailsWholeAndCanBeRepeated)
 
         const Result<void> saved = ws.save();
         ASSERT_FALSE(saved.ok());
-        EXPECT_TRUE(saved.message().contains(QStringLiteral("because the disk is full"))) << saved.message().toStdString();
+        EXPECT_TRUE(saved.message().contains(QStringLiteral("because the disk is full")))
+            << saved.message().toStdString();
         EXPECT_TRUE(ws.isModified());
         if (form.singleFile) {
             EXPECT_EQ(readFile(path), bundleBefore);
@@ -211,7 +213,8 @@ TEST(SaveSafety, RelativePathsAreResolved)
     }
 
     const QString folder = dir.filePath(QStringLiteral("Folder"));
-    const std::vector<ContentId> folderIds = saveNewProject(folder, false, { QStringLiteral("a"), QStringLiteral("b") });
+    const std::vector<ContentId> folderIds
+        = saveNewProject(folder, false, { QStringLiteral("a"), QStringLiteral("b") });
     writeFile(QDir(folder).filePath(QStringLiteral("assets/map.png")), "picture");
     auto opened = Workspace::open(QStringLiteral("Folder"));
     ASSERT_TRUE(opened.ok());
@@ -233,8 +236,9 @@ TEST(SaveSafety, RelativePathsAreResolved)
         if (result.kind != workspace::FileMergeKind::identical)
             kinds[result.path] = result.kind;
     }
-    EXPECT_EQ(kinds, (std::map<QString, workspace::FileMergeKind> {
-                         { objectEntry(folderIds[1]), workspace::FileMergeKind::changedOnDisk } }));
+    EXPECT_EQ(kinds,
+        (std::map<QString, workspace::FileMergeKind> {
+            { objectEntry(folderIds[1]), workspace::FileMergeKind::changedOnDisk } }));
 }
 
 // The reconcile flow (plan, write the merged files, apply the deletions,
@@ -261,8 +265,8 @@ TEST(SaveSafety, ExternalMergeKeepsBothSides)
             iw::test::TemporaryUserData userData;
             QTemporaryDir dir;
             const QString path = dir.filePath(singleFile ? QStringLiteral("Novel.inkwarden") : QStringLiteral("Novel"));
-            const std::vector<ContentId> ids
-                = saveNewProject(path, singleFile, { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
+            const std::vector<ContentId> ids = saveNewProject(
+                path, singleFile, { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
             auto opened = Workspace::open(path);
             ASSERT_TRUE(opened.ok());
             Workspace &ws = *opened.value();
@@ -296,7 +300,8 @@ TEST(SaveSafety, ExternalMergeKeepsBothSides)
                 EXPECT_EQ(tagsOf(w, ids[0]),
                     std::set<QString> { c.local == Edit::tagFirst ? QStringLiteral("mine") : QStringLiteral("one") });
                 EXPECT_EQ(tagsOf(w, ids[1]),
-                    std::set<QString> { c.remote == Edit::tagSecond ? QStringLiteral("theirs") : QStringLiteral("two") });
+                    std::set<QString> {
+                        c.remote == Edit::tagSecond ? QStringLiteral("theirs") : QStringLiteral("two") });
                 EXPECT_EQ(w.project().contains(ids[2]), c.local != Edit::deleteThird && c.remote != Edit::deleteThird);
             };
             expectBothSides(ws);
@@ -383,7 +388,8 @@ TEST(SaveSafety, UnreadableFileFailsTheBackup)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
     saveNewProject(file, true, { QStringLiteral("x") });
-    const QString folder = workspace::workingFolderFor(workspace::desktopWorkingCopyPaths(file).workingCopiesRoot, file);
+    const QString folder
+        = workspace::workingFolderFor(workspace::desktopWorkingCopyPaths(file).workingCopiesRoot, file);
     const QString notes = QDir(folder).filePath(QStringLiteral("notes.md"));
     writeFile(notes, "only copy");
     QFile::remove(workspace::markerPathFor(folder));
@@ -393,9 +399,8 @@ TEST(SaveSafety, UnreadableFileFailsTheBackup)
         GTEST_SKIP() << "cannot make a file unreadable here";
     const QString message = QStringLiteral("Could not read a project file: %1").arg(native(notes));
     EXPECT_EQ(persistence::collectProjectFiles(folder, QString()).message(), message);
-    const persistence::BackupResult backup
-        = persistence::writeBackup(folder, dir.filePath(QStringLiteral("backups")), QStringLiteral("Novel"),
-            QStringLiteral("1"), 15);
+    const persistence::BackupResult backup = persistence::writeBackup(
+        folder, dir.filePath(QStringLiteral("backups")), QStringLiteral("Novel"), QStringLiteral("1"), 15);
     EXPECT_TRUE(backup.path.isEmpty());
     EXPECT_EQ(backup.error, message);
 

@@ -1,6 +1,6 @@
-#include "app/workspace/autosavecontroller.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
+#include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/project/objectcommands.h"
@@ -85,7 +85,8 @@ TEST(Workspace, BlankWorkspaceHasNoSaveLocation)
     iw::test::TemporaryUserData userData;
     Workspace ws;
     EXPECT_FALSE(ws.hasSaveLocation());
-    EXPECT_EQ(ws.save().message(), QStringLiteral("This project has no save location yet. Choose Save As to pick where to keep it."));
+    EXPECT_EQ(ws.save().message(),
+        QStringLiteral("This project has no save location yet. Choose Save As to pick where to keep it."));
     EXPECT_EQ(ws.reloadFromDisk().message(), QStringLiteral("This project has no save location to reload from."));
     EXPECT_TRUE(ws.planExternalMerge().value().empty());
     EXPECT_FALSE(ws.changedFiles().value().hasChanges());

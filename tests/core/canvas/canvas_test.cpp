@@ -77,7 +77,6 @@ TEST(Canvas, RefusedConnectionsChangeNothing)
     EXPECT_EQ(b.canvas.connections(), before);
 }
 
-
 // The list is part of the file: undoing a disconnection puts the line back
 // at its place, with its ends as they were stored.
 TEST(CanvasCommands, UndoneDisconnectionComesBackInPlace)

@@ -41,8 +41,8 @@ const std::vector<FolderRow> kFolderRows = {
     // The project holds the collections of the folders above, so the commands
     // that edit the whole project live in it rather than beside each record.
     { "core/project",
-      { "core/calendar", "core/content", "core/entity", "core/foundation", "core/plot", "core/taxonomy",
-        "core/timeline", "core/undo", "core/writing" } },
+        { "core/calendar", "core/content", "core/entity", "core/foundation", "core/plot", "core/taxonomy",
+            "core/timeline", "core/undo", "core/writing" } },
     { "core/document", { "core/content", "core/foundation", "core/project", "core/undo" } },
     { "core/task", { "core/content", "core/foundation", "core/project", "core/undo" } },
     { "core/canvas", { "core/content", "core/foundation", "core/undo" } },
@@ -73,7 +73,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/document", { "core", "app/document/markup", "app/library", "app/style" } },
     { "app/content", { "core", "app/document", "app/document/markup", "app/library" } },
     { "app/entity",
-      { "core", "app/content", "app/document", "app/document/markup", "app/import", "app/library", "app/style" } },
+        { "core", "app/content", "app/document", "app/document/markup", "app/import", "app/library", "app/style" } },
     { "app/research", { "core", "app/library" } },
     { "app/workspace", { "core", "app/filestore", "app/library", "app/persistence" } },
     { "app/planning", { "core", "app/workspace" } },
@@ -205,7 +205,7 @@ std::vector<Include> sourceTreeIncludes(std::set<QString> *folders)
     std::vector<Include> includes;
     for (const QString &layer : { QStringLiteral("core"), QStringLiteral("app") }) {
         QDirIterator it(root.filePath(layer), { QStringLiteral("*.h"), QStringLiteral("*.cpp") }, QDir::Files,
-                        QDirIterator::Subdirectories);
+            QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = root.relativeFilePath(path);
@@ -257,8 +257,8 @@ TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
 
 TEST(IncludeOrder, RulesFindALoopInTheTable)
 {
-    const IncludeRules loose({ { "core/a", { "core/b" } }, { "core/b", { "core/c" } }, { "core/c", { "core/a" } } },
-                             {});
+    const IncludeRules loose(
+        { { "core/a", { "core/b" } }, { "core/b", { "core/c" } }, { "core/c", { "core/a" } } }, {});
     EXPECT_EQ(loose.loop().size(), 4) << loose.loop().join(QStringLiteral(" -> ")).toStdString();
     // Pending edges may close a loop: they are the ones being taken apart.
     const IncludeRules pending({ { "core/a", { "core/b" } }, { "core/b", {} } }, { { "core/b", "core/a" } });

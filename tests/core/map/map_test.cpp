@@ -10,13 +10,13 @@
 
 using namespace iw::core;
 using foundation::ContentId;
+using iw::test::richMap;
 using map::Map;
 using map::MapPin;
 using map::MapPoint;
 using map::MapRegion;
 using map::MapRoute;
 using map::MapToken;
-using iw::test::richMap;
 
 TEST(Map, NewMapDefaults)
 {

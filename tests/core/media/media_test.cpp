@@ -10,13 +10,13 @@
 
 using namespace iw::core;
 using foundation::ContentId;
+using iw::test::mediaNote;
+using iw::test::richMedia;
 using media::AnnotationType;
 using media::Media;
 using media::MediaAnnotation;
 using media::MediaCrop;
 using media::MediaKind;
-using iw::test::mediaNote;
-using iw::test::richMedia;
 
 TEST(Media, NewItemAndNames)
 {
@@ -74,7 +74,6 @@ TEST(Media, AnnotationList)
     EXPECT_TRUE(m->removeAnnotation(0));
     EXPECT_EQ(m->annotations().size(), 3u);
 }
-
 
 TEST(MediaCommands, AddedAnnotationsUndoInReverseOrder)
 {

@@ -108,8 +108,8 @@ TEST(CellReference, FormulaReferencesBoundTheWholeExpansion)
         std::vector<CellRef> tail; // the last references listed
     } cases[] = {
         { "forty ranges of four million cells", forty, 4000000u, { { 999999, 3 } } },
-        { "a small range after a large one, singles kept", QStringLiteral("A1:C1000000+A1:B2+E5+F6"), 3000000u + 4u + 2u,
-            { { 1, 1 }, { 4, 4 }, { 5, 5 } } },
+        { "a small range after a large one, singles kept", QStringLiteral("A1:C1000000+A1:B2+E5+F6"),
+            3000000u + 4u + 2u, { { 1, 1 }, { 4, 4 }, { 5, 5 } } },
         { "a range that fits after one that does not", QStringLiteral("A1:C1000000+A1:D1000000+A1:B2"), 3000004u,
             { { 1, 0 }, { 1, 1 } } },
     };

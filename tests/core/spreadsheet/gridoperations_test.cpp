@@ -188,7 +188,8 @@ TEST(GridOperations, SortRowsKeys)
 
 TEST(GridOperations, SortRowsIsStableAndMovesFormatsNotHeights)
 {
-    const auto sheet = gridSheetOf({ { 0, 0, "b" }, { 0, 1, "first" }, { 1, 0, "B" }, { 1, 1, "second" }, { 2, 0, "a" } });
+    const auto sheet
+        = gridSheetOf({ { 0, 0, "b" }, { 0, 1, "first" }, { 1, 0, "B" }, { 1, 1, "second" }, { 2, 0, "a" } });
     sheet->setCellFormat(2, 0, boldFormat());
     sheet->setRowHeights({ { 0, 11 }, { 2, 33 } });
     const SpreadsheetGridEdit edit = sortRows(*sheet, 0, 2, 0, true);

@@ -67,7 +67,8 @@ std::vector<std::string> failuresOf(const std::vector<Row> &rows)
     {
         testing::ScopedFakeTestPartResultReporter reporter(
             testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        iw::test::runCommandTable(rows, [] { return std::make_unique<Pair>(); }, pairText);
+        iw::test::runCommandTable(
+            rows, [] { return std::make_unique<Pair>(); }, pairText);
     }
     std::vector<std::string> messages;
     for (int i = 0; i < results.size(); ++i)
@@ -78,13 +79,13 @@ std::vector<std::string> failuresOf(const std::vector<Row> &rows)
 bool anyMentions(const std::vector<std::string> &messages, const std::string &text)
 {
     return std::any_of(messages.begin(), messages.end(),
-                       [&](const std::string &message) { return message.find(text) != std::string::npos; });
+        [&](const std::string &message) { return message.find(text) != std::string::npos; });
 }
 
 std::vector<Row> pairRows(SetPairCommand::Fault fault)
 {
     return { { "set both", [fault](Pair *p) { return std::make_unique<SetPairCommand>(p, 5, 6, fault); }, u"Set pair",
-               [](const Pair &p) { EXPECT_EQ(p.first, 5); } } };
+        [](const Pair &p) { EXPECT_EQ(p.first, 5); } } };
 }
 
 TEST(CommandTable, PassesACommandThatRestoresEverything)
@@ -94,10 +95,10 @@ TEST(CommandTable, PassesACommandThatRestoresEverything)
 
 TEST(CommandTable, CatchesAFieldTheRowDoesNotLookAt)
 {
-    EXPECT_TRUE(anyMentions(failuresOf(pairRows(SetPairCommand::Fault::undoForgetsSecond)),
-                            "undo did not restore the whole state"));
+    EXPECT_TRUE(anyMentions(
+        failuresOf(pairRows(SetPairCommand::Fault::undoForgetsSecond)), "undo did not restore the whole state"));
     EXPECT_TRUE(anyMentions(failuresOf(pairRows(SetPairCommand::Fault::redoForgetsSecond)),
-                            "redo did not give the state of the first push"));
+        "redo did not give the state of the first push"));
 }
 
 TEST(CommandTable, CatchesAWrongLabelAndAChangeThatDidNotHappen)
@@ -107,7 +108,7 @@ TEST(CommandTable, CatchesAWrongLabelAndAChangeThatDidNotHappen)
     EXPECT_TRUE(anyMentions(failuresOf(rows), "Set both"));
 
     rows = { { "set to the same values", [](Pair *p) { return std::make_unique<SetPairCommand>(p, 1, 2); }, u"Set pair",
-               nullptr } };
+        nullptr } };
     EXPECT_TRUE(anyMentions(failuresOf(rows), "the command changed nothing"));
     rows[0].unchanged = true;
     EXPECT_TRUE(failuresOf(rows).empty());

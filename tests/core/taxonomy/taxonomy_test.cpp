@@ -6,11 +6,11 @@
 using namespace iw::core;
 using foundation::CategoryId;
 using foundation::ContentId;
+using iw::test::keysOf;
 using taxonomy::Category;
 using taxonomy::Field;
 using taxonomy::FieldType;
 using taxonomy::Taxonomy;
-using iw::test::keysOf;
 
 namespace {
 
@@ -18,7 +18,6 @@ Field textField(const char *key)
 {
     return Field(QString::fromLatin1(key), QString::fromLatin1(key).toUpper(), FieldType::text);
 }
-
 
 QStringList keys(std::initializer_list<const char *> list)
 {
