@@ -2,6 +2,8 @@
 
 #include "app/script/glyphpath.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 
 namespace iw::app::script {
@@ -30,25 +32,59 @@ GlyphRenderStyle glyphRenderStyle(const WritingSystem &writingSystem, const Glyp
 
 QString layoutToSvg(const WritingSystem &writingSystem, const ScriptLayout &layout)
 {
-    QString groups;
+    // A glyph's outline depends only on the glyph, its variant, the cell size
+    // and the tapers (the tremor seed is the glyph's name), so a passage
+    // outlines each such combination once.
+    QHash<QString, QString> cache; // key of the combination -> escaped path data
+    struct DrawnGroup
+    {
+        double x;
+        double y;
+        QString escapedPath; // shares the cached text
+    };
+    std::vector<DrawnGroup> drawn;
+    qsizetype pathLength = 0;
     for (const GlyphPlacement &placement : layout.placements) {
         const auto *glyph = writingSystem.findGlyph(placement.glyphName);
         if (!glyph)
             continue;
-        const GlyphRenderStyle style = glyphRenderStyle(writingSystem, placement);
-        const QString path = placement.variantName.isEmpty()
-            ? glyphPathData(*glyph, writingSystem, style, placement.size)
-            : variantPathData(*glyph, writingSystem, placement.variantName, style, placement.size);
-        if (path.isEmpty())
+        const QString key = placement.glyphName + QChar(0) + placement.variantName + QChar(0)
+            + QString::number(placement.size, 'g', 17) + QChar(placement.taperStart ? u'1' : u'0')
+            + QChar(placement.taperEnd ? u'1' : u'0');
+        auto cached = cache.constFind(key);
+        if (cached == cache.constEnd()) {
+            const GlyphRenderStyle style = glyphRenderStyle(writingSystem, placement);
+            const QString path = placement.variantName.isEmpty()
+                ? glyphPathData(*glyph, writingSystem, style, placement.size)
+                : variantPathData(*glyph, writingSystem, placement.variantName, style, placement.size);
+            cached = cache.insert(key, path.toHtmlEscaped());
+        }
+        if (cached->isEmpty())
             continue;
-        groups += QStringLiteral("<g transform=\"translate(%1 %2)\"><path d=\"%3\"/></g>")
-                      .arg(scriptSvgNumber(placement.x), scriptSvgNumber(placement.y), path.toHtmlEscaped());
+        drawn.push_back({ placement.x, placement.y, *cached });
+        pathLength += cached->size();
     }
+
     const QString width = scriptSvgNumber(std::max(layout.width, 0.0));
     const QString height = scriptSvgNumber(std::max(layout.height, 0.0));
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\" width=\"%1\" "
-                          "height=\"%2\" fill=\"currentColor\">%3</svg>")
-        .arg(width, height, groups);
+    // A passage's document runs to many megabytes: it is written once into a
+    // buffer of its final size instead of being regrown and copied.
+    QString document;
+    document.reserve(pathLength + static_cast<qsizetype>(drawn.size()) * 64 + 160);
+    document += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\" width=\"%1\" "
+                               "height=\"%2\" fill=\"currentColor\">")
+                    .arg(width, height);
+    for (const DrawnGroup &group : drawn) {
+        document += QLatin1String("<g transform=\"translate(");
+        document += scriptSvgNumber(group.x);
+        document += u' ';
+        document += scriptSvgNumber(group.y);
+        document += QLatin1String(")\"><path d=\"");
+        document += group.escapedPath;
+        document += QLatin1String("\"/></g>");
+    }
+    document += QLatin1String("</svg>");
+    return document;
 }
 
 QString renderTextSvg(const WritingSystem &writingSystem, const QString &text, const TextLayoutOptions &options)
