@@ -177,3 +177,24 @@ TEST(ScriptSvg, InkFallsInsideEachDrawnCellOnly)
         EXPECT_GT(drawn, 1);
     }
 }
+
+TEST(ScriptSvg, RepeatedGlyphsKeepTheirOwnTapers)
+{
+    WritingSystem w = svgScript();
+    w.metrics.anchoredEnds = true;
+    TextLayoutOptions options;
+    options.size = 30.0;
+    const ScriptLayout layout = layoutText(w, QStringLiteral("<<<< <"), options);
+    ASSERT_EQ(layout.placements.size(), 5u);
+    QString expected;
+    for (const auto &placement : layout.placements)
+        expected += QStringLiteral("<g transform=\"translate(%1 %2)\"><path d=\"%3\"/></g>")
+                        .arg(QString::number(placement.x, 'f', 3), QString::number(placement.y, 'f', 3),
+                            glyphPathData(w.glyphs[1], w, glyphRenderStyle(w, placement), 30.0).toHtmlEscaped());
+    const QString svg = layoutToSvg(w, layout);
+    EXPECT_TRUE(svg.contains(QStringLiteral("fill=\"currentColor\">") + expected + QStringLiteral("</svg>")));
+    // Start, middle and end of a joined word are drawn differently.
+    const GlyphRenderStyle start = glyphRenderStyle(w, layout.placements[0]);
+    const GlyphRenderStyle middle = glyphRenderStyle(w, layout.placements[1]);
+    EXPECT_NE(glyphPathData(w.glyphs[1], w, start, 30.0), glyphPathData(w.glyphs[1], w, middle, 30.0));
+}
