@@ -78,6 +78,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/workspace", { "core", "app/filestore", "app/library", "app/persistence" } },
     { "app/planning", { "core", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
+    { "app/settings", {} },
+    // The script host is a library of its own above every service it lets scripts reach.
+    { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };
 
 // Includes allowed to run against the order while code is being moved to
