@@ -38,7 +38,7 @@ QString worldTestUuid(int n)
 
 // People (Status fixed to "Canon", Home pointing at Places) and Places; two
 // entities named Ann in People (ids 1 and 3), one Bo uncategorised (id 2),
-// a note document (id 4).
+// a note document with a body (id 4).
 class ScriptWorldTest : public ::testing::Test
 {
 protected:
@@ -65,8 +65,10 @@ protected:
             std::make_unique<Entity>(ContentId::fromString(worldTestUuid(2)), CategoryId(), QStringLiteral("Bo")));
         project.addObject(
             std::make_unique<Entity>(ContentId::fromString(worldTestUuid(3)), people.id(), QStringLiteral("Ann")));
-        project.addObject(std::make_unique<Document>(
-            ContentId::fromString(worldTestUuid(4)), DocumentKind::note, QStringLiteral("Notes")));
+        auto notes = std::make_unique<Document>(
+            ContentId::fromString(worldTestUuid(4)), DocumentKind::note, QStringLiteral("Notes"));
+        notes->setBody(QStringLiteral("Draft text"));
+        project.addObject(std::move(notes));
         world = std::make_unique<ScriptWorld>(&project, &undo);
         exposeObject(host, QStringLiteral("world"), world.get());
     }
@@ -121,6 +123,12 @@ TEST_F(ScriptWorldTest, ReadsFollowIdOrderAndFindNothingQuietly)
         { "kind in other case", QStringLiteral("world.objectIds('Entity').length"), QStringLiteral("0") },
         { "object record", QStringLiteral("JSON.stringify(world.objects()[3])"),
             QStringLiteral("{\"id\":\"%1\",\"title\":\"Notes\",\"type\":\"document\"}").arg(note) },
+        { "category ids", QStringLiteral("world.categoryIds().join()"),
+            worldTestUuid(10) + QLatin1Char(',') + worldTestUuid(11) },
+        { "object title", QStringLiteral("world.objectTitle('%1') + '|' + world.objectTitle('%2')").arg(note, ann),
+            QStringLiteral("Notes|Ann") },
+        { "document body", QStringLiteral("world.documentBody('%1') + world.documentBody('%2')").arg(note, ann),
+            QStringLiteral("Draft text") },
         { "object type", QStringLiteral("world.objectType('%1')").arg(ann), QStringLiteral("entity") },
     };
     for (const Case &c : cases) {
@@ -185,6 +193,7 @@ TEST_F(ScriptWorldTest, EachChangeIsOneUndoCommandAndRefusalsPushNothing)
     EXPECT_EQ(world->field(ann, QStringLiteral("Mood")), QStringLiteral("calm"));
     EXPECT_EQ(world->entityName(ann), QStringLiteral("Anna"));
     EXPECT_EQ(world->documentTitle(note), QStringLiteral("Plan"));
+    EXPECT_EQ(world->documentBody(note), QString());
 }
 
 TEST_F(ScriptWorldTest, CreationsAddObjectsThatLaterCallsSee)
