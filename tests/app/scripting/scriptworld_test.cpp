@@ -163,6 +163,8 @@ TEST_F(ScriptWorldTest, EachChangeIsOneUndoCommandAndRefusalsPushNothing)
     const Case cases[] = {
         { "set a free key", QStringLiteral("world.setField('%1', 'Mood', 'calm')").arg(ann), QStringLiteral("true"),
             QStringLiteral("Set field value") },
+        { "set an empty value", QStringLiteral("world.setField('%1', 'Blank', '')").arg(ann), QStringLiteral("true"),
+            QStringLiteral("Set field value") },
         { "set a fixed key", QStringLiteral("world.setField('%1', 'Status', 'x')").arg(ann), QStringLiteral("false"),
             QString() },
         { "set on a document", QStringLiteral("world.setField('%1', 'Mood', 'x')").arg(note), QStringLiteral("false"),
@@ -194,6 +196,7 @@ TEST_F(ScriptWorldTest, EachChangeIsOneUndoCommandAndRefusalsPushNothing)
     EXPECT_EQ(world->entityName(ann), QStringLiteral("Anna"));
     EXPECT_EQ(world->documentTitle(note), QStringLiteral("Plan"));
     EXPECT_EQ(world->documentBody(note), QString());
+    EXPECT_EQ(project.objectAs<Entity>(ContentId::fromString(ann))->value(QStringLiteral("Blank")), QString());
 }
 
 TEST_F(ScriptWorldTest, CreationsAddObjectsThatLaterCallsSee)
