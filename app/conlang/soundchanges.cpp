@@ -82,46 +82,116 @@ bool segmentMatches(const QString &segment, const QString &patternSegment, const
     return segment == patternSegment;
 }
 
-QString applySoundChangeRule(const QString &word, const SoundChangeRule &rule, const Phonotactics &phonotactics,
-    const std::vector<Phoneme> &phonemes)
+namespace {
+
+// One symbol of a rule, resolved once: a boundary, a category's members, or a literal text.
+struct SoundPatternUnit
 {
-    const QStringList wordSymbols = segmentSymbols(phonemes);
-    const QStringList ruleSymbols = patternSymbols(phonotactics.categories, wordSymbols);
-    const QStringList target = segmentText(rule.target, ruleSymbols);
-    if (target.isEmpty())
-        return word;
-    const QString replacement = segmentText(rule.replacement, wordSymbols).join(QString());
+    QString text;
+    const QStringList *members = nullptr; // a category with members
+    bool boundary = false;
+};
+
+bool soundUnitMatches(QStringView segment, const SoundPatternUnit &unit)
+{
+    return unit.members ? unit.members->contains(segment) : segment == unit.text;
+}
+
+// A rule read once for many words; it points into the phonotactics, which
+// must outlive it.
+struct SoundCompiledRule
+{
+    std::vector<SoundPatternUnit> target;
+    std::vector<SoundPatternUnit> before;
+    std::vector<SoundPatternUnit> after;
+    QString replacement;
+};
+
+std::vector<SoundPatternUnit> soundUnits(const QStringList &segments, const Phonotactics &phonotactics)
+{
+    std::vector<SoundPatternUnit> units;
+    units.reserve(static_cast<size_t>(segments.size()));
+    for (const QString &segment : segments) {
+        SoundPatternUnit unit;
+        unit.text = segment;
+        unit.boundary = segment == soundBoundary;
+        const QStringList &members = phonotactics.categoryMembers(segment);
+        if (!members.isEmpty())
+            unit.members = &members;
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+SoundCompiledRule soundCompile(const SoundChangeRule &rule, const Phonotactics &phonotactics,
+    const QStringList &wordSymbols, const QStringList &ruleSymbols)
+{
+    SoundCompiledRule compiled;
+    compiled.target = soundUnits(segmentText(rule.target, ruleSymbols), phonotactics);
+    // "#" means a boundary only in the environment; in a target it is a literal.
+    for (SoundPatternUnit &unit : compiled.target)
+        unit.boundary = false;
+    compiled.replacement = segmentText(rule.replacement, wordSymbols).join(QString());
     const SoundChangeEnvironment environment = splitEnvironment(rule.environment, ruleSymbols);
-    const QStringList segments = segmentText(word, wordSymbols);
-    const qsizetype count = segments.size();
-    const qsizetype width = target.size();
+    compiled.before = soundUnits(environment.before, phonotactics);
+    compiled.after = soundUnits(environment.after, phonotactics);
+    return compiled;
+}
+
+// segmentText as views into the text: the hot path cuts every word once per
+// rule and must not allocate a string per segment.
+void soundSegmentViews(QStringView text, const QStringList &symbols, std::vector<QStringView> &segments)
+{
+    segments.clear();
+    qsizetype p = 0;
+    while (p < text.size()) {
+        qsizetype length = 1;
+        const QStringView rest = text.mid(p);
+        for (const QString &symbol : symbols) {
+            if (!symbol.isEmpty() && rest.startsWith(symbol)) {
+                length = symbol.size();
+                break;
+            }
+        }
+        segments.push_back(text.mid(p, length));
+        p += length;
+    }
+}
+
+QString soundApply(const QString &word, const SoundCompiledRule &rule, const QStringList &wordSymbols)
+{
+    if (rule.target.empty())
+        return word;
+    thread_local std::vector<QStringView> segments;
+    soundSegmentViews(word, wordSymbols, segments);
+    const qsizetype count = static_cast<qsizetype>(segments.size());
+    const qsizetype width = static_cast<qsizetype>(rule.target.size());
 
     const auto matchesAt = [&](qsizetype p) {
         if (p + width > count)
             return false;
         for (qsizetype i = 0; i < width; ++i) {
-            if (!segmentMatches(segments.at(p + i), target.at(i), phonotactics))
+            if (!soundUnitMatches(segments[static_cast<size_t>(p + i)], rule.target[static_cast<size_t>(i)]))
                 return false;
         }
         qsizetype q = p - 1;
-        for (qsizetype i = environment.before.size() - 1; i >= 0; --i) {
-            const QString &want = environment.before.at(i);
-            if (want == soundBoundary) {
+        for (auto it = rule.before.rbegin(); it != rule.before.rend(); ++it) {
+            if (it->boundary) {
                 if (q != -1)
                     return false;
             } else {
-                if (q < 0 || !segmentMatches(segments.at(q), want, phonotactics))
+                if (q < 0 || !soundUnitMatches(segments[static_cast<size_t>(q)], *it))
                     return false;
                 --q;
             }
         }
         qsizetype r = p + width;
-        for (const QString &want : environment.after) {
-            if (want == soundBoundary) {
+        for (const SoundPatternUnit &unit : rule.after) {
+            if (unit.boundary) {
                 if (r != count)
                     return false;
             } else {
-                if (r >= count || !segmentMatches(segments.at(r), want, phonotactics))
+                if (r >= count || !soundUnitMatches(segments[static_cast<size_t>(r)], unit))
                     return false;
                 ++r;
             }
@@ -129,28 +199,63 @@ QString applySoundChangeRule(const QString &word, const SoundChangeRule &rule, c
         return true;
     };
 
-    QString output;
-    output.reserve(word.size() + replacement.size());
+    // Most rules find no site in most words: the word is then returned as it
+    // is, without building a copy.
     qsizetype p = 0;
+    while (p < count && !matchesAt(p))
+        ++p;
+    if (p == count)
+        return word;
+    QString output;
+    output.reserve(word.size() + rule.replacement.size());
+    output += QStringView(word).left(segments[static_cast<size_t>(p)].data() - word.constData());
     while (p < count) {
         if (matchesAt(p)) {
-            output += replacement;
+            output += rule.replacement;
             p += width;
         } else {
-            output += segments.at(p);
+            output += segments[static_cast<size_t>(p)];
             ++p;
         }
     }
     return output;
 }
 
+// The rules of a set, read once.
+std::vector<SoundCompiledRule> soundCompileSet(
+    const SoundChangeSet &set, const Phonotactics &phonotactics, const QStringList &wordSymbols)
+{
+    const QStringList ruleSymbols = patternSymbols(phonotactics.categories, wordSymbols);
+    std::vector<SoundCompiledRule> rules;
+    rules.reserve(set.rules.size());
+    for (const SoundChangeRule &rule : set.rules)
+        rules.push_back(soundCompile(rule, phonotactics, wordSymbols, ruleSymbols));
+    return rules;
+}
+
+QString soundApplyAll(const QString &word, const std::vector<SoundCompiledRule> &rules, const QStringList &wordSymbols)
+{
+    QString result = word;
+    for (const SoundCompiledRule &rule : rules)
+        result = soundApply(result, rule, wordSymbols);
+    return result;
+}
+
+} // namespace
+
+QString applySoundChangeRule(const QString &word, const SoundChangeRule &rule, const Phonotactics &phonotactics,
+    const std::vector<Phoneme> &phonemes)
+{
+    const QStringList wordSymbols = segmentSymbols(phonemes);
+    const QStringList ruleSymbols = patternSymbols(phonotactics.categories, wordSymbols);
+    return soundApply(word, soundCompile(rule, phonotactics, wordSymbols, ruleSymbols), wordSymbols);
+}
+
 QString applySoundChangeSet(const QString &word, const SoundChangeSet &set, const Phonotactics &phonotactics,
     const std::vector<Phoneme> &phonemes)
 {
-    QString result = word;
-    for (const SoundChangeRule &rule : set.rules)
-        result = applySoundChangeRule(result, rule, phonotactics, phonemes);
-    return result;
+    const QStringList wordSymbols = segmentSymbols(phonemes);
+    return soundApplyAll(word, soundCompileSet(set, phonotactics, wordSymbols), wordSymbols);
 }
 
 DaughterLanguage deriveDaughterLanguage(
@@ -160,10 +265,12 @@ DaughterLanguage deriveDaughterLanguage(
     daughter.data = parent.data();
     daughter.data.name = name;
     daughter.data.soundChanges.clear();
-    const std::vector<Phoneme> &phonemes = parent.inventory().phonemes;
+    // The symbols and rules are read once for the whole lexicon.
+    const QStringList wordSymbols = segmentSymbols(parent.inventory().phonemes);
+    const std::vector<SoundCompiledRule> rules = soundCompileSet(set, parent.phonotactics(), wordSymbols);
     daughter.changes.reserve(parent.lexicon().size());
     for (core::conlang::LexiconEntry &entry : daughter.data.lexicon) {
-        const QString derived = applySoundChangeSet(entry.word, set, parent.phonotactics(), phonemes);
+        const QString derived = soundApplyAll(entry.word, rules, wordSymbols);
         daughter.changes.push_back({ entry.word, derived, entry.gloss });
         entry.etymology = QStringLiteral("< %1: %2").arg(parent.name(), entry.word);
         entry.word = derived;
