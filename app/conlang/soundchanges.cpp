@@ -1,5 +1,7 @@
 #include "app/conlang/soundchanges.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 
 namespace iw::app::conlang {
@@ -140,15 +142,34 @@ SoundCompiledRule soundCompile(const SoundChangeRule &rule, const Phonotactics &
 
 // segmentText as views into the text: the hot path cuts every word once per
 // rule and must not allocate a string per segment.
-void soundSegmentViews(QStringView text, const QStringList &symbols, std::vector<QStringView> &segments)
+// The segment symbols grouped by their first unit, longest first within a
+// group as in the full list, so each position tries only the symbols that can fit.
+struct SoundSymbolIndex
+{
+    QHash<char16_t, QStringList> byFirstUnit;
+};
+
+SoundSymbolIndex soundIndex(const QStringList &symbols)
+{
+    SoundSymbolIndex index;
+    for (const QString &symbol : symbols) {
+        if (!symbol.isEmpty())
+            index.byFirstUnit[symbol.at(0).unicode()].append(symbol);
+    }
+    return index;
+}
+
+void soundSegmentViews(QStringView text, const SoundSymbolIndex &index, std::vector<QStringView> &segments)
 {
     segments.clear();
     qsizetype p = 0;
     while (p < text.size()) {
         qsizetype length = 1;
         const QStringView rest = text.mid(p);
-        for (const QString &symbol : symbols) {
-            if (!symbol.isEmpty() && rest.startsWith(symbol)) {
+        const auto group = index.byFirstUnit.constFind(rest.at(0).unicode());
+        const QStringList noSymbols;
+        for (const QString &symbol : group == index.byFirstUnit.constEnd() ? noSymbols : group.value()) {
+            if (rest.startsWith(symbol)) {
                 length = symbol.size();
                 break;
             }
@@ -158,7 +179,7 @@ void soundSegmentViews(QStringView text, const QStringList &symbols, std::vector
     }
 }
 
-QString soundApply(const QString &word, const SoundCompiledRule &rule, const QStringList &wordSymbols)
+QString soundApply(const QString &word, const SoundCompiledRule &rule, const SoundSymbolIndex &wordSymbols)
 {
     if (rule.target.empty())
         return word;
@@ -233,7 +254,8 @@ std::vector<SoundCompiledRule> soundCompileSet(
     return rules;
 }
 
-QString soundApplyAll(const QString &word, const std::vector<SoundCompiledRule> &rules, const QStringList &wordSymbols)
+QString soundApplyAll(
+    const QString &word, const std::vector<SoundCompiledRule> &rules, const SoundSymbolIndex &wordSymbols)
 {
     QString result = word;
     for (const SoundCompiledRule &rule : rules)
@@ -248,14 +270,14 @@ QString applySoundChangeRule(const QString &word, const SoundChangeRule &rule, c
 {
     const QStringList wordSymbols = segmentSymbols(phonemes);
     const QStringList ruleSymbols = patternSymbols(phonotactics.categories, wordSymbols);
-    return soundApply(word, soundCompile(rule, phonotactics, wordSymbols, ruleSymbols), wordSymbols);
+    return soundApply(word, soundCompile(rule, phonotactics, wordSymbols, ruleSymbols), soundIndex(wordSymbols));
 }
 
 QString applySoundChangeSet(const QString &word, const SoundChangeSet &set, const Phonotactics &phonotactics,
     const std::vector<Phoneme> &phonemes)
 {
     const QStringList wordSymbols = segmentSymbols(phonemes);
-    return soundApplyAll(word, soundCompileSet(set, phonotactics, wordSymbols), wordSymbols);
+    return soundApplyAll(word, soundCompileSet(set, phonotactics, wordSymbols), soundIndex(wordSymbols));
 }
 
 DaughterLanguage deriveDaughterLanguage(
@@ -268,9 +290,10 @@ DaughterLanguage deriveDaughterLanguage(
     // The symbols and rules are read once for the whole lexicon.
     const QStringList wordSymbols = segmentSymbols(parent.inventory().phonemes);
     const std::vector<SoundCompiledRule> rules = soundCompileSet(set, parent.phonotactics(), wordSymbols);
+    const SoundSymbolIndex index = soundIndex(wordSymbols);
     daughter.changes.reserve(parent.lexicon().size());
     for (core::conlang::LexiconEntry &entry : daughter.data.lexicon) {
-        const QString derived = soundApplyAll(entry.word, rules, wordSymbols);
+        const QString derived = soundApplyAll(entry.word, rules, index);
         daughter.changes.push_back({ entry.word, derived, entry.gloss });
         entry.etymology = QStringLiteral("< %1: %2").arg(parent.name(), entry.word);
         entry.word = derived;
