@@ -3,6 +3,8 @@
 #include "app/conlang/phonologysync.h"
 #include "app/conlang/wordgen.h"
 
+#include <QtCore/QSet>
+
 #include <gtest/gtest.h>
 
 #include <memory>
