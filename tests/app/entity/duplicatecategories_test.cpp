@@ -6,6 +6,7 @@
 
 using namespace iw::app::entity;
 using iw::core::entity::Entity;
+using iw::core::foundation::ContentId;
 using iw::core::taxonomy::Category;
 using iw::core::taxonomy::Field;
 using iw::core::taxonomy::FieldType;

@@ -57,7 +57,7 @@ const std::vector<FolderRow> kFolderRows = {
     // change detection and atomic writes sit below everything that stores.
     { "app/json", { "core" } },
     { "app/filestore", { "core" } },
-    { "app/conlang", { "core" } },
+    { "app/conlang", { "core", "app/ttrpg" } },
     // The text engine (Markdown, find, line diff) that storage needs to read
     // old documents sits below storage; the manuscript services that look
     // into mounted libraries sit above it.
@@ -78,6 +78,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/workspace", { "core", "app/filestore", "app/library", "app/persistence" } },
     { "app/planning", { "core", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
+    { "app/settings", {} },
+    // The script host is a library of its own above every service it lets scripts reach.
+    { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };
 
 // Includes allowed to run against the order while code is being moved to

@@ -1,0 +1,193 @@
+#include "app/scripting/scriptengine.h"
+
+#include <QtCore/QMetaMethod>
+#include <QtCore/QMetaObject>
+#include <QtCore/QMetaProperty>
+#include <QtCore/QObject>
+#include <QtQml/QJSEngine>
+#include <QtQml/QJSValue>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace iw::app::scripting {
+
+namespace {
+
+const char kConsoleBufferName[] = "__iwConsoleBuffer";
+
+// Replaces the console's writing calls with ones that append to the buffer
+// global. The cap exists because the time limit bounds how long a runaway
+// script runs, not how much text it writes, and the text is shown afterwards.
+const char kConsolePrelude[] = R"JS(
+(function () {
+    var LIMIT = 1000000;
+    function formatArgs(args) {
+        var parts = [];
+        for (var i = 0; i < args.length; ++i) {
+            var v = args[i];
+            if (v === null) {
+                parts.push("null");
+            } else if (v === undefined) {
+                parts.push("undefined");
+            } else if (typeof v === "object") {
+                try {
+                    parts.push(JSON.stringify(v));
+                } catch (e) {
+                    parts.push(String(v));
+                }
+            } else {
+                parts.push(String(v));
+            }
+        }
+        return parts.join(" ");
+    }
+    function append(prefix, args) {
+        var current = typeof __iwConsoleBuffer === "string" ? __iwConsoleBuffer : "";
+        // Past the limit only once the note is written: a buffer filled to
+        // exactly the limit still gets it, so a cut is never silent.
+        if (current.length > LIMIT)
+            return;
+        var line = prefix + formatArgs(args) + "\n";
+        var room = LIMIT - current.length;
+        if (line.length > room) {
+            __iwConsoleBuffer = current + line.substring(0, room) + "\n[output truncated at " + LIMIT
+                + " characters]\n";
+        } else {
+            __iwConsoleBuffer = current + line;
+        }
+    }
+    console.log = function () { append("", arguments); };
+    console.info = function () { append("", arguments); };
+    console.debug = function () { append("", arguments); };
+    console.warn = function () { append("[warn] ", arguments); };
+    console.error = function () { append("[error] ", arguments); };
+})();
+)JS";
+
+// Wraps an exposed object so that the names every QObject (and the engine's
+// wrapper) brings are not there: a script calling world.deleteLater() or
+// world.destroy() gets a TypeError instead of freeing the object.
+const char kHidingProxy[] = R"JS(
+(function (target, hiddenNames) {
+    var hidden = {};
+    for (var i = 0; i < hiddenNames.length; ++i)
+        hidden[hiddenNames[i]] = true;
+    function isHidden(key) {
+        return typeof key === "string" && Object.prototype.hasOwnProperty.call(hidden, key);
+    }
+    return new Proxy(target, {
+        get: function (t, key) { return isHidden(key) ? undefined : Reflect.get(t, key); },
+        has: function (t, key) { return isHidden(key) ? false : Reflect.has(t, key); },
+        set: function (t, key, value) { return isHidden(key) ? false : Reflect.set(t, key, value); }
+    });
+})
+)JS";
+
+QStringList scriptHiddenObjectNames()
+{
+    QStringList names { QStringLiteral("destroy") };
+    const QMetaObject &base = QObject::staticMetaObject;
+    for (int i = 0; i < base.methodCount(); ++i)
+        names.append(QString::fromLatin1(base.method(i).name()));
+    for (int i = 0; i < base.propertyCount(); ++i)
+        names.append(QString::fromLatin1(base.property(i).name()));
+    names.removeDuplicates();
+    return names;
+}
+
+void waitOrInterrupt(
+    std::mutex &mutex, std::condition_variable &done, const bool &finished, QJSEngine *engine, int limitMs)
+{
+    std::unique_lock lock(mutex);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    if (!done.wait_until(lock, deadline, [&finished] { return finished; }))
+        engine->setInterrupted(true);
+}
+
+} // namespace
+
+ScriptEngine::ScriptEngine() : engine(std::make_unique<QJSEngine>())
+{
+    engine->installExtensions(QJSEngine::ConsoleExtension);
+    // A failing prelude leaves the extension's console in place.
+    (void)engine->evaluate(QString::fromLatin1(kConsolePrelude), QString(), 1);
+    timeLimitMs = 5000;
+}
+
+ScriptEngine::~ScriptEngine() = default;
+
+ScriptRunResult ScriptEngine::run(const QString &source)
+{
+    return runBounded([this, &source] { return engine->evaluate(source, QString(), 1); });
+}
+
+ScriptRunResult ScriptEngine::call(const QJSValue &function, QJSValue *returned)
+{
+    return runBounded([&function, returned] {
+        QJSValue result = function.call();
+        if (returned)
+            *returned = result;
+        return result;
+    });
+}
+
+ScriptRunResult ScriptEngine::runBounded(const std::function<QJSValue()> &execute)
+{
+    engine->setInterrupted(false);
+    const QString bufferName = QString::fromLatin1(kConsoleBufferName);
+    engine->globalObject().setProperty(bufferName, QString());
+
+    QJSValue result;
+    if (timeLimitMs > 0) {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        // Throws std::system_error when no thread can be started: nothing has run yet.
+        std::thread watchdog(
+            waitOrInterrupt, std::ref(mutex), std::ref(done), std::cref(finished), engine.get(), timeLimitMs);
+        result = execute();
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        done.notify_one();
+        watchdog.join();
+    } else {
+        result = execute();
+    }
+
+    ScriptRunResult outcome;
+    QString output = engine->globalObject().property(bufferName).toString();
+    while (output.endsWith(QLatin1Char('\n')))
+        output.chop(1);
+    outcome.output = output;
+    if (!result.isError()) {
+        outcome.ok = true;
+        if (!result.isUndefined())
+            outcome.value = result.toString();
+        return outcome;
+    }
+    outcome.ok = false;
+    outcome.error = QStringLiteral("%1: %2 (line %3)")
+                        .arg(result.property(QStringLiteral("name")).toString(),
+                            result.property(QStringLiteral("message")).toString(),
+                            QString::number(result.property(QStringLiteral("lineNumber")).toInt()));
+    return outcome;
+}
+
+void exposeObject(ScriptEngine &engine, const QString &name, QObject *object)
+{
+    if (!object || name.isEmpty())
+        return;
+    QJSEngine &js = *engine.engine;
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    const QJSValue wrapper = js.newQObject(object);
+    QJSValue hiddenNames = js.toScriptValue(scriptHiddenObjectNames());
+    QJSValue makeProxy = js.evaluate(QString::fromLatin1(kHidingProxy), QString(), 1);
+    js.globalObject().setProperty(name, makeProxy.call({ wrapper, hiddenNames }));
+}
+
+} // namespace iw::app::scripting
