@@ -2,7 +2,9 @@
 
 #include <QtCore/QStringList>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <optional>
 
@@ -20,7 +22,9 @@ constexpr double glyphPathDegrees = std::numbers::pi / 180.0;
 
 QString glyphPathNumber(double value)
 {
-    return QString::number(value, 'f', 3);
+    QString text;
+    appendFixed3(text, value);
+    return text;
 }
 
 bool glyphPathIsSeparator(QChar c)
@@ -64,6 +68,36 @@ std::optional<qsizetype> glyphPathNumberEnd(const QString &text, qsizetype i)
 }
 
 } // namespace
+
+void appendFixed3(QString &out, double value)
+{
+    if (!std::isfinite(value)) {
+        out.append(QString::number(value, 'f', 3));
+        return;
+    }
+    if (value == 0.0)
+        value = 0.0; // Qt drops the sign of an exact zero, but not of a value that rounds to zero
+    char buffer[400];
+    // A tie at the fourth decimal is a multiple of 1/16 with an odd numerator;
+    // std::to_chars rounds it to even, Qt away from zero.
+    const double sixteenths = value * 16.0;
+    if (std::abs(sixteenths) <= 9007199254740992.0 && sixteenths == std::floor(sixteenths)
+        && static_cast<long long>(sixteenths) % 2 != 0) {
+        const long long magnitude = std::llabs(static_cast<long long>(sixteenths));
+        const long long thousandths = (magnitude * 125 + 1) / 2;
+        if (value < 0)
+            out.append(u'-');
+        out.append(QString::number(thousandths / 1000));
+        out.append(u'.');
+        const long long fraction = thousandths % 1000;
+        out.append(QChar(u'0' + static_cast<char16_t>(fraction / 100)));
+        out.append(QChar(u'0' + static_cast<char16_t>(fraction / 10 % 10)));
+        out.append(QChar(u'0' + static_cast<char16_t>(fraction % 10)));
+        return;
+    }
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    out.append(QLatin1StringView(buffer, result.ptr - buffer));
+}
 
 Affine translation(double dx, double dy)
 {
@@ -157,13 +191,18 @@ QString polygonPathData(const std::vector<StrokePoint> &points, double scale)
 {
     if (points.size() < 3)
         return {};
-    QStringList tokens;
-    tokens.reserve(static_cast<qsizetype>(points.size()) + 1);
-    for (std::size_t i = 0; i < points.size(); ++i)
-        tokens.append(QStringLiteral("%1%2 %3").arg(i == 0 ? QStringLiteral("M") : QStringLiteral("L"),
-            glyphPathNumber(points[i].x * scale), glyphPathNumber(points[i].y * scale)));
-    tokens.append(QStringLiteral("Z"));
-    return tokens.join(u' ');
+    QString text;
+    text.reserve(static_cast<qsizetype>(points.size()) * 20 + 2);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            text.append(u' ');
+        text.append(i == 0 ? u'M' : u'L');
+        appendFixed3(text, points[i].x * scale);
+        text.append(u' ');
+        appendFixed3(text, points[i].y * scale);
+    }
+    text.append(u" Z");
+    return text;
 }
 
 QString scaledOutlinePathData(const QString &svgPath, double size)

@@ -49,6 +49,11 @@ core::conlang::Stroke mirrorStrokeAcross(const core::conlang::Stroke &stroke, do
 std::vector<core::conlang::Stroke> resolveGlyphStrokes(
     const core::conlang::Glyph &glyph, const core::conlang::WritingSystem &writingSystem);
 
+// Appends the number with three decimals exactly as QString::number(value, 'f', 3)
+// writes it (ties away from zero, "0.000" for negative zero), without the cost
+// of a temporary string per coordinate.
+void appendFixed3(QString &out, double value);
+
 // One closed subpath "M.. L.. Z" with every coordinate multiplied by scale and
 // written with exactly three decimals; empty for fewer than three points.
 QString polygonPathData(const std::vector<core::conlang::StrokePoint> &points, double scale);

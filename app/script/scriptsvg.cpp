@@ -14,7 +14,9 @@ namespace {
 
 QString scriptSvgNumber(double value)
 {
-    return QString::number(value, 'f', 3);
+    QString text;
+    appendFixed3(text, value);
+    return text;
 }
 
 } // namespace

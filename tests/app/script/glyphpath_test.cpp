@@ -179,6 +179,40 @@ TEST(GlyphPathData, NumbersHaveThreeDecimalsAndStrokesBecomeSubpaths)
     EXPECT_EQ(xmllintComplaint(empty), QString());
 }
 
+// Path numbers are written by a fast formatter; it must agree with Qt's own
+// fixed notation digit for digit, or saved glyphs would change their text.
+TEST(GlyphPathData, FastNumbersMatchQtFixedNotation)
+{
+    const double cases[] = { 0.0, -0.0, 0.0005, -0.0005, -0.0001, -0.0004, 0.0625, -0.0625, 0.1875, 2.5625, -1503.8125,
+        12345.6785, 1e21, -1e-30, 9.0e15 / 16.0 + 0.0625, std::nan(""), INFINITY, -INFINITY };
+    for (const double value : cases) {
+        QString text;
+        appendFixed3(text, value);
+        EXPECT_EQ(text, QString::number(value, 'f', 3)) << value;
+    }
+    // Sixteenths (every tie), random reals and quotients cover the rounding paths.
+    quint64 state = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    int mismatches = 0;
+    for (int i = 0; i < 300000 && mismatches < 5; ++i) {
+        const qint64 whole = static_cast<qint64>(next() % 4000000) - 2000000;
+        const double value = i % 3 == 0 ? whole / 16.0
+            : i % 3 == 1                ? whole / static_cast<double>(1 + next() % 997)
+                                        : std::ldexp(static_cast<double>(whole), -static_cast<int>(next() % 20));
+        QString text;
+        appendFixed3(text, value);
+        if (text != QString::number(value, 'f', 3)) {
+            ++mismatches;
+            ADD_FAILURE() << qPrintable(QString::number(value, 'g', 17)) << " gave " << qPrintable(text);
+        }
+    }
+}
+
 TEST(GlyphPathData, StoredOutlineIsScaledFromItsHundredBox)
 {
     Glyph glyph;
