@@ -62,9 +62,15 @@ void UpdateFeedCheck::handleReply(QNetworkReply *reply, bool fallbackAllowed)
             send(m_config.fallbackFeed, false);
             return;
         }
+        // Nothing else here cancels a request that is still wanted: a
+        // cancelled one ran out of time, which Qt words as a cancellation.
+        const QString reason
+            = reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError
+            ? QCoreApplication::translate("UpdateFeedCheck", "the server did not answer in time")
+            : reply->errorString();
         outcome.kind = UpdateCheckOutcome::Kind::unreachable;
-        outcome.message = QCoreApplication::translate("UpdateFeedCheck", "Could not reach the update service: %1")
-                              .arg(reply->errorString());
+        outcome.message
+            = QCoreApplication::translate("UpdateFeedCheck", "Could not reach the update service: %1").arg(reason);
         Q_EMIT finished(outcome);
         return;
     }

@@ -220,8 +220,8 @@ TEST_F(UpdateFeedFetch, AServerThatNeverAnswersIsGivenUpOn)
     const std::optional<UpdateCheckOutcome> outcome = check(QStringLiteral("2.0"));
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->kind, UpdateCheckOutcome::Kind::unreachable);
-    EXPECT_TRUE(outcome->message.startsWith(QStringLiteral("Could not reach the update service: ")))
-        << outcome->message.toStdString();
+    EXPECT_EQ(
+        outcome->message, QStringLiteral("Could not reach the update service: the server did not answer in time"));
     EXPECT_EQ(server.requests("/latest.json"), 1);
     EXPECT_EQ(server.requests("/legacy.json"), 1);
 }
