@@ -60,10 +60,10 @@ const TextFixture &textFixture()
             { QStringLiteral("Old"), { { "w", "v" } } } };
         data.orthography.polarityMarker = textMarker;
 
-        // 20 rules: suffixes, prefixes, circumfixes and root rules.
+        // 20 rules: 8 suffixes, 6 prefixes, 4 circumfixes and 2 root rules.
         const char *const suffixes[] = { "ta", "ke", "mi", "no", "su", "ra", "la", "ve" };
-        const char *const prefixes[] = { "pa", "de", "gu", "zo", "fi" };
-        const char *const circumfixes[] = { "ba|ti", "ho|ne", "wu|ka" };
+        const char *const prefixes[] = { "pa", "de", "gu", "zo", "fi", "ki" };
+        const char *const circumfixes[] = { "ba|ti", "ho|ne", "wu|ka", "si|mo" };
         const char *const features[]
             = { "past", "plural", "dual", "future", "genitive", "locative", "dative", "ablative", "perfective" };
         Paradigm nouns { QStringLiteral("Nouns"), QStringLiteral("noun"), {} };
