@@ -57,7 +57,7 @@ const std::vector<FolderRow> kFolderRows = {
     // change detection and atomic writes sit below everything that stores.
     { "app/json", { "core" } },
     { "app/filestore", { "core" } },
-    { "app/conlang", { "core", "app/ttrpg" } },
+    { "app/conlang", { "core", "app/document/markup", "app/ttrpg" } },
     // The text engine (Markdown, find, line diff) that storage needs to read
     // old documents sits below storage; the manuscript services that look
     // into mounted libraries sit above it.
