@@ -1,33 +1,12 @@
 #include "app/style/wordlistmatcher.h"
 
+#include "app/style/wordcharacters.h"
+
 #include <algorithm>
 
 namespace iw::app::style {
 
 namespace {
-
-char32_t codePointAt(QStringView text, qsizetype i)
-{
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(c, text[i + 1]);
-    return c.unicode();
-}
-
-char32_t codePointBefore(QStringView text, qsizetype i)
-{
-    const QChar c = text[i - 1];
-    if (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[i - 2], c);
-    return c.unicode();
-}
-
-bool isWordCodePoint(char32_t u)
-{
-    if (u < 128)
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-    return QChar::isLetterOrNumber(u);
-}
 
 // Simple case folding, code point by code point, keeping every position: a
 // character whose folded form would need a different number of code units is
@@ -151,12 +130,12 @@ std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
     qsizetype pos = 0;
     while (pos < size) {
         // Most positions follow an ASCII letter: no match can start there.
-        if (pos > 0 && text[pos - 1].unicode() < 128 && isWordCodePoint(text[pos - 1].unicode())) {
+        if (pos > 0 && text[pos - 1].unicode() < 128 && isStyleWordCodePoint(text[pos - 1].unicode())) {
             ++pos;
             continue;
         }
         const bool splitsPair = text[pos].isLowSurrogate() && pos > 0 && text[pos - 1].isHighSurrogate();
-        if (splitsPair || (pos > 0 && isWordCodePoint(codePointBefore(text, pos)))) {
+        if (splitsPair || (pos > 0 && isStyleWordCodePoint(styleCodePointBefore(text, pos)))) {
             ++pos;
             continue;
         }
@@ -166,7 +145,7 @@ std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
             node = child(static_cast<std::uint32_t>(node), foldedUnitAt(text, i));
             if (node < 0)
                 break;
-            if (m_nodes[node].terminal && (i + 1 == size || !isWordCodePoint(codePointAt(text, i + 1))))
+            if (m_nodes[node].terminal && (i + 1 == size || !isStyleWordCodePoint(styleCodePointAt(text, i + 1))))
                 bestEnd = i + 1;
         }
         if (bestEnd < 0) {
