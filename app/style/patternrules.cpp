@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 // These rules were first written as regular expressions (case-insensitive,
@@ -51,24 +52,50 @@ PatternRun patternRunAt(QStringView text, qsizetype start)
 {
     PatternRun run { start, start, 0, true };
     const qsizetype size = text.size();
+    const char16_t *units = text.utf16();
+    std::uint8_t letters = StyleAsciiLetter;
     while (run.end < size) {
-        const char16_t unit = text[run.end].unicode();
+        const char16_t unit = units[run.end];
         if (unit < 128) {
-            const bool letter = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
-            if (!letter && !(unit >= u'0' && unit <= u'9') && unit != u'_')
+            const std::uint8_t classes = kStyleAsciiClasses[unit];
+            if (!(classes & StyleAsciiWord))
                 break;
-            run.allLetters = run.allLetters && letter;
+            letters &= classes;
             ++run.end;
         } else {
             const char32_t u = styleCodePointAt(text, run.end);
             if (!isStyleWordCodePoint(u))
                 break;
-            run.allLetters = run.allLetters && isStyleLetterCodePoint(u);
+            if (!isStyleLetterCodePoint(u))
+                letters = 0;
             run.end += styleCodePointUnits(u);
         }
         ++run.codePoints;
     }
+    run.allLetters = letters != 0;
     return run;
+}
+
+// Where the word character that starts at or after `position` starts, or the
+// end of the text.
+qsizetype patternNextWord(QStringView text, qsizetype position)
+{
+    const qsizetype size = text.size();
+    const char16_t *units = text.utf16();
+    while (position < size) {
+        const char16_t unit = units[position];
+        if (unit < 128) {
+            if (kStyleAsciiClasses[unit] & StyleAsciiWord)
+                return position;
+            ++position;
+            continue;
+        }
+        const char32_t u = styleCodePointAt(text, position);
+        if (isStyleWordCodePoint(u))
+            return position;
+        position += styleCodePointUnits(u);
+    }
+    return size;
 }
 
 // Where the spacing that starts at i ends (i itself when there is none).
@@ -114,12 +141,20 @@ public:
             from = bar + 1;
         }
         std::sort(m_words.begin(), m_words.end());
+        for (const std::u16string_view word : m_words) {
+            m_firstLetters |= 1u << (word.front() - u'a');
+            m_shortest = std::min<qsizetype>(m_shortest, static_cast<qsizetype>(word.size()));
+            m_longest = std::max<qsizetype>(m_longest, static_cast<qsizetype>(word.size()));
+        }
     }
 
     // Whether the run, folded code point by code point, is one of the words.
     bool holds(QStringView text, const PatternRun &run) const
     {
-        if (run.codePoints > kPatternLongestWord)
+        if (run.codePoints < m_shortest || run.codePoints > std::min(m_longest, kPatternLongestWord))
+            return false;
+        const char16_t first = styleAsciiLetterFold(styleCodePointAt(text, run.start));
+        if (first == 0 || !(m_firstLetters & (1u << (first - u'a'))))
             return false;
         std::array<char16_t, kPatternLongestWord> folded {};
         qsizetype length = 0;
@@ -136,6 +171,9 @@ public:
 
 private:
     std::vector<std::u16string_view> m_words;
+    std::uint32_t m_firstLetters = 0; // bit n: a word starts with the n-th letter
+    qsizetype m_shortest = kPatternLongestWord;
+    qsizetype m_longest = 0;
 };
 
 const PatternWordList &patternAuxiliaries()
@@ -275,12 +313,7 @@ std::vector<StyleIssue> PassiveVoiceRule::check(QStringView text) const
     qsizetype position = 0;
     // `position` always follows a character that is no word character, so
     // each run found here is a whole word.
-    while (position < size) {
-        const char32_t u = styleCodePointAt(text, position);
-        if (!isStyleWordCodePoint(u)) {
-            position += styleCodePointUnits(u);
-            continue;
-        }
+    while ((position = patternNextWord(text, position)) < size) {
         const PatternRun auxiliary = patternRunAt(text, position);
         const qsizetype end
             = patternAuxiliaries().holds(text, auxiliary) ? patternPassiveEnd(text, auxiliary.end) : qsizetype(-1);
@@ -311,10 +344,17 @@ std::vector<StyleIssue> RepeatedWordRule::check(QStringView text) const
         return issues;
     const qsizetype size = text.size();
     qsizetype position = 0;
+    const char16_t *units = text.utf16();
+    // The length of the letter at i, or 0 when there is none.
+    const auto letterAt = [&](qsizetype i) -> qsizetype {
+        if (units[i] < 128)
+            return (kStyleAsciiClasses[units[i]] & StyleAsciiLetter) ? 1 : 0;
+        const char32_t u = styleCodePointAt(text, i);
+        return isStyleLetterCodePoint(u) ? styleCodePointUnits(u) : 0;
+    };
     while (position < size) {
-        const char32_t u = styleCodePointAt(text, position);
-        if (!isStyleLetterCodePoint(u)) {
-            position += styleCodePointUnits(u);
+        if (const qsizetype step = letterAt(position); step == 0) {
+            position += units[position] < 128 ? 1 : styleCodePointUnits(styleCodePointAt(text, position));
             continue;
         }
         // The word is the whole run of letters, and it must start a word: a
@@ -322,10 +362,10 @@ std::vector<StyleIssue> RepeatedWordRule::check(QStringView text) const
         const qsizetype start = position;
         qsizetype wordEnd = start;
         while (wordEnd < size) {
-            const char32_t letter = styleCodePointAt(text, wordEnd);
-            if (!isStyleLetterCodePoint(letter))
+            const qsizetype step = letterAt(wordEnd);
+            if (step == 0)
                 break;
-            wordEnd += styleCodePointUnits(letter);
+            wordEnd += step;
         }
         position = wordEnd;
         if (start > 0 && isStyleWordCodePoint(styleCodePointBefore(text, start)))
@@ -372,12 +412,7 @@ std::vector<StyleIssue> AdverbRule::check(QStringView text) const
         return issues;
     const qsizetype size = text.size();
     qsizetype position = 0;
-    while (position < size) {
-        const char32_t u = styleCodePointAt(text, position);
-        if (!isStyleWordCodePoint(u)) {
-            position += styleCodePointUnits(u);
-            continue;
-        }
+    while ((position = patternNextWord(text, position)) < size) {
         // Only a whole word of letters counts: four or more, ending in -ly.
         const PatternRun run = patternRunAt(text, position);
         position = run.end;

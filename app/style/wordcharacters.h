@@ -3,6 +3,9 @@
 #include <QtCore/QChar>
 #include <QtCore/QStringView>
 
+#include <array>
+#include <cstdint>
+
 // The character classes the style scanners read prose with. They are the
 // classes of Qt's regular expressions with Unicode properties (\w, \s and
 // \p{L} of the PCRE2 build Qt links), so a hand-written scanner finds the same
@@ -28,6 +31,27 @@ inline char32_t styleCodePointBefore(QStringView text, qsizetype i)
     return c.unicode();
 }
 
+// The classes of the ASCII characters as bits, for scanners' fast paths.
+enum StyleAsciiClass : std::uint8_t {
+    StyleAsciiWord = 1,
+    StyleAsciiLetter = 2,
+    StyleAsciiSpace = 4,
+};
+
+inline constexpr std::array<std::uint8_t, 128> kStyleAsciiClasses = [] {
+    std::array<std::uint8_t, 128> classes {};
+    for (char16_t u = 0; u < 128; ++u) {
+        const bool letter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+        if (letter || (u >= u'0' && u <= u'9') || u == u'_')
+            classes[u] |= StyleAsciiWord;
+        if (letter)
+            classes[u] |= StyleAsciiLetter;
+        if (u == u' ' || (u >= u'\t' && u <= u'\r'))
+            classes[u] |= StyleAsciiSpace;
+    }
+    return classes;
+}();
+
 // UTF-16 code units of a code point.
 inline qsizetype styleCodePointUnits(char32_t u)
 {
@@ -38,7 +62,7 @@ inline qsizetype styleCodePointUnits(char32_t u)
 inline bool isStyleWordCodePoint(char32_t u)
 {
     if (u < 128)
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+        return kStyleAsciiClasses[u] & StyleAsciiWord;
     return QChar::isLetterOrNumber(u);
 }
 
@@ -47,7 +71,7 @@ inline bool isStyleWordCodePoint(char32_t u)
 inline bool isStyleSpaceCodePoint(char32_t u)
 {
     if (u < 128)
-        return u == u' ' || (u >= u'\t' && u <= u'\r');
+        return kStyleAsciiClasses[u] & StyleAsciiSpace;
     return QChar::isSpace(u) || u == 0x180E;
 }
 
@@ -55,7 +79,7 @@ inline bool isStyleSpaceCodePoint(char32_t u)
 inline bool isStyleLetterCodePoint(char32_t u)
 {
     if (u < 128)
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+        return kStyleAsciiClasses[u] & StyleAsciiLetter;
     return QChar::isLetter(u);
 }
 
