@@ -252,11 +252,13 @@ int LongSentenceRule::kind() const
     return LongSentence;
 }
 
-std::vector<StyleIssue> LongSentenceRule::check(QStringView text) const
+namespace {
+
+// Calls found(start, length, words) for each sentence of more than 40 words.
+template <typename Found> void scanLongSentences(QStringView text, Found &&found)
 {
-    std::vector<StyleIssue> issues;
     if (!isWellFormedUtf16(text))
-        return issues;
+        return;
     const auto isEnd = [](QChar c) { return c == u'.' || c == u'!' || c == u'?'; };
     const qsizetype size = text.size();
     qsizetype position = 0;
@@ -287,12 +289,28 @@ std::vector<StyleIssue> LongSentenceRule::check(QStringView text) const
                 ++words;
             inWord = !space;
         }
-        if (words > 40) {
-            issues.push_back({ start, end - start, LongSentence,
-                QStringLiteral("Long sentence (%1 words). Consider breaking it up.").arg(words), {} });
-        }
+        if (words > 40)
+            found(start, end - start, words);
     }
+}
+
+} // namespace
+
+std::vector<StyleIssue> LongSentenceRule::check(QStringView text) const
+{
+    std::vector<StyleIssue> issues;
+    scanLongSentences(text, [&](qsizetype start, qsizetype length, int words) {
+        issues.push_back({ start, length, LongSentence,
+            QStringLiteral("Long sentence (%1 words). Consider breaking it up.").arg(words), {} });
+    });
     return issues;
+}
+
+qsizetype LongSentenceRule::countIssues(QStringView text) const
+{
+    qsizetype count = 0;
+    scanLongSentences(text, [&](qsizetype, qsizetype, int) { ++count; });
+    return count;
 }
 
 QString PassiveVoiceRule::id() const
@@ -304,11 +322,13 @@ int PassiveVoiceRule::kind() const
     return PassiveVoice;
 }
 
-std::vector<StyleIssue> PassiveVoiceRule::check(QStringView text) const
+namespace {
+
+// Calls found(start, length) for each passive construction.
+template <typename Found> void scanPassiveVoice(QStringView text, Found &&found)
 {
-    std::vector<StyleIssue> issues;
     if (!isWellFormedUtf16(text))
-        return issues;
+        return;
     const qsizetype size = text.size();
     qsizetype position = 0;
     // `position` always follows a character that is no word character, so
@@ -321,11 +341,28 @@ std::vector<StyleIssue> PassiveVoiceRule::check(QStringView text) const
             position = auxiliary.end;
             continue;
         }
-        issues.push_back({ position, end - position, PassiveVoice,
-            QStringLiteral("Passive voice: ") + text.sliced(position, end - position), {} });
+        found(position, end - position);
         position = end;
     }
+}
+
+} // namespace
+
+std::vector<StyleIssue> PassiveVoiceRule::check(QStringView text) const
+{
+    std::vector<StyleIssue> issues;
+    scanPassiveVoice(text, [&](qsizetype start, qsizetype length) {
+        issues.push_back(
+            { start, length, PassiveVoice, QStringLiteral("Passive voice: ") + text.sliced(start, length), {} });
+    });
     return issues;
+}
+
+qsizetype PassiveVoiceRule::countIssues(QStringView text) const
+{
+    qsizetype count = 0;
+    scanPassiveVoice(text, [&](qsizetype, qsizetype) { ++count; });
+    return count;
 }
 
 QString RepeatedWordRule::id() const
@@ -337,11 +374,14 @@ int RepeatedWordRule::kind() const
     return RepeatedWord;
 }
 
-std::vector<StyleIssue> RepeatedWordRule::check(QStringView text) const
+namespace {
+
+// Calls found(start, length, wordLength) for each word repeated right after
+// itself; wordLength is the first copy's.
+template <typename Found> void scanRepeatedWords(QStringView text, Found &&found)
 {
-    std::vector<StyleIssue> issues;
     if (!isWellFormedUtf16(text))
-        return issues;
+        return;
     const qsizetype size = text.size();
     qsizetype position = 0;
     const char16_t *units = text.utf16();
@@ -378,16 +418,34 @@ std::vector<StyleIssue> RepeatedWordRule::check(QStringView text) const
         const qsizetype copyEnd = patternCopyEnd(text, start, wordEnd, copyStart);
         if (copyEnd < 0 || (copyEnd < size && isStyleWordCodePoint(styleCodePointAt(text, copyEnd))))
             continue;
-        const QStringView word = text.sliced(start, wordEnd - start);
-        // The fix deletes as many units as the first copy holds, from where
-        // the second copy would start if it were as long.
-        const qsizetype secondStart = copyEnd - word.size();
-        issues.push_back({ start, copyEnd - start, RepeatedWord, QStringLiteral("Repeated word: ") + word,
-            { makeDeleteFix(text, secondStart, word.size()) } });
-        // Resuming at the second copy lets it pair with a third one.
+        found(start, copyEnd - start, wordEnd - start);
+        // Resuming at the second copy lets it pair with a third one. It is
+        // taken to be as long as the first.
+        const qsizetype secondStart = copyEnd - (wordEnd - start);
         position = secondStart > start ? secondStart : start + 1;
     }
+}
+
+} // namespace
+
+std::vector<StyleIssue> RepeatedWordRule::check(QStringView text) const
+{
+    std::vector<StyleIssue> issues;
+    scanRepeatedWords(text, [&](qsizetype start, qsizetype length, qsizetype wordLength) {
+        // The fix deletes as many units as the first copy holds, from where
+        // the second copy would start if it were as long.
+        const QStringView word = text.sliced(start, wordLength);
+        issues.push_back({ start, length, RepeatedWord, QStringLiteral("Repeated word: ") + word,
+            { makeDeleteFix(text, start + length - wordLength, wordLength) } });
+    });
     return issues;
+}
+
+qsizetype RepeatedWordRule::countIssues(QStringView text) const
+{
+    qsizetype count = 0;
+    scanRepeatedWords(text, [&](qsizetype, qsizetype, qsizetype) { ++count; });
+    return count;
 }
 
 AdverbRule::AdverbRule()
@@ -405,11 +463,13 @@ int AdverbRule::kind() const
     return Adverb;
 }
 
-std::vector<StyleIssue> AdverbRule::check(QStringView text) const
+namespace {
+
+// Calls found(start, length) for each adverb not among the exceptions.
+template <typename Found> void scanAdverbs(QStringView text, const QSet<QString> &exceptions, Found &&found)
 {
-    std::vector<StyleIssue> issues;
     if (!isWellFormedUtf16(text))
-        return issues;
+        return;
     const qsizetype size = text.size();
     qsizetype position = 0;
     while ((position = patternNextWord(text, position)) < size) {
@@ -418,14 +478,31 @@ std::vector<StyleIssue> AdverbRule::check(QStringView text) const
         position = run.end;
         if (!run.allLetters || run.codePoints < 4 || !patternRunEndsWith(text, run, u"ly"))
             continue;
-        const QStringView word = text.sliced(run.start, run.end - run.start);
-        if (m_exceptions.contains(word.toString().toLower()))
+        if (exceptions.contains(text.sliced(run.start, run.end - run.start).toString().toLower()))
             continue;
-        issues.push_back({ run.start, word.size(), Adverb,
-            QStringLiteral("Adverb: ") + word + QStringLiteral(". Consider a stronger verb."),
-            { makeDeleteFix(text, run.start, word.size()) } });
+        found(run.start, run.end - run.start);
     }
+}
+
+} // namespace
+
+std::vector<StyleIssue> AdverbRule::check(QStringView text) const
+{
+    std::vector<StyleIssue> issues;
+    scanAdverbs(text, m_exceptions, [&](qsizetype start, qsizetype length) {
+        const QStringView word = text.sliced(start, length);
+        issues.push_back(
+            { start, length, Adverb, QStringLiteral("Adverb: ") + word + QStringLiteral(". Consider a stronger verb."),
+                { makeDeleteFix(text, start, length) } });
+    });
     return issues;
+}
+
+qsizetype AdverbRule::countIssues(QStringView text) const
+{
+    qsizetype count = 0;
+    scanAdverbs(text, m_exceptions, [&](qsizetype, qsizetype) { ++count; });
+    return count;
 }
 
 } // namespace iw::app::style

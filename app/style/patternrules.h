@@ -19,6 +19,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 };
 
 // A form of "to be", optionally one "not" or one -ly word, and a participle
@@ -30,6 +31,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 };
 
 // The same word twice with only spaces or tabs between (case ignored). Three
@@ -40,6 +42,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 };
 
 // A word of four or more letters ending in -ly, except words that are no
@@ -51,6 +54,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 
 private:
     QSet<QString> m_exceptions;

@@ -101,6 +101,21 @@ void clampRange(QStringView text, qsizetype &start, qsizetype &length)
 
 } // namespace
 
+qsizetype StyleRule::countIssues(QStringView text) const
+{
+    return static_cast<qsizetype>(check(text).size());
+}
+
+std::map<int, qint64> countStyleIssues(const StyleRuleSet &rules, QStringView text)
+{
+    std::map<int, qint64> byKind;
+    for (const std::unique_ptr<StyleRule> &rule : rules) {
+        if (const qsizetype count = rule->countIssues(text); count > 0)
+            byKind[rule->kind()] += count;
+    }
+    return byKind;
+}
+
 std::vector<StyleIssue> runStyleRules(const StyleRuleSet &rules, QStringView text)
 {
     std::vector<std::vector<StyleIssue>> perRule;

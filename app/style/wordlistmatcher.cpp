@@ -121,11 +121,10 @@ std::int32_t WordListMatcher::child(std::uint32_t node, char16_t unit) const
     return it != last && it->unit == unit ? static_cast<std::int32_t>(it->target) : -1;
 }
 
-std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
+template <typename Found> void WordListMatcher::scan(QStringView text, Found &&found) const
 {
-    std::vector<WordListMatch> matches;
     if (isEmpty() || text.isEmpty())
-        return matches;
+        return;
     const qsizetype size = text.size();
     qsizetype pos = 0;
     while (pos < size) {
@@ -152,10 +151,25 @@ std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
             ++pos;
             continue;
         }
-        matches.push_back({ pos, bestEnd - pos, text.mid(pos, bestEnd - pos).toString() });
+        found(pos, bestEnd - pos);
         pos = bestEnd;
     }
+}
+
+std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
+{
+    std::vector<WordListMatch> matches;
+    scan(text, [&](qsizetype start, qsizetype length) {
+        matches.push_back({ start, length, text.sliced(start, length).toString() });
+    });
     return matches;
+}
+
+qsizetype WordListMatcher::countAll(QStringView text) const
+{
+    qsizetype count = 0;
+    scan(text, [&](qsizetype, qsizetype) { ++count; });
+    return count;
 }
 
 WordListMatcher buildWordListMatcher(const QStringList &words)

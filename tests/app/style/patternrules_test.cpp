@@ -1,5 +1,7 @@
 #include "app/style/patternrules.h"
 
+#include "app/style/defaultrules.h"
+
 #include "styletestsupport.h"
 
 #include <QtCore/QRegularExpression>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
 
 using namespace iw::app::style;
@@ -370,4 +373,34 @@ TEST(PatternRules, ScannersEqualTheirExpressionsOnGeneratedTexts)
         texts.append(edgeText(rng, 1 + static_cast<int>(rng() % (longText ? 150 : 12)), longText ? 60 : 8));
     }
     expectSameAsReference(texts, 10);
+}
+
+TEST(StyleRuleCounts, CountsEqualTheIssuesChecked)
+{
+    // Every default rule counts what it checks, and the set's counts per
+    // kind are those of the issues a run reports.
+    const StyleRuleSet rules = defaultStyleRules();
+    std::mt19937 rng(31);
+    QStringList texts { QString(), QStringLiteral("was seen the the ") + QChar(0xD800) };
+    for (int i = 0; i < 300; ++i) {
+        QString text = edgeText(rng, 1 + static_cast<int>(rng() % (i % 10 == 0 ? 150 : 12)), i % 10 == 0 ? 60 : 8);
+        if (i % 3 == 0)
+            text += QStringLiteral(" Very, JUST in order to kind of at the end of the day. Slowly");
+        texts.append(text);
+    }
+    std::map<int, int> textsWithIssues;
+    for (const QString &text : texts) {
+        std::map<int, qint64> expected;
+        for (const StyleIssue &issue : runStyleRules(rules, text))
+            ++expected[issue.kind];
+        EXPECT_EQ(countStyleIssues(rules, text), expected) << text.toStdString();
+        for (const auto &rule : rules) {
+            const auto checked = static_cast<qsizetype>(rule->check(text).size());
+            EXPECT_EQ(rule->countIssues(text), checked) << rule->id().toStdString() << " on " << text.toStdString();
+            if (checked > 0)
+                ++textsWithIssues[rule->kind()];
+        }
+    }
+    for (const auto &rule : rules)
+        EXPECT_GE(textsWithIssues[rule->kind()], 5) << rule->id().toStdString();
 }
