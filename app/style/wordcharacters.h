@@ -117,7 +117,14 @@ inline bool isSameLetterIgnoringCase(char32_t a, char32_t b)
 // a text that is not, and the scanners that stand in for them do the same.
 inline bool isWellFormedUtf16(QStringView text)
 {
+    // Most texts hold no surrogate at all: a branch-free look first.
+    const char16_t *units = text.utf16();
     const qsizetype size = text.size();
+    bool anySurrogate = false;
+    for (qsizetype i = 0; i < size; ++i)
+        anySurrogate |= (units[i] & 0xF800) == 0xD800;
+    if (!anySurrogate)
+        return true;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = text[i].unicode();
         if (!QChar::isSurrogate(u))

@@ -148,7 +148,12 @@ template <typename Found> void WordListMatcher::scan(QStringView text, Found &&f
                 bestEnd = i + 1;
         }
         if (bestEnd < 0) {
+            // No match starts inside a word, so the rest of an ASCII word is
+            // passed over at once (each position in it follows a word unit).
             ++pos;
+            while (pos < size && text[pos - 1].unicode() < 128
+                && (kStyleAsciiClasses[text[pos - 1].unicode()] & StyleAsciiWord))
+                ++pos;
             continue;
         }
         found(pos, bestEnd - pos);
