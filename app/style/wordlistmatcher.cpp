@@ -126,10 +126,11 @@ template <typename Found> void WordListMatcher::scan(QStringView text, Found &&f
     if (isEmpty() || text.isEmpty())
         return;
     const qsizetype size = text.size();
+    const char16_t *units = text.utf16();
     qsizetype pos = 0;
     while (pos < size) {
         // Most positions follow an ASCII letter: no match can start there.
-        if (pos > 0 && text[pos - 1].unicode() < 128 && isStyleWordCodePoint(text[pos - 1].unicode())) {
+        if (pos > 0 && units[pos - 1] < 128 && (kStyleAsciiClasses[units[pos - 1]] & StyleAsciiWord)) {
             ++pos;
             continue;
         }
@@ -141,18 +142,25 @@ template <typename Found> void WordListMatcher::scan(QStringView text, Found &&f
         qsizetype bestEnd = -1;
         std::int32_t node = 0;
         for (qsizetype i = pos; i < size; ++i) {
-            node = child(static_cast<std::uint32_t>(node), foldedUnitAt(text, i));
+            const char16_t unit = units[i];
+            const char16_t folded
+                = unit < 128 ? ((unit >= u'A' && unit <= u'Z') ? char16_t(unit + 32) : unit) : foldedUnitAt(text, i);
+            node = (node == 0 && folded < 128) ? m_rootAscii[folded] : child(static_cast<std::uint32_t>(node), folded);
             if (node < 0)
                 break;
-            if (m_nodes[node].terminal && (i + 1 == size || !isStyleWordCodePoint(styleCodePointAt(text, i + 1))))
-                bestEnd = i + 1;
+            if (m_nodes[node].terminal) {
+                const bool wordAfter = i + 1 < size
+                    && (units[i + 1] < 128 ? (kStyleAsciiClasses[units[i + 1]] & StyleAsciiWord) != 0
+                                           : isStyleWordCodePoint(styleCodePointAt(text, i + 1)));
+                if (!wordAfter)
+                    bestEnd = i + 1;
+            }
         }
         if (bestEnd < 0) {
             // No match starts inside a word, so the rest of an ASCII word is
             // passed over at once (each position in it follows a word unit).
             ++pos;
-            while (pos < size && text[pos - 1].unicode() < 128
-                && (kStyleAsciiClasses[text[pos - 1].unicode()] & StyleAsciiWord))
+            while (pos < size && units[pos - 1] < 128 && (kStyleAsciiClasses[units[pos - 1]] & StyleAsciiWord))
                 ++pos;
             continue;
         }
