@@ -6,7 +6,6 @@
 #include "app/publishing/exporthelpers.h"
 #include "app/publishing/manuscriptcompile.h"
 
-
 #include <algorithm>
 
 namespace iw::app::publishing {
