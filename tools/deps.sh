@@ -11,7 +11,7 @@ packages=(
   zip unzip python3 libxml2-utils python3-html5lib python3-networkx graphviz
   wamerican-huge hunspell hunspell-en-us pandoc
   qt6-l10n-tools clang-format qt6-declarative-dev
-  qt6-pdf-dev libreoffice-writer-nogui poppler-utils python3-reportlab python3-bibtexparser
+  qt6-pdf-dev libreoffice-writer-nogui python3-uno poppler-utils python3-reportlab python3-bibtexparser
 )
 
 missing=()
