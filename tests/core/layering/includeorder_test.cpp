@@ -81,6 +81,11 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/planning", { "core", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
     { "app/settings", {} },
+    { "app/publishing",
+        { "core", "app/document", "app/document/markup", "app/filestore", "app/library", "app/persistence" } },
+    { "app/ai", {} },
+    // Plug-ins reach the open project and contribute themes and AI commands.
+    { "app/plugin", { "core", "app/ai", "app/settings" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };
