@@ -12,7 +12,7 @@ packages=(
   wamerican-huge hunspell hunspell-en-us pandoc
   qt6-l10n-tools clang-format qt6-declarative-dev
   qt6-svg-dev librsvg2-bin
-  libreoffice-writer-nogui epubcheck
+  qt6-pdf-dev libreoffice-writer-nogui python3-uno poppler-utils python3-reportlab python3-bibtexparser epubcheck
 )
 
 missing=()

@@ -69,7 +69,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/script", { "core", "app/json" } },
     { "app/persistence", { "core", "app/conlang", "app/document/markup", "app/filestore", "app/json", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
-    { "app/import", { "core" } },
+    // Importers read Word packages through the ZIP reader and write the
+    // Markdown dialect's escapes and embeds.
+    { "app/import", { "core", "app/document", "app/document/markup", "app/persistence" } },
     { "app/document", { "core", "app/document/markup", "app/library", "app/style" } },
     { "app/content", { "core", "app/document", "app/document/markup", "app/library" } },
     { "app/entity",
