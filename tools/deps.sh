@@ -12,6 +12,12 @@ packages=(
   wamerican-huge hunspell hunspell-en-us pandoc
   qt6-l10n-tools clang-format qt6-declarative-dev
 )
+# The MCP server's client test runs the official SDK under node; Debian's
+# nodejs and npm are installed only when no node is there (a newer node from
+# elsewhere conflicts with Debian's package).
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
