@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace iw::core::taxonomy {
+class Taxonomy;
+}
+
 namespace iw::app::entity {
 
 // Property definitions left on a category although at most one entity uses

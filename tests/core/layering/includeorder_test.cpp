@@ -86,6 +86,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/ai", {} },
     // Plug-ins reach the open project and contribute themes and AI commands.
     { "app/plugin", { "core", "app/ai", "app/settings" } },
+    // The tool layer sits above every service its tools reach.
+    { "app/mcp", { "core", "app/entity", "app/json", "app/persistence", "app/workspace" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };
