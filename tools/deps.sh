@@ -11,6 +11,7 @@ packages=(
   zip unzip python3 libxml2-utils python3-html5lib python3-networkx graphviz
   wamerican-huge hunspell hunspell-en-us pandoc
   qt6-l10n-tools clang-format qt6-declarative-dev
+  qt6-svg-dev librsvg2-bin
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/entity/categorymaintenance.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QString>
 
