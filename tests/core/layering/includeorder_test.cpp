@@ -81,6 +81,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/settings", {} },
     { "app/publishing",
         { "core", "app/document", "app/document/markup", "app/filestore", "app/library", "app/persistence" } },
+    // Templates save starter projects through the workspace and name their
+    // folders with the publishing slug, so they sit above both.
+    { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };
