@@ -81,6 +81,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/settings", {} },
     { "app/publishing",
         { "core", "app/document", "app/document/markup", "app/filestore", "app/library", "app/persistence" } },
+    { "app/ai", {} },
+    // Plug-ins reach the open project and contribute themes and AI commands.
+    { "app/plugin", { "core", "app/ai", "app/settings" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
     { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },
