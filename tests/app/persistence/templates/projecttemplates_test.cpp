@@ -20,7 +20,22 @@
 
 #include <set>
 
-using namespace iw::app::persistence;
+using iw::app::persistence::buildCampaignTemplate;
+using iw::app::persistence::buildNovelTemplate;
+using iw::app::persistence::buildScreenplayTemplate;
+using iw::app::persistence::builtInProjectTemplates;
+using iw::app::persistence::copyTemplateFiles;
+using iw::app::persistence::createProjectFromTemplate;
+using iw::app::persistence::installBuiltInTemplates;
+using iw::app::persistence::listUserTemplates;
+using iw::app::persistence::loadProject;
+using iw::app::persistence::ProjectTemplate;
+using iw::app::persistence::readTemplateInfo;
+using iw::app::persistence::saveProject;
+using iw::app::persistence::saveProjectAsTemplate;
+using iw::app::persistence::TemplateInfo;
+using iw::app::persistence::templateInfoToJson;
+using iw::app::persistence::UserTemplate;
 using iw::core::document::Document;
 using iw::core::document::DocumentKind;
 using iw::core::foundation::CategoryId;
@@ -31,7 +46,7 @@ using iw::test::writeFile;
 
 namespace {
 
-const QString manifestName = QStringLiteral("template.json");
+const QString templateManifestFile = QStringLiteral("template.json");
 
 // A project's structure with ids left out: categories as "name: key/label
 // ..." and documents as "kind title | body" (ids in the body as "#"), each
@@ -62,7 +77,7 @@ QStringList templateStructure(const Project &project)
     return lines;
 }
 
-std::set<QString> projectIds(const Project &project)
+std::set<QString> templateProjectIds(const Project &project)
 {
     std::set<QString> ids;
     for (const auto &[id, object] : project.objects())
@@ -72,14 +87,14 @@ std::set<QString> projectIds(const Project &project)
     return ids;
 }
 
-struct BuiltInCase
+struct BuiltInTemplateCase
 {
     const char *folder;
     std::function<std::unique_ptr<Project>()> build;
     QStringList structure;
 };
 
-std::vector<BuiltInCase> builtInCases()
+std::vector<BuiltInTemplateCase> builtInTemplateCases()
 {
     return {
         { "novel", &buildNovelTemplate,
@@ -104,16 +119,16 @@ TEST(ProjectTemplates, BuiltInsBuildTheirStarterProjects)
     EXPECT_EQ(templates[0].name, QStringLiteral("Novel"));
     EXPECT_EQ(templates[1].category, QStringLiteral("Screenplay"));
     EXPECT_EQ(templates[2].category, QStringLiteral("Tabletop"));
-    const std::vector<BuiltInCase> cases = builtInCases();
+    const std::vector<BuiltInTemplateCase> cases = builtInTemplateCases();
     for (size_t i = 0; i < templates.size(); ++i) {
-        const BuiltInCase &builtIn = cases[i];
+        const BuiltInTemplateCase &builtIn = cases[i];
         SCOPED_TRACE(builtIn.folder);
         const auto first = templates[i].build();
         const auto second = builtIn.build();
         EXPECT_EQ(templateStructure(*first), builtIn.structure);
         EXPECT_EQ(templateStructure(*second), builtIn.structure);
-        const std::set<QString> firstIds = projectIds(*first);
-        for (const QString &id : projectIds(*second))
+        const std::set<QString> firstIds = templateProjectIds(*first);
+        for (const QString &id : templateProjectIds(*second))
             EXPECT_EQ(firstIds.count(id), 0u);
     }
 }
@@ -125,7 +140,7 @@ TEST(ProjectTemplates, InstallWritesMissingTemplatesOnly)
     EXPECT_EQ(installBuiltInTemplates(root), 3);
     for (const char *folder : { "novel", "screenplay", "campaign" }) {
         const QDir templateDir(QDir(root).filePath(QString::fromLatin1(folder)));
-        EXPECT_TRUE(QFile::exists(templateDir.filePath(manifestName))) << folder;
+        EXPECT_TRUE(QFile::exists(templateDir.filePath(templateManifestFile))) << folder;
         EXPECT_TRUE(QFile::exists(templateDir.filePath(QStringLiteral("project.json")))) << folder;
     }
     const TemplateInfo novel = readTemplateInfo(readFile(QDir(root).filePath(QStringLiteral("novel/template.json"))));
@@ -159,7 +174,7 @@ TEST(ProjectTemplates, InstalledTemplatesOpenThroughTheWorkspace)
     iw::test::TemporaryUserData userData;
     QTemporaryDir dir;
     ASSERT_EQ(installBuiltInTemplates(dir.path()), 3);
-    for (const BuiltInCase &builtIn : builtInCases()) {
+    for (const BuiltInTemplateCase &builtIn : builtInTemplateCases()) {
         SCOPED_TRACE(builtIn.folder);
         auto opened = iw::app::workspace::Workspace::open(dir.filePath(QString::fromLatin1(builtIn.folder)));
         ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
@@ -243,7 +258,7 @@ QString writeLinkedTemplate(const QString &folder)
     project.addObject(std::move(chapter));
     project.setPinned(heroId, true);
     EXPECT_TRUE(saveProject(project, folder).ok());
-    writeFile(QDir(folder).filePath(manifestName), templateInfoToJson({ "Linked", "", "", "1.0", "" }));
+    writeFile(QDir(folder).filePath(templateManifestFile), templateInfoToJson({ "Linked", "", "", "1.0", "" }));
     return folder;
 }
 
@@ -254,18 +269,18 @@ TEST(ProjectTemplates, ProjectsFromOneTemplateShareNoIds)
     const QString templateFolder = writeLinkedTemplate(dir.filePath(QStringLiteral("templates/linked")));
     auto original = loadProject(templateFolder);
     ASSERT_TRUE(original.ok());
-    std::set<QString> seen = projectIds(*original.value());
+    std::set<QString> seen = templateProjectIds(*original.value());
 
     for (const char *name : { "first", "second" }) {
         SCOPED_TRACE(name);
         const QString folder = dir.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(createProjectFromTemplate(templateFolder, folder).ok());
-        EXPECT_FALSE(QFile::exists(QDir(folder).filePath(manifestName)));
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath(templateManifestFile)));
         auto opened = iw::app::workspace::Workspace::open(folder);
         ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
         const Project &project = opened.value()->project();
         EXPECT_EQ(templateStructure(project), templateStructure(*original.value()));
-        for (const QString &id : projectIds(project))
+        for (const QString &id : templateProjectIds(project))
             EXPECT_TRUE(seen.insert(id).second) << "shared id " << id.toStdString();
 
         // The references follow the new ids.
@@ -298,19 +313,19 @@ TEST(ProjectTemplates, SaveAsTemplateNeverOverwritesAnotherTemplate)
     const QByteArray builtInManifest = readFile(templates + QStringLiteral("/novel/template.json"));
     const QString project = writeLinkedTemplate(dir.filePath(QStringLiteral("project")));
 
-    struct SaveCase
+    struct SaveTemplateCase
     {
         const char *name;
         const char *folder;
     };
-    const std::vector<SaveCase> cases = {
+    const std::vector<SaveTemplateCase> cases = {
         { "Novel", "novel-2" },
         { "novel", "novel-3" },
         { "My Saga!", "my-saga" },
         { "My  saga", "my-saga-2" },
         { "???", "template" },
     };
-    for (const SaveCase &saveCase : cases) {
+    for (const SaveTemplateCase &saveCase : cases) {
         SCOPED_TRACE(saveCase.name);
         const TemplateInfo info { QString::fromUtf8(saveCase.name), "Mine.", "Ann", "", "Fiction" };
         const auto saved = saveProjectAsTemplate(project, templates, info);
