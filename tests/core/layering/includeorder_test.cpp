@@ -88,6 +88,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/plugin", { "core", "app/ai", "app/settings" } },
     // The tool layer sits above every service its tools reach.
     { "app/mcp", { "core", "app/entity", "app/json", "app/persistence", "app/workspace" } },
+    // Templates save starter projects through the workspace and name their
+    // folders with the publishing slug, so they sit above both.
+    { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };
