@@ -12,6 +12,8 @@ packages=(
   wamerican-huge hunspell hunspell-en-us pandoc
   qt6-l10n-tools clang-format qt6-declarative-dev
   qt6-svg-dev librsvg2-bin
+  libreoffice-writer-nogui epubcheck
+  tidy linkchecker
 )
 
 missing=()

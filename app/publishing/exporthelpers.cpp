@@ -1,5 +1,6 @@
 #include "app/publishing/exporthelpers.h"
 
+#include "app/document/markup/markdowninline.h"
 #include "app/document/plaintext.h"
 #include "app/filestore/changedetection.h"
 #include "core/document/document.h"
@@ -8,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 
 namespace iw::app::publishing {
 
@@ -150,6 +152,14 @@ std::vector<const core::document::Document *> findUnsupportedClaims(const core::
         found.push_back(document);
     }
     return found;
+}
+
+QString unwrapCodeSpansAndLinks(const QString &text)
+{
+    static const QRegularExpression codeSpan(QStringLiteral("`([^`]+)`"));
+    QString plain = text;
+    plain.replace(codeSpan, QStringLiteral("\\1"));
+    return document::stripMarkdownLinks(plain);
 }
 
 QString xmlEscape(const QString &text)

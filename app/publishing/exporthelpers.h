@@ -46,6 +46,11 @@ bool copyFileReplacing(const QString &source, const QString &destination);
 // changed.
 std::vector<const core::document::Document *> findUnsupportedClaims(const core::project::Project &project);
 
+// A line of inline Markdown made ready for the DOCX and RTF run scanners:
+// code spans unwrapped (the content stays and is read like other text), then
+// images and links reduced to their bracketed text.
+QString unwrapCodeSpansAndLinks(const QString &text);
+
 // XML character data and attribute values: "&", "<", ">" and the double quote
 // become entities; control characters other than tab, line feed and carriage
 // return are dropped, and so are U+FFFE and U+FFFF, which XML does not allow.
