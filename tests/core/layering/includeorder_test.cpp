@@ -80,7 +80,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
     { "app/settings", {} },
     { "app/publishing",
-        { "core", "app/document", "app/document/markup", "app/filestore", "app/library", "app/persistence" } },
+        { "core", "app/document", "app/document/markup", "app/filestore", "app/json", "app/library",
+            "app/persistence" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };
