@@ -356,8 +356,13 @@ TEST(SitePages, EmptySiteAndPageFrames)
     CodexEntry bare { orderedId(5), QString(), QStringLiteral("Bare"), {} };
     CodexEntry full { orderedId(6), QStringLiteral("People"), QStringLiteral("Mira & Co"),
         { { QStringLiteral("Role"), QStringLiteral("<captain>") } } };
-    const std::vector<WebPage> pages = buildManuscriptSite(sections, { bare, full }, {}, QStringLiteral("Book"),
-        [](const QString &markdown) -> QString { return QStringLiteral("<p>") + markdown + QStringLiteral("</p>\n"); });
+    int renderings = 0;
+    const std::vector<WebPage> pages = buildManuscriptSite(
+        sections, { bare, full }, {}, QStringLiteral("Book"), [&renderings](const QString &markdown) -> QString {
+            ++renderings;
+            return QStringLiteral("<p>") + markdown + QStringLiteral("</p>\n");
+        });
+    EXPECT_EQ(renderings, 3) << "one rendering per section serves the page and the search index";
     std::vector<QString> names;
     for (const WebPage &page : pages)
         names.push_back(page.fileName);
