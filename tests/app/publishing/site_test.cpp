@@ -306,7 +306,6 @@ TEST(SiteChapters, FileNamesTable)
         const char *chapterFile; // where a chapter starts, else nullptr
     };
     const Case cases[] = {
-        { 2, "Prologue", "prologue.html" }, // a deeper first section still starts a chapter
         { 1, "Arrival", "arrival.html" },
         { 2, "Dock", nullptr },
         { 2, "Quay", nullptr },
@@ -314,7 +313,7 @@ TEST(SiteChapters, FileNamesTable)
         { 3, "Deep", nullptr },
         { 0, "Index", "index-2.html" },
         { 1, "Arrival", "arrival-3.html" },
-        { 1, "?!", "chapter-6.html" },
+        { 1, "?!", "chapter-5.html" },
         { 1, "Codex", "codex-2.html" },
     };
     std::vector<ManuscriptSection> sections;
@@ -337,6 +336,11 @@ TEST(SiteChapters, FileNamesTable)
     }
     EXPECT_EQ(files, expectedFiles);
     EXPECT_EQ(sizes, expectedSizes);
+
+    // A deeper first section still starts a chapter.
+    const std::vector<ManuscriptSection> deepFirst = { manuscriptSection(3, QStringLiteral("Prologue"), QString()) };
+    ASSERT_EQ(planSiteChapters(deepFirst).size(), 1u);
+    EXPECT_EQ(planSiteChapters(deepFirst).front().fileName, QStringLiteral("prologue.html"));
 }
 
 TEST(SitePages, EmptySiteAndPageFrames)
