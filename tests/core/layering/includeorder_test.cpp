@@ -82,7 +82,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
     { "app/settings", {} },
     { "app/publishing",
-        { "core", "app/document", "app/document/markup", "app/filestore", "app/library", "app/persistence" } },
+        { "core", "app/document", "app/document/markup", "app/filestore", "app/json", "app/library",
+            "app/persistence" } },
     { "app/ai", {} },
     // Plug-ins reach the open project and contribute themes and AI commands.
     { "app/plugin", { "core", "app/ai", "app/settings" } },
