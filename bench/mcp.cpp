@@ -1,7 +1,8 @@
 // The MCP tool layer on the storage benchmark's 20,000-object project, each
 // figure next to the yardstick it names:
 //   pre-call check, nothing changed   next to a stat walk of the folder
-//                                     (time, and bytes read by each)
+//   (the folder's watch, then a walk  (time, and bytes read by each)
+//   only when it saw something)
 //   pre-call check after another      next to a plain open of the folder
 //   program saved one change          (the reload is an open)
 //   tools in process, p50/p99         get_recent_changes next to joining the
@@ -25,6 +26,7 @@
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
+#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include <QtCore/QCoreApplication>
@@ -182,12 +184,14 @@ int main(int argc, char **argv)
 
     auto ws = openOrDie(project.folder, nullptr);
     statWalk(project.folder);
+    // As the server checks: the folder's watch first, the walk when it saw something.
+    auto watch = std::make_unique<server::FolderChangeWatch>(project.folder);
 
     // The check before every call when nobody else saved.
     qint64 checkBytes = 0;
     const Percentiles check = timeCalls(calls, [&] {
         const qint64 before = bytesRead();
-        if (!server::adoptExternalChanges(*ws).ok())
+        if (!server::adoptExternalChanges(*ws, watch.get()).ok())
             qFatal("the check failed");
         checkBytes = bytesRead() - before;
     });
@@ -216,7 +220,7 @@ int main(int argc, char **argv)
                 qFatal("the other side could not save");
             const qint64 before = bytesRead();
             adopt.push_back(milliseconds([&] {
-                if (!server::adoptExternalChanges(*ws).ok())
+                if (!server::adoptExternalChanges(*ws, watch.get()).ok())
                     qFatal("the adoption failed");
             }));
             checkBytes = bytesRead() - before;
@@ -231,8 +235,9 @@ int main(int argc, char **argv)
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(registry, *ws, log);
     app::workspace::Workspace *const served = ws.get();
-    registry.setBeforeToolCall([served](const QString &) {
-        if (!server::adoptExternalChanges(*served).ok())
+    server::FolderChangeWatch *const folderWatch = watch.get();
+    registry.setBeforeToolCall([served, folderWatch](const QString &) {
+        if (!server::adoptExternalChanges(*served, folderWatch).ok())
             qFatal("the check failed");
     });
     for (int i = 0; i < 50; ++i)
@@ -261,6 +266,7 @@ int main(int argc, char **argv)
     row("property_migration decline (folder)", folderDecline, "one change and a plain save", plainSave);
 
     // Through the server over a pipe, next to cat on the same lines.
+    registry.setBeforeToolCall({});
     ws.reset();
     {
         LinePipe serverPipe(QStringLiteral(IW_MCP_SERVER), { project.folder });

@@ -1,5 +1,7 @@
 #include "server/externalchanges.h"
 
+#include "server/changewatch.h"
+
 #include "app/filestore/changedetection.h"
 #include "app/workspace/reconcile.h"
 #include "app/workspace/workspace.h"
@@ -65,6 +67,16 @@ Result<void> adoptExternalChanges(app::workspace::Workspace &workspace)
             return merged;
     }
     return workspace.reloadFromDisk();
+}
+
+Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderChangeWatch *watch)
+{
+    if (watch && !watch->mayHaveChanged())
+        return {};
+    Result<void> adopted = adoptExternalChanges(workspace);
+    if (!adopted.ok() && watch)
+        watch->markPending();
+    return adopted;
 }
 
 } // namespace iw::server

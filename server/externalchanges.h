@@ -16,4 +16,10 @@ namespace iw::server {
 // lost. On any error the project in memory stays as it was.
 core::foundation::Result<void> adoptExternalChanges(app::workspace::Workspace &workspace);
 
+class FolderChangeWatch;
+
+// The same, asking the folder's watch first (when given) whether anything can
+// have changed; a change that could not be adopted is checked again next time.
+core::foundation::Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderChangeWatch *watch);
+
 } // namespace iw::server

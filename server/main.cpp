@@ -10,6 +10,7 @@
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/foundation/version.h"
+#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include <QtCore/QByteArray>
@@ -125,8 +126,14 @@ int runServer(int argc, char **argv)
     iw::app::mcp::McpChangeLog log;
     iw::app::mcp::registerMcpToolFamilies(server, *workspace, log);
     iw::app::workspace::Workspace *const ws = workspace.get();
-    server.setBeforeToolCall([ws](const QString &) {
-        const iw::core::foundation::Result<void> adopted = iw::server::adoptExternalChanges(*ws);
+    // A folder is walked file by file only when something below it changed;
+    // a single file is checked by its size and time alone.
+    std::unique_ptr<iw::server::FolderChangeWatch> watch;
+    if (!workspace->isBundled())
+        watch = std::make_unique<iw::server::FolderChangeWatch>(workspace->folderPath());
+    iw::server::FolderChangeWatch *const folderWatch = watch.get();
+    server.setBeforeToolCall([ws, folderWatch](const QString &) {
+        const iw::core::foundation::Result<void> adopted = iw::server::adoptExternalChanges(*ws, folderWatch);
         if (!adopted.ok())
             writeError(QStringLiteral("inkwarden-mcp: could not adopt external change: %1\n").arg(adopted.message()));
     });

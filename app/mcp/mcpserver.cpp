@@ -39,8 +39,8 @@ namespace {
 
 McpToolResult failedUnexpectedly(const QString &toolName, const QString &why)
 {
-    return toolError(QStringLiteral("The tool %1 failed unexpectedly (%2). Anything it had changed was taken back; "
-                                    "the project is as it was before the call.")
+    return toolError(QStringLiteral("The tool %1 failed unexpectedly (%2). A change it had begun was taken back; "
+                                    "the server goes on.")
                          .arg(toolName, why));
 }
 

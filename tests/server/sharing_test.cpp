@@ -1,6 +1,7 @@
 // The server and another program (the desktop) on one project: the server
 // adopts what the other saved before each call, and never overwrites it.
 
+#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include "app/entity/propertymigration.h"
@@ -40,6 +41,7 @@ struct TwoPrograms
     std::unique_ptr<Workspace> other;
     iw::app::mcp::McpChangeLog log;
     iw::app::mcp::McpServer registry { u"inkwarden"_qs, u"0.2.0"_qs, QString() };
+    std::unique_ptr<iw::server::FolderChangeWatch> watch;
 
     explicit TwoPrograms(Form form)
     {
@@ -58,9 +60,13 @@ struct TwoPrograms
             other = std::move(Workspace::open(path)).value();
         }
         iw::app::mcp::registerMcpToolFamilies(registry, *server, log);
+        // The server program's hook: a folder is walked only when its watch saw something.
+        if (form == Form::folder)
+            watch = std::make_unique<iw::server::FolderChangeWatch>(server->folderPath());
         Workspace *const ws = server.get();
-        registry.setBeforeToolCall([ws](const QString &) {
-            const iw::core::foundation::Result<void> adopted = iw::server::adoptExternalChanges(*ws);
+        iw::server::FolderChangeWatch *const folderWatch = watch.get();
+        registry.setBeforeToolCall([ws, folderWatch](const QString &) {
+            const iw::core::foundation::Result<void> adopted = iw::server::adoptExternalChanges(*ws, folderWatch);
             EXPECT_TRUE(adopted.ok()) << adopted.message().toStdString();
         });
     }
