@@ -82,7 +82,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/publishing",
         { "core", "app/document", "app/document/markup", "app/filestore", "app/library", "app/persistence" } },
     // The tool layer sits above every service its tools reach.
-    { "app/mcp", { "core", "app/entity", "app/json", "app/persistence", "app/workspace" } },
+    { "app/mcp",
+        { "core", "app/document", "app/document/markup", "app/entity", "app/json", "app/persistence",
+            "app/workspace" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };
