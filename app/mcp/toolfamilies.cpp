@@ -3,6 +3,7 @@
 #include "app/mcp/coretools.h"
 #include "app/mcp/documenttools.h"
 #include "app/mcp/languageplanningtools.h"
+#include "app/mcp/timelinemaptools.h"
 
 namespace iw::app::mcp {
 
@@ -11,7 +12,7 @@ void registerMcpToolFamilies(McpServer &server, workspace::Workspace &workspace,
     registerMcpCoreTools(server, workspace, log);
     // The world tools come between these two.
     registerMcpDocumentTools(server, workspace, log);
-    // The timeline and map tools come between these two.
+    registerMcpTimelineMapTools(server, workspace, log);
     registerMcpLanguagePlanningTools(server, workspace, log);
 }
 
