@@ -4,9 +4,10 @@
 #
 #   ./run.sh [project path]
 #
-# Without a project path the server works on an empty new project in its
-# per-user data folder ("New Project" under
-# ${XDG_DATA_HOME:-~/.local/share}/Brackenfold Games/Inkwarden MCP).
+# Without a project path the server works on a copy of the sample project in
+# its per-user data folder ("Sample Project" under
+# ${XDG_DATA_HOME:-~/.local/share}/Brackenfold Games/Inkwarden MCP), made on
+# first use and kept, with the edits made to it, on later runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -20,9 +21,7 @@ if [[ -x $build_dir/desktop/inkwarden ]]; then
 fi
 if [[ -x $build_dir/server/inkwarden-mcp ]]; then
   if (($# == 0)); then
-    project="${XDG_DATA_HOME:-$HOME/.local/share}/Brackenfold Games/Inkwarden MCP/New Project"
-    mkdir -p "$project"
-    set -- "$project"
+    set -- --sample
   fi
   exec "$build_dir/server/inkwarden-mcp" "$@"
 fi

@@ -12,6 +12,7 @@
 #include "core/foundation/version.h"
 #include "server/changewatch.h"
 #include "server/externalchanges.h"
+#include "server/sampleproject.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringDecoder>
@@ -108,10 +109,21 @@ int runServer(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2) {
         writeError(QStringLiteral("Usage: inkwarden-mcp <project path>\n"
-                                  "  <project path>  an Inkwarden project folder, or a .inkwarden or .inkwell file\n"));
+                                  "       inkwarden-mcp --sample\n"
+                                  "  <project path>  an Inkwarden project folder, or a .inkwarden or .inkwell file\n"
+                                  "  --sample        a copy of the sample project in the per-user data folder,\n"
+                                  "                  made on first use and kept with its edits\n"));
         return 2;
     }
-    const QString path = arguments.at(1);
+    QString path = arguments.at(1);
+    if (path == QStringLiteral("--sample")) {
+        const auto sample = iw::server::prepareSampleProject(iw::server::defaultSampleProjectFolder());
+        if (!sample.ok()) {
+            writeError(QStringLiteral("Could not prepare the sample project: %1\n").arg(sample.message()));
+            return 1;
+        }
+        path = sample.value();
+    }
     auto opened = iw::app::persistence::isBundlePath(path)
         ? iw::app::workspace::Workspace::open(path, iw::app::workspace::serverWorkingCopyPaths(path))
         : iw::app::workspace::Workspace::open(path);

@@ -169,6 +169,7 @@ TEST(ServerProtocol, ExitStatusesAndStandardError)
 {
     ServedProject project;
     const QString usage = u"Usage: inkwarden-mcp <project path>\n"
+                          u"       inkwarden-mcp --sample\n"
                           u"  <project path>  an Inkwarden project folder, or a .inkwarden or .inkwell file\n"_qs;
     struct ExitCase
     {
@@ -182,6 +183,7 @@ TEST(ServerProtocol, ExitStatusesAndStandardError)
         { "two arguments", { project.folder, project.folder }, 2, usage },
         { "no project there", { project.dir.filePath(u"missing"_qs) }, 1, u"Could not open the project: "_qs },
         { "input closed at once", { project.folder }, 0, u"inkwarden-mcp serving "_qs + project.folder },
+        { "the sample project", { u"--sample"_qs }, 0, u"inkwarden-mcp serving "_qs },
     };
     for (const ExitCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,47 @@
+#include "server/sampleproject.h"
+
+#include "app/workspace/sampleproject.h"
+#include "app/workspace/workspace.h"
+#include "core/project/project.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+
+namespace iw::server {
+
+using core::foundation::Error;
+using core::foundation::Result;
+
+QString defaultSampleProjectFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("Sample Project"));
+}
+
+Result<QString> prepareSampleProject(const QString &folderPath)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(folderPath).absoluteFilePath());
+    const QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(QStringLiteral("project.json"))))
+        return folder;
+    if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        return Error(QCoreApplication::translate("SampleProject",
+            "The folder %1 holds files but no project, so the sample project was not written into it. Move "
+            "those files away, or start the server with a project path.")
+                         .arg(QDir::toNativeSeparators(folder)));
+    }
+    if (!QDir().mkpath(folder)) {
+        return Error(QCoreApplication::translate("SampleProject", "Could not create the folder %1.")
+                         .arg(QDir::toNativeSeparators(folder)));
+    }
+    app::workspace::Workspace sample(app::workspace::buildSampleProject(), QString());
+    if (Result<void> saved = sample.saveAsFolder(folder); !saved.ok()) {
+        return Error(QCoreApplication::translate("SampleProject", "Could not write the sample project to %1: %2")
+                         .arg(QDir::toNativeSeparators(folder), saved.message()));
+    }
+    return folder;
+}
+
+} // namespace iw::server
