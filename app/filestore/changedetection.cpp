@@ -7,7 +7,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
+#include <cctype>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace iw::app::filestore {
 
@@ -99,7 +105,106 @@ QMap<QString, QString> refresh(const QString &folder, bool textFiles, const QMap
     return snapshot;
 }
 
+FileStamp stampOf(const struct stat &info)
+{
+    FileStamp stamp;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.inode = info.st_ino;
+    return stamp;
+}
+
+// The suffix test of isTextFilePath on a file name's bytes.
+bool hasTextSuffix(const char *name)
+{
+    const char *dot = std::strrchr(name, '.');
+    if (!dot || dot == name)
+        return false;
+    char suffix[8] = {};
+    const size_t length = std::strlen(dot + 1);
+    if (length == 0 || length >= sizeof suffix)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        suffix[i] = char(std::tolower(static_cast<unsigned char>(dot[1 + i])));
+    return textFileSuffixes().contains(QString::fromLatin1(suffix));
+}
+
+// Walks the folder as walkFiles does (no hidden entries, no links to
+// folders followed), counting the text files that match the snapshot.
+// False at the first text file that differs or that the snapshot lacks.
+bool matchTextFiles(int parent, const char *name, const QString &prefix, const TextSnapshot &snapshot,
+    const StampSnapshot &stamps, const QString &root, qsizetype *matched, StampSnapshot *fresh)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return true;
+    }
+    bool same = true;
+    while (same) {
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat info
+        { };
+        if (::fstatat(fd, entry->d_name, &info, 0) != 0)
+            continue;
+        const QString relative = prefix + QFile::decodeName(entry->d_name);
+        if (S_ISDIR(info.st_mode)) {
+            struct stat link
+            { };
+            const bool isLink = ::fstatat(fd, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode);
+            if (!isLink)
+                same = matchTextFiles(fd, entry->d_name, relative + u'/', snapshot, stamps, root, matched, fresh);
+            continue;
+        }
+        if (!S_ISREG(info.st_mode) || !hasTextSuffix(entry->d_name))
+            continue;
+        const auto known = snapshot.constFind(relative);
+        const FileStamp stamp = stampOf(info);
+        if (known == snapshot.cend() || !stampStillValid(stamps, relative, stamp)) {
+            bool ok = false;
+            const QString text = readText(root + u'/' + relative, &ok);
+            if (!ok)
+                continue; // a snapshot leaves unreadable files out too
+            if (known == snapshot.cend() || known.value() != text) {
+                same = false;
+                continue;
+            }
+        }
+        ++*matched;
+        if (fresh)
+            fresh->stamps.insert(relative, stamp);
+    }
+    ::closedir(dir);
+    return same;
+}
+
 } // namespace
+
+bool textFilesUnchanged(
+    const QString &folder, const TextSnapshot &snapshot, const StampSnapshot &stamps, StampSnapshot *fresh)
+{
+    StampSnapshot seen;
+    seen.takenAtNs = nowNs();
+    const QString root = QFileInfo(folder).absoluteFilePath();
+    if (!QFileInfo::exists(root))
+        return snapshot.isEmpty();
+    qsizetype matched = 0;
+    if (!matchTextFiles(AT_FDCWD, QFile::encodeName(root).constData(), QString(), snapshot, stamps, root, &matched,
+            fresh ? &seen : nullptr))
+        return false;
+    if (matched != snapshot.size())
+        return false;
+    if (fresh)
+        *fresh = std::move(seen);
+    return true;
+}
 
 Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous)
 {

@@ -77,6 +77,15 @@ struct Snapshots
     StampSnapshot hashStamps;
 };
 Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous);
+// Whether the text files below the folder are still exactly those of the
+// snapshot, with the same content: the same answer as comparing
+// refreshTextSnapshot's result with the snapshot, without building a new one.
+// Reads only the files whose stamps do not vouch for them; stops at the first
+// difference. When the answer is yes and fresh is given, it receives the
+// stamps just seen, which vouch for the snapshot from now on (as those of a
+// refresh would), so a file read again here need not be read next time.
+bool textFilesUnchanged(
+    const QString &folder, const TextSnapshot &snapshot, const StampSnapshot &stamps, StampSnapshot *fresh = nullptr);
 // Whether the stamp vouches that the file still holds what was read.
 bool stampStillValid(const StampSnapshot &stamps, const QString &relativePath, const FileStamp &current);
 FileChanges compareHashSnapshots(const HashSnapshot &before, const HashSnapshot &after);
