@@ -39,6 +39,21 @@ template <typename Visit> void walkFiles(const QString &folder, Visit visit)
     }
 }
 
+// The stamps of the folder and of every folder the walk above enters.
+QHash<QString, FileStamp> folderStamps(const QString &folder)
+{
+    QHash<QString, FileStamp> stamps;
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    stamps.insert(QString(), fileStamp(root.path()));
+    QDirIterator it(root.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileInfo().isSymLink())
+            stamps.insert(root.relativeFilePath(path), fileStamp(path));
+    }
+    return stamps;
+}
+
 // Files modified this close to the moment their stamp was taken are read
 // again next time (covers coarse file-system clocks, down to FAT's 2 s).
 constexpr qint64 kRacyWindowNs = qint64(3) * 1000 * 1000 * 1000;
@@ -143,6 +158,12 @@ bool matchTextFiles(int parent, const char *name, const QString &prefix, const T
         ::close(fd);
         return true;
     }
+    if (fresh) {
+        struct stat self
+        { };
+        if (::fstat(fd, &self) == 0)
+            fresh->folders.insert(prefix.isEmpty() ? QString() : prefix.chopped(1), stampOf(self));
+    }
     bool same = true;
     while (same) {
         const dirent *entry = ::readdir(dir);
@@ -187,6 +208,46 @@ bool matchTextFiles(int parent, const char *name, const QString &prefix, const T
 
 } // namespace
 
+bool foldersUnchanged(const QString &folder, const StampSnapshot &stamps)
+{
+    if (stamps.folders.isEmpty())
+        return false;
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    for (auto it = stamps.folders.cbegin(); it != stamps.folders.cend(); ++it) {
+        const FileStamp now = fileStamp(it.key().isEmpty() ? root.path() : root.filePath(it.key()));
+        if (now.size < 0 || now != it.value())
+            return false;
+    }
+    return true;
+}
+
+bool textFileUnchanged(
+    const QString &folder, const QString &relativePath, const TextSnapshot &snapshot, const StampSnapshot &stamps)
+{
+    const QString path = QDir(QFileInfo(folder).absoluteFilePath()).filePath(relativePath);
+    const auto known = snapshot.constFind(relativePath);
+    const FileStamp stamp = fileStamp(path);
+    if (known == snapshot.cend())
+        return stamp.size < 0;
+    if (stampStillValid(stamps, relativePath, stamp))
+        return true;
+    bool ok = false;
+    const QString text = readText(path, &ok);
+    return ok && text == known.value();
+}
+
+void restampFolders(const QString &folder, const QStringList &relativePaths, StampSnapshot *stamps)
+{
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    for (const QString &relative : relativePaths) {
+        const FileStamp now = fileStamp(relative.isEmpty() ? root.path() : root.filePath(relative));
+        if (now.size < 0)
+            stamps->folders.remove(relative);
+        else
+            stamps->folders.insert(relative, now);
+    }
+}
+
 bool textFilesUnchanged(
     const QString &folder, const TextSnapshot &snapshot, const StampSnapshot &stamps, StampSnapshot *fresh)
 {
@@ -212,6 +273,8 @@ Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous)
     now.textStamps.takenAtNs = now.hashStamps.takenAtNs = nowNs();
     if (!QFileInfo::exists(folder))
         return now;
+    // Taken before the files: a change racing the walk moves a stamp.
+    now.textStamps.folders = folderStamps(folder);
     walkFiles(folder, [&](const QString &path, const QString &relative) {
         if (isTextFilePath(relative))
             refreshOne(path, relative, previous.texts, previous.textStamps, now.texts, &now.textStamps, readText);

@@ -12,6 +12,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -218,15 +219,44 @@ Result<void> Workspace::save()
     return saveTo(m_folderPath, m_bundleFilePath);
 }
 
+struct Workspace::PlanWrite
+{
+    persistence::CommitOutcome outcome;
+    // Set when the full look ran and found the folder as the snapshot says.
+    filestore::StampSnapshot fresh;
+    // The folders' stamps after the writes.
+    filestore::StampSnapshot restamped;
+};
+
 struct Workspace::PendingSave
 {
     persistence::SavePlan plan;
-    persistence::CommitOutcome outcome;
+    PlanWrite write;
     Result<void> result = Result<void>::success();
-    // Set when the worker found the folder as the snapshot says.
-    filestore::StampSnapshot freshStamps;
     std::thread worker;
 };
+
+Result<void> Workspace::writePlan(const QString &folder, const persistence::SavePlan &plan,
+    const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps, PlanWrite &write)
+{
+    // The quick look when no folder moved: only the files about to be
+    // written or removed are looked at. Else the whole folder.
+    bool fits = false;
+    if (filestore::foldersUnchanged(folder, stamps)) {
+        fits = std::all_of(plan.steps.begin(), plan.steps.end(), [&](const persistence::SaveStep &step) {
+            return filestore::textFileUnchanged(folder, step.relativePath, texts, stamps);
+        });
+    } else {
+        fits = filestore::textFilesUnchanged(folder, texts, stamps, &write.fresh);
+    }
+    if (!fits)
+        return Error(ErrorCode::conflict, saveConflictMessage());
+    const Result<void> committed = persistence::commitSave(folder, plan, true, &write.outcome);
+    // The writes moved the stamps of the folders written into.
+    filestore::restampFolders(
+        folder, { QString(), QStringLiteral("objects"), QStringLiteral("taxonomy") }, &write.restamped);
+    return committed;
+}
 
 std::optional<persistence::SavePlan> Workspace::planChanges()
 {
@@ -248,15 +278,20 @@ std::optional<Result<void>> Workspace::saveChanges()
         return std::nullopt;
     if (plan->writesNothing())
         return takeInCommit(*plan, {}, Result<void>::success(), false);
-    filestore::StampSnapshot fresh;
-    if (!filestore::textFilesUnchanged(m_folderPath, m_textSnapshot, m_textStamps, &fresh))
-        return Result<void>(Error(ErrorCode::conflict, saveConflictMessage()));
-    // The stamps just seen vouch for the files from now on; those the commit
-    // writes get theirs from it.
-    m_textStamps = std::move(fresh);
-    persistence::CommitOutcome outcome;
-    const Result<void> committed = persistence::commitSave(m_folderPath, *plan, true, &outcome);
-    return takeInCommit(*plan, outcome, committed, false);
+    PlanWrite write;
+    const Result<void> committed = writePlan(m_folderPath, *plan, m_textSnapshot, m_textStamps, write);
+    adoptStamps(write);
+    return takeInCommit(*plan, write.outcome, committed, false);
+}
+
+void Workspace::adoptStamps(PlanWrite &write)
+{
+    // The stamps a full look saw vouch for the files from now on; those the
+    // commit wrote get theirs from it.
+    if (write.fresh.takenAtNs != 0)
+        m_textStamps = std::move(write.fresh);
+    for (auto it = write.restamped.folders.cbegin(); it != write.restamped.folders.cend(); ++it)
+        m_textStamps.folders.insert(it.key(), it.value());
 }
 
 Result<void> Workspace::takeInCommit(const persistence::SavePlan &plan, const persistence::CommitOutcome &outcome,
@@ -301,10 +336,7 @@ std::optional<Result<void>> Workspace::startSave(std::function<void()> finished)
     // neither before settleSave has joined the worker.
     job->worker = std::thread(
         [job, folder = m_folderPath, texts = m_textSnapshot, stamps = m_textStamps, finished = std::move(finished)] {
-            if (!filestore::textFilesUnchanged(folder, texts, stamps, &job->freshStamps))
-                job->result = Error(ErrorCode::conflict, saveConflictMessage());
-            else
-                job->result = persistence::commitSave(folder, job->plan, true, &job->outcome);
+            job->result = writePlan(folder, job->plan, texts, stamps, job->write);
             if (finished)
                 finished();
         });
@@ -329,9 +361,8 @@ void Workspace::settleSave() const
     // Taking in the worker's writes changes the records, not what the
     // workspace holds or shows: const operations settle too.
     Workspace *self = const_cast<Workspace *>(this);
-    if (job->freshStamps.takenAtNs != 0)
-        self->m_textStamps = std::move(job->freshStamps);
-    m_settledSave = self->takeInCommit(job->plan, job->outcome, job->result, true);
+    self->adoptStamps(job->write);
+    m_settledSave = self->takeInCommit(job->plan, job->write.outcome, job->result, true);
 }
 
 Result<void> Workspace::saveAs(const QString &filePath)

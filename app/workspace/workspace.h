@@ -70,7 +70,10 @@ public:
     void markModified() { m_undoStack.markModified(); }
 
     // Fails with the code ErrorCode::conflict, changing nothing, when another
-    // program changed the project on disk since the last load or save. Only
+    // program changed the project on disk since the last load or save: added,
+    // removed or renamed a text file, or changed one this save would write or
+    // remove. A file another program edited in place that the save does not
+    // write is left as it is, and hasExternalChanges still reports it. Only
     // objects changed since then are serialised and written (each object's
     // revision tells), so a save with nothing to write touches no file and
     // has nothing to overwrite: it succeeds without looking at the disk.
@@ -152,6 +155,14 @@ private:
     // its result for finishSave. Const operations call it too: a file the
     // worker wrote is this program's own, not another program's change.
     void settleSave() const;
+
+    // The disk half of a planned save, on whichever thread: the look for
+    // other programs' changes, then the writes. Touches only the folder and
+    // write.
+    struct PlanWrite;
+    static core::foundation::Result<void> writePlan(const QString &folder, const persistence::SavePlan &plan,
+        const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps, PlanWrite &write);
+    void adoptStamps(PlanWrite &write);
 
     struct PendingSave;
     mutable std::unique_ptr<PendingSave> m_pendingSave;

@@ -446,6 +446,33 @@ TEST(Workspace, BackgroundSaveLeavesLaterEditsUnsaved)
     EXPECT_TRUE(p.ws->isModified());
 }
 
+// A save looks only at the folders and at the files it writes: another
+// file edited in place stays as the other program left it, and is still
+// reported as a change on disk.
+TEST(Workspace, SaveLeavesOtherFilesEditedInPlace)
+{
+    FolderProject p;
+    const ContentId other = addTaggedObject(*p.ws, QStringLiteral("other"));
+    ASSERT_TRUE(p.ws->save().ok());
+    QFile edited(objectFile(p.folder, other));
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    QByteArray theirs = edited.readAll();
+    theirs.replace("\"other\"", "\"their\"");
+    ASSERT_TRUE(edited.seek(0));
+    ASSERT_EQ(edited.write(theirs), theirs.size());
+    edited.close();
+
+    setTag(*p.ws, p.id, QStringLiteral("mine"));
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_TRUE(readFile(objectFile(p.folder, p.id)).contains("\"mine\""));
+    EXPECT_EQ(readFile(objectFile(p.folder, other)), theirs);
+    EXPECT_TRUE(p.ws->hasExternalChanges());
+    // Changing that object now would overwrite their edit: refused.
+    setTag(*p.ws, other, QStringLiteral("again"));
+    EXPECT_EQ(p.ws->save().error().code(), ErrorCode::conflict);
+    EXPECT_EQ(readFile(objectFile(p.folder, other)), theirs);
+}
+
 // A save with nothing to write touches no file, even when another program
 // changed the folder: there is nothing of the writer's to overwrite it with.
 TEST(Workspace, SaveWithNothingToWriteTouchesNothing)
