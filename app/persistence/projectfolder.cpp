@@ -193,7 +193,7 @@ Result<void> readObjectFiles(Project &project, const QString &folder, LoadReport
             if (names.at(start + i) != id.toString() + QStringLiteral(".json"))
                 report.objects.complete = false;
             else if (report.keepTexts)
-                report.objects.revisions.insert(id, loaded.savedForm ? project.object(id)->revision() : 0);
+                report.objects.revisions.insert_or_assign(id, loaded.savedForm ? project.object(id)->revision() : 0);
         }
     }
     return Result<void>::success();
@@ -353,7 +353,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
                     return written;
             }
             if (record)
-                record->revisions.insert(ids[start + i], project.object(ids[start + i])->revision());
+                record->revisions.insert_or_assign(ids[start + i], project.object(ids[start + i])->revision());
         }
     }
     const bool onlyObjectFilesLeft
@@ -426,10 +426,19 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
     // Only objects whose revision moved since their file was written are
     // serialised; when many moved, on several threads as in saveProject.
     std::vector<const core::content::ContentObject *> changed;
+    std::vector<ContentId> gone;
+    auto recorded = saved.revisions.cbegin();
     for (const auto &[id, object] : project.objects()) {
-        if (saved.revisions.value(id) != object->revision())
+        for (; recorded != saved.revisions.cend() && recorded->first < id; ++recorded)
+            gone.push_back(recorded->first);
+        const bool isRecorded = recorded != saved.revisions.cend() && recorded->first == id;
+        if (!isRecorded || recorded->second != object->revision())
             changed.push_back(object.get());
+        if (isRecorded)
+            ++recorded;
     }
+    for (; recorded != saved.revisions.cend(); ++recorded)
+        gone.push_back(recorded->first);
     std::vector<QByteArray> bytes(changed.size());
     const auto serialise
         = [&](size_t i) { bytes[i] = QJsonDocument(objectToJson(*changed[i])).toJson(QJsonDocument::Indented); };
@@ -445,10 +454,8 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
         else
             plan.steps.push_back({ path, std::move(bytes[i]), false, changed[i]->id(), changed[i]->revision() });
     }
-    for (auto it = saved.revisions.cbegin(); it != saved.revisions.cend(); ++it) {
-        if (!project.contains(it.key()))
-            plan.steps.push_back({ objectFilePath(it.key()), QByteArray(), true, it.key(), 0 });
-    }
+    for (const ContentId &id : gone)
+        plan.steps.push_back({ objectFilePath(id), QByteArray(), true, id, 0 });
     // Removals in path order, as a listing of the folder would give them.
     const auto firstRemoval
         = std::find_if(plan.steps.begin(), plan.steps.end(), [](const SaveStep &step) { return step.remove; });
@@ -511,17 +518,17 @@ void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjec
     filestore::TextSnapshot &texts, filestore::StampSnapshot &stamps)
 {
     for (const auto &[id, revision] : plan.unchanged)
-        saved.revisions.insert(id, revision);
+        saved.revisions.insert_or_assign(id, revision);
     for (const SaveStep *step : outcome.done) {
         if (step->remove) {
             if (!step->object.isNull())
-                saved.revisions.remove(step->object);
+                saved.revisions.erase(step->object);
             texts.remove(step->relativePath);
             stamps.stamps.remove(step->relativePath);
             continue;
         }
         if (!step->object.isNull())
-            saved.revisions.insert(step->object, step->revision);
+            saved.revisions.insert_or_assign(step->object, step->revision);
         texts.insert(step->relativePath, QString::fromUtf8(step->bytes));
         stamps.stamps.insert(step->relativePath, outcome.stamps.value(step->relativePath));
     }

@@ -40,7 +40,9 @@ core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(co
 // serialising nor comparing on the next save.
 struct SavedObjects
 {
-    QHash<core::foundation::ContentId, quint64> revisions;
+    // Ordered as the project orders its objects, so a plan walks both
+    // side by side.
+    std::map<core::foundation::ContentId, quint64> revisions;
     // Whether every "*.json" file directly in "objects/" is listed; when it
     // is not (a file not named by its object's id), a save lists the folder
     // to find the stale files.
