@@ -7,11 +7,48 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <random>
 #include <span>
 
 namespace iw::bench {
+
+// Word lists joined in order, at compile time.
+template <size_t... N> constexpr auto joinWords(const std::array<const char *, N> &...lists)
+{
+    std::array<const char *, (N + ...)> joined {};
+    size_t at = 0;
+    ((std::copy(lists.begin(), lists.end(), joined.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+    return joined;
+}
+
+// The twenty most common words of English prose, which every generated
+// vocabulary begins with, and the six after them.
+inline constexpr std::array<const char *, 20> kCommonProseWords = { "the", "and", "of", "to", "a", "in", "she", "he",
+    "was", "that", "it", "her", "his", "with", "as", "had", "on", "at", "for", "but" };
+inline constexpr std::array<const char *, 6> kNextProseWords = { "not", "they", "from", "by", "were", "said" };
+
+// The vocabulary of the manuscripts scanned for names.
+inline constexpr auto kManuscriptVocabulary = joinWords(kCommonProseWords, kNextProseWords,
+    std::array { "river", "kingdom", "whispered", "beneath", "silver", "moon", "ancient", "map", "shadow", "tower",
+        "ran", "towards", "gate", "while", "storm", "gathered", "over", "hills", "letter", "captain", "harbour",
+        "lantern", "quietly", "remember", "never", "again", "before", "morning" });
+
+// The same with filler words, adverbs, a wordy phrase and a cliché for the
+// style checker, and words the spelling checker must know.
+inline constexpr auto kStyleVocabulary = joinWords(kManuscriptVocabulary,
+    std::array { "council", "betrayal", "oath", "sword", "winter", "across", "sea", "very", "really", "just", "opened",
+        "taken", "slowly", "in order to", "at the end of the day", "don't", "couldn't", "lighthouse", "keeper",
+        "daughter", "promise", "children", "thousand", "carefully", "breakwater" });
+
+// The vocabulary of the health report's manuscript: fewer story words, more
+// filler words and adverbs.
+inline constexpr auto kHealthVocabulary = joinWords(kCommonProseWords,
+    std::array { "river", "kingdom", "beneath", "silver", "moon", "ancient", "shadow", "tower", "ran", "gate", "storm",
+        "over", "hills", "letter", "captain", "harbour", "lantern", "quietly", "never", "again", "sword", "winter",
+        "across", "very", "just", "taken", "slowly", "don't", "morning", "council" });
 
 inline const char *const kProseSyllables[]
     = { "al", "bri", "cor", "dun", "el", "fen", "gar", "hal", "is", "jor", "ka", "lin", "mor", "nae", "or", "pel",

@@ -1,8 +1,11 @@
 // Inflate throughput on project-like data (object JSON and prose), for our
 // decoder and for zlib on the same streams and output buffers, in one run,
-// with the ratio ours / zlib printed at the end.
+// with the ratio ours / zlib printed at the end. Both sides are timed in CPU
+// time (see peertiming.h).
 
 #include "app/persistence/inflate.h"
+#include "generatedprose.h"
+#include "peertiming.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -19,71 +22,13 @@ namespace {
 
 constexpr int kTargetSize = 10 * 1024 * 1024;
 
-const char *const kWords[] = {
-    "the",
-    "and",
-    "of",
-    "to",
-    "a",
-    "in",
-    "she",
-    "he",
-    "was",
-    "that",
-    "it",
-    "her",
-    "his",
-    "with",
-    "as",
-    "had",
-    "on",
-    "at",
-    "for",
-    "but",
-    "not",
-    "they",
-    "from",
-    "by",
-    "were",
-    "said",
-    "river",
-    "kingdom",
-    "Aldric",
-    "Élodie",
-    "whispered",
-    "beneath",
-    "silver",
-    "moon",
-    "ancient",
-    "map",
-    "shadow",
-    "tower",
-    "ran",
-    "towards",
-    "gate",
-    "while",
-    "storm",
-    "gathered",
-    "over",
-    "hills",
-    "letter",
-    "captain",
-    "harbour",
-    "lantern",
-    "quietly",
-    "remember",
-    "never",
-    "again",
-    "before",
-    "morning",
-    "council",
-    "betrayal",
-    "oath",
-    "sword",
-    "winter",
-    "across",
-    "sea",
-};
+// The common words of generated prose, then this benchmark's own, names with
+// letters beyond ASCII among them.
+constexpr auto kWords = iw::bench::joinWords(iw::bench::kCommonProseWords, iw::bench::kNextProseWords,
+    std::array { "river", "kingdom", "Aldric", "Élodie", "whispered", "beneath", "silver", "moon", "ancient", "map",
+        "shadow", "tower", "ran", "towards", "gate", "while", "storm", "gathered", "over", "hills", "letter", "captain",
+        "harbour", "lantern", "quietly", "remember", "never", "again", "before", "morning", "council", "betrayal",
+        "oath", "sword", "winter", "across", "sea" });
 
 // Word choice skewed towards the common words, as in real prose.
 QByteArray prose(std::mt19937 &rng)
@@ -187,10 +132,11 @@ void BM_InflateInkwarden(benchmark::State &state, int kind)
         state.SkipWithError("wrong output");
         return;
     }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(run());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        iw::bench::timeOurs(state, [&] {
+            benchmark::DoNotOptimize(run());
+            benchmark::ClobberMemory();
+        });
     label(state, s);
 }
 
@@ -213,10 +159,11 @@ void BM_InflateZlib(benchmark::State &state, int kind)
         inflateEnd(&z);
         return;
     }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(run());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        iw::bench::timeOurs(state, [&] {
+            benchmark::DoNotOptimize(run());
+            benchmark::ClobberMemory();
+        });
     inflateEnd(&z);
     label(state, s);
 }
@@ -231,7 +178,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
+                m_seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
         }
     }
 
@@ -256,10 +203,10 @@ private:
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_InflateInkwarden, json, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_InflateZlib, json, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_InflateInkwarden, prose, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_InflateZlib, prose, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflateInkwarden, json, 0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_InflateZlib, json, 0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_InflateInkwarden, prose, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_InflateZlib, prose, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char **argv)
 {

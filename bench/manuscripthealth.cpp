@@ -44,59 +44,6 @@ constexpr int kDocuments = 5'000;
 constexpr int kManuscriptWords = 150'000;
 constexpr int kEntities = 20'000;
 
-const char *const kWords[] = {
-    "the",
-    "and",
-    "of",
-    "to",
-    "a",
-    "in",
-    "she",
-    "he",
-    "was",
-    "that",
-    "it",
-    "her",
-    "his",
-    "with",
-    "as",
-    "had",
-    "on",
-    "at",
-    "for",
-    "but",
-    "river",
-    "kingdom",
-    "beneath",
-    "silver",
-    "moon",
-    "ancient",
-    "shadow",
-    "tower",
-    "ran",
-    "gate",
-    "storm",
-    "over",
-    "hills",
-    "letter",
-    "captain",
-    "harbour",
-    "lantern",
-    "quietly",
-    "never",
-    "again",
-    "sword",
-    "winter",
-    "across",
-    "very",
-    "just",
-    "taken",
-    "slowly",
-    "don't",
-    "morning",
-    "council",
-};
-
 const char *const kPointsOfView[] = { "Aldric", "Bryn", "Corwen", "Dara", "Eluned", "" };
 
 struct Fixture
@@ -142,7 +89,9 @@ const Fixture &fixture()
             bool quoted = false;
             for (int w = 0; w < lengths[d]; ++w) {
                 const size_t roll = pick(100);
-                QString word = roll < 8 ? names[pick(names.size())] : QLatin1String(kWords[pick(std::size(kWords))]);
+                QString word = roll < 8
+                    ? names[pick(names.size())]
+                    : QLatin1String(iw::bench::kHealthVocabulary[pick(iw::bench::kHealthVocabulary.size())]);
                 if (roll >= 8 && roll < 12)
                     word = u'*' + word + u'*';
                 if (w == 0 || roll == 99)

@@ -45,63 +45,6 @@ constexpr int kCodexNames = 20'000; // names and aliases of the mention benchmar
 constexpr int kProjectEntities = 20'000;
 constexpr int kProjectDocuments = 5'000;
 
-const char *const kMentionWords[] = {
-    "the",
-    "and",
-    "of",
-    "to",
-    "a",
-    "in",
-    "she",
-    "he",
-    "was",
-    "that",
-    "it",
-    "her",
-    "his",
-    "with",
-    "as",
-    "had",
-    "on",
-    "at",
-    "for",
-    "but",
-    "not",
-    "they",
-    "from",
-    "by",
-    "were",
-    "said",
-    "river",
-    "kingdom",
-    "whispered",
-    "beneath",
-    "silver",
-    "moon",
-    "ancient",
-    "map",
-    "shadow",
-    "tower",
-    "ran",
-    "towards",
-    "gate",
-    "while",
-    "storm",
-    "gathered",
-    "over",
-    "hills",
-    "letter",
-    "captain",
-    "harbour",
-    "lantern",
-    "quietly",
-    "remember",
-    "never",
-    "again",
-    "before",
-    "morning",
-};
-
 struct MentionCorpus
 {
     QTemporaryDir dir;
@@ -129,7 +72,7 @@ const MentionCorpus &mentionCorpus()
             }
             c->codex.addObject(std::move(entity));
         }
-        c->manuscript = generateProse(rng, kMentionWords, c->names, kManuscriptWords);
+        c->manuscript = generateProse(rng, kManuscriptVocabulary, c->names, kManuscriptWords);
         c->manuscriptPath = c->dir.filePath(QStringLiteral("manuscript.txt"));
         c->namesPath = c->dir.filePath(QStringLiteral("names.txt"));
         writeAll(c->manuscriptPath, c->manuscript.toUtf8());
@@ -166,7 +109,7 @@ const Project &backlinkProject()
         }
         for (const ContentId &id : ids) {
             auto *entity = p->objectAs<Entity>(id);
-            entity->setValue(QStringLiteral("description"), generateProse(rng, kMentionWords, names, 12));
+            entity->setValue(QStringLiteral("description"), generateProse(rng, kManuscriptVocabulary, names, 12));
             if (rng() % 4 == 0)
                 entity->setValue(QStringLiteral("ally"), ids[rng() % ids.size()].toString());
         }
@@ -184,7 +127,7 @@ const Project &backlinkProject()
                 ContentId::create(), DocumentKind::prose, QStringLiteral("Scene %1").arg(i + 1));
             scene->setParentId(chapters[static_cast<size_t>(i) % chapters.size()]);
             scene->setSortOrder(i + 1);
-            scene->setBody(generateProse(rng, kMentionWords, names, wordsPerDocument));
+            scene->setBody(generateProse(rng, kManuscriptVocabulary, names, wordsPerDocument));
             p->addObject(std::move(scene));
         }
         return p;

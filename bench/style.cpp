@@ -34,88 +34,6 @@ namespace {
 constexpr int kManuscriptWords = 150'000;
 constexpr int kNames = 20'000;
 
-const char *const kCommonWords[] = {
-    "the",
-    "and",
-    "of",
-    "to",
-    "a",
-    "in",
-    "she",
-    "he",
-    "was",
-    "that",
-    "it",
-    "her",
-    "his",
-    "with",
-    "as",
-    "had",
-    "on",
-    "at",
-    "for",
-    "but",
-    "not",
-    "they",
-    "from",
-    "by",
-    "were",
-    "said",
-    "river",
-    "kingdom",
-    "whispered",
-    "beneath",
-    "silver",
-    "moon",
-    "ancient",
-    "map",
-    "shadow",
-    "tower",
-    "ran",
-    "towards",
-    "gate",
-    "while",
-    "storm",
-    "gathered",
-    "over",
-    "hills",
-    "letter",
-    "captain",
-    "harbour",
-    "lantern",
-    "quietly",
-    "remember",
-    "never",
-    "again",
-    "before",
-    "morning",
-    "council",
-    "betrayal",
-    "oath",
-    "sword",
-    "winter",
-    "across",
-    "sea",
-    "very",
-    "really",
-    "just",
-    "opened",
-    "taken",
-    "slowly",
-    "in order to",
-    "at the end of the day",
-    "don't",
-    "couldn't",
-    "lighthouse",
-    "keeper",
-    "daughter",
-    "promise",
-    "children",
-    "thousand",
-    "carefully",
-    "breakwater",
-};
-
 struct Corpus
 {
     QTemporaryDir dir;
@@ -134,7 +52,7 @@ const Corpus &corpus()
         NameMaker maker(rng);
         while (c->names.size() < kNames)
             c->names.append(maker.next());
-        c->manuscript = generateProse(rng, kCommonWords, c->names, kManuscriptWords, &c->paragraph);
+        c->manuscript = generateProse(rng, kStyleVocabulary, c->names, kManuscriptWords, &c->paragraph);
         c->manuscriptPath = c->dir.filePath(QStringLiteral("manuscript.txt"));
         c->namesPath = c->dir.filePath(QStringLiteral("names.txt"));
         writeAll(c->manuscriptPath, c->manuscript.toUtf8());

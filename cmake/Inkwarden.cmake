@@ -179,6 +179,9 @@ function(iw_test_area area)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp
        ${CMAKE_SOURCE_DIR}/tests/${area}/*.h)
+  # A fixtures folder holds sources of programs or libraries the tests build
+  # on their own (plug-ins to load), never part of the test program.
+  list(FILTER sources EXCLUDE REGEX "/fixtures/")
   list(APPEND sources ${ARG_SOURCES})
   iw_test_pch()
   add_executable(${target} ${sources})

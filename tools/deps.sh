@@ -11,7 +11,16 @@ packages=(
   zip unzip python3 libxml2-utils python3-html5lib python3-networkx graphviz
   wamerican-huge hunspell hunspell-en-us pandoc
   qt6-l10n-tools clang-format qt6-declarative-dev
+  qt6-svg-dev librsvg2-bin
+  qt6-pdf-dev libreoffice-writer-nogui python3-uno poppler-utils python3-reportlab python3-bibtexparser epubcheck
+  tidy linkchecker
 )
+# The MCP server's client test runs the official SDK under node; Debian's
+# nodejs and npm are installed only when no node is there (a newer node from
+# elsewhere conflicts with Debian's package).
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -111,8 +111,9 @@ QString manuscriptHealthReport(const core::project::Project &project)
     const ReadabilityStatistics readability = readabilityStatistics(documents);
     const std::vector<PointOfViewTally> pointsOfView = pointOfViewBalance(documents);
     const WorldCoverage world = worldCoverage(project);
-    const std::vector<style::StyleIssue> issues
-        = style::runStyleRules(style::defaultStyleRules(), reportJoinedText(documents));
+    // Only the number of issues of each kind is shown: they are counted, not built.
+    const std::map<int, qint64> issuesByKind
+        = style::countStyleIssues(style::defaultStyleRules(), reportJoinedText(documents));
 
     const auto number = [](qint64 value) { return QString::number(value); };
     QStringList lines;
@@ -161,19 +162,19 @@ QString manuscriptHealthReport(const core::project::Project &project)
     }
 
     lines << QStringLiteral("## Writing style") << QString();
-    if (issues.empty()) {
+    if (issuesByKind.empty()) {
         lines << QStringLiteral("No style issues flagged.");
     } else {
-        std::map<int, qint64> byKind;
-        for (const style::StyleIssue &issue : issues)
-            ++byKind[issue.kind];
-        std::vector<std::pair<int, qint64>> rows(byKind.begin(), byKind.end());
+        qint64 total = 0;
+        for (const auto &[kind, count] : issuesByKind)
+            total += count;
+        std::vector<std::pair<int, qint64>> rows(issuesByKind.begin(), issuesByKind.end());
         // The map gave kind order; a stable sort keeps it among equal counts.
         std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
         lines << QStringLiteral("| Category | Issues |") << QStringLiteral("| --- | --- |");
         for (const auto &[kind, count] : rows)
             lines << reportRow({ styleCategoryLabel(kind), number(count) });
-        lines << reportRow({ QStringLiteral("**Total**"), number(static_cast<qint64>(issues.size())) });
+        lines << reportRow({ QStringLiteral("**Total**"), number(total) });
     }
     lines << QString();
 

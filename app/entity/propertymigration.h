@@ -1,12 +1,17 @@
 #pragma once
 
 #include "app/entity/categorymaintenance.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QString>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace iw::core::taxonomy {
+class Taxonomy;
+}
 
 namespace iw::app::entity {
 

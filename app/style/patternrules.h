@@ -2,13 +2,13 @@
 
 #include "app/style/stylerule.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
-// The four style rules that find their problems with a regular expression of
-// their own. Expressions use case-insensitive matching with Unicode
-// properties, so word boundaries and letters cover every script. Each rule is
-// complete once constructed; `check` is const and thread-safe.
+// The four style rules that find their problems by the shape of the text
+// rather than in a word list. Words, spacing and letters are those of any
+// script (wordcharacters.h) and listed words match regardless of case. A text
+// that is not well-formed UTF-16 gives no issues. Each rule is complete once
+// constructed; `check` is const and thread-safe.
 namespace iw::app::style {
 
 // A sentence (a run of text up to and including its run of . ! ?) of more
@@ -19,6 +19,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 };
 
 // A form of "to be", optionally one "not" or one -ly word, and a participle
@@ -27,13 +28,10 @@ public:
 class PassiveVoiceRule final : public StyleRule
 {
 public:
-    PassiveVoiceRule();
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
-
-private:
-    QRegularExpression m_expression;
+    qsizetype countIssues(QStringView text) const override;
 };
 
 // The same word twice with only spaces or tabs between (case ignored). Three
@@ -44,6 +42,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 };
 
 // A word of four or more letters ending in -ly, except words that are no
@@ -55,6 +54,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 
 private:
     QSet<QString> m_exceptions;

@@ -3,6 +3,7 @@
 #include "core/foundation/enumnames.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace iw::app::style {
@@ -100,6 +101,21 @@ void clampRange(QStringView text, qsizetype &start, qsizetype &length)
 
 } // namespace
 
+qsizetype StyleRule::countIssues(QStringView text) const
+{
+    return static_cast<qsizetype>(check(text).size());
+}
+
+std::map<int, qint64> countStyleIssues(const StyleRuleSet &rules, QStringView text)
+{
+    std::map<int, qint64> byKind;
+    for (const std::unique_ptr<StyleRule> &rule : rules) {
+        if (const qsizetype count = rule->countIssues(text); count > 0)
+            byKind[rule->kind()] += count;
+    }
+    return byKind;
+}
+
 std::vector<StyleIssue> runStyleRules(const StyleRuleSet &rules, QStringView text)
 {
     std::vector<std::vector<StyleIssue>> perRule;
@@ -109,13 +125,32 @@ std::vector<StyleIssue> runStyleRules(const StyleRuleSet &rules, QStringView tex
         perRule.push_back(rule->check(text));
         total += perRule.back().size();
     }
-    std::vector<StyleIssue> result;
-    result.reserve(total);
-    for (std::vector<StyleIssue> &issues : perRule)
-        result.insert(result.end(), std::make_move_iterator(issues.begin()), std::make_move_iterator(issues.end()));
-    std::sort(result.begin(), result.end(), [](const StyleIssue &a, const StyleIssue &b) {
+    // The issues are sorted as small keys and then moved into place once. The
+    // keys stand in the order the issues would (rule by rule), and the sort
+    // compares them alike, so the order, also among equal issues, is the one
+    // sorting the issues themselves gives.
+    struct SortKey
+    {
+        qsizetype start;
+        qsizetype length;
+        std::uint32_t rule;
+        std::uint32_t index;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(total);
+    for (size_t r = 0; r < perRule.size(); ++r) {
+        for (size_t i = 0; i < perRule[r].size(); ++i) {
+            keys.push_back({ perRule[r][i].start, perRule[r][i].length, static_cast<std::uint32_t>(r),
+                static_cast<std::uint32_t>(i) });
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [](const SortKey &a, const SortKey &b) {
         return a.start != b.start ? a.start < b.start : a.length < b.length;
     });
+    std::vector<StyleIssue> result;
+    result.reserve(total);
+    for (const SortKey &key : keys)
+        result.push_back(std::move(perRule[key.rule][key.index]));
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,8 +63,12 @@ public:
     virtual ~StyleRule() = default;
     virtual QString id() const = 0;
     virtual int kind() const = 0;
-    // The rule's issues in the text, left to right.
+    // The rule's issues in the text, left to right. Every issue is of the
+    // rule's kind.
     virtual std::vector<StyleIssue> check(QStringView text) const = 0;
+    // How many issues `check` reports, without building them; rules whose
+    // scan can count override it.
+    virtual qsizetype countIssues(QStringView text) const;
 };
 
 using StyleRuleSet = std::vector<std::unique_ptr<StyleRule>>;
@@ -71,6 +76,10 @@ using StyleRuleSet = std::vector<std::unique_ptr<StyleRule>>;
 // Every issue of every rule, sorted by start, then by length (shorter first);
 // issues equal in both keep no defined order.
 std::vector<StyleIssue> runStyleRules(const StyleRuleSet &rules, QStringView text);
+
+// How many issues runStyleRules reports of each kind; kinds without any are
+// left out.
+std::map<int, qint64> countStyleIssues(const StyleRuleSet &rules, QStringView text);
 
 // The fix that removes [start, start + length) together with the spacing and
 // commas that would be left dangling, and that re-capitalises the next word

@@ -1,33 +1,12 @@
 #include "app/style/wordlistmatcher.h"
 
+#include "app/style/wordcharacters.h"
+
 #include <algorithm>
 
 namespace iw::app::style {
 
 namespace {
-
-char32_t codePointAt(QStringView text, qsizetype i)
-{
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(c, text[i + 1]);
-    return c.unicode();
-}
-
-char32_t codePointBefore(QStringView text, qsizetype i)
-{
-    const QChar c = text[i - 1];
-    if (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[i - 2], c);
-    return c.unicode();
-}
-
-bool isWordCodePoint(char32_t u)
-{
-    if (u < 128)
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-    return QChar::isLetterOrNumber(u);
-}
 
 // Simple case folding, code point by code point, keeping every position: a
 // character whose folded form would need a different number of code units is
@@ -142,41 +121,68 @@ std::int32_t WordListMatcher::child(std::uint32_t node, char16_t unit) const
     return it != last && it->unit == unit ? static_cast<std::int32_t>(it->target) : -1;
 }
 
-std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
+template <typename Found> void WordListMatcher::scan(QStringView text, Found &&found) const
 {
-    std::vector<WordListMatch> matches;
     if (isEmpty() || text.isEmpty())
-        return matches;
+        return;
     const qsizetype size = text.size();
+    const char16_t *units = text.utf16();
     qsizetype pos = 0;
     while (pos < size) {
         // Most positions follow an ASCII letter: no match can start there.
-        if (pos > 0 && text[pos - 1].unicode() < 128 && isWordCodePoint(text[pos - 1].unicode())) {
+        if (pos > 0 && units[pos - 1] < 128 && (kStyleAsciiClasses[units[pos - 1]] & StyleAsciiWord)) {
             ++pos;
             continue;
         }
         const bool splitsPair = text[pos].isLowSurrogate() && pos > 0 && text[pos - 1].isHighSurrogate();
-        if (splitsPair || (pos > 0 && isWordCodePoint(codePointBefore(text, pos)))) {
+        if (splitsPair || (pos > 0 && isStyleWordCodePoint(styleCodePointBefore(text, pos)))) {
             ++pos;
             continue;
         }
         qsizetype bestEnd = -1;
         std::int32_t node = 0;
         for (qsizetype i = pos; i < size; ++i) {
-            node = child(static_cast<std::uint32_t>(node), foldedUnitAt(text, i));
+            const char16_t unit = units[i];
+            const char16_t folded
+                = unit < 128 ? ((unit >= u'A' && unit <= u'Z') ? char16_t(unit + 32) : unit) : foldedUnitAt(text, i);
+            node = (node == 0 && folded < 128) ? m_rootAscii[folded] : child(static_cast<std::uint32_t>(node), folded);
             if (node < 0)
                 break;
-            if (m_nodes[node].terminal && (i + 1 == size || !isWordCodePoint(codePointAt(text, i + 1))))
-                bestEnd = i + 1;
+            if (m_nodes[node].terminal) {
+                const bool wordAfter = i + 1 < size
+                    && (units[i + 1] < 128 ? (kStyleAsciiClasses[units[i + 1]] & StyleAsciiWord) != 0
+                                           : isStyleWordCodePoint(styleCodePointAt(text, i + 1)));
+                if (!wordAfter)
+                    bestEnd = i + 1;
+            }
         }
         if (bestEnd < 0) {
+            // No match starts inside a word, so the rest of an ASCII word is
+            // passed over at once (each position in it follows a word unit).
             ++pos;
+            while (pos < size && units[pos - 1] < 128 && (kStyleAsciiClasses[units[pos - 1]] & StyleAsciiWord))
+                ++pos;
             continue;
         }
-        matches.push_back({ pos, bestEnd - pos, text.mid(pos, bestEnd - pos).toString() });
+        found(pos, bestEnd - pos);
         pos = bestEnd;
     }
+}
+
+std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
+{
+    std::vector<WordListMatch> matches;
+    scan(text, [&](qsizetype start, qsizetype length) {
+        matches.push_back({ start, length, text.sliced(start, length).toString() });
+    });
     return matches;
+}
+
+qsizetype WordListMatcher::countAll(QStringView text) const
+{
+    qsizetype count = 0;
+    scan(text, [&](qsizetype, qsizetype) { ++count; });
+    return count;
 }
 
 WordListMatcher buildWordListMatcher(const QStringList &words)

@@ -40,6 +40,8 @@ public:
 
     bool isEmpty() const { return m_nodes.size() <= 1; }
     std::vector<WordListMatch> findAll(QStringView text) const;
+    // findAll(text).size(), without building the matches.
+    qsizetype countAll(QStringView text) const;
 
 private:
     struct Node
@@ -55,6 +57,8 @@ private:
     };
 
     std::int32_t child(std::uint32_t node, char16_t unit) const;
+    // Calls found(start, length) for each match, left to right.
+    template <typename Found> void scan(QStringView text, Found &&found) const;
 
     std::vector<Node> m_nodes;
     std::vector<Edge> m_edges; // each node's edges, sorted by unit

@@ -100,6 +100,11 @@ int CrutchWordRule::kind() const
     return CrutchWord;
 }
 
+qsizetype CrutchWordRule::countIssues(QStringView text) const
+{
+    return m_matcher.countAll(text);
+}
+
 std::vector<StyleIssue> CrutchWordRule::check(QStringView text) const
 {
     std::vector<StyleIssue> issues;
@@ -120,6 +125,11 @@ QString WordinessRule::id() const
 int WordinessRule::kind() const
 {
     return Wordiness;
+}
+
+qsizetype WordinessRule::countIssues(QStringView text) const
+{
+    return m_matcher.countAll(text);
 }
 
 std::vector<StyleIssue> WordinessRule::check(QStringView text) const
@@ -143,6 +153,11 @@ QString ClicheRule::id() const
 int ClicheRule::kind() const
 {
     return Cliche;
+}
+
+qsizetype ClicheRule::countIssues(QStringView text) const
+{
+    return m_matcher.countAll(text);
 }
 
 std::vector<StyleIssue> ClicheRule::check(QStringView text) const

@@ -18,6 +18,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 
 private:
     WordListMatcher m_matcher;
@@ -31,6 +32,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 
 private:
     QHash<QString, QString> m_phrases; // lower-case phrase -> replacement
@@ -45,6 +47,7 @@ public:
     QString id() const override;
     int kind() const override;
     std::vector<StyleIssue> check(QStringView text) const override;
+    qsizetype countIssues(QStringView text) const override;
 
 private:
     QHash<QString, QString> m_cliches; // lower-case cliché -> suggestion, empty when none

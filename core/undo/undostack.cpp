@@ -51,6 +51,15 @@ void UndoStack::redo()
     updateModified();
 }
 
+void UndoStack::discardRedo()
+{
+    // The saved state lay among the steps being forgotten.
+    if (m_cleanIndex > undoCount())
+        m_cleanIndex = -1;
+    m_redoCommands.clear();
+    updateModified();
+}
+
 bool UndoStack::canUndo() const
 {
     return !m_undoCommands.empty() && !isMacroOpen();

@@ -31,6 +31,9 @@ public:
     void undo();
     void redo();
     bool canUndo() const;
+    // Forgets every step that could be redone, as a new push would: for a
+    // step that was taken back because it must never happen again.
+    void discardRedo();
 
     // Nested calls only deepen the open macro: a macro carries the label of its
     // outermost beginMacro. The outermost endMacro records the macro as one

@@ -26,7 +26,7 @@ namespace {
 
 const QString kAccentedName = QStringLiteral(u"assets/Carte du monde – été.png");
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool zipInteropWrite(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -78,7 +78,7 @@ TEST(ZipInterop, OurArchivesOpenInUnzipAndZipinfo)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saga.inkwarden"));
     const auto entries = projectLikeEntries();
-    ASSERT_TRUE(writeFile(path, writeZip(entries)));
+    ASSERT_TRUE(zipInteropWrite(path, writeZip(entries)));
 
     const auto test = runTool(*unzip, { QStringLiteral("-t"), path });
     EXPECT_EQ(test.exitCode, 0) << test.out.constData() << test.err.constData();
@@ -115,7 +115,7 @@ TEST(ZipInterop, OurArchivesOpenInPythonZipfile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saga.inkwarden"));
     const auto entries = projectLikeEntries();
-    ASSERT_TRUE(writeFile(path, writeZip(entries)));
+    ASSERT_TRUE(zipInteropWrite(path, writeZip(entries)));
 
     const QJsonObject dump = pythonDump(*python, path);
     EXPECT_TRUE(dump.value(QStringLiteral("bad")).isNull());
@@ -140,7 +140,7 @@ TEST(ZipInterop, OverlongAccentedNameOpensInOutsideTools)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.zip"));
     ASSERT_TRUE(
-        writeFile(path, writeZip({ { QString(32'768, QChar(0x00E9)), "x" }, { QStringLiteral("b.txt"), "y" } })));
+        zipInteropWrite(path, writeZip({ { QString(32'768, QChar(0x00E9)), "x" }, { QStringLiteral("b.txt"), "y" } })));
     if (unzip) {
         // Info-ZIP keeps names of at most a few thousand bytes and warns that
         // it shortens longer ones (exit code 1); both entries must test OK.
@@ -169,7 +169,7 @@ TEST(ZipInterop, Zip64ArchiveOfManyEntriesOpensInOutsideTools)
         entries.push_back({ QStringLiteral("objects/%1.json").arg(i, 5, 10, QLatin1Char('0')), QByteArray::number(i) });
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("many.zip"));
-    ASSERT_TRUE(writeFile(path, writeZip(entries)));
+    ASSERT_TRUE(zipInteropWrite(path, writeZip(entries)));
 
     if (unzip) {
         const auto test = runTool(*unzip, { QStringLiteral("-tq"), path });
@@ -212,7 +212,7 @@ TEST(ZipInterop, ArchivesOfOtherToolsReadBackByteForByte)
     };
     QStringList relativePaths;
     for (const ZipFileEntry &file : files) {
-        ASSERT_TRUE(writeFile(source + u'/' + file.name, file.data));
+        ASSERT_TRUE(zipInteropWrite(source + u'/' + file.name, file.data));
         relativePaths.append(file.name);
     }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace iw::app::style;
 using iw::test::style::applyFix;
 
@@ -140,6 +143,38 @@ TEST(StyleRuleSets, RunSortsByStartThenShorterFirst)
     for (const StyleIssue &issue : issues)
         ranges.emplace_back(issue.start, issue.length);
     EXPECT_EQ(ranges, (std::vector<std::pair<qsizetype, qsizetype>> { { 0, 10 }, { 2, 2 }, { 5, 1 }, { 5, 3 } }));
+}
+
+TEST(StyleRuleSets, RunOrdersEqualIssuesAsSortingThemAllDoes)
+{
+    // Many rules, each of its own kind, with issues on a few ranges, so that
+    // equal ranges meet across rules; the reference sorts the issues as they
+    // come rule by rule.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        StyleRuleSet rules;
+        for (int kind = 0; kind < 12; ++kind) {
+            std::vector<std::pair<qsizetype, qsizetype>> ranges;
+            for (unsigned n = rng() % 30; n > 0; --n)
+                ranges.emplace_back(rng() % 6, rng() % 3);
+            rules.push_back(std::make_unique<FixedRule>(kind, std::move(ranges)));
+        }
+        std::vector<StyleIssue> expected;
+        for (const auto &rule : rules) {
+            for (StyleIssue &issue : rule->check(u"text"))
+                expected.push_back(std::move(issue));
+        }
+        std::sort(expected.begin(), expected.end(), [](const StyleIssue &a, const StyleIssue &b) {
+            return a.start != b.start ? a.start < b.start : a.length < b.length;
+        });
+        const auto describe = [](const std::vector<StyleIssue> &issues) {
+            QStringList lines;
+            for (const StyleIssue &issue : issues)
+                lines.append(QStringLiteral("%1+%2 k%3").arg(issue.start).arg(issue.length).arg(issue.kind));
+            return lines;
+        };
+        EXPECT_EQ(describe(runStyleRules(rules, u"text")), describe(expected)) << round;
+    }
 }
 
 TEST(StyleRuleSets, EmptyTextGivesNoIssues)

@@ -57,7 +57,7 @@ const std::vector<FolderRow> kFolderRows = {
     // change detection and atomic writes sit below everything that stores.
     { "app/json", { "core" } },
     { "app/filestore", { "core" } },
-    { "app/conlang", { "core", "app/ttrpg" } },
+    { "app/conlang", { "core", "app/document/markup", "app/ttrpg" } },
     // The text engine (Markdown, find, line diff) that storage needs to read
     // old documents sits below storage; the manuscript services that look
     // into mounted libraries sit above it.
@@ -69,7 +69,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/script", { "core", "app/json" } },
     { "app/persistence", { "core", "app/conlang", "app/document/markup", "app/filestore", "app/json", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
-    { "app/import", { "core" } },
+    // Importers read Word packages through the ZIP reader and write the
+    // Markdown dialect's escapes and embeds.
+    { "app/import", { "core", "app/document", "app/document/markup", "app/persistence" } },
     { "app/document", { "core", "app/document/markup", "app/library", "app/style" } },
     { "app/content", { "core", "app/document", "app/document/markup", "app/library" } },
     { "app/entity",
@@ -79,6 +81,17 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/planning", { "core", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
     { "app/settings", {} },
+    { "app/publishing",
+        { "core", "app/document", "app/document/markup", "app/filestore", "app/json", "app/library",
+            "app/persistence" } },
+    { "app/ai", {} },
+    // Plug-ins reach the open project and contribute themes and AI commands.
+    { "app/plugin", { "core", "app/ai", "app/settings" } },
+    // The tool layer sits above every service its tools reach.
+    { "app/mcp", { "core", "app/entity", "app/json", "app/persistence", "app/workspace" } },
+    // Templates save starter projects through the workspace and name their
+    // folders with the publishing slug, so they sit above both.
+    { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };

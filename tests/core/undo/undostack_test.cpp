@@ -116,6 +116,30 @@ TEST(UndoStack, CleanStateLostWhenPushDiscardsIt)
     EXPECT_FALSE(f.stack.isModified());
 }
 
+TEST(UndoStack, DiscardRedoForgetsUndoneStepsLikeAPush)
+{
+    Fixture f;
+    f.push(1);
+    f.stack.setClean();
+    f.push(2);
+    f.stack.undo();
+    EXPECT_FALSE(f.stack.isModified());
+    // A step undone after the save: forgetting it keeps the clean state.
+    f.stack.discardRedo();
+    EXPECT_EQ(f.stack.redoCount(), 0);
+    EXPECT_FALSE(f.stack.isModified());
+    f.stack.redo();
+    EXPECT_EQ(f.list, std::vector<int> { 1 });
+
+    // The saved state itself among the forgotten steps: it is out of reach.
+    f.push(3);
+    f.stack.setClean();
+    f.stack.undo();
+    f.stack.discardRedo();
+    EXPECT_TRUE(f.stack.isModified());
+    EXPECT_EQ(f.list, std::vector<int> { 1 });
+}
+
 TEST(UndoStack, ObserverCalledOncePerChange)
 {
     Fixture f;

@@ -1,0 +1,320 @@
+// The MCP tool layer on the storage benchmark's 20,000-object project, each
+// figure next to the yardstick it names:
+//   pre-call check, nothing changed   next to a stat walk of the folder
+//   (the folder's watch, then a walk  (time, and bytes read by each)
+//   only when it saw something)
+//   pre-call check after another      next to a plain open of the folder
+//   program saved one change          (the reload is an open)
+//   tools in process, p50/p99         get_recent_changes next to joining the
+//                                     log, property_migration preview next to
+//                                     planning the migration alone, decline
+//                                     next to a plain save of one change
+//   the same through inkwarden-mcp    next to the same lines echoed by cat
+//   over a pipe, and tools/list       through a pipe (the transport's floor)
+//   single-file project: decline      next to the folder's decline, and the
+//                                     pack of the working folder each save
+//                                     carries
+//
+//   build/bench/bench_mcp [--calls=50]
+
+#include "bench/storageproject.h"
+
+#include "app/entity/propertymigration.h"
+#include "app/mcp/changerunner.h"
+#include "app/mcp/mcpserver.h"
+#include "app/mcp/toolfamilies.h"
+#include "app/workspace/workingcopy.h"
+#include "app/workspace/workspace.h"
+#include "core/content/objectcommands.h"
+#include "server/changewatch.h"
+#include "server/externalchanges.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
+
+using namespace iw;
+using core::foundation::ContentId;
+
+namespace {
+
+struct Percentiles
+{
+    double p50 = 0;
+    double p99 = 0;
+};
+
+Percentiles percentiles(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    if (values.empty())
+        return {};
+    const auto at = [&](double q) { return values[std::min(values.size() - 1, size_t(q * double(values.size())))]; };
+    return { at(0.5), at(0.99) };
+}
+
+double milliseconds(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+Percentiles timeCalls(int calls, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < calls; ++i)
+        times.push_back(milliseconds(work));
+    return percentiles(times);
+}
+
+// Bytes this process read through system calls (page cache included).
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+int statWalk(const QString &folder)
+{
+    int files = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat info
+        { };
+        files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
+    }
+    return files;
+}
+
+std::unique_ptr<app::workspace::Workspace> openOrDie(const QString &path, const app::workspace::WorkingCopyPaths *paths)
+{
+    auto opened = paths ? app::workspace::Workspace::open(path, *paths) : app::workspace::Workspace::open(path);
+    if (!opened.ok())
+        qFatal("open failed: %s", qPrintable(opened.message()));
+    return std::move(opened).value();
+}
+
+ContentId firstEntity(core::project::Project &project)
+{
+    for (const ContentId &id : project.objectIds()) {
+        if (project.object(id)->kind() == core::content::ObjectKind::entity)
+            return id;
+    }
+    qFatal("no entity");
+}
+
+// A program speaking line by line over pipes: the server, or cat.
+class LinePipe
+{
+public:
+    LinePipe(const QString &program, const QStringList &arguments)
+    {
+        m_process.start(program, arguments);
+        if (!m_process.waitForStarted())
+            qFatal("could not start %s", qPrintable(program));
+    }
+    ~LinePipe()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished();
+    }
+    QByteArray roundTrip(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(600000))
+                qFatal("no answer: %s", m_process.readAllStandardError().constData());
+        }
+        return m_process.readLine();
+    }
+
+private:
+    QProcess m_process;
+};
+
+QByteArray callLine(const char *tool, const char *arguments)
+{
+    return QByteArray(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")") + tool
+        + R"(","arguments":)" + arguments + "}}";
+}
+
+void row(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
+{
+    std::printf("%-44s %9.2f %9.2f | %-34s %9.2f %9.2f | %7.1fx\n", what, ours.p50, ours.p99, peerName, peer.p50,
+        peer.p99, peer.p50 > 0 ? ours.p50 / peer.p50 : 0.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
+    QCoreApplication::setApplicationName(QStringLiteral("Inkwarden MCP"));
+    int calls = 50;
+    for (const QString &argument : application.arguments()) {
+        if (argument.startsWith(QStringLiteral("--calls=")))
+            calls = std::max(3, argument.mid(8).toInt());
+    }
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+
+    std::fprintf(stderr, "generating 20000 objects...\n");
+    bench::StorageProject project(20000);
+    std::printf(
+        "MCP tools on %d objects (%d files), %d calls each; ms, p50 and p99\n", project.objects, project.files, calls);
+    std::printf("%-44s %9s %9s | %-34s %9s %9s | %8s\n", "ours", "p50", "p99", "peer", "p50", "p99", "ours/peer");
+
+    auto ws = openOrDie(project.folder, nullptr);
+    statWalk(project.folder);
+    // As the server checks: the folder's watch first, the walk when it saw something.
+    auto watch = std::make_unique<server::FolderChangeWatch>(project.folder);
+
+    // The check before every call when nobody else saved.
+    qint64 checkBytes = 0;
+    const Percentiles check = timeCalls(calls, [&] {
+        const qint64 before = bytesRead();
+        if (!server::adoptExternalChanges(*ws, watch.get()).ok())
+            qFatal("the check failed");
+        checkBytes = bytesRead() - before;
+    });
+    qint64 walkBytes = 0;
+    const Percentiles walk = timeCalls(calls, [&] {
+        const qint64 before = bytesRead();
+        statWalk(project.folder);
+        walkBytes = bytesRead() - before;
+    });
+    row("pre-call check, nothing changed", check, "stat walk of the folder", walk);
+    std::printf("  bytes read per check: %lld (stat walk: %lld)\n", checkBytes, walkBytes);
+
+    // The check after another program saved one change: a reload.
+    {
+        auto other = openOrDie(project.folder, nullptr);
+        const ContentId entity = firstEntity(other->project());
+        std::vector<double> adopt;
+        std::vector<double> opens;
+        for (int round = 0; round < 3; ++round) {
+            if (!other->reloadFromDisk().ok())
+                qFatal("reload failed");
+            QThread::msleep(20);
+            other->undoStack().push(std::make_unique<core::content::SetObjectTagsCommand>(
+                other->project().object(entity), std::set<QString> { QStringLiteral("round %1").arg(round) }));
+            if (!other->save().ok())
+                qFatal("the other side could not save");
+            const qint64 before = bytesRead();
+            adopt.push_back(milliseconds([&] {
+                if (!server::adoptExternalChanges(*ws, watch.get()).ok())
+                    qFatal("the adoption failed");
+            }));
+            checkBytes = bytesRead() - before;
+            opens.push_back(milliseconds([&] { openOrDie(project.folder, nullptr); }));
+        }
+        row("pre-call check after one saved change", percentiles(adopt), "open of the folder", percentiles(opens));
+        std::printf("  bytes read by that check: %lld\n", checkBytes);
+    }
+
+    // In process.
+    app::mcp::McpChangeLog log;
+    app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
+    app::mcp::registerMcpToolFamilies(registry, *ws, log);
+    app::workspace::Workspace *const served = ws.get();
+    server::FolderChangeWatch *const folderWatch = watch.get();
+    registry.setBeforeToolCall([served, folderWatch](const QString &) {
+        if (!server::adoptExternalChanges(*served, folderWatch).ok())
+            qFatal("the check failed");
+    });
+    for (int i = 0; i < 50; ++i)
+        log.entries << QStringLiteral("Recorded. Nothing moved, and nothing will ask again.");
+    const QJsonObject preview { { QStringLiteral("action"), QStringLiteral("preview") } };
+    const QJsonObject decline { { QStringLiteral("action"), QStringLiteral("decline") } };
+    row("get_recent_changes (50 entries)",
+        timeCalls(calls, [&] { registry.callTool(QStringLiteral("get_recent_changes"), {}); }), "joining the log",
+        timeCalls(calls, [&] { (void)log.entries.join(u'\n'); }));
+    row("property_migration preview",
+        timeCalls(calls, [&] { registry.callTool(QStringLiteral("property_migration"), preview); }),
+        "planning the migration alone",
+        timeCalls(calls, [&] { (void)app::entity::planPropertyMigration(ws->project()); }));
+    const Percentiles folderDecline = timeCalls(calls, [&] {
+        if (!registry.callTool(QStringLiteral("property_migration"), decline).ok)
+            qFatal("decline failed");
+    });
+    const ContentId entity = firstEntity(ws->project());
+    int round = 0;
+    const Percentiles plainSave = timeCalls(calls, [&] {
+        ws->undoStack().push(std::make_unique<core::content::SetObjectTagsCommand>(
+            ws->project().object(entity), std::set<QString> { QStringLiteral("save %1").arg(++round) }));
+        if (!ws->save().ok())
+            qFatal("save failed");
+    });
+    row("property_migration decline (folder)", folderDecline, "one change and a plain save", plainSave);
+
+    // Through the server over a pipe, next to cat on the same lines.
+    registry.setBeforeToolCall({});
+    ws.reset();
+    {
+        LinePipe serverPipe(QStringLiteral(IW_MCP_SERVER), { project.folder });
+        LinePipe cat(QStringLiteral("cat"), {});
+        struct PipeCase
+        {
+            const char *name;
+            QByteArray line;
+        };
+        const PipeCase cases[] = {
+            { "server: get_recent_changes", callLine("get_recent_changes", "{}") },
+            { "server: property_migration preview", callLine("property_migration", R"({"action":"preview"})") },
+            { "server: property_migration decline", callLine("property_migration", R"({"action":"decline"})") },
+            { "server: tools/list", R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})" },
+        };
+        for (const PipeCase &c : cases) {
+            serverPipe.roundTrip(c.line);
+            row(c.name, timeCalls(calls, [&] { serverPipe.roundTrip(c.line); }), "cat echoing the line",
+                timeCalls(calls, [&] { cat.roundTrip(c.line); }));
+        }
+    }
+
+    // A single-file project: every save packs the working folder.
+    {
+        const QString file = project.dir.filePath(QStringLiteral("Writer.inkwarden"));
+        const app::workspace::WorkingCopyPaths paths = app::workspace::serverWorkingCopyPaths(file);
+        auto source = openOrDie(project.folder, nullptr);
+        if (!source->saveAs(file, app::workspace::desktopWorkingCopyPaths(file)).ok())
+            qFatal("Save As failed");
+        source.reset();
+        auto bundled = openOrDie(file, &paths);
+        app::mcp::McpChangeLog bundleLog;
+        app::mcp::McpServer bundleRegistry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
+        app::mcp::registerMcpToolFamilies(bundleRegistry, *bundled, bundleLog);
+        const int bundleCalls = std::max(3, calls / 5);
+        const Percentiles bundleDecline = timeCalls(bundleCalls, [&] {
+            if (!bundleRegistry.callTool(QStringLiteral("property_migration"), decline).ok)
+                qFatal("decline failed");
+        });
+        row("property_migration decline (single file)", bundleDecline, "the same on the folder", folderDecline);
+        const QString scratch = project.dir.filePath(QStringLiteral("Scratch.inkwarden"));
+        const Percentiles pack = timeCalls(bundleCalls, [&] {
+            if (!app::workspace::packWorkingCopy(bundled->folderPath(), scratch).ok())
+                qFatal("pack failed");
+        });
+        std::printf("  pack of the working folder alone (what each single-file save adds): p50 %.2f, p99 %.2f\n",
+            pack.p50, pack.p99);
+    }
+    std::printf("ours/peer: p50 over p50. Wall time, warm cache; the server runs as a child process.\n");
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "server/externalchanges.h"
+
+#include "server/changewatch.h"
+
+#include "app/filestore/changedetection.h"
+#include "app/workspace/reconcile.h"
+#include "app/workspace/workspace.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
+
+namespace iw::server {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
+
+namespace {
+
+// Writes the merge of the unsaved changes with the disk's into the folder,
+// so the reload that follows keeps both.
+Result<void> mergeUnsavedChangesOnDisk(app::workspace::Workspace &workspace)
+{
+    const Result<std::vector<app::workspace::FileMergeResult>> plan = workspace.planExternalMerge();
+    if (!plan.ok())
+        return plan.error();
+    if (app::workspace::conflictCount(*plan) > 0) {
+        QStringList conflicting;
+        for (const app::workspace::FileMergeResult &result : *plan) {
+            if (app::workspace::isConflict(result))
+                conflicting << result.path;
+        }
+        return Error(ErrorCode::conflict,
+            QCoreApplication::translate("McpServer",
+                "Another program saved the project while changes made here were still unsaved, and both sides "
+                "changed %1. The project was not reloaded, so those unsaved changes are not lost; saving stays "
+                "refused until they are undone (undo_last) or the project is reconciled in the desktop app.")
+                .arg(conflicting.join(QStringLiteral(", "))));
+    }
+    const app::workspace::MergePlanApplication application = app::workspace::applyMergePlan(*plan);
+    if (!application.ok) {
+        return Error(ErrorCode::conflict,
+            QCoreApplication::translate("McpServer",
+                "The changes made here could not be merged with those another program saved (%1), so the "
+                "project was not reloaded and the unsaved changes are kept in memory.")
+                .arg(application.error));
+    }
+    if (Result<void> written = app::workspace::writeMergedFiles(workspace.folderPath(), application.files);
+        !written.ok())
+        return written;
+    if (!app::filestore::removeProjectFiles(workspace.folderPath(), application.deletions)) {
+        return Error(ErrorCode::io,
+            QCoreApplication::translate(
+                "McpServer", "Could not remove the files that the merge with another program's changes deleted."));
+    }
+    return {};
+}
+
+} // namespace
+
+Result<void> adoptExternalChanges(app::workspace::Workspace &workspace)
+{
+    if (!workspace.hasSaveLocation() || !workspace.hasExternalChanges())
+        return {};
+    if (workspace.isModified()) {
+        if (Result<void> merged = mergeUnsavedChangesOnDisk(workspace); !merged.ok())
+            return merged;
+    }
+    return workspace.reloadFromDisk();
+}
+
+Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderChangeWatch *watch)
+{
+    if (watch && !watch->mayHaveChanged())
+        return {};
+    Result<void> adopted = adoptExternalChanges(workspace);
+    if (!adopted.ok() && watch)
+        watch->markPending();
+    return adopted;
+}
+
+} // namespace iw::server

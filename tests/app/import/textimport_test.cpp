@@ -1,0 +1,74 @@
+#include "app/import/textimport.h"
+#include "importtesting.h"
+
+#include <gtest/gtest.h>
+
+using iw::app::import::importTextDocuments;
+using iw::test::ImportRow;
+using iw::test::importRows;
+
+TEST(TextImport, SplitsAtSceneBreaksAndEscapesPlainText)
+{
+    const QString sixtyOne = QString(61, u'x');
+    const QString sixty = QString(60, u'y');
+    struct TextImportCase
+    {
+        const char *name;
+        QString text;
+        bool markdown;
+        std::vector<ImportRow> expected;
+    };
+    const TextImportCase cases[] = {
+        { "line breaks of every kind become line feeds", u"one\r\ntwo\rthree"_qs, false,
+            { { u"T"_qs, {}, 0, u"one\ntwo\nthree"_qs } } },
+        { "empty text gives an empty root", {}, false, { { u"T"_qs, {}, 0, {} } } },
+        { "two scenes under an empty root, numbered from 1", u"One\n***\nTwo"_qs, false,
+            { { u"T"_qs, {}, 0, {} }, { u"One"_qs, u"T"_qs, 1, u"One"_qs }, { u"Two"_qs, u"T"_qs, 2, u"Two"_qs } } },
+        { "a trailing break divides nothing", u"Hello\n***"_qs, false, { { u"T"_qs, {}, 0, u"Hello"_qs } } },
+        { "breaks around one line make no empty scenes", u"***\n\n- - -\nOnly\n~~~\n"_qs, false,
+            { { u"T"_qs, {}, 0, u"Only"_qs } } },
+        { "spaced asterisks, middle dots, em dashes and tildes break",
+            u"a\n* * *\nb\n\u00B7 \u00B7 \u00B7\nc\n\u2014\u2014\u2014\nd\n  ~ ~ ~  \ne"_qs, true,
+            { { u"T"_qs, {}, 0, {} }, { u"a"_qs, u"T"_qs, 1, u"a"_qs }, { u"b"_qs, u"T"_qs, 2, u"b"_qs },
+                { u"c"_qs, u"T"_qs, 3, u"c"_qs }, { u"d"_qs, u"T"_qs, 4, u"d"_qs },
+                { u"e"_qs, u"T"_qs, 5, u"e"_qs } } },
+        { "two asterisks and asterisks with a word do not break", u"a\n**\n*** end\nb"_qs, true,
+            { { u"T"_qs, {}, 0, u"a\n**\n*** end\nb"_qs } } },
+        { "long first line is cut to 60 characters", sixtyOne + u"\n\nrest\n#####\n"_qs + sixty, true,
+            { { u"T"_qs, {}, 0, {} }, { QString(59, u'x') + QChar(0x2026), u"T"_qs, 1, sixtyOne + u"\n\nrest"_qs },
+                { sixty, u"T"_qs, 2, sixty } } },
+        { "blank lines inside a scene stay, around it not", u"\n\n  \nA\n\nB\n\n\n=====\nC"_qs, true,
+            { { u"T"_qs, {}, 0, {} }, { u"A"_qs, u"T"_qs, 1, u"A\n\nB"_qs }, { u"C"_qs, u"T"_qs, 2, u"C"_qs } } },
+        { "plain text escapes list and heading markers", u"1. first\n# not a heading"_qs, false,
+            { { u"T"_qs, {}, 0, u"1\\. first\n\\# not a heading"_qs } } },
+        { "Markdown is stored unchanged", u"1. first\n# heading"_qs, true,
+            { { u"T"_qs, {}, 0, u"1. first\n# heading"_qs } } },
+        { "the title comes from the escaped line", u"- dash\n___\n## Two"_qs, false,
+            { { u"T"_qs, {}, 0, {} }, { u"\\- dash"_qs, u"T"_qs, 1, u"\\- dash"_qs },
+                { u"\\## Two"_qs, u"T"_qs, 2, u"\\## Two"_qs } } },
+        { "Markdown headings keep their marks in the title", u"## Two\ntext\n---\nx"_qs, true,
+            { { u"T"_qs, {}, 0, {} }, { u"## Two"_qs, u"T"_qs, 1, u"## Two\ntext"_qs },
+                { u"x"_qs, u"T"_qs, 2, u"x"_qs } } },
+    };
+    for (const TextImportCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto manuscript = importTextDocuments(row.text, u"T"_qs, row.markdown);
+        EXPECT_EQ(importRows(manuscript), row.expected);
+        iw::test::expectWellFormed(manuscript);
+        for (const auto &document : manuscript.documents)
+            EXPECT_EQ(document->kind(), iw::core::document::DocumentKind::prose);
+    }
+}
+
+TEST(TextImport, EveryImportMakesFreshIds)
+{
+    const auto first = importTextDocuments(u"a\n***\nb"_qs, {}, false);
+    const auto second = importTextDocuments(u"a\n***\nb"_qs, {}, false);
+    ASSERT_EQ(first.documents.size(), 3u);
+    ASSERT_EQ(second.documents.size(), 3u);
+    EXPECT_EQ(first.documents.front()->title(), QString()); // no fallback for an empty title
+    for (const auto &a : first.documents) {
+        for (const auto &b : second.documents)
+            EXPECT_NE(a->id(), b->id());
+    }
+}

@@ -1,0 +1,109 @@
+#include "support/mcpproject.h"
+
+#include "app/mcp/toolfamilies.h"
+#include "core/entity/entity.h"
+#include "core/foundation/version.h"
+#include "core/project/project.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/field.h"
+#include "core/taxonomy/taxonomy.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+namespace iw::test {
+
+using core::foundation::CategoryId;
+using core::foundation::ContentId;
+
+FolderBytes readFolder(const QString &folder)
+{
+    FolderBytes files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files[root.relativeFilePath(path)] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
+    }
+    return files;
+}
+
+QStringList changedPaths(const FolderBytes &before, const FolderBytes &after)
+{
+    QStringList paths;
+    for (const auto &[path, bytes] : after) {
+        const auto old = before.find(path);
+        if (old == before.end() || old->second != bytes)
+            paths << path;
+    }
+    for (const auto &[path, bytes] : before) {
+        if (!after.count(path))
+            paths << path;
+    }
+    paths.sort();
+    return paths;
+}
+
+McpProject::McpProject(const std::function<void(core::project::Project &)> &prepare)
+    : m_folder(m_dir.filePath(QStringLiteral("Saga")))
+{
+    {
+        app::workspace::Workspace blank;
+        if (prepare)
+            prepare(blank.project());
+        const core::foundation::Result<void> saved = blank.saveAsFolder(m_folder);
+        EXPECT_TRUE(saved.ok()) << saved.message().toStdString();
+    }
+    auto opened = app::workspace::Workspace::open(m_folder);
+    EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
+    m_workspace = opened.ok() ? std::move(opened).value() : std::make_unique<app::workspace::Workspace>();
+    m_server = std::make_unique<app::mcp::McpServer>(
+        QStringLiteral("inkwarden"), core::foundation::applicationVersion(), QString());
+    app::mcp::registerMcpToolFamilies(*m_server, *m_workspace, m_log);
+}
+
+app::mcp::McpToolResult McpProject::call(const QString &tool, const QJsonObject &arguments)
+{
+    return m_server->callTool(tool, arguments);
+}
+
+void addMigrationCodex(core::project::Project &project)
+{
+    using core::taxonomy::Category;
+    using core::taxonomy::Field;
+    using core::taxonomy::FieldType;
+    const CategoryId places = CategoryId::create();
+    Category placesCategory(places, QStringLiteral("Places"));
+    placesCategory.setField(Field(QStringLiteral("climate"), QStringLiteral("Climate"), FieldType::text));
+    project.taxonomy().addCategory(placesCategory);
+    auto town = std::make_unique<core::entity::Entity>(ContentId::create(), places, QStringLiteral("Harbour Town"));
+    town->setValue(QStringLiteral("climate"), QStringLiteral("Mild"));
+    project.addObject(std::move(town));
+
+    const CategoryId plain = CategoryId::create();
+    const CategoryId escaped = CategoryId::create();
+    project.taxonomy().addCategory(Category(plain, QStringLiteral("Lore & Concepts")));
+    project.taxonomy().addCategory(Category(escaped, QStringLiteral("Lore &amp; Concepts")));
+    project.addObject(std::make_unique<core::entity::Entity>(ContentId::create(), plain, QStringLiteral("Magic")));
+    project.addObject(std::make_unique<core::entity::Entity>(ContentId::create(), escaped, QStringLiteral("Myth")));
+    project.addObject(std::make_unique<core::entity::Entity>(ContentId::create(), escaped, QStringLiteral("Rite")));
+}
+
+const std::vector<ChangingToolCall> &changingToolCalls()
+{
+    static const std::vector<ChangingToolCall> calls = {
+        { "decline the property migration", QStringLiteral("property_migration"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("decline") } }, addMigrationCodex },
+        { "apply the property migration", QStringLiteral("property_migration"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("apply") } }, addMigrationCodex },
+        { "merge duplicate categories", QStringLiteral("property_migration"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("merge_duplicates") } }, addMigrationCodex },
+    };
+    return calls;
+}
+
+} // namespace iw::test

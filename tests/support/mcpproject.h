@@ -1,0 +1,76 @@
+#pragma once
+
+// A saved folder project served by a tool registry that holds every tool
+// family, with the per-user data folders redirected to a temporary place, and
+// a record of what a call wrote to the disk. Shared by the tool tests of every
+// family and the server's tests.
+
+#include "app/mcp/changerunner.h"
+#include "app/mcp/mcpserver.h"
+#include "app/workspace/workspace.h"
+#include "core/foundation/id.h"
+
+#include "support/appfixture.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace iw::test {
+
+// Every file below a folder (relative path -> bytes), hidden ones included.
+using FolderBytes = std::map<QString, QByteArray>;
+FolderBytes readFolder(const QString &folder);
+// The relative paths whose bytes differ between two readings (written,
+// added or removed), in path order.
+QStringList changedPaths(const FolderBytes &before, const FolderBytes &after);
+
+class McpProject
+{
+public:
+    // A project folder named "Saga" holding what prepare adds (nothing by
+    // default), saved and opened again as the server would open it.
+    explicit McpProject(const std::function<void(core::project::Project &)> &prepare = {});
+
+    app::workspace::Workspace &workspace() { return *m_workspace; }
+    core::project::Project &project() { return m_workspace->project(); }
+    app::mcp::McpServer &server() { return *m_server; }
+    app::mcp::McpChangeLog &log() { return m_log; }
+    const QString &folder() const { return m_folder; }
+    QString userData() const { return m_userData.appData(); }
+
+    app::mcp::McpToolResult call(const QString &tool, const QJsonObject &arguments = {});
+
+private:
+    TemporaryUserData m_userData;
+    QTemporaryDir m_dir;
+    QString m_folder;
+    std::unique_ptr<app::workspace::Workspace> m_workspace;
+    app::mcp::McpChangeLog m_log;
+    std::unique_ptr<app::mcp::McpServer> m_server;
+};
+
+// One valid call of a changing tool: prepare fills the project before it is
+// first saved, so the call has something to change. Each family adds its
+// rows; every changing tool has at least one.
+struct ChangingToolCall
+{
+    const char *name;
+    QString tool;
+    QJsonObject arguments;
+    std::function<void(core::project::Project &)> prepare;
+};
+const std::vector<ChangingToolCall> &changingToolCalls();
+
+// A codex in which the "Places" property "climate" is used by Harbour Town
+// alone, and "Lore &amp; Concepts" twins "Lore & Concepts".
+void addMigrationCodex(core::project::Project &project);
+
+} // namespace iw::test
