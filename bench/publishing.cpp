@@ -10,9 +10,7 @@
 #include "app/publishing/epubwriter.h"
 #include "app/publishing/manuscriptcompile.h"
 #include "app/publishing/rtfwriter.h"
-#include "core/document/document.h"
-#include "core/project/project.h"
-#include "generatedprose.h"
+#include "generatedmanuscript.h"
 #include "peertiming.h"
 
 #include <benchmark/benchmark.h>
@@ -20,50 +18,12 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
-#include <memory>
 #include <random>
 
 using namespace iw::app::publishing;
 using namespace iw::bench;
-using iw::core::document::Document;
-using iw::core::document::DocumentKind;
-using iw::core::document::Footnote;
-using iw::core::foundation::ContentId;
 
 namespace {
-
-constexpr int kChapters = 60;
-constexpr int kScenesPerChapter = 3;
-constexpr int kManuscriptWords = 150'000;
-
-const char *const kExportVocabulary[] = { "the", "and", "of", "to", "a", "in", "she", "he", "was", "that", "it", "her",
-    "his", "with", "as", "had", "on", "at", "for", "but", "not", "they", "from", "by", "were", "said", "river",
-    "harbour", "lantern", "tide", "gull", "rope", "storm", "captain", "quietly", "morning", "winter", "across", "sea",
-    "breakwater", "keeper", "promise", "salt", "sail", "anchor", "deck" };
-
-// One scene: prose paragraphs with emphasis, a bullet and a numbered list
-// and two footnotes, about words long.
-QString sceneBody(std::mt19937 &rng, const QStringList &names, int words, std::vector<Footnote> &footnotes)
-{
-    QString prose = generateProse(rng, kExportVocabulary, names, words - 24);
-    QStringList paragraphs = prose.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
-        QStringList parts = paragraphs[i].split(u' ');
-        if (parts.size() > 6) {
-            parts[2] = u'*' + parts[2] + u'*';
-            parts[5] = QStringLiteral("**") + parts[5] + QStringLiteral("**");
-        }
-        paragraphs[i] = parts.join(u' ');
-    }
-    paragraphs[0] += QStringLiteral("[^a]");
-    paragraphs.last() += QStringLiteral("[^b]");
-    const qsizetype middle = paragraphs.size() / 2;
-    paragraphs.insert(middle, QStringLiteral("- salt and rope\n- the *gull* cried\n- tide"));
-    paragraphs.insert(middle, QStringLiteral("1. anchor the boat\n2. lantern **lit**\n3. sail"));
-    footnotes = { Footnote { QStringLiteral("a"), QStringLiteral("The harbour log says so."), false },
-        Footnote { QStringLiteral("b"), QStringLiteral("Told by the keeper."), false } };
-    return paragraphs.join(QStringLiteral("\n\n"));
-}
 
 struct ExportCorpus
 {
@@ -83,28 +43,8 @@ const ExportCorpus &exportCorpus()
         QStringList names;
         while (names.size() < 200)
             names.append(maker.next());
-        const int sceneWords = kManuscriptWords / (kChapters * kScenesPerChapter);
         int id = 1;
-        auto nextId = [&] {
-            return ContentId(QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(id++, 12, 10, QLatin1Char('0'))));
-        };
-        for (int chapter = 0; chapter < kChapters; ++chapter) {
-            const ContentId chapterId = nextId();
-            auto document = std::make_unique<Document>(
-                chapterId, DocumentKind::prose, QStringLiteral("Chapter %1").arg(chapter + 1));
-            document->setSortOrder(chapter);
-            c->project.addObject(std::move(document));
-            for (int scene = 0; scene < kScenesPerChapter; ++scene) {
-                auto sceneDocument = std::make_unique<Document>(
-                    nextId(), DocumentKind::prose, QStringLiteral("Scene %1.%2").arg(chapter + 1).arg(scene + 1));
-                sceneDocument->setParentId(chapterId);
-                sceneDocument->setSortOrder(scene);
-                std::vector<Footnote> footnotes;
-                sceneDocument->setBody(sceneBody(rng, names, sceneWords, footnotes));
-                sceneDocument->setFootnotes(std::move(footnotes));
-                c->project.addObject(std::move(sceneDocument));
-            }
-        }
+        addGeneratedManuscript(c->project, rng, names, id);
         CompileOptions options;
         options.expandEmbeds = true;
         c->sections = collectManuscriptSections(c->project, options);

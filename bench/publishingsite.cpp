@@ -15,7 +15,7 @@
 #include "core/project/project.h"
 #include "core/research/source.h"
 #include "core/taxonomy/taxonomy.h"
-#include "generatedprose.h"
+#include "generatedmanuscript.h"
 #include "peertiming.h"
 
 #include <benchmark/benchmark.h>
@@ -27,53 +27,13 @@
 
 using namespace iw::app::publishing;
 using namespace iw::bench;
-using iw::core::document::Document;
-using iw::core::document::DocumentKind;
-using iw::core::document::Footnote;
 using iw::core::foundation::CategoryId;
 using iw::core::foundation::ContentId;
 
 namespace {
 
-constexpr int kSiteChapters = 60;
-constexpr int kSiteScenesPerChapter = 3;
-constexpr int kSiteManuscriptWords = 150'000;
 constexpr int kSiteEntities = 20'000;
 constexpr int kBibliographySources = 5'000;
-
-const char *const kSiteVocabulary[] = { "the", "and", "of", "to", "a", "in", "she", "he", "was", "that", "it", "her",
-    "his", "with", "as", "had", "on", "at", "for", "but", "not", "they", "from", "by", "were", "said", "river",
-    "harbour", "lantern", "tide", "gull", "rope", "storm", "captain", "quietly", "morning", "winter", "across", "sea",
-    "breakwater", "keeper", "promise", "salt", "sail", "anchor", "deck" };
-
-// One scene: prose paragraphs with emphasis, a bullet and a numbered list and
-// two footnotes.
-QString siteSceneBody(std::mt19937 &rng, const QStringList &names, int words, std::vector<Footnote> &footnotes)
-{
-    QString prose = generateProse(rng, kSiteVocabulary, names, words - 24);
-    QStringList paragraphs = prose.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
-        QStringList parts = paragraphs[i].split(u' ');
-        if (parts.size() > 6) {
-            parts[2] = u'*' + parts[2] + u'*';
-            parts[5] = QStringLiteral("**") + parts[5] + QStringLiteral("**");
-        }
-        paragraphs[i] = parts.join(u' ');
-    }
-    paragraphs[0] += QStringLiteral("[^a]");
-    paragraphs.last() += QStringLiteral("[^b]");
-    const qsizetype middle = paragraphs.size() / 2;
-    paragraphs.insert(middle, QStringLiteral("- salt and rope\n- the *gull* cried\n- tide"));
-    paragraphs.insert(middle, QStringLiteral("1. anchor the boat\n2. lantern **lit**\n3. sail"));
-    footnotes = { Footnote { QStringLiteral("a"), QStringLiteral("The harbour log says so."), false },
-        Footnote { QStringLiteral("b"), QStringLiteral("Told by the keeper."), false } };
-    return paragraphs.join(QStringLiteral("\n\n"));
-}
-
-ContentId siteBenchId(int n)
-{
-    return ContentId(QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))));
-}
 
 struct SiteCorpus
 {
@@ -93,25 +53,8 @@ const SiteCorpus &siteCorpus()
         QStringList names;
         while (names.size() < 200)
             names.append(maker.next());
-        const int sceneWords = kSiteManuscriptWords / (kSiteChapters * kSiteScenesPerChapter);
         int id = 1;
-        for (int chapter = 0; chapter < kSiteChapters; ++chapter) {
-            const ContentId chapterId = siteBenchId(id++);
-            auto document = std::make_unique<Document>(
-                chapterId, DocumentKind::prose, QStringLiteral("Chapter %1").arg(chapter + 1));
-            document->setSortOrder(chapter);
-            c->project.addObject(std::move(document));
-            for (int scene = 0; scene < kSiteScenesPerChapter; ++scene) {
-                auto sceneDocument = std::make_unique<Document>(siteBenchId(id++), DocumentKind::prose,
-                    QStringLiteral("Scene %1.%2").arg(QString::number(chapter + 1), QString::number(scene + 1)));
-                sceneDocument->setParentId(chapterId);
-                sceneDocument->setSortOrder(scene);
-                std::vector<Footnote> footnotes;
-                sceneDocument->setBody(siteSceneBody(rng, names, sceneWords, footnotes));
-                sceneDocument->setFootnotes(std::move(footnotes));
-                c->project.addObject(std::move(sceneDocument));
-            }
-        }
+        addGeneratedManuscript(c->project, rng, names, id);
         const CategoryId categories[] = { CategoryId::create(), CategoryId::create(), CategoryId::create() };
         const char *const categoryNames[] = { "Characters", "Places", "Things" };
         for (int i = 0; i < 3; ++i) {
@@ -122,8 +65,8 @@ const SiteCorpus &siteCorpus()
         }
         for (int i = 0; i < kSiteEntities; ++i) {
             auto entity = std::make_unique<iw::core::entity::Entity>(
-                siteBenchId(id++), categories[i % 3], names[i % names.size()] + QStringLiteral(" %1").arg(i));
-            entity->setValue(QStringLiteral("summary"), generateProse(rng, kSiteVocabulary, names, 20));
+                manuscriptBenchId(id++), categories[i % 3], names[i % names.size()] + QStringLiteral(" %1").arg(i));
+            entity->setValue(QStringLiteral("summary"), generateProse(rng, kExportVocabulary, names, 20));
             entity->setValue(QStringLiteral("home"), names[(i * 7) % names.size()]);
             c->project.addObject(std::move(entity));
         }
@@ -171,7 +114,7 @@ const std::vector<std::unique_ptr<iw::core::research::Source>> &bibliographySour
             const auto type
                 = i % 3 == 0 ? iw::core::research::SourceType::articleJournal : iw::core::research::SourceType::book;
             auto source = std::make_unique<iw::core::research::Source>(
-                siteBenchId(i + 1), type, QStringLiteral("Study number %1").arg(i));
+                manuscriptBenchId(i + 1), type, QStringLiteral("Study number %1").arg(i));
             QStringList authors;
             for (int a = 0; a <= i % 4; ++a)
                 authors << maker.next() + QStringLiteral(", ") + maker.next();

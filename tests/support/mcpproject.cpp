@@ -1,6 +1,7 @@
 #include "support/mcpproject.h"
 
 #include "app/mcp/toolfamilies.h"
+#include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/foundation/version.h"
 #include "core/project/project.h"
@@ -93,6 +94,33 @@ void addMigrationCodex(core::project::Project &project)
     project.addObject(std::make_unique<core::entity::Entity>(ContentId::create(), escaped, QStringLiteral("Rite")));
 }
 
+void addToolDocuments(core::project::Project &project)
+{
+    using core::document::Document;
+    using core::document::DocumentKind;
+    auto chapter = std::make_unique<Document>(ContentId::create(), DocumentKind::prose, QStringLiteral("Chapter One"));
+    const ContentId chapterId = chapter->id();
+    chapter->setBody(QStringLiteral("The harbour was quiet."));
+    project.addObject(std::move(chapter));
+    auto scene = std::make_unique<Document>(ContentId::create(), DocumentKind::prose, QStringLiteral("Arrival"));
+    scene->setParentId(chapterId);
+    scene->setBody(QStringLiteral("She came by the harbour road.[^fn1]"));
+    scene->setFootnotes({ { QStringLiteral("fn1"), QStringLiteral("The old road."), false } });
+    project.addObject(std::move(scene));
+}
+
+namespace {
+
+QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
+{
+    QJsonObject arguments;
+    for (const auto &[key, value] : members)
+        arguments.insert(QString::fromLatin1(key), value);
+    return arguments;
+}
+
+} // namespace
+
 const std::vector<ChangingToolCall> &changingToolCalls()
 {
     static const std::vector<ChangingToolCall> calls = {
@@ -102,6 +130,36 @@ const std::vector<ChangingToolCall> &changingToolCalls()
             QJsonObject { { QStringLiteral("action"), QStringLiteral("apply") } }, addMigrationCodex },
         { "merge duplicate categories", QStringLiteral("property_migration"),
             QJsonObject { { QStringLiteral("action"), QStringLiteral("merge_duplicates") } }, addMigrationCodex },
+        { "create a document", QStringLiteral("create_document"),
+            toolArguments({ { "title", QStringLiteral("Departure") }, { "parent", QStringLiteral("Chapter One") } }),
+            addToolDocuments },
+        { "update a document", QStringLiteral("update_document"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "status", QStringLiteral("Revised") },
+                { "order", QStringLiteral("first") } }),
+            addToolDocuments },
+        { "append to a document", QStringLiteral("append_to_document"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("Gulls rose.") } }),
+            addToolDocuments },
+        { "replace across documents", QStringLiteral("find_replace"),
+            toolArguments({ { "find", QStringLiteral("harbour") }, { "replace", QStringLiteral("port") } }),
+            addToolDocuments },
+        { "snapshot a version", QStringLiteral("snapshot_document_version"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "label", QStringLiteral("First pass") } }),
+            addToolDocuments },
+        { "add a footnote", QStringLiteral("add_footnote"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("A second note.") } }),
+            addToolDocuments },
+        { "update a footnote", QStringLiteral("update_footnote"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") },
+                { "endnote", true } }),
+            addToolDocuments },
+        { "remove a footnote", QStringLiteral("remove_footnote"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") } }),
+            addToolDocuments },
+        { "branch a draft", QStringLiteral("manage_variants"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
+                { "name", QStringLiteral("Darker") } }),
+            addToolDocuments },
     };
     return calls;
 }

@@ -69,6 +69,10 @@ struct ChangingToolCall
 };
 const std::vector<ChangingToolCall> &changingToolCalls();
 
+// A top-level "Chapter One" holding the scene "Arrival", whose body cites
+// its one footnote fn1; both bodies mention the harbour.
+void addToolDocuments(core::project::Project &project);
+
 // A codex in which the "Places" property "climate" is used by Harbour Town
 // alone, and "Lore &amp; Concepts" twins "Lore & Concepts".
 void addMigrationCodex(core::project::Project &project);

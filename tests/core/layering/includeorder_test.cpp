@@ -88,7 +88,9 @@ const std::vector<FolderRow> kFolderRows = {
     // Plug-ins reach the open project and contribute themes and AI commands.
     { "app/plugin", { "core", "app/ai", "app/settings" } },
     // The tool layer sits above every service its tools reach.
-    { "app/mcp", { "core", "app/entity", "app/json", "app/persistence", "app/workspace" } },
+    { "app/mcp",
+        { "core", "app/document", "app/document/markup", "app/entity", "app/json", "app/persistence",
+            "app/workspace" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
     { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },
