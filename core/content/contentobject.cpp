@@ -6,10 +6,25 @@ namespace iw::core::content {
 
 ContentObject::~ContentObject() = default;
 
+namespace {
+
+std::atomic<quint64> lastRevision { 0 };
+
+} // namespace
+
 quint64 ContentObject::nextRevision()
 {
-    static std::atomic<quint64> last { 0 };
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    return lastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+quint64 ContentObject::latestRevision()
+{
+    return lastRevision.load(std::memory_order_relaxed);
+}
+
+void ContentObject::advanceRevision()
+{
+    nextRevision();
 }
 
 bool ContentObject::isVisibleTo(const QString &audience) const

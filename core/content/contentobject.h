@@ -54,6 +54,16 @@ public:
     // another with the same id. Every non-const member function calls touch().
     quint64 revision() const { return m_revision; }
 
+    // The newest revision handed out in this process. It stays put exactly
+    // while no object anywhere changes, is made, or is added to or taken from
+    // a project (and while no library is mounted or dropped), so a cache built
+    // from the objects stays exact while it is unchanged. Project-wide records
+    // that are not objects (taxonomy, calendar) are not covered.
+    static quint64 latestRevision();
+    // Moves latestRevision without touching any object: for changes of which
+    // objects are reachable (adding, taking, mounting).
+    static void advanceRevision();
+
 protected:
     void touch() { m_revision = nextRevision(); }
     // A setter's whole body: stores the value and moves the revision.
