@@ -9,8 +9,9 @@
 //   save, nothing changed next to an open (and the files it wrote)
 //   save, one body edited next to an open (and the files it wrote)
 //   Save As a single file next to an open
-//   longest autosave stall: the autosave's save runs on the GUI thread, so
-//                         its longest run is the longest freeze
+//   longest autosave stall: the longest the GUI thread is busy with an
+//                         autosave: planning it in the timer's slot, and
+//                         taking in the result once the worker wrote it
 //
 //   build/bench/bench_projectstorage [--sizes=20000,100000]
 
@@ -210,15 +211,29 @@ Figures measure(int size)
     figures.noChangeSave = median(noChange);
     figures.oneEditSave = median(oneEdit);
 
-    // Autosave: an edit, then the controller's save, as its timer would run
-    // it on the GUI thread; the longest run is the longest freeze.
+    // Autosave: an edit, then the controller's save as its timer would run
+    // it, then the event loop until the worker's result is taken in; every
+    // run of the GUI thread is timed, the time waiting for the worker not.
     {
         app::workspace::AutosaveController autosave(ws.get());
+        bool finished = false;
+        QObject::connect(&autosave, &app::workspace::AutosaveController::saved, [&] { finished = true; });
+        QObject::connect(&autosave, &app::workspace::AutosaveController::saveFailed,
+            [](const QString &message) { qFatal("autosave failed: %s", qPrintable(message)); });
         for (int round = 0; round < kRounds; ++round) {
             auto *scene = ws->project().objectAs<core::document::Document>(f.editedScene);
             ws->undoStack().push(std::make_unique<core::document::SetDocumentBodyCommand>(
                 scene, scene->body() + QStringLiteral(" Autosave %1.").arg(round)));
+            finished = false;
             figures.longestStall = std::max(figures.longestStall, milliseconds([&] { autosave.saveNow(); }));
+            while (!finished) {
+                figures.longestStall
+                    = std::max(figures.longestStall, milliseconds([] { QCoreApplication::processEvents(); }));
+                if (!finished)
+                    QThread::msleep(1);
+            }
+            if (ws->isModified())
+                qFatal("the autosave left the project modified");
         }
     }
 

@@ -7,7 +7,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
+#include <cctype>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace iw::app::filestore {
 
@@ -31,6 +37,21 @@ template <typename Visit> void walkFiles(const QString &folder, Visit visit)
         const QString path = it.next();
         visit(path, root.relativeFilePath(path));
     }
+}
+
+// The stamps of the folder and of every folder the walk above enters.
+QHash<QString, FileStamp> folderStamps(const QString &folder)
+{
+    QHash<QString, FileStamp> stamps;
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    stamps.insert(QString(), fileStamp(root.path()));
+    QDirIterator it(root.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileInfo().isSymLink())
+            stamps.insert(root.relativeFilePath(path), fileStamp(path));
+    }
+    return stamps;
 }
 
 // Files modified this close to the moment their stamp was taken are read
@@ -99,7 +120,152 @@ QMap<QString, QString> refresh(const QString &folder, bool textFiles, const QMap
     return snapshot;
 }
 
+FileStamp stampOf(const struct stat &info)
+{
+    FileStamp stamp;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.inode = info.st_ino;
+    return stamp;
+}
+
+// The suffix test of isTextFilePath on a file name's bytes.
+bool hasTextSuffix(const char *name)
+{
+    const char *dot = std::strrchr(name, '.');
+    if (!dot || dot == name)
+        return false;
+    char suffix[8] = {};
+    const size_t length = std::strlen(dot + 1);
+    if (length == 0 || length >= sizeof suffix)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        suffix[i] = char(std::tolower(static_cast<unsigned char>(dot[1 + i])));
+    return textFileSuffixes().contains(QString::fromLatin1(suffix));
+}
+
+// Walks the folder as walkFiles does (no hidden entries, no links to
+// folders followed), counting the text files that match the snapshot.
+// False at the first text file that differs or that the snapshot lacks.
+bool matchTextFiles(int parent, const char *name, const QString &prefix, const TextSnapshot &snapshot,
+    const StampSnapshot &stamps, const QString &root, qsizetype *matched, StampSnapshot *fresh)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return true;
+    }
+    if (fresh) {
+        struct stat self
+        { };
+        if (::fstat(fd, &self) == 0)
+            fresh->folders.insert(prefix.isEmpty() ? QString() : prefix.chopped(1), stampOf(self));
+    }
+    bool same = true;
+    while (same) {
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat info
+        { };
+        if (::fstatat(fd, entry->d_name, &info, 0) != 0)
+            continue;
+        const QString relative = prefix + QFile::decodeName(entry->d_name);
+        if (S_ISDIR(info.st_mode)) {
+            struct stat link
+            { };
+            const bool isLink = ::fstatat(fd, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode);
+            if (!isLink)
+                same = matchTextFiles(fd, entry->d_name, relative + u'/', snapshot, stamps, root, matched, fresh);
+            continue;
+        }
+        if (!S_ISREG(info.st_mode) || !hasTextSuffix(entry->d_name))
+            continue;
+        const auto known = snapshot.constFind(relative);
+        const FileStamp stamp = stampOf(info);
+        if (known == snapshot.cend() || !stampStillValid(stamps, relative, stamp)) {
+            bool ok = false;
+            const QString text = readText(root + u'/' + relative, &ok);
+            if (!ok)
+                continue; // a snapshot leaves unreadable files out too
+            if (known == snapshot.cend() || known.value() != text) {
+                same = false;
+                continue;
+            }
+        }
+        ++*matched;
+        if (fresh)
+            fresh->stamps.insert(relative, stamp);
+    }
+    ::closedir(dir);
+    return same;
+}
+
 } // namespace
+
+bool foldersUnchanged(const QString &folder, const StampSnapshot &stamps)
+{
+    if (stamps.folders.isEmpty())
+        return false;
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    for (auto it = stamps.folders.cbegin(); it != stamps.folders.cend(); ++it) {
+        const FileStamp now = fileStamp(it.key().isEmpty() ? root.path() : root.filePath(it.key()));
+        if (now.size < 0 || now != it.value())
+            return false;
+    }
+    return true;
+}
+
+bool textFileUnchanged(
+    const QString &folder, const QString &relativePath, const TextSnapshot &snapshot, const StampSnapshot &stamps)
+{
+    const QString path = QDir(QFileInfo(folder).absoluteFilePath()).filePath(relativePath);
+    const auto known = snapshot.constFind(relativePath);
+    const FileStamp stamp = fileStamp(path);
+    if (known == snapshot.cend())
+        return stamp.size < 0;
+    if (stampStillValid(stamps, relativePath, stamp))
+        return true;
+    bool ok = false;
+    const QString text = readText(path, &ok);
+    return ok && text == known.value();
+}
+
+void restampFolders(const QString &folder, const QStringList &relativePaths, StampSnapshot *stamps)
+{
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    for (const QString &relative : relativePaths) {
+        const FileStamp now = fileStamp(relative.isEmpty() ? root.path() : root.filePath(relative));
+        if (now.size < 0)
+            stamps->folders.remove(relative);
+        else
+            stamps->folders.insert(relative, now);
+    }
+}
+
+bool textFilesUnchanged(
+    const QString &folder, const TextSnapshot &snapshot, const StampSnapshot &stamps, StampSnapshot *fresh)
+{
+    StampSnapshot seen;
+    seen.takenAtNs = nowNs();
+    const QString root = QFileInfo(folder).absoluteFilePath();
+    if (!QFileInfo::exists(root))
+        return snapshot.isEmpty();
+    qsizetype matched = 0;
+    if (!matchTextFiles(AT_FDCWD, QFile::encodeName(root).constData(), QString(), snapshot, stamps, root, &matched,
+            fresh ? &seen : nullptr))
+        return false;
+    if (matched != snapshot.size())
+        return false;
+    if (fresh)
+        *fresh = std::move(seen);
+    return true;
+}
 
 Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous)
 {
@@ -107,6 +273,8 @@ Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous)
     now.textStamps.takenAtNs = now.hashStamps.takenAtNs = nowNs();
     if (!QFileInfo::exists(folder))
         return now;
+    // Taken before the files: a change racing the walk moves a stamp.
+    now.textStamps.folders = folderStamps(folder);
     walkFiles(folder, [&](const QString &path, const QString &relative) {
         if (isTextFilePath(relative))
             refreshOne(path, relative, previous.texts, previous.textStamps, now.texts, &now.textStamps, readText);

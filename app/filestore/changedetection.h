@@ -45,6 +45,10 @@ struct StampSnapshot
 {
     QHash<QString, FileStamp> stamps;
     qint64 takenAtNs = 0;
+    // The stamps of the folder ("") and of every folder below it (relative
+    // paths), when taken together with the files': adding, removing or
+    // renaming a file moves its folder's stamp.
+    QHash<QString, FileStamp> folders;
 };
 
 FileStamp fileStamp(const QString &path);
@@ -77,6 +81,29 @@ struct Snapshots
     StampSnapshot hashStamps;
 };
 Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous);
+// Whether the text files below the folder are still exactly those of the
+// snapshot, with the same content: the same answer as comparing
+// refreshTextSnapshot's result with the snapshot, without building a new one.
+// Reads only the files whose stamps do not vouch for them; stops at the first
+// difference. When the answer is yes and fresh is given, it receives the
+// stamps just seen, which vouch for the snapshot from now on (as those of a
+// refresh would), so a file read again here need not be read next time.
+bool textFilesUnchanged(
+    const QString &folder, const TextSnapshot &snapshot, const StampSnapshot &stamps, StampSnapshot *fresh = nullptr);
+// The quick look of a save, which reads no folder listing: whether every
+// folder stamp in stamps still holds, so no file was added, removed or
+// renamed below the folder since. A folder changed within the clock's
+// resolution of the moment its stamp was taken can slip past; a save only
+// refuses on this answer and checks each file it writes on its own, and
+// textFilesUnchanged still finds such a change.
+bool foldersUnchanged(const QString &folder, const StampSnapshot &stamps);
+// Whether the file (relative path) still holds the snapshot's text, or is
+// still absent when the snapshot has none.
+bool textFileUnchanged(
+    const QString &folder, const QString &relativePath, const TextSnapshot &snapshot, const StampSnapshot &stamps);
+// Takes the stamps of these folders (relative paths, "" the folder itself)
+// now, into stamps->folders; a folder that no longer exists is dropped.
+void restampFolders(const QString &folder, const QStringList &relativePaths, StampSnapshot *stamps);
 // Whether the stamp vouches that the file still holds what was read.
 bool stampStillValid(const StampSnapshot &stamps, const QString &relativePath, const FileStamp &current);
 FileChanges compareHashSnapshots(const HashSnapshot &before, const HashSnapshot &after);

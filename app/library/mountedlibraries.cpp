@@ -14,7 +14,15 @@ namespace iw::app::library {
 MountedLibraries::MountedLibraries() = default;
 MountedLibraries::~MountedLibraries() = default;
 MountedLibraries::MountedLibraries(MountedLibraries &&) noexcept = default;
-MountedLibraries &MountedLibraries::operator=(MountedLibraries &&) noexcept = default;
+MountedLibraries &MountedLibraries::operator=(MountedLibraries &&other) noexcept
+{
+    m_libraries = std::move(other.m_libraries);
+    m_unavailable = std::move(other.m_unavailable);
+    m_retired = std::move(other.m_retired);
+    // Caches built over the libraries' objects must see that the set changed.
+    core::content::ContentObject::advanceRevision();
+    return *this;
+}
 
 namespace {
 
@@ -77,6 +85,7 @@ core::foundation::Result<void> saveLibrary(MountedLibrary &library)
 
 void MountedLibraries::mount(const core::project::Project &host, const QString &hostFolder)
 {
+    core::content::ContentObject::advanceRevision();
     m_libraries.clear();
     m_unavailable.clear();
     m_retired.clear();
@@ -91,6 +100,7 @@ void MountedLibraries::mount(const core::project::Project &host, const QString &
 
 core::foundation::Result<void> MountedLibraries::remount(const core::project::Project &host, const QString &hostFolder)
 {
+    core::content::ContentObject::advanceRevision();
     // Pair each listed mount with the first unclaimed library of the same
     // folder and flag; the same folder may be mounted twice.
     const std::vector<core::project::LibraryMount> &mounts = host.libraryMounts();

@@ -55,9 +55,11 @@ QStringList jsonFileNames(const QString &folder)
 // a file that cannot be deleted is left for the next save.
 // prunable: when given, only these paths ("objects/<name>") may be removed.
 // skipped: files the load did not take in, which are never removed.
-void removeStaleFiles(const QString &folder, const QString &subfolder, const std::set<QString> &keep,
+// True when no file is left but the kept, the skipped and the unprunable ones.
+bool removeStaleFiles(const QString &folder, const QString &subfolder, const std::set<QString> &keep,
     const std::set<QString> *prunable, const LoadReport *skipped)
 {
+    bool onlyKeptLeft = true;
     for (const QString &name : jsonFileNames(folder)) {
         if (keep.count(name) > 0)
             continue;
@@ -66,8 +68,10 @@ void removeStaleFiles(const QString &folder, const QString &subfolder, const std
             continue;
         if (skipped && skipped->skipped.count(relative) > 0)
             continue;
-        QFile::remove(QDir(folder).filePath(name));
+        if (!QFile::remove(QDir(folder).filePath(name)))
+            onlyKeptLeft = false;
     }
+    return onlyKeptLeft;
 }
 
 // Runs work(i) for every i below count on a few threads and waits for all.
@@ -123,9 +127,11 @@ struct LoadedObject
     LoadedFile file;
     std::unique_ptr<core::content::ContentObject> object;
     std::optional<Error> error;
+    // Whether the file holds exactly what a save would write for the object.
+    bool savedForm = false;
 };
 
-LoadedObject loadObjectFile(const QString &path)
+LoadedObject loadObjectFile(const QString &path, bool checkSavedForm)
 {
     LoadedObject result;
     result.file = loadFile(path);
@@ -147,6 +153,9 @@ LoadedObject loadObjectFile(const QString &path)
     if (!result.object)
         result.error = Error(QCoreApplication::translate("ProjectFolder", "Malformed object file: %1")
                                  .arg(QDir::toNativeSeparators(path)));
+    else if (checkSavedForm)
+        result.savedForm
+            = QJsonDocument(objectToJson(*result.object)).toJson(QJsonDocument::Indented) == result.file.bytes;
     return result;
 }
 
@@ -161,12 +170,15 @@ Result<void> readObjectFiles(Project &project, const QString &folder, LoadReport
     const QStringList names = jsonFileNames(objects);
     constexpr qsizetype kBatch = 512;
     std::vector<LoadedObject> batch;
+    // Only a load that keeps the texts records every object file.
+    report.objects.complete = report.keepTexts;
     for (qsizetype start = 0; start < names.size(); start += kBatch) {
         const qsizetype count = std::min(kBatch, names.size() - start);
         batch.clear();
         batch.resize(size_t(count));
-        parallelFor(size_t(count),
-            [&](size_t i) { batch[i] = loadObjectFile(QDir(objects).filePath(names.at(start + qsizetype(i)))); });
+        parallelFor(size_t(count), [&](size_t i) {
+            batch[i] = loadObjectFile(QDir(objects).filePath(names.at(start + qsizetype(i))), report.keepTexts);
+        });
         for (qsizetype i = 0; i < count; ++i) {
             LoadedObject &loaded = batch[size_t(i)];
             if (loaded.error)
@@ -178,6 +190,10 @@ Result<void> readObjectFiles(Project &project, const QString &folder, LoadReport
                                  .arg(id.toString(), QDir::toNativeSeparators(path)));
             keepLoadedText(report, kObjectsFolder + u'/' + names.at(start + i), loaded.file);
             loaded.file.bytes.clear();
+            if (names.at(start + i) != id.toString() + QStringLiteral(".json"))
+                report.objects.complete = false;
+            else if (report.keepTexts)
+                report.objects.revisions.insert_or_assign(id, loaded.savedForm ? project.object(id)->revision() : 0);
         }
     }
     return Result<void>::success();
@@ -314,6 +330,9 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
     // several threads. The files are still written one by one in id order.
     std::set<QString> objectFiles;
     const std::vector<ContentId> ids = project.objectIds();
+    SavedObjects *record = options.savedObjects;
+    if (record)
+        *record = {};
     constexpr size_t kBatch = 512;
     std::vector<PreparedFile> batch;
     for (size_t start = 0; start < ids.size(); start += kBatch) {
@@ -327,14 +346,20 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
         for (size_t i = 0; i < count; ++i) {
             const QString name = ids[start + i].toString() + QStringLiteral(".json");
             objectFiles.insert(name);
-            if (batch[i].knownUnchanged)
-                continue;
-            Result<void> written = writeJsonBytes(QDir(objects).filePath(name), batch[i].bytes, options.syncEachFile);
-            if (!written)
-                return written;
+            if (!batch[i].knownUnchanged) {
+                Result<void> written
+                    = writeJsonBytes(QDir(objects).filePath(name), batch[i].bytes, options.syncEachFile);
+                if (!written)
+                    return written;
+            }
+            if (record)
+                record->revisions.insert_or_assign(ids[start + i], project.object(ids[start + i])->revision());
         }
     }
-    removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable, options.loadReport);
+    const bool onlyObjectFilesLeft
+        = removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable, options.loadReport);
+    if (record)
+        record->complete = onlyObjectFilesLeft && !prunable;
 
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     if (!QDir().mkpath(taxonomy))
@@ -360,9 +385,153 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
         if (!written)
             return written;
     }
-    removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable, report);
+    // A category file that cannot be removed now is left for the next save.
+    static_cast<void>(removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable, report));
 
     return writeDataFile(folder, kProjectFile, projectFileToJson(project), options);
+}
+
+namespace {
+
+QString objectFilePath(const ContentId &id)
+{
+    return kObjectsFolder + u'/' + id.toString() + QStringLiteral(".json");
+}
+
+// Whether the known text of the file is exactly these bytes.
+// Equal sizes rule out a file whose line ends the snapshot folded.
+bool knownToHold(const KnownFolder &known, const QString &relativePath, const QByteArray &bytes)
+{
+    const auto text = known.texts.constFind(relativePath);
+    return text != known.texts.cend() && known.stamps.stamps.value(relativePath).size == bytes.size()
+        && QAnyStringView::equal(QUtf8StringView(bytes), text.value());
+}
+
+void planDataFile(SavePlan &plan, const KnownFolder &known, const QString &relativePath, const QJsonObject &object)
+{
+    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (!knownToHold(known, relativePath, bytes))
+        plan.steps.push_back({ relativePath, std::move(bytes), false, ContentId(), 0 });
+}
+
+} // namespace
+
+SavePlan planSave(const Project &project, const KnownFolder &known, const SavedObjects &saved, const LoadReport *report)
+{
+    SavePlan plan;
+    if (!saved.complete) {
+        plan.needsFullSave = true;
+        return plan;
+    }
+    // Only objects whose revision moved since their file was written are
+    // serialised; when many moved, on several threads as in saveProject.
+    std::vector<const core::content::ContentObject *> changed;
+    std::vector<ContentId> gone;
+    auto recorded = saved.revisions.cbegin();
+    for (const auto &[id, object] : project.objects()) {
+        for (; recorded != saved.revisions.cend() && recorded->first < id; ++recorded)
+            gone.push_back(recorded->first);
+        const bool isRecorded = recorded != saved.revisions.cend() && recorded->first == id;
+        if (!isRecorded || recorded->second != object->revision())
+            changed.push_back(object.get());
+        if (isRecorded)
+            ++recorded;
+    }
+    for (; recorded != saved.revisions.cend(); ++recorded)
+        gone.push_back(recorded->first);
+    std::vector<QByteArray> bytes(changed.size());
+    const auto serialise
+        = [&](size_t i) { bytes[i] = QJsonDocument(objectToJson(*changed[i])).toJson(QJsonDocument::Indented); };
+    if (changed.size() > 64)
+        parallelFor(changed.size(), serialise);
+    else
+        for (size_t i = 0; i < changed.size(); ++i)
+            serialise(i);
+    for (size_t i = 0; i < changed.size(); ++i) {
+        const QString path = objectFilePath(changed[i]->id());
+        if (knownToHold(known, path, bytes[i]))
+            plan.unchanged.emplace_back(changed[i]->id(), changed[i]->revision());
+        else
+            plan.steps.push_back({ path, std::move(bytes[i]), false, changed[i]->id(), changed[i]->revision() });
+    }
+    for (const ContentId &id : gone)
+        plan.steps.push_back({ objectFilePath(id), QByteArray(), true, id, 0 });
+    // Removals in path order, as a listing of the folder would give them.
+    const auto firstRemoval
+        = std::find_if(plan.steps.begin(), plan.steps.end(), [](const SaveStep &step) { return step.remove; });
+    std::sort(firstRemoval, plan.steps.end(),
+        [](const SaveStep &a, const SaveStep &b) { return a.relativePath < b.relativePath; });
+
+    std::set<QString> categoryPaths;
+    for (const auto &[id, json] : categoryFiles(project)) {
+        QString path = kTaxonomyFolder + u'/' + id.toString() + QStringLiteral(".json");
+        if (report && report->skipped.count(path) > 0) {
+            // As in saveProject: back to the file it was read from; without
+            // one, only a full save can say why it cannot be saved.
+            const auto source = report->categorySources.find(id);
+            if (source == report->categorySources.end()) {
+                plan.needsFullSave = true;
+                return plan;
+            }
+            path = source->second;
+        }
+        categoryPaths.insert(path);
+        planDataFile(plan, known, path, json);
+    }
+    const QString taxonomyPrefix = kTaxonomyFolder + u'/';
+    for (auto it = known.texts.lowerBound(taxonomyPrefix);
+         it != known.texts.cend() && it.key().startsWith(taxonomyPrefix); ++it) {
+        const QString &path = it.key();
+        if (path.endsWith(QStringLiteral(".json")) && !path.mid(taxonomyPrefix.size()).contains(u'/')
+            && categoryPaths.count(path) == 0 && !(report && report->skipped.count(path) > 0))
+            plan.steps.push_back({ path, QByteArray(), true, ContentId(), 0 });
+    }
+    planDataFile(plan, known, kProjectFile, projectFileToJson(project));
+    return plan;
+}
+
+Result<void> commitSave(const QString &folder, const SavePlan &plan, bool syncEachFile, CommitOutcome *outcome)
+{
+    const QDir root(folder);
+    for (const QString &subfolder : { kObjectsFolder, kTaxonomyFolder }) {
+        if (!QDir().mkpath(root.filePath(subfolder)))
+            return Error(QCoreApplication::translate("ProjectFolder", "Cannot create project folder: %1")
+                             .arg(QDir::toNativeSeparators(root.filePath(subfolder))));
+    }
+    for (const SaveStep &step : plan.steps) {
+        const QString path = root.filePath(step.relativePath);
+        if (step.remove) {
+            // One that cannot be removed now is left for the next save.
+            if (QFile::remove(path) || !QFileInfo::exists(path))
+                outcome->done.push_back(&step);
+            continue;
+        }
+        if (Result<void> written = writeJsonBytes(path, step.bytes, syncEachFile); !written)
+            return written;
+        outcome->stamps.insert(step.relativePath, filestore::fileStamp(path));
+        outcome->done.push_back(&step);
+    }
+    return Result<void>::success();
+}
+
+void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjects &saved,
+    filestore::TextSnapshot &texts, filestore::StampSnapshot &stamps)
+{
+    for (const auto &[id, revision] : plan.unchanged)
+        saved.revisions.insert_or_assign(id, revision);
+    for (const SaveStep *step : outcome.done) {
+        if (step->remove) {
+            if (!step->object.isNull())
+                saved.revisions.erase(step->object);
+            texts.remove(step->relativePath);
+            stamps.stamps.remove(step->relativePath);
+            continue;
+        }
+        if (!step->object.isNull())
+            saved.revisions.insert_or_assign(step->object, step->revision);
+        texts.insert(step->relativePath, QString::fromUtf8(step->bytes));
+        stamps.stamps.insert(step->relativePath, outcome.stamps.value(step->relativePath));
+    }
 }
 
 bool isProjectDataPath(QStringView relativePath)

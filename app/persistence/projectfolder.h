@@ -5,6 +5,7 @@
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace iw::core::project {
 class Project;
@@ -30,6 +32,22 @@ namespace iw::app::persistence {
 // folder not found: %1"; an existing folder without any project file loads as
 // an empty project.
 core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(const QString &folder);
+
+// The object files a folder holds, as the last load or save there left them:
+// for each "objects/<id>.json", the revision of the object whose exact bytes
+// it holds, or 0 when it holds other bytes (another layout, a file written by
+// hand). An object whose revision is recorded for its file needs neither
+// serialising nor comparing on the next save.
+struct SavedObjects
+{
+    // Ordered as the project orders its objects, so a plan walks both
+    // side by side.
+    std::map<core::foundation::ContentId, quint64> revisions;
+    // Whether every "*.json" file directly in "objects/" is listed; when it
+    // is not (a file not named by its object's id), a save lists the folder
+    // to find the stale files.
+    bool complete = false;
+};
 
 // What a load did not take in, and where each category came from. A category
 // file whose id an earlier file (in name order) already gave is skipped, so
@@ -50,6 +68,9 @@ struct LoadReport
     bool keepTexts = false;
     filestore::TextSnapshot texts;
     filestore::StampSnapshot stamps;
+    // Also filled when keepTexts is set: which object files hold exactly
+    // what a save would write for the object just loaded from them.
+    SavedObjects objects;
 };
 core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(
     const QString &folder, LoadReport *report);
@@ -76,6 +97,9 @@ struct SaveOptions
     // whose own file ("taxonomy/<id>.json") was skipped is written back to the
     // file it was read from instead.
     const LoadReport *loadReport = nullptr;
+    // When set, filled with the record of the object files this save leaves
+    // (see SavedObjects), for the next save's plan.
+    SavedObjects *savedObjects = nullptr;
     // False for a scratch copy (a single-file project's working folder):
     // each file is still replaced whole, but nothing waits for the disk; the
     // caller syncs once before writing the durable form.
@@ -83,6 +107,68 @@ struct SaveOptions
 };
 core::foundation::Result<void> saveProject(
     const core::project::Project &project, const QString &folder, const SaveOptions &options);
+
+// A save split in two so that the disk work can run away from the thread that
+// owns the project: planSave serialises only what changed since the last
+// load or save there (and touches no file), commitSave writes the plan.
+//
+// One step of a plan: a file to replace with these bytes, or to remove.
+struct SaveStep
+{
+    QString relativePath;
+    QByteArray bytes;
+    bool remove = false;
+    // For an object file: whose revision the written file then holds.
+    core::foundation::ContentId object;
+    quint64 revision = 0;
+};
+struct SavePlan
+{
+    // In the order saveProject keeps: object files, stale object files,
+    // category files, stale category files, project.json last.
+    std::vector<SaveStep> steps;
+    // Objects that changed and changed back: their files already hold their
+    // bytes, and only the record moves.
+    std::vector<std::pair<core::foundation::ContentId, quint64>> unchanged;
+
+    // The record or the load's report cannot vouch for a plan (the record
+    // is not complete, or a category has no file it may go to): the caller
+    // saves with saveProject instead, which lists the folder and reports why
+    // a category cannot be saved. The plan is empty then.
+    bool needsFullSave = false;
+
+    bool writesNothing() const { return steps.empty() && !needsFullSave; }
+};
+// What the folder holds: the workspace's snapshot of its text files and their
+// stamps. The caller makes sure before committing that the disk still matches.
+struct KnownFolder
+{
+    const filestore::TextSnapshot &texts;
+    const filestore::StampSnapshot &stamps;
+};
+// Plans the save of the project into the folder it was loaded from or last
+// saved to. saved is the record of its object files, report the load's report
+// for its skipped files. Files already known to hold their bytes are left out.
+SavePlan planSave(const core::project::Project &project, const KnownFolder &known, const SavedObjects &saved,
+    const LoadReport *report);
+// What a commit did, step by step, for the caller's records.
+struct CommitOutcome
+{
+    // The steps done, in order; a failure stops at the failing step.
+    std::vector<const SaveStep *> done;
+    // The stamp of each file written, just after writing it.
+    QHash<QString, filestore::FileStamp> stamps;
+};
+// Writes the plan into the folder: each file replaced whole (synced when
+// syncEachFile), stale files removed (one that cannot be removed stays, for
+// the next save). Stops at the first failed write; what was done before stays
+// done and is listed in *outcome. Touches nothing but the folder and *outcome,
+// so it may run on another thread while the plan and outcome are left alone.
+core::foundation::Result<void> commitSave(
+    const QString &folder, const SavePlan &plan, bool syncEachFile, CommitOutcome *outcome);
+// Brings the record and a snapshot of the folder up to what a commit did.
+void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjects &saved,
+    filestore::TextSnapshot &texts, filestore::StampSnapshot &stamps);
 
 // The bytes saveProject would write, by relative path.
 QMap<QString, QByteArray> projectFiles(const core::project::Project &project);

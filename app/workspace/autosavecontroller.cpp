@@ -25,16 +25,37 @@ void AutosaveController::stop()
     m_timer.stop();
 }
 
+AutosaveController::~AutosaveController()
+{
+    // The result of a save still running has no one left to hear it; the
+    // workspace still takes in what it wrote.
+    static_cast<void>(m_workspace->finishSave());
+}
+
 void AutosaveController::saveNow()
 {
+    collect();
     Q_EMIT aboutToSave();
     if (!m_workspace->isModified() || !m_workspace->hasSaveLocation())
         return;
-    const auto result = m_workspace->save();
-    if (result.ok())
+    const auto result = m_workspace->startSave(
+        [this] { QMetaObject::invokeMethod(this, &AutosaveController::collect, Qt::QueuedConnection); });
+    if (result)
+        report(result->ok() ? QString() : result->message(), result->ok());
+}
+
+void AutosaveController::collect()
+{
+    if (const auto result = m_workspace->finishSave())
+        report(result->ok() ? QString() : result->message(), result->ok());
+}
+
+void AutosaveController::report(const QString &failure, bool ok)
+{
+    if (ok)
         Q_EMIT saved();
     else
-        Q_EMIT saveFailed(result.message());
+        Q_EMIT saveFailed(failure);
 }
 
 } // namespace iw::app::workspace

@@ -8,15 +8,19 @@ namespace iw::app::workspace {
 class Workspace;
 
 // Saves the workspace on a timer while it has unsaved changes and a save
-// location. GUI thread only: the save runs inside the timer's slot, so an
-// autosave never overlaps a user's save or a command. The owner destroys the
-// controller before or with the workspace.
+// location. GUI thread only: the save is planned inside the timer's slot (the
+// changed objects serialised there, so it never overlaps a command) and its
+// disk work runs on the workspace's worker thread; its result is reported
+// from the event loop once the worker is done, or by the next saveNow, which
+// first waits for it. The owner destroys the controller before or with the
+// workspace; the destructor waits for a running save.
 class AutosaveController : public QObject
 {
     Q_OBJECT
 
 public:
     explicit AutosaveController(Workspace *workspace, QObject *parent = nullptr);
+    ~AutosaveController() override;
 
     void setInterval(int milliseconds);
     int interval() const { return m_timer.interval(); }
@@ -34,6 +38,10 @@ public Q_SLOTS:
     void saveNow();
 
 private:
+    // Reports the result of a save the workspace finished on its worker.
+    void collect();
+    void report(const QString &failure, bool ok);
+
     Workspace *m_workspace;
     QTimer m_timer;
 };

@@ -12,6 +12,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace iw::app::workspace {
@@ -22,6 +24,13 @@ using core::foundation::Result;
 using core::project::Project;
 
 namespace {
+
+QString saveConflictMessage()
+{
+    return QCoreApplication::translate("Workspace",
+        "The project changed on disk since it was opened, so saving now would overwrite those changes. "
+        "Review them first.");
+}
 
 QString unreadableBundleMessage()
 {
@@ -143,15 +152,20 @@ Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath
 {
     m_textSnapshot = std::move(report.texts);
     m_textStamps = std::move(report.stamps);
+    m_savedObjects = std::move(report.objects);
     report.texts.clear();
     report.stamps = {};
+    report.objects = {};
     report.keepTexts = false;
     m_loadReport = std::move(report);
     mountLibraries();
     takeSnapshots();
 }
 
-Workspace::~Workspace() = default;
+Workspace::~Workspace()
+{
+    settleSave();
+}
 
 Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path)
 {
@@ -194,15 +208,161 @@ QString Workspace::projectPath() const
 
 Result<void> Workspace::save()
 {
+    settleSave();
     if (!hasSaveLocation())
         return Error(QCoreApplication::translate(
             "Workspace", "This project has no save location yet. Choose Save As to pick where to keep it."));
+    if (std::optional<Result<void>> saved = saveChanges())
+        return *saved;
     if (hasExternalChanges())
-        return Error(ErrorCode::conflict,
-            QCoreApplication::translate("Workspace",
-                "The project changed on disk since it was opened, so saving now would overwrite those changes. "
-                "Review them first."));
+        return Error(ErrorCode::conflict, saveConflictMessage());
     return saveTo(m_folderPath, m_bundleFilePath);
+}
+
+struct Workspace::PlanWrite
+{
+    persistence::CommitOutcome outcome;
+    // Set when the full look ran and found the folder as the snapshot says.
+    filestore::StampSnapshot fresh;
+    // The folders' stamps after the writes.
+    filestore::StampSnapshot restamped;
+};
+
+struct Workspace::PendingSave
+{
+    persistence::SavePlan plan;
+    PlanWrite write;
+    Result<void> result = Result<void>::success();
+    std::thread worker;
+};
+
+Result<void> Workspace::writePlan(const QString &folder, const persistence::SavePlan &plan,
+    const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps, PlanWrite &write)
+{
+    // The quick look when no folder moved: only the files about to be
+    // written or removed are looked at. Else the whole folder.
+    bool fits = false;
+    if (filestore::foldersUnchanged(folder, stamps)) {
+        fits = std::all_of(plan.steps.begin(), plan.steps.end(), [&](const persistence::SaveStep &step) {
+            return filestore::textFileUnchanged(folder, step.relativePath, texts, stamps);
+        });
+    } else {
+        fits = filestore::textFilesUnchanged(folder, texts, stamps, &write.fresh);
+    }
+    if (!fits)
+        return Error(ErrorCode::conflict, saveConflictMessage());
+    const Result<void> committed = persistence::commitSave(folder, plan, true, &write.outcome);
+    // The writes moved the stamps of the folders written into.
+    filestore::restampFolders(
+        folder, { QString(), QStringLiteral("objects"), QStringLiteral("taxonomy") }, &write.restamped);
+    return committed;
+}
+
+std::optional<persistence::SavePlan> Workspace::planChanges()
+{
+    // A single-file project's archive is packed from the whole folder on
+    // every save, so it keeps the full path.
+    if (isBundled())
+        return std::nullopt;
+    persistence::SavePlan plan
+        = persistence::planSave(*m_project, { m_textSnapshot, m_textStamps }, m_savedObjects, &m_loadReport);
+    if (plan.needsFullSave)
+        return std::nullopt;
+    return plan;
+}
+
+std::optional<Result<void>> Workspace::saveChanges()
+{
+    const std::optional<persistence::SavePlan> plan = planChanges();
+    if (!plan)
+        return std::nullopt;
+    if (plan->writesNothing())
+        return takeInCommit(*plan, {}, Result<void>::success(), false);
+    PlanWrite write;
+    const Result<void> committed = writePlan(m_folderPath, *plan, m_textSnapshot, m_textStamps, write);
+    adoptStamps(write);
+    return takeInCommit(*plan, write.outcome, committed, false);
+}
+
+void Workspace::adoptStamps(PlanWrite &write)
+{
+    // The stamps a full look saw vouch for the files from now on; those the
+    // commit wrote get theirs from it.
+    if (write.fresh.takenAtNs != 0)
+        m_textStamps = std::move(write.fresh);
+    for (auto it = write.restamped.folders.cbegin(); it != write.restamped.folders.cend(); ++it)
+        m_textStamps.folders.insert(it.key(), it.value());
+}
+
+Result<void> Workspace::takeInCommit(const persistence::SavePlan &plan, const persistence::CommitOutcome &outcome,
+    const Result<void> &committed, bool changedMeanwhile)
+{
+    // What was written before a failure is this program's own: the records
+    // must hold it, or the next save would take it for another program's
+    // change.
+    persistence::recordCommit(plan, outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+    if (!committed.ok())
+        return committed;
+    if (Result<void> libraries = saveLibraries(); !libraries.ok())
+        return libraries;
+    if (changedMeanwhile) {
+        // Edits made while a worker wrote are not on disk yet: the project
+        // is clean only when a new plan would write nothing.
+        const std::optional<persistence::SavePlan> rest = planChanges();
+        if (!rest || !rest->writesNothing())
+            return Result<void>::success();
+        persistence::recordCommit(*rest, {}, m_savedObjects, m_textSnapshot, m_textStamps);
+    }
+    m_undoStack.setClean();
+    return Result<void>::success();
+}
+
+std::optional<Result<void>> Workspace::startSave(std::function<void()> finished)
+{
+    settleSave();
+    m_settledSave.reset();
+    std::optional<persistence::SavePlan> plan;
+    if (hasSaveLocation())
+        plan = planChanges();
+    if (!plan)
+        return save();
+    if (plan->writesNothing())
+        return takeInCommit(*plan, {}, Result<void>::success(), false);
+    auto pending = std::make_unique<PendingSave>();
+    pending->plan = std::move(*plan);
+    PendingSave *job = pending.get();
+    // The worker gets its own copies of the snapshots (shared, not copied):
+    // this thread may read its own while the worker runs, and changes
+    // neither before settleSave has joined the worker.
+    job->worker = std::thread(
+        [job, folder = m_folderPath, texts = m_textSnapshot, stamps = m_textStamps, finished = std::move(finished)] {
+            job->result = writePlan(folder, job->plan, texts, stamps, job->write);
+            if (finished)
+                finished();
+        });
+    m_pendingSave = std::move(pending);
+    return std::nullopt;
+}
+
+std::optional<Result<void>> Workspace::finishSave()
+{
+    settleSave();
+    std::optional<Result<void>> result = std::move(m_settledSave);
+    m_settledSave.reset();
+    return result;
+}
+
+void Workspace::settleSave() const
+{
+    if (!m_pendingSave)
+        return;
+    const std::unique_ptr<PendingSave> job = std::move(m_pendingSave);
+    job->worker.join();
+    // Taking in the worker's writes changes the records, not what the
+    // workspace holds or shows: const operations settle too.
+    Workspace *self = const_cast<Workspace *>(this);
+    self->adoptStamps(job->write);
+    m_settledSave = self->takeInCommit(job->plan, job->write.outcome, job->result, true);
 }
 
 Result<void> Workspace::saveAs(const QString &filePath)
@@ -212,6 +372,7 @@ Result<void> Workspace::saveAs(const QString &filePath)
 
 Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &paths)
 {
+    settleSave();
     const QString file = QFileInfo(filePath).absoluteFilePath();
     const QString target = workingFolderFor(paths.workingCopiesRoot, file);
     if (target != m_folderPath && QFileInfo::exists(target) && !QDir(target).removeRecursively())
@@ -224,6 +385,7 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
 
 Result<void> Workspace::saveAsFolder(const QString &folderPath)
 {
+    settleSave();
     if (Result<void> carried = carryAssets(m_folderPath, folderPath); !carried.ok())
         return carried;
     return saveTo(folderPath, QString());
@@ -231,6 +393,7 @@ Result<void> Workspace::saveAsFolder(const QString &folderPath)
 
 Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleFilePath)
 {
+    settleSave();
     persistence::SaveOptions options;
     // A single-file project's folder is a scratch copy: the archive packed
     // from it is what must reach the disk, so the folder is synced once
@@ -241,7 +404,14 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
         options.knownStamps = &m_textStamps;
         options.loadReport = &m_loadReport;
     }
-    if (Result<void> saved = persistence::saveProject(*m_project, folderPath, options); !saved.ok()) {
+    persistence::SavedObjects savedObjects;
+    options.savedObjects = &savedObjects;
+    const Result<void> saved = persistence::saveProject(*m_project, folderPath, options);
+    // The record describes the folder the workspace saves to: a failed save
+    // into another folder leaves the record of its own folder as it was.
+    if (saved.ok() || folderPath == m_folderPath)
+        m_savedObjects = std::move(savedObjects);
+    if (!saved.ok()) {
         // The files written before the failure are this program's own: the
         // snapshots of a folder project must hold them, or the next save
         // would take them for another program's changes. A single-file
@@ -287,6 +457,7 @@ Result<void> Workspace::saveLibraries()
 
 Result<void> Workspace::reloadFromDisk()
 {
+    settleSave();
     if (!hasSaveLocation())
         return Error(QCoreApplication::translate("Workspace", "This project has no save location to reload from."));
     if (isBundled()) {
@@ -323,6 +494,8 @@ Result<void> Workspace::reloadFromDisk()
     m_undoStack.clear();
     m_project = std::move(loaded).value();
     m_loadReport = std::move(report);
+    // Not known until the first save lists the folder.
+    m_savedObjects = {};
     mountLibraries();
     recordFileStamp();
     takeSnapshots();
@@ -331,11 +504,12 @@ Result<void> Workspace::reloadFromDisk()
 
 bool Workspace::hasExternalChanges() const
 {
+    settleSave();
     if (!hasSaveLocation())
         return false;
     if (isBundled())
         return bundleFileChanged();
-    return filestore::refreshTextSnapshot(m_folderPath, m_textSnapshot, m_textStamps, nullptr) != m_textSnapshot;
+    return !filestore::textFilesUnchanged(m_folderPath, m_textSnapshot, m_textStamps);
 }
 
 bool Workspace::bundleFileChanged() const
@@ -351,6 +525,7 @@ bool Workspace::bundleFileChanged() const
 
 Result<filestore::FileChanges> Workspace::changedFiles() const
 {
+    settleSave();
     if (!hasSaveLocation())
         return filestore::FileChanges {};
     if (!isBundled())
@@ -367,6 +542,7 @@ Result<filestore::FileChanges> Workspace::changedFiles() const
 
 Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
 {
+    settleSave();
     if (!hasSaveLocation())
         return std::vector<FileMergeResult> {};
     filestore::TextSnapshot remote;
@@ -423,12 +599,14 @@ void Workspace::mountLibraries()
 
 Result<void> Workspace::remountLibraries()
 {
+    settleSave();
     const QString host = isBundled() ? QFileInfo(m_bundleFilePath).absolutePath() : m_folderPath;
     return m_libraries.remount(*m_project, host);
 }
 
 void Workspace::takeSnapshots()
 {
+    settleSave();
     if (m_folderPath.isEmpty()) {
         m_textSnapshot.clear();
         m_hashSnapshot.clear();

@@ -12,6 +12,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,8 +70,27 @@ public:
     void markModified() { m_undoStack.markModified(); }
 
     // Fails with the code ErrorCode::conflict, changing nothing, when another
-    // program changed the project on disk since the last load or save.
+    // program changed the project on disk since the last load or save: added,
+    // removed or renamed a text file, or changed one this save would write or
+    // remove. A file another program edited in place that the save does not
+    // write is left as it is, and hasExternalChanges still reports it. Only
+    // objects changed since then are serialised and written (each object's
+    // revision tells), so a save with nothing to write touches no file and
+    // has nothing to overwrite: it succeeds without looking at the disk.
     core::foundation::Result<void> save();
+    // The same save with its disk work (the look for other programs' changes
+    // and the writes) on a worker thread, for autosave: only the changed
+    // objects are serialised here. Returns the result when the save ended
+    // here (nothing to write, or a save that runs whole on this thread: a
+    // single-file project, a folder whose files are not all known); nullopt
+    // when the worker runs, which calls finished() on its own thread when it
+    // is done. Every other operation of the workspace first waits for the
+    // worker and takes in what it wrote.
+    std::optional<core::foundation::Result<void>> startSave(std::function<void()> finished);
+    // Waits for the worker started by startSave, takes in what it wrote and
+    // returns its result; nullopt when no such save is waiting to report.
+    std::optional<core::foundation::Result<void>> finishSave();
+    bool isSaving() const { return m_pendingSave != nullptr; }
     core::foundation::Result<void> saveAs(const QString &filePath);
     core::foundation::Result<void> saveAs(const QString &filePath, const WorkingCopyPaths &paths);
     core::foundation::Result<void> saveAsFolder(const QString &folderPath);
@@ -118,6 +138,35 @@ private:
     void mountLibraries();
     void takeSnapshots();
     core::foundation::Result<void> saveLibraries();
+    // The save of a folder project into its own folder when the record of
+    // its object files can vouch for a plan; nullopt when a full save must
+    // run instead.
+    std::optional<core::foundation::Result<void>> saveChanges();
+    // The plan of saveChanges; nullopt when a full save must run instead.
+    std::optional<persistence::SavePlan> planChanges();
+    // Takes in what a commit of the plan wrote (and saves the mounted
+    // libraries); on success the project is clean, or, when it may have
+    // changed since the plan was made, clean only if nothing is left to
+    // write.
+    core::foundation::Result<void> takeInCommit(const persistence::SavePlan &plan,
+        const persistence::CommitOutcome &outcome, const core::foundation::Result<void> &committed,
+        bool changedMeanwhile);
+    // Joins a worker started by startSave and takes in its writes, keeping
+    // its result for finishSave. Const operations call it too: a file the
+    // worker wrote is this program's own, not another program's change.
+    void settleSave() const;
+
+    // The disk half of a planned save, on whichever thread: the look for
+    // other programs' changes, then the writes. Touches only the folder and
+    // write.
+    struct PlanWrite;
+    static core::foundation::Result<void> writePlan(const QString &folder, const persistence::SavePlan &plan,
+        const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps, PlanWrite &write);
+    void adoptStamps(PlanWrite &write);
+
+    struct PendingSave;
+    mutable std::unique_ptr<PendingSave> m_pendingSave;
+    mutable std::optional<core::foundation::Result<void>> m_settledSave;
 
     std::unique_ptr<core::project::Project> m_project;
     // Declared before the undo stack, whose commands point into the library
@@ -131,6 +180,8 @@ private:
     qint64 m_bundleFileSize = -1;
     QDateTime m_bundleFileTime;
     persistence::LoadReport m_loadReport;
+    // Which object files of the folder hold which object revisions.
+    persistence::SavedObjects m_savedObjects;
     filestore::TextSnapshot m_textSnapshot;
     filestore::HashSnapshot m_hashSnapshot;
     // The stamps of the files behind the snapshots: a later snapshot or

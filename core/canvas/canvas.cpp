@@ -25,6 +25,7 @@ Canvas::Canvas(ContentId id, QString title) : ContentObject(id, content::ObjectK
 
 void Canvas::insertCard(int index, ContentId object, double x, double y)
 {
+    touch();
     for (CanvasCard &card : m_cards) {
         if (card.objectId == object) {
             card.x = x;
@@ -37,11 +38,13 @@ void Canvas::insertCard(int index, ContentId object, double x, double y)
 
 void Canvas::setCard(ContentId object, double x, double y)
 {
+    touch();
     insertCard(static_cast<int>(m_cards.size()), object, x, y);
 }
 
 bool Canvas::removeCard(ContentId object)
 {
+    touch();
     return std::erase_if(m_cards, [&](const CanvasCard &card) { return card.objectId == object; }) > 0;
 }
 
@@ -52,6 +55,7 @@ bool Canvas::hasCard(ContentId object) const
 
 bool Canvas::insertConnection(int index, ContentId a, ContentId b)
 {
+    touch();
     if (a == b || a.isNull() || b.isNull() || !hasCard(a) || !hasCard(b))
         return false;
     if (std::any_of(m_connections.begin(), m_connections.end(),
@@ -63,11 +67,13 @@ bool Canvas::insertConnection(int index, ContentId a, ContentId b)
 
 bool Canvas::addConnection(ContentId a, ContentId b)
 {
+    touch();
     return insertConnection(static_cast<int>(m_connections.size()), a, b);
 }
 
 bool Canvas::removeConnection(ContentId a, ContentId b)
 {
+    touch();
     const auto it = std::find_if(m_connections.begin(), m_connections.end(),
         [&](const CanvasConnection &connection) { return joins(connection, a, b); });
     if (it == m_connections.end())

@@ -42,7 +42,7 @@ public:
     Canvas(ContentId id, QString title);
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     const std::vector<CanvasCard> &cards() const { return m_cards; }
     const std::vector<CanvasConnection> &connections() const { return m_connections; }

@@ -43,23 +43,23 @@ public:
     Chart(ContentId id, QString title);
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     ChartKind kind() const { return m_kind; }
-    void setKind(ChartKind kind) { m_kind = kind; }
+    void setKind(ChartKind kind) { replace(m_kind, kind); }
 
     const std::vector<QString> &categories() const { return m_categories; }
-    void setCategories(std::vector<QString> categories) { m_categories = std::move(categories); }
+    void setCategories(std::vector<QString> categories) { replace(m_categories, std::move(categories)); }
 
     // In drawing order.
     const std::vector<ChartSeries> &series() const { return m_series; }
-    void setSeries(std::vector<ChartSeries> series) { m_series = std::move(series); }
+    void setSeries(std::vector<ChartSeries> series) { replace(m_series, std::move(series)); }
 
     const QString &valueAxisTitle() const { return m_valueAxisTitle; }
-    void setValueAxisTitle(QString title) { m_valueAxisTitle = std::move(title); }
+    void setValueAxisTitle(QString title) { replace(m_valueAxisTitle, std::move(title)); }
 
     const QString &categoryAxisTitle() const { return m_categoryAxisTitle; }
-    void setCategoryAxisTitle(QString title) { m_categoryAxisTitle = std::move(title); }
+    void setCategoryAxisTitle(QString title) { replace(m_categoryAxisTitle, std::move(title)); }
 
 private:
     QString m_title;

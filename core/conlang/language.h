@@ -70,26 +70,29 @@ public:
     const WritingSystem &writingSystem() const { return m_data.writingSystem; }
     const std::vector<Articulation> &articulations() const { return m_data.articulations; }
 
-    void setConsonants(QString consonants) { m_data.consonants = std::move(consonants); }
-    void setVowels(QString vowels) { m_data.vowels = std::move(vowels); }
-    void setPatterns(QString patterns) { m_data.patterns = std::move(patterns); }
-    void setMinSyllables(int count) { m_data.minSyllables = count; }
-    void setMaxSyllables(int count) { m_data.maxSyllables = count; }
-    void setGrammarNotes(QString notes) { m_data.grammarNotes = std::move(notes); }
-    void setSpeakerIds(std::vector<QString> ids) { m_data.speakerIds = std::move(ids); }
-    void setLexicon(std::vector<LexiconEntry> lexicon) { m_data.lexicon = std::move(lexicon); }
-    void setInventory(PhonemeInventory inventory) { m_data.inventory = std::move(inventory); }
-    void setPhonotactics(Phonotactics phonotactics) { m_data.phonotactics = std::move(phonotactics); }
-    void setOrthography(Orthography orthography) { m_data.orthography = std::move(orthography); }
-    void setSoundChanges(std::vector<SoundChangeSet> sets) { m_data.soundChanges = std::move(sets); }
-    void setGrammar(Grammar grammar) { m_data.grammar = std::move(grammar); }
-    void setWritingSystem(WritingSystem writingSystem) { m_data.writingSystem = std::move(writingSystem); }
-    void setArticulations(std::vector<Articulation> articulations) { m_data.articulations = std::move(articulations); }
+    void setConsonants(QString consonants) { replace(m_data.consonants, std::move(consonants)); }
+    void setVowels(QString vowels) { replace(m_data.vowels, std::move(vowels)); }
+    void setPatterns(QString patterns) { replace(m_data.patterns, std::move(patterns)); }
+    void setMinSyllables(int count) { replace(m_data.minSyllables, count); }
+    void setMaxSyllables(int count) { replace(m_data.maxSyllables, count); }
+    void setGrammarNotes(QString notes) { replace(m_data.grammarNotes, std::move(notes)); }
+    void setSpeakerIds(std::vector<QString> ids) { replace(m_data.speakerIds, std::move(ids)); }
+    void setLexicon(std::vector<LexiconEntry> lexicon) { replace(m_data.lexicon, std::move(lexicon)); }
+    void setInventory(PhonemeInventory inventory) { replace(m_data.inventory, std::move(inventory)); }
+    void setPhonotactics(Phonotactics phonotactics) { replace(m_data.phonotactics, std::move(phonotactics)); }
+    void setOrthography(Orthography orthography) { replace(m_data.orthography, std::move(orthography)); }
+    void setSoundChanges(std::vector<SoundChangeSet> sets) { replace(m_data.soundChanges, std::move(sets)); }
+    void setGrammar(Grammar grammar) { replace(m_data.grammar, std::move(grammar)); }
+    void setWritingSystem(WritingSystem writingSystem) { replace(m_data.writingSystem, std::move(writingSystem)); }
+    void setArticulations(std::vector<Articulation> articulations)
+    {
+        replace(m_data.articulations, std::move(articulations));
+    }
 
     // A copy of every member below the content-object base; setData replaces
     // them all, the name included. The two are exact inverses.
     LanguageData data() const { return m_data; }
-    void setData(LanguageData data) { m_data = std::move(data); }
+    void setData(LanguageData data) { replace(m_data, std::move(data)); }
 
 private:
     LanguageData m_data;

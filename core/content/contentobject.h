@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace iw::core::content {
@@ -14,11 +15,12 @@ using foundation::ContentId;
 
 // The base of every kind of content. Owned by the Project; not copyable (a
 // duplicate is made through the stored form). The setters replace a value and
-// do nothing else: user-visible changes go through undo commands.
+// move the revision, and do nothing else: user-visible changes go through undo
+// commands.
 class ContentObject
 {
 public:
-    ContentObject(ContentId id, ObjectKind kind) : m_id(id), m_kind(kind) { }
+    ContentObject(ContentId id, ObjectKind kind) : m_id(id), m_kind(kind), m_revision(nextRevision()) { }
     virtual ~ContentObject();
 
     ContentObject(const ContentObject &) = delete;
@@ -29,23 +31,52 @@ public:
 
     // The audiences that may see the object; empty means everyone.
     const std::set<QString> &audiences() const { return m_visibleTo; }
-    void setAudiences(std::set<QString> audiences) { m_visibleTo = std::move(audiences); }
+    void setAudiences(std::set<QString> audiences) { replace(m_visibleTo, std::move(audiences)); }
     bool isVisibleTo(const QString &audience) const;
 
     const std::set<QString> &tags() const { return m_tags; }
-    void setTags(std::set<QString> tags) { m_tags = std::move(tags); }
+    void setTags(std::set<QString> tags) { replace(m_tags, std::move(tags)); }
 
     bool isAiExcluded() const { return m_aiExcluded; }
-    void setAiExcluded(bool excluded) { m_aiExcluded = excluded; }
+    void setAiExcluded(bool excluded) { replace(m_aiExcluded, excluded); }
 
     bool isLocked() const { return m_locked; }
-    void setLocked(bool locked) { m_locked = locked; }
+    void setLocked(bool locked) { replace(m_locked, locked); }
 
     // Ids of the project's plot threads this object belongs to, in stored order.
     const std::vector<QString> &plotThreadIds() const { return m_plotThreadIds; }
-    void setPlotThreadIds(std::vector<QString> ids) { m_plotThreadIds = std::move(ids); }
+    void setPlotThreadIds(std::vector<QString> ids) { replace(m_plotThreadIds, std::move(ids)); }
+
+    // Moves on every change of the object's state, to a value no object of
+    // this process has had before (a new object starts with a fresh one too),
+    // so a saver that noted the revision it wrote can skip the object exactly
+    // while the revision stays put, even when the object was replaced by
+    // another with the same id. Every non-const member function calls touch().
+    quint64 revision() const { return m_revision; }
+
+    // The newest revision handed out in this process. It stays put exactly
+    // while no object anywhere changes, is made, or is added to or taken from
+    // a project (and while no library is mounted or dropped), so a cache built
+    // from the objects stays exact while it is unchanged. Project-wide records
+    // that are not objects (taxonomy, calendar) are not covered.
+    static quint64 latestRevision();
+    // Moves latestRevision without touching any object: for changes of which
+    // objects are reachable (adding, taking, mounting).
+    static void advanceRevision();
+
+protected:
+    void touch() { m_revision = nextRevision(); }
+    // A setter's whole body: stores the value and moves the revision.
+    template <typename Field, typename Value> void replace(Field &field, Value &&value)
+    {
+        field = std::forward<Value>(value);
+        touch();
+    }
 
 private:
+    // Thread-safe: objects are built on the load's worker threads.
+    static quint64 nextRevision();
+
     const ContentId m_id;
     const ObjectKind m_kind;
     std::set<QString> m_visibleTo;
@@ -53,6 +84,7 @@ private:
     bool m_aiExcluded = false;
     bool m_locked = false;
     std::vector<QString> m_plotThreadIds;
+    quint64 m_revision;
 };
 
 } // namespace iw::core::content

@@ -27,6 +27,7 @@ Document::Document(ContentId id, DocumentKind kind, QString title)
 
 void Document::setTensionLevel(int level)
 {
+    touch();
     m_tensionLevel = std::clamp(level, 0, 10);
 }
 

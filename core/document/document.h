@@ -58,25 +58,25 @@ public:
     Document(ContentId id, DocumentKind kind, QString title);
 
     DocumentKind kind() const { return m_kind; }
-    void setKind(DocumentKind kind) { m_kind = kind; }
+    void setKind(DocumentKind kind) { replace(m_kind, kind); }
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     const QString &body() const { return m_body; }
-    void setBody(QString body) { m_body = std::move(body); }
+    void setBody(QString body) { replace(m_body, std::move(body)); }
 
     BodyFormat bodyFormat() const { return m_bodyFormat; }
-    void setBodyFormat(BodyFormat format) { m_bodyFormat = format; }
+    void setBodyFormat(BodyFormat format) { replace(m_bodyFormat, format); }
 
     const QString &synopsis() const { return m_synopsis; }
-    void setSynopsis(QString synopsis) { m_synopsis = std::move(synopsis); }
+    void setSynopsis(QString synopsis) { replace(m_synopsis, std::move(synopsis)); }
 
     const QString &status() const { return m_status; }
-    void setStatus(QString status) { m_status = std::move(status); }
+    void setStatus(QString status) { replace(m_status, std::move(status)); }
 
     const QString &pointOfView() const { return m_pointOfView; }
-    void setPointOfView(QString pointOfView) { m_pointOfView = std::move(pointOfView); }
+    void setPointOfView(QString pointOfView) { replace(m_pointOfView, std::move(pointOfView)); }
 
     int tensionLevel() const { return m_tensionLevel; }
     // Clamps to 0..10.
@@ -84,36 +84,36 @@ public:
 
     // Minutes on the project calendar.
     const std::optional<qint64> &sceneInstant() const { return m_sceneInstant; }
-    void setSceneInstant(std::optional<qint64> instant) { m_sceneInstant = instant; }
+    void setSceneInstant(std::optional<qint64> instant) { replace(m_sceneInstant, instant); }
 
     // 0 = none; not clamped.
     int wordCountTarget() const { return m_wordCountTarget; }
-    void setWordCountTarget(int target) { m_wordCountTarget = target; }
+    void setWordCountTarget(int target) { replace(m_wordCountTarget, target); }
 
     ContentId parentId() const { return m_parentId; }
-    void setParentId(ContentId parentId) { m_parentId = parentId; }
+    void setParentId(ContentId parentId) { replace(m_parentId, parentId); }
 
     int sortOrder() const { return m_sortIndex; }
-    void setSortOrder(int index) { m_sortIndex = index; }
+    void setSortOrder(int index) { replace(m_sortIndex, index); }
 
     const std::vector<ContentId> &sources() const { return m_sourceIds; }
-    void setSources(std::vector<ContentId> sources) { m_sourceIds = std::move(sources); }
+    void setSources(std::vector<ContentId> sources) { replace(m_sourceIds, std::move(sources)); }
 
     const QString &revisionBaseline() const { return m_revisionBaseline; }
-    void setRevisionBaseline(QString baseline) { m_revisionBaseline = std::move(baseline); }
+    void setRevisionBaseline(QString baseline) { replace(m_revisionBaseline, std::move(baseline)); }
 
     const std::vector<DocumentVersion> &versions() const { return m_versions; }
-    void setVersions(std::vector<DocumentVersion> versions) { m_versions = std::move(versions); }
+    void setVersions(std::vector<DocumentVersion> versions) { replace(m_versions, std::move(versions)); }
 
     const std::vector<DocumentVariant> &variants() const { return m_variants; }
-    void setVariants(std::vector<DocumentVariant> variants) { m_variants = std::move(variants); }
+    void setVariants(std::vector<DocumentVariant> variants) { replace(m_variants, std::move(variants)); }
 
     // The draft that body() holds; empty = the first draft, never named.
     const QString &activeVariant() const { return m_activeVariant; }
-    void setActiveVariant(QString name) { m_activeVariant = std::move(name); }
+    void setActiveVariant(QString name) { replace(m_activeVariant, std::move(name)); }
 
     const std::vector<Footnote> &footnotes() const { return m_footnotes; }
-    void setFootnotes(std::vector<Footnote> footnotes) { m_footnotes = std::move(footnotes); }
+    void setFootnotes(std::vector<Footnote> footnotes) { replace(m_footnotes, std::move(footnotes)); }
 
 private:
     DocumentKind m_kind;

@@ -8,6 +8,7 @@ Entity::Entity(ContentId id, CategoryId category, QString name)
 
 void Entity::setValue(const QString &key, QString value)
 {
+    touch();
     m_values.insert_or_assign(key, std::move(value));
 }
 
@@ -26,6 +27,7 @@ bool Entity::hasValue(QStringView key) const
 
 bool Entity::removeValue(QStringView key)
 {
+    touch();
     return m_values.erase(key.toString()) > 0;
 }
 

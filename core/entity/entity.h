@@ -41,13 +41,13 @@ public:
 
     // Not checked against the taxonomy.
     CategoryId categoryId() const { return m_categoryId; }
-    void setCategoryId(CategoryId category) { m_categoryId = category; }
+    void setCategoryId(CategoryId category) { replace(m_categoryId, category); }
 
     const QString &name() const { return m_name; }
-    void setName(QString name) { m_name = std::move(name); }
+    void setName(QString name) { replace(m_name, std::move(name)); }
 
     int sortIndex() const { return m_sortIndex; }
-    void setSortIndex(int index) { m_sortIndex = index; }
+    void setSortIndex(int index) { replace(m_sortIndex, index); }
 
     const std::map<QString, QString> &values() const { return m_values; }
     void setValue(const QString &key, QString value);
@@ -61,23 +61,23 @@ public:
     std::optional<QString> valueAt(QStringView key, qint64 instant) const;
 
     std::optional<qint64> birthInstant() const { return m_birthInstant; }
-    void setBirthInstant(std::optional<qint64> instant) { m_birthInstant = instant; }
+    void setBirthInstant(std::optional<qint64> instant) { replace(m_birthInstant, instant); }
     std::optional<qint64> deathInstant() const { return m_deathInstant; }
-    void setDeathInstant(std::optional<qint64> instant) { m_deathInstant = instant; }
+    void setDeathInstant(std::optional<qint64> instant) { replace(m_deathInstant, instant); }
 
     const std::vector<TimedValue> &timedValues() const { return m_timedValues; }
-    void setTimedValues(std::vector<TimedValue> values) { m_timedValues = std::move(values); }
+    void setTimedValues(std::vector<TimedValue> values) { replace(m_timedValues, std::move(values)); }
 
     const std::set<QString> &aliases() const { return m_aliases; }
-    void setAliases(std::set<QString> aliases) { m_aliases = std::move(aliases); }
+    void setAliases(std::set<QString> aliases) { replace(m_aliases, std::move(aliases)); }
 
     // Media objects shown with the entity, in the writer's order.
     const std::vector<ContentId> &gallery() const { return m_gallery; }
-    void setGallery(std::vector<ContentId> gallery) { m_gallery = std::move(gallery); }
+    void setGallery(std::vector<ContentId> gallery) { replace(m_gallery, std::move(gallery)); }
 
     // Property definitions that belong to this entity alone.
     const std::vector<taxonomy::Field> &ownFields() const { return m_ownFields; }
-    void setOwnFields(std::vector<taxonomy::Field> fields) { m_ownFields = std::move(fields); }
+    void setOwnFields(std::vector<taxonomy::Field> fields) { replace(m_ownFields, std::move(fields)); }
 
 private:
     CategoryId m_categoryId;

@@ -32,6 +32,7 @@ Map::Map(ContentId id, QString title) : ContentObject(id, content::ObjectKind::m
 
 void Map::setTravelSpeedPerHour(double speed)
 {
+    touch();
     // Also refuses NaN: a speed must stay usable as a divisor.
     if (speed > 0.0)
         m_travelSpeedPerHour = speed;
@@ -39,11 +40,13 @@ void Map::setTravelSpeedPerHour(double speed)
 
 void Map::setWidthDistance(double distance)
 {
+    touch();
     m_widthDistance = distance < 0.0 ? 0.0 : distance;
 }
 
 int Map::setGridColumns(int columns)
 {
+    touch();
     m_gridColumns = std::clamp(columns, 1, 100);
     return m_gridColumns;
 }

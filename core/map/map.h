@@ -94,17 +94,17 @@ public:
     Map(ContentId id, QString title);
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     // Relative to the project folder; empty means no image.
     const QString &imageAssetPath() const { return m_imageAssetPath; }
-    void setImageAssetPath(QString path) { m_imageAssetPath = std::move(path); }
+    void setImageAssetPath(QString path) { replace(m_imageAssetPath, std::move(path)); }
 
     const std::vector<MapRegion> &regions() const { return m_regions; }
-    void setRegions(std::vector<MapRegion> regions) { m_regions = std::move(regions); }
+    void setRegions(std::vector<MapRegion> regions) { replace(m_regions, std::move(regions)); }
 
     const std::vector<MapRoute> &routes() const { return m_routes; }
-    void setRoutes(std::vector<MapRoute> routes) { m_routes = std::move(routes); }
+    void setRoutes(std::vector<MapRoute> routes) { replace(m_routes, std::move(routes)); }
 
     // Distance units per hour; always above 0, so a value not above 0 is
     // ignored and the old speed stays.
@@ -112,7 +112,7 @@ public:
     void setTravelSpeedPerHour(double speed);
 
     const QString &distanceUnit() const { return m_distanceUnit; }
-    void setDistanceUnit(QString unit) { m_distanceUnit = std::move(unit); }
+    void setDistanceUnit(QString unit) { replace(m_distanceUnit, std::move(unit)); }
 
     // The real distance the image's full width spans; 0.0 means no scale. A
     // negative value is stored as 0.0.
@@ -120,11 +120,11 @@ public:
     void setWidthDistance(double distance);
 
     const std::vector<MapPin> &pins() const { return m_pins; }
-    void setPins(std::vector<MapPin> pins) { m_pins = std::move(pins); }
+    void setPins(std::vector<MapPin> pins) { replace(m_pins, std::move(pins)); }
 
     // A MapGridKind number; any int is stored.
     int gridKind() const { return m_gridKind; }
-    void setGridKind(int gridKind) { m_gridKind = gridKind; }
+    void setGridKind(int gridKind) { replace(m_gridKind, gridKind); }
 
     // Grid cells across the image's width, kept within 1..100. Returns the
     // stored value.
@@ -132,7 +132,7 @@ public:
     int setGridColumns(int columns);
 
     const std::vector<MapToken> &tokens() const { return m_tokens; }
-    void setTokens(std::vector<MapToken> tokens) { m_tokens = std::move(tokens); }
+    void setTokens(std::vector<MapToken> tokens) { replace(m_tokens, std::move(tokens)); }
 
 private:
     QString m_title;

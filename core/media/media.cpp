@@ -84,17 +84,20 @@ Media::Media(ContentId id, MediaKind kind, QString caption)
 
 void Media::addAnnotation(MediaAnnotation annotation)
 {
+    touch();
     m_annotations.push_back(std::move(annotation));
 }
 
 void Media::insertAnnotation(int index, MediaAnnotation annotation)
 {
+    touch();
     const auto offset = std::clamp<qsizetype>(index, 0, static_cast<qsizetype>(m_annotations.size()));
     m_annotations.insert(m_annotations.begin() + offset, std::move(annotation));
 }
 
 bool Media::removeAnnotation(int index)
 {
+    touch();
     if (index < 0 || static_cast<std::size_t>(index) >= m_annotations.size())
         return false;
     m_annotations.erase(m_annotations.begin() + index);

@@ -75,11 +75,11 @@ public:
     MediaKind kind() const { return m_kind; }
 
     const QString &caption() const { return m_caption; }
-    void setCaption(QString caption) { m_caption = std::move(caption); }
+    void setCaption(QString caption) { replace(m_caption, std::move(caption)); }
 
     // Relative to the project folder; an imported file is "assets/<name>".
     const QString &assetPath() const { return m_assetPath; }
-    void setAssetPath(QString path) { m_assetPath = std::move(path); }
+    void setAssetPath(QString path) { replace(m_assetPath, std::move(path)); }
 
     // In drawing order.
     const std::vector<MediaAnnotation> &annotations() const { return m_annotations; }
@@ -91,7 +91,7 @@ public:
 
     // Absent means the whole image.
     const std::optional<MediaCrop> &crop() const { return m_crop; }
-    void setCrop(std::optional<MediaCrop> crop) { m_crop = crop; }
+    void setCrop(std::optional<MediaCrop> crop) { replace(m_crop, crop); }
 
 private:
     MediaKind m_kind;

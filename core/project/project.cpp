@@ -55,6 +55,7 @@ content::ContentObject *Project::addObject(std::unique_ptr<content::ContentObjec
     if (!inserted)
         return nullptr; // the refused object is destroyed on return
     it->second = std::move(object);
+    content::ContentObject::advanceRevision();
     return it->second.get();
 }
 
@@ -65,6 +66,7 @@ std::unique_ptr<content::ContentObject> Project::takeObject(ContentId id)
         return nullptr;
     std::unique_ptr<content::ContentObject> object = std::move(it->second);
     m_objects.erase(it);
+    content::ContentObject::advanceRevision();
     return object;
 }
 

@@ -20,28 +20,28 @@ public:
     Comment(ContentId id, ContentId target, QString author, QString body, QDateTime createdAt);
 
     ContentId targetId() const { return m_targetId; }
-    void setTargetId(ContentId target) { m_targetId = target; }
+    void setTargetId(ContentId target) { replace(m_targetId, target); }
 
     // Null for the first comment of a thread.
     ContentId parentId() const { return m_parentId; }
-    void setParentId(ContentId parent) { m_parentId = parent; }
+    void setParentId(ContentId parent) { replace(m_parentId, parent); }
 
     // The passage the comment refers to; empty for the object as a whole.
     const QString &anchor() const { return m_anchor; }
-    void setAnchor(QString anchor) { m_anchor = std::move(anchor); }
+    void setAnchor(QString anchor) { replace(m_anchor, std::move(anchor)); }
 
     const QString &author() const { return m_author; }
 
     // Markdown permitted.
     const QString &body() const { return m_body; }
-    void setBody(QString body) { m_body = std::move(body); }
+    void setBody(QString body) { replace(m_body, std::move(body)); }
 
     const QDateTime &createdAt() const { return m_createdAt; }
     const QDateTime &updatedAt() const { return m_updatedAt; }
-    void setUpdatedAt(QDateTime time) { m_updatedAt = std::move(time); }
+    void setUpdatedAt(QDateTime time) { replace(m_updatedAt, std::move(time)); }
 
     bool isResolved() const { return m_resolved; }
-    void setResolved(bool resolved) { m_resolved = resolved; }
+    void setResolved(bool resolved) { replace(m_resolved, resolved); }
 
 private:
     ContentId m_targetId;

@@ -65,6 +65,7 @@ bool Source::hasField(QStringView name) const
 
 void Source::setField(const QString &name, QString value)
 {
+    touch();
     m_fields.insert_or_assign(name, std::move(value));
 }
 

@@ -45,16 +45,16 @@ public:
     Source(ContentId id, SourceType type, QString title);
 
     SourceType sourceType() const { return m_sourceType; }
-    void setSourceType(SourceType type) { m_sourceType = type; }
+    void setSourceType(SourceType type) { replace(m_sourceType, type); }
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     const QString &citationKey() const { return m_citationKey; }
-    void setCitationKey(QString key) { m_citationKey = std::move(key); }
+    void setCitationKey(QString key) { replace(m_citationKey, std::move(key)); }
 
     const std::map<QString, QString> &fields() const { return m_fields; }
-    void setFields(std::map<QString, QString> fields) { m_fields = std::move(fields); }
+    void setFields(std::map<QString, QString> fields) { replace(m_fields, std::move(fields)); }
     std::optional<QString> field(QStringView name) const;
     bool hasField(QStringView name) const;
     void setField(const QString &name, QString value);

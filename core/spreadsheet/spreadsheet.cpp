@@ -97,6 +97,7 @@ int Spreadsheet::formatIndex(int row, int column) const
 
 void Spreadsheet::setCellText(int row, int column, const QString &text)
 {
+    touch();
     const CellRef ref { row, column };
     const int *index = m_cellIndex.find(ref);
     if (!text.isEmpty()) {
@@ -118,6 +119,7 @@ void Spreadsheet::setCellText(int row, int column, const QString &text)
 
 void Spreadsheet::setCellFormat(int row, int column, const CellFormat &format)
 {
+    touch();
     const CellRef ref { row, column };
     const int *index = m_formatIndex.find(ref);
     if (format.isDefault()) {
@@ -137,6 +139,7 @@ void Spreadsheet::setCellFormat(int row, int column, const CellFormat &format)
 
 void Spreadsheet::insertCell(int index, const CellEntry &cell)
 {
+    touch();
     if (cell.text.isEmpty() || hasCell(cell.row, cell.column) || index < 0) {
         setCellText(cell.row, cell.column, cell.text);
         return;
@@ -148,6 +151,7 @@ void Spreadsheet::insertCell(int index, const CellEntry &cell)
 
 void Spreadsheet::insertCellFormat(int index, const FormatEntry &entry)
 {
+    touch();
     if (entry.format.isDefault() || formatIndex(entry.row, entry.column) >= 0 || index < 0) {
         setCellFormat(entry.row, entry.column, entry.format);
         return;
@@ -158,6 +162,7 @@ void Spreadsheet::insertCellFormat(int index, const FormatEntry &entry)
 
 void Spreadsheet::setCells(const std::vector<CellEntry> &cells)
 {
+    touch();
     m_revision = takeSpreadsheetRevision();
     m_cells.clear();
     for (const CellEntry &entry : cells) {
@@ -169,6 +174,7 @@ void Spreadsheet::setCells(const std::vector<CellEntry> &cells)
 
 void Spreadsheet::setFormats(const std::vector<FormatEntry> &formats)
 {
+    touch();
     m_formats.clear();
     for (const FormatEntry &entry : formats) {
         if (!entry.format.isDefault())
@@ -193,16 +199,19 @@ std::map<int, int> positiveSizes(const std::map<int, int> &sizes)
 
 void Spreadsheet::setColumnWidths(const std::map<int, int> &widths)
 {
+    touch();
     m_columnWidths = positiveSizes(widths);
 }
 
 void Spreadsheet::setRowHeights(const std::map<int, int> &heights)
 {
+    touch();
     m_rowHeights = positiveSizes(heights);
 }
 
 void Spreadsheet::rebuildCellIndex()
 {
+    touch();
     m_cellIndex.clear();
     m_cellIndex.reserve(m_cells.size());
     for (size_t i = 0; i < m_cells.size(); ++i)
@@ -211,6 +220,7 @@ void Spreadsheet::rebuildCellIndex()
 
 void Spreadsheet::rebuildFormatIndex()
 {
+    touch();
     m_formatIndex.clear();
     m_formatIndex.reserve(m_formats.size());
     for (size_t i = 0; i < m_formats.size(); ++i)

@@ -124,10 +124,10 @@ public:
     // The format entry's place in formats(), or -1 when none is stored.
     int formatIndex(int row, int column) const;
 
-    void setTitle(QString title) { m_title = std::move(title); }
-    void setRowCount(int count) { m_rowCount = count; }
-    void setColumnCount(int count) { m_columnCount = count; }
-    void setLinkedCategoryId(CategoryId id) { m_linkedCategoryId = id; }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
+    void setRowCount(int count) { replace(m_rowCount, count); }
+    void setColumnCount(int count) { replace(m_columnCount, count); }
+    void setLinkedCategoryId(CategoryId id) { replace(m_linkedCategoryId, id); }
 
     // Empty text removes the cell. Any stored text, even an unchanged one,
     // takes a new revision.

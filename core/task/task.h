@@ -59,38 +59,38 @@ public:
     Task(ContentId id, QString title);
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     const QString &description() const { return m_description; }
-    void setDescription(QString description) { m_description = std::move(description); }
+    void setDescription(QString description) { replace(m_description, std::move(description)); }
 
     bool done() const { return m_done; }
-    void setDone(bool done) { m_done = done; }
+    void setDone(bool done) { replace(m_done, done); }
 
     TaskPriority priority() const { return m_priority; }
-    void setPriority(TaskPriority priority) { m_priority = priority; }
+    void setPriority(TaskPriority priority) { replace(m_priority, priority); }
 
     // Invalid means no due date.
     const QDate &dueDate() const { return m_dueDate; }
-    void setDueDate(QDate date) { m_dueDate = date; }
+    void setDueDate(QDate date) { replace(m_dueDate, date); }
 
     const QString &board() const { return m_board; }
-    void setBoard(QString board) { m_board = std::move(board); }
+    void setBoard(QString board) { replace(m_board, std::move(board)); }
 
     // The column of the board the task is in.
     const QString &status() const { return m_status; }
-    void setStatus(QString status) { m_status = std::move(status); }
+    void setStatus(QString status) { replace(m_status, std::move(status)); }
 
     // Any content object; null means none.
     ContentId targetId() const { return m_targetId; }
-    void setTargetId(ContentId id) { m_targetId = id; }
+    void setTargetId(ContentId id) { replace(m_targetId, id); }
 
     // The position within the column; smaller comes first.
     int sortIndex() const { return m_sortIndex; }
-    void setSortIndex(int index) { m_sortIndex = index; }
+    void setSortIndex(int index) { replace(m_sortIndex, index); }
 
     const TaskSubmission &submission() const { return m_submission; }
-    void setSubmission(TaskSubmission submission) { m_submission = std::move(submission); }
+    void setSubmission(TaskSubmission submission) { replace(m_submission, std::move(submission)); }
 
 private:
     QString m_title;

@@ -17,13 +17,13 @@ public:
     Timeline(ContentId id, QString title);
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     const QString &description() const { return m_description; }
-    void setDescription(QString description) { m_description = std::move(description); }
+    void setDescription(QString description) { replace(m_description, std::move(description)); }
 
     int sortIndex() const { return m_sortIndex; }
-    void setSortIndex(int index) { m_sortIndex = index; }
+    void setSortIndex(int index) { replace(m_sortIndex, index); }
 
 private:
     QString m_title;

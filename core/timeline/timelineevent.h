@@ -54,64 +54,64 @@ public:
     TimelineEvent(ContentId id, ContentId timelineId, QString title);
 
     ContentId timelineId() const { return m_timelineId; }
-    void setTimelineId(ContentId id) { m_timelineId = id; }
+    void setTimelineId(ContentId id) { replace(m_timelineId, id); }
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     std::int64_t startMinute() const { return m_startMinute; }
-    void setStartMinute(std::int64_t minute) { m_startMinute = minute; }
+    void setStartMinute(std::int64_t minute) { replace(m_startMinute, minute); }
 
     // Never negative: 0 is a point event.
     std::int64_t durationMinutes() const { return m_durationMinutes; }
     // A negative duration is stored as 0.
-    void setDurationMinutes(std::int64_t minutes) { m_durationMinutes = minutes < 0 ? 0 : minutes; }
+    void setDurationMinutes(std::int64_t minutes) { replace(m_durationMinutes, minutes < 0 ? 0 : minutes); }
 
     // start + duration, pinned to the largest instant instead of wrapping.
     std::int64_t endMinute() const;
 
     // Place in sequence order, for timelines shown without dates.
     int ordinal() const { return m_ordinal; }
-    void setOrdinal(int ordinal) { m_ordinal = ordinal; }
+    void setOrdinal(int ordinal) { replace(m_ordinal, ordinal); }
 
     DateQualifier dateQualifier() const { return m_dateQualifier; }
-    void setDateQualifier(DateQualifier qualifier) { m_dateQualifier = qualifier; }
+    void setDateQualifier(DateQualifier qualifier) { replace(m_dateQualifier, qualifier); }
 
     // The event this one is nested under; null for a top-level event.
     ContentId parentId() const { return m_parentId; }
-    void setParentId(ContentId id) { m_parentId = id; }
+    void setParentId(ContentId id) { replace(m_parentId, id); }
 
     bool isCollapsed() const { return m_collapsed; }
-    void setCollapsed(bool collapsed) { m_collapsed = collapsed; }
+    void setCollapsed(bool collapsed) { replace(m_collapsed, collapsed); }
 
     // Entities taking part, in the order given.
     const std::vector<ContentId> &participants() const { return m_participants; }
-    void setParticipants(std::vector<ContentId> ids) { m_participants = std::move(ids); }
+    void setParticipants(std::vector<ContentId> ids) { replace(m_participants, std::move(ids)); }
 
     const std::vector<EventConstraint> &constraints() const { return m_constraints; }
-    void setConstraints(std::vector<EventConstraint> constraints) { m_constraints = std::move(constraints); }
+    void setConstraints(std::vector<EventConstraint> constraints) { replace(m_constraints, std::move(constraints)); }
 
     // The entity where the event takes place; null for none.
     ContentId locationId() const { return m_locationId; }
-    void setLocationId(ContentId id) { m_locationId = id; }
+    void setLocationId(ContentId id) { replace(m_locationId, id); }
 
     // Manuscript documents that show the event.
     const std::vector<ContentId> &sceneIds() const { return m_sceneIds; }
-    void setSceneIds(std::vector<ContentId> ids) { m_sceneIds = std::move(ids); }
+    void setSceneIds(std::vector<ContentId> ids) { replace(m_sceneIds, std::move(ids)); }
 
     const QString &description() const { return m_description; }
-    void setDescription(QString description) { m_description = std::move(description); }
+    void setDescription(QString description) { replace(m_description, std::move(description)); }
 
     // A colour text; empty means the view's own colouring.
     const QString &styleColor() const { return m_styleColor; }
-    void setStyleColor(QString color) { m_styleColor = std::move(color); }
+    void setStyleColor(QString color) { replace(m_styleColor, std::move(color)); }
 
     const QString &styleLabel() const { return m_styleLabel; }
-    void setStyleLabel(QString label) { m_styleLabel = std::move(label); }
+    void setStyleLabel(QString label) { replace(m_styleLabel, std::move(label)); }
 
     // Empty means no layer.
     const QString &layer() const { return m_layer; }
-    void setLayer(QString layer) { m_layer = std::move(layer); }
+    void setLayer(QString layer) { replace(m_layer, std::move(layer)); }
 
 private:
     ContentId m_timelineId;

@@ -28,10 +28,10 @@ public:
     RandomTable(ContentId id, QString title);
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     const std::vector<RandomTableEntry> &entries() const { return m_entries; }
-    void setEntries(std::vector<RandomTableEntry> entries) { m_entries = std::move(entries); }
+    void setEntries(std::vector<RandomTableEntry> entries) { replace(m_entries, std::move(entries)); }
 
     // The sum of the weights, each below 1 counting as 1, saturating at
     // 2147483647; 0 without entries.

@@ -35,19 +35,19 @@ public:
     StatBlock(ContentId id, QString title);
 
     const QString &title() const { return m_title; }
-    void setTitle(QString title) { m_title = std::move(title); }
+    void setTitle(QString title) { replace(m_title, std::move(title)); }
 
     const QString &system() const { return m_system; }
-    void setSystem(QString system) { m_system = std::move(system); }
+    void setSystem(QString system) { replace(m_system, std::move(system)); }
 
     const std::vector<StatBlockStat> &stats() const { return m_stats; }
-    void setStats(std::vector<StatBlockStat> stats) { m_stats = std::move(stats); }
+    void setStats(std::vector<StatBlockStat> stats) { replace(m_stats, std::move(stats)); }
 
     const std::vector<StatBlockAction> &actions() const { return m_actions; }
-    void setActions(std::vector<StatBlockAction> actions) { m_actions = std::move(actions); }
+    void setActions(std::vector<StatBlockAction> actions) { replace(m_actions, std::move(actions)); }
 
     const QString &notes() const { return m_notes; }
-    void setNotes(QString notes) { m_notes = std::move(notes); }
+    void setNotes(QString notes) { replace(m_notes, std::move(notes)); }
 
 private:
     QString m_title;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace iw::app::filestore;
 using iw::test::writeFile;
 
@@ -114,4 +116,48 @@ TEST(ChangeDetection, RefreshReadsOnlyFilesWhoseStampsMoved)
     writeFile(b, "{\"b\":3}");
     const TextSnapshot third = refreshTextSnapshot(dir.path(), refreshed, second, nullptr);
     EXPECT_EQ(third.value(QStringLiteral("objects/b.json")), QStringLiteral("{\"b\":3}"));
+}
+
+// The quick look at a folder answers as comparing a fresh snapshot would,
+// for every way another program can change it.
+TEST(ChangeDetection, TextFilesUnchangedAgreesWithAFreshSnapshot)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QDir &)> change;
+        bool unchanged;
+    } cases[] = {
+        { "nothing", [](const QDir &) {}, true },
+        { "an object rewritten",
+            [](const QDir &d) { writeFile(d.filePath(QStringLiteral("objects/a.json")), "{\"a\":2}"); }, false },
+        { "a text file added", [](const QDir &d) { writeFile(d.filePath(QStringLiteral("notes.md")), "new"); }, false },
+        { "a text file in a new folder",
+            [](const QDir &d) { writeFile(d.filePath(QStringLiteral("more/x.txt")), "x"); }, false },
+        { "a file removed", [](const QDir &d) { QFile::remove(d.filePath(QStringLiteral("taxonomy/c.json"))); },
+            false },
+        { "a suffix in capitals", [](const QDir &d) { writeFile(d.filePath(QStringLiteral("READ.ME.TXT")), "x"); },
+            false },
+        { "an image added", [](const QDir &d) { writeFile(d.filePath(QStringLiteral("assets/map.png")), "png"); },
+            true },
+        { "a hidden file added", [](const QDir &d) { writeFile(d.filePath(QStringLiteral(".sync.json")), "{}"); },
+            true },
+        { "a file in a hidden folder",
+            [](const QDir &d) { writeFile(d.filePath(QStringLiteral(".git/x.json")), "{}"); }, true },
+        { "the same bytes written again",
+            [](const QDir &d) { writeFile(d.filePath(QStringLiteral("objects/a.json")), "{\"a\":1}"); }, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        writeFile(root.filePath(QStringLiteral("objects/a.json")), "{\"a\":1}");
+        writeFile(root.filePath(QStringLiteral("taxonomy/c.json")), "{\"c\":1}");
+        writeFile(root.filePath(QStringLiteral("project.json")), "{}");
+        StampSnapshot stamps;
+        const TextSnapshot before = refreshTextSnapshot(dir.path(), {}, {}, &stamps);
+        c.change(root);
+        EXPECT_EQ(textFilesUnchanged(dir.path(), before, stamps), c.unchanged);
+        EXPECT_EQ(takeTextSnapshot(dir.path()) == before, c.unchanged);
+    }
 }

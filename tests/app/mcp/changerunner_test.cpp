@@ -87,8 +87,8 @@ TEST(ChangeRunner, OneCallIsOneStepAndOneSave)
         ASSERT_EQ(ids.size(), 2u);
         if (c.saving == Saving::fails) {
             // Another program saved meanwhile: the workspace refuses to overwrite it.
-            iw::test::writeFile(p.folder() + QStringLiteral("/") + objectFile(ids[1]),
-                iw::test::readFile(p.folder() + QStringLiteral("/") + objectFile(ids[1])) + "\n");
+            iw::test::writeFile(p.folder() + QStringLiteral("/") + objectFile(ids[0]),
+                iw::test::readFile(p.folder() + QStringLiteral("/") + objectFile(ids[0])) + "\n");
         }
         if (c.outer == Outer::openMacro)
             ws.undoStack().beginMacro(QStringLiteral("Assistant request"));

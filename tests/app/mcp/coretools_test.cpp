@@ -2,6 +2,7 @@
 #include "app/mcp/propertymigrationtool.h"
 
 #include "app/workspace/workspace.h"
+#include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
@@ -21,6 +22,23 @@ using iw::core::foundation::ContentId;
 using iw::test::McpProject;
 
 namespace {
+
+void coreToolsAddEntity(iw::core::project::Project &project)
+{
+    project.addObject(
+        std::make_unique<iw::core::entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("Ash")));
+}
+
+// Another program rewrites the one object's file while the open project holds
+// an unsaved change to it: the next save must refuse rather than overwrite.
+void coreToolsProvokeSaveRefusal(McpProject &p)
+{
+    const ContentId id = p.project().objectIds().front();
+    p.workspace().undoStack().push(std::make_unique<iw::core::content::SetObjectTagsCommand>(
+        p.project().object(id), std::set<QString> { QStringLiteral("pending") }));
+    const QString file = p.folder() + u"/objects/"_qs + id.toString() + u".json"_qs;
+    iw::test::writeFile(file, iw::test::readFile(file) + "\n");
+}
 
 QJsonObject action(const QString &name)
 {
@@ -115,7 +133,7 @@ TEST(CoreTools, UndoLastRefusesWhileAMacroIsOpen)
 
 TEST(CoreTools, RecentChangesAreTheSavedResultsOldestFirst)
 {
-    McpProject p;
+    McpProject p(coreToolsAddEntity);
     EXPECT_EQ(p.call(u"get_recent_changes"_qs).text, u"No changes this session."_qs);
     makeChanges(p, 2);
     ASSERT_TRUE(p.call(u"undo_last"_qs).ok);
@@ -123,7 +141,7 @@ TEST(CoreTools, RecentChangesAreTheSavedResultsOldestFirst)
     EXPECT_EQ(p.call(u"get_recent_changes"_qs).text, declined + u"\n"_qs + declined + u"\nUndid the last change."_qs);
 
     // A change whose save failed is not listed.
-    iw::test::writeFile(p.folder() + u"/project.json"_qs, iw::test::readFile(p.folder() + u"/project.json"_qs) + " ");
+    coreToolsProvokeSaveRefusal(p);
     const McpToolResult unsaved = p.call(u"property_migration"_qs, action(u"decline"_qs));
     EXPECT_FALSE(unsaved.ok);
     EXPECT_EQ(p.log().entries.size(), 3);
@@ -181,11 +199,11 @@ TEST(CoreTools, BackupNamesPrunesAndRefuses)
 
 TEST(CoreTools, SaveProjectSavesOrRelaysTheRefusal)
 {
-    McpProject p;
+    McpProject p(coreToolsAddEntity);
     const McpToolResult saved = p.call(u"save_project"_qs);
     EXPECT_TRUE(saved.ok);
     EXPECT_EQ(saved.text, u"Project saved."_qs);
-    iw::test::writeFile(p.folder() + u"/project.json"_qs, iw::test::readFile(p.folder() + u"/project.json"_qs) + " ");
+    coreToolsProvokeSaveRefusal(p);
     const McpToolResult refused = p.call(u"save_project"_qs);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.text, p.workspace().save().message());

@@ -70,6 +70,8 @@ TEST_F(ScriptEngineTest, OutputIsCutAtTheLimitWithOneNote)
 {
     // 10-character lines ("123456789" plus a line feed): the limit falls on a line boundary
     // after 100000 lines, and a 7-character line puts the cut inside a line.
+    // The cut is under test, not the watchdog: a loaded machine must not trip it.
+    host.timeLimitMs = 120000;
     const ScriptRunResult even = host.run(QStringLiteral("for (var i = 0; i < 150000; ++i) console.log('123456789');"));
     ASSERT_TRUE(even.ok);
     const QString note = QStringLiteral("[output truncated at 1000000 characters]");

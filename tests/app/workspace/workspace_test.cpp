@@ -403,6 +403,94 @@ TEST(Workspace, FailedLibrarySaveLeavesNoFalseConflict)
     EXPECT_FALSE(p.ws->isModified());
 }
 
+// A save whose disk work runs on a worker writes what the project held when
+// it started; an edit made meanwhile stays unsaved until the next save, and
+// what the worker wrote is never taken for another program's change.
+TEST(Workspace, BackgroundSaveLeavesLaterEditsUnsaved)
+{
+    FolderProject p;
+    setTag(*p.ws, p.id, QStringLiteral("b"));
+    ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
+    EXPECT_TRUE(p.ws->isSaving());
+    setTag(*p.ws, p.id, QStringLiteral("c"));
+    const auto finished = p.ws->finishSave();
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_TRUE(finished->ok()) << finished->message().toStdString();
+    EXPECT_FALSE(p.ws->isSaving());
+    EXPECT_TRUE(readFile(objectFile(p.folder, p.id)).contains("\"b\""));
+    EXPECT_TRUE(p.ws->isModified());
+    EXPECT_FALSE(p.ws->hasExternalChanges());
+    EXPECT_FALSE(p.ws->finishSave().has_value());
+
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_TRUE(readFile(objectFile(p.folder, p.id)).contains("\"c\""));
+    EXPECT_FALSE(p.ws->isModified());
+
+    // Undone back to what the worker wrote while it still runs: clean.
+    setTag(*p.ws, p.id, QStringLiteral("d"));
+    ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
+    p.ws->undoStack().undo();
+    setTag(*p.ws, p.id, QStringLiteral("d"));
+    ASSERT_TRUE(p.ws->finishSave().value().ok());
+    EXPECT_FALSE(p.ws->isModified());
+
+    // Another program's change found by the worker fails the save and
+    // writes nothing.
+    setTag(*p.ws, p.id, QStringLiteral("e"));
+    writeFile(QDir(p.folder).filePath(QStringLiteral("notes.md")), "elsewhere");
+    ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
+    const auto refused = p.ws->finishSave();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->error().code(), ErrorCode::conflict);
+    EXPECT_TRUE(readFile(objectFile(p.folder, p.id)).contains("\"d\""));
+    EXPECT_TRUE(p.ws->isModified());
+}
+
+// A save looks only at the folders and at the files it writes: another
+// file edited in place stays as the other program left it, and is still
+// reported as a change on disk.
+TEST(Workspace, SaveLeavesOtherFilesEditedInPlace)
+{
+    FolderProject p;
+    const ContentId other = addTaggedObject(*p.ws, QStringLiteral("other"));
+    ASSERT_TRUE(p.ws->save().ok());
+    QFile edited(objectFile(p.folder, other));
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    QByteArray theirs = edited.readAll();
+    theirs.replace("\"other\"", "\"their\"");
+    ASSERT_TRUE(edited.seek(0));
+    ASSERT_EQ(edited.write(theirs), theirs.size());
+    edited.close();
+
+    setTag(*p.ws, p.id, QStringLiteral("mine"));
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_TRUE(readFile(objectFile(p.folder, p.id)).contains("\"mine\""));
+    EXPECT_EQ(readFile(objectFile(p.folder, other)), theirs);
+    EXPECT_TRUE(p.ws->hasExternalChanges());
+    // Changing that object now would overwrite their edit: refused.
+    setTag(*p.ws, other, QStringLiteral("again"));
+    EXPECT_EQ(p.ws->save().error().code(), ErrorCode::conflict);
+    EXPECT_EQ(readFile(objectFile(p.folder, other)), theirs);
+}
+
+// A save with nothing to write touches no file, even when another program
+// changed the folder: there is nothing of the writer's to overwrite it with.
+TEST(Workspace, SaveWithNothingToWriteTouchesNothing)
+{
+    FolderProject p;
+    setTag(*p.ws, p.id, QStringLiteral("b"));
+    ASSERT_TRUE(p.ws->save().ok());
+    setTag(*p.ws, p.id, QStringLiteral("c"));
+    p.ws->undoStack().undo();
+    const QByteArray before = readFile(objectFile(p.folder, p.id));
+    const QString notes = QDir(p.folder).filePath(QStringLiteral("notes.md"));
+    writeFile(notes, "elsewhere");
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_EQ(readFile(objectFile(p.folder, p.id)), before);
+    EXPECT_EQ(readFile(notes), "elsewhere");
+    EXPECT_TRUE(p.ws->hasExternalChanges());
+}
+
 TEST(Autosave, SignalsFollowTheWorkspaceState)
 {
     iw::test::ensureApplication();
