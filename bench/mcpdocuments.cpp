@@ -9,6 +9,7 @@
 //
 //   build/bench/bench_mcpdocuments [--calls=50]
 
+#include "bench/mcptiming.h"
 #include "bench/storageproject.h"
 
 #include "app/document/markup/findreplace.h"
@@ -29,41 +30,18 @@
 #include <vector>
 
 using namespace iw;
+using bench::mustSucceed;
+using bench::Percentiles;
+using bench::timeCalls;
 using core::foundation::ContentId;
 
 namespace {
-
-struct Percentiles
-{
-    double p50 = 0;
-    double p99 = 0;
-};
-
-Percentiles timeCalls(int calls, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < calls; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
-    return { at(0.5), at(0.99) };
-}
 
 void row(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
 {
     std::printf("%-34s %9.2f %9.2f | %-36s %9.2f %9.2f | %7.1fx\n", what, ours.p50, ours.p99, peerName, peer.p50,
         peer.p99, peer.p50 > 0 ? ours.p50 / peer.p50 : 0.0);
     std::fflush(stdout);
-}
-
-void mustSucceed(const app::mcp::McpToolResult &result)
-{
-    if (!result.ok)
-        qFatal("the call failed: %s", qPrintable(result.text));
 }
 
 } // namespace
