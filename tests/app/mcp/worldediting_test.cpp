@@ -351,3 +351,22 @@ TEST(WorldCategoryReadout, CategoryAndItsEntities)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WorldComments, WholeProjectListingFallbacks)
+{
+    iw::app::workspace::Workspace workspace;
+    auto &project = workspace.project();
+    EXPECT_EQ(iw::app::mcp::listComments(workspace, {}).text,
+        u"No open comments; pass include_resolved to see resolved threads."_qs);
+    EXPECT_EQ(iw::app::mcp::listComments(workspace, { { u"include_resolved"_qs, true } }).text, u"No comments yet."_qs);
+    auto orphan = std::make_unique<Comment>(orderedId(7), orderedId(8), u"Ann"_qs, QString(500, u'w') + u"\nend"_qs,
+        QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
+    project.addObject(std::move(orphan));
+    EXPECT_EQ(iw::app::mcp::listComments(workspace, {}).text,
+        u"## (deleted object)\n- [open] Ann (2026-03-01): "_qs + QString(160, u'w')
+            + u"... [id: %1]"_qs.arg(orderedId(7).toString()));
+}
+
+} // namespace
