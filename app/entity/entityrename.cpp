@@ -405,14 +405,14 @@ QRegularExpression mentionPattern(const QString &oldName)
         QRegularExpression::UseUnicodePropertiesOption);
 }
 
-RenamePreview previewRename(const core::project::Project &project, const QString &oldName)
+RenamePreview previewRename(const core::project::Project &project, const QString &oldName, const RenameScope &scope)
 {
     RenamePreview preview;
     if (renameBlank(oldName))
         return preview;
     const RenameScanner scanner(oldName);
     for (const auto &[id, object] : project.objects()) {
-        if (!object->isLocked())
+        if (!object->isLocked() && !(scope.leaveOut && scope.leaveOut(*object)))
             renamePreviewObject(scanner, *object, preview.occurrences);
     }
     for (const core::plot::PlotThread &thread : project.plotThreads()) {
@@ -427,8 +427,26 @@ RenamePreview previewRename(const core::project::Project &project, const QString
     return preview;
 }
 
+int lockedRenameHolders(const core::project::Project &project, const QString &oldName, const RenameScope &scope)
+{
+    if (renameBlank(oldName))
+        return 0;
+    const RenameScanner scanner(oldName);
+    int holders = 0;
+    std::vector<RenameOccurrence> rows;
+    for (const auto &[id, object] : project.objects()) {
+        if (!object->isLocked() || (scope.leaveOut && scope.leaveOut(*object)))
+            continue;
+        rows.clear();
+        renamePreviewObject(scanner, *object, rows);
+        if (!rows.empty())
+            ++holders;
+    }
+    return holders;
+}
+
 std::unique_ptr<core::undo::Command> buildRenameCommand(
-    core::project::Project &project, const QString &oldName, const QString &newName)
+    core::project::Project &project, const QString &oldName, const QString &newName, const RenameScope &scope)
 {
     if (renameBlank(oldName) || renameBlank(newName) || oldName == newName)
         return nullptr;
@@ -438,7 +456,7 @@ std::unique_ptr<core::undo::Command> buildRenameCommand(
     // objects() is ordered by id, the order of Project::objectIds.
     for (const auto &[id, object] : project.objects()) {
         // A locked object is not to change until the writer unlocks it.
-        if (!object->isLocked())
+        if (!object->isLocked() && !(scope.leaveOut && scope.leaveOut(*object)))
             renameObject(scanner, *object, newName, *rename);
     }
     std::vector<core::plot::PlotThread> threads = project.plotThreads();

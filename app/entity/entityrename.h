@@ -3,9 +3,13 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+namespace iw::core::content {
+class ContentObject;
+}
 namespace iw::core::project {
 class Project;
 }
@@ -55,13 +59,26 @@ struct RenamePreview
     friend bool operator==(const RenamePreview &, const RenamePreview &) = default;
 };
 
+// Narrows a rename to what the caller may see: objects for which leaveOut
+// answers true are neither listed, counted nor rewritten, as if they held no
+// mention. Plot threads belong to the project and are always included.
+struct RenameScope
+{
+    std::function<bool(const core::content::ContentObject &)> leaveOut;
+};
+
 // The mention pattern: "(?<!\w)<old text, escaped>(?!\w)" with Unicode
 // properties, so letters of every script are word characters.
 QRegularExpression mentionPattern(const QString &oldName);
 
 // Where the old text is mentioned. Reads only; empty when the old text is
 // empty after trimming or mentioned nowhere.
-RenamePreview previewRename(const core::project::Project &project, const QString &oldName);
+RenamePreview previewRename(
+    const core::project::Project &project, const QString &oldName, const RenameScope &scope = {});
+
+// How many locked objects mention the old text: the rename leaves them as
+// they are. Objects the scope leaves out are not counted.
+int lockedRenameHolders(const core::project::Project &project, const QString &oldName, const RenameScope &scope = {});
 
 // One undo step, "Rename '<old>' to '<new>'", that rewrites every mention the
 // preview lists, each mention replaced by the new text taken literally. Null
@@ -70,6 +87,6 @@ RenamePreview previewRename(const core::project::Project &project, const QString
 // untrimmed. Not pushed: push it on the project's undo stack before anything
 // else changes; it holds plain pointers into the project.
 std::unique_ptr<core::undo::Command> buildRenameCommand(
-    core::project::Project &project, const QString &oldName, const QString &newName);
+    core::project::Project &project, const QString &oldName, const QString &newName, const RenameScope &scope = {});
 
 } // namespace iw::app::entity

@@ -5,10 +5,12 @@
 #include "core/entity/entity.h"
 #include "core/foundation/version.h"
 #include "core/project/project.h"
+#include "core/research/comment.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -119,6 +121,22 @@ QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonVal
     return arguments;
 }
 
+// The open review comment every comment row answers or resolves.
+const QString kToolCommentId = QStringLiteral("00000000-0000-4000-8000-000000000901");
+
+void addToolComment(core::project::Project &project)
+{
+    addToolDocuments(project);
+    ContentId arrival;
+    for (const auto &[id, object] : project.objects()) {
+        const auto *document = dynamic_cast<const core::document::Document *>(object.get());
+        if (document && document->title() == u"Arrival")
+            arrival = id;
+    }
+    project.addObject(std::make_unique<core::research::Comment>(ContentId::fromString(kToolCommentId), arrival,
+        QStringLiteral("Ann"), QStringLiteral("Slow start."), QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC)));
+}
+
 } // namespace
 
 const std::vector<ChangingToolCall> &changingToolCalls()
@@ -160,6 +178,16 @@ const std::vector<ChangingToolCall> &changingToolCalls()
             toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
                 { "name", QStringLiteral("Darker") } }),
             addToolDocuments },
+        { "rename across the project", QStringLiteral("rename_object"),
+            toolArguments({ { "name", QStringLiteral("harbour") }, { "new_name", QStringLiteral("port") } }),
+            addToolDocuments },
+        { "add a comment", QStringLiteral("add_comment"),
+            toolArguments({ { "target", QStringLiteral("Arrival") }, { "body", QStringLiteral("Check the road.") } }),
+            addToolDocuments },
+        { "reply to a comment", QStringLiteral("reply_comment"),
+            toolArguments({ { "comment", kToolCommentId }, { "body", QStringLiteral("Agreed.") } }), addToolComment },
+        { "resolve a comment", QStringLiteral("resolve_comment"), toolArguments({ { "comment", kToolCommentId } }),
+            addToolComment },
     };
     return calls;
 }

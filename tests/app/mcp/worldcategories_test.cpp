@@ -126,7 +126,11 @@ TEST(WorldCategories, EnsureCategoryCreatesOnceWithItsSummaryField)
     const CategoryId loose = iw::app::mcp::ensureCategory(project, stack, u"Loose"_qs, CategoryId::create());
     EXPECT_TRUE(project.taxonomy().category(loose)->isTopLevel());
 
+    // Undoing the created category's step takes its Summary field with it.
     stack.undo();
+    stack.undo();
+    EXPECT_FALSE(project.taxonomy().contains(loose));
+    ASSERT_EQ(stack.undoCount(), 1);
     stack.undo();
     EXPECT_FALSE(project.taxonomy().contains(created));
 }
