@@ -9,11 +9,13 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
+#include "core/undo/undostack.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,66 @@ void addToolDocuments(core::project::Project &project)
     project.addObject(std::move(scene));
 }
 
+void addEditCodex(core::project::Project &project)
+{
+    using core::entity::Entity;
+    using core::taxonomy::Category;
+    using core::taxonomy::Field;
+    using core::taxonomy::FieldType;
+    const CategoryId people = CategoryId::create();
+    Category peopleCategory(people, QStringLiteral("People"));
+    peopleCategory.setField(Field(QStringLiteral("summary"), QStringLiteral("Summary"), FieldType::text));
+    peopleCategory.setField(Field(QStringLiteral("rank"), QStringLiteral("Rank"), FieldType::text));
+    peopleCategory.setField(Field(QStringLiteral("father"), QStringLiteral("Father"), FieldType::text));
+    project.taxonomy().addCategory(peopleCategory);
+    const CategoryId nobles = CategoryId::create();
+    Category noblesCategory(nobles, QStringLiteral("Nobles"));
+    noblesCategory.setParentId(people);
+    noblesCategory.setField(Field(QStringLiteral("house"), QStringLiteral("House"), FieldType::text));
+    project.taxonomy().addCategory(noblesCategory);
+    const CategoryId places = CategoryId::create();
+    project.taxonomy().addCategory(Category(places, QStringLiteral("Places")));
+
+    const auto add = [&project](CategoryId category, const QString &name, const QString &father) {
+        auto entity = std::make_unique<Entity>(ContentId::create(), category, name);
+        if (!father.isEmpty())
+            entity->setValue(QStringLiteral("father"), father);
+        return static_cast<Entity *>(project.addObject(std::move(entity)));
+    };
+    Entity *ash = add(people, QStringLiteral("Ash"), QStringLiteral("Birch"));
+    ash->setValue(QStringLiteral("rank"), QStringLiteral("Captain"));
+    ash->setAliases({ QStringLiteral("The Grey") });
+    ash->setOwnFields({ Field(QStringLiteral("oath"), QStringLiteral("Oath"), FieldType::text) });
+    ash->setValue(QStringLiteral("oath"), QStringLiteral("Silence"));
+    add(people, QStringLiteral("Birch"), {});
+    add(people, QStringLiteral("Vault"), QStringLiteral("Birch"))->setAiExcluded(true);
+    add(people, QStringLiteral("Sealed"), QStringLiteral("Birch"))->setLocked(true);
+    add(nobles, QStringLiteral("Cedar"), QStringLiteral("Birch"));
+    add(places, QStringLiteral("Harbour"), {});
+}
+
+void expectRefusalLeavesNoTrace(McpProject &p, const QString &tool, const QJsonObject &arguments, const QString &text)
+{
+    const FolderBytes before = readFolder(p.folder());
+    const std::size_t categories = p.project().taxonomy().categoryIds().size();
+    const app::mcp::McpToolResult result = p.call(tool, arguments);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.text, text);
+    EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
+    EXPECT_EQ(p.project().taxonomy().categoryIds().size(), categories);
+    EXPECT_EQ(changedPaths(before, readFolder(p.folder())), QStringList());
+}
+
+core::entity::Entity *entityNamed(const core::project::Project &project, const QString &name)
+{
+    for (const auto &[id, object] : project.objects()) {
+        auto *entity = dynamic_cast<core::entity::Entity *>(object.get());
+        if (entity && entity->name() == name)
+            return entity;
+    }
+    return nullptr;
+}
+
 namespace {
 
 QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
@@ -188,6 +250,73 @@ const std::vector<ChangingToolCall> &changingToolCalls()
             toolArguments({ { "comment", kToolCommentId }, { "body", QStringLiteral("Agreed.") } }), addToolComment },
         { "resolve a comment", QStringLiteral("resolve_comment"), toolArguments({ { "comment", kToolCommentId } }),
             addToolComment },
+        { "create a category under a parent", QStringLiteral("create_category"),
+            toolArguments({ { "name", QStringLiteral("Guilds") }, { "parent", QStringLiteral("People") } }),
+            addEditCodex },
+        { "rename and move a category", QStringLiteral("update_category"),
+            toolArguments({ { "category", QStringLiteral("Nobles") }, { "new_name", QStringLiteral("Gentry") },
+                { "parent", QStringLiteral("Places") } }),
+            addEditCodex },
+        { "add a choice field", QStringLiteral("add_field"),
+            toolArguments({ { "category", QStringLiteral("People") }, { "label", QStringLiteral("Title") },
+                { "type", QStringLiteral("choice") }, { "options", QJsonArray { u"Sir"_qs, u"Dame"_qs } } }),
+            addEditCodex },
+        { "remove a field", QStringLiteral("remove_field"),
+            toolArguments({ { "category", QStringLiteral("People") }, { "field", QStringLiteral("Rank") } }),
+            addEditCodex },
+        { "demote a field", QStringLiteral("remove_field"),
+            toolArguments(
+                { { "category", QStringLiteral("People") }, { "field", QStringLiteral("rank") }, { "demote", true } }),
+            addEditCodex },
+        { "add an entity's own property", QStringLiteral("entity_property"),
+            toolArguments({ { "entity", QStringLiteral("Ash") }, { "label", QStringLiteral("Motto") } }),
+            addEditCodex },
+        { "move a field", QStringLiteral("move_field"),
+            toolArguments(
+                { { "category", QStringLiteral("People") }, { "field", QStringLiteral("Father") }, { "position", 0 } }),
+            addEditCodex },
+        { "convert a field to references", QStringLiteral("convert_field"),
+            toolArguments({ { "category", QStringLiteral("People") }, { "field", QStringLiteral("Father") },
+                { "type", QStringLiteral("reference") } }),
+            addEditCodex },
+        { "create an entity and its category", QStringLiteral("create_entity"),
+            toolArguments({ { "name", QStringLiteral("Dara") }, { "category", QStringLiteral("Guilds") },
+                { "aliases", QJsonArray { u"Dee"_qs } }, { "fields", QJsonObject { { u"Rank"_qs, u"Clerk"_qs } } },
+                { "references", QJsonObject { { u"Mentor"_qs, u"Birch"_qs } } } }),
+            addEditCodex },
+        { "rename an entity and set a reference", QStringLiteral("update_entity"),
+            toolArguments({ { "entity", QStringLiteral("the grey") }, { "new_name", QStringLiteral("Ashe") },
+                { "references", QJsonObject { { u"Mentor"_qs, u"Birch"_qs } } } }),
+            addEditCodex },
+        { "delete an entity", QStringLiteral("delete_object"), toolArguments({ { "name", QStringLiteral("Harbour") } }),
+            addEditCodex },
+        { "merge entities", QStringLiteral("merge_entities"),
+            toolArguments({ { "source", QStringLiteral("Cedar") }, { "target", QStringLiteral("Birch") } }),
+            addEditCodex },
+        { "split an entity", QStringLiteral("split_entity"),
+            toolArguments({ { "source", QStringLiteral("Ash") }, { "new_name", QStringLiteral("Ash the Younger") },
+                { "fields", QJsonArray { u"Rank"_qs } }, { "copy_lifespan", true } }),
+            addEditCodex },
+        { "restrict an object to an audience", QStringLiteral("set_visibility"),
+            toolArguments({ { "name", QStringLiteral("Ash") }, { "audiences", QJsonArray { u"Players"_qs } } }),
+            addEditCodex },
+        { "exclude an object from AI", QStringLiteral("set_ai_exclusion"),
+            toolArguments({ { "name", QStringLiteral("Ash") }, { "excluded", true } }), addEditCodex },
+    };
+    return calls;
+}
+
+const std::vector<ChangingToolCall> &lateRefusedToolCalls()
+{
+    static const std::vector<ChangingToolCall> calls = {
+        { "update_category refused after a rename and a created parent", QStringLiteral("update_category"),
+            toolArguments({ { "category", QStringLiteral("People") }, { "new_name", QStringLiteral("Folk") },
+                { "parent", QStringLiteral("Realm") }, { "inherited", QJsonArray { u"Rank"_qs } } }),
+            addEditCodex },
+        { "create_entity refused after creating its category", QStringLiteral("create_entity"),
+            toolArguments({ { "name", QStringLiteral("Eve") }, { "category", QStringLiteral("Newcomers") },
+                { "fields", QJsonObject { { u" Name "_qs, u"x"_qs } } } }),
+            addEditCodex },
     };
     return calls;
 }
