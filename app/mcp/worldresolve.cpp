@@ -123,10 +123,17 @@ WorldObjectRef resolveWorldObject(workspace::Workspace &workspace, const WorldOb
     }
     std::vector<WorldObjectRef> matches;
     int excludedMatches = 0;
-    for (WorldObjectRef &ref : worldObjectRefs(workspace)) {
-        if (query.entitiesOnly && !dynamic_cast<Entity *>(ref.object))
+    const core::project::Project &project = workspace.project();
+    const library::MountedLibraries &libraries = workspace.libraries();
+    // The name test comes first: only a match needs its owner worked out.
+    for (const ContentId &id : libraries.allObjects(project)) {
+        const ContentObject *object = libraries.findObject(project, id);
+        if (!object || (query.entitiesOnly && !dynamic_cast<const Entity *>(object)))
             continue;
-        if (!worldNameMatches(*ref.object, key))
+        if (!worldNameMatches(*object, key))
+            continue;
+        WorldObjectRef ref = findWorldObjectById(workspace, id);
+        if (ref.isNull())
             continue;
         if (ref.object->isAiExcluded() && !query.includeAiExcluded)
             ++excludedMatches;

@@ -313,3 +313,32 @@ TEST(EntityRename, RewritesEachKindOfTextKeepingTheRest)
     EXPECT_EQ(world.project.plotThreads().at(0).description, QStringLiteral("Rob and Rob"));
     EXPECT_EQ(world.project.taxonomy().rootCategories().at(0)->name(), QStringLiteral("Bob"));
 }
+
+TEST(EntityRename, AScopeLeavesObjectsOutAndLockedHoldersAreCounted)
+{
+    RenameWorld world;
+    using iw::app::entity::lockedRenameHolders;
+    using iw::app::entity::RenameScope;
+    EXPECT_EQ(lockedRenameHolders(world.project, QStringLiteral("Bob")), 1);
+    EXPECT_EQ(lockedRenameHolders(world.project, QStringLiteral("Nobody")), 0);
+
+    // The chapter and the locked document are out of sight: neither is
+    // listed, counted or rewritten.
+    const RenameScope scope { [&world](const iw::core::content::ContentObject &object) {
+        return object.id() == world.chapter->id() || object.id() == world.locked->id();
+    } };
+    EXPECT_EQ(lockedRenameHolders(world.project, QStringLiteral("Bob"), scope), 0);
+    const RenamePreview preview = previewRename(world.project, QStringLiteral("Bob"), scope);
+    for (const RenameOccurrence &row : preview.occurrences)
+        EXPECT_NE(row.objectName, QStringLiteral("Bob returns"));
+    EXPECT_EQ(preview.total, 13);
+
+    auto command = buildRenameCommand(world.project, QStringLiteral("Bob"), QStringLiteral("Rob"), scope);
+    ASSERT_NE(command, nullptr);
+    command->redo();
+    EXPECT_EQ(world.bob->name(), QStringLiteral("Rob"));
+    EXPECT_EQ(world.chapter->title(), QStringLiteral("Bob returns"));
+    EXPECT_EQ(world.chapter->body(), QStringLiteral("Bob came. Bob left."));
+    // What the scoped preview counted is exactly what changed.
+    EXPECT_EQ(previewRename(world.project, QStringLiteral("Bob"), scope), RenamePreview {});
+}

@@ -3,6 +3,7 @@
 
 #include "app/mcp/worldhandlers.h"
 
+#include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/document/document.h"
@@ -432,6 +433,53 @@ TEST(WorldRelationships, ALargeGraphIsCappedWithAWayToNarrowIt)
     EXPECT_EQ(lines.last(),
         u"Showing 300 of 301 links; pass \"entity\" to list one entity's neighbourhood, with \"depth\" and "
         "\"direction\" to narrow it."_qs);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorldLibraries, ReadableButNeverChangedEvenWhenWritable)
+{
+    iw::app::workspace::Workspace workspace;
+    auto &project = workspace.project();
+    Entity *cave = addEntity(project, addCategory(project, u"Places"_qs), u"Cave"_qs);
+    auto lore = std::make_unique<iw::core::project::Project>();
+    const CategoryId beasts = addCategory(*lore, u"Beasts"_qs);
+    lore->taxonomy().category(beasts)->setField(Field(u"lair"_qs, u"Lair"_qs, FieldType::reference));
+    Entity *wyrm = addEntity(*lore, beasts, u"Wyrm"_qs);
+    wyrm->setValue(u"lair"_qs, cave->id().toString());
+    auto note = std::make_unique<iw::core::research::Comment>(
+        ContentId::create(), wyrm->id(), u"Ann"_qs, u"Too big"_qs, QDateTime::currentDateTimeUtc());
+    const QString noteId = note->id().toString();
+    lore->addObject(std::move(note));
+    const auto &library = iw::test::mountLibrary(workspace, std::move(lore), u"Lore"_qs, true);
+    const auto libraryBefore = iw::app::persistence::projectFiles(library);
+
+    EXPECT_EQ(okText(iw::app::mcp::getRelationships(workspace, { { u"entity"_qs, u"wyrm"_qs } })),
+        u"Relationships within 2 hop(s) of 'Wyrm' [both] (2 entities, 1 links):\n- Wyrm --[Lair]--> Cave"_qs);
+    EXPECT_EQ(okText(iw::app::mcp::checkName(workspace, { { u"name"_qs, u"Wyrms"_qs } })),
+        u"Names close to 'Wyrms':\n- Wyrm (entity) -- 1 edit(s) away"_qs);
+    EXPECT_EQ(okText(iw::app::mcp::listComments(workspace, {})),
+        u"## Wyrm\n- [open] Ann ("_qs + QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate)
+            + u"): Too big [id: "_qs + noteId + u"]"_qs);
+
+    iw::app::mcp::McpChangeLog log;
+    const std::pair<McpToolResult, QString> refusals[] = {
+        { iw::app::mcp::renameObject(workspace, log, { { u"name"_qs, u"Wyrm"_qs }, { u"new_name"_qs, u"Drake"_qs } }),
+            u"'Wyrm' does not appear anywhere, so nothing was renamed."_qs },
+        { iw::app::mcp::resolveComment(workspace, { { u"comment"_qs, noteId } }),
+            u"Comment '%1' lives in a mounted library; this server edits only the open project."_qs.arg(noteId) },
+        { iw::app::mcp::replyComment(workspace, { { u"comment"_qs, noteId }, { u"body"_qs, u"No"_qs } }),
+            u"Comment '%1' lives in a mounted library; this server edits only the open project."_qs.arg(noteId) },
+    };
+    for (const auto &[result, text] : refusals) {
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.text, text);
+    }
+    EXPECT_EQ(wyrm->name(), u"Wyrm"_qs);
+    EXPECT_EQ(iw::app::persistence::projectFiles(library), libraryBefore);
+    EXPECT_EQ(workspace.undoStack().undoCount(), 0);
 }
 
 } // namespace
