@@ -367,12 +367,12 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
     registerWorldChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("set_ai_exclusion"),
             QStringLiteral(
-                "Toggles whether an object is excluded from AI features (per-object privacy). When excluded, its content is withheld from the agent's world snapshot, the semantic/RAG index, and canon-consistency checks. Pass \"excluded\": false to include it again."),
+                "Excludes an object from AI features (per-object privacy): its content is withheld from the agent's world snapshot, the semantic/RAG index, and canon-consistency checks. Only the person writing the project can include it again, from the app; \"excluded\": false is refused."),
             { { QStringLiteral("name"), QStringLiteral("string"), QStringLiteral("The object's title or name.") },
                 { QStringLiteral("id"), QStringLiteral("string"),
                     QStringLiteral("The object's id, when the name is ambiguous.") },
                 { QStringLiteral("excluded"), QStringLiteral("boolean"),
-                    QStringLiteral("true to hide it from AI, false to include it again.") } },
+                    QStringLiteral("true to hide it from AI (the only value a tool may set).") } },
             { QStringLiteral("name"), QStringLiteral("excluded") }),
         QStringLiteral("MCP: set AI exclusion"), setAiExclusion);
     registerWorldChangingTool(server, workspace, log,

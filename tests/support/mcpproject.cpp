@@ -13,6 +13,7 @@
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
 #include "core/timeline/timelinerecords.h"
+#include "core/undo/undostack.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -140,113 +141,243 @@ void addToolTimeline(core::project::Project &project)
     crowned.fieldKey = QStringLiteral("title");
     crowned.value = QStringLiteral("Queen");
     project.setContinuityRules({ crowned });
-}
+    void addEditCodex(core::project::Project & project)
+    {
+        using core::entity::Entity;
+        using core::taxonomy::Category;
+        using core::taxonomy::Field;
+        using core::taxonomy::FieldType;
+        const CategoryId people = CategoryId::create();
+        Category peopleCategory(people, QStringLiteral("People"));
+        peopleCategory.setField(Field(QStringLiteral("summary"), QStringLiteral("Summary"), FieldType::text));
+        peopleCategory.setField(Field(QStringLiteral("rank"), QStringLiteral("Rank"), FieldType::text));
+        peopleCategory.setField(Field(QStringLiteral("father"), QStringLiteral("Father"), FieldType::text));
+        project.taxonomy().addCategory(peopleCategory);
+        const CategoryId nobles = CategoryId::create();
+        Category noblesCategory(nobles, QStringLiteral("Nobles"));
+        noblesCategory.setParentId(people);
+        noblesCategory.setField(Field(QStringLiteral("house"), QStringLiteral("House"), FieldType::text));
+        project.taxonomy().addCategory(noblesCategory);
+        const CategoryId places = CategoryId::create();
+        project.taxonomy().addCategory(Category(places, QStringLiteral("Places")));
 
-namespace {
-
-QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
-{
-    QJsonObject arguments;
-    for (const auto &[key, value] : members)
-        arguments.insert(QString::fromLatin1(key), value);
-    return arguments;
-}
-
-// The open review comment every comment row answers or resolves.
-const QString kToolCommentId = QStringLiteral("00000000-0000-4000-8000-000000000901");
-
-void addToolComment(core::project::Project &project)
-{
-    addToolDocuments(project);
-    ContentId arrival;
-    for (const auto &[id, object] : project.objects()) {
-        const auto *document = dynamic_cast<const core::document::Document *>(object.get());
-        if (document && document->title() == u"Arrival")
-            arrival = id;
+        const auto add = [&project](CategoryId category, const QString &name, const QString &father) {
+            auto entity = std::make_unique<Entity>(ContentId::create(), category, name);
+            if (!father.isEmpty())
+                entity->setValue(QStringLiteral("father"), father);
+            return static_cast<Entity *>(project.addObject(std::move(entity)));
+        };
+        Entity *ash = add(people, QStringLiteral("Ash"), QStringLiteral("Birch"));
+        ash->setValue(QStringLiteral("rank"), QStringLiteral("Captain"));
+        ash->setAliases({ QStringLiteral("The Grey") });
+        ash->setOwnFields({ Field(QStringLiteral("oath"), QStringLiteral("Oath"), FieldType::text) });
+        ash->setValue(QStringLiteral("oath"), QStringLiteral("Silence"));
+        add(people, QStringLiteral("Birch"), {});
+        add(people, QStringLiteral("Vault"), QStringLiteral("Birch"))->setAiExcluded(true);
+        add(people, QStringLiteral("Sealed"), QStringLiteral("Birch"))->setLocked(true);
+        add(nobles, QStringLiteral("Cedar"), QStringLiteral("Birch"));
+        add(places, QStringLiteral("Harbour"), {});
     }
-    project.addObject(std::make_unique<core::research::Comment>(ContentId::fromString(kToolCommentId), arrival,
-        QStringLiteral("Ann"), QStringLiteral("Slow start."), QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC)));
-}
 
-} // namespace
+    void expectRefusalLeavesNoTrace(
+        McpProject & p, const QString &tool, const QJsonObject &arguments, const QString &text)
+    {
+        const FolderBytes before = readFolder(p.folder());
+        const std::size_t categories = p.project().taxonomy().categoryIds().size();
+        const app::mcp::McpToolResult result = p.call(tool, arguments);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.text, text);
+        EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
+        EXPECT_EQ(p.project().taxonomy().categoryIds().size(), categories);
+        EXPECT_EQ(changedPaths(before, readFolder(p.folder())), QStringList());
+    }
 
-const std::vector<ChangingToolCall> &changingToolCalls()
-{
-    static const std::vector<ChangingToolCall> calls = {
-        { "decline the property migration", QStringLiteral("property_migration"),
-            QJsonObject { { QStringLiteral("action"), QStringLiteral("decline") } }, addMigrationCodex },
-        { "apply the property migration", QStringLiteral("property_migration"),
-            QJsonObject { { QStringLiteral("action"), QStringLiteral("apply") } }, addMigrationCodex },
-        { "merge duplicate categories", QStringLiteral("property_migration"),
-            QJsonObject { { QStringLiteral("action"), QStringLiteral("merge_duplicates") } }, addMigrationCodex },
-        { "create a document", QStringLiteral("create_document"),
-            toolArguments({ { "title", QStringLiteral("Departure") }, { "parent", QStringLiteral("Chapter One") } }),
-            addToolDocuments },
-        { "update a document", QStringLiteral("update_document"),
-            toolArguments({ { "title", QStringLiteral("Arrival") }, { "status", QStringLiteral("Revised") },
-                { "order", QStringLiteral("first") } }),
-            addToolDocuments },
-        { "append to a document", QStringLiteral("append_to_document"),
-            toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("Gulls rose.") } }),
-            addToolDocuments },
-        { "replace across documents", QStringLiteral("find_replace"),
-            toolArguments({ { "find", QStringLiteral("harbour") }, { "replace", QStringLiteral("port") } }),
-            addToolDocuments },
-        { "snapshot a version", QStringLiteral("snapshot_document_version"),
-            toolArguments({ { "title", QStringLiteral("Arrival") }, { "label", QStringLiteral("First pass") } }),
-            addToolDocuments },
-        { "add a footnote", QStringLiteral("add_footnote"),
-            toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("A second note.") } }),
-            addToolDocuments },
-        { "update a footnote", QStringLiteral("update_footnote"),
-            toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") },
-                { "endnote", true } }),
-            addToolDocuments },
-        { "remove a footnote", QStringLiteral("remove_footnote"),
-            toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") } }),
-            addToolDocuments },
-        { "branch a draft", QStringLiteral("manage_variants"),
-            toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
-                { "name", QStringLiteral("Darker") } }),
-            addToolDocuments },
-        { "rename a timeline", QStringLiteral("update_timeline"),
-            toolArguments(
-                { { "timeline", QStringLiteral("Main Line") }, { "new_title", QStringLiteral("Chronicle") } }),
-            addToolTimeline },
-        { "create an event with a stub on a new timeline", QStringLiteral("create_timeline_event"),
-            toolArguments({ { "title", QStringLiteral("Landfall") }, { "when", 1251 },
-                { "participants", QJsonValue(QJsonArray { QStringLiteral("Aria"), QStringLiteral("Nell") }) },
-                { "create_missing_entities", true }, { "timeline", QStringLiteral("Sea Log") } }),
-            addToolTimeline },
-        { "update an event", QStringLiteral("update_timeline_event"),
-            toolArguments({ { "event", QStringLiteral("Coronation") },
-                { "until", QStringLiteral("2 Harvestmoon 1250") }, { "location", QStringLiteral("Castle") } }),
-            addToolTimeline },
-        { "add an era", QStringLiteral("manage_eras"),
-            toolArguments({ { "action", QStringLiteral("add") }, { "name", QStringLiteral("Age of Sail") },
-                { "start", QStringLiteral("1250") }, { "end", QStringLiteral("1300") } }),
-            addToolTimeline },
-        { "create a continuity rule", QStringLiteral("create_continuity_rule"),
-            toolArguments({ { "name", QStringLiteral("Still alive") }, { "entity", QStringLiteral("Aria") },
-                { "field", QStringLiteral("status") }, { "comparison", QStringLiteral("is_non_empty") } }),
-            addToolTimeline },
-        { "delete a continuity rule", QStringLiteral("delete_continuity_rule"),
-            toolArguments({ { "rule", QStringLiteral("Crowned") } }), addToolTimeline },
-        { "update the calendar", QStringLiteral("update_calendar"),
-            toolArguments({ { "weekdays", QJsonValue(QJsonArray { QStringLiteral("Sun"), QStringLiteral("Moon") }) } }),
-            addToolTimeline },
-        { "rename across the project", QStringLiteral("rename_object"),
-            toolArguments({ { "name", QStringLiteral("harbour") }, { "new_name", QStringLiteral("port") } }),
-            addToolDocuments },
-        { "add a comment", QStringLiteral("add_comment"),
-            toolArguments({ { "target", QStringLiteral("Arrival") }, { "body", QStringLiteral("Check the road.") } }),
-            addToolDocuments },
-        { "reply to a comment", QStringLiteral("reply_comment"),
-            toolArguments({ { "comment", kToolCommentId }, { "body", QStringLiteral("Agreed.") } }), addToolComment },
-        { "resolve a comment", QStringLiteral("resolve_comment"), toolArguments({ { "comment", kToolCommentId } }),
-            addToolComment },
-    };
-    return calls;
-}
+    core::entity::Entity *entityNamed(const core::project::Project &project, const QString &name)
+    {
+        for (const auto &[id, object] : project.objects()) {
+            auto *entity = dynamic_cast<core::entity::Entity *>(object.get());
+            if (entity && entity->name() == name)
+                return entity;
+        }
+        return nullptr;
+    }
+
+    namespace {
+
+    QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
+    {
+        QJsonObject arguments;
+        for (const auto &[key, value] : members)
+            arguments.insert(QString::fromLatin1(key), value);
+        return arguments;
+    }
+
+    // The open review comment every comment row answers or resolves.
+    const QString kToolCommentId = QStringLiteral("00000000-0000-4000-8000-000000000901");
+
+    void addToolComment(core::project::Project &project)
+    {
+        addToolDocuments(project);
+        ContentId arrival;
+        for (const auto &[id, object] : project.objects()) {
+            const auto *document = dynamic_cast<const core::document::Document *>(object.get());
+            if (document && document->title() == u"Arrival")
+                arrival = id;
+        }
+        project.addObject(std::make_unique<core::research::Comment>(ContentId::fromString(kToolCommentId), arrival,
+            QStringLiteral("Ann"), QStringLiteral("Slow start."), QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC)));
+    }
+
+    } // namespace
+
+    const std::vector<ChangingToolCall> &changingToolCalls()
+    {
+        static const std::vector<ChangingToolCall> calls = {
+            { "decline the property migration", QStringLiteral("property_migration"),
+                QJsonObject { { QStringLiteral("action"), QStringLiteral("decline") } }, addMigrationCodex },
+            { "apply the property migration", QStringLiteral("property_migration"),
+                QJsonObject { { QStringLiteral("action"), QStringLiteral("apply") } }, addMigrationCodex },
+            { "merge duplicate categories", QStringLiteral("property_migration"),
+                QJsonObject { { QStringLiteral("action"), QStringLiteral("merge_duplicates") } }, addMigrationCodex },
+            { "create a document", QStringLiteral("create_document"),
+                toolArguments(
+                    { { "title", QStringLiteral("Departure") }, { "parent", QStringLiteral("Chapter One") } }),
+                addToolDocuments },
+            { "update a document", QStringLiteral("update_document"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "status", QStringLiteral("Revised") },
+                    { "order", QStringLiteral("first") } }),
+                addToolDocuments },
+            { "append to a document", QStringLiteral("append_to_document"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("Gulls rose.") } }),
+                addToolDocuments },
+            { "replace across documents", QStringLiteral("find_replace"),
+                toolArguments({ { "find", QStringLiteral("harbour") }, { "replace", QStringLiteral("port") } }),
+                addToolDocuments },
+            { "snapshot a version", QStringLiteral("snapshot_document_version"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "label", QStringLiteral("First pass") } }),
+                addToolDocuments },
+            { "add a footnote", QStringLiteral("add_footnote"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("A second note.") } }),
+                addToolDocuments },
+            { "update a footnote", QStringLiteral("update_footnote"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") },
+                    { "endnote", true } }),
+                addToolDocuments },
+            { "remove a footnote", QStringLiteral("remove_footnote"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") } }),
+                addToolDocuments },
+            { "branch a draft", QStringLiteral("manage_variants"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
+                    { "name", QStringLiteral("Darker") } }),
+                addToolDocuments },
+            { "rename a timeline", QStringLiteral("update_timeline"),
+                toolArguments(
+                    { { "timeline", QStringLiteral("Main Line") }, { "new_title", QStringLiteral("Chronicle") } }),
+                addToolTimeline },
+            { "create an event with a stub on a new timeline", QStringLiteral("create_timeline_event"),
+                toolArguments({ { "title", QStringLiteral("Landfall") }, { "when", 1251 },
+                    { "participants", QJsonValue(QJsonArray { QStringLiteral("Aria"), QStringLiteral("Nell") }) },
+                    { "create_missing_entities", true }, { "timeline", QStringLiteral("Sea Log") } }),
+                addToolTimeline },
+            { "update an event", QStringLiteral("update_timeline_event"),
+                toolArguments({ { "event", QStringLiteral("Coronation") },
+                    { "until", QStringLiteral("2 Harvestmoon 1250") }, { "location", QStringLiteral("Castle") } }),
+                addToolTimeline },
+            { "add an era", QStringLiteral("manage_eras"),
+                toolArguments({ { "action", QStringLiteral("add") }, { "name", QStringLiteral("Age of Sail") },
+                    { "start", QStringLiteral("1250") }, { "end", QStringLiteral("1300") } }),
+                addToolTimeline },
+            { "create a continuity rule", QStringLiteral("create_continuity_rule"),
+                toolArguments({ { "name", QStringLiteral("Still alive") }, { "entity", QStringLiteral("Aria") },
+                    { "field", QStringLiteral("status") }, { "comparison", QStringLiteral("is_non_empty") } }),
+                addToolTimeline },
+            { "delete a continuity rule", QStringLiteral("delete_continuity_rule"),
+                toolArguments({ { "rule", QStringLiteral("Crowned") } }), addToolTimeline },
+            { "update the calendar", QStringLiteral("update_calendar"),
+                toolArguments(
+                    { { "weekdays", QJsonValue(QJsonArray { QStringLiteral("Sun"), QStringLiteral("Moon") }) } }),
+                addToolTimeline },
+            { "rename across the project", QStringLiteral("rename_object"),
+                toolArguments({ { "name", QStringLiteral("harbour") }, { "new_name", QStringLiteral("port") } }),
+                addToolDocuments },
+            { "add a comment", QStringLiteral("add_comment"),
+                toolArguments(
+                    { { "target", QStringLiteral("Arrival") }, { "body", QStringLiteral("Check the road.") } }),
+                addToolDocuments },
+            { "reply to a comment", QStringLiteral("reply_comment"),
+                toolArguments({ { "comment", kToolCommentId }, { "body", QStringLiteral("Agreed.") } }),
+                addToolComment },
+            { "resolve a comment", QStringLiteral("resolve_comment"), toolArguments({ { "comment", kToolCommentId } }),
+                addToolComment },
+            { "create a category under a parent", QStringLiteral("create_category"),
+                toolArguments({ { "name", QStringLiteral("Guilds") }, { "parent", QStringLiteral("People") } }),
+                addEditCodex },
+            { "rename and move a category", QStringLiteral("update_category"),
+                toolArguments({ { "category", QStringLiteral("Nobles") }, { "new_name", QStringLiteral("Gentry") },
+                    { "parent", QStringLiteral("Places") } }),
+                addEditCodex },
+            { "add a choice field", QStringLiteral("add_field"),
+                toolArguments({ { "category", QStringLiteral("People") }, { "label", QStringLiteral("Title") },
+                    { "type", QStringLiteral("choice") }, { "options", QJsonArray { u"Sir"_qs, u"Dame"_qs } } }),
+                addEditCodex },
+            { "remove a field", QStringLiteral("remove_field"),
+                toolArguments({ { "category", QStringLiteral("People") }, { "field", QStringLiteral("Rank") } }),
+                addEditCodex },
+            { "demote a field", QStringLiteral("remove_field"),
+                toolArguments({ { "category", QStringLiteral("People") }, { "field", QStringLiteral("rank") },
+                    { "demote", true } }),
+                addEditCodex },
+            { "add an entity's own property", QStringLiteral("entity_property"),
+                toolArguments({ { "entity", QStringLiteral("Ash") }, { "label", QStringLiteral("Motto") } }),
+                addEditCodex },
+            { "move a field", QStringLiteral("move_field"),
+                toolArguments({ { "category", QStringLiteral("People") }, { "field", QStringLiteral("Father") },
+                    { "position", 0 } }),
+                addEditCodex },
+            { "convert a field to references", QStringLiteral("convert_field"),
+                toolArguments({ { "category", QStringLiteral("People") }, { "field", QStringLiteral("Father") },
+                    { "type", QStringLiteral("reference") } }),
+                addEditCodex },
+            { "create an entity and its category", QStringLiteral("create_entity"),
+                toolArguments({ { "name", QStringLiteral("Dara") }, { "category", QStringLiteral("Guilds") },
+                    { "aliases", QJsonArray { u"Dee"_qs } }, { "fields", QJsonObject { { u"Rank"_qs, u"Clerk"_qs } } },
+                    { "references", QJsonObject { { u"Mentor"_qs, u"Birch"_qs } } } }),
+                addEditCodex },
+            { "rename an entity and set a reference", QStringLiteral("update_entity"),
+                toolArguments({ { "entity", QStringLiteral("the grey") }, { "new_name", QStringLiteral("Ashe") },
+                    { "references", QJsonObject { { u"Mentor"_qs, u"Birch"_qs } } } }),
+                addEditCodex },
+            { "delete an entity", QStringLiteral("delete_object"),
+                toolArguments({ { "name", QStringLiteral("Harbour") } }), addEditCodex },
+            { "merge entities", QStringLiteral("merge_entities"),
+                toolArguments({ { "source", QStringLiteral("Cedar") }, { "target", QStringLiteral("Birch") } }),
+                addEditCodex },
+            { "split an entity", QStringLiteral("split_entity"),
+                toolArguments({ { "source", QStringLiteral("Ash") }, { "new_name", QStringLiteral("Ash the Younger") },
+                    { "fields", QJsonArray { u"Rank"_qs } }, { "copy_lifespan", true } }),
+                addEditCodex },
+            { "restrict an object to an audience", QStringLiteral("set_visibility"),
+                toolArguments({ { "name", QStringLiteral("Ash") }, { "audiences", QJsonArray { u"Players"_qs } } }),
+                addEditCodex },
+            { "exclude an object from AI", QStringLiteral("set_ai_exclusion"),
+                toolArguments({ { "name", QStringLiteral("Ash") }, { "excluded", true } }), addEditCodex },
+        };
+        return calls;
+    }
+
+    const std::vector<ChangingToolCall> &lateRefusedToolCalls()
+    {
+        static const std::vector<ChangingToolCall> calls = {
+            { "update_category refused after a rename and a created parent", QStringLiteral("update_category"),
+                toolArguments({ { "category", QStringLiteral("People") }, { "new_name", QStringLiteral("Folk") },
+                    { "parent", QStringLiteral("Realm") }, { "inherited", QJsonArray { u"Rank"_qs } } }),
+                addEditCodex },
+            { "create_entity refused after creating its category", QStringLiteral("create_entity"),
+                toolArguments({ { "name", QStringLiteral("Eve") }, { "category", QStringLiteral("Newcomers") },
+                    { "fields", QJsonObject { { u" Name "_qs, u"x"_qs } } } }),
+                addEditCodex },
+        };
+        return calls;
+    }
 
 } // namespace iw::test

@@ -23,6 +23,10 @@
 #include <memory>
 #include <vector>
 
+namespace iw::core::entity {
+class Entity;
+}
+
 namespace iw::test {
 
 // Every file below a folder (relative path -> bytes), hidden ones included.
@@ -68,6 +72,9 @@ struct ChangingToolCall
     std::function<void(core::project::Project &)> prepare;
 };
 const std::vector<ChangingToolCall> &changingToolCalls();
+// Calls that push part of their change and are then refused by a later
+// check: the runner must leave no step, no save and no log entry behind.
+const std::vector<ChangingToolCall> &lateRefusedToolCalls();
 
 // A top-level "Chapter One" holding the scene "Arrival", whose body cites
 // its one footnote fn1; both bodies mention the harbour.
@@ -81,5 +88,29 @@ void addToolTimeline(core::project::Project &project);
 // A codex in which the "Places" property "climate" is used by Harbour Town
 // alone, and "Lore &amp; Concepts" twins "Lore & Concepts".
 void addMigrationCodex(core::project::Project &project);
+
+// A codex for the world editing tools. "People" (fields Summary, Rank and
+// Father, all text) holds Ash (rank Captain, father Birch, alias The Grey,
+// an own property Oath), Birch, Vault (excluded from AI, father Birch) and
+// Sealed (locked, father Birch); its subcategory "Nobles" (field House)
+// holds Cedar (father Birch); "Places" holds Harbour. Ash, Vault and Sealed
+// name Birch in their Father values.
+void addEditCodex(core::project::Project &project);
+
+// One call a tool must refuse, with its exact answer.
+struct ToolRefusal
+{
+    const char *name;
+    const char *tool;
+    QJsonObject arguments;
+    QString text;
+};
+
+// Calls the tool and expects the refusal `text`, with no undo step, no
+// category added or removed and no file written.
+void expectRefusalLeavesNoTrace(McpProject &p, const QString &tool, const QJsonObject &arguments, const QString &text);
+
+// The first entity of the project with exactly that name, or null.
+core::entity::Entity *entityNamed(const core::project::Project &project, const QString &name);
 
 } // namespace iw::test

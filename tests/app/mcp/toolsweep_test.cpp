@@ -5,6 +5,8 @@
 
 #include "app/mcp/mcpserver.h"
 #include "app/workspace/workspace.h"
+#include "core/project/project.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include "support/mcpproject.h"
 
@@ -196,6 +198,25 @@ TEST(ToolSweep, EveryChangingToolIsOneStepAndOneExactSave)
 
         // Undoing the call brings every file back byte for byte.
         ASSERT_TRUE(p.call(u"undo_last"_qs).ok);
+        EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
+    }
+}
+
+TEST(ToolSweep, LateRefusalsLeaveNoTrace)
+{
+    for (const iw::test::ChangingToolCall &call : iw::test::lateRefusedToolCalls()) {
+        SCOPED_TRACE(call.name);
+        McpProject p(call.prepare);
+        const iw::test::FolderBytes before = iw::test::readFolder(p.folder());
+        const int categories = static_cast<int>(p.project().taxonomy().categoryIds().size());
+        const McpToolResult result = p.call(call.tool, call.arguments);
+        EXPECT_FALSE(result.ok) << result.text.toStdString();
+        const auto &stack = p.workspace().undoStack();
+        EXPECT_EQ(stack.undoCount(), 0);
+        EXPECT_EQ(stack.redoCount(), 0);
+        EXPECT_FALSE(p.workspace().isModified());
+        EXPECT_TRUE(p.log().entries.isEmpty());
+        EXPECT_EQ(static_cast<int>(p.project().taxonomy().categoryIds().size()), categories);
         EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
     }
 }

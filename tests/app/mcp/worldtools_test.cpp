@@ -4,10 +4,14 @@
 #include "app/mcp/worldtools.h"
 
 #include "app/mcp/mcpserver.h"
+#include "app/mcp/worldcategories.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
+#include "core/project/project.h"
 #include "core/research/comment.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include "support/mcpdocuments.h"
 #include "support/mcpproject.h"
@@ -223,6 +227,35 @@ TEST(WorldTools, HiddenMeansHidden)
         EXPECT_EQ(notes->body(), u"The glimmerwort grows in Keep."_qs);
         EXPECT_TRUE(notes->isAiExcluded());
     }
+    // Editing calls that sweep over a category's entities: a hidden holder is
+    // not named and keeps its value (a demotion still hands it the field, so
+    // the value stays reachable in the app).
+    const std::pair<QString, QJsonObject> sweeping[] = {
+        { u"remove_field"_qs,
+            { { u"category"_qs, u"Places"_qs }, { u"field"_qs, u"summary"_qs }, { u"demote"_qs, true },
+                { u"dry_run"_qs, true } } },
+        { u"convert_field"_qs,
+            { { u"category"_qs, u"Places"_qs }, { u"field"_qs, u"Summary"_qs }, { u"type"_qs, u"reference"_qs } } },
+        { u"remove_field"_qs,
+            { { u"category"_qs, u"Places"_qs }, { u"field"_qs, u"summary"_qs }, { u"demote"_qs, true } } },
+        { u"update_entity"_qs,
+            { { u"entity"_qs, u"Tower"_qs }, { u"references"_qs, QJsonObject { { u"Ally"_qs, u"Keep"_qs } } } } },
+        { u"delete_object"_qs, { { u"name"_qs, u"Chapter"_qs } } },
+    };
+    for (const auto &[tool, arguments] : sweeping) {
+        McpProject sweep([](iw::core::project::Project &project) {
+            addHiddenCodex(project);
+            project.taxonomy()
+                .category(iw::app::mcp::findCategoryByName(project.taxonomy(), u"Places"_qs))
+                ->setField({ u"summary"_qs, u"Summary"_qs, iw::core::taxonomy::FieldType::text });
+        });
+        const McpToolResult result = sweep.call(tool, arguments);
+        EXPECT_FALSE(result.text.contains(kMarker, Qt::CaseInsensitive)) << tool.toStdString() << "\n"
+                                                                         << result.text.toStdString();
+        const auto *keep = sweep.project().objectAs<iw::core::entity::Entity>(hiddenIds().entity);
+        EXPECT_EQ(keep->value(u"summary"), u"A glimmerwort fortress"_qs) << tool.toStdString();
+    }
+
     // The overview and the whole-project listings, with nothing typed.
     McpProject p(addHiddenCodex);
     for (const QString &tool : { u"get_project_overview"_qs, u"get_relationships"_qs, u"list_comments"_qs })
