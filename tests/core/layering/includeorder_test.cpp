@@ -89,7 +89,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/plugin", { "core", "app/ai", "app/settings" } },
     // The tool layer sits above every service its tools reach.
     { "app/mcp",
-        { "core", "app/document", "app/document/markup", "app/entity", "app/json", "app/persistence",
+        { "core", "app/document", "app/document/markup", "app/entity", "app/json", "app/persistence", "app/settings",
             "app/workspace" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
