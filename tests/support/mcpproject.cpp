@@ -1,10 +1,14 @@
 #include "support/mcpproject.h"
 
 #include "app/mcp/toolfamilies.h"
+#include "core/chart/chart.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/foundation/version.h"
+#include "core/map/map.h"
+#include "core/media/media.h"
 #include "core/project/project.h"
+#include "core/spreadsheet/spreadsheet.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
@@ -12,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +114,20 @@ void addToolDocuments(core::project::Project &project)
     project.addObject(std::move(scene));
 }
 
+void addToolSheetsAndMaps(core::project::Project &project)
+{
+    project.addObject(std::make_unique<core::spreadsheet::Spreadsheet>(ContentId::create(), QStringLiteral("Ledger")));
+    project.addObject(std::make_unique<core::chart::Chart>(ContentId::create(), QStringLiteral("Harvest")));
+    auto map = std::make_unique<core::map::Map>(ContentId::create(), QStringLiteral("Vale"));
+    core::map::MapRegion ford;
+    ford.label = QStringLiteral("Ford");
+    ford.revealed = false;
+    map->setRegions({ ford });
+    project.addObject(std::move(map));
+    project.addObject(std::make_unique<core::media::Media>(
+        ContentId::create(), core::media::MediaKind::image, QStringLiteral("Portrait")));
+}
+
 namespace {
 
 QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
@@ -160,6 +179,38 @@ const std::vector<ChangingToolCall> &changingToolCalls()
             toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
                 { "name", QStringLiteral("Darker") } }),
             addToolDocuments },
+        { "create a spreadsheet", QStringLiteral("create_spreadsheet"),
+            toolArguments({ { "title", QStringLiteral("Scores") }, { "headers", QJsonArray { QStringLiteral("Name") } },
+                { "rows", QJsonArray { QJsonArray { QStringLiteral("Alice") } } } }),
+            addToolSheetsAndMaps },
+        { "rename a sheet and set a cell", QStringLiteral("update_spreadsheet"),
+            toolArguments({ { "spreadsheet", QStringLiteral("Ledger") }, { "new_title", QStringLiteral("Accounts") },
+                { "cells", QJsonObject { { QStringLiteral("A1"), QStringLiteral("=1+1") } } } }),
+            addToolSheetsAndMaps },
+        { "create a chart", QStringLiteral("create_chart"),
+            toolArguments({ { "title", QStringLiteral("Census") }, { "kind", QStringLiteral("pie") } }),
+            addToolSheetsAndMaps },
+        { "update a chart", QStringLiteral("update_chart"),
+            toolArguments({ { "chart", QStringLiteral("Harvest") }, { "categories", QJsonArray { 1, 2 } } }),
+            addToolSheetsAndMaps },
+        { "create a map", QStringLiteral("create_map"),
+            toolArguments({ { "title", QStringLiteral("Coast") }, { "grid", QStringLiteral("hex") } }),
+            addToolSheetsAndMaps },
+        { "pin a map", QStringLiteral("update_map"),
+            toolArguments({ { "map", QStringLiteral("Vale") }, { "action", QStringLiteral("add_pin") },
+                { "label", QStringLiteral("Mill") }, { "x", 0.5 }, { "y", 1 } }),
+            addToolSheetsAndMaps },
+        { "reveal a region", QStringLiteral("update_map"),
+            toolArguments({ { "map", QStringLiteral("Vale") }, { "action", QStringLiteral("reveal_region") },
+                { "region", QStringLiteral("Ford") } }),
+            addToolSheetsAndMaps },
+        { "recaption media", QStringLiteral("set_media_caption"),
+            toolArguments({ { "media", QStringLiteral("Portrait") }, { "new_caption", QStringLiteral("Likeness") } }),
+            addToolSheetsAndMaps },
+        // A file every project folder holds, so the row needs no fixture file.
+        { "import media", QStringLiteral("add_media"),
+            toolArguments({ { "path", QStringLiteral("project.json") }, { "kind", QStringLiteral("other") } }),
+            addToolSheetsAndMaps, { QStringLiteral("assets/project.json") } },
     };
     return calls;
 }

@@ -66,6 +66,9 @@ struct ChangingToolCall
     QString tool;
     QJsonObject arguments;
     std::function<void(core::project::Project &)> prepare;
+    // Files outside the data files that the call adds and its undo leaves in
+    // place (a copy imported into assets/), relative to the project folder.
+    QStringList leftBehind = {};
 };
 const std::vector<ChangingToolCall> &changingToolCalls();
 
@@ -76,5 +79,9 @@ void addToolDocuments(core::project::Project &project);
 // A codex in which the "Places" property "climate" is used by Harbour Town
 // alone, and "Lore &amp; Concepts" twins "Lore & Concepts".
 void addMigrationCodex(core::project::Project &project);
+
+// The spreadsheet "Ledger", the chart "Harvest", the map "Vale" with the
+// hidden region "Ford", and the media item "Portrait".
+void addToolSheetsAndMaps(core::project::Project &project);
 
 } // namespace iw::test
