@@ -591,6 +591,20 @@ void Workspace::recordFileStamp()
     m_bundleFileTime = info.lastModified();
 }
 
+void Workspace::adoptWrittenFile(const QString &relativePath)
+{
+    // Only text files take part in the test for another program's changes
+    // before a save; every other file is retaken by the save's snapshot.
+    if (!hasSaveLocation() || isBundled() || !filestore::isTextFilePath(relativePath))
+        return;
+    const QString path = QDir(QFileInfo(m_folderPath).absoluteFilePath()).filePath(relativePath);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    m_textSnapshot.insert(relativePath, QString::fromUtf8(file.readAll()));
+    m_textStamps.stamps.insert(relativePath, filestore::fileStamp(path));
+}
+
 void Workspace::mountLibraries()
 {
     const QString host = isBundled() ? QFileInfo(m_bundleFilePath).absolutePath() : m_folderPath;

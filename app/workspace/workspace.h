@@ -123,6 +123,12 @@ public:
     const std::map<QString, QString> &skippedFiles() const { return m_loadReport.skipped; }
 
     void recordFileStamp();
+    // Takes a file this program has just written into the project folder
+    // (a copy imported into assets/) into the snapshot of the last load or
+    // save, so that the next save does not take it for another program's
+    // change. The relative path uses "/" separators; a file that cannot be
+    // read is left out, as a snapshot leaves it out.
+    void adoptWrittenFile(const QString &relativePath);
     // Follows a changed mount list (MountedLibraries::remount): unchanged
     // mounts keep their libraries and unsaved edits, a dropped library with
     // edits is saved first; fails with that save's message, changing nothing.

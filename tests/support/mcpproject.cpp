@@ -2,11 +2,15 @@
 
 #include "app/mcp/toolfamilies.h"
 #include "core/calendar/calendar.h"
+#include "core/chart/chart.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/foundation/version.h"
+#include "core/map/map.h"
+#include "core/media/media.h"
 #include "core/project/project.h"
 #include "core/research/comment.h"
+#include "core/spreadsheet/spreadsheet.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
@@ -115,6 +119,20 @@ void addToolDocuments(core::project::Project &project)
     scene->setBody(QStringLiteral("She came by the harbour road.[^fn1]"));
     scene->setFootnotes({ { QStringLiteral("fn1"), QStringLiteral("The old road."), false } });
     project.addObject(std::move(scene));
+}
+
+void addToolSheetsAndMaps(core::project::Project &project)
+{
+    project.addObject(std::make_unique<core::spreadsheet::Spreadsheet>(ContentId::create(), QStringLiteral("Ledger")));
+    project.addObject(std::make_unique<core::chart::Chart>(ContentId::create(), QStringLiteral("Harvest")));
+    auto map = std::make_unique<core::map::Map>(ContentId::create(), QStringLiteral("Vale"));
+    core::map::MapRegion ford;
+    ford.label = QStringLiteral("Ford");
+    ford.revealed = false;
+    map->setRegions({ ford });
+    project.addObject(std::move(map));
+    project.addObject(std::make_unique<core::media::Media>(
+        ContentId::create(), core::media::MediaKind::image, QStringLiteral("Portrait")));
 }
 
 void addToolTimeline(core::project::Project &project)
@@ -376,6 +394,111 @@ void addToolTimeline(core::project::Project &project)
                 toolArguments({ { "name", QStringLiteral("Eve") }, { "category", QStringLiteral("Newcomers") },
                     { "fields", QJsonObject { { u" Name "_qs, u"x"_qs } } } }),
                 addEditCodex },
+        };
+        return calls;
+    }
+    const std::vector<ChangingToolCall> &changingToolCalls()
+    {
+        static const std::vector<ChangingToolCall> calls = {
+            { "decline the property migration", QStringLiteral("property_migration"),
+                QJsonObject { { QStringLiteral("action"), QStringLiteral("decline") } }, addMigrationCodex },
+            { "apply the property migration", QStringLiteral("property_migration"),
+                QJsonObject { { QStringLiteral("action"), QStringLiteral("apply") } }, addMigrationCodex },
+            { "merge duplicate categories", QStringLiteral("property_migration"),
+                QJsonObject { { QStringLiteral("action"), QStringLiteral("merge_duplicates") } }, addMigrationCodex },
+            { "create a document", QStringLiteral("create_document"),
+                toolArguments(
+                    { { "title", QStringLiteral("Departure") }, { "parent", QStringLiteral("Chapter One") } }),
+                addToolDocuments },
+            { "update a document", QStringLiteral("update_document"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "status", QStringLiteral("Revised") },
+                    { "order", QStringLiteral("first") } }),
+                addToolDocuments },
+            { "append to a document", QStringLiteral("append_to_document"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("Gulls rose.") } }),
+                addToolDocuments },
+            { "replace across documents", QStringLiteral("find_replace"),
+                toolArguments({ { "find", QStringLiteral("harbour") }, { "replace", QStringLiteral("port") } }),
+                addToolDocuments },
+            { "snapshot a version", QStringLiteral("snapshot_document_version"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "label", QStringLiteral("First pass") } }),
+                addToolDocuments },
+            { "add a footnote", QStringLiteral("add_footnote"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("A second note.") } }),
+                addToolDocuments },
+            { "update a footnote", QStringLiteral("update_footnote"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") },
+                    { "endnote", true } }),
+                addToolDocuments },
+            { "remove a footnote", QStringLiteral("remove_footnote"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") } }),
+                addToolDocuments },
+            { "branch a draft", QStringLiteral("manage_variants"),
+                toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
+                    { "name", QStringLiteral("Darker") } }),
+                addToolDocuments },
+            { "create a spreadsheet", QStringLiteral("create_spreadsheet"),
+                toolArguments(
+                    { { "title", QStringLiteral("Scores") }, { "headers", QJsonArray { QStringLiteral("Name") } },
+                        { "rows", QJsonArray { QJsonArray { QStringLiteral("Alice") } } } }),
+                addToolSheetsAndMaps },
+            { "rename a sheet and set a cell", QStringLiteral("update_spreadsheet"),
+                toolArguments(
+                    { { "spreadsheet", QStringLiteral("Ledger") }, { "new_title", QStringLiteral("Accounts") },
+                        { "cells", QJsonObject { { QStringLiteral("A1"), QStringLiteral("=1+1") } } } }),
+                addToolSheetsAndMaps },
+            { "create a chart", QStringLiteral("create_chart"),
+                toolArguments({ { "title", QStringLiteral("Census") }, { "kind", QStringLiteral("pie") } }),
+                addToolSheetsAndMaps },
+            { "update a chart", QStringLiteral("update_chart"),
+                toolArguments({ { "chart", QStringLiteral("Harvest") }, { "categories", QJsonArray { 1, 2 } } }),
+                addToolSheetsAndMaps },
+            { "create a map", QStringLiteral("create_map"),
+                toolArguments({ { "title", QStringLiteral("Coast") }, { "grid", QStringLiteral("hex") } }),
+                addToolSheetsAndMaps },
+            { "pin a map", QStringLiteral("update_map"),
+                toolArguments({ { "map", QStringLiteral("Vale") }, { "action", QStringLiteral("add_pin") },
+                    { "label", QStringLiteral("Mill") }, { "x", 0.5 }, { "y", 1 } }),
+                addToolSheetsAndMaps },
+            { "reveal a region", QStringLiteral("update_map"),
+                toolArguments({ { "map", QStringLiteral("Vale") }, { "action", QStringLiteral("reveal_region") },
+                    { "region", QStringLiteral("Ford") } }),
+                addToolSheetsAndMaps },
+            { "recaption media", QStringLiteral("set_media_caption"),
+                toolArguments(
+                    { { "media", QStringLiteral("Portrait") }, { "new_caption", QStringLiteral("Likeness") } }),
+                addToolSheetsAndMaps },
+            // A file every project folder holds, so the row needs no fixture file.
+            { "import media", QStringLiteral("add_media"),
+                toolArguments({ { "path", QStringLiteral("project.json") }, { "kind", QStringLiteral("other") } }),
+                addToolSheetsAndMaps, { QStringLiteral("assets/project.json") } },
+            { "rename a timeline", QStringLiteral("update_timeline"),
+                toolArguments(
+                    { { "timeline", QStringLiteral("Main Line") }, { "new_title", QStringLiteral("Chronicle") } }),
+                addToolTimeline },
+            { "create an event with a stub on a new timeline", QStringLiteral("create_timeline_event"),
+                toolArguments({ { "title", QStringLiteral("Landfall") }, { "when", 1251 },
+                    { "participants", QJsonValue(QJsonArray { QStringLiteral("Aria"), QStringLiteral("Nell") }) },
+                    { "create_missing_entities", true }, { "timeline", QStringLiteral("Sea Log") } }),
+                addToolTimeline },
+            { "update an event", QStringLiteral("update_timeline_event"),
+                toolArguments({ { "event", QStringLiteral("Coronation") },
+                    { "until", QStringLiteral("2 Harvestmoon 1250") }, { "location", QStringLiteral("Castle") } }),
+                addToolTimeline },
+            { "add an era", QStringLiteral("manage_eras"),
+                toolArguments({ { "action", QStringLiteral("add") }, { "name", QStringLiteral("Age of Sail") },
+                    { "start", QStringLiteral("1250") }, { "end", QStringLiteral("1300") } }),
+                addToolTimeline },
+            { "create a continuity rule", QStringLiteral("create_continuity_rule"),
+                toolArguments({ { "name", QStringLiteral("Still alive") }, { "entity", QStringLiteral("Aria") },
+                    { "field", QStringLiteral("status") }, { "comparison", QStringLiteral("is_non_empty") } }),
+                addToolTimeline },
+            { "delete a continuity rule", QStringLiteral("delete_continuity_rule"),
+                toolArguments({ { "rule", QStringLiteral("Crowned") } }), addToolTimeline },
+            { "update the calendar", QStringLiteral("update_calendar"),
+                toolArguments(
+                    { { "weekdays", QJsonValue(QJsonArray { QStringLiteral("Sun"), QStringLiteral("Moon") }) } }),
+                addToolTimeline },
         };
         return calls;
     }

@@ -70,6 +70,9 @@ struct ChangingToolCall
     QString tool;
     QJsonObject arguments;
     std::function<void(core::project::Project &)> prepare;
+    // Files outside the data files that the call adds and its undo leaves in
+    // place (a copy imported into assets/), relative to the project folder.
+    QStringList leftBehind = {};
 };
 const std::vector<ChangingToolCall> &changingToolCalls();
 // Calls that push part of their change and are then refused by a later
@@ -112,5 +115,8 @@ void expectRefusalLeavesNoTrace(McpProject &p, const QString &tool, const QJsonO
 
 // The first entity of the project with exactly that name, or null.
 core::entity::Entity *entityNamed(const core::project::Project &project, const QString &name);
+// The spreadsheet "Ledger", the chart "Harvest", the map "Vale" with the
+// hidden region "Ford", and the media item "Portrait".
+void addToolSheetsAndMaps(core::project::Project &project);
 
 } // namespace iw::test

@@ -193,12 +193,15 @@ TEST(ToolSweep, EveryChangingToolIsOneStepAndOneExactSave)
         EXPECT_EQ(p.log().entries, QStringList { result.text });
         const QStringList written = iw::test::changedPaths(before, iw::test::readFolder(p.folder()));
         EXPECT_FALSE(written.isEmpty());
+        for (const QString &path : call.leftBehind)
+            EXPECT_TRUE(written.contains(path)) << path.toStdString();
         for (const QString &path : written)
-            EXPECT_TRUE(isProjectDataPath(path)) << path.toStdString();
+            EXPECT_TRUE(isProjectDataPath(path) || call.leftBehind.contains(path)) << path.toStdString();
 
-        // Undoing the call brings every file back byte for byte.
+        // Undoing the call brings every file back byte for byte, but for the
+        // copies it imported.
         ASSERT_TRUE(p.call(u"undo_last"_qs).ok);
-        EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
+        EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), call.leftBehind);
     }
 }
 
