@@ -1,6 +1,7 @@
 #include "app/mcp/documentlookup.h"
 
 #include "app/document/plaintext.h"
+#include "app/mcp/nameresolution.h"
 #include "app/mcp/toolargs.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
@@ -48,9 +49,7 @@ QString ambiguousTitleMessage(const QString &title, const std::vector<Document *
 
 QString lockedDocumentMessage(const Document &document)
 {
-    return QStringLiteral(
-        "'%1' is locked. Only the person writing it can unlock it, from the app -- there is no tool for that.")
-        .arg(document.title());
+    return lockedObjectMessage(document.title());
 }
 
 DocumentLookup resolveDocument(

@@ -1,0 +1,317 @@
+#include "app/mcp/nameresolution.h"
+
+#include "app/library/mountedlibraries.h"
+#include "app/workspace/workspace.h"
+#include "core/chart/chart.h"
+#include "core/conlang/language.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
+#include "core/map/map.h"
+#include "core/media/media.h"
+#include "core/project/project.h"
+#include "core/research/source.h"
+#include "core/spreadsheet/spreadsheet.h"
+#include "core/task/task.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelineevent.h"
+#include "core/ttrpg/randomtable.h"
+#include "core/ttrpg/statblock.h"
+
+#include <QtCore/QStringList>
+
+namespace iw::app::mcp {
+
+using core::project::Project;
+
+const QString &nameKey(const core::document::Document &object)
+{
+    return object.title();
+}
+const QString &nameKey(const core::conlang::Language &object)
+{
+    return object.name();
+}
+const QString &nameKey(const core::ttrpg::RandomTable &object)
+{
+    return object.title();
+}
+const QString &nameKey(const core::ttrpg::StatBlock &object)
+{
+    return object.title();
+}
+const QString &nameKey(const core::task::Task &object)
+{
+    return object.title();
+}
+const QString &nameKey(const core::timeline::TimelineEvent &object)
+{
+    return object.title();
+}
+const QString &nameKey(const core::research::Source &object)
+{
+    return object.citationKey();
+}
+const QString &nameKey(const core::chart::Chart &object)
+{
+    return object.title();
+}
+const QString &nameKey(const core::map::Map &object)
+{
+    return object.title();
+}
+const QString &nameKey(const core::spreadsheet::Spreadsheet &object)
+{
+    return object.title();
+}
+const QString &nameKey(const core::timeline::Timeline &object)
+{
+    return object.title();
+}
+const QString &nameKey(const core::media::Media &object)
+{
+    return object.caption();
+}
+
+const QString &sourceTitleKey(const core::research::Source &source)
+{
+    return source.title();
+}
+
+QString normalisedName(const QString &name)
+{
+    return name.trimmed().toLower();
+}
+
+namespace {
+
+// One entry of an ambiguity list: the stored name, and for tasks where they
+// sit, since tasks of different boards often share a title.
+template <typename T> QString nameListEntry(const T &object)
+{
+    return QStringLiteral("'%1'").arg(nameKey(object));
+}
+
+template <> QString nameListEntry(const core::task::Task &task)
+{
+    const QString board = task.board().isEmpty() ? QStringLiteral("(default)") : task.board();
+    return QStringLiteral("'%1' (board %2, status %3)").arg(task.title(), board, task.status());
+}
+
+// Calls visit(object) for every object of kind T of the project whose key
+// matches the normalised name, in id order, excluded ones included.
+template <typename T, typename Visit>
+void forEachNamed(const Project &project, const QString &normalised, NameKeyAccessor<T> key, Visit visit)
+{
+    for (const auto &entry : project.objects()) {
+        auto *object = dynamic_cast<T *>(entry.second.get());
+        if (object && normalisedName(key(*object)) == normalised) {
+            if (!visit(object))
+                return;
+        }
+    }
+}
+
+QString noSuchNameMessage(const QString &kindWord, const QString &name)
+{
+    return QStringLiteral("No %1 named '%2' exists.").arg(kindWord, name);
+}
+
+// The one usable match, or null with the message for a name that no usable
+// object bears. Locked objects are refused only where the caller changes.
+template <typename T> T *checkedSingleMatch(T *object, bool refuseExcluded, QString &error)
+{
+    if (refuseExcluded && object->isLocked()) {
+        error = lockedObjectMessage(nameKey(*object));
+        return nullptr;
+    }
+    return object;
+}
+
+} // namespace
+
+template <typename T>
+std::vector<T *> findByName(const Project &project, const QString &name, NameKeyAccessor<T> key, bool *excludedSeen)
+{
+    std::vector<T *> found;
+    forEachNamed<T>(project, normalisedName(name), key, [&](T *object) {
+        if (object->isAiExcluded())
+            *excludedSeen = true;
+        else
+            found.push_back(object);
+        return true;
+    });
+    return found;
+}
+
+template <typename T>
+T *resolveByName(
+    const Project &project, const QString &name, const QString &kindWord, bool refuseExcluded, QString &error)
+{
+    bool excludedSeen = false;
+    const std::vector<T *> found
+        = findByName<T>(project, name, static_cast<NameKeyAccessor<T>>(&nameKey), &excludedSeen);
+    if (found.size() == 1)
+        return checkedSingleMatch(found.front(), refuseExcluded, error);
+    if (found.empty()) {
+        error = excludedSeen && refuseExcluded ? aiExcludedMessage(name) : noSuchNameMessage(kindWord, name);
+        return nullptr;
+    }
+    QStringList entries;
+    for (const T *object : found)
+        entries << nameListEntry(*object);
+    error = QStringLiteral("The name '%1' matches %2 %3s: %4. Make the name unique in the desktop app, or use a "
+                           "more specific name.")
+                .arg(name, QString::number(found.size()), kindWord, entries.join(QStringLiteral("; ")));
+    return nullptr;
+}
+
+template <typename T>
+T *resolveOwnByName(const workspace::Workspace &workspace, const QString &kindWord, const QString &name,
+    bool refuseExcluded, QString &error)
+{
+    bool excludedSeen = false;
+    const std::vector<T *> found
+        = findByName<T>(workspace.project(), name, static_cast<NameKeyAccessor<T>>(&nameKey), &excludedSeen);
+    if (found.size() == 1)
+        return checkedSingleMatch(found.front(), refuseExcluded, error);
+    if (found.empty()) {
+        if (excludedSeen && refuseExcluded) {
+            error = aiExcludedMessage(name);
+            return nullptr;
+        }
+        const QString library = libraryHoldingName<T>(workspace, name);
+        error = library.isEmpty()
+            ? noSuchNameMessage(kindWord, name)
+            : QStringLiteral("'%1' lives in the mounted library '%2'; this server works on the open project's own "
+                             "content.")
+                  .arg(name, library);
+        return nullptr;
+    }
+    error = QStringLiteral(
+        "%1 different %2s are named '%3'; this tool cannot tell them apart -- rename one in Inkwarden and retry.")
+                .arg(QString::number(found.size()), kindWord, name);
+    return nullptr;
+}
+
+template <typename T> QString libraryHoldingName(const workspace::Workspace &workspace, const QString &name)
+{
+    const QString normalised = normalisedName(name);
+    for (const library::MountedLibrary &library : workspace.libraries().libraries()) {
+        bool held = false;
+        forEachNamed<T>(*library.project, normalised, static_cast<NameKeyAccessor<T>>(&nameKey), [&](T *) {
+            held = true;
+            return false;
+        });
+        if (held)
+            return library.name;
+    }
+    return QString();
+}
+
+template <typename T> bool nameTaken(const Project &project, const QString &name, const T *excepted)
+{
+    bool taken = false;
+    forEachNamed<T>(project, normalisedName(name), static_cast<NameKeyAccessor<T>>(&nameKey), [&](T *object) {
+        taken = object != excepted;
+        return !taken;
+    });
+    return taken;
+}
+
+template <typename T> bool nameTaken(const workspace::Workspace &workspace, const QString &name, const T *excepted)
+{
+    return nameTaken<T>(workspace.project(), name, excepted);
+}
+
+bool entityMatchesName(const core::entity::Entity &entity, const QString &name)
+{
+    const QString normalised = normalisedName(name);
+    if (normalisedName(entity.name()) == normalised)
+        return true;
+    for (const QString &alias : entity.aliases()) {
+        if (normalisedName(alias) == normalised)
+            return true;
+    }
+    return false;
+}
+
+core::entity::Entity *resolveEntityByName(const workspace::Workspace &workspace, const QString &name, QString &error)
+{
+    const Project &project = workspace.project();
+    const library::MountedLibraries &libraries = workspace.libraries();
+    bool excludedSeen = false;
+    std::vector<core::entity::Entity *> found;
+    for (const core::foundation::ContentId id : libraries.allObjects(project)) {
+        auto *entity = dynamic_cast<core::entity::Entity *>(libraries.findObject(project, id));
+        if (!entity || !entityMatchesName(*entity, name))
+            continue;
+        if (entity->isAiExcluded())
+            excludedSeen = true;
+        else
+            found.push_back(entity);
+    }
+    if (found.size() == 1)
+        return found.front();
+    if (found.empty()) {
+        error = excludedSeen ? QStringLiteral("'%1' is excluded from AI and cannot be used here.").arg(name)
+                             : QStringLiteral("No entity named '%1' exists.").arg(name);
+        return nullptr;
+    }
+    error = QStringLiteral(
+        "'%1' matches %2 entities; this tool cannot tell them apart -- rename one, or address it by a unique alias.")
+                .arg(name, QString::number(found.size()));
+    return nullptr;
+}
+
+QString entityDisplayName(const workspace::Workspace &workspace, core::foundation::ContentId id)
+{
+    if (id.isNull())
+        return QString();
+    const core::content::ContentObject *object = workspace.libraries().findObject(workspace.project(), id);
+    if (!object)
+        return QStringLiteral("(missing)");
+    if (object->isAiExcluded())
+        return QString();
+    if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object))
+        return entity->name();
+    return QStringLiteral("(missing)");
+}
+
+QString aiExcludedMessage(const QString &name)
+{
+    return QStringLiteral("'%1' is excluded from AI and cannot be changed.").arg(name);
+}
+
+QString lockedObjectMessage(const QString &name)
+{
+    return QStringLiteral(
+        "'%1' is locked. Only the person writing it can unlock it, from the app -- there is no tool for that.")
+        .arg(name);
+}
+
+// The kinds the tool families address by name.
+#define IW_NAME_RESOLUTION_KIND(T)                                                                                     \
+    template std::vector<T *> findByName<T>(const Project &, const QString &, NameKeyAccessor<T>, bool *);             \
+    template T *resolveByName<T>(const Project &, const QString &, const QString &, bool, QString &);                  \
+    template T *resolveOwnByName<T>(const workspace::Workspace &, const QString &, const QString &, bool, QString &);  \
+    template QString libraryHoldingName<T>(const workspace::Workspace &, const QString &);                             \
+    template bool nameTaken<T>(const Project &, const QString &, const T *);                                           \
+    template bool nameTaken<T>(const workspace::Workspace &, const QString &, const T *);
+
+IW_NAME_RESOLUTION_KIND(core::document::Document)
+IW_NAME_RESOLUTION_KIND(core::conlang::Language)
+IW_NAME_RESOLUTION_KIND(core::ttrpg::RandomTable)
+IW_NAME_RESOLUTION_KIND(core::ttrpg::StatBlock)
+IW_NAME_RESOLUTION_KIND(core::task::Task)
+IW_NAME_RESOLUTION_KIND(core::timeline::TimelineEvent)
+IW_NAME_RESOLUTION_KIND(core::chart::Chart)
+IW_NAME_RESOLUTION_KIND(core::map::Map)
+IW_NAME_RESOLUTION_KIND(core::spreadsheet::Spreadsheet)
+IW_NAME_RESOLUTION_KIND(core::timeline::Timeline)
+IW_NAME_RESOLUTION_KIND(core::media::Media)
+template std::vector<core::research::Source *> findByName<core::research::Source>(
+    const Project &, const QString &, NameKeyAccessor<core::research::Source>, bool *);
+
+#undef IW_NAME_RESOLUTION_KIND
+
+} // namespace iw::app::mcp

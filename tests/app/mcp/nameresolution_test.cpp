@@ -1,0 +1,288 @@
+#include "app/mcp/nameresolution.h"
+
+#include "app/workspace/workspace.h"
+#include "core/chart/chart.h"
+#include "core/conlang/language.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
+#include "core/map/map.h"
+#include "core/media/media.h"
+#include "core/project/project.h"
+#include "core/research/source.h"
+#include "core/spreadsheet/spreadsheet.h"
+#include "core/task/task.h"
+#include "core/timeline/timeline.h"
+
+#include "support/orderedid.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace iw::app::mcp;
+using iw::core::content::ContentObject;
+using iw::core::entity::Entity;
+using iw::core::foundation::CategoryId;
+using iw::core::foundation::ContentId;
+using iw::core::project::Project;
+using iw::test::orderedId;
+
+namespace {
+
+template <typename T, typename... Args> T *addTo(Project &project, int id, Args &&...args)
+{
+    return static_cast<T *>(project.addObject(std::make_unique<T>(orderedId(id), std::forward<Args>(args)...)));
+}
+
+Entity *addEntity(Project &project, int id, const QString &name, std::set<QString> aliases = {})
+{
+    Entity *entity = addTo<Entity>(project, id, CategoryId::create(), name);
+    entity->setAliases(std::move(aliases));
+    return entity;
+}
+
+// A project with a twin, an excluded and a locked object of several kinds,
+// and two libraries: "Lore", and one mounted without a name.
+struct NameFixture
+{
+    iw::app::workspace::Workspace workspace { std::make_unique<Project>(), QString() };
+    Project &project = workspace.project();
+    iw::core::map::Map *keep = addTo<iw::core::map::Map>(project, 1, u"The Keep"_qs);
+    iw::core::conlang::Language *elvish = addTo<iw::core::conlang::Language>(project, 6, u"Elvish"_qs);
+    iw::core::chart::Chart *lockedChart = addTo<iw::core::chart::Chart>(project, 9, u"Locked Chart"_qs);
+    iw::core::document::Document *lockedDocument
+        = addTo<iw::core::document::Document>(project, 20, iw::core::document::DocumentKind::prose, u"Sealed"_qs);
+    iw::core::media::Media *harbour
+        = addTo<iw::core::media::Media>(project, 10, iw::core::media::MediaKind {}, u"Harbour at dawn"_qs);
+    iw::core::media::Media *uncaptioned
+        = addTo<iw::core::media::Media>(project, 11, iw::core::media::MediaKind {}, QString());
+    Entity *aria = addEntity(project, 12, u"Aria"_qs, { u"The Singer"_qs });
+    Entity *bram = addEntity(project, 13, u"Bram"_qs);
+    Entity *castellan = nullptr;
+
+    NameFixture()
+    {
+        addTo<iw::core::document::Document>(project, 2, iw::core::document::DocumentKind::prose, u"Chapter 1"_qs);
+        addTo<iw::core::document::Document>(project, 3, iw::core::document::DocumentKind::note, u"chapter 1 "_qs);
+        auto *planned = addTo<iw::core::task::Task>(project, 4, u"Outline"_qs);
+        planned->setBoard(u"Tasks"_qs);
+        planned->setStatus(u"To Do"_qs);
+        addTo<iw::core::task::Task>(project, 5, u"Outline"_qs)->setStatus(u"Done"_qs);
+        addTo<iw::core::conlang::Language>(project, 7, u"elvish"_qs)->setAiExcluded(true);
+        addTo<iw::core::conlang::Language>(project, 8, u"Dwarvish"_qs)->setAiExcluded(true);
+        lockedChart->setLocked(true);
+        lockedDocument->setLocked(true);
+        addTo<iw::core::timeline::Timeline>(project, 14, u"Ages"_qs);
+        addTo<iw::core::timeline::Timeline>(project, 15, u"AGES"_qs);
+        addTo<iw::core::spreadsheet::Spreadsheet>(project, 16, u"Secret Sheet"_qs)->setAiExcluded(true);
+        addEntity(project, 17, u"Shade"_qs)->setAiExcluded(true);
+        addEntity(project, 18, u"Rook"_qs);
+        addEntity(project, 19, u"Castle"_qs, { u"rook"_qs });
+
+        auto lore = std::make_unique<Project>();
+        addTo<iw::core::chart::Chart>(*lore, 101, u"Star Chart"_qs);
+        castellan = addEntity(*lore, 102, u"Castellan"_qs, { u"Keeper"_qs, u"Warden"_qs });
+        addEntity(*lore, 13, u"Bram of the library"_qs);
+        addTo<iw::core::spreadsheet::Spreadsheet>(*lore, 103, u"Secret Sheet"_qs);
+        mount(std::move(lore), u"Lore"_qs);
+        auto unnamed = std::make_unique<Project>();
+        addTo<iw::core::map::Map>(*unnamed, 201, u"Far Realm"_qs);
+        mount(std::move(unnamed), QString());
+    }
+
+    void mount(std::unique_ptr<Project> library, const QString &name)
+    {
+        iw::app::library::MountedLibrary mounted;
+        mounted.project = std::move(library);
+        mounted.name = name;
+        mounted.folder = u"/nonexistent/"_qs + name;
+        workspace.libraries().libraries().push_back(std::move(mounted));
+    }
+};
+
+struct ResolverCase
+{
+    const char *name;
+    std::function<const ContentObject *(const NameFixture &, QString &error)> resolve;
+    // The object found, or null with the message.
+    std::function<const ContentObject *(const NameFixture &)> found;
+    QString error;
+};
+
+constexpr bool kRead = false;
+constexpr bool kChange = true;
+
+template <typename T> auto own(const char *kindWord, const char *name, bool refuse)
+{
+    return [=](const NameFixture &f, QString &error) -> const ContentObject * {
+        return resolveOwnByName<T>(f.workspace, QString::fromUtf8(kindWord), QString::fromUtf8(name), refuse, error);
+    };
+}
+
+template <typename T> auto inProject(const char *kindWord, const char *name, bool refuse)
+{
+    return [=](const NameFixture &f, QString &error) -> const ContentObject * {
+        return resolveByName<T>(f.project, QString::fromUtf8(name), QString::fromUtf8(kindWord), refuse, error);
+    };
+}
+
+auto entityNamed(const char *name)
+{
+    return [=](const NameFixture &f, QString &error) -> const ContentObject * {
+        return resolveEntityByName(f.workspace, QString::fromUtf8(name), error);
+    };
+}
+
+const ResolverCase kResolverCases[] = {
+    { "blanks around and another case", own<iw::core::map::Map>("map", "  the keep ", kRead),
+        [](const NameFixture &f) { return f.keep; }, {} },
+    { "two inner blanks", own<iw::core::map::Map>("map", "The  Keep", kChange), {},
+        u"No map named 'The  Keep' exists."_qs },
+    { "several documents listed as stored, in id order",
+        inProject<iw::core::document::Document>("document", "Chapter 1", kRead), {},
+        u"The name 'Chapter 1' matches 2 documents: 'Chapter 1'; 'chapter 1 '. Make the name unique in the desktop "
+        "app, or use a more specific name."_qs },
+    { "several tasks listed with board and status", inProject<iw::core::task::Task>("task", "outline", kChange), {},
+        u"The name 'outline' matches 2 tasks: 'Outline' (board Tasks, status To Do); 'Outline' (board (default), "
+        "status Done). Make the name unique in the desktop app, or use a more specific name."_qs },
+    { "excluded twin", inProject<iw::core::conlang::Language>("language", "ELVISH", kChange),
+        [](const NameFixture &f) { return f.elvish; }, {} },
+    { "only excluded, read", inProject<iw::core::conlang::Language>("language", "Dwarvish", kRead), {},
+        u"No language named 'Dwarvish' exists."_qs },
+    { "only excluded, change", inProject<iw::core::conlang::Language>("language", "Dwarvish", kChange), {},
+        u"'Dwarvish' is excluded from AI and cannot be changed."_qs },
+    // The library's usable twin is not consulted once the project's own
+    // object is refused as excluded.
+    { "own only excluded, change", own<iw::core::spreadsheet::Spreadsheet>("spreadsheet", "secret sheet", kChange), {},
+        u"'secret sheet' is excluded from AI and cannot be changed."_qs },
+    { "own only excluded, read falls through to the library",
+        own<iw::core::spreadsheet::Spreadsheet>("spreadsheet", "secret sheet", kRead), {},
+        u"'secret sheet' lives in the mounted library 'Lore'; this server works on the open project's own "
+        "content."_qs },
+    { "library only, read", own<iw::core::chart::Chart>("chart", "star chart", kRead), {},
+        u"'star chart' lives in the mounted library 'Lore'; this server works on the open project's own content."_qs },
+    { "library only, change", own<iw::core::chart::Chart>("chart", "Star Chart", kChange), {},
+        u"'Star Chart' lives in the mounted library 'Lore'; this server works on the open project's own content."_qs },
+    { "library mounted without a name", own<iw::core::map::Map>("map", "Far Realm", kRead), {},
+        u"No map named 'Far Realm' exists."_qs },
+    { "own ambiguity by count", own<iw::core::timeline::Timeline>("timeline", "ages", kRead), {},
+        u"2 different timelines are named 'ages'; this tool cannot tell them apart -- rename one in Inkwarden and "
+        "retry."_qs },
+    { "locked, read", own<iw::core::chart::Chart>("chart", "locked chart", kRead),
+        [](const NameFixture &f) { return f.lockedChart; }, {} },
+    { "locked, change, named as stored", own<iw::core::chart::Chart>("chart", "locked chart", kChange), {},
+        u"'Locked Chart' is locked. Only the person writing it can unlock it, from the app -- there is no tool for "
+        "that."_qs },
+    { "locked document, change", inProject<iw::core::document::Document>("document", "sealed", kChange), {},
+        u"'Sealed' is locked. Only the person writing it can unlock it, from the app -- there is no tool for "
+        "that."_qs },
+    { "media by caption", own<iw::core::media::Media>("media item", "HARBOUR AT DAWN", kChange),
+        [](const NameFixture &f) { return f.harbour; }, {} },
+    { "blank name finds the uncaptioned media item", own<iw::core::media::Media>("media item", "  ", kRead),
+        [](const NameFixture &f) { return f.uncaptioned; }, {} },
+    { "entity by alias", entityNamed("the singer"), [](const NameFixture &f) { return f.aria; }, {} },
+    { "entity by alias in a library", entityNamed(" WARDEN"), [](const NameFixture &f) { return f.castellan; }, {} },
+    { "id in project and library: the project's object", entityNamed("bram"),
+        [](const NameFixture &f) { return f.bram; }, {} },
+    { "id in project and library: the shadowed name", entityNamed("Bram of the library"), {},
+        u"No entity named 'Bram of the library' exists."_qs },
+    { "excluded entity", entityNamed("shade"), {}, u"'shade' is excluded from AI and cannot be used here."_qs },
+    { "two entities, by name and by alias", entityNamed("Rook"), {},
+        u"'Rook' matches 2 entities; this tool cannot tell them apart -- rename one, or address it by a unique "
+        "alias."_qs },
+};
+
+} // namespace
+
+TEST(NameResolution, ResolvesOrRefusesWithTheTextForTheClient)
+{
+    const NameFixture fixture;
+    for (const ResolverCase &c : kResolverCases) {
+        SCOPED_TRACE(c.name);
+        const QString untouched = u"untouched"_qs;
+        QString error = untouched;
+        const ContentObject *found = c.resolve(fixture, error);
+        if (c.found) {
+            EXPECT_EQ(found, c.found(fixture));
+            EXPECT_EQ(error, untouched);
+        } else {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+TEST(NameResolution, NameTakenCountsExcludedObjectsButNotTheExceptedOne)
+{
+    NameFixture fixture;
+    using iw::core::conlang::Language;
+    const Project &project = fixture.project;
+    EXPECT_TRUE(nameTaken<Language>(project, u" dwarvish"_qs, nullptr)); // excluded counts
+    EXPECT_TRUE(nameTaken<Language>(project, u"Elvish"_qs, fixture.elvish)); // the excluded twin
+    EXPECT_FALSE(nameTaken<iw::core::map::Map>(fixture.workspace, u"the keep"_qs, fixture.keep));
+    EXPECT_TRUE(nameTaken<iw::core::map::Map>(fixture.workspace, u"the keep"_qs, nullptr));
+    EXPECT_FALSE(nameTaken<iw::core::map::Map>(fixture.workspace, u"Far Realm"_qs, nullptr)); // libraries do not
+    EXPECT_FALSE(nameTaken<iw::core::chart::Chart>(project, u"The Keep"_qs, nullptr)); // another kind
+}
+
+TEST(NameResolution, LibraryHoldingNameIgnoresExclusionAndFollowsMountOrder)
+{
+    NameFixture fixture;
+    auto second = std::make_unique<Project>();
+    addTo<iw::core::chart::Chart>(*second, 301, u"Star Chart"_qs)->setAiExcluded(true);
+    addTo<iw::core::chart::Chart>(*second, 302, u"Moon Chart"_qs)->setAiExcluded(true);
+    fixture.mount(std::move(second), u"Atlas"_qs);
+    EXPECT_EQ(libraryHoldingName<iw::core::chart::Chart>(fixture.workspace, u"star chart"_qs), u"Lore"_qs);
+    EXPECT_EQ(libraryHoldingName<iw::core::chart::Chart>(fixture.workspace, u"Moon Chart"_qs), u"Atlas"_qs);
+    EXPECT_EQ(libraryHoldingName<iw::core::chart::Chart>(fixture.workspace, u"Sun Chart"_qs), QString());
+}
+
+TEST(NameResolution, SourcesAreFoundByEitherKey)
+{
+    Project project;
+    using iw::core::research::Source;
+    auto *cited = addTo<Source>(project, 1, iw::core::research::SourceType {}, u"On Ships"_qs);
+    cited->setCitationKey(u"ships1990"_qs);
+    auto *hidden = addTo<Source>(project, 2, iw::core::research::SourceType {}, u"Ships1990"_qs);
+    hidden->setAiExcluded(true);
+    bool excludedSeen = false;
+    EXPECT_EQ(findByName<Source>(project, u"SHIPS1990"_qs, &nameKey, &excludedSeen), std::vector<Source *> { cited });
+    EXPECT_FALSE(excludedSeen);
+    EXPECT_EQ(findByName<Source>(project, u"ships1990"_qs, &sourceTitleKey, &excludedSeen), std::vector<Source *> {});
+    EXPECT_TRUE(excludedSeen);
+    EXPECT_EQ(
+        findByName<Source>(project, u"on ships"_qs, &sourceTitleKey, &excludedSeen), std::vector<Source *> { cited });
+    EXPECT_TRUE(excludedSeen); // never reset
+}
+
+TEST(NameResolution, EntityDisplayNames)
+{
+    NameFixture fixture;
+    const struct
+    {
+        const char *name;
+        ContentId id;
+        QString shown;
+    } cases[] = {
+        { "null id", ContentId(), QString() },
+        { "entity of the project", fixture.aria->id(), u"Aria"_qs },
+        { "entity of a library", fixture.castellan->id(), u"Castellan"_qs },
+        { "id in both: the project's name", orderedId(13), u"Bram"_qs },
+        { "excluded entity", orderedId(17), QString() },
+        { "excluded object of another kind", orderedId(7), QString() },
+        { "deleted entity", orderedId(999), u"(missing)"_qs },
+        { "a map's id", fixture.keep->id(), u"(missing)"_qs },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(entityDisplayName(fixture.workspace, c.id), c.shown);
+    }
+}
+
+TEST(NameResolution, PlaceholdersInNamesAreNotExpandedAgain)
+{
+    EXPECT_EQ(aiExcludedMessage(u"%2 and %1"_qs), u"'%2 and %1' is excluded from AI and cannot be changed."_qs);
+    EXPECT_EQ(lockedObjectMessage(u"%1%2"_qs),
+        u"'%1%2' is locked. Only the person writing it can unlock it, from the app -- there is no tool for that."_qs);
+}
