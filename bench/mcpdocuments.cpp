@@ -10,6 +10,7 @@
 //   build/bench/bench_mcpdocuments [--calls=50]
 
 #include "bench/storageproject.h"
+#include "bench/toolcalltiming.h"
 
 #include "app/document/markup/findreplace.h"
 #include "app/document/plaintext.h"
@@ -33,37 +34,13 @@ using core::foundation::ContentId;
 
 namespace {
 
-struct Percentiles
-{
-    double p50 = 0;
-    double p99 = 0;
-};
-
-Percentiles timeCalls(int calls, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < calls; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
-    return { at(0.5), at(0.99) };
-}
+using bench::mustSucceed;
+using bench::Percentiles;
+using bench::timeCalls;
 
 void row(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
 {
-    std::printf("%-34s %9.2f %9.2f | %-36s %9.2f %9.2f | %7.1fx\n", what, ours.p50, ours.p99, peerName, peer.p50,
-        peer.p99, peer.p50 > 0 ? ours.p50 / peer.p50 : 0.0);
-    std::fflush(stdout);
-}
-
-void mustSucceed(const app::mcp::McpToolResult &result)
-{
-    if (!result.ok)
-        qFatal("the call failed: %s", qPrintable(result.text));
+    bench::printCallRow(what, ours, peerName, peer);
 }
 
 } // namespace
@@ -98,7 +75,7 @@ int main(int argc, char **argv)
     const QJsonObject sceneArguments { { QStringLiteral("title"), scene->title() } };
     std::printf("Document tools on %d objects (%d documents), %d calls each; ms, p50 and p99\n", project.objects,
         int(documents.size()), calls);
-    std::printf("%-34s %9s %9s | %-36s %9s %9s | %8s\n", "ours", "p50", "p99", "peer", "p50", "p99", "ours/peer");
+    bench::printCallHeader();
 
     row("get_document",
         timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_document"), sceneArguments)); }),

@@ -1,6 +1,7 @@
 #include "support/mcpproject.h"
 
 #include "app/mcp/toolfamilies.h"
+#include "app/persistence/contentpack.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/foundation/version.h"
@@ -12,6 +13,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +51,8 @@ QStringList changedPaths(const FolderBytes &before, const FolderBytes &after)
     return paths;
 }
 
-McpProject::McpProject(const std::function<void(core::project::Project &)> &prepare)
+McpProject::McpProject(
+    const std::function<void(core::project::Project &)> &prepare, const std::map<QString, QByteArray> &files)
     : m_folder(m_dir.filePath(QStringLiteral("Saga")))
 {
     {
@@ -58,6 +61,11 @@ McpProject::McpProject(const std::function<void(core::project::Project &)> &prep
             prepare(blank.project());
         const core::foundation::Result<void> saved = blank.saveAsFolder(m_folder);
         EXPECT_TRUE(saved.ok()) << saved.message().toStdString();
+    }
+    for (const auto &[path, bytes] : files) {
+        const QString target = QDir(m_folder).filePath(path);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        writeFile(target, bytes);
     }
     auto opened = app::workspace::Workspace::open(m_folder);
     EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
@@ -119,6 +127,24 @@ QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonVal
     return arguments;
 }
 
+// The files of a content pack holding one entity filed in one category.
+std::map<QString, QByteArray> onePackFiles()
+{
+    core::project::Project project;
+    const CategoryId lore = CategoryId::create();
+    project.taxonomy().addCategory(core::taxonomy::Category(lore, QStringLiteral("Lore")));
+    const ContentId rite = ContentId::create();
+    project.addObject(std::make_unique<core::entity::Entity>(rite, lore, QStringLiteral("Rite")));
+    QTemporaryDir dir;
+    const core::foundation::Result<void> written
+        = app::persistence::writeContentPack(project, { rite }, { QStringLiteral("Rites"), {}, {}, {} }, dir.path());
+    EXPECT_TRUE(written.ok()) << written.message().toStdString();
+    std::map<QString, QByteArray> files;
+    for (const auto &[path, bytes] : readFolder(dir.path()))
+        files[QStringLiteral("incoming/rites/") + path] = bytes;
+    return files;
+}
+
 } // namespace
 
 const std::vector<ChangingToolCall> &changingToolCalls()
@@ -160,6 +186,12 @@ const std::vector<ChangingToolCall> &changingToolCalls()
             toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
                 { "name", QStringLiteral("Darker") } }),
             addToolDocuments },
+        { "import a Markdown file", QStringLiteral("import_file"),
+            toolArguments({ { "path", QStringLiteral("incoming/notes.md") }, { "split", QStringLiteral("auto") },
+                { "parent", QStringLiteral("Chapter One") } }),
+            addToolDocuments, { { QStringLiteral("incoming/notes.md"), "# Gulls\n\nThey rose.\n" } } },
+        { "apply a content pack", QStringLiteral("apply_content_pack"),
+            toolArguments({ { "pack_dir", QStringLiteral("incoming/rites") } }), addToolDocuments, onePackFiles() },
     };
     return calls;
 }
