@@ -9,8 +9,8 @@
 //
 //   build/bench/bench_mcpdocuments [--calls=50]
 
-#include "bench/mcptiming.h"
 #include "bench/storageproject.h"
+#include "bench/toolcalltiming.h"
 
 #include "app/document/markup/findreplace.h"
 #include "app/document/plaintext.h"
@@ -37,11 +37,13 @@ using core::foundation::ContentId;
 
 namespace {
 
+using bench::mustSucceed;
+using bench::Percentiles;
+using bench::timeCalls;
+
 void row(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
 {
-    std::printf("%-34s %9.2f %9.2f | %-36s %9.2f %9.2f | %7.1fx\n", what, ours.p50, ours.p99, peerName, peer.p50,
-        peer.p99, peer.p50 > 0 ? ours.p50 / peer.p50 : 0.0);
-    std::fflush(stdout);
+    bench::printCallRow(what, ours, peerName, peer);
 }
 
 } // namespace
@@ -76,7 +78,7 @@ int main(int argc, char **argv)
     const QJsonObject sceneArguments { { QStringLiteral("title"), scene->title() } };
     std::printf("Document tools on %d objects (%d documents), %d calls each; ms, p50 and p99\n", project.objects,
         int(documents.size()), calls);
-    std::printf("%-34s %9s %9s | %-36s %9s %9s | %8s\n", "ours", "p50", "p99", "peer", "p50", "p99", "ours/peer");
+    bench::printCallHeader();
 
     row("get_document",
         timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_document"), sceneArguments)); }),

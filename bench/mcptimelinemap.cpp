@@ -10,8 +10,8 @@
 //
 //   build/bench/bench_mcptimelinemap [--calls=50]
 
-#include "bench/mcptiming.h"
 #include "bench/storageproject.h"
+#include "bench/toolcalltiming.h"
 
 #include "app/mcp/changerunner.h"
 #include "app/mcp/mcpserver.h"

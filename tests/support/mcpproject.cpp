@@ -1,6 +1,7 @@
 #include "support/mcpproject.h"
 
 #include "app/mcp/toolfamilies.h"
+#include "app/persistence/contentpack.h"
 #include "core/calendar/calendar.h"
 #include "core/chart/chart.h"
 #include "core/document/document.h"
@@ -23,6 +24,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 
 #include <gtest/gtest.h>
@@ -61,7 +63,8 @@ QStringList changedPaths(const FolderBytes &before, const FolderBytes &after)
     return paths;
 }
 
-McpProject::McpProject(const std::function<void(core::project::Project &)> &prepare)
+McpProject::McpProject(
+    const std::function<void(core::project::Project &)> &prepare, const std::map<QString, QByteArray> &files)
     : m_folder(m_dir.filePath(QStringLiteral("Saga")))
 {
     {
@@ -70,6 +73,11 @@ McpProject::McpProject(const std::function<void(core::project::Project &)> &prep
             prepare(blank.project());
         const core::foundation::Result<void> saved = blank.saveAsFolder(m_folder);
         EXPECT_TRUE(saved.ok()) << saved.message().toStdString();
+    }
+    for (const auto &[path, bytes] : files) {
+        const QString target = QDir(m_folder).filePath(path);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        writeFile(target, bytes);
     }
     auto opened = app::workspace::Workspace::open(m_folder);
     EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
@@ -502,5 +510,73 @@ void addToolTimeline(core::project::Project &project)
         };
         return calls;
     }
+    // The files of a content pack holding one entity filed in one category.
+    std::map<QString, QByteArray> onePackFiles()
+    {
+        core::project::Project project;
+        const CategoryId lore = CategoryId::create();
+        project.taxonomy().addCategory(core::taxonomy::Category(lore, QStringLiteral("Lore")));
+        const ContentId rite = ContentId::create();
+        project.addObject(std::make_unique<core::entity::Entity>(rite, lore, QStringLiteral("Rite")));
+        QTemporaryDir dir;
+        const core::foundation::Result<void> written = app::persistence::writeContentPack(
+            project, { rite }, { QStringLiteral("Rites"), {}, {}, {} }, dir.path());
+        EXPECT_TRUE(written.ok()) << written.message().toStdString();
+        std::map<QString, QByteArray> files;
+        for (const auto &[path, bytes] : readFolder(dir.path()))
+            files[QStringLiteral("incoming/rites/") + path] = bytes;
+        return files;
+    }
+
+} // namespace
+
+const std::vector<ChangingToolCall> &changingToolCalls()
+{
+    static const std::vector<ChangingToolCall> calls = {
+        { "decline the property migration", QStringLiteral("property_migration"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("decline") } }, addMigrationCodex },
+        { "apply the property migration", QStringLiteral("property_migration"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("apply") } }, addMigrationCodex },
+        { "merge duplicate categories", QStringLiteral("property_migration"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("merge_duplicates") } }, addMigrationCodex },
+        { "create a document", QStringLiteral("create_document"),
+            toolArguments({ { "title", QStringLiteral("Departure") }, { "parent", QStringLiteral("Chapter One") } }),
+            addToolDocuments },
+        { "update a document", QStringLiteral("update_document"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "status", QStringLiteral("Revised") },
+                { "order", QStringLiteral("first") } }),
+            addToolDocuments },
+        { "append to a document", QStringLiteral("append_to_document"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("Gulls rose.") } }),
+            addToolDocuments },
+        { "replace across documents", QStringLiteral("find_replace"),
+            toolArguments({ { "find", QStringLiteral("harbour") }, { "replace", QStringLiteral("port") } }),
+            addToolDocuments },
+        { "snapshot a version", QStringLiteral("snapshot_document_version"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "label", QStringLiteral("First pass") } }),
+            addToolDocuments },
+        { "add a footnote", QStringLiteral("add_footnote"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("A second note.") } }),
+            addToolDocuments },
+        { "update a footnote", QStringLiteral("update_footnote"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") },
+                { "endnote", true } }),
+            addToolDocuments },
+        { "remove a footnote", QStringLiteral("remove_footnote"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") } }),
+            addToolDocuments },
+        { "branch a draft", QStringLiteral("manage_variants"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
+                { "name", QStringLiteral("Darker") } }),
+            addToolDocuments },
+        { "import a Markdown file", QStringLiteral("import_file"),
+            toolArguments({ { "path", QStringLiteral("incoming/notes.md") }, { "split", QStringLiteral("auto") },
+                { "parent", QStringLiteral("Chapter One") } }),
+            addToolDocuments, { { QStringLiteral("incoming/notes.md"), "# Gulls\n\nThey rose.\n" } } },
+        { "apply a content pack", QStringLiteral("apply_content_pack"),
+            toolArguments({ { "pack_dir", QStringLiteral("incoming/rites") } }), addToolDocuments, onePackFiles() },
+    };
+    return calls;
+}
 
 } // namespace iw::test

@@ -41,7 +41,10 @@ class McpProject
 public:
     // A project folder named "Saga" holding what prepare adds (nothing by
     // default), saved and opened again as the server would open it.
-    explicit McpProject(const std::function<void(core::project::Project &)> &prepare = {});
+    // files (relative path -> bytes) are written into the folder before it
+    // is opened, for tools that read files of the project.
+    explicit McpProject(const std::function<void(core::project::Project &)> &prepare = {},
+        const std::map<QString, QByteArray> &files = {});
 
     app::workspace::Workspace &workspace() { return *m_workspace; }
     core::project::Project &project() { return m_workspace->project(); }
@@ -62,7 +65,8 @@ private:
 };
 
 // One valid call of a changing tool: prepare fills the project before it is
-// first saved, so the call has something to change. Each family adds its
+// first saved, so the call has something to change, and files are written
+// into the project folder (for tools that read them). Each family adds its
 // rows; every changing tool has at least one.
 struct ChangingToolCall
 {
@@ -73,6 +77,7 @@ struct ChangingToolCall
     // Files outside the data files that the call adds and its undo leaves in
     // place (a copy imported into assets/), relative to the project folder.
     QStringList leftBehind = {};
+    std::map<QString, QByteArray> files = {};
 };
 const std::vector<ChangingToolCall> &changingToolCalls();
 // Calls that push part of their change and are then refused by a later

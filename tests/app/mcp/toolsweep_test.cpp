@@ -181,7 +181,7 @@ TEST(ToolSweep, EveryChangingToolIsOneStepAndOneExactSave)
 {
     for (const iw::test::ChangingToolCall &call : iw::test::changingToolCalls()) {
         SCOPED_TRACE(call.name);
-        McpProject p(call.prepare);
+        McpProject p(call.prepare, call.files);
         ASSERT_TRUE(p.server().hasTool(call.tool));
         const iw::test::FolderBytes before = iw::test::readFolder(p.folder());
         const McpToolResult result = p.call(call.tool, call.arguments);

@@ -1,13 +1,15 @@
 #pragma once
 
-// Wall-time percentiles of repeated tool calls, shared by the benchmarks of
-// the MCP tool families that run in process.
+// Wall-clock percentiles of repeated tool calls and the table row that
+// prints them next to the yardstick they are compared with, shared by the
+// benchmarks that run MCP tools in process.
 
 #include "app/mcp/mcpserver.h"
 
 #include <QtCore/QElapsedTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct Percentiles
     double p99 = 0;
 };
 
-// Milliseconds per call of work, run `calls` times.
+// Milliseconds of each run of work, as p50 and p99.
 inline Percentiles timeCalls(int calls, const std::function<void()> &work)
 {
     std::vector<double> times;
@@ -34,7 +36,18 @@ inline Percentiles timeCalls(int calls, const std::function<void()> &work)
     return { at(0.5), at(0.99) };
 }
 
-// A benchmark measures successful calls only.
+inline void printCallHeader()
+{
+    std::printf("%-34s %9s %9s | %-36s %9s %9s | %8s\n", "ours", "p50", "p99", "peer", "p50", "p99", "ours/peer");
+}
+
+inline void printCallRow(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
+{
+    std::printf("%-34s %9.2f %9.2f | %-36s %9.2f %9.2f | %7.1fx\n", what, ours.p50, ours.p99, peerName, peer.p50,
+        peer.p99, peer.p50 > 0 ? ours.p50 / peer.p50 : 0.0);
+    std::fflush(stdout);
+}
+
 inline void mustSucceed(const app::mcp::McpToolResult &result)
 {
     if (!result.ok)
