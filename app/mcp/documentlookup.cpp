@@ -1,6 +1,6 @@
 #include "app/mcp/documentlookup.h"
 
-#include "app/document/plaintext.h"
+#include "app/mcp/documentindex.h"
 #include "app/mcp/toolargs.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
@@ -19,19 +19,12 @@ QString normalisedDocumentTitle(const QString &title)
 
 int documentWordCount(const Document &document)
 {
-    return core::document::countWords(document::documentRenderedText(document));
+    return DocumentIndex::current().wordCount(document);
 }
 
 std::vector<Document *> documentsTitled(const core::project::Project &project, const QString &title)
 {
-    const QString wanted = normalisedDocumentTitle(title);
-    std::vector<Document *> found;
-    for (const auto &[id, object] : project.objects()) {
-        auto *document = dynamic_cast<Document *>(object.get());
-        if (document && normalisedDocumentTitle(document->title()) == wanted)
-            found.push_back(document);
-    }
-    return found;
+    return DocumentIndex::forProject(project).documentsTitled(title);
 }
 
 QString ambiguousTitleMessage(const QString &title, const std::vector<Document *> &documents)
