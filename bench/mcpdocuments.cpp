@@ -174,10 +174,14 @@ int main(int argc, char **argv)
             words += core::document::countWords(app::document::documentRenderedText(*document));
         (void)words;
     }));
+    app::mcp::DocumentIndex cachedCounts;
+    cachedCounts.update(ws->project());
+    for (const core::document::Document *document : documents)
+        (void)cachedCounts.wordCount(*document);
     // The least a tree answer takes once counts are cached: each document's
     // line written from its count, in object order, without the tree walk.
     const Percentiles cachedPass = timeCalls(treeCalls, [&] {
-        app::mcp::DocumentIndex &index = app::mcp::DocumentIndex::current();
+        app::mcp::DocumentIndex &index = cachedCounts;
         QStringList lines;
         qint64 words = 0;
         for (const core::document::Document *document : documents) {

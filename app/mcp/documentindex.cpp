@@ -31,18 +31,34 @@ Document *indexedDocument(const core::content::ContentObject &object)
 
 } // namespace
 
-DocumentIndex &DocumentIndex::current()
+namespace {
+
+thread_local DocumentIndex *activeDocumentIndex = nullptr;
+
+} // namespace
+
+ActiveDocumentIndex::ActiveDocumentIndex(DocumentIndex &index) : m_previous(activeDocumentIndex)
 {
-    thread_local DocumentIndex index;
-    return index;
+    activeDocumentIndex = &index;
 }
 
-DocumentIndex &DocumentIndex::forProject(const core::project::Project &project)
+ActiveDocumentIndex::~ActiveDocumentIndex()
 {
-    DocumentIndex &index = current();
-    if (index.mayHaveChanged(project))
-        index.refresh(project);
-    return index;
+    activeDocumentIndex = m_previous;
+}
+
+DocumentIndex *ActiveDocumentIndex::current()
+{
+    return activeDocumentIndex;
+}
+
+DocumentIndex::DocumentIndex() = default;
+DocumentIndex::~DocumentIndex() = default;
+
+void DocumentIndex::update(const core::project::Project &project)
+{
+    if (mayHaveChanged(project))
+        refresh(project);
 }
 
 bool DocumentIndex::mayHaveChanged(const core::project::Project &) const

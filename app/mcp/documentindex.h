@@ -20,9 +20,10 @@ namespace iw::app::mcp {
 
 // What the document tools ask of one project on every call: which documents
 // carry a title, how many words each body holds, and each document's children
-// in tree order. Answers equal those of a scan over every object: the index is
-// brought up to date before each answer, whatever changed the project (a
-// command, its undo or redo, a setter, a reload that replaced the project).
+// in tree order. Answers equal those of a scan over every object: update()
+// brings the index up to date before each answer, whatever changed the
+// project (a command, its undo or redo, a setter, a reload that replaced the
+// project).
 //
 // Up to date means: every document's title, body and format are the very
 // strings last seen (the index holds a reference to each, so an unchanged
@@ -30,23 +31,26 @@ namespace iw::app::mcp {
 // objects with the same ids. A string that moved is compared by content, so a
 // reload costs one comparison per document, not a recount.
 //
-// One index per thread, following the last project asked about; a project is
-// used only on the thread that owns it. Not reentrant: nothing here calls
-// back into the tools.
+// Owned by whoever serves one workspace (the document tool family keeps one
+// per registration); used only on the thread that owns the project.
 class DocumentIndex
 {
 public:
-    // The calling thread's index, made to answer for the project.
-    static DocumentIndex &forProject(const core::project::Project &project);
-    // The calling thread's index as it stands, for per-document answers that
-    // check their own entry.
-    static DocumentIndex &current();
+    DocumentIndex();
+    ~DocumentIndex();
+    DocumentIndex(const DocumentIndex &) = delete;
+    DocumentIndex &operator=(const DocumentIndex &) = delete;
+
+    // Follows the project; the other answers are those of the project last
+    // given here.
+    void update(const core::project::Project &project);
 
     // Every document whose title normalises to the same text, AI-excluded ones
     // included, in object order.
     std::vector<core::document::Document *> documentsTitled(const QString &title) const;
 
-    // countWords of the document's rendered text, counted once per body.
+    // countWords of the document's rendered text, counted once per body; a
+    // document the index does not hold as it is now is counted afresh.
     int wordCount(const core::document::Document &document);
 
     // The documents of the tree under the parent (null: the top level), in
@@ -85,6 +89,24 @@ private:
     QHash<QString, std::vector<std::size_t>> m_titles; // entry numbers in object order
     QHash<core::foundation::ContentId, std::vector<std::size_t>> m_children;
     bool m_childrenValid = false;
+};
+
+// Makes an index the one the document tools use on this thread while this
+// object lives (the previous one comes back after); without one each call
+// builds a fresh index of its own, which answers as a plain scan does.
+class ActiveDocumentIndex
+{
+public:
+    explicit ActiveDocumentIndex(DocumentIndex &index);
+    ~ActiveDocumentIndex();
+    ActiveDocumentIndex(const ActiveDocumentIndex &) = delete;
+    ActiveDocumentIndex &operator=(const ActiveDocumentIndex &) = delete;
+
+    // Null when none is active.
+    static DocumentIndex *current();
+
+private:
+    DocumentIndex *m_previous;
 };
 
 } // namespace iw::app::mcp

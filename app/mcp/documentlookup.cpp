@@ -1,5 +1,6 @@
 #include "app/mcp/documentlookup.h"
 
+#include "app/document/plaintext.h"
 #include "app/mcp/documentindex.h"
 #include "app/mcp/toolargs.h"
 #include "core/document/document.h"
@@ -19,12 +20,20 @@ QString normalisedDocumentTitle(const QString &title)
 
 int documentWordCount(const Document &document)
 {
-    return DocumentIndex::current().wordCount(document);
+    if (DocumentIndex *index = ActiveDocumentIndex::current())
+        return index->wordCount(document);
+    return core::document::countWords(document::documentRenderedText(document));
 }
 
 std::vector<Document *> documentsTitled(const core::project::Project &project, const QString &title)
 {
-    return DocumentIndex::forProject(project).documentsTitled(title);
+    if (DocumentIndex *index = ActiveDocumentIndex::current()) {
+        index->update(project);
+        return index->documentsTitled(title);
+    }
+    DocumentIndex once;
+    once.update(project);
+    return once.documentsTitled(title);
 }
 
 QString ambiguousTitleMessage(const QString &title, const std::vector<Document *> &documents)

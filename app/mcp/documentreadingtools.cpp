@@ -43,7 +43,9 @@ QString treeDetails(const Document &document)
 
 McpToolResult getManuscriptTree(const core::project::Project &project, bool verbose)
 {
-    DocumentIndex &index = DocumentIndex::forProject(project);
+    DocumentIndex once;
+    DocumentIndex &index = ActiveDocumentIndex::current() ? *ActiveDocumentIndex::current() : once;
+    index.update(project);
     std::vector<std::pair<std::size_t, int>> stack;
     const auto pushChildren = [&](ContentId parent, int depth) {
         const std::vector<std::size_t> &children = index.childrenOf(parent);

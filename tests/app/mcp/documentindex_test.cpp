@@ -99,7 +99,8 @@ void expectIndexMatchesScan(const Project &project, const std::string &step)
         EXPECT_EQ(iw::app::mcp::documentWordCount(*document), renderedWords(*document))
             << document->title().toStdString();
 
-    DocumentIndex &index = DocumentIndex::forProject(project);
+    DocumentIndex &index = *iw::app::mcp::ActiveDocumentIndex::current();
+    index.update(project);
     std::vector<ContentId> parents { ContentId() };
     for (const Document *document : documents)
         parents.push_back(document->id());
@@ -243,6 +244,8 @@ TEST(DocumentIndex, AnswersAsTheScanAfterEveryChangeUndoRedoAndReload)
 {
     for (const IndexChange &c : kIndexChanges) {
         SCOPED_TRACE(c.name);
+        DocumentIndex index;
+        const iw::app::mcp::ActiveDocumentIndex active(index);
         McpProject p(addIndexedDocuments);
         // Asked once before the change, so a stale answer would show.
         expectIndexMatchesScan(p.project(), "before");
@@ -271,6 +274,8 @@ TEST(DocumentIndex, AnswersForANewProjectInTheSamePlace)
             project.addObject(std::move(document));
         }
     };
+    DocumentIndex index;
+    const iw::app::mcp::ActiveDocumentIndex active(index);
     std::optional<Project> project;
     project.emplace();
     build(*project, u"Alpha"_qs, u"Omega"_qs, u"one two three"_qs);
