@@ -151,6 +151,10 @@ int main(int argc, char **argv)
     Percentiles check;
     {
         server::FolderChangeWatch watch(project.folder);
+        // The watch's first check walks the folder once; the server pays that
+        // on its first call only.
+        if (!server::adoptExternalChanges(*ws, &watch).ok())
+            qFatal("the check failed");
         check = timeCalls(calls, [&] {
             if (!server::adoptExternalChanges(*ws, &watch).ok())
                 qFatal("the check failed");
