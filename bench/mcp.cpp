@@ -17,6 +17,7 @@
 //
 //   build/bench/bench_mcp [--calls=50]
 
+#include "bench/linepipe.h"
 #include "bench/storageproject.h"
 
 #include "app/entity/propertymigration.h"
@@ -31,7 +32,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 
 #include <algorithm>
@@ -117,41 +117,6 @@ ContentId firstEntity(core::project::Project &project)
             return id;
     }
     qFatal("no entity");
-}
-
-// A program speaking line by line over pipes: the server, or cat.
-class LinePipe
-{
-public:
-    LinePipe(const QString &program, const QStringList &arguments)
-    {
-        m_process.start(program, arguments);
-        if (!m_process.waitForStarted())
-            qFatal("could not start %s", qPrintable(program));
-    }
-    ~LinePipe()
-    {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished();
-    }
-    QByteArray roundTrip(const QByteArray &line)
-    {
-        m_process.write(line + '\n');
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(600000))
-                qFatal("no answer: %s", m_process.readAllStandardError().constData());
-        }
-        return m_process.readLine();
-    }
-
-private:
-    QProcess m_process;
-};
-
-QByteArray callLine(const char *tool, const char *arguments)
-{
-    return QByteArray(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")") + tool
-        + R"(","arguments":)" + arguments + "}}";
 }
 
 void row(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
@@ -269,17 +234,19 @@ int main(int argc, char **argv)
     registry.setBeforeToolCall({});
     ws.reset();
     {
-        LinePipe serverPipe(QStringLiteral(IW_MCP_SERVER), { project.folder });
-        LinePipe cat(QStringLiteral("cat"), {});
+        bench::LinePipe serverPipe(QStringLiteral(IW_MCP_SERVER), { project.folder });
+        bench::LinePipe cat(QStringLiteral("cat"), {});
         struct PipeCase
         {
             const char *name;
             QByteArray line;
         };
         const PipeCase cases[] = {
-            { "server: get_recent_changes", callLine("get_recent_changes", "{}") },
-            { "server: property_migration preview", callLine("property_migration", R"({"action":"preview"})") },
-            { "server: property_migration decline", callLine("property_migration", R"({"action":"decline"})") },
+            { "server: get_recent_changes", bench::toolCallLine("get_recent_changes", "{}") },
+            { "server: property_migration preview",
+                bench::toolCallLine("property_migration", R"({"action":"preview"})") },
+            { "server: property_migration decline",
+                bench::toolCallLine("property_migration", R"({"action":"decline"})") },
             { "server: tools/list", R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})" },
         };
         for (const PipeCase &c : cases) {

@@ -1,6 +1,7 @@
 #include "app/mcp/documentlookup.h"
 
 #include "app/document/plaintext.h"
+#include "app/mcp/documentindex.h"
 #include "app/mcp/nameresolution.h"
 #include "app/mcp/toolargs.h"
 #include "core/document/document.h"
@@ -20,19 +21,20 @@ QString normalisedDocumentTitle(const QString &title)
 
 int documentWordCount(const Document &document)
 {
+    if (DocumentIndex *index = ActiveDocumentIndex::current())
+        return index->wordCount(document);
     return core::document::countWords(document::documentRenderedText(document));
 }
 
 std::vector<Document *> documentsTitled(const core::project::Project &project, const QString &title)
 {
-    const QString wanted = normalisedDocumentTitle(title);
-    std::vector<Document *> found;
-    for (const auto &[id, object] : project.objects()) {
-        auto *document = dynamic_cast<Document *>(object.get());
-        if (document && normalisedDocumentTitle(document->title()) == wanted)
-            found.push_back(document);
+    if (DocumentIndex *index = ActiveDocumentIndex::current()) {
+        index->update(project);
+        return index->documentsTitled(title);
     }
-    return found;
+    DocumentIndex once;
+    once.update(project);
+    return once.documentsTitled(title);
 }
 
 QString ambiguousTitleMessage(const QString &title, const std::vector<Document *> &documents)

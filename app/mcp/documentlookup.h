@@ -39,7 +39,7 @@ QString lockedDocumentMessage(const core::document::Document &document);
 
 // The normalised form titles are matched in.
 QString normalisedDocumentTitle(const QString &title);
-// countWords of the document's rendered text.
+// countWords of the document's rendered text, counted once per body.
 int documentWordCount(const core::document::Document &document);
 
 } // namespace iw::app::mcp

@@ -1,16 +1,15 @@
 #include "app/document/markup/footnotes.h"
 #include "app/document/markup/richtextmarkdown.h"
 #include "app/document/plaintext.h"
+#include "app/mcp/documentindex.h"
 #include "app/mcp/documentlookup.h"
 #include "app/mcp/documenttools.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -20,34 +19,6 @@ using core::document::Document;
 using core::foundation::ContentId;
 
 namespace {
-
-// Every document's children in tree order (sortIndex, title, id text), taken
-// in one pass over the objects instead of one scan per document.
-QHash<ContentId, std::vector<const Document *>> readingChildrenByParent(const core::project::Project &project)
-{
-    QHash<ContentId, std::vector<const Document *>> children;
-    for (const auto &[id, object] : project.objects()) {
-        if (const auto *document = dynamic_cast<const Document *>(object.get()))
-            children[document->parentId()].push_back(document);
-    }
-    for (auto it = children.begin(); it != children.end(); ++it) {
-        std::vector<const Document *> &list = it.value();
-        std::vector<std::pair<QString, const Document *>> keyed;
-        keyed.reserve(list.size());
-        for (const Document *document : list)
-            keyed.emplace_back(document->id().toString(), document);
-        std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-            if (a.second->sortOrder() != b.second->sortOrder())
-                return a.second->sortOrder() < b.second->sortOrder();
-            if (a.second->title() != b.second->title())
-                return a.second->title() < b.second->title();
-            return a.first < b.first;
-        });
-        for (size_t i = 0; i < keyed.size(); ++i)
-            list[i] = keyed[i].second;
-    }
-    return children;
-}
 
 int versionWordCount(const core::document::DocumentVersion &version)
 {
@@ -72,13 +43,13 @@ QString treeDetails(const Document &document)
 
 McpToolResult getManuscriptTree(const core::project::Project &project, bool verbose)
 {
-    const QHash<ContentId, std::vector<const Document *>> children = readingChildrenByParent(project);
-    std::vector<std::pair<const Document *, int>> stack;
+    DocumentIndex once;
+    DocumentIndex &index = ActiveDocumentIndex::current() ? *ActiveDocumentIndex::current() : once;
+    index.update(project);
+    std::vector<std::pair<std::size_t, int>> stack;
     const auto pushChildren = [&](ContentId parent, int depth) {
-        const auto found = children.constFind(parent);
-        if (found == children.constEnd())
-            return;
-        for (auto it = found->rbegin(); it != found->rend(); ++it)
+        const std::vector<std::size_t> &children = index.childrenOf(parent);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.emplace_back(*it, depth);
     };
     pushChildren(ContentId(), 0);
@@ -86,12 +57,13 @@ McpToolResult getManuscriptTree(const core::project::Project &project, bool verb
     QStringList lines;
     qint64 totalWords = 0;
     while (!stack.empty()) {
-        const auto [document, depth] = stack.back();
+        const auto [entry, depth] = stack.back();
         stack.pop_back();
+        const Document *document = index.documentAt(entry);
         if (taken.contains(document->id()) || document->isAiExcluded())
             continue;
         taken.insert(document->id());
-        const int words = documentWordCount(*document);
+        const int words = index.wordCountAt(entry);
         totalWords += words;
         lines << QStringLiteral("%1- %2 (%3, %4 words)%5")
                      .arg(QString(depth * 2, u' '), document->title(),

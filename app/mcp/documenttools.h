@@ -26,8 +26,9 @@ namespace iw::app::mcp {
 // append_to_document, find_replace, get_document_versions,
 // snapshot_document_version, list_footnotes, add_footnote, update_footnote,
 // remove_footnote, manage_variants. The handlers ask the workspace for its
-// current project on every call (a reload can replace it); the workspace and
-// the log must outlive the registry.
+// current project on every call (a reload can replace it) and share one
+// DocumentIndex, kept up to date on each call, for titles, word counts and the
+// tree; the workspace and the log must outlive the registry.
 void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log);
 
 // The "title" and "id" properties every single-document tool shares.

@@ -1,0 +1,288 @@
+#include "app/mcp/documentindex.h"
+
+#include "app/document/plaintext.h"
+#include "app/mcp/documentlookup.h"
+#include "app/mcp/documenttools.h"
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/document/documentcommands.h"
+#include "core/document/manuscripttree.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/project/projectcommands.h"
+#include "core/project/projectrecords.h"
+#include "core/undo/undostack.h"
+
+#include "support/mcpdocuments.h"
+#include "support/mcpproject.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+using iw::app::mcp::DocumentIndex;
+using iw::core::document::BodyFormat;
+using iw::core::document::Document;
+using iw::core::foundation::ContentId;
+using iw::core::project::Project;
+using iw::test::addDocument;
+using iw::test::documentTitled;
+using iw::test::McpProject;
+
+namespace {
+
+std::vector<Document *> documentsOf(const Project &project)
+{
+    std::vector<Document *> documents;
+    for (const auto &[id, object] : project.objects()) {
+        if (auto *document = dynamic_cast<Document *>(object.get()))
+            documents.push_back(document);
+    }
+    return documents;
+}
+
+// What the lookup answered before there was an index: every object looked at.
+std::vector<Document *> scannedTitled(const Project &project, const QString &title)
+{
+    std::vector<Document *> found;
+    for (Document *document : documentsOf(project)) {
+        if (document->title().trimmed().toLower() == title.trimmed().toLower())
+            found.push_back(document);
+    }
+    return found;
+}
+
+int renderedWords(const Document &document)
+{
+    return iw::core::document::countWords(iw::app::document::documentRenderedText(document));
+}
+
+// The tree text from scans: childDocuments per parent, every body rendered.
+QString scannedTree(const Project &project)
+{
+    QStringList lines;
+    qint64 total = 0;
+    std::function<void(ContentId, int)> walk = [&](ContentId parent, int depth) {
+        for (const ContentId &id : iw::core::document::childDocuments(project, parent)) {
+            const Document *document = project.objectAs<Document>(id);
+            if (document->isAiExcluded())
+                continue;
+            const int words = renderedWords(*document);
+            total += words;
+            lines << u"%1- %2 (%3, %4 words)"_qs.arg(QString(depth * 2, u' '), document->title(),
+                iw::core::document::documentKindName(document->kind()), QString::number(words));
+            walk(id, depth + 1);
+        }
+    };
+    walk(ContentId(), 0);
+    if (lines.isEmpty())
+        return u"No documents yet."_qs;
+    return u"# Manuscript (%1 document(s), %2 words)\n\n%3"_qs.arg(
+        QString::number(lines.size()), QString::number(total), lines.join(u'\n'));
+}
+
+void expectIndexMatchesScan(const Project &project, const std::string &step)
+{
+    SCOPED_TRACE(step);
+    const std::vector<Document *> documents = documentsOf(project);
+    QStringList titles { u"No such title"_qs };
+    for (const Document *document : documents)
+        titles << document->title() << u"  %1 "_qs.arg(document->title().toUpper());
+    for (const QString &title : titles)
+        EXPECT_EQ(iw::app::mcp::documentsTitled(project, title), scannedTitled(project, title)) << title.toStdString();
+    for (const Document *document : documents)
+        EXPECT_EQ(iw::app::mcp::documentWordCount(*document), renderedWords(*document))
+            << document->title().toStdString();
+
+    DocumentIndex &index = *iw::app::mcp::ActiveDocumentIndex::current();
+    index.update(project);
+    std::vector<ContentId> parents { ContentId() };
+    for (const Document *document : documents)
+        parents.push_back(document->id());
+    for (const ContentId &parent : parents) {
+        std::vector<ContentId> indexed;
+        for (const std::size_t entry : index.childrenOf(parent))
+            indexed.push_back(index.documentAt(entry)->id());
+        EXPECT_EQ(indexed, iw::core::document::childDocuments(project, parent));
+    }
+    EXPECT_EQ(iw::app::mcp::getManuscriptTree(project, false).text, scannedTree(project));
+}
+
+// Chapter One holds Arrival (cited footnote) and Harbour; "harbour " is an
+// excluded twin of Harbour; Vault is excluded and holds Cellar; Letter keeps
+// an html body.
+void addIndexedDocuments(Project &project)
+{
+    iw::test::addToolDocuments(project);
+    const ContentId chapter = documentTitled(project, u"Chapter One"_qs)->id();
+    addDocument(project, { u"Harbour"_qs, chapter, 1, u"Masts and *gulls* over the water."_qs });
+    addDocument(project, { u"harbour "_qs, {}, 1, u"Hidden twin."_qs })->setAiExcluded(true);
+    Document *vault = addDocument(project, { u"Vault"_qs, {}, 2, u"Sealed."_qs });
+    vault->setAiExcluded(true);
+    addDocument(project, { u"Cellar"_qs, vault->id(), 0, u"Dark stairs down."_qs });
+    addDocument(project, { u"Letter"_qs, {}, 3, u"Dear friend,"_qs });
+}
+
+struct IndexChange
+{
+    const char *name;
+    std::function<void(McpProject &)> change;
+    bool undoable;
+};
+
+Document *named(McpProject &p, const QString &title)
+{
+    return documentTitled(p.project(), title);
+}
+
+void push(McpProject &p, std::unique_ptr<iw::core::undo::Command> command)
+{
+    p.workspace().undoStack().push(std::move(command));
+}
+
+const IndexChange kIndexChanges[] = {
+    { "rename onto a taken title",
+        [](McpProject &p) {
+            push(p,
+                std::make_unique<iw::core::document::SetDocumentTitleCommand>(named(p, u"Arrival"_qs), u"HARBOUR"_qs));
+        },
+        true },
+    { "new body",
+        [](McpProject &p) {
+            push(p,
+                std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+                    named(p, u"Harbour"_qs), u"One two three four five six."_qs));
+        },
+        true },
+    { "same words in an html body",
+        [](McpProject &p) {
+            push(p,
+                std::make_unique<iw::core::document::SetDocumentBodyCommand>(named(p, u"Letter"_qs),
+                    u"<html><body><p>Dear <b>old</b> friend, come home.</p></body></html>"_qs, BodyFormat::html));
+        },
+        true },
+    { "format changed alone by setter", [](McpProject &p) { named(p, u"Letter"_qs)->setBodyFormat(BodyFormat::html); },
+        false },
+    { "body and title changed in place by setters",
+        [](McpProject &p) {
+            Document *harbour = named(p, u"Harbour"_qs);
+            harbour->setBody(harbour->body() + u" More words."_qs);
+            harbour->setTitle(u"Letter"_qs);
+        },
+        false },
+    { "document added under a taken title",
+        [](McpProject &p) {
+            auto document = std::make_unique<Document>(
+                ContentId::create(), iw::core::document::DocumentKind::note, u"  arrival"_qs);
+            document->setParentId(named(p, u"Chapter One"_qs)->id());
+            document->setBody(u"A note."_qs);
+            push(p, std::make_unique<iw::core::content::AddObjectCommand>(&p.project(), std::move(document)));
+        },
+        true },
+    { "document removed",
+        [](McpProject &p) {
+            push(p,
+                std::make_unique<iw::core::content::RemoveObjectCommand>(&p.project(), named(p, u"Harbour"_qs)->id()));
+        },
+        true },
+    { "document moved to the front of the top level",
+        [](McpProject &p) {
+            push(p,
+                std::make_unique<iw::core::document::MoveDocumentCommand>(
+                    &p.project(), named(p, u"Arrival"_qs)->id(), ContentId(), 0));
+        },
+        true },
+    { "excluded subtree let back in", [](McpProject &p) { named(p, u"Vault"_qs)->setAiExcluded(false); }, false },
+    { "tool call renaming and rewriting",
+        [](McpProject &p) {
+            ASSERT_TRUE(p.call(u"update_document"_qs,
+                             { { u"title"_qs, u"Harbour"_qs }, { u"new_title"_qs, u"Quay"_qs },
+                                 { u"body"_qs, u"Ropes."_qs }, { u"parent"_qs, QString() } })
+                            .ok);
+        },
+        true },
+    { "reload after another program saved",
+        [](McpProject &p) {
+            auto other = iw::app::workspace::Workspace::open(p.folder());
+            ASSERT_TRUE(other.ok());
+            Project &theirs = other.value()->project();
+            Document *harbour = documentTitled(theirs, u"Harbour"_qs);
+            harbour->setTitle(u"Arrival"_qs);
+            harbour->setBody(u"Rewritten elsewhere with seven words."_qs);
+            addDocument(theirs, { u"Epilogue"_qs, {}, 9, u"The end."_qs });
+            (void)theirs.takeObject(documentTitled(theirs, u"Letter"_qs)->id());
+            other.value()->markModified();
+            ASSERT_TRUE(other.value()->save().ok());
+            ASSERT_TRUE(p.workspace().reloadFromDisk().ok());
+        },
+        false },
+    { "library mounted that holds the same titles",
+        [](McpProject &p) {
+            const QString library = QDir(p.folder()).filePath(u"../Library"_qs);
+            {
+                iw::app::workspace::Workspace other;
+                addDocument(other.project(), { u"Harbour"_qs, {}, 0, u"Library copy."_qs });
+                ASSERT_TRUE(other.saveAsFolder(library).ok());
+            }
+            push(p,
+                std::make_unique<iw::core::project::SetLibraryMountsCommand>(
+                    &p.project(), std::vector<iw::core::project::LibraryMount> { { library, u"Lib"_qs, false } }));
+            ASSERT_TRUE(p.workspace().remountLibraries().ok());
+            ASSERT_EQ(p.workspace().libraries().libraries().size(), 1u);
+        },
+        false },
+};
+
+} // namespace
+
+TEST(DocumentIndex, AnswersAsTheScanAfterEveryChangeUndoRedoAndReload)
+{
+    for (const IndexChange &c : kIndexChanges) {
+        SCOPED_TRACE(c.name);
+        DocumentIndex index;
+        const iw::app::mcp::ActiveDocumentIndex active(index);
+        McpProject p(addIndexedDocuments);
+        // Asked once before the change, so a stale answer would show.
+        expectIndexMatchesScan(p.project(), "before");
+        c.change(p);
+        expectIndexMatchesScan(p.project(), "after the change");
+        if (!c.undoable)
+            continue;
+        p.workspace().undoStack().undo();
+        expectIndexMatchesScan(p.project(), "after undo");
+        p.workspace().undoStack().redo();
+        expectIndexMatchesScan(p.project(), "after redo");
+    }
+}
+
+// A project freed and another built in its place, with the same ids and
+// titles and bodies of the same lengths: nothing the index saw of the first
+// may answer for the second.
+TEST(DocumentIndex, AnswersForANewProjectInTheSamePlace)
+{
+    const ContentId first = ContentId::fromString(u"{6a1f0d1e-0000-4000-8000-000000000001}"_qs);
+    const ContentId second = ContentId::fromString(u"{6a1f0d1e-0000-4000-8000-000000000002}"_qs);
+    const auto build = [&](Project &project, const QString &a, const QString &b, const QString &body) {
+        for (const auto &[id, title] : { std::pair { first, a }, std::pair { second, b } }) {
+            auto document = std::make_unique<Document>(id, iw::core::document::DocumentKind::prose, title);
+            document->setBody(body);
+            project.addObject(std::move(document));
+        }
+    };
+    DocumentIndex index;
+    const iw::app::mcp::ActiveDocumentIndex active(index);
+    std::optional<Project> project;
+    project.emplace();
+    build(*project, u"Alpha"_qs, u"Omega"_qs, u"one two three"_qs);
+    expectIndexMatchesScan(*project, "first project");
+    project.reset();
+    project.emplace();
+    build(*project, u"Omega"_qs, u"Alpha"_qs, u"a b c d e f g"_qs);
+    expectIndexMatchesScan(*project, "second project");
+    EXPECT_EQ(iw::app::mcp::documentsTitled(*project, u"alpha"_qs).front()->id(), second);
+}
