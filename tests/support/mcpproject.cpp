@@ -1,6 +1,7 @@
 #include "support/mcpproject.h"
 
 #include "app/mcp/toolfamilies.h"
+#include "core/conlang/language.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/foundation/version.h"
@@ -12,6 +13,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,41 @@ void addToolDocuments(core::project::Project &project)
     project.addObject(std::move(scene));
 }
 
+void addToolLanguage(core::project::Project &project)
+{
+    using namespace core::conlang;
+    LanguageData data;
+    data.name = QStringLiteral("Eldar");
+    data.consonants = QStringLiteral("p t k l r n");
+    data.vowels = QStringLiteral("a e i o");
+    data.patterns = QStringLiteral("CV CVC");
+    // In the form a reload gives, so that saving again rewrites the same bytes.
+    data.inventory = PhonemeInventory::fromLegacyLists(data.consonants, data.vowels);
+    data.phonotactics = Phonotactics::fromLegacy(data.patterns, data.inventory.phonemes);
+    const auto entry = [](const char *word, const char *gloss, const char *partOfSpeech) {
+        LexiconEntry made;
+        made.word = QString::fromUtf8(word);
+        made.gloss = QString::fromUtf8(gloss);
+        made.partOfSpeech = QString::fromUtf8(partOfSpeech);
+        return made;
+    };
+    data.lexicon = { entry("tala", "sun", "noun"), entry("miro", "water", ""), entry("kela", "go", "verb") };
+    data.grammar.numberSystem.digits = { { 1, QStringLiteral("en") }, { 2, QStringLiteral("tu") } };
+    data.writingSystem.name = QStringLiteral("Tengwa");
+    Glyph drawn;
+    drawn.name = QStringLiteral("ta");
+    drawn.grapheme = QStringLiteral("ta");
+    drawn.strokes.resize(1);
+    drawn.strokes[0].points = { { 0.2, 0.2, 1.0, false }, { 0.8, 0.8, 1.0, false } };
+    Glyph undrawn;
+    undrawn.name = QStringLiteral("la");
+    undrawn.grapheme = QStringLiteral("la");
+    data.writingSystem.glyphs = { drawn, undrawn };
+    auto language = std::make_unique<Language>(ContentId::create(), data.name);
+    language->setData(std::move(data));
+    project.addObject(std::move(language));
+}
+
 namespace {
 
 QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
@@ -160,6 +197,69 @@ const std::vector<ChangingToolCall> &changingToolCalls()
             toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
                 { "name", QStringLiteral("Darker") } }),
             addToolDocuments },
+        { "add lexicon words", QStringLiteral("add_lexicon_words"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "words",
+                    QJsonArray { QJsonObject { { QStringLiteral("word"), QStringLiteral("nor") },
+                        { QStringLiteral("gloss"), QStringLiteral("fire") } } } } }),
+            addToolLanguage },
+        { "update a lexicon word", QStringLiteral("update_lexicon_word"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "word", QStringLiteral("tala") },
+                { "ipa", QStringLiteral("ˈtala") } }),
+            addToolLanguage },
+        { "remove a lexicon word", QStringLiteral("remove_lexicon_word"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "word", QStringLiteral("miro") } }),
+            addToolLanguage },
+        { "create a language", QStringLiteral("create_language"),
+            toolArguments({ { "name", QStringLiteral("Dwarvish") }, { "vowels", QStringLiteral("a u") } }),
+            addToolLanguage },
+        { "update a language", QStringLiteral("update_language"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "max_syllables", 4 } }), addToolLanguage },
+        { "generate vocabulary", QStringLiteral("generate_vocabulary"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "meanings", QJsonArray { QStringLiteral("moon"), QStringLiteral("star") } } }),
+            addToolLanguage },
+        { "derive a daughter language", QStringLiteral("derive_daughter_language"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "daughter_name", QStringLiteral("Sindar") },
+                { "rules",
+                    QJsonArray { QJsonObject { { QStringLiteral("target"), QStringLiteral("t") },
+                        { QStringLiteral("replacement"), QStringLiteral("d") } } } } }),
+            addToolLanguage },
+        { "upsert a glyph", QStringLiteral("upsert_glyph"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "name", QStringLiteral("la") },
+                { "unit", QStringLiteral("la") } }),
+            addToolLanguage },
+        { "remove a glyph", QStringLiteral("remove_glyph"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "name", QStringLiteral("la") } }),
+            addToolLanguage },
+        { "set script metrics", QStringLiteral("set_script_metrics"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "unit_kind", QStringLiteral("syllable") } }),
+            addToolLanguage },
+        { "set script primitives", QStringLiteral("set_script_primitives"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "primitives", QJsonArray { QJsonObject { { QStringLiteral("id"), QStringLiteral("stem") } } } } }),
+            addToolLanguage },
+        { "set phonotactics", QStringLiteral("set_phonotactics"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "templates", QJsonArray { QJsonObject { { QStringLiteral("shape"), QStringLiteral("CV") } } } } }),
+            addToolLanguage },
+        { "set sound changes", QStringLiteral("set_sound_changes"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "rulesets",
+                    QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("Lenition") } } } } }),
+            addToolLanguage },
+        { "set the grammar", QStringLiteral("set_grammar"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "word_order", QStringLiteral("SOV") } }),
+            addToolLanguage },
+        { "set the orthography", QStringLiteral("set_orthography"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "polarity_marker", QStringLiteral("'") } }),
+            addToolLanguage },
+        { "set the writing system", QStringLiteral("set_writing_system"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "name", QStringLiteral("Tengwa") },
+                { "glyphs",
+                    QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("ta") },
+                        { QStringLiteral("grapheme"), QStringLiteral("ta") } } } } }),
+            addToolLanguage },
     };
     return calls;
 }

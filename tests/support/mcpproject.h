@@ -73,6 +73,11 @@ const std::vector<ChangingToolCall> &changingToolCalls();
 // its one footnote fn1; both bodies mention the harbour.
 void addToolDocuments(core::project::Project &project);
 
+// The language "Eldar" (lexicon tala = sun, miro = water, kela = go; the
+// numerals en = 1 and tu = 2) with the script "Tengwa": the glyph "ta" drawn
+// with one stroke of two points and the undrawn glyph "la".
+void addToolLanguage(core::project::Project &project);
+
 // A codex in which the "Places" property "climate" is used by Harbour Town
 // alone, and "Lore &amp; Concepts" twins "Lore & Concepts".
 void addMigrationCodex(core::project::Project &project);
