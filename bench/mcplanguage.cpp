@@ -7,16 +7,17 @@
 //   render_text (500 characters)       the engine's layout and SVG alone
 //   update_lexicon_word                the same change pushed directly, saved
 //   add_lexicon_words (100 words)      the same entries appended directly, saved
-// and last the heap the undo history holds after 1,000 update_lexicon_word
-// calls, next to what 1,000 whole-language steps would hold (two copies of
-// the lexicon each).
+// and last the heap the undo history holds after 1,000 edits of
+// update_lexicon_word, next to what 1,000 whole-language steps would hold
+// (two copies of the lexicon each).
 //
-//   build/bench/bench_mcplanguage [--calls=50] [--edits=1000]
+//   build/bench/bench_mcplanguage [--calls=20] [--edits=1000]
 
 #include "bench/storageproject.h"
 
 #include "app/conlang/translation.h"
 #include "app/mcp/changerunner.h"
+#include "app/mcp/languagetoolparts.h"
 #include "app/mcp/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/script/scriptlayout.h"
@@ -136,7 +137,7 @@ std::unique_ptr<Language> benchLanguage()
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    int calls = 50;
+    int calls = 20;
     int edits = 1000;
     for (const QString &argument : application.arguments()) {
         if (argument.startsWith(QStringLiteral("--calls=")))
@@ -267,7 +268,9 @@ int main(int argc, char **argv)
                 qFatal("save failed");
         }));
 
-    // The undo history after many single-word edits.
+    // The undo history after many single-word edits: the tool's handler
+    // pushes exactly what a call pushes; the saves, which hold nothing
+    // afterwards, are left out so that a thousand edits take seconds.
     ws->undoStack().clear();
     malloc_trim(0);
     const qint64 before = heapInUse();
@@ -275,7 +278,7 @@ int main(int argc, char **argv)
         QJsonObject arguments = eldar;
         arguments.insert(QStringLiteral("word"), language->lexicon()[size_t(i * 17 % 20000)].word);
         arguments.insert(QStringLiteral("gloss"), QStringLiteral("edited meaning %1").arg(i));
-        mustSucceed(registry.callTool(QStringLiteral("update_lexicon_word"), arguments));
+        mustSucceed(app::mcp::updateLexiconWord(ws->project(), ws->undoStack(), arguments));
     }
     malloc_trim(0);
     const qint64 held = heapInUse() - before;
