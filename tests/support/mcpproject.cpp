@@ -148,178 +148,176 @@ void addToolLanguage(core::project::Project &project)
     auto language = std::make_unique<Language>(ContentId::create(), data.name);
     language->setData(std::move(data));
     project.addObject(std::move(language));
-    void addToolTimeline(core::project::Project & project)
-    {
-        core::calendar::Calendar calendar;
-        calendar.setMonths({ { QStringLiteral("Frostfall"), 30 }, { QStringLiteral("Harvestmoon"), 30 } });
-        project.setCalendar(calendar);
-        const ContentId line = ContentId::create();
-        project.addObject(std::make_unique<core::timeline::Timeline>(line, QStringLiteral("Main Line")));
-        auto aria = std::make_unique<core::entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("Aria"));
-        const ContentId ariaId = aria->id();
-        project.addObject(std::move(aria));
-        project.addObject(
-            std::make_unique<core::entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("Castle")));
-        auto coronation
-            = std::make_unique<core::timeline::TimelineEvent>(ContentId::create(), line, QStringLiteral("Coronation"));
-        coronation->setStartMinute(calendar.toInstant({ 1250, 2, 1 }));
-        coronation->setParticipants({ ariaId });
-        project.addObject(std::move(coronation));
-        core::timeline::ContinuityRule crowned;
-        crowned.id = QStringLiteral("0b7d5e8e-5f43-4c55-9a35-0d3c1f2f4a11");
-        crowned.name = QStringLiteral("Crowned");
-        crowned.entityId = ariaId;
-        crowned.fieldKey = QStringLiteral("title");
-        crowned.value = QStringLiteral("Queen");
-        project.setContinuityRules({ crowned });
-    }
+}
 
-    namespace {
+void addToolTimeline(core::project::Project &project)
+{
+    core::calendar::Calendar calendar;
+    calendar.setMonths({ { QStringLiteral("Frostfall"), 30 }, { QStringLiteral("Harvestmoon"), 30 } });
+    project.setCalendar(calendar);
+    const ContentId line = ContentId::create();
+    project.addObject(std::make_unique<core::timeline::Timeline>(line, QStringLiteral("Main Line")));
+    auto aria = std::make_unique<core::entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("Aria"));
+    const ContentId ariaId = aria->id();
+    project.addObject(std::move(aria));
+    project.addObject(
+        std::make_unique<core::entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("Castle")));
+    auto coronation
+        = std::make_unique<core::timeline::TimelineEvent>(ContentId::create(), line, QStringLiteral("Coronation"));
+    coronation->setStartMinute(calendar.toInstant({ 1250, 2, 1 }));
+    coronation->setParticipants({ ariaId });
+    project.addObject(std::move(coronation));
+    core::timeline::ContinuityRule crowned;
+    crowned.id = QStringLiteral("0b7d5e8e-5f43-4c55-9a35-0d3c1f2f4a11");
+    crowned.name = QStringLiteral("Crowned");
+    crowned.entityId = ariaId;
+    crowned.fieldKey = QStringLiteral("title");
+    crowned.value = QStringLiteral("Queen");
+    project.setContinuityRules({ crowned });
+}
 
-    QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
-    {
-        QJsonObject arguments;
-        for (const auto &[key, value] : members)
-            arguments.insert(QString::fromLatin1(key), value);
-        return arguments;
-    }
+namespace {
 
-    } // namespace
+QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
+{
+    QJsonObject arguments;
+    for (const auto &[key, value] : members)
+        arguments.insert(QString::fromLatin1(key), value);
+    return arguments;
+}
 
-    const std::vector<ChangingToolCall> &changingToolCalls()
-    {
-        static const std::vector<ChangingToolCall> calls = {
-            { "decline the property migration", QStringLiteral("property_migration"),
-                QJsonObject { { QStringLiteral("action"), QStringLiteral("decline") } }, addMigrationCodex },
-            { "apply the property migration", QStringLiteral("property_migration"),
-                QJsonObject { { QStringLiteral("action"), QStringLiteral("apply") } }, addMigrationCodex },
-            { "merge duplicate categories", QStringLiteral("property_migration"),
-                QJsonObject { { QStringLiteral("action"), QStringLiteral("merge_duplicates") } }, addMigrationCodex },
-            { "create a document", QStringLiteral("create_document"),
-                toolArguments(
-                    { { "title", QStringLiteral("Departure") }, { "parent", QStringLiteral("Chapter One") } }),
-                addToolDocuments },
-            { "update a document", QStringLiteral("update_document"),
-                toolArguments({ { "title", QStringLiteral("Arrival") }, { "status", QStringLiteral("Revised") },
-                    { "order", QStringLiteral("first") } }),
-                addToolDocuments },
-            { "append to a document", QStringLiteral("append_to_document"),
-                toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("Gulls rose.") } }),
-                addToolDocuments },
-            { "replace across documents", QStringLiteral("find_replace"),
-                toolArguments({ { "find", QStringLiteral("harbour") }, { "replace", QStringLiteral("port") } }),
-                addToolDocuments },
-            { "snapshot a version", QStringLiteral("snapshot_document_version"),
-                toolArguments({ { "title", QStringLiteral("Arrival") }, { "label", QStringLiteral("First pass") } }),
-                addToolDocuments },
-            { "add a footnote", QStringLiteral("add_footnote"),
-                toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("A second note.") } }),
-                addToolDocuments },
-            { "update a footnote", QStringLiteral("update_footnote"),
-                toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") },
-                    { "endnote", true } }),
-                addToolDocuments },
-            { "remove a footnote", QStringLiteral("remove_footnote"),
-                toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") } }),
-                addToolDocuments },
-            { "branch a draft", QStringLiteral("manage_variants"),
-                toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
-                    { "name", QStringLiteral("Darker") } }),
-                addToolDocuments },
-            { "add lexicon words", QStringLiteral("add_lexicon_words"),
-                toolArguments({ { "language", QStringLiteral("Eldar") },
-                    { "words",
-                        QJsonArray { QJsonObject { { QStringLiteral("word"), QStringLiteral("nor") },
-                            { QStringLiteral("gloss"), QStringLiteral("fire") } } } } }),
-                addToolLanguage },
-            { "update a lexicon word", QStringLiteral("update_lexicon_word"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "word", QStringLiteral("tala") },
-                    { "ipa", QStringLiteral("ˈtala") } }),
-                addToolLanguage },
-            { "remove a lexicon word", QStringLiteral("remove_lexicon_word"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "word", QStringLiteral("miro") } }),
-                addToolLanguage },
-            { "create a language", QStringLiteral("create_language"),
-                toolArguments({ { "name", QStringLiteral("Dwarvish") }, { "vowels", QStringLiteral("a u") } }),
-                addToolLanguage },
-            { "update a language", QStringLiteral("update_language"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "max_syllables", 4 } }), addToolLanguage },
-            { "generate vocabulary", QStringLiteral("generate_vocabulary"),
-                toolArguments({ { "language", QStringLiteral("Eldar") },
-                    { "meanings", QJsonArray { QStringLiteral("moon"), QStringLiteral("star") } } }),
-                addToolLanguage },
-            { "derive a daughter language", QStringLiteral("derive_daughter_language"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "daughter_name", QStringLiteral("Sindar") },
-                    { "rules",
-                        QJsonArray { QJsonObject { { QStringLiteral("target"), QStringLiteral("t") },
-                            { QStringLiteral("replacement"), QStringLiteral("d") } } } } }),
-                addToolLanguage },
-            { "upsert a glyph", QStringLiteral("upsert_glyph"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "name", QStringLiteral("la") },
-                    { "unit", QStringLiteral("la") } }),
-                addToolLanguage },
-            { "remove a glyph", QStringLiteral("remove_glyph"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "name", QStringLiteral("la") } }),
-                addToolLanguage },
-            { "set script metrics", QStringLiteral("set_script_metrics"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "unit_kind", QStringLiteral("syllable") } }),
-                addToolLanguage },
-            { "set script primitives", QStringLiteral("set_script_primitives"),
-                toolArguments({ { "language", QStringLiteral("Eldar") },
-                    { "primitives",
-                        QJsonArray { QJsonObject { { QStringLiteral("id"), QStringLiteral("stem") } } } } }),
-                addToolLanguage },
-            { "set phonotactics", QStringLiteral("set_phonotactics"),
-                toolArguments({ { "language", QStringLiteral("Eldar") },
-                    { "templates",
-                        QJsonArray { QJsonObject { { QStringLiteral("shape"), QStringLiteral("CV") } } } } }),
-                addToolLanguage },
-            { "set sound changes", QStringLiteral("set_sound_changes"),
-                toolArguments({ { "language", QStringLiteral("Eldar") },
-                    { "rulesets",
-                        QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("Lenition") } } } } }),
-                addToolLanguage },
-            { "set the grammar", QStringLiteral("set_grammar"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "word_order", QStringLiteral("SOV") } }),
-                addToolLanguage },
-            { "set the orthography", QStringLiteral("set_orthography"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "polarity_marker", QStringLiteral("'") } }),
-                addToolLanguage },
-            { "set the writing system", QStringLiteral("set_writing_system"),
-                toolArguments({ { "language", QStringLiteral("Eldar") }, { "name", QStringLiteral("Tengwa") },
-                    { "glyphs",
-                        QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("ta") },
-                            { QStringLiteral("grapheme"), QStringLiteral("ta") } } } } }),
-                addToolLanguage },
-            { "rename a timeline", QStringLiteral("update_timeline"),
-                toolArguments(
-                    { { "timeline", QStringLiteral("Main Line") }, { "new_title", QStringLiteral("Chronicle") } }),
-                addToolTimeline },
-            { "create an event with a stub on a new timeline", QStringLiteral("create_timeline_event"),
-                toolArguments({ { "title", QStringLiteral("Landfall") }, { "when", 1251 },
-                    { "participants", QJsonValue(QJsonArray { QStringLiteral("Aria"), QStringLiteral("Nell") }) },
-                    { "create_missing_entities", true }, { "timeline", QStringLiteral("Sea Log") } }),
-                addToolTimeline },
-            { "update an event", QStringLiteral("update_timeline_event"),
-                toolArguments({ { "event", QStringLiteral("Coronation") },
-                    { "until", QStringLiteral("2 Harvestmoon 1250") }, { "location", QStringLiteral("Castle") } }),
-                addToolTimeline },
-            { "add an era", QStringLiteral("manage_eras"),
-                toolArguments({ { "action", QStringLiteral("add") }, { "name", QStringLiteral("Age of Sail") },
-                    { "start", QStringLiteral("1250") }, { "end", QStringLiteral("1300") } }),
-                addToolTimeline },
-            { "create a continuity rule", QStringLiteral("create_continuity_rule"),
-                toolArguments({ { "name", QStringLiteral("Still alive") }, { "entity", QStringLiteral("Aria") },
-                    { "field", QStringLiteral("status") }, { "comparison", QStringLiteral("is_non_empty") } }),
-                addToolTimeline },
-            { "delete a continuity rule", QStringLiteral("delete_continuity_rule"),
-                toolArguments({ { "rule", QStringLiteral("Crowned") } }), addToolTimeline },
-            { "update the calendar", QStringLiteral("update_calendar"),
-                toolArguments(
-                    { { "weekdays", QJsonValue(QJsonArray { QStringLiteral("Sun"), QStringLiteral("Moon") }) } }),
-                addToolTimeline },
-        };
-        return calls;
-    }
+} // namespace
+
+const std::vector<ChangingToolCall> &changingToolCalls()
+{
+    static const std::vector<ChangingToolCall> calls = {
+        { "decline the property migration", QStringLiteral("property_migration"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("decline") } }, addMigrationCodex },
+        { "apply the property migration", QStringLiteral("property_migration"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("apply") } }, addMigrationCodex },
+        { "merge duplicate categories", QStringLiteral("property_migration"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("merge_duplicates") } }, addMigrationCodex },
+        { "create a document", QStringLiteral("create_document"),
+            toolArguments({ { "title", QStringLiteral("Departure") }, { "parent", QStringLiteral("Chapter One") } }),
+            addToolDocuments },
+        { "update a document", QStringLiteral("update_document"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "status", QStringLiteral("Revised") },
+                { "order", QStringLiteral("first") } }),
+            addToolDocuments },
+        { "append to a document", QStringLiteral("append_to_document"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("Gulls rose.") } }),
+            addToolDocuments },
+        { "replace across documents", QStringLiteral("find_replace"),
+            toolArguments({ { "find", QStringLiteral("harbour") }, { "replace", QStringLiteral("port") } }),
+            addToolDocuments },
+        { "snapshot a version", QStringLiteral("snapshot_document_version"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "label", QStringLiteral("First pass") } }),
+            addToolDocuments },
+        { "add a footnote", QStringLiteral("add_footnote"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "text", QStringLiteral("A second note.") } }),
+            addToolDocuments },
+        { "update a footnote", QStringLiteral("update_footnote"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") },
+                { "endnote", true } }),
+            addToolDocuments },
+        { "remove a footnote", QStringLiteral("remove_footnote"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "footnote_id", QStringLiteral("fn1") } }),
+            addToolDocuments },
+        { "branch a draft", QStringLiteral("manage_variants"),
+            toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
+                { "name", QStringLiteral("Darker") } }),
+            addToolDocuments },
+        { "add lexicon words", QStringLiteral("add_lexicon_words"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "words",
+                    QJsonArray { QJsonObject { { QStringLiteral("word"), QStringLiteral("nor") },
+                        { QStringLiteral("gloss"), QStringLiteral("fire") } } } } }),
+            addToolLanguage },
+        { "update a lexicon word", QStringLiteral("update_lexicon_word"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "word", QStringLiteral("tala") },
+                { "ipa", QStringLiteral("ˈtala") } }),
+            addToolLanguage },
+        { "remove a lexicon word", QStringLiteral("remove_lexicon_word"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "word", QStringLiteral("miro") } }),
+            addToolLanguage },
+        { "create a language", QStringLiteral("create_language"),
+            toolArguments({ { "name", QStringLiteral("Dwarvish") }, { "vowels", QStringLiteral("a u") } }),
+            addToolLanguage },
+        { "update a language", QStringLiteral("update_language"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "max_syllables", 4 } }), addToolLanguage },
+        { "generate vocabulary", QStringLiteral("generate_vocabulary"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "meanings", QJsonArray { QStringLiteral("moon"), QStringLiteral("star") } } }),
+            addToolLanguage },
+        { "derive a daughter language", QStringLiteral("derive_daughter_language"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "daughter_name", QStringLiteral("Sindar") },
+                { "rules",
+                    QJsonArray { QJsonObject { { QStringLiteral("target"), QStringLiteral("t") },
+                        { QStringLiteral("replacement"), QStringLiteral("d") } } } } }),
+            addToolLanguage },
+        { "upsert a glyph", QStringLiteral("upsert_glyph"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "name", QStringLiteral("la") },
+                { "unit", QStringLiteral("la") } }),
+            addToolLanguage },
+        { "remove a glyph", QStringLiteral("remove_glyph"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "name", QStringLiteral("la") } }),
+            addToolLanguage },
+        { "set script metrics", QStringLiteral("set_script_metrics"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "unit_kind", QStringLiteral("syllable") } }),
+            addToolLanguage },
+        { "set script primitives", QStringLiteral("set_script_primitives"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "primitives", QJsonArray { QJsonObject { { QStringLiteral("id"), QStringLiteral("stem") } } } } }),
+            addToolLanguage },
+        { "set phonotactics", QStringLiteral("set_phonotactics"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "templates", QJsonArray { QJsonObject { { QStringLiteral("shape"), QStringLiteral("CV") } } } } }),
+            addToolLanguage },
+        { "set sound changes", QStringLiteral("set_sound_changes"),
+            toolArguments({ { "language", QStringLiteral("Eldar") },
+                { "rulesets",
+                    QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("Lenition") } } } } }),
+            addToolLanguage },
+        { "set the grammar", QStringLiteral("set_grammar"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "word_order", QStringLiteral("SOV") } }),
+            addToolLanguage },
+        { "set the orthography", QStringLiteral("set_orthography"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "polarity_marker", QStringLiteral("'") } }),
+            addToolLanguage },
+        { "set the writing system", QStringLiteral("set_writing_system"),
+            toolArguments({ { "language", QStringLiteral("Eldar") }, { "name", QStringLiteral("Tengwa") },
+                { "glyphs",
+                    QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("ta") },
+                        { QStringLiteral("grapheme"), QStringLiteral("ta") } } } } }),
+            addToolLanguage },
+        { "rename a timeline", QStringLiteral("update_timeline"),
+            toolArguments(
+                { { "timeline", QStringLiteral("Main Line") }, { "new_title", QStringLiteral("Chronicle") } }),
+            addToolTimeline },
+        { "create an event with a stub on a new timeline", QStringLiteral("create_timeline_event"),
+            toolArguments({ { "title", QStringLiteral("Landfall") }, { "when", 1251 },
+                { "participants", QJsonValue(QJsonArray { QStringLiteral("Aria"), QStringLiteral("Nell") }) },
+                { "create_missing_entities", true }, { "timeline", QStringLiteral("Sea Log") } }),
+            addToolTimeline },
+        { "update an event", QStringLiteral("update_timeline_event"),
+            toolArguments({ { "event", QStringLiteral("Coronation") },
+                { "until", QStringLiteral("2 Harvestmoon 1250") }, { "location", QStringLiteral("Castle") } }),
+            addToolTimeline },
+        { "add an era", QStringLiteral("manage_eras"),
+            toolArguments({ { "action", QStringLiteral("add") }, { "name", QStringLiteral("Age of Sail") },
+                { "start", QStringLiteral("1250") }, { "end", QStringLiteral("1300") } }),
+            addToolTimeline },
+        { "create a continuity rule", QStringLiteral("create_continuity_rule"),
+            toolArguments({ { "name", QStringLiteral("Still alive") }, { "entity", QStringLiteral("Aria") },
+                { "field", QStringLiteral("status") }, { "comparison", QStringLiteral("is_non_empty") } }),
+            addToolTimeline },
+        { "delete a continuity rule", QStringLiteral("delete_continuity_rule"),
+            toolArguments({ { "rule", QStringLiteral("Crowned") } }), addToolTimeline },
+        { "update the calendar", QStringLiteral("update_calendar"),
+            toolArguments({ { "weekdays", QJsonValue(QJsonArray { QStringLiteral("Sun"), QStringLiteral("Moon") }) } }),
+            addToolTimeline },
+    };
+    return calls;
+}
 
 } // namespace iw::test
