@@ -89,6 +89,21 @@ public:
         replace(m_data.articulations, std::move(articulations));
     }
 
+    // Single-entry edits of the lexicon, for commands that keep only what
+    // they change. The index must be within the lexicon (at most its size for
+    // an insertion).
+    void setLexiconEntry(size_t index, LexiconEntry entry) { m_data.lexicon[index] = std::move(entry); }
+    void insertLexiconEntry(size_t index, LexiconEntry entry)
+    {
+        m_data.lexicon.insert(m_data.lexicon.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+    }
+    LexiconEntry takeLexiconEntry(size_t index)
+    {
+        LexiconEntry entry = std::move(m_data.lexicon[index]);
+        m_data.lexicon.erase(m_data.lexicon.begin() + static_cast<std::ptrdiff_t>(index));
+        return entry;
+    }
+
     // A copy of every member below the content-object base; setData replaces
     // them all, the name included. The two are exact inverses.
     LanguageData data() const { return m_data; }

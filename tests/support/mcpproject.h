@@ -88,6 +88,11 @@ const std::vector<ChangingToolCall> &lateRefusedToolCalls();
 // its one footnote fn1; both bodies mention the harbour.
 void addToolDocuments(core::project::Project &project);
 
+// The language "Eldar" (lexicon tala = sun, miro = water, kela = go; the
+// numerals en = 1 and tu = 2) with the script "Tengwa": the glyph "ta" drawn
+// with one stroke of two points and the undrawn glyph "la".
+void addToolLanguage(core::project::Project &project);
+
 // A calendar with the month Harvestmoon, the timeline "Main Line" holding
 // the event "Coronation" with Aria, the entity "Castle" and the continuity
 // rule "Crowned".

@@ -21,6 +21,35 @@ using iw::test::McpProject;
 
 namespace {
 
+QString propertySchemaFault(const QJsonObject &property, bool isItems);
+
+// Why the members of a nested object schema are not in shape, or empty: a
+// tool may spell out the members an object argument (or each object of an
+// array) takes, each member a described property schema itself.
+QString nestedObjectFault(const QJsonObject &object)
+{
+    const QJsonObject properties = object.value(u"properties"_qs).toObject();
+    if (object.contains(u"properties"_qs) && !object.value(u"properties"_qs).isObject())
+        return u"\"properties\" is not an object"_qs;
+    if (object.contains(u"required"_qs)) {
+        if (!object.contains(u"properties"_qs))
+            return u"\"required\" without properties"_qs;
+        const QJsonValue required = object.value(u"required"_qs);
+        if (!required.isArray() || required.toArray().isEmpty())
+            return u"nested \"required\" must be a non-empty array"_qs;
+        for (const QJsonValue &name : required.toArray()) {
+            if (!properties.contains(name.toString()))
+                return u"nested required '%1' is no property"_qs.arg(name.toString());
+        }
+    }
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        const QString fault = propertySchemaFault(it.value().toObject(), false);
+        if (!fault.isEmpty())
+            return u"member '%1': %2"_qs.arg(it.key(), fault);
+    }
+    return {};
+}
+
 // Why a schema is not in the shape every tool must use, or empty.
 QString propertySchemaFault(const QJsonObject &property, bool isItems)
 {
@@ -31,7 +60,8 @@ QString propertySchemaFault(const QJsonObject &property, bool isItems)
         return u"unknown type '%1'"_qs.arg(type);
     for (auto it = property.begin(); it != property.end(); ++it) {
         const QString key = it.key();
-        if (key != u"type" && key != u"description" && !(key == u"items" && type == u"array"))
+        const bool objectKeyword = type == u"object" && (key == u"properties" || key == u"required");
+        if (key != u"type" && key != u"description" && !(key == u"items" && type == u"array") && !objectKeyword)
             return u"keyword '%1' is not used by the tools"_qs.arg(key);
     }
     if (!isItems && !property.value(u"description"_qs).isString())
@@ -41,6 +71,8 @@ QString propertySchemaFault(const QJsonObject &property, bool isItems)
             return u"an array without items"_qs;
         return propertySchemaFault(property.value(u"items"_qs).toObject(), true);
     }
+    if (type == u"object")
+        return nestedObjectFault(property);
     return {};
 }
 

@@ -28,6 +28,9 @@ void fill(Language &language)
     d.lexicon.emplace_back();
     d.lexicon.back().word = QStringLiteral("pa");
     d.lexicon.back().gloss = QStringLiteral("father");
+    d.lexicon.emplace_back();
+    d.lexicon.back().word = QStringLiteral("ma");
+    d.lexicon.back().gloss = QStringLiteral("mother");
     d.inventory = PhonemeInventory::fromLegacyLists(d.consonants, d.vowels);
     d.phonotactics = Phonotactics::fromLegacy(d.patterns, d.inventory.phonemes);
     d.orthography.defaultScheme = QStringLiteral("Latin");
@@ -77,6 +80,11 @@ TEST(LanguageCommands, DoUndoRedoRestoreTheWholeLanguage)
 
     std::vector<SoundChangeSet> sets { { QStringLiteral("Middle"), {} }, { QStringLiteral("Late"), {} } };
 
+    LexiconEntry word;
+    word.word = QStringLiteral("ba");
+    word.gloss = QStringLiteral("child");
+    word.senses = { { QStringLiteral("youth"), 1, false, {} } };
+
     const Row rows[] = {
         { "whole language", "Edit language",
             [&](Language *l) { return std::make_unique<SetLanguageCommand>(l, renamed); },
@@ -96,6 +104,19 @@ TEST(LanguageCommands, DoUndoRedoRestoreTheWholeLanguage)
         { "writing system", "Edit writing system",
             [](Language *l) { return std::make_unique<SetLanguageWritingSystemCommand>(l, penOnly()); },
             [](LanguageData &d) { d.writingSystem = penOnly(); } },
+        { "one lexicon entry", "Edit lexicon entry",
+            [&](Language *l) { return std::make_unique<SetLexiconEntryCommand>(l, 1, word); },
+            [&](LanguageData &d) { d.lexicon[1] = word; } },
+        { "first lexicon entry removed", "Remove lexicon entry",
+            [](Language *l) { return std::make_unique<RemoveLexiconEntryCommand>(l, 0); },
+            [](LanguageData &d) { d.lexicon.erase(d.lexicon.begin()); } },
+        { "lexicon entries appended", "Add lexicon entries",
+            [&](Language *l) {
+                return std::make_unique<AppendLexiconEntriesCommand>(l, std::vector<LexiconEntry> { word, word });
+            },
+            [&](LanguageData &d) {
+                d.lexicon.insert(d.lexicon.end(), { word, word });
+            } },
     };
 
     for (const Row &row : rows) {
