@@ -4,14 +4,22 @@
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/foundation/version.h"
+#include "core/plot/plotthread.h"
 #include "core/project/project.h"
+#include "core/research/source.h"
+#include "core/task/task.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelineevent.h"
+#include "core/ttrpg/randomtable.h"
+#include "core/ttrpg/statblock.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +117,34 @@ void addToolDocuments(core::project::Project &project)
     project.addObject(std::move(scene));
 }
 
+void addPlanningObjects(core::project::Project &project)
+{
+    addToolDocuments(project);
+    project.addObject(std::make_unique<core::task::Task>(ContentId::create(), QStringLiteral("Draft")));
+    auto timeline = std::make_unique<core::timeline::Timeline>(ContentId::create(), QStringLiteral("Main"));
+    const ContentId timelineId = timeline->id();
+    project.addObject(std::move(timeline));
+    project.addObject(
+        std::make_unique<core::timeline::TimelineEvent>(ContentId::create(), timelineId, QStringLiteral("Ambush")));
+    project.addObject(
+        std::make_unique<core::entity::Entity>(ContentId::create(), CategoryId::create(), QStringLiteral("Mara")));
+    const QString revenge = QStringLiteral("00000000-0000-4000-8000-00000000000a");
+    project.setPlotThreads({ { revenge, QStringLiteral("Revenge"), {}, {}, {} } });
+    for (const auto &[id, object] : project.objects()) {
+        if (object->kind() == core::content::ObjectKind::document)
+            object->setPlotThreadIds({ revenge });
+    }
+    project.setBeatSheet({ QStringLiteral("three-act"), {} });
+    auto source = std::make_unique<core::research::Source>(
+        ContentId::create(), core::research::SourceType::book, QStringLiteral("The Craft of Fiction"));
+    source->setCitationKey(QStringLiteral("smith2020"));
+    project.addObject(std::move(source));
+    project.addObject(std::make_unique<core::ttrpg::StatBlock>(ContentId::create(), QStringLiteral("Orc")));
+    auto table = std::make_unique<core::ttrpg::RandomTable>(ContentId::create(), QStringLiteral("Loot"));
+    table->setEntries({ { 1, QStringLiteral("Gold") } });
+    project.addObject(std::move(table));
+}
+
 namespace {
 
 QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
@@ -160,6 +196,58 @@ const std::vector<ChangingToolCall> &changingToolCalls()
             toolArguments({ { "title", QStringLiteral("Arrival") }, { "action", QStringLiteral("create") },
                 { "name", QStringLiteral("Darker") } }),
             addToolDocuments },
+        { "create a task", QStringLiteral("create_task"),
+            toolArguments({ { "title", QStringLiteral("Revise") }, { "priority", QStringLiteral("high") } }),
+            addPlanningObjects },
+        { "update a task", QStringLiteral("update_task"),
+            toolArguments(
+                { { "task", QStringLiteral("Draft") }, { "done", true }, { "due", QStringLiteral("2026-09-01") } }),
+            addPlanningObjects },
+        { "create a plot thread", QStringLiteral("create_plot_thread"),
+            toolArguments({ { "name", QStringLiteral("Romance") }, { "character", QStringLiteral("Mara") } }),
+            addPlanningObjects },
+        { "update a plot thread", QStringLiteral("update_plot_thread"),
+            toolArguments({ { "thread", QStringLiteral("Revenge") }, { "color", QStringLiteral("#c0392b") } }),
+            addPlanningObjects },
+        { "tag a document", QStringLiteral("set_document_threads"),
+            toolArguments({ { "document", QStringLiteral("Chapter One") }, { "threads", QJsonArray() } }),
+            addPlanningObjects },
+        { "tag an event", QStringLiteral("set_event_threads"),
+            toolArguments(
+                { { "event", QStringLiteral("Ambush") }, { "threads", QJsonArray { QStringLiteral("revenge") } } }),
+            addPlanningObjects },
+        { "tag an entity", QStringLiteral("set_entity_threads"),
+            toolArguments(
+                { { "entity", QStringLiteral("Mara") }, { "threads", QJsonArray { QStringLiteral("Revenge") } } }),
+            addPlanningObjects },
+        { "delete a plot thread", QStringLiteral("delete_plot_thread"),
+            toolArguments({ { "thread", QStringLiteral("Revenge") } }), addPlanningObjects },
+        { "apply a beat template", QStringLiteral("apply_beat_template"),
+            toolArguments({ { "template", QStringLiteral("save-the-cat") } }), addPlanningObjects },
+        { "assign a beat", QStringLiteral("assign_beat"),
+            toolArguments({ { "beat", QStringLiteral("Midpoint") }, { "document", QStringLiteral("Arrival") } }),
+            addPlanningObjects },
+        { "add a source", QStringLiteral("add_source"),
+            toolArguments(
+                { { "title", QStringLiteral("Maps of Time") }, { "citation_key", QStringLiteral("lee2001") } }),
+            addPlanningObjects },
+        { "update a source", QStringLiteral("update_source"),
+            toolArguments({ { "source", QStringLiteral("smith2020") },
+                { "fields", QJsonObject { { QStringLiteral("issued"), 2020 } } } }),
+            addPlanningObjects },
+        { "create a stat block", QStringLiteral("create_statblock"),
+            toolArguments({ { "title", QStringLiteral("Goblin") }, { "template", QStringLiteral("dnd5e") } }),
+            addPlanningObjects },
+        { "update a stat block", QStringLiteral("update_statblock"),
+            toolArguments({ { "title", QStringLiteral("Orc") }, { "notes", QStringLiteral("Hates elves.") } }),
+            addPlanningObjects },
+        { "create a random table", QStringLiteral("create_random_table"),
+            toolArguments({ { "title", QStringLiteral("Weather") },
+                { "entries", QJsonArray { QStringLiteral("Rain"), QStringLiteral("Sun") } } }),
+            addPlanningObjects },
+        { "update a random table", QStringLiteral("update_random_table"),
+            toolArguments({ { "table", QStringLiteral("Loot") }, { "new_title", QStringLiteral("Treasure") } }),
+            addPlanningObjects },
     };
     return calls;
 }

@@ -77,4 +77,11 @@ void addToolDocuments(core::project::Project &project);
 // alone, and "Lore &amp; Concepts" twins "Lore & Concepts".
 void addMigrationCodex(core::project::Project &project);
 
+// The planning, source and tabletop objects the changing tools of those
+// families act on: the task "Draft", the documents of addToolDocuments, the
+// event "Ambush" on the timeline "Main", the entity "Mara", the plot thread
+// "Revenge" tagged on "Arrival", the three-act beat sheet, the source keyed
+// "smith2020", the stat block "Orc" and the random table "Loot".
+void addPlanningObjects(core::project::Project &project);
+
 } // namespace iw::test
