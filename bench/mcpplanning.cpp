@@ -71,6 +71,9 @@ void row(const char *what, Percentiles ours, const char *peerName, Percentiles p
     std::fflush(stdout);
 }
 
+// Keeps the yardsticks' results alive, so the compiler cannot drop their work.
+volatile size_t benchSink = 0;
+
 void mustSucceed(const app::mcp::McpToolResult &result)
 {
     if (!result.ok)
@@ -160,8 +163,9 @@ int main(int argc, char **argv)
     const Percentiles onePass = timeCalls(calls, [&] {
         size_t tags = 0;
         for (const auto &[id, object] : project.objects())
-            tags += object->plotThreadIds().size();
-        (void)tags;
+            for (const QString &tag : object->plotThreadIds())
+                tags += size_t(tag.size());
+        benchSink = benchSink + tags;
     });
     row("list_plot_threads",
         timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("list_plot_threads"), {})); }),
@@ -177,7 +181,7 @@ int main(int argc, char **argv)
             size_t tasks = 0;
             for (const auto &[id, object] : project.objects())
                 tasks += object->kind() == core::content::ObjectKind::task;
-            (void)tasks;
+            benchSink = benchSink + tasks;
         }));
 
     const core::research::Source *cited = nullptr;
@@ -194,8 +198,12 @@ int main(int argc, char **argv)
                         { QStringLiteral("style"), QStringLiteral("chicago") } }));
             }),
         "formatting the citation alone", timeCalls(calls, [&] {
-            (void)app::publishing::formatInTextCitation(*cited, app::publishing::CitationStyle::Chicago, QString());
-            (void)app::publishing::formatBibliographyEntry(*cited, app::publishing::CitationStyle::Chicago);
+            benchSink = benchSink
+                + size_t(
+                    app::publishing::formatInTextCitation(*cited, app::publishing::CitationStyle::Chicago, QString())
+                        .size())
+                + size_t(
+                    app::publishing::formatBibliographyEntry(*cited, app::publishing::CitationStyle::Chicago).size());
         }));
 
     // Table 84 nests down to Table 99: sixteen levels, each rolling dice too.
@@ -217,7 +225,9 @@ int main(int argc, char **argv)
                 const auto found = tablesByTitle.find(name.trimmed().toLower());
                 return found == tablesByTitle.end() ? nullptr : found->second;
             };
-            (void)app::ttrpg::rollRandomTable(*tablesByTitle.at(QStringLiteral("table 84")), ++seed, lookup);
+            benchSink = benchSink
+                + size_t(app::ttrpg::rollRandomTable(*tablesByTitle.at(QStringLiteral("table 84")), ++seed, lookup)
+                             .text.size());
         }));
 
     int round = 0;

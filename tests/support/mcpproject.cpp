@@ -1,6 +1,7 @@
 #include "support/mcpproject.h"
 
 #include "app/mcp/toolfamilies.h"
+#include "core/calendar/calendar.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/foundation/version.h"
@@ -13,6 +14,7 @@
 #include "core/taxonomy/taxonomy.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
+#include "core/timeline/timelinerecords.h"
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 
@@ -145,6 +147,32 @@ void addPlanningObjects(core::project::Project &project)
     project.addObject(std::move(table));
 }
 
+void addToolTimeline(core::project::Project &project)
+{
+    core::calendar::Calendar calendar;
+    calendar.setMonths({ { QStringLiteral("Frostfall"), 30 }, { QStringLiteral("Harvestmoon"), 30 } });
+    project.setCalendar(calendar);
+    const ContentId line = ContentId::create();
+    project.addObject(std::make_unique<core::timeline::Timeline>(line, QStringLiteral("Main Line")));
+    auto aria = std::make_unique<core::entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("Aria"));
+    const ContentId ariaId = aria->id();
+    project.addObject(std::move(aria));
+    project.addObject(
+        std::make_unique<core::entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("Castle")));
+    auto coronation
+        = std::make_unique<core::timeline::TimelineEvent>(ContentId::create(), line, QStringLiteral("Coronation"));
+    coronation->setStartMinute(calendar.toInstant({ 1250, 2, 1 }));
+    coronation->setParticipants({ ariaId });
+    project.addObject(std::move(coronation));
+    core::timeline::ContinuityRule crowned;
+    crowned.id = QStringLiteral("0b7d5e8e-5f43-4c55-9a35-0d3c1f2f4a11");
+    crowned.name = QStringLiteral("Crowned");
+    crowned.entityId = ariaId;
+    crowned.fieldKey = QStringLiteral("title");
+    crowned.value = QStringLiteral("Queen");
+    project.setContinuityRules({ crowned });
+}
+
 namespace {
 
 QJsonObject toolArguments(std::initializer_list<std::pair<const char *, QJsonValue>> members)
@@ -248,6 +276,32 @@ const std::vector<ChangingToolCall> &changingToolCalls()
         { "update a random table", QStringLiteral("update_random_table"),
             toolArguments({ { "table", QStringLiteral("Loot") }, { "new_title", QStringLiteral("Treasure") } }),
             addPlanningObjects },
+        { "rename a timeline", QStringLiteral("update_timeline"),
+            toolArguments(
+                { { "timeline", QStringLiteral("Main Line") }, { "new_title", QStringLiteral("Chronicle") } }),
+            addToolTimeline },
+        { "create an event with a stub on a new timeline", QStringLiteral("create_timeline_event"),
+            toolArguments({ { "title", QStringLiteral("Landfall") }, { "when", 1251 },
+                { "participants", QJsonValue(QJsonArray { QStringLiteral("Aria"), QStringLiteral("Nell") }) },
+                { "create_missing_entities", true }, { "timeline", QStringLiteral("Sea Log") } }),
+            addToolTimeline },
+        { "update an event", QStringLiteral("update_timeline_event"),
+            toolArguments({ { "event", QStringLiteral("Coronation") },
+                { "until", QStringLiteral("2 Harvestmoon 1250") }, { "location", QStringLiteral("Castle") } }),
+            addToolTimeline },
+        { "add an era", QStringLiteral("manage_eras"),
+            toolArguments({ { "action", QStringLiteral("add") }, { "name", QStringLiteral("Age of Sail") },
+                { "start", QStringLiteral("1250") }, { "end", QStringLiteral("1300") } }),
+            addToolTimeline },
+        { "create a continuity rule", QStringLiteral("create_continuity_rule"),
+            toolArguments({ { "name", QStringLiteral("Still alive") }, { "entity", QStringLiteral("Aria") },
+                { "field", QStringLiteral("status") }, { "comparison", QStringLiteral("is_non_empty") } }),
+            addToolTimeline },
+        { "delete a continuity rule", QStringLiteral("delete_continuity_rule"),
+            toolArguments({ { "rule", QStringLiteral("Crowned") } }), addToolTimeline },
+        { "update the calendar", QStringLiteral("update_calendar"),
+            toolArguments({ { "weekdays", QJsonValue(QJsonArray { QStringLiteral("Sun"), QStringLiteral("Moon") }) } }),
+            addToolTimeline },
     };
     return calls;
 }

@@ -73,6 +73,11 @@ const std::vector<ChangingToolCall> &changingToolCalls();
 // its one footnote fn1; both bodies mention the harbour.
 void addToolDocuments(core::project::Project &project);
 
+// A calendar with the month Harvestmoon, the timeline "Main Line" holding
+// the event "Coronation" with Aria, the entity "Castle" and the continuity
+// rule "Crowned".
+void addToolTimeline(core::project::Project &project);
+
 // A codex in which the "Places" property "climate" is used by Harbour Town
 // alone, and "Lore &amp; Concepts" twins "Lore & Concepts".
 void addMigrationCodex(core::project::Project &project);

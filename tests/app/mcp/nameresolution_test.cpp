@@ -68,7 +68,9 @@ struct NameFixture
         auto *planned = addTo<iw::core::task::Task>(project, 4, u"Outline"_qs);
         planned->setBoard(u"Tasks"_qs);
         planned->setStatus(u"To Do"_qs);
-        addTo<iw::core::task::Task>(project, 5, u"Outline"_qs)->setStatus(u"Done"_qs);
+        auto *loose = addTo<iw::core::task::Task>(project, 5, u"Outline"_qs);
+        loose->setBoard(QString());
+        loose->setStatus(u"Done"_qs);
         addTo<iw::core::conlang::Language>(project, 7, u"elvish"_qs)->setAiExcluded(true);
         addTo<iw::core::conlang::Language>(project, 8, u"Dwarvish"_qs)->setAiExcluded(true);
         lockedChart->setLocked(true);
@@ -127,7 +129,7 @@ template <typename T> auto inProject(const char *kindWord, const char *name, boo
     };
 }
 
-auto entityNamed(const char *name)
+auto entityCalled(const char *name)
 {
     return [=](const NameFixture &f, QString &error) -> const ContentObject * {
         return resolveEntityByName(f.workspace, QString::fromUtf8(name), error);
@@ -181,14 +183,14 @@ const ResolverCase kResolverCases[] = {
         [](const NameFixture &f) { return f.harbour; }, {} },
     { "blank name finds the uncaptioned media item", own<iw::core::media::Media>("media item", "  ", kRead),
         [](const NameFixture &f) { return f.uncaptioned; }, {} },
-    { "entity by alias", entityNamed("the singer"), [](const NameFixture &f) { return f.aria; }, {} },
-    { "entity by alias in a library", entityNamed(" WARDEN"), [](const NameFixture &f) { return f.castellan; }, {} },
-    { "id in project and library: the project's object", entityNamed("bram"),
+    { "entity by alias", entityCalled("the singer"), [](const NameFixture &f) { return f.aria; }, {} },
+    { "entity by alias in a library", entityCalled(" WARDEN"), [](const NameFixture &f) { return f.castellan; }, {} },
+    { "id in project and library: the project's object", entityCalled("bram"),
         [](const NameFixture &f) { return f.bram; }, {} },
-    { "id in project and library: the shadowed name", entityNamed("Bram of the library"), {},
+    { "id in project and library: the shadowed name", entityCalled("Bram of the library"), {},
         u"No entity named 'Bram of the library' exists."_qs },
-    { "excluded entity", entityNamed("shade"), {}, u"'shade' is excluded from AI and cannot be used here."_qs },
-    { "two entities, by name and by alias", entityNamed("Rook"), {},
+    { "excluded entity", entityCalled("shade"), {}, u"'shade' is excluded from AI and cannot be used here."_qs },
+    { "two entities, by name and by alias", entityCalled("Rook"), {},
         u"'Rook' matches 2 entities; this tool cannot tell them apart -- rename one, or address it by a unique "
         "alias."_qs },
 };

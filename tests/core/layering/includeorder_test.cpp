@@ -90,7 +90,7 @@ const std::vector<FolderRow> kFolderRows = {
     // The tool layer sits above every service its tools reach.
     { "app/mcp",
         { "core", "app/document", "app/document/markup", "app/entity", "app/json", "app/persistence", "app/workspace",
-            "app/import", "app/planning", "app/publishing", "app/ttrpg" } },
+            "app/import", "app/library", "app/planning", "app/publishing", "app/timeline", "app/ttrpg" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
     { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },
