@@ -128,5 +128,11 @@ core::entity::Entity *entityNamed(const core::project::Project &project, const Q
 // The spreadsheet "Ledger", the chart "Harvest", the map "Vale" with the
 // hidden region "Ford", and the media item "Portrait".
 void addToolSheetsAndMaps(core::project::Project &project);
+// The planning, source and tabletop objects the changing tools of those
+// families act on: the task "Draft", the documents of addToolDocuments, the
+// event "Ambush" on the timeline "Main", the entity "Mara", the plot thread
+// "Revenge" tagged on "Arrival", the three-act beat sheet, the source keyed
+// "smith2020", the stat block "Orc" and the random table "Loot".
+void addPlanningObjects(core::project::Project &project);
 
 } // namespace iw::test

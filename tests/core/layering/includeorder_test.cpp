@@ -90,8 +90,8 @@ const std::vector<FolderRow> kFolderRows = {
     // The tool layer sits above every service its tools reach.
     { "app/mcp",
         { "core", "app/conlang", "app/content", "app/document", "app/document/markup", "app/entity", "app/filestore",
-            "app/import", "app/json", "app/library", "app/persistence", "app/publishing", "app/research", "app/script",
-            "app/settings", "app/timeline", "app/workspace" } },
+            "app/import", "app/json", "app/library", "app/persistence", "app/planning", "app/publishing",
+            "app/research", "app/script", "app/settings", "app/timeline", "app/ttrpg", "app/workspace" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
     { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },

@@ -1,0 +1,357 @@
+#include "app/mcp/planningtools.h"
+
+#include "core/document/document.h"
+#include "core/entity/entity.h"
+#include "core/plot/plotthread.h"
+#include "core/project/project.h"
+#include "core/task/task.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelineevent.h"
+#include "core/undo/undostack.h"
+
+#include "support/mcpdocuments.h"
+#include "support/mcpproject.h"
+
+#include <QtCore/QJsonArray>
+
+#include <gtest/gtest.h>
+
+using iw::app::mcp::McpToolResult;
+using iw::core::entity::Entity;
+using iw::core::foundation::CategoryId;
+using iw::core::foundation::ContentId;
+using iw::core::plot::PlotThread;
+using iw::test::McpProject;
+
+namespace {
+
+const QString kRevengeId = u"00000000-0000-4000-8000-000000000001"_qs;
+const QString kRomanceId = u"00000000-0000-4000-8000-000000000002"_qs;
+const QString kHeistId = u"00000000-0000-4000-8000-000000000003"_qs;
+
+Entity *addThreadEntity(iw::core::project::Project &project, const QString &name, std::set<QString> aliases = {})
+{
+    auto entity = std::make_unique<Entity>(ContentId::create(), CategoryId::create(), name);
+    entity->setAliases(std::move(aliases));
+    return static_cast<Entity *>(project.addObject(std::move(entity)));
+}
+
+template <typename T> T *objectNamed(const iw::core::project::Project &project, const QString &name)
+{
+    for (const auto &[id, object] : project.objects()) {
+        auto *typed = dynamic_cast<T *>(object.get());
+        if (!typed)
+            continue;
+        if constexpr (std::is_same_v<T, Entity>) {
+            if (typed->name() == name)
+                return typed;
+        } else if (typed->title() == name) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+// Revenge is Mara's arc, tagged on two scenes, one event, one entity and a
+// task (which does not count); Romance is the arc of a deleted character;
+// Heist is the arc of an excluded one. Scenes: Arrival (Revenge), Duel
+// (Revenge, Romance), Vault (excluded, Heist), Sealed (locked). Entities:
+// Mara ("The Blade"), Kit, two named Twin, Ghost (excluded), Stone (locked).
+void addThreadWorld(iw::core::project::Project &project)
+{
+    Entity *mara = addThreadEntity(project, u"Mara"_qs, { u"The Blade"_qs });
+    mara->setPlotThreadIds({ kRevengeId });
+    addThreadEntity(project, u"Kit"_qs);
+    addThreadEntity(project, u"Twin"_qs);
+    addThreadEntity(project, u"twin"_qs);
+    Entity *ghost = addThreadEntity(project, u"Ghost"_qs);
+    ghost->setAiExcluded(true);
+    addThreadEntity(project, u"Stone"_qs)->setLocked(true);
+
+    auto *arrival = iw::test::addDocument(project, { u"Arrival"_qs });
+    arrival->setPlotThreadIds({ kRevengeId });
+    auto *duel = iw::test::addDocument(project, { u"Duel"_qs, {}, 1 });
+    duel->setPlotThreadIds({ kRevengeId, kRomanceId });
+    auto *vault = iw::test::addDocument(project, { u"Vault"_qs, {}, 2 });
+    vault->setAiExcluded(true);
+    vault->setPlotThreadIds({ kHeistId });
+    iw::test::addDocument(project, { u"Sealed"_qs, {}, 3 })->setLocked(true);
+
+    auto timeline = std::make_unique<iw::core::timeline::Timeline>(ContentId::create(), u"Main"_qs);
+    const ContentId timelineId = timeline->id();
+    project.addObject(std::move(timeline));
+    auto event = std::make_unique<iw::core::timeline::TimelineEvent>(ContentId::create(), timelineId, u"Ambush"_qs);
+    event->setPlotThreadIds({ kRevengeId });
+    project.addObject(std::move(event));
+    auto task = std::make_unique<iw::core::task::Task>(ContentId::create(), u"Chore"_qs);
+    task->setPlotThreadIds({ kRevengeId });
+    project.addObject(std::move(task));
+
+    project.setPlotThreads({
+        { kRevengeId, u"Revenge"_qs, u"#C0392B"_qs, u"Mara hunts the duke."_qs, mara->id() },
+        { kRomanceId, u"Romance"_qs, {}, {}, ContentId::create() },
+        { kHeistId, u"Heist"_qs, {}, {}, ghost->id() },
+    });
+}
+
+void expectThreadRefusal(
+    McpProject &p, const QString &tool, const char *name, const QJsonObject &arguments, const QString &text)
+{
+    SCOPED_TRACE(name);
+    const iw::test::FolderBytes before = iw::test::readFolder(p.folder());
+    const McpToolResult result = p.call(tool, arguments);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.text, text);
+    EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
+    EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
+}
+
+} // namespace
+
+TEST(PlanningFamily, RegistersItsToolsAndTheSourceAndTabletopFamiliesInOrder)
+{
+    McpProject p;
+    const QStringList expected {
+        u"list_sources"_qs,
+        u"add_source"_qs,
+        u"update_source"_qs,
+        u"cite"_qs,
+        u"list_tasks"_qs,
+        u"create_task"_qs,
+        u"update_task"_qs,
+        u"list_plot_threads"_qs,
+        u"create_plot_thread"_qs,
+        u"update_plot_thread"_qs,
+        u"set_document_threads"_qs,
+        u"set_event_threads"_qs,
+        u"set_entity_threads"_qs,
+        u"delete_plot_thread"_qs,
+        u"get_beat_sheet"_qs,
+        u"apply_beat_template"_qs,
+        u"assign_beat"_qs,
+        u"get_statblock"_qs,
+        u"create_statblock"_qs,
+        u"update_statblock"_qs,
+        u"get_random_table"_qs,
+        u"create_random_table"_qs,
+        u"update_random_table"_qs,
+        u"roll"_qs,
+        u"assess_encounter"_qs,
+    };
+    QStringList registered;
+    for (const auto &spec : p.server().tools()) {
+        if (expected.contains(spec.name))
+            registered << spec.name;
+    }
+    EXPECT_EQ(registered, expected);
+}
+
+TEST(ListPlotThreadsTool, ShowsColourArcCountsAndDescription)
+{
+    McpProject empty;
+    EXPECT_EQ(empty.call(u"list_plot_threads"_qs).text, u"No plot threads yet."_qs);
+
+    McpProject p(addThreadWorld);
+    const McpToolResult result = p.call(u"list_plot_threads"_qs, { { u"ignored"_qs, 1 } });
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.text,
+        u"## Plot threads (3)\n"
+        "- **Revenge** (#C0392B) -- arc of Mara -- 2 scene(s), 1 event(s), 1 entity(ies) tagged -- Mara hunts the "
+        "duke.\n"
+        "- **Romance** -- arc of (missing character) -- 1 scene(s) tagged\n"
+        "- **Heist** -- arc of (a character excluded from AI) -- 1 scene(s) tagged"_qs);
+}
+
+TEST(PlotThreadCounts, OnePassAgreesWithThePerThreadCount)
+{
+    McpProject p(addThreadWorld);
+    const auto all = iw::app::mcp::countAllThreadTags(p.project());
+    for (const PlotThread &thread : p.project().plotThreads()) {
+        SCOPED_TRACE(thread.name.toStdString());
+        const iw::app::mcp::ThreadTagCounts one = iw::app::mcp::countThreadTags(p.project(), thread.id);
+        ASSERT_TRUE(all.count(thread.id));
+        EXPECT_EQ(all.at(thread.id).documents, one.documents);
+        EXPECT_EQ(all.at(thread.id).events, one.events);
+        EXPECT_EQ(all.at(thread.id).entities, one.entities);
+    }
+    EXPECT_EQ(iw::app::mcp::plotThreadUsageText({ 3, 0, 1 }), u"3 scene(s), 1 entity(ies) tagged"_qs);
+    EXPECT_EQ(iw::app::mcp::plotThreadUsageText({}), u"untagged"_qs);
+}
+
+TEST(CreatePlotThreadTool, RefusesBeforeAnythingIsPushed)
+{
+    McpProject p(addThreadWorld);
+    const QString tool = u"create_plot_thread"_qs;
+    expectThreadRefusal(p, tool, "no name", {}, u"create_plot_thread needs a non-empty \"name\"."_qs);
+    expectThreadRefusal(p, tool, "a name taken in another case", { { u"name"_qs, u" REVENGE "_qs } },
+        u"A plot thread named 'REVENGE' already exists; choose a distinct name so each thread stays addressable."_qs);
+    expectThreadRefusal(p, tool, "a three-digit colour", { { u"name"_qs, u"Quest"_qs }, { u"color"_qs, u"#abc"_qs } },
+        u"The color '#abc' was not understood; use a CSS hex swatch like \"#c0392b\" (or \"\" for the default)."_qs);
+    expectThreadRefusal(p, tool, "a colour without its sign",
+        { { u"name"_qs, u"Quest"_qs }, { u"color"_qs, u"c0392b"_qs } },
+        u"The color 'c0392b' was not understood; use a CSS hex swatch like \"#c0392b\" (or \"\" for the default)."_qs);
+    expectThreadRefusal(p, tool, "a character shared by two entities",
+        { { u"name"_qs, u"Quest"_qs }, { u"character"_qs, u"TWIN"_qs } },
+        u"The name 'TWIN' matches 2 entities; make the name unique in the desktop app, or use a more specific name."_qs);
+    expectThreadRefusal(p, tool, "an excluded character",
+        { { u"name"_qs, u"Quest"_qs }, { u"character"_qs, u"Ghost"_qs } },
+        u"'Ghost' is excluded from AI and cannot be changed."_qs);
+    expectThreadRefusal(p, tool, "no such character",
+        { { u"name"_qs, u"Quest"_qs }, { u"character"_qs, u"Nobody"_qs } }, u"No entity named 'Nobody' exists."_qs);
+    const McpToolResult locked = p.call(tool, { { u"name"_qs, u"Quest"_qs }, { u"character"_qs, u"Stone"_qs } });
+    EXPECT_FALSE(locked.ok);
+    EXPECT_TRUE(locked.text.contains(u"locked"_qs)) << locked.text.toStdString();
+    EXPECT_EQ(p.project().plotThreads().size(), 3u);
+}
+
+TEST(CreatePlotThreadTool, BindsAnArcByAliasAndKeepsItsOwnName)
+{
+    McpProject p(addThreadWorld);
+    const McpToolResult result = p.call(u"create_plot_thread"_qs,
+        { { u"name"_qs, u"Redemption"_qs }, { u"color"_qs, u"#ABCDEF"_qs }, { u"character"_qs, u" the blade "_qs },
+            { u"new_name"_qs, u"Other"_qs } });
+    ASSERT_TRUE(result.ok) << result.text.toStdString();
+    EXPECT_EQ(result.text, u"Created the character arc 'Redemption'."_qs);
+    const PlotThread &thread = p.project().plotThreads().back();
+    EXPECT_EQ(thread.name, u"Redemption"_qs);
+    EXPECT_EQ(thread.color, u"#ABCDEF"_qs);
+    EXPECT_EQ(thread.characterId, objectNamed<Entity>(p.project(), u"Mara"_qs)->id());
+    EXPECT_EQ(thread.id.size(), 36);
+}
+
+TEST(UpdatePlotThreadTool, RenamesRecoloursAndClearsTheArc)
+{
+    McpProject p(addThreadWorld);
+    expectThreadRefusal(p, u"update_plot_thread"_qs, "nothing to change", { { u"thread"_qs, u"Revenge"_qs } },
+        u"update_plot_thread changed nothing; provide at least one of new_name, color, description, or character."_qs);
+    expectThreadRefusal(p, u"update_plot_thread"_qs, "onto another thread's name",
+        { { u"thread"_qs, u"Revenge"_qs }, { u"new_name"_qs, u"romance"_qs } },
+        u"A plot thread named 'romance' already exists; renaming onto it would leave both unreachable by name."_qs);
+    const McpToolResult result = p.call(u"update_plot_thread"_qs,
+        { { u"thread"_qs, u"revenge"_qs }, { u"new_name"_qs, u"REVENGE"_qs }, { u"color"_qs, u""_qs },
+            { u"character"_qs, u""_qs } });
+    ASSERT_TRUE(result.ok) << result.text.toStdString();
+    EXPECT_EQ(result.text, u"Updated the plot thread 'revenge' (name, color, character arc)."_qs);
+    const PlotThread &thread = p.project().plotThreads().front();
+    EXPECT_EQ(thread.name, u"REVENGE"_qs);
+    EXPECT_TRUE(thread.color.isEmpty());
+    EXPECT_TRUE(thread.characterId.isNull());
+    EXPECT_EQ(thread.description, u"Mara hunts the duke."_qs);
+}
+
+TEST(SetThreadsTools, RefuseWhatWouldLoseTags)
+{
+    struct Case
+    {
+        const char *name;
+        QString tool;
+        QJsonObject arguments;
+        QString text;
+    };
+    const Case cases[] = {
+        { "a single name instead of an array", u"set_document_threads"_qs,
+            { { u"document"_qs, u"Duel"_qs }, { u"threads"_qs, u"Revenge"_qs } },
+            u"set_document_threads needs a \"threads\" array of thread names ([] clears the tags)."_qs },
+        { "null threads", u"set_event_threads"_qs,
+            { { u"event"_qs, u"Ambush"_qs }, { u"threads"_qs, QJsonValue::Null } },
+            u"set_event_threads needs a \"threads\" array of thread names ([] clears the tags)."_qs },
+        { "an object for threads", u"set_entity_threads"_qs,
+            { { u"entity"_qs, u"Mara"_qs }, { u"threads"_qs, QJsonObject { { u"name"_qs, u"Revenge"_qs } } } },
+            u"set_entity_threads needs a \"threads\" array of thread names ([] clears the tags)."_qs },
+        { "no threads key", u"set_document_threads"_qs, { { u"document"_qs, u"Duel"_qs } },
+            u"set_document_threads needs a \"threads\" array of thread names ([] clears the tags)."_qs },
+        { "an unknown thread", u"set_document_threads"_qs,
+            { { u"document"_qs, u"Duel"_qs }, { u"threads"_qs, QJsonArray { u"Revenge"_qs, u"Quest"_qs } } },
+            u"No plot thread named 'Quest' exists."_qs },
+        { "no target", u"set_event_threads"_qs, { { u"threads"_qs, QJsonArray() } },
+            u"set_event_threads needs \"event\" (its title)."_qs },
+        { "an excluded document", u"set_document_threads"_qs,
+            { { u"document"_qs, u"Vault"_qs }, { u"threads"_qs, QJsonArray() } },
+            u"'Vault' is excluded from AI and cannot be changed."_qs },
+        { "an excluded entity", u"set_entity_threads"_qs,
+            { { u"entity"_qs, u"Ghost"_qs }, { u"threads"_qs, QJsonArray() } },
+            u"'Ghost' is excluded from AI and cannot be changed."_qs },
+    };
+    McpProject p(addThreadWorld);
+    for (const Case &c : cases)
+        expectThreadRefusal(p, c.tool, c.name, c.arguments, c.text);
+    for (const auto &[tool, target, name] : { std::tuple { u"set_document_threads"_qs, u"document"_qs, u"Sealed"_qs },
+             std::tuple { u"set_entity_threads"_qs, u"entity"_qs, u"Stone"_qs } }) {
+        SCOPED_TRACE(name.toStdString());
+        const McpToolResult locked = p.call(tool, { { target, name }, { u"threads"_qs, QJsonArray() } });
+        EXPECT_FALSE(locked.ok);
+        EXPECT_TRUE(locked.text.contains(u"locked"_qs)) << locked.text.toStdString();
+    }
+    EXPECT_EQ(objectNamed<iw::core::document::Document>(p.project(), u"Duel"_qs)->plotThreadIds(),
+        (std::vector<QString> { kRevengeId, kRomanceId }));
+    EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
+}
+
+TEST(SetThreadsTools, ReplaceTheTagsOnceEachOrClearThem)
+{
+    struct Case
+    {
+        const char *name;
+        QString tool;
+        QJsonObject arguments;
+        QString text;
+        std::function<const iw::core::content::ContentObject *(const iw::core::project::Project &)> target;
+        std::vector<QString> tags;
+    };
+    const Case cases[] = {
+        { "a document, one thread named twice", u"set_document_threads"_qs,
+            { { u"document"_qs, u"arrival"_qs },
+                { u"threads"_qs, QJsonArray { u" romance"_qs, u"REVENGE"_qs, u"Romance"_qs, u""_qs } } },
+            u"Tagged 'Arrival' with 2 plot thread(s): Romance, Revenge."_qs,
+            [](const auto &project) { return objectNamed<iw::core::document::Document>(project, u"Arrival"_qs); },
+            { kRomanceId, kRevengeId } },
+        { "an event cleared", u"set_event_threads"_qs,
+            { { u"event"_qs, u"Ambush"_qs }, { u"threads"_qs, QJsonArray() } },
+            u"Cleared the plot-thread tags on the event 'Ambush'."_qs,
+            [](const auto &project) { return objectNamed<iw::core::timeline::TimelineEvent>(project, u"Ambush"_qs); },
+            {} },
+        { "an entity by alias", u"set_entity_threads"_qs,
+            { { u"entity"_qs, u"The Blade"_qs }, { u"threads"_qs, QJsonArray { u"Heist"_qs } } },
+            u"Tagged the entity 'Mara' with 1 plot thread(s): Heist."_qs,
+            [](const auto &project) { return objectNamed<Entity>(project, u"Mara"_qs); }, { kHeistId } },
+        { "an entity with only blank names", u"set_entity_threads"_qs,
+            { { u"entity"_qs, u"Mara"_qs }, { u"threads"_qs, QJsonArray { u" "_qs } } },
+            u"Cleared the plot-thread tags on the entity 'Mara'."_qs,
+            [](const auto &project) { return objectNamed<Entity>(project, u"Mara"_qs); }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        McpProject p(addThreadWorld);
+        const McpToolResult result = p.call(c.tool, c.arguments);
+        ASSERT_TRUE(result.ok) << result.text.toStdString();
+        EXPECT_EQ(result.text, c.text);
+        EXPECT_EQ(c.target(p.project())->plotThreadIds(), c.tags);
+        EXPECT_EQ(p.workspace().undoStack().undoCount(), 1);
+    }
+}
+
+TEST(DeletePlotThreadTool, UntagsEveryObjectInOneStepThatOneUndoRestores)
+{
+    McpProject p(addThreadWorld);
+    expectThreadRefusal(p, u"delete_plot_thread"_qs, "no such thread", { { u"thread"_qs, u"Quest"_qs } },
+        u"No plot thread named 'Quest' exists."_qs);
+    const iw::test::FolderBytes before = iw::test::readFolder(p.folder());
+    const McpToolResult result = p.call(u"delete_plot_thread"_qs, { { u"thread"_qs, u" revenge"_qs } });
+    ASSERT_TRUE(result.ok) << result.text.toStdString();
+    // Arrival, Duel, Ambush, Mara and the task Chore.
+    EXPECT_EQ(result.text, u"Deleted the plot thread 'Revenge'. Removed it from 5 tagged object(s)."_qs);
+    EXPECT_EQ(p.workspace().undoStack().undoCount(), 1);
+    for (const auto &[id, object] : p.project().objects()) {
+        const auto &tags = object->plotThreadIds();
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), kRevengeId), 0);
+    }
+    EXPECT_EQ(objectNamed<iw::core::document::Document>(p.project(), u"Duel"_qs)->plotThreadIds(),
+        std::vector<QString> { kRomanceId });
+    ASSERT_EQ(p.project().plotThreads().size(), 2u);
+
+    ASSERT_TRUE(p.call(u"undo_last"_qs).ok);
+    EXPECT_EQ(p.project().plotThreads().size(), 3u);
+    EXPECT_EQ(objectNamed<iw::core::document::Document>(p.project(), u"Duel"_qs)->plotThreadIds(),
+        (std::vector<QString> { kRevengeId, kRomanceId }));
+    EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
+}
