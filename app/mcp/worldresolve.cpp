@@ -1,5 +1,7 @@
 #include "app/mcp/worldresolve.h"
 
+#include "app/mcp/nameresolution.h"
+
 #include "app/content/displayname.h"
 #include "app/library/mountedlibraries.h"
 #include "app/mcp/toolargs.h"
@@ -223,13 +225,6 @@ QString ambiguousNameMessage(const QString &name, const QString &kindWord, const
         lines << candidateLine(ref);
     lines << QStringLiteral("Pass \"id\" with the one you mean.");
     return lines.join(u'\n');
-}
-
-QString lockedObjectMessage(const QString &name)
-{
-    return QStringLiteral(
-        "'%1' is locked. Only the person writing it can unlock it, from the app -- there is no tool for that.")
-        .arg(name);
 }
 
 QString mountedLibraryMessage(const QString &name, const QString &library)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/mcp/nameresolution.h"
+
 #include "core/foundation/id.h"
 
 #include <QtCore/QJsonObject>
@@ -84,7 +86,7 @@ QString excludedFromAiMessage(const QString &name, bool forChange);
 // kindWord is "object" or "entity"; the heading uses its plural.
 QString ambiguousNameMessage(const QString &name, const QString &kindWord, const std::vector<WorldObjectRef> &matches);
 QString candidateLine(const WorldObjectRef &ref);
-QString lockedObjectMessage(const QString &name);
+
 QString mountedLibraryMessage(const QString &name, const QString &library);
 
 // Whitespace simplified; a text longer than maxLength (UTF-16 code units) is

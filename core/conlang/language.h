@@ -92,15 +92,17 @@ public:
     // Single-entry edits of the lexicon, for commands that keep only what
     // they change. The index must be within the lexicon (at most its size for
     // an insertion).
-    void setLexiconEntry(size_t index, LexiconEntry entry) { m_data.lexicon[index] = std::move(entry); }
+    void setLexiconEntry(size_t index, LexiconEntry entry) { replace(m_data.lexicon[index], std::move(entry)); }
     void insertLexiconEntry(size_t index, LexiconEntry entry)
     {
         m_data.lexicon.insert(m_data.lexicon.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+        touch();
     }
     LexiconEntry takeLexiconEntry(size_t index)
     {
         LexiconEntry entry = std::move(m_data.lexicon[index]);
         m_data.lexicon.erase(m_data.lexicon.begin() + static_cast<std::ptrdiff_t>(index));
+        touch();
         return entry;
     }
 

@@ -145,6 +145,10 @@ struct SavedProject
         ws.project().addObject(persistence::createObject(spare, content::ObjectKind::task, QJsonObject()));
         ws.project().addObject(persistence::createObject(spareDocument, content::ObjectKind::document, QJsonObject()));
         // What the removing commands take away.
+        conlang::LexiconEntry word;
+        word.word = QStringLiteral("tala");
+        word.gloss = QStringLiteral("sun");
+        ws.project().objectAs<conlang::Language>(ids[content::ObjectKind::language])->insertLexiconEntry(0, word);
         auto *board = ws.project().objectAs<canvas::Canvas>(ids[content::ObjectKind::canvas]);
         for (content::ObjectKind kind :
             { content::ObjectKind::entity, content::ObjectKind::map, content::ObjectKind::timeline })
@@ -586,6 +590,27 @@ std::vector<ExactRow> exactRows(const SavedProject &p, ContentId added)
             [=, &p](Workspace &ws) {
                 return std::make_unique<conlang::SetLanguageCommand>(objectOf<conlang::Language>(ws, p, Kind::language),
                     made<conlang::LanguageData>([](auto &d) { d.name = QStringLiteral("Elvish"); }));
+            } },
+        { "SetLexiconEntryCommand", "one lexicon entry", { file(Kind::language) },
+            [=, &p](Workspace &ws) {
+                conlang::LexiconEntry entry;
+                entry.word = QStringLiteral("tala");
+                entry.gloss = QStringLiteral("daylight");
+                return std::make_unique<conlang::SetLexiconEntryCommand>(
+                    objectOf<conlang::Language>(ws, p, Kind::language), 0, entry);
+            } },
+        { "RemoveLexiconEntryCommand", "removed lexicon entry", { file(Kind::language) },
+            [=, &p](Workspace &ws) {
+                return std::make_unique<conlang::RemoveLexiconEntryCommand>(
+                    objectOf<conlang::Language>(ws, p, Kind::language), 0);
+            } },
+        { "AppendLexiconEntriesCommand", "appended lexicon entries", { file(Kind::language) },
+            [=, &p](Workspace &ws) {
+                conlang::LexiconEntry entry;
+                entry.word = QStringLiteral("miro");
+                entry.gloss = QStringLiteral("water");
+                return std::make_unique<conlang::AppendLexiconEntriesCommand>(
+                    objectOf<conlang::Language>(ws, p, Kind::language), std::vector<conlang::LexiconEntry> { entry });
             } },
         { "SetLanguageGrammarCommand", "language grammar", { file(Kind::language) },
             [=, &p](Workspace &ws) {
