@@ -12,7 +12,10 @@
 namespace iw::app::library {
 
 MountedLibraries::MountedLibraries() = default;
-MountedLibraries::~MountedLibraries() = default;
+MountedLibraries::~MountedLibraries()
+{
+    core::content::ContentObject::advanceRevision();
+}
 MountedLibraries::MountedLibraries(MountedLibraries &&) noexcept = default;
 MountedLibraries &MountedLibraries::operator=(MountedLibraries &&other) noexcept
 {

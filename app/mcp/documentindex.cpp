@@ -57,13 +57,18 @@ DocumentIndex::~DocumentIndex() = default;
 
 void DocumentIndex::update(const core::project::Project &project)
 {
-    if (mayHaveChanged(project))
-        refresh(project);
+    if (!mayHaveChanged(project))
+        return;
+    // Read before the pass: a change made after it moves the stamp again.
+    const quint64 stamp = core::content::ContentObject::latestRevision();
+    refresh(project);
+    m_stamp = stamp;
+    m_stamped = true;
 }
 
-bool DocumentIndex::mayHaveChanged(const core::project::Project &) const
+bool DocumentIndex::mayHaveChanged(const core::project::Project &project) const
 {
-    return true;
+    return !m_stamped || m_project != &project || core::content::ContentObject::latestRevision() != m_stamp;
 }
 
 void DocumentIndex::refresh(const core::project::Project &project)

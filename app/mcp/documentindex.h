@@ -73,8 +73,10 @@ private:
         int sortOrder = 0;
     };
 
-    // Whether the project can have changed since the last refresh; the pass
-    // in refresh is the check that it did not.
+    // Whether the project can have changed since the last refresh: another
+    // project, or any object anywhere changed, made, added or taken (the
+    // process-wide revision moved). The pass in refresh then takes in what
+    // did change.
     bool mayHaveChanged(const core::project::Project &project) const;
     void refresh(const core::project::Project &project);
     void rebuild(const core::project::Project &project);
@@ -85,6 +87,8 @@ private:
     void rebuildChildren();
 
     const core::project::Project *m_project = nullptr;
+    quint64 m_stamp = 0;
+    bool m_stamped = false;
     std::vector<Entry> m_entries; // in object (id) order
     QHash<QString, std::vector<std::size_t>> m_titles; // entry numbers in object order
     QHash<core::foundation::ContentId, std::vector<std::size_t>> m_children;

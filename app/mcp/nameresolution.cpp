@@ -4,6 +4,7 @@
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
 #include "core/conlang/language.h"
+#include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/map/map.h"
@@ -17,7 +18,11 @@
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
+
+#include <map>
+#include <utility>
 
 namespace iw::app::mcp {
 
@@ -97,18 +102,96 @@ template <> QString nameListEntry(const core::task::Task &task)
     return QStringLiteral("'%1' (board %2, status %3)").arg(task.title(), board, task.status());
 }
 
+// The objects of kind T of one project by normalised key, each list in id
+// order, excluded ones included. It is rebuilt whenever any object anywhere
+// changed, was made, added or taken since it was built, so it answers exactly
+// as a walk over the objects would; between changes a lookup is one hash
+// probe instead of a walk.
+template <typename T> struct NamedObjectIndex
+{
+    quint64 stamp = 0;
+    bool built = false;
+    QHash<QString, std::vector<T *>> byName;
+};
+
+template <typename T>
+const std::vector<T *> *namedObjects(const Project &project, const QString &normalised, NameKeyAccessor<T> key)
+{
+    using Slot = std::pair<const Project *, NameKeyAccessor<T>>;
+    // Per thread, as the objects are only ever read on the thread that owns
+    // them. Entries of projects gone since are never read again (their
+    // objects' removal moved the stamp); the map is emptied when it grows.
+    thread_local std::map<Slot, NamedObjectIndex<T>> indexes;
+    if (indexes.size() > 32)
+        indexes.clear();
+    NamedObjectIndex<T> &index = indexes[Slot(&project, key)];
+    const quint64 stamp = core::content::ContentObject::latestRevision();
+    if (!index.built || index.stamp != stamp) {
+        index.byName.clear();
+        for (const auto &entry : project.objects()) {
+            if (auto *object = dynamic_cast<T *>(entry.second.get()))
+                index.byName[normalisedName(key(*object))].push_back(object);
+        }
+        index.stamp = stamp;
+        index.built = true;
+    }
+    const auto found = index.byName.constFind(normalised);
+    return found == index.byName.constEnd() ? nullptr : &found.value();
+}
+
 // Calls visit(object) for every object of kind T of the project whose key
-// matches the normalised name, in id order, excluded ones included.
+// matches the normalised name, in id order, excluded ones included, until
+// visit answers false.
 template <typename T, typename Visit>
 void forEachNamed(const Project &project, const QString &normalised, NameKeyAccessor<T> key, Visit visit)
 {
-    for (const auto &entry : project.objects()) {
-        auto *object = dynamic_cast<T *>(entry.second.get());
-        if (object && normalisedName(key(*object)) == normalised) {
-            if (!visit(object))
-                return;
-        }
+    const std::vector<T *> *named = namedObjects<T>(project, normalised, key);
+    if (!named)
+        return;
+    for (T *object : *named) {
+        if (!visit(object))
+            return;
     }
+}
+
+// The entities of the project and its mounted libraries by normalised name
+// and alias, each list in the order of MountedLibraries::allObjects and each
+// entity once per list; rebuilt on the same stamp as above (a remount moves
+// it too).
+struct NamedEntityIndex
+{
+    quint64 stamp = 0;
+    bool built = false;
+    QHash<QString, std::vector<core::entity::Entity *>> byName;
+};
+
+const std::vector<core::entity::Entity *> *namedEntities(
+    const Project &project, const library::MountedLibraries &libraries, const QString &normalised)
+{
+    using Slot = std::pair<const Project *, const library::MountedLibraries *>;
+    thread_local std::map<Slot, NamedEntityIndex> indexes;
+    if (indexes.size() > 32)
+        indexes.clear();
+    NamedEntityIndex &index = indexes[Slot(&project, &libraries)];
+    const quint64 stamp = core::content::ContentObject::latestRevision();
+    if (!index.built || index.stamp != stamp) {
+        index.byName.clear();
+        for (const core::foundation::ContentId id : libraries.allObjects(project)) {
+            auto *entity = dynamic_cast<core::entity::Entity *>(libraries.findObject(project, id));
+            if (!entity)
+                continue;
+            QStringList keys { normalisedName(entity->name()) };
+            for (const QString &alias : entity->aliases())
+                keys << normalisedName(alias);
+            keys.removeDuplicates();
+            for (const QString &k : keys)
+                index.byName[k].push_back(entity);
+        }
+        index.stamp = stamp;
+        index.built = true;
+    }
+    const auto found = index.byName.constFind(normalised);
+    return found == index.byName.constEnd() ? nullptr : &found.value();
 }
 
 QString noSuchNameMessage(const QString &kindWord, const QString &name)
@@ -241,14 +324,13 @@ core::entity::Entity *resolveEntityByName(const workspace::Workspace &workspace,
     const library::MountedLibraries &libraries = workspace.libraries();
     bool excludedSeen = false;
     std::vector<core::entity::Entity *> found;
-    for (const core::foundation::ContentId id : libraries.allObjects(project)) {
-        auto *entity = dynamic_cast<core::entity::Entity *>(libraries.findObject(project, id));
-        if (!entity || !entityMatchesName(*entity, name))
-            continue;
-        if (entity->isAiExcluded())
-            excludedSeen = true;
-        else
-            found.push_back(entity);
+    if (const std::vector<core::entity::Entity *> *named = namedEntities(project, libraries, normalisedName(name))) {
+        for (core::entity::Entity *entity : *named) {
+            if (entity->isAiExcluded())
+                excludedSeen = true;
+            else
+                found.push_back(entity);
+        }
     }
     if (found.size() == 1)
         return found.front();

@@ -56,7 +56,8 @@ public:
 
     // The newest revision handed out in this process. It stays put exactly
     // while no object anywhere changes, is made, or is added to or taken from
-    // a project (and while no library is mounted or dropped), so a cache built
+    // a project (and while no library is mounted or dropped, and no project
+    // or set of libraries is destroyed), so a cache built
     // from the objects stays exact while it is unchanged. Project-wide records
     // that are not objects (taxonomy, calendar) are not covered.
     static quint64 latestRevision();

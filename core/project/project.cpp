@@ -44,7 +44,12 @@ Project::Project() : m_collections(std::make_unique<Collections>())
         return std::nullopt;
     });
 }
-Project::~Project() = default;
+Project::~Project()
+{
+    // A project made later at the same address must not pass for this one
+    // in a cache keyed by the address.
+    content::ContentObject::advanceRevision();
+}
 
 content::ContentObject *Project::addObject(std::unique_ptr<content::ContentObject> object)
 {

@@ -3,10 +3,14 @@
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
 #include "core/conlang/language.h"
+#include "core/content/objectcommands.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
 #include "core/map/map.h"
+#include "core/map/mapcommands.h"
 #include "core/media/media.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/research/source.h"
 #include "core/spreadsheet/spreadsheet.h"
@@ -287,4 +291,75 @@ TEST(NameResolution, PlaceholdersInNamesAreNotExpandedAgain)
     EXPECT_EQ(aiExcludedMessage(u"%2 and %1"_qs), u"'%2 and %1' is excluded from AI and cannot be changed."_qs);
     EXPECT_EQ(lockedObjectMessage(u"%1%2"_qs),
         u"'%1%2' is locked. Only the person writing it can unlock it, from the app -- there is no tool for that."_qs);
+}
+
+// The resolvers answer from indexes kept between calls; after every kind of
+// change they must answer exactly as a fresh walk over the objects would.
+TEST(NameResolutionIndex, AnswersFollowEveryChange)
+{
+    using iw::app::mcp::resolveEntityByName;
+    using iw::app::mcp::resolveOwnByName;
+    iw::app::workspace::Workspace workspace { std::make_unique<Project>(), QString() };
+    Project &project = workspace.project();
+    iw::core::undo::UndoStack &stack = workspace.undoStack();
+    auto *keep = static_cast<iw::core::map::Map *>(
+        project.addObject(std::make_unique<iw::core::map::Map>(ContentId::create(), QStringLiteral("The Keep"))));
+    auto *ash = static_cast<iw::core::entity::Entity *>(project.addObject(
+        std::make_unique<iw::core::entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("Ash"))));
+
+    const auto mapNamed = [&](const char *name) {
+        QString error;
+        return resolveOwnByName<iw::core::map::Map>(
+            workspace, QStringLiteral("map"), QString::fromUtf8(name), false, error);
+    };
+    const auto entityNamed = [&](const char *name) {
+        QString error;
+        return resolveEntityByName(workspace, QString::fromUtf8(name), error);
+    };
+    EXPECT_EQ(mapNamed("the keep"), keep);
+    EXPECT_EQ(entityNamed("ash"), ash);
+
+    struct IndexStep
+    {
+        const char *name;
+        std::function<void()> change;
+        const char *mapName;
+        bool mapFound;
+        const char *entityName;
+        bool entityFound;
+    };
+    ContentId added;
+    const IndexStep steps[] = {
+        { "rename the map",
+            [&] { stack.push(std::make_unique<iw::core::map::SetMapTitleCommand>(keep, QStringLiteral("The Tower"))); },
+            "the keep", false, "ash", true },
+        { "the new name", [] {}, "THE TOWER", true, "ash", true },
+        { "undo the rename", [&] { stack.undo(); }, "the keep", true, "ash", true },
+        { "give an alias",
+            [&] {
+                stack.push(std::make_unique<iw::core::entity::SetEntityAliasesCommand>(
+                    ash, std::set<QString> { QStringLiteral("The Grey") }));
+            },
+            "the keep", true, "the grey", true },
+        { "exclude the entity",
+            [&] { stack.push(std::make_unique<iw::core::content::SetAiExclusionCommand>(ash, true)); }, "the keep",
+            true, "ash", false },
+        { "a second map of the name",
+            [&] {
+                auto twin = std::make_unique<iw::core::map::Map>(ContentId::create(), QStringLiteral("the keep "));
+                added = twin->id();
+                stack.push(std::make_unique<iw::core::content::AddObjectCommand>(&project, std::move(twin)));
+            },
+            "the keep", false, "the grey", false },
+        { "undo the twin", [&] { stack.undo(); }, "the keep", true, "the grey", false },
+        { "remove the map",
+            [&] { stack.push(std::make_unique<iw::core::content::RemoveObjectCommand>(&project, keep->id())); },
+            "the keep", false, "the grey", false },
+    };
+    for (const IndexStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(mapNamed(step.mapName) != nullptr, step.mapFound);
+        EXPECT_EQ(entityNamed(step.entityName) != nullptr, step.entityFound);
+    }
 }

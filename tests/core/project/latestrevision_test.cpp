@@ -48,6 +48,8 @@ TEST(LatestRevision, MovesOnEveryChangeAndOnlyThen)
             },
             true },
         { "asking for a missing object", [&] { (void)project.takeObject(ContentId::create()); }, false },
+        // A later project at the same address must not pass for this one.
+        { "destroying a project", [&] { iw::core::project::Project gone; }, true },
     };
     for (const StampCase &c : cases) {
         SCOPED_TRACE(c.name);
