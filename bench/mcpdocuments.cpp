@@ -19,6 +19,7 @@
 
 #include "bench/linepipe.h"
 #include "bench/storageproject.h"
+#include "bench/toolcalltiming.h"
 
 #include "app/document/markup/findreplace.h"
 #include "app/document/plaintext.h"
@@ -46,41 +47,18 @@
 #include <sys/stat.h>
 
 using namespace iw;
+using bench::mustSucceed;
+using bench::Percentiles;
+using bench::timeCalls;
 using core::foundation::ContentId;
 
 namespace {
-
-struct Percentiles
-{
-    double p50 = 0;
-    double p99 = 0;
-};
-
-Percentiles timeCalls(int calls, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < calls; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
-    return { at(0.5), at(0.99) };
-}
 
 void row(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
 {
     std::printf("%-38s %9.2f %9.2f | %-40s %9.2f %9.2f | %7.1fx\n", what, ours.p50, ours.p99, peerName, peer.p50,
         peer.p99, peer.p50 > 0 ? ours.p50 / peer.p50 : 0.0);
     std::fflush(stdout);
-}
-
-void mustSucceed(const app::mcp::McpToolResult &result)
-{
-    if (!result.ok)
-        qFatal("the call failed: %s", qPrintable(result.text));
 }
 
 void mustAnswer(const QByteArray &answer)

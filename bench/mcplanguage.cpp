@@ -14,6 +14,7 @@
 //   build/bench/bench_mcplanguage [--calls=20] [--edits=1000]
 
 #include "bench/storageproject.h"
+#include "bench/toolcalltiming.h"
 
 #include "app/conlang/translation.h"
 #include "app/mcp/changerunner.h"
@@ -39,31 +40,13 @@
 #include <vector>
 
 using namespace iw;
+using bench::Percentiles;
+using bench::timeCalls;
 using core::conlang::Glyph;
 using core::conlang::Language;
 using core::conlang::LexiconEntry;
 
 namespace {
-
-struct Percentiles
-{
-    double p50 = 0;
-    double p99 = 0;
-};
-
-Percentiles timeCalls(int calls, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < calls; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
-    return { at(0.5), at(0.99) };
-}
 
 void row(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
 {

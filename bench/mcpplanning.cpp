@@ -13,6 +13,7 @@
 //   build/bench/bench_mcpplanning [--calls=50]
 
 #include "bench/storageproject.h"
+#include "bench/toolcalltiming.h"
 
 #include "app/mcp/changerunner.h"
 #include "app/mcp/mcpserver.h"
@@ -40,29 +41,12 @@
 #include <vector>
 
 using namespace iw;
+using bench::mustSucceed;
+using bench::Percentiles;
+using bench::timeCalls;
 using core::foundation::ContentId;
 
 namespace {
-
-struct Percentiles
-{
-    double p50 = 0;
-    double p99 = 0;
-};
-
-Percentiles timeCalls(int calls, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < calls; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
-    return { at(0.5), at(0.99) };
-}
 
 void row(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
 {
@@ -73,12 +57,6 @@ void row(const char *what, Percentiles ours, const char *peerName, Percentiles p
 
 // Keeps the yardsticks' results alive, so the compiler cannot drop their work.
 volatile size_t benchSink = 0;
-
-void mustSucceed(const app::mcp::McpToolResult &result)
-{
-    if (!result.ok)
-        qFatal("the call failed: %s", qPrintable(result.text));
-}
 
 // Threads, sources and tables added as one undo step and saved, as a writer
 // would have made them.
