@@ -50,6 +50,7 @@ using namespace iw;
 using bench::mustSucceed;
 using bench::Percentiles;
 using bench::timeCalls;
+using bench::timeCallsAfter;
 using core::foundation::ContentId;
 
 namespace {
@@ -127,6 +128,7 @@ int main(int argc, char **argv)
 
     // What the server does before every call when nobody else saved.
     Percentiles check;
+    Percentiles checkAfterSave;
     {
         server::FolderChangeWatch watch(project.folder);
         // The watch's first check walks the folder once; the server pays that
@@ -137,10 +139,39 @@ int main(int argc, char **argv)
             if (!server::adoptExternalChanges(*ws, &watch).ok())
                 qFatal("the check failed");
         });
-        row("pre-call check, nothing changed", check, "stat walk of the folder",
-            timeCalls(calls, [&] { statWalk(project.folder); }));
+        const Percentiles walk = timeCalls(calls, [&] { statWalk(project.folder); });
+        row("pre-call check, nothing changed", check, "stat walk of the folder", walk);
+        // What a call pays after the previous call saved: the watch names the
+        // files that save wrote.
+        int saves = 0;
+        const ContentId tagged = documents.front()->id();
+        checkAfterSave = timeCallsAfter(
+            calls,
+            [&] {
+                ws->undoStack().push(std::make_unique<core::content::SetObjectTagsCommand>(
+                    ws->project().object(tagged), std::set<QString> { QStringLiteral("check %1").arg(++saves) }));
+                if (!ws->save().ok())
+                    qFatal("save failed");
+            },
+            [&] {
+                if (!server::adoptExternalChanges(*ws, &watch).ok())
+                    qFatal("the check failed");
+            });
+        row("pre-call check after our own save", checkAfterSave, "stat walk of the folder", walk);
     }
 
+    // The first call after the project opened builds the document index.
+    {
+        QElapsedTimer first;
+        first.start();
+        mustSucceed(registry.callTool(QStringLiteral("get_document"), sceneArguments));
+        const double ms = double(first.nsecsElapsed()) / 1e6;
+        row("get_document, first call (index)", { ms, ms }, "reading the body, counting its words",
+            timeCalls(calls, [&] {
+                (void)core::document::countWords(app::document::documentRenderedText(*scene));
+                (void)scene->body().size();
+            }));
+    }
     const Percentiles getDocument
         = timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_document"), sceneArguments)); });
     row("get_document", getDocument, "reading the body, counting its words", timeCalls(calls, [&] {
@@ -265,8 +296,8 @@ int main(int argc, char **argv)
     goal("server: get_document p99", serverGetDocument.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     goal("get_manuscript_tree p50", tree.p50, "3x the cached pass p50", 3.0 * cachedPass.p50);
     for (const ChangingCall &call : changing) {
-        goal((std::string(call.name) + " p50").c_str(), call.inProcess.p50 + check.p50,
-            "1.1x (pre-call check + plain save) p50", 1.1 * (check.p50 + plainSave.p50));
+        goal((std::string(call.name) + " p50").c_str(), call.inProcess.p50 + checkAfterSave.p50,
+            "1.1x (pre-call check + plain save) p50", 1.1 * (checkAfterSave.p50 + plainSave.p50));
     }
     std::printf("ours/peer: p50 over p50. Wall time, warm cache; in process without the pre-call check (the goals "
                 "add it), the server as a child process.\n");

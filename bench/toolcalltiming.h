@@ -21,11 +21,13 @@ struct Percentiles
     double p99 = 0;
 };
 
-// Milliseconds of each run of work, as p50 and p99.
-inline Percentiles timeCalls(int calls, const std::function<void()> &work)
+// Milliseconds of each run of work, as p50 and p99, with prepare() run
+// untimed before each run.
+inline Percentiles timeCallsAfter(int calls, const std::function<void()> &prepare, const std::function<void()> &work)
 {
     std::vector<double> times;
     for (int i = 0; i < calls; ++i) {
+        prepare();
         QElapsedTimer timer;
         timer.start();
         work();
@@ -34,6 +36,13 @@ inline Percentiles timeCalls(int calls, const std::function<void()> &work)
     std::sort(times.begin(), times.end());
     const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
     return { at(0.5), at(0.99) };
+}
+
+// Milliseconds of each run of work, as p50 and p99.
+inline Percentiles timeCalls(int calls, const std::function<void()> &work)
+{
+    return timeCallsAfter(
+        calls, [] {}, work);
 }
 
 inline void printCallHeader()

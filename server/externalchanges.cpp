@@ -71,8 +71,16 @@ Result<void> adoptExternalChanges(app::workspace::Workspace &workspace)
 
 Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderChangeWatch *watch)
 {
-    if (watch && !watch->mayHaveChanged())
-        return {};
+    if (watch) {
+        const FolderChanges changes = watch->takeChanges();
+        if (changes.none())
+            return {};
+        // Most often the files named are the ones this program's last save
+        // wrote: looking at those alone tells whether another program wrote
+        // too, without walking the whole folder.
+        if (!changes.anything && !workspace.hasExternalChangesAmong(changes.files))
+            return {};
+    }
     Result<void> adopted = adoptExternalChanges(workspace);
     if (!adopted.ok() && watch)
         watch->markPending();

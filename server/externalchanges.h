@@ -18,8 +18,10 @@ core::foundation::Result<void> adoptExternalChanges(app::workspace::Workspace &w
 
 class FolderChangeWatch;
 
-// The same, asking the folder's watch first (when given) whether anything can
-// have changed; a change that could not be adopted is checked again next time.
+// The same, asking the folder's watch first (when given) what can have
+// changed: nothing is looked at when nothing changed, and only the files it
+// names when it knows them (after this program's own save, the files that
+// save wrote). A change that could not be adopted is checked again next time.
 core::foundation::Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderChangeWatch *watch);
 
 } // namespace iw::server

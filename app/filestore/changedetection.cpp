@@ -7,6 +7,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -234,6 +235,18 @@ bool textFileUnchanged(
     bool ok = false;
     const QString text = readText(path, &ok);
     return ok && text == known.value();
+}
+
+bool textFilesUnchangedAmong(
+    const QString &folder, const QStringList &relativePaths, const TextSnapshot &snapshot, const StampSnapshot &stamps)
+{
+    return std::all_of(relativePaths.cbegin(), relativePaths.cend(), [&](const QString &relative) {
+        const QStringList parts = relative.split(u'/');
+        const bool walked = isSafeRelativePath(relative)
+            && std::none_of(parts.cbegin(), parts.cend(), [](const QString &part) { return part.startsWith(u'.'); })
+            && hasTextSuffix(QFile::encodeName(parts.constLast()).constData());
+        return !walked || textFileUnchanged(folder, relative, snapshot, stamps);
+    });
 }
 
 void restampFolders(const QString &folder, const QStringList &relativePaths, StampSnapshot *stamps)

@@ -101,6 +101,11 @@ bool foldersUnchanged(const QString &folder, const StampSnapshot &stamps);
 // still absent when the snapshot has none.
 bool textFileUnchanged(
     const QString &folder, const QString &relativePath, const TextSnapshot &snapshot, const StampSnapshot &stamps);
+// textFileUnchanged for each of these files that textFilesUnchanged's walk
+// would look at (the others, hidden or not text, are skipped): the same
+// answer as the walk when nothing else below the folder changed.
+bool textFilesUnchangedAmong(
+    const QString &folder, const QStringList &relativePaths, const TextSnapshot &snapshot, const StampSnapshot &stamps);
 // Takes the stamps of these folders (relative paths, "" the folder itself)
 // now, into stamps->folders; a folder that no longer exists is dropped.
 void restampFolders(const QString &folder, const QStringList &relativePaths, StampSnapshot *stamps);

@@ -512,6 +512,16 @@ bool Workspace::hasExternalChanges() const
     return !filestore::textFilesUnchanged(m_folderPath, m_textSnapshot, m_textStamps);
 }
 
+bool Workspace::hasExternalChangesAmong(const QStringList &relativePaths) const
+{
+    settleSave();
+    if (!hasSaveLocation())
+        return false;
+    if (isBundled())
+        return bundleFileChanged();
+    return !filestore::textFilesUnchangedAmong(m_folderPath, relativePaths, m_textSnapshot, m_textStamps);
+}
+
 bool Workspace::bundleFileChanged() const
 {
     if (!isBundled())

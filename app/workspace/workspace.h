@@ -104,6 +104,10 @@ public:
     core::foundation::Result<void> reloadFromDisk();
 
     bool hasExternalChanges() const;
+    // hasExternalChanges looking only at these files (paths relative to the
+    // folder), for a caller told by a watch which files were touched; files
+    // the folder walk leaves out (hidden, not text) are left out here too.
+    bool hasExternalChangesAmong(const QStringList &relativePaths) const;
     bool bundleFileChanged() const;
     // Non-text files another program added, removed or changed. Fails when
     // the single-file project cannot be read ("The project file is not

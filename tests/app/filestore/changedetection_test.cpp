@@ -119,7 +119,8 @@ TEST(ChangeDetection, RefreshReadsOnlyFilesWhoseStampsMoved)
 }
 
 // The quick look at a folder answers as comparing a fresh snapshot would,
-// for every way another program can change it.
+// for every way another program can change it; so does the look at only the
+// files a watch names as touched.
 TEST(ChangeDetection, TextFilesUnchangedAgreesWithAFreshSnapshot)
 {
     const struct
@@ -127,25 +128,31 @@ TEST(ChangeDetection, TextFilesUnchangedAgreesWithAFreshSnapshot)
         const char *name;
         std::function<void(const QDir &)> change;
         bool unchanged;
+        QStringList touched;
     } cases[] = {
-        { "nothing", [](const QDir &) {}, true },
+        { "nothing", [](const QDir &) {}, true, {} },
         { "an object rewritten",
-            [](const QDir &d) { writeFile(d.filePath(QStringLiteral("objects/a.json")), "{\"a\":2}"); }, false },
-        { "a text file added", [](const QDir &d) { writeFile(d.filePath(QStringLiteral("notes.md")), "new"); }, false },
+            [](const QDir &d) { writeFile(d.filePath(QStringLiteral("objects/a.json")), "{\"a\":2}"); }, false,
+            { QStringLiteral("objects/a.json") } },
+        { "a text file added", [](const QDir &d) { writeFile(d.filePath(QStringLiteral("notes.md")), "new"); }, false,
+            { QStringLiteral("notes.md") } },
         { "a text file in a new folder",
-            [](const QDir &d) { writeFile(d.filePath(QStringLiteral("more/x.txt")), "x"); }, false },
-        { "a file removed", [](const QDir &d) { QFile::remove(d.filePath(QStringLiteral("taxonomy/c.json"))); },
-            false },
+            [](const QDir &d) { writeFile(d.filePath(QStringLiteral("more/x.txt")), "x"); }, false,
+            { QStringLiteral("more/x.txt") } },
+        { "a file removed", [](const QDir &d) { QFile::remove(d.filePath(QStringLiteral("taxonomy/c.json"))); }, false,
+            { QStringLiteral("taxonomy/c.json") } },
         { "a suffix in capitals", [](const QDir &d) { writeFile(d.filePath(QStringLiteral("READ.ME.TXT")), "x"); },
-            false },
-        { "an image added", [](const QDir &d) { writeFile(d.filePath(QStringLiteral("assets/map.png")), "png"); },
-            true },
-        { "a hidden file added", [](const QDir &d) { writeFile(d.filePath(QStringLiteral(".sync.json")), "{}"); },
-            true },
+            false, { QStringLiteral("READ.ME.TXT") } },
+        { "an image added", [](const QDir &d) { writeFile(d.filePath(QStringLiteral("assets/map.png")), "png"); }, true,
+            { QStringLiteral("assets/map.png") } },
+        { "a hidden file added", [](const QDir &d) { writeFile(d.filePath(QStringLiteral(".sync.json")), "{}"); }, true,
+            { QStringLiteral(".sync.json") } },
         { "a file in a hidden folder",
-            [](const QDir &d) { writeFile(d.filePath(QStringLiteral(".git/x.json")), "{}"); }, true },
+            [](const QDir &d) { writeFile(d.filePath(QStringLiteral(".git/x.json")), "{}"); }, true,
+            { QStringLiteral(".git/x.json") } },
         { "the same bytes written again",
-            [](const QDir &d) { writeFile(d.filePath(QStringLiteral("objects/a.json")), "{\"a\":1}"); }, true },
+            [](const QDir &d) { writeFile(d.filePath(QStringLiteral("objects/a.json")), "{\"a\":1}"); }, true,
+            { QStringLiteral("objects/a.json") } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +165,7 @@ TEST(ChangeDetection, TextFilesUnchangedAgreesWithAFreshSnapshot)
         const TextSnapshot before = refreshTextSnapshot(dir.path(), {}, {}, &stamps);
         c.change(root);
         EXPECT_EQ(textFilesUnchanged(dir.path(), before, stamps), c.unchanged);
+        EXPECT_EQ(textFilesUnchangedAmong(dir.path(), c.touched, before, stamps), c.unchanged);
         EXPECT_EQ(takeTextSnapshot(dir.path()) == before, c.unchanged);
     }
 }
