@@ -186,7 +186,7 @@ int main(int argc, char **argv)
     // Any change to any object makes the next lookup index the names again.
     const Percentiles languageReadCold = timeCallsAfter(
         calls, [] { core::content::ContentObject::advanceRevision(); }, getLanguage);
-    row("get_language, first after a change", languageReadCold, "finding the language by name", lookup);
+    row("get_language after a change", languageReadCold, "finding the language by name", lookup);
     const Percentiles scriptRead
         = timeWarmCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_writing_system"), eldar)); });
     row("get_writing_system", scriptRead, "finding the language by name", lookup);

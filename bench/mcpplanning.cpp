@@ -162,7 +162,7 @@ int main(int argc, char **argv)
     // Any change to any object makes the next listing count the tags again.
     const Percentiles threadListCold = timeCallsAfter(
         calls, [] { core::content::ContentObject::advanceRevision(); }, listThreads);
-    row("list_plot_threads, first after a change", threadListCold, "one pass over every object's tags", onePass);
+    row("list_plot_threads after a change", threadListCold, "one pass over every object's tags", onePass);
     const Percentiles taskList = timeWarmCalls(calls, [&] {
         mustSucceed(registry.callTool(QStringLiteral("list_tasks"),
             { { QStringLiteral("board"), QStringLiteral("Tasks") }, { QStringLiteral("include_done"), false } }));
