@@ -287,8 +287,7 @@ int main(int argc, char **argv)
 
     std::printf("\n");
     printGoal("get_language p99", languageRead.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
-    printGoal(
-        "get_language first after a change p99", languageReadCold.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
+    printGoal("get_language after a change p99", languageReadCold.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
     printGoal("get_writing_system p99", scriptRead.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
     printGoal("translate (1,000 words) p99", translate.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
     printGoal("render_text (500 characters) p99", rendering.p99, "10 ms + pre-call check p99", 10.0 + check.p99);

@@ -247,8 +247,7 @@ int main(int argc, char **argv)
     std::printf("\n");
     printGoal("list_plot_threads p99", threadList.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("list_plot_threads p50", threadList.p50, "one pass over every object's tags p50", onePass.p50);
-    printGoal(
-        "list_plot_threads first after a change p99", threadListCold.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("list_plot_threads after a change p99", threadListCold.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("list_tasks p99", taskList.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("cite p99", cite.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("roll on a nested table p99", roll.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
