@@ -9,10 +9,14 @@
 //   add_lexicon_words (100 words)      the same entries appended directly, saved
 // and last the heap the undo history holds after 1,000 edits of
 // update_lexicon_word, next to what 1,000 whole-language steps would hold
-// (two copies of the lexicon each).
+// (two copies of the lexicon each). Every row is timed after one untimed
+// call; get_language is timed again as the first call after a change (the
+// name index rebuilt). Then the goals: reads p99 under 10 ms plus the
+// pre-call check, a changing call under 1.1x (check + the same change saved).
 //
 //   build/bench/bench_mcplanguage [--calls=20] [--edits=1000]
 
+#include "bench/precallcheck.h"
 #include "bench/storageproject.h"
 #include "bench/toolcalltiming.h"
 
@@ -26,6 +30,7 @@
 #include "app/workspace/workspace.h"
 #include "core/conlang/language.h"
 #include "core/conlang/languagecommands.h"
+#include "core/content/contentobject.h"
 #include "core/project/objectcommands.h"
 
 #include <QtCore/QElapsedTimer>
@@ -41,7 +46,9 @@
 
 using namespace iw;
 using bench::Percentiles;
-using bench::timeCalls;
+using bench::printGoal;
+using bench::timeCallsAfter;
+using bench::timeWarmCalls;
 using core::conlang::Glyph;
 using core::conlang::Language;
 using core::conlang::LexiconEntry;
@@ -152,10 +159,12 @@ int main(int argc, char **argv)
     app::mcp::McpChangeLog log;
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(registry, *ws, log);
+    const Percentiles check = bench::timePreCallCheck(*ws, project.folder, calls);
 
-    std::printf("Language tools on %d objects, a lexicon of %d entries and %d glyphs, %d calls each; ms, p50 and "
-                "p99\n",
+    std::printf("Language tools on %d objects, a lexicon of %d entries and %d glyphs, %d calls each after one untimed "
+                "call; ms, p50 and p99\n",
         project.objects + 1, int(language->lexicon().size()), int(language->writingSystem().glyphs.size()), calls);
+    std::printf("pre-call check, nothing changed (what the goals add): %.2f %.2f\n", check.p50, check.p99);
     std::printf("%-34s %9s %9s | %-40s %9s %9s | %8s\n", "ours", "p50", "p99", "peer", "p50", "p99", "ours/peer");
 
     const auto findLanguage = [&] {
@@ -168,25 +177,30 @@ int main(int argc, char **argv)
         if (!found)
             qFatal("no language");
     };
-    const Percentiles lookup = timeCalls(calls, findLanguage);
+    const Percentiles lookup = timeWarmCalls(calls, findLanguage);
     const QJsonObject named { { QStringLiteral("name"), QStringLiteral("Eldar") } };
     const QJsonObject eldar { { QStringLiteral("language"), QStringLiteral("Eldar") } };
-    row("get_language",
-        timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_language"), named)); }),
-        "finding the language by name", lookup);
-    row("get_writing_system",
-        timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_writing_system"), eldar)); }),
-        "finding the language by name", lookup);
+    const auto getLanguage = [&] { mustSucceed(registry.callTool(QStringLiteral("get_language"), named)); };
+    const Percentiles languageRead = timeWarmCalls(calls, getLanguage);
+    row("get_language", languageRead, "finding the language by name", lookup);
+    // Any change to any object makes the next lookup index the names again.
+    const Percentiles languageReadCold = timeCallsAfter(
+        calls, [] { core::content::ContentObject::advanceRevision(); }, getLanguage);
+    row("get_language after a change", languageReadCold, "finding the language by name", lookup);
+    const Percentiles scriptRead
+        = timeWarmCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_writing_system"), eldar)); });
+    row("get_writing_system", scriptRead, "finding the language by name", lookup);
 
     QStringList meanings;
     for (int i = 0; i < 1000; ++i)
         meanings << QStringLiteral("meaning%1").arg((i * 7919) % 20000);
     QJsonObject translation = eldar;
     translation.insert(QStringLiteral("text"), meanings.join(u' '));
-    row("translate (1,000 words)",
-        timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("translate"), translation)); }),
-        "the engine's translation alone",
-        timeCalls(calls, [&] { (void)app::conlang::translateToConlang(*language, translation[u"text"].toString()); }));
+    const Percentiles translate
+        = timeWarmCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("translate"), translation)); });
+    row("translate (1,000 words)", translate, "the engine's translation alone", timeWarmCalls(calls, [&] {
+        (void)app::conlang::translateToConlang(*language, translation[u"text"].toString());
+    }));
 
     QString passage;
     for (int i = 0; passage.size() < 500; ++i)
@@ -196,31 +210,30 @@ int main(int argc, char **argv)
     render.insert(QStringLiteral("text"), passage);
     render.insert(QStringLiteral("max_width"), 2000);
     const app::script::TextLayoutOptions layout { 64.0, 0.0, 0.5, 1.25, 2000.0 };
-    row("render_text (500 characters)",
-        timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("render_text"), render)); }),
-        "the engine's layout and SVG alone", timeCalls(calls, [&] {
-            const auto placed = app::script::layoutText(language->writingSystem(), passage, layout);
-            (void)app::script::layoutToSvg(language->writingSystem(), placed);
-        }));
+    const Percentiles rendering
+        = timeWarmCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("render_text"), render)); });
+    row("render_text (500 characters)", rendering, "the engine's layout and SVG alone", timeWarmCalls(calls, [&] {
+        const auto placed = app::script::layoutText(language->writingSystem(), passage, layout);
+        (void)app::script::layoutToSvg(language->writingSystem(), placed);
+    }));
 
     int round = 0;
-    row("update_lexicon_word",
-        timeCalls(calls,
-            [&] {
-                QJsonObject arguments = eldar;
-                arguments.insert(QStringLiteral("word"), language->lexicon()[size_t(round * 13 % 20000)].word);
-                arguments.insert(QStringLiteral("notes"), QStringLiteral("Revised, pass %1.").arg(++round));
-                mustSucceed(registry.callTool(QStringLiteral("update_lexicon_word"), arguments));
-            }),
-        "the same change pushed directly, saved", timeCalls(calls, [&] {
-            const size_t index = size_t(round * 13 % 20000);
-            LexiconEntry entry = language->lexicon()[index];
-            entry.notes = QStringLiteral("Revised, pass %1.").arg(++round);
-            ws->undoStack().push(
-                std::make_unique<core::conlang::SetLexiconEntryCommand>(language, index, std::move(entry)));
-            if (!ws->save().ok())
-                qFatal("save failed");
-        }));
+    const Percentiles wordUpdate = timeWarmCalls(calls, [&] {
+        QJsonObject arguments = eldar;
+        arguments.insert(QStringLiteral("word"), language->lexicon()[size_t(round * 13 % 20000)].word);
+        arguments.insert(QStringLiteral("notes"), QStringLiteral("Revised, pass %1.").arg(++round));
+        mustSucceed(registry.callTool(QStringLiteral("update_lexicon_word"), arguments));
+    });
+    const Percentiles wordUpdatePeer = timeWarmCalls(calls, [&] {
+        const size_t index = size_t(round * 13 % 20000);
+        LexiconEntry entry = language->lexicon()[index];
+        entry.notes = QStringLiteral("Revised, pass %1.").arg(++round);
+        ws->undoStack().push(
+            std::make_unique<core::conlang::SetLexiconEntryCommand>(language, index, std::move(entry)));
+        if (!ws->save().ok())
+            qFatal("save failed");
+    });
+    row("update_lexicon_word", wordUpdate, "the same change pushed directly, saved", wordUpdatePeer);
 
     int batch = 0;
     const auto hundredWords = [&](int from) {
@@ -233,23 +246,22 @@ int main(int argc, char **argv)
         }
         return entries;
     };
-    row("add_lexicon_words (100 words)",
-        timeCalls(calls,
-            [&] {
-                QJsonArray words;
-                for (const LexiconEntry &entry : hundredWords(batch++ * 100))
-                    words.append(QJsonObject {
-                        { QStringLiteral("word"), entry.word }, { QStringLiteral("gloss"), entry.gloss } });
-                QJsonObject arguments = eldar;
-                arguments.insert(QStringLiteral("words"), words);
-                mustSucceed(registry.callTool(QStringLiteral("add_lexicon_words"), arguments));
-            }),
-        "the same entries appended directly, saved", timeCalls(calls, [&] {
-            ws->undoStack().push(
-                std::make_unique<core::conlang::AppendLexiconEntriesCommand>(language, hundredWords(batch++ * 100)));
-            if (!ws->save().ok())
-                qFatal("save failed");
-        }));
+    const Percentiles wordsAdded = timeWarmCalls(calls, [&] {
+        QJsonArray words;
+        for (const LexiconEntry &entry : hundredWords(batch++ * 100))
+            words.append(
+                QJsonObject { { QStringLiteral("word"), entry.word }, { QStringLiteral("gloss"), entry.gloss } });
+        QJsonObject arguments = eldar;
+        arguments.insert(QStringLiteral("words"), words);
+        mustSucceed(registry.callTool(QStringLiteral("add_lexicon_words"), arguments));
+    });
+    const Percentiles wordsAddedPeer = timeWarmCalls(calls, [&] {
+        ws->undoStack().push(
+            std::make_unique<core::conlang::AppendLexiconEntriesCommand>(language, hundredWords(batch++ * 100)));
+        if (!ws->save().ok())
+            qFatal("save failed");
+    });
+    row("add_lexicon_words (100 words)", wordsAdded, "the same entries appended directly, saved", wordsAddedPeer);
 
     // The undo history after many single-word edits: the tool's handler
     // pushes exactly what a call pushes; the saves, which hold nothing
@@ -272,6 +284,18 @@ int main(int argc, char **argv)
                 "would hold 2 lexicon copies each: %.2f MB (one copy %.2f MB) | %7.4fx\n",
         edits, ws->undoStack().undoCount(), double(held) / 1e6, 2.0 * edits * double(oneCopy) / 1e6,
         double(oneCopy) / 1e6, oneCopy > 0 ? double(held) / (2.0 * edits * double(oneCopy)) : 0.0);
-    std::printf("ours/peer: p50 over p50. Wall time, warm cache, no pre-call check.\n");
+
+    std::printf("\n");
+    printGoal("get_language p99", languageRead.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
+    printGoal("get_language after a change p99", languageReadCold.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
+    printGoal("get_writing_system p99", scriptRead.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
+    printGoal("translate (1,000 words) p99", translate.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
+    printGoal("render_text (500 characters) p99", rendering.p99, "10 ms + pre-call check p99", 10.0 + check.p99);
+    printGoal("update_lexicon_word p50", wordUpdate.p50 + check.p50, "1.1x (pre-call check + change, saved) p50",
+        1.1 * (check.p50 + wordUpdatePeer.p50));
+    printGoal("add_lexicon_words p50", wordsAdded.p50 + check.p50, "1.1x (pre-call check + change, saved) p50",
+        1.1 * (check.p50 + wordsAddedPeer.p50));
+    std::printf("ours/peer: p50 over p50. Wall time, warm cache (one untimed call before each row), in process without "
+                "the pre-call check (the goals add it).\n");
     return copy.empty() ? 1 : 0;
 }

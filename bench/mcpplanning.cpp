@@ -9,9 +9,15 @@
 //   roll on a nested table        rolling the table with a plain lookup
 //   update_task,                  one change and a plain save
 //   set_document_threads
+// Every row is timed after one untimed call; list_plot_threads is timed
+// again as the first call after a change (its counts rebuilt). Then the
+// goals: reads p99 under 5 ms plus the pre-call check, list_plot_threads
+// under one pass over the objects, a changing call under 1.1x (check + plain
+// save).
 //
 //   build/bench/bench_mcpplanning [--calls=50]
 
+#include "bench/precallcheck.h"
 #include "bench/storageproject.h"
 #include "bench/toolcalltiming.h"
 
@@ -22,6 +28,7 @@
 #include "app/publishing/citations.h"
 #include "app/ttrpg/randomtableroll.h"
 #include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
 #include "core/content/objectcommands.h"
 #include "core/plot/plotcommands.h"
 #include "core/plot/plotthread.h"
@@ -43,7 +50,9 @@
 using namespace iw;
 using bench::mustSucceed;
 using bench::Percentiles;
-using bench::timeCalls;
+using bench::printGoal;
+using bench::timeCallsAfter;
+using bench::timeWarmCalls;
 using core::foundation::ContentId;
 
 namespace {
@@ -132,35 +141,38 @@ int main(int argc, char **argv)
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(registry, *ws, log);
     core::project::Project &project = ws->project();
+    const Percentiles check = bench::timePreCallCheck(*ws, generated.folder, calls);
 
     std::printf("Planning, source and tabletop tools on %d objects (+200 threads, 1,000 sources, 100 tables), %d calls "
-                "each; ms, p50 and p99\n",
+                "each after one untimed call; ms, p50 and p99\n",
         int(project.objectIds().size()), calls);
+    std::printf("pre-call check, nothing changed (what the goals add): %.3f %.3f\n", check.p50, check.p99);
     std::printf("%-34s %9s %9s | %-40s %9s %9s | %8s\n", "ours", "p50", "p99", "peer", "p50", "p99", "ours/peer");
 
-    const Percentiles onePass = timeCalls(calls, [&] {
+    const Percentiles onePass = timeWarmCalls(calls, [&] {
         size_t tags = 0;
         for (const auto &[id, object] : project.objects())
             for (const QString &tag : object->plotThreadIds())
                 tags += size_t(tag.size());
         benchSink = benchSink + tags;
     });
-    row("list_plot_threads",
-        timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("list_plot_threads"), {})); }),
-        "one pass over every object's tags", onePass);
-    row("list_tasks (one board)",
-        timeCalls(calls,
-            [&] {
-                mustSucceed(registry.callTool(QStringLiteral("list_tasks"),
-                    { { QStringLiteral("board"), QStringLiteral("Tasks") },
-                        { QStringLiteral("include_done"), false } }));
-            }),
-        "one pass picking the tasks", timeCalls(calls, [&] {
-            size_t tasks = 0;
-            for (const auto &[id, object] : project.objects())
-                tasks += object->kind() == core::content::ObjectKind::task;
-            benchSink = benchSink + tasks;
-        }));
+    const auto listThreads = [&] { mustSucceed(registry.callTool(QStringLiteral("list_plot_threads"), {})); };
+    const Percentiles threadList = timeWarmCalls(calls, listThreads);
+    row("list_plot_threads", threadList, "one pass over every object's tags", onePass);
+    // Any change to any object makes the next listing count the tags again.
+    const Percentiles threadListCold = timeCallsAfter(
+        calls, [] { core::content::ContentObject::advanceRevision(); }, listThreads);
+    row("list_plot_threads after a change", threadListCold, "one pass over every object's tags", onePass);
+    const Percentiles taskList = timeWarmCalls(calls, [&] {
+        mustSucceed(registry.callTool(QStringLiteral("list_tasks"),
+            { { QStringLiteral("board"), QStringLiteral("Tasks") }, { QStringLiteral("include_done"), false } }));
+    });
+    row("list_tasks (one board)", taskList, "one pass picking the tasks", timeWarmCalls(calls, [&] {
+        size_t tasks = 0;
+        for (const auto &[id, object] : project.objects())
+            tasks += object->kind() == core::content::ObjectKind::task;
+        benchSink = benchSink + tasks;
+    }));
 
     const core::research::Source *cited = nullptr;
     for (const auto &[id, object] : project.objects()) {
@@ -168,21 +180,17 @@ int main(int argc, char **argv)
         if (source && source->citationKey() == u"key500")
             cited = source;
     }
-    row("cite (by key, chicago)",
-        timeCalls(calls,
-            [&] {
-                mustSucceed(registry.callTool(QStringLiteral("cite"),
-                    { { QStringLiteral("source"), QStringLiteral("key500") },
-                        { QStringLiteral("style"), QStringLiteral("chicago") } }));
-            }),
-        "formatting the citation alone", timeCalls(calls, [&] {
-            benchSink = benchSink
-                + size_t(
-                    app::publishing::formatInTextCitation(*cited, app::publishing::CitationStyle::Chicago, QString())
-                        .size())
-                + size_t(
-                    app::publishing::formatBibliographyEntry(*cited, app::publishing::CitationStyle::Chicago).size());
-        }));
+    const Percentiles cite = timeWarmCalls(calls, [&] {
+        mustSucceed(registry.callTool(QStringLiteral("cite"),
+            { { QStringLiteral("source"), QStringLiteral("key500") },
+                { QStringLiteral("style"), QStringLiteral("chicago") } }));
+    });
+    row("cite (by key, chicago)", cite, "formatting the citation alone", timeWarmCalls(calls, [&] {
+        benchSink = benchSink
+            + size_t(app::publishing::formatInTextCitation(*cited, app::publishing::CitationStyle::Chicago, QString())
+                         .size())
+            + size_t(app::publishing::formatBibliographyEntry(*cited, app::publishing::CitationStyle::Chicago).size());
+    }));
 
     // Table 84 nests down to Table 99: sixteen levels, each rolling dice too.
     std::map<QString, const core::ttrpg::RandomTable *> tablesByTitle;
@@ -191,22 +199,20 @@ int main(int argc, char **argv)
             tablesByTitle[table->title().toLower()] = table;
     }
     quint64 seed = 0;
-    row("roll on a nested table",
-        timeCalls(calls,
-            [&] {
-                mustSucceed(registry.callTool(QStringLiteral("roll"),
-                    { { QStringLiteral("table"), QStringLiteral("Table 84") },
-                        { QStringLiteral("seed"), QString::number(++seed) } }));
-            }),
-        "rolling it with a plain lookup", timeCalls(calls, [&] {
-            const app::ttrpg::RandomTableLookup lookup = [&](const QString &name) -> const core::ttrpg::RandomTable * {
-                const auto found = tablesByTitle.find(name.trimmed().toLower());
-                return found == tablesByTitle.end() ? nullptr : found->second;
-            };
-            benchSink = benchSink
-                + size_t(app::ttrpg::rollRandomTable(*tablesByTitle.at(QStringLiteral("table 84")), ++seed, lookup)
-                             .text.size());
-        }));
+    const Percentiles roll = timeWarmCalls(calls, [&] {
+        mustSucceed(registry.callTool(QStringLiteral("roll"),
+            { { QStringLiteral("table"), QStringLiteral("Table 84") },
+                { QStringLiteral("seed"), QString::number(++seed) } }));
+    });
+    row("roll on a nested table", roll, "rolling it with a plain lookup", timeWarmCalls(calls, [&] {
+        const app::ttrpg::RandomTableLookup lookup = [&](const QString &name) -> const core::ttrpg::RandomTable * {
+            const auto found = tablesByTitle.find(name.trimmed().toLower());
+            return found == tablesByTitle.end() ? nullptr : found->second;
+        };
+        benchSink = benchSink
+            + size_t(
+                app::ttrpg::rollRandomTable(*tablesByTitle.at(QStringLiteral("table 84")), ++seed, lookup).text.size());
+    }));
 
     int round = 0;
     const ContentId entity = [&] {
@@ -216,31 +222,40 @@ int main(int argc, char **argv)
         }
         qFatal("no entity");
     }();
-    const Percentiles plainSave = timeCalls(calls, [&] {
+    const Percentiles plainSave = timeWarmCalls(calls, [&] {
         ws->undoStack().push(std::make_unique<core::content::SetObjectTagsCommand>(
             project.object(entity), std::set<QString> { QStringLiteral("save %1").arg(++round) }));
         if (!ws->save().ok())
             qFatal("save failed");
     });
-    row("update_task (status)",
-        timeCalls(calls,
-            [&] {
-                mustSucceed(registry.callTool(QStringLiteral("update_task"),
-                    { { QStringLiteral("task"), QStringLiteral("Task 700") },
-                        { QStringLiteral("status"), QStringLiteral("Pass %1").arg(++round) } }));
-            }),
-        "one change and a plain save", plainSave);
-    row("set_document_threads (two)",
-        timeCalls(calls,
-            [&] {
-                ++round;
-                mustSucceed(registry.callTool(QStringLiteral("set_document_threads"),
-                    { { QStringLiteral("document"), QStringLiteral("Chapter 12") },
-                        { QStringLiteral("threads"),
-                            QJsonArray { QStringLiteral("Thread %1").arg(round % 200),
-                                QStringLiteral("Thread %1").arg((round + 1) % 200) } } }));
-            }),
-        "one change and a plain save", plainSave);
-    std::printf("ours/peer: p50 over p50. Wall time, warm cache, no pre-call check.\n");
+    const Percentiles updateTask = timeWarmCalls(calls, [&] {
+        mustSucceed(registry.callTool(QStringLiteral("update_task"),
+            { { QStringLiteral("task"), QStringLiteral("Task 700") },
+                { QStringLiteral("status"), QStringLiteral("Pass %1").arg(++round) } }));
+    });
+    row("update_task (status)", updateTask, "one change and a plain save", plainSave);
+    const Percentiles tagging = timeWarmCalls(calls, [&] {
+        ++round;
+        mustSucceed(registry.callTool(QStringLiteral("set_document_threads"),
+            { { QStringLiteral("document"), QStringLiteral("Chapter 12") },
+                { QStringLiteral("threads"),
+                    QJsonArray { QStringLiteral("Thread %1").arg(round % 200),
+                        QStringLiteral("Thread %1").arg((round + 1) % 200) } } }));
+    });
+    row("set_document_threads (two)", tagging, "one change and a plain save", plainSave);
+
+    std::printf("\n");
+    printGoal("list_plot_threads p99", threadList.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("list_plot_threads p50", threadList.p50, "one pass over every object's tags p50", onePass.p50);
+    printGoal("list_plot_threads after a change p99", threadListCold.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("list_tasks p99", taskList.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("cite p99", cite.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("roll on a nested table p99", roll.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("update_task p50", updateTask.p50 + check.p50, "1.1x (pre-call check + plain save) p50",
+        1.1 * (check.p50 + plainSave.p50));
+    printGoal("set_document_threads p50", tagging.p50 + check.p50, "1.1x (pre-call check + plain save) p50",
+        1.1 * (check.p50 + plainSave.p50));
+    std::printf("ours/peer: p50 over p50. Wall time, warm cache (one untimed call before each row), in process without "
+                "the pre-call check (the goals add it).\n");
     return 0;
 }

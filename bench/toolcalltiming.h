@@ -21,8 +21,8 @@ struct Percentiles
     double p99 = 0;
 };
 
-// Milliseconds of each run of work, as p50 and p99, with prepare() run
-// untimed before each run.
+// Milliseconds of each run of work, as p50 and p99, with prepare run untimed
+// before each run.
 inline Percentiles timeCallsAfter(int calls, const std::function<void()> &prepare, const std::function<void()> &work)
 {
     std::vector<double> times;
@@ -41,8 +41,23 @@ inline Percentiles timeCallsAfter(int calls, const std::function<void()> &prepar
 // Milliseconds of each run of work, as p50 and p99.
 inline Percentiles timeCalls(int calls, const std::function<void()> &work)
 {
-    return timeCallsAfter(
-        calls, [] {}, work);
+    const std::function<void()> nothing = [] {};
+    return timeCallsAfter(calls, nothing, work);
+}
+
+// As timeCalls, after one untimed call that pays what only a first call pays
+// (caches filled, pages touched).
+inline Percentiles timeWarmCalls(int calls, const std::function<void()> &work)
+{
+    work();
+    return timeCalls(calls, work);
+}
+
+// "goal: <what> <ours> ms <= <bound> <limit> ms  met", or "> ... NOT met".
+inline void printGoal(const char *what, double ours, const char *bound, double limit)
+{
+    std::printf("goal: %-34s %9.2f ms %s %-44s %9.2f ms  %s\n", what, ours, ours <= limit ? "<=" : "> ", bound, limit,
+        ours <= limit ? "met" : "NOT met");
 }
 
 inline void printCallHeader()

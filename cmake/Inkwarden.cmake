@@ -173,12 +173,19 @@ endfunction()
 # is linked: one process per suite rather than per test, and a failure still
 # names its suite, while the output names the test.
 function(iw_test_area area)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;FOLDERS" ${ARGN})
   string(REPLACE "/" "_" name ${area})
   set(target test_${name})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp
-       ${CMAKE_SOURCE_DIR}/tests/${area}/*.h)
+  # FOLDERS, when given, limits the program to those folders of the area.
+  set(globs ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${area}/*.h)
+  if(ARG_FOLDERS)
+    set(globs)
+    foreach(folder IN LISTS ARG_FOLDERS)
+      list(APPEND globs ${CMAKE_SOURCE_DIR}/tests/${area}/${folder}/*.cpp
+           ${CMAKE_SOURCE_DIR}/tests/${area}/${folder}/*.h)
+    endforeach()
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
   # A fixtures folder holds sources of programs or libraries the tests build
   # on their own (plug-ins to load), never part of the test program.
   list(FILTER sources EXCLUDE REGEX "/fixtures/")

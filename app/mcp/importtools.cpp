@@ -1,4 +1,3 @@
-#include "app/import/bibteximport.h"
 #include "app/import/docximport.h"
 #include "app/import/headingsplit.h"
 #include "app/import/htmltomarkdown.h"
@@ -13,13 +12,13 @@
 #include "app/import/ywriterimport.h"
 #include "app/mcp/exportimport.h"
 #include "app/mcp/nameresolution.h"
+#include "app/mcp/sourcetools.h"
 #include "app/mcp/toolargs.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/document/manuscripttree.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/research/source.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QDir>
@@ -277,23 +276,6 @@ ImportBatch importByFormat(ImportFormat format, const QFileInfo &file, std::opti
     return batch;
 }
 
-// One new source per BibTeX entry, each its own AddObjectCommand inside the
-// caller's undo step; entries are added even when a key or title is taken.
-McpToolResult importBibtexIntoSources(
-    core::project::Project &project, core::undo::UndoStack &stack, const QString &text)
-{
-    std::vector<std::unique_ptr<core::research::Source>> sources = import::importBibTeX(text);
-    if (sources.empty())
-        return toolError(QStringLiteral("No BibTeX entries could be parsed from the given text."));
-    QStringList titles;
-    for (std::unique_ptr<core::research::Source> &source : sources) {
-        titles << source->title();
-        stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(source)));
-    }
-    return toolOk(
-        QStringLiteral("Imported %1 source(s) from BibTeX: %2.").arg(titles.size()).arg(titles.join(u"; "_qs)));
-}
-
 } // namespace iw::app::mcp
 
 McpToolResult importFileTool(core::project::Project &project, core::undo::UndoStack &stack,
@@ -338,7 +320,7 @@ McpToolResult importFileTool(core::project::Project &project, core::undo::UndoSt
         const std::optional<QString> text = file.isFile() ? import::readImportText(path) : std::nullopt;
         if (!text)
             return toolError(importCouldNotOpen(path));
-        return importBibtexIntoSources(project, stack, *text);
+        return importBibtexSources(project, stack, *text);
     }
     if (*format == ImportFormat::scrivener && !file.isDir()) {
         const FolderSurvey around = surveyImportFolder(file.absolutePath());

@@ -87,7 +87,8 @@ struct ThreadTagCounts
 };
 // One thread's counts (a pass over every object).
 ThreadTagCounts countThreadTags(const core::project::Project &project, const QString &threadId);
-// Every thread's counts in one pass over the objects, keyed by thread id.
+// Every thread's counts, keyed by thread id: one pass over the objects after
+// any object changed, then the kept counts of that pass until the next change.
 std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const core::project::Project &project);
 // "2 scene(s), 1 entity(ies) tagged", or "untagged".
 QString plotThreadUsageText(const ThreadTagCounts &counts);

@@ -2,6 +2,7 @@
 #include "app/mcp/nameresolution.h"
 #include "app/mcp/planningtools.h"
 #include "app/mcp/toolargs.h"
+#include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/plot/plotcommands.h"
@@ -57,6 +58,41 @@ template <typename Counter> void countObjectThreadTags(const ContentObject &obje
     }
 }
 
+// The counts of every tag id found on the project's documents, events and
+// entities, whether or not a thread of that id exists now: the thread list is
+// no object, so its changes do not move the change stamp, and keying by every
+// id keeps the counts right whatever the list holds. Rebuilt in one pass over
+// the objects whenever any object changed, was made, added or taken (or
+// another project is asked about) since the last pass; between changes a
+// listing reads the kept counts. Per thread, as objects are only read on the
+// thread that owns them.
+struct ThreadTagCountCache
+{
+    const core::project::Project *project = nullptr;
+    quint64 stamp = 0;
+    bool built = false;
+    std::unordered_map<QString, ThreadTagCounts> byTag;
+};
+
+const std::unordered_map<QString, ThreadTagCounts> &tagCountsById(const core::project::Project &project)
+{
+    thread_local ThreadTagCountCache cache;
+    // Read before the pass: a change during it leaves the stamp ahead, so the
+    // next call rebuilds.
+    const quint64 stamp = ContentObject::latestRevision();
+    if (!cache.built || cache.project != &project || cache.stamp != stamp) {
+        cache.byTag.clear();
+        for (const auto &[id, object] : project.objects()) {
+            countObjectThreadTags(
+                *object, [&](const QString &tagged, int ThreadTagCounts::*slot) { ++(cache.byTag[tagged].*slot); });
+        }
+        cache.project = &project;
+        cache.stamp = stamp;
+        cache.built = true;
+    }
+    return cache.byTag;
+}
+
 // The target of a tagging tool, found and checked by the tool's own rule.
 struct ThreadTarget
 {
@@ -109,15 +145,11 @@ ThreadTagCounts countThreadTags(const core::project::Project &project, const QSt
 
 std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const core::project::Project &project)
 {
+    const std::unordered_map<QString, ThreadTagCounts> &byTag = tagCountsById(project);
     std::unordered_map<QString, ThreadTagCounts> counts;
-    for (const PlotThread &thread : project.plotThreads())
-        counts.emplace(thread.id, ThreadTagCounts {});
-    for (const auto &[id, object] : project.objects()) {
-        countObjectThreadTags(*object, [&](const QString &tagged, int ThreadTagCounts::*slot) {
-            const auto found = counts.find(tagged);
-            if (found != counts.end())
-                ++(found->second.*slot);
-        });
+    for (const PlotThread &thread : project.plotThreads()) {
+        const auto found = byTag.find(thread.id);
+        counts.emplace(thread.id, found != byTag.end() ? found->second : ThreadTagCounts {});
     }
     return counts;
 }

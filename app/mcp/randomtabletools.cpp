@@ -185,9 +185,15 @@ McpToolResult updateRandomTable(
         }
         title = newTitle;
     }
-    std::vector<RandomTableEntry> entries = arguments.contains(QLatin1String("entries"))
-        ? parseRandomTableEntries(arguments.value(QLatin1String("entries")))
-        : table->entries();
+    // Entries sent as anything but an array would read as no entries and
+    // empty the table.
+    const bool entriesGiven = arguments.contains(QLatin1String("entries"));
+    if (entriesGiven && !arguments.value(QLatin1String("entries")).isArray()) {
+        return toolError(
+            QStringLiteral("update_random_table needs an \"entries\" array of outcomes ([] empties the table)."));
+    }
+    std::vector<RandomTableEntry> entries
+        = entriesGiven ? parseRandomTableEntries(arguments.value(QLatin1String("entries"))) : table->entries();
     stack.push(std::make_unique<core::ttrpg::SetRandomTableCommand>(table, title, std::move(entries)));
     return toolOk(QStringLiteral("Updated the random table '%1'.").arg(title));
 }

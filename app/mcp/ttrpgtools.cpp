@@ -184,6 +184,16 @@ McpToolResult updateStatblock(
             return toolError(QStringLiteral("A stat block named '%1' already exists.").arg(newTitle));
         title = newTitle;
     }
+    // A list sent as anything but an array would read as empty and clear
+    // what the block holds.
+    if (arguments.contains(QLatin1String("stats")) && !arguments.value(QLatin1String("stats")).isArray()) {
+        return toolError(QStringLiteral(
+            "update_statblock needs a \"stats\" array of {label, value} items ([] clears the statistics)."));
+    }
+    if (arguments.contains(QLatin1String("actions")) && !arguments.value(QLatin1String("actions")).isArray()) {
+        return toolError(QStringLiteral(
+            "update_statblock needs an \"actions\" array of {name, text} items ([] clears the actions)."));
+    }
     std::vector<StatBlockStat> stats;
     std::vector<StatBlockAction> actions;
     if (!parseStatBlockLists(arguments, stats, actions, error))

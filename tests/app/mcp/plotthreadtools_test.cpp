@@ -14,6 +14,8 @@
 
 #include <QtCore/QJsonArray>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using iw::app::mcp::McpToolResult;
@@ -176,6 +178,97 @@ TEST(PlotThreadCounts, OnePassAgreesWithThePerThreadCount)
     }
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText({ 3, 0, 1 }), u"3 scene(s), 1 entity(ies) tagged"_qs);
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText({}), u"untagged"_qs);
+}
+
+// The counts a listing answers from are kept between calls; after every kind
+// of change they must still equal a fresh per-thread walk, and each listed
+// line must carry those counts.
+TEST(PlotThreadCounts, KeptCountsFollowEveryChange)
+{
+    McpProject p(addThreadWorld);
+    iw::core::project::Project &project = p.project();
+    iw::core::undo::UndoStack &stack = p.workspace().undoStack();
+    const QString laterId = u"00000000-0000-4000-8000-000000000004"_qs;
+    const auto call = [&](const QString &tool, const QJsonObject &arguments) {
+        const McpToolResult result = p.call(tool, arguments);
+        ASSERT_TRUE(result.ok) << result.text.toStdString();
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        { "nothing changed yet", [] {} },
+        { "tag a scene",
+            [&] {
+                call(u"set_document_threads"_qs,
+                    { { u"document"_qs, u"Arrival"_qs },
+                        { u"threads"_qs, QJsonArray { u"Romance"_qs, u"Heist"_qs } } });
+            } },
+        { "untag an entity",
+            [&] {
+                call(u"set_entity_threads"_qs, { { u"entity"_qs, u"Mara"_qs }, { u"threads"_qs, QJsonArray() } });
+            } },
+        { "undo the untagging", [&] { stack.undo(); } },
+        { "redo it", [&] { stack.redo(); } },
+        { "delete a thread and its tags",
+            [&] {
+                call(u"delete_plot_thread"_qs, { { u"thread"_qs, u"Revenge"_qs } });
+            } },
+        { "undo the deletion", [&] { stack.undo(); } },
+        { "tag outside the undo stack, an id twice and one of no thread yet",
+            [&] {
+                objectNamed<Entity>(project, u"Kit"_qs)->setPlotThreadIds({ kHeistId, kHeistId, laterId });
+            } },
+        { "a thread made for tags already there",
+            [&] {
+                std::vector<PlotThread> threads = project.plotThreads();
+                threads.push_back({ laterId, u"Later"_qs, {}, {}, {} });
+                project.setPlotThreads(std::move(threads));
+            } },
+        { "take a tagged scene out",
+            [&] {
+                stack.clear();
+                (void)project.takeObject(objectNamed<iw::core::document::Document>(project, u"Duel"_qs)->id());
+            } },
+        { "add a tagged event",
+            [&] {
+                auto event = std::make_unique<iw::core::timeline::TimelineEvent>(
+                    ContentId::create(), ContentId::create(), u"Storm"_qs);
+                event->setPlotThreadIds({ kRomanceId, laterId });
+                project.addObject(std::move(event));
+            } },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply();
+        const auto all = iw::app::mcp::countAllThreadTags(project);
+        const QStringList lines = p.call(u"list_plot_threads"_qs).text.split(u'\n');
+        ASSERT_EQ(lines.size(), qsizetype(project.plotThreads().size()) + 1);
+        EXPECT_EQ(all.size(), project.plotThreads().size());
+        for (std::size_t i = 0; i < project.plotThreads().size(); ++i) {
+            const PlotThread &thread = project.plotThreads()[i];
+            SCOPED_TRACE(thread.name.toStdString());
+            const iw::app::mcp::ThreadTagCounts walked = iw::app::mcp::countThreadTags(project, thread.id);
+            ASSERT_TRUE(all.count(thread.id));
+            EXPECT_EQ(all.at(thread.id).documents, walked.documents);
+            EXPECT_EQ(all.at(thread.id).events, walked.events);
+            EXPECT_EQ(all.at(thread.id).entities, walked.entities);
+            const QString line = lines[qsizetype(i) + 1];
+            EXPECT_TRUE(line.startsWith(u"- **%1**"_qs.arg(thread.name))) << line.toStdString();
+            EXPECT_TRUE(line.contains(u" -- %1"_qs.arg(iw::app::mcp::plotThreadUsageText(walked))))
+                << line.toStdString();
+        }
+    }
+    // The last state, spelled out: Arrival (Romance, Heist), Vault (Heist),
+    // Mara (none, the untagging was redone), Kit (Heist, Later), the events
+    // Ambush (Revenge) and Storm (Romance, Later); Duel is gone.
+    const auto all = iw::app::mcp::countAllThreadTags(project);
+    EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kRevengeId)), u"1 event(s) tagged"_qs);
+    EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kRomanceId)), u"1 scene(s), 1 event(s) tagged"_qs);
+    EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kHeistId)), u"2 scene(s), 1 entity(ies) tagged"_qs);
+    EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(laterId)), u"1 event(s), 1 entity(ies) tagged"_qs);
 }
 
 TEST(CreatePlotThreadTool, RefusesBeforeAnythingIsPushed)

@@ -361,3 +361,71 @@ TEST(StatBlockTools, CreateFromATemplateListReadAndUpdate)
     EXPECT_TRUE(chief.startsWith(u"## Orc Chief (D&D 5e)\nActions:\n"_qs)) << chief.toStdString();
     EXPECT_FALSE(chief.contains(u"Notes:"_qs));
 }
+
+// A list sent as a string, a number, an object or null would read as an empty
+// list and wipe what the table or block holds: each is refused with nothing
+// changed or saved.
+TEST(TabletopUpdates, RefuseAListOfTheWrongType)
+{
+    McpProject p([](iw::core::project::Project &project) {
+        addTable(project, u"Loot"_qs, { { 2, u"Gold"_qs }, { 1, u"Gem"_qs } });
+        auto block = std::make_unique<StatBlock>(ContentId::create(), u"Orc"_qs);
+        block->setStats({ { u"AC"_qs, u"13"_qs } });
+        block->setActions({ { u"Greataxe"_qs, u"1d12+3"_qs } });
+        project.addObject(std::move(block));
+    });
+    const QString entriesMessage
+        = u"update_random_table needs an \"entries\" array of outcomes ([] empties the table)."_qs;
+    const QString statsMessage
+        = u"update_statblock needs a \"stats\" array of {label, value} items ([] clears the statistics)."_qs;
+    const QString actionsMessage
+        = u"update_statblock needs an \"actions\" array of {name, text} items ([] clears the actions)."_qs;
+    struct Case
+    {
+        const char *name;
+        QString tool;
+        QJsonObject arguments;
+        QString text;
+    };
+    const Case cases[] = {
+        { "entries as one string", u"update_random_table"_qs,
+            { { u"table"_qs, u"Loot"_qs }, { u"entries"_qs, u"Silver"_qs } }, entriesMessage },
+        { "entries as null", u"update_random_table"_qs,
+            { { u"table"_qs, u"Loot"_qs }, { u"entries"_qs, QJsonValue::Null } }, entriesMessage },
+        { "entries as one object beside a new title", u"update_random_table"_qs,
+            { { u"table"_qs, u"Loot"_qs }, { u"new_title"_qs, u"Hoard"_qs },
+                { u"entries"_qs, QJsonObject { { u"text"_qs, u"Silver"_qs } } } },
+            entriesMessage },
+        { "stats as one object", u"update_statblock"_qs,
+            { { u"title"_qs, u"Orc"_qs },
+                { u"stats"_qs, QJsonObject { { u"label"_qs, u"HP"_qs }, { u"value"_qs, 15 } } } },
+            statsMessage },
+        { "stats as a number", u"update_statblock"_qs, { { u"title"_qs, u"Orc"_qs }, { u"stats"_qs, 15 } },
+            statsMessage },
+        { "actions as null beside good stats", u"update_statblock"_qs,
+            { { u"title"_qs, u"Orc"_qs }, { u"stats"_qs, QJsonArray() }, { u"actions"_qs, QJsonValue::Null } },
+            actionsMessage },
+        { "actions as one string", u"update_statblock"_qs,
+            { { u"title"_qs, u"Orc"_qs }, { u"actions"_qs, u"Bite"_qs } }, actionsMessage },
+    };
+    const QString loot = p.call(u"get_random_table"_qs, { { u"table"_qs, u"Loot"_qs } }).text;
+    const QString orc = p.call(u"get_statblock"_qs, { { u"title"_qs, u"Orc"_qs } }).text;
+    ASSERT_EQ(loot, u"## Loot  (d3)\n- 1-2: Gold\n- 3: Gem"_qs);
+    ASSERT_EQ(orc, u"## Orc\n- AC: 13\nActions:\n- **Greataxe**: 1d12+3"_qs);
+    const iw::test::FolderBytes before = iw::test::readFolder(p.folder());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const McpToolResult result = p.call(c.tool, c.arguments);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.text, c.text);
+    }
+    EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
+    EXPECT_EQ(p.call(u"get_random_table"_qs, { { u"table"_qs, u"Loot"_qs } }).text, loot);
+    EXPECT_EQ(p.call(u"get_statblock"_qs, { { u"title"_qs, u"Orc"_qs } }).text, orc);
+    EXPECT_EQ(iw::test::readFolder(p.folder()), before);
+
+    // An empty array still empties, as the messages promise.
+    EXPECT_TRUE(p.call(u"update_random_table"_qs, { { u"table"_qs, u"Loot"_qs }, { u"entries"_qs, QJsonArray() } }).ok);
+    EXPECT_EQ(
+        p.call(u"get_random_table"_qs, { { u"table"_qs, u"Loot"_qs } }).text, u"## Loot  (d0)\nNo entries yet."_qs);
+}
