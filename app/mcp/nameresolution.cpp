@@ -1,5 +1,6 @@
 #include "app/mcp/nameresolution.h"
 
+#include "app/content/displayname.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
@@ -154,45 +155,14 @@ void forEachNamed(const Project &project, const QString &normalised, NameKeyAcce
     }
 }
 
-// The entities of the project and its mounted libraries by normalised name
-// and alias, each list in the order of MountedLibraries::allObjects and each
-// entity once per list; rebuilt on the same stamp as above (a remount moves
-// it too).
-struct NamedEntityIndex
+// The objects of the project and its mounted libraries by normalised display
+// name and entity alias; see namedWorldObjects.
+struct NamedWorldIndex
 {
     quint64 stamp = 0;
     bool built = false;
-    QHash<QString, std::vector<core::entity::Entity *>> byName;
+    QHash<QString, std::vector<core::content::ContentObject *>> byName;
 };
-
-const std::vector<core::entity::Entity *> *namedEntities(
-    const Project &project, const library::MountedLibraries &libraries, const QString &normalised)
-{
-    using Slot = std::pair<const Project *, const library::MountedLibraries *>;
-    thread_local std::map<Slot, NamedEntityIndex> indexes;
-    if (indexes.size() > 32)
-        indexes.clear();
-    NamedEntityIndex &index = indexes[Slot(&project, &libraries)];
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    if (!index.built || index.stamp != stamp) {
-        index.byName.clear();
-        for (const core::foundation::ContentId id : libraries.allObjects(project)) {
-            auto *entity = dynamic_cast<core::entity::Entity *>(libraries.findObject(project, id));
-            if (!entity)
-                continue;
-            QStringList keys { normalisedName(entity->name()) };
-            for (const QString &alias : entity->aliases())
-                keys << normalisedName(alias);
-            keys.removeDuplicates();
-            for (const QString &k : keys)
-                index.byName[k].push_back(entity);
-        }
-        index.stamp = stamp;
-        index.built = true;
-    }
-    const auto found = index.byName.constFind(normalised);
-    return found == index.byName.constEnd() ? nullptr : &found.value();
-}
 
 QString noSuchNameMessage(const QString &kindWord, const QString &name)
 {
@@ -211,6 +181,43 @@ template <typename T> T *checkedSingleMatch(T *object, bool refuseExcluded, QStr
 }
 
 } // namespace
+
+const std::vector<core::content::ContentObject *> *namedWorldObjects(
+    const Project &project, const library::MountedLibraries &libraries, const QString &normalised)
+{
+    using Slot = std::pair<const Project *, const library::MountedLibraries *>;
+    thread_local std::map<Slot, NamedWorldIndex> indexes;
+    if (indexes.size() > 32)
+        indexes.clear();
+    NamedWorldIndex &index = indexes[Slot(&project, &libraries)];
+    const quint64 stamp = core::content::ContentObject::latestRevision();
+    if (!index.built || index.stamp != stamp) {
+        index.byName.clear();
+        const std::vector<core::foundation::ContentId> ids = libraries.allObjects(project);
+        index.byName.reserve(qsizetype(ids.size()));
+        for (const core::foundation::ContentId &id : ids) {
+            core::content::ContentObject *object = libraries.findObject(project, id);
+            if (!object)
+                continue;
+            // An object's keys are listed one after another, so a key it
+            // repeats (an alias equal to its name) finds it last in the list.
+            const auto list = [&](const QString &name) {
+                std::vector<core::content::ContentObject *> &objects = index.byName[normalisedName(name)];
+                if (objects.empty() || objects.back() != object)
+                    objects.push_back(object);
+            };
+            list(content::displayName(object));
+            if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object)) {
+                for (const QString &alias : entity->aliases())
+                    list(alias);
+            }
+        }
+        index.stamp = stamp;
+        index.built = true;
+    }
+    const auto found = index.byName.constFind(normalised);
+    return found == index.byName.constEnd() ? nullptr : &found.value();
+}
 
 template <typename T>
 std::vector<T *> findByName(const Project &project, const QString &name, NameKeyAccessor<T> key, bool *excludedSeen)
@@ -324,8 +331,12 @@ core::entity::Entity *resolveEntityByName(const workspace::Workspace &workspace,
     const library::MountedLibraries &libraries = workspace.libraries();
     bool excludedSeen = false;
     std::vector<core::entity::Entity *> found;
-    if (const std::vector<core::entity::Entity *> *named = namedEntities(project, libraries, normalisedName(name))) {
-        for (core::entity::Entity *entity : *named) {
+    if (const std::vector<core::content::ContentObject *> *named
+        = namedWorldObjects(project, libraries, normalisedName(name))) {
+        for (core::content::ContentObject *object : *named) {
+            auto *entity = dynamic_cast<core::entity::Entity *>(object);
+            if (!entity)
+                continue;
             if (entity->isAiExcluded())
                 excludedSeen = true;
             else
