@@ -33,7 +33,6 @@
 #include "server/changewatch.h"
 #include "server/externalchanges.h"
 
-#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonDocument>
 #include <QtGui/QGuiApplication>
@@ -43,8 +42,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 using namespace iw;
 using bench::mustSucceed;
@@ -70,24 +67,6 @@ void mustAnswer(const QByteArray &answer)
 QByteArray jsonText(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-int statWalk(const QString &folder)
-{
-    int files = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        struct stat info
-        { };
-        files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
-    }
-    return files;
-}
-
-void goal(const char *what, double ours, const char *bound, double limit)
-{
-    std::printf("goal: %-34s %9.2f ms %s %-44s %9.2f ms  %s\n", what, ours, ours <= limit ? "<=" : "> ", bound, limit,
-        ours <= limit ? "met" : "NOT met");
 }
 
 } // namespace
@@ -138,7 +117,7 @@ int main(int argc, char **argv)
                 qFatal("the check failed");
         });
         row("pre-call check, nothing changed", check, "stat walk of the folder",
-            timeCalls(calls, [&] { statWalk(project.folder); }));
+            timeCalls(calls, [&] { bench::statWalk(project.folder); }));
     }
 
     const Percentiles getDocument
@@ -261,11 +240,11 @@ int main(int argc, char **argv)
     }
 
     std::printf("\n");
-    goal("get_document p99", getDocument.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
-    goal("server: get_document p99", serverGetDocument.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
-    goal("get_manuscript_tree p50", tree.p50, "3x the cached pass p50", 3.0 * cachedPass.p50);
+    bench::printGoal("get_document p99", getDocument.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    bench::printGoal("server: get_document p99", serverGetDocument.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    bench::printGoal("get_manuscript_tree p50", tree.p50, "3x the cached pass p50", 3.0 * cachedPass.p50);
     for (const ChangingCall &call : changing) {
-        goal((std::string(call.name) + " p50").c_str(), call.inProcess.p50 + check.p50,
+        bench::printGoal((std::string(call.name) + " p50").c_str(), call.inProcess.p50 + check.p50,
             "1.1x (pre-call check + plain save) p50", 1.1 * (check.p50 + plainSave.p50));
     }
     std::printf("ours/peer: p50 over p50. Wall time, warm cache; in process without the pre-call check (the goals "
