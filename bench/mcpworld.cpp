@@ -4,8 +4,8 @@
 // the yardstick it names, given the same inputs:
 //   pre-call check, nothing changed   a stat walk of the folder (what the
 //                                     goals below add to each call)
-//   name lookup (world resolver)      one walk over every object testing
-//                                     its name and aliases
+//   name lookup (world resolver),     one walk over every object testing
+//   also right after a change         its name and aliases
 //   get_entity, first call            the walk, reading the entity, and one
 //                                     backlink index built for the call
 //   get_entity, repeated              the walk and reading the entity
@@ -226,6 +226,18 @@ int main(int argc, char **argv)
     const Percentiles lookup = timeCalls(calls, resolve);
     bench::printCallRow("name lookup (world resolver)", lookup, "name walk over every object",
         timeCalls(calls, [&] { (void)nameScan(*ws, focusName); }));
+
+    // After any change the index first catches up with one walk over the
+    // objects, taking the names again only of those that changed.
+    const Percentiles lookupAfterChange = timeCalls(calls, [&] {
+        focus->setSortIndex(focus->sortIndex() + 1);
+        resolve();
+    });
+    bench::printCallRow(
+        "name lookup after one change", lookupAfterChange, "name walk after one change", timeCalls(calls, [&] {
+            focus->setSortIndex(focus->sortIndex() + 1);
+            (void)nameScan(*ws, focusName);
+        }));
 
     const QString searched = QStringLiteral("Vance");
     bench::printCallRow("search", timeTool(slowCalls, "search", { { QStringLiteral("query"), searched } }),

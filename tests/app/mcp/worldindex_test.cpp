@@ -269,6 +269,16 @@ const WorldIndexChange kWorldIndexChanges[] = {
             ASSERT_TRUE(p.workspace().remountLibraries().ok());
         },
         false },
+    { "a project entity taking a library entity's id",
+        [](McpProject &p) {
+            worldIndexMountLibrary(p);
+            const Project &library = *p.workspace().libraries().libraries().front().project;
+            const Entity *keeper = iw::test::entityNamed(library, u"Lore Keeper"_qs);
+            ASSERT_NE(keeper, nullptr);
+            auto shadow = std::make_unique<Entity>(keeper->id(), keeper->categoryId(), u"Rowan"_qs);
+            worldIndexPush(p, std::make_unique<iw::core::content::AddObjectCommand>(&p.project(), std::move(shadow)));
+        },
+        true },
     { "reload after another program renamed",
         [](McpProject &p) {
             {
