@@ -41,6 +41,26 @@ QString fieldToolKey(const QString &text)
     return text.trimmed().toLower();
 }
 
+// The key of the field the category defines itself, or empty with the
+// refusal in error: a field it only inherits is sent to the parent that
+// defines it, where `onParent` ("remove it from", "convert it on") says what
+// to do there.
+QString fieldToolOwnKey(const core::taxonomy::Taxonomy &taxonomy, CategoryId category, const QString &categoryText,
+    const QString &fieldText, const QString &onParent, QString &error)
+{
+    const QString key = ownFieldKey(*taxonomy.category(category), fieldText);
+    if (!key.isEmpty())
+        return key;
+    if (effectiveFieldType(taxonomy, category, fieldText)) {
+        error = QStringLiteral("'%1' is inherited from a parent category, not defined on '%2'; %3 the parent that "
+                               "defines it.")
+                    .arg(fieldText, categoryText, onParent);
+    } else {
+        error = QStringLiteral("Category '%1' has no field '%2'.").arg(categoryText, fieldText);
+    }
+    return QString();
+}
+
 // The visible entities of the open project by name (trimmed, ignoring case),
 // gathered during the conversion's one walk over the project. Entities hidden
 // from AI are left out: a value must not be resolved to what the tools cannot
@@ -223,15 +243,10 @@ McpToolResult removeField(workspace::Workspace &workspace, const QJsonObject &ar
     const CategoryId category = categoryForChange(project.taxonomy(), categoryText, error);
     if (category.isNull())
         return toolError(error);
-    const QString key = ownFieldKey(*project.taxonomy().category(category), fieldText);
-    if (key.isEmpty()) {
-        if (effectiveFieldType(project.taxonomy(), category, fieldText)) {
-            return toolError(QStringLiteral("'%1' is inherited from a parent category, not defined on '%2'; remove it "
-                                            "from the parent that defines it.")
-                                 .arg(fieldText, categoryText));
-        }
-        return toolError(QStringLiteral("Category '%1' has no field '%2'.").arg(categoryText, fieldText));
-    }
+    const QString key = fieldToolOwnKey(
+        project.taxonomy(), category, categoryText, fieldText, QStringLiteral("remove it from"), error);
+    if (key.isEmpty())
+        return toolError(error);
     const bool demote = boolArg(arguments, QStringLiteral("demote")).value_or(false);
     const std::optional<bool> dryRunValue = boolArg(arguments, QStringLiteral("dry_run"));
     if (arguments.contains(QStringLiteral("dry_run")) && !dryRunValue)
@@ -377,16 +392,11 @@ McpToolResult convertField(workspace::Workspace &workspace, const QJsonObject &a
     const CategoryId category = categoryForChange(project.taxonomy(), categoryText, error);
     if (category.isNull())
         return toolError(error);
+    const QString key = fieldToolOwnKey(
+        project.taxonomy(), category, categoryText, fieldText, QStringLiteral("convert it on"), error);
+    if (key.isEmpty())
+        return toolError(error);
     const Category *stored = project.taxonomy().category(category);
-    const QString key = ownFieldKey(*stored, fieldText);
-    if (key.isEmpty()) {
-        if (effectiveFieldType(project.taxonomy(), category, fieldText)) {
-            return toolError(QStringLiteral("'%1' is inherited from a parent category, not defined on '%2'; convert "
-                                            "it on the parent that defines it.")
-                                 .arg(fieldText, categoryText));
-        }
-        return toolError(QStringLiteral("Category '%1' has no field '%2'.").arg(categoryText, fieldText));
-    }
     const Field old = *stored->field(key);
     if (old.type() == *newType) {
         return toolOk(QStringLiteral("Field '%1' on '%2' is already a %3 field; nothing changed.")
