@@ -19,6 +19,7 @@
 
 #include "bench/linepipe.h"
 #include "bench/storageproject.h"
+#include "bench/toolcalltiming.h"
 
 #include "app/entity/propertymigration.h"
 #include "app/mcp/changerunner.h"
@@ -38,8 +39,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-#include <sys/stat.h>
 
 using namespace iw;
 using core::foundation::ContentId;
@@ -90,18 +89,6 @@ qint64 bytesRead()
     return -1;
 }
 
-int statWalk(const QString &folder)
-{
-    int files = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        struct stat info
-        { };
-        files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
-    }
-    return files;
-}
-
 std::unique_ptr<app::workspace::Workspace> openOrDie(const QString &path, const app::workspace::WorkingCopyPaths *paths)
 {
     auto opened = paths ? app::workspace::Workspace::open(path, *paths) : app::workspace::Workspace::open(path);
@@ -148,7 +135,7 @@ int main(int argc, char **argv)
     std::printf("%-44s %9s %9s | %-34s %9s %9s | %8s\n", "ours", "p50", "p99", "peer", "p50", "p99", "ours/peer");
 
     auto ws = openOrDie(project.folder, nullptr);
-    statWalk(project.folder);
+    bench::statWalk(project.folder);
     // As the server checks: the folder's watch first, the walk when it saw something.
     auto watch = std::make_unique<server::FolderChangeWatch>(project.folder);
 
@@ -163,7 +150,7 @@ int main(int argc, char **argv)
     qint64 walkBytes = 0;
     const Percentiles walk = timeCalls(calls, [&] {
         const qint64 before = bytesRead();
-        statWalk(project.folder);
+        bench::statWalk(project.folder);
         walkBytes = bytesRead() - before;
     });
     row("pre-call check, nothing changed", check, "stat walk of the folder", walk);

@@ -33,7 +33,6 @@
 #include "server/changewatch.h"
 #include "server/externalchanges.h"
 
-#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonDocument>
 #include <QtGui/QGuiApplication>
@@ -43,8 +42,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 using namespace iw;
 using bench::mustSucceed;
@@ -72,18 +69,6 @@ void mustAnswer(const QByteArray &answer)
 QByteArray jsonText(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-int statWalk(const QString &folder)
-{
-    int files = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        struct stat info
-        { };
-        files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
-    }
-    return files;
 }
 
 } // namespace
@@ -134,7 +119,7 @@ int main(int argc, char **argv)
             if (!server::adoptExternalChanges(*ws, &watch).ok())
                 qFatal("the check failed");
         });
-        const Percentiles walk = timeCalls(calls, [&] { statWalk(project.folder); });
+        const Percentiles walk = timeCalls(calls, [&] { bench::statWalk(project.folder); });
         row("pre-call check, nothing changed", check, "stat walk of the folder", walk);
         // What a call pays after the previous call saved: the watch names the
         // files that save wrote.

@@ -6,12 +6,17 @@
 
 #include "app/mcp/mcpserver.h"
 
+#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QString>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace iw::bench {
 
@@ -70,6 +75,21 @@ inline void printCallRow(const char *what, Percentiles ours, const char *peerNam
     std::printf("%-34s %9.2f %9.2f | %-36s %9.2f %9.2f | %7.1fx\n", what, ours.p50, ours.p99, peerName, peer.p50,
         peer.p99, peer.p50 > 0 ? ours.p50 / peer.p50 : 0.0);
     std::fflush(stdout);
+}
+
+// Stats every file below the folder: the yardstick of the server's pre-call
+// check, which looks at the folder for changes made by other programs.
+// Answers how many files it saw.
+inline int statWalk(const QString &folder)
+{
+    int files = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat info
+        { };
+        files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
+    }
+    return files;
 }
 
 inline void mustSucceed(const app::mcp::McpToolResult &result)

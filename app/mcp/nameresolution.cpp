@@ -1,5 +1,6 @@
 #include "app/mcp/nameresolution.h"
 
+#include "app/content/displayname.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -154,44 +156,126 @@ void forEachNamed(const Project &project, const QString &normalised, NameKeyAcce
     }
 }
 
-// The entities of the project and its mounted libraries by normalised name
-// and alias, each list in the order of MountedLibraries::allObjects and each
-// entity once per list; rebuilt on the same stamp as above (a remount moves
-// it too).
-struct NamedEntityIndex
+// What the world name index remembers of one object it lists.
+struct NamedWorldEntry
 {
-    quint64 stamp = 0;
-    bool built = false;
-    QHash<QString, std::vector<core::entity::Entity *>> byName;
+    quint64 revision = 0; // the object's revision when its keys were taken
+    quint64 walk = 0; // the last refresh that found it
+    QStringList keys; // normalised, each once
 };
 
-const std::vector<core::entity::Entity *> *namedEntities(
-    const Project &project, const library::MountedLibraries &libraries, const QString &normalised)
+// The objects of the project and its mounted libraries by normalised display
+// name and entity alias; see namedWorldObjects. A refresh walks the objects
+// and takes the keys again only of those whose revision moved, which came or
+// went, so a change costs one walk instead of a rebuild.
+struct NamedWorldIndex
 {
-    using Slot = std::pair<const Project *, const library::MountedLibraries *>;
-    thread_local std::map<Slot, NamedEntityIndex> indexes;
-    if (indexes.size() > 32)
-        indexes.clear();
-    NamedEntityIndex &index = indexes[Slot(&project, &libraries)];
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    if (!index.built || index.stamp != stamp) {
-        index.byName.clear();
-        for (const core::foundation::ContentId id : libraries.allObjects(project)) {
-            auto *entity = dynamic_cast<core::entity::Entity *>(libraries.findObject(project, id));
-            if (!entity)
-                continue;
-            QStringList keys { normalisedName(entity->name()) };
-            for (const QString &alias : entity->aliases())
-                keys << normalisedName(alias);
-            keys.removeDuplicates();
-            for (const QString &k : keys)
-                index.byName[k].push_back(entity);
+    quint64 stamp = 0;
+    quint64 walk = 0;
+    bool built = false;
+    std::vector<const Project *> mounts; // the library projects in mount order
+    QHash<core::content::ContentObject *, NamedWorldEntry> entries;
+    QHash<QString, std::vector<core::content::ContentObject *>> byName; // each list in id order
+};
+
+QStringList namedWorldKeys(const core::content::ContentObject &object)
+{
+    QStringList keys { normalisedName(content::displayName(&object)) };
+    if (const auto *entity = dynamic_cast<const core::entity::Entity *>(&object)) {
+        for (const QString &alias : entity->aliases()) {
+            const QString key = normalisedName(alias);
+            if (!keys.contains(key))
+                keys << key;
         }
-        index.stamp = stamp;
-        index.built = true;
     }
-    const auto found = index.byName.constFind(normalised);
-    return found == index.byName.constEnd() ? nullptr : &found.value();
+    return keys;
+}
+
+// Takes the object out of the lists of its keys. It is found by address
+// alone: it may have been destroyed since.
+void unlistNamedObject(NamedWorldIndex &index, core::content::ContentObject *object, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const auto found = index.byName.find(key);
+        if (found == index.byName.end())
+            continue;
+        std::erase(found.value(), object);
+        if (found.value().empty())
+            index.byName.erase(found);
+    }
+}
+
+void listNamedObject(NamedWorldIndex &index, core::content::ContentObject *object, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        std::vector<core::content::ContentObject *> &objects = index.byName[key];
+        const auto at = std::lower_bound(objects.begin(), objects.end(), object->id(),
+            [](const core::content::ContentObject *listed, const core::foundation::ContentId &id) {
+                return listed->id() < id;
+            });
+        objects.insert(at, object);
+    }
+}
+
+// Brings the index up to date with the objects MountedLibraries::findObject
+// answers with: the project's, then those of each library whose id neither
+// the project nor an earlier library holds.
+void refreshNamedWorldIndex(NamedWorldIndex &index, const Project &project, const library::MountedLibraries &libraries)
+{
+    std::vector<const Project *> mounts;
+    for (const library::MountedLibrary &library : libraries.libraries())
+        mounts.push_back(library.project.get());
+    if (!index.built || mounts != index.mounts) {
+        index.entries.clear();
+        index.byName.clear();
+        index.mounts = mounts;
+    }
+    const quint64 walk = ++index.walk;
+    std::vector<core::content::ContentObject *> changed;
+    qsizetype found = 0;
+    const auto visit = [&](core::content::ContentObject *object) {
+        ++found;
+        NamedWorldEntry &entry = index.entries[object];
+        entry.walk = walk;
+        // A new entry has revision 0, which no object has.
+        if (entry.revision != object->revision())
+            changed.push_back(object);
+    };
+    for (const auto &entry : project.objects())
+        visit(entry.second.get());
+    for (std::size_t i = 0; i < mounts.size(); ++i) {
+        if (!mounts[i])
+            continue;
+        for (const auto &[id, object] : mounts[i]->objects()) {
+            const bool shadowed = project.contains(id)
+                || std::any_of(mounts.begin(), mounts.begin() + std::ptrdiff_t(i),
+                    [&id](const Project *earlier) { return earlier && earlier->contains(id); });
+            if (!shadowed)
+                visit(object.get());
+        }
+    }
+    // Gone (or shadowed) objects first, then every changed one out of its old
+    // lists before any goes into its new ones, so that each list stays in id
+    // order of live objects while objects are placed.
+    if (index.entries.size() > found) {
+        for (auto it = index.entries.begin(); it != index.entries.end();) {
+            if (it->walk == walk) {
+                ++it;
+                continue;
+            }
+            unlistNamedObject(index, it.key(), it->keys);
+            it = index.entries.erase(it);
+        }
+    }
+    for (core::content::ContentObject *object : changed)
+        unlistNamedObject(index, object, index.entries[object].keys);
+    for (core::content::ContentObject *object : changed) {
+        NamedWorldEntry &entry = index.entries[object];
+        entry.revision = object->revision();
+        entry.keys = namedWorldKeys(*object);
+        listNamedObject(index, object, entry.keys);
+    }
+    index.built = true;
 }
 
 QString noSuchNameMessage(const QString &kindWord, const QString &name)
@@ -211,6 +295,24 @@ template <typename T> T *checkedSingleMatch(T *object, bool refuseExcluded, QStr
 }
 
 } // namespace
+
+const std::vector<core::content::ContentObject *> *namedWorldObjects(
+    const Project &project, const library::MountedLibraries &libraries, const QString &normalised)
+{
+    using Slot = std::pair<const Project *, const library::MountedLibraries *>;
+    thread_local std::map<Slot, NamedWorldIndex> indexes;
+    if (indexes.size() > 32)
+        indexes.clear();
+    NamedWorldIndex &index = indexes[Slot(&project, &libraries)];
+    // Read before the refresh, so a change made meanwhile is seen next time.
+    const quint64 stamp = core::content::ContentObject::latestRevision();
+    if (!index.built || index.stamp != stamp) {
+        refreshNamedWorldIndex(index, project, libraries);
+        index.stamp = stamp;
+    }
+    const auto found = index.byName.constFind(normalised);
+    return found == index.byName.constEnd() ? nullptr : &found.value();
+}
 
 template <typename T>
 std::vector<T *> findByName(const Project &project, const QString &name, NameKeyAccessor<T> key, bool *excludedSeen)
@@ -324,8 +426,12 @@ core::entity::Entity *resolveEntityByName(const workspace::Workspace &workspace,
     const library::MountedLibraries &libraries = workspace.libraries();
     bool excludedSeen = false;
     std::vector<core::entity::Entity *> found;
-    if (const std::vector<core::entity::Entity *> *named = namedEntities(project, libraries, normalisedName(name))) {
-        for (core::entity::Entity *entity : *named) {
+    if (const std::vector<core::content::ContentObject *> *named
+        = namedWorldObjects(project, libraries, normalisedName(name))) {
+        for (core::content::ContentObject *object : *named) {
+            auto *entity = dynamic_cast<core::entity::Entity *>(object);
+            if (!entity)
+                continue;
             if (entity->isAiExcluded())
                 excludedSeen = true;
             else

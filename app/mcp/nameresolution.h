@@ -9,6 +9,9 @@
 namespace iw::core::chart {
 class Chart;
 }
+namespace iw::core::content {
+class ContentObject;
+}
 namespace iw::core::conlang {
 class Language;
 }
@@ -44,6 +47,9 @@ namespace iw::core::ttrpg {
 class RandomTable;
 class StatBlock;
 } // namespace iw::core::ttrpg
+namespace iw::app::library {
+class MountedLibraries;
+}
 namespace iw::app::workspace {
 class Workspace;
 }
@@ -123,6 +129,17 @@ template <typename T> QString libraryHoldingName(const workspace::Workspace &wor
 // already bears the name in the project; AI-excluded objects count.
 template <typename T> bool nameTaken(const core::project::Project &project, const QString &name, const T *excepted);
 template <typename T> bool nameTaken(const workspace::Workspace &workspace, const QString &name, const T *excepted);
+
+// The objects of the project and its mounted libraries whose display name
+// or, for an entity, one of whose aliases is `normalised` in the normalised
+// form, AI-excluded ones included, each once, in the order of
+// MountedLibraries::allObjects (the project's object for an id in both);
+// null when none. The answer comes from an index rebuilt whenever any object
+// anywhere changed, was made, added or taken, or a library was mounted, so
+// it equals a walk over those objects; the list stays valid until the next
+// such change or the next call for another project or library set.
+const std::vector<core::content::ContentObject *> *namedWorldObjects(
+    const core::project::Project &project, const library::MountedLibraries &libraries, const QString &normalised);
 
 // Whether the entity's name or, failing that, one of its aliases matches.
 bool entityMatchesName(const core::entity::Entity &entity, const QString &name);

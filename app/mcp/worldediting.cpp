@@ -1,7 +1,9 @@
 #include "app/mcp/worldediting.h"
 
 #include "app/import/htmltomarkdown.h"
+#include "app/mcp/nameresolution.h"
 #include "app/mcp/worldcategories.h"
+#include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
@@ -18,6 +20,25 @@ CategoryId categoryById(const core::taxonomy::Taxonomy &taxonomy, const QString 
 }
 
 } // namespace
+
+bool entityNameTaken(const workspace::Workspace &workspace, const QString &name, ContentId except, bool aliases)
+{
+    const QString key = normalisedName(name);
+    const core::project::Project &project = workspace.project();
+    // The index lists every object answering to the name by name or alias,
+    // libraries' included; only the project's own entities count here.
+    const std::vector<core::content::ContentObject *> *named = namedWorldObjects(project, workspace.libraries(), key);
+    if (!named)
+        return false;
+    for (const core::content::ContentObject *object : *named) {
+        const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
+        if (!entity || entity->id() == except || project.object(entity->id()) != entity)
+            continue;
+        if (aliases || normalisedName(entity->name()) == key)
+            return true;
+    }
+    return false;
+}
 
 CategoryId categoryForChange(const core::taxonomy::Taxonomy &taxonomy, const QString &typed, QString &error)
 {

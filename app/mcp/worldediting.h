@@ -49,6 +49,13 @@ CategoryId categoryForChange(const core::taxonomy::Taxonomy &taxonomy, const QSt
 CategoryId ensureCategoryForChange(core::project::Project &project, core::undo::UndoStack &stack, const QString &name,
     CategoryId parent, QString &error);
 
+// Whether an entity of the open project other than `except` (null for none)
+// answers to the name (not empty; trimmed, ignoring case as the resolvers
+// do): by its name, or with `aliases` also by one of its aliases. AI-excluded
+// and locked entities count; those of mounted libraries do not. Answers from
+// the name index, exactly as a walk over the project's entities would.
+bool entityNameTaken(const workspace::Workspace &workspace, const QString &name, ContentId except, bool aliases);
+
 // "'%1' lives in the mounted library '%2'; this server edits only the open
 // project. Open the library as its own project to change it.": how the object
 // and entity editing tools refuse what a mounted library holds.

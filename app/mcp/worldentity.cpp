@@ -5,6 +5,7 @@
 #include "app/entity/relationshipgraph.h"
 #include "app/library/mountedlibraries.h"
 #include "app/mcp/toolargs.h"
+#include "app/mcp/worldmentions.h"
 #include "app/mcp/worldresolve.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
@@ -128,10 +129,9 @@ QStringList entityTimedLines(
 
 QString entityMentionsLine(const workspace::Workspace &workspace, ContentId entity, bool full)
 {
-    const document::BacklinkIndex index(workspace.project(), &workspace.libraries());
     QStringList names;
     std::set<ContentId> seen;
-    for (const document::Backlink &mention : index.mentionsOf(entity)) {
+    for (const document::Backlink &mention : documentMentionsOf(workspace, entity)) {
         if (!seen.insert(mention.sourceId).second)
             continue;
         const core::content::ContentObject *object

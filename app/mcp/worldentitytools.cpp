@@ -34,21 +34,6 @@ const QString &unknownTypeText()
     return text;
 }
 
-// Whether another entity of the open project already answers to the name
-// (or, with aliases, to an alias).
-bool entityNameTaken(const core::project::Project &project, const QString &name, ContentId except, bool aliases)
-{
-    const QString key = entityToolKey(name);
-    for (const auto &[id, object] : project.objects()) {
-        const auto *entity = dynamic_cast<const Entity *>(object.get());
-        if (!entity || id == except)
-            continue;
-        if (aliases ? worldNameMatches(*entity, key) : entityToolKey(entity->name()) == key)
-            return true;
-    }
-    return false;
-}
-
 // The category an entity's origin names in a refusal, or "above" when the
 // property reaches it from no existing category (a parent entity).
 QString originCategoryName(const core::project::Project &project, const core::taxonomy::EffectiveField &field)
@@ -75,7 +60,7 @@ bool parseUpdateEntityArgs(workspace::Workspace &workspace, const core::entity::
             error = QStringLiteral("\"new_name\" must be a non-empty name.");
             return false;
         }
-        if (entityNameTaken(project, newName, entity.id(), false)) {
+        if (entityNameTaken(workspace, newName, entity.id(), false)) {
             error = QStringLiteral("An entity named '%1' already exists.").arg(newName);
             return false;
         }
@@ -114,7 +99,7 @@ McpToolResult createEntity(workspace::Workspace &workspace, const QJsonObject &a
         return toolError(QStringLiteral("create_entity needs \"name\" and \"category\"."));
     core::project::Project &project = workspace.project();
     core::undo::UndoStack &stack = workspace.undoStack();
-    if (entityNameTaken(project, name, {}, true))
+    if (entityNameTaken(workspace, name, {}, true))
         return toolError(QStringLiteral("An entity named '%1' already exists.").arg(name));
 
     QString error;

@@ -17,6 +17,8 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace iw::app::mcp {
 
@@ -39,26 +41,43 @@ QString fieldToolKey(const QString &text)
     return text.trimmed().toLower();
 }
 
-// The entities of the open project by name (trimmed, ignoring case), built
-// once per call so that converting many values costs one pass over the
-// project. Entities hidden from AI are left out: a value must not be
-// resolved to what the tools cannot see.
+// The key of the field the category defines itself, or empty with the
+// refusal in error: a field it only inherits is sent to the parent that
+// defines it, where `onParent` ("remove it from", "convert it on") says what
+// to do there.
+QString fieldToolOwnKey(const core::taxonomy::Taxonomy &taxonomy, CategoryId category, const QString &categoryText,
+    const QString &fieldText, const QString &onParent, QString &error)
+{
+    const QString key = ownFieldKey(*taxonomy.category(category), fieldText);
+    if (!key.isEmpty())
+        return key;
+    if (effectiveFieldType(taxonomy, category, fieldText)) {
+        error = QStringLiteral("'%1' is inherited from a parent category, not defined on '%2'; %3 the parent that "
+                               "defines it.")
+                    .arg(fieldText, categoryText, onParent);
+    } else {
+        error = QStringLiteral("Category '%1' has no field '%2'.").arg(categoryText, fieldText);
+    }
+    return QString();
+}
+
+// The visible entities of the open project by name (trimmed, ignoring case),
+// gathered during the conversion's one walk over the project. Entities hidden
+// from AI are left out: a value must not be resolved to what the tools cannot
+// see.
 class VisibleEntityNames
 {
 public:
-    explicit VisibleEntityNames(const core::project::Project &project)
+    void add(const Entity &entity)
     {
-        for (const auto &[id, object] : project.objects()) {
-            const auto *entity = dynamic_cast<const Entity *>(object.get());
-            if (!entity || entity->isAiExcluded())
-                continue;
-            const QString key = fieldToolKey(entity->name());
-            auto found = m_names.find(key);
-            if (found == m_names.end())
-                m_names.insert(key, id);
-            else
-                found.value() = ContentId(); // a second entity of the name: no unique match
-        }
+        if (entity.isAiExcluded())
+            return;
+        const QString key = fieldToolKey(entity.name());
+        auto found = m_names.find(key);
+        if (found == m_names.end())
+            m_names.insert(key, entity.id());
+        else
+            found.value() = ContentId(); // a second entity of the name: no unique match
     }
 
     // The one visible entity of that name, or null.
@@ -86,12 +105,17 @@ FieldMigration migrateFieldValues(core::project::Project &project, core::undo::U
     const bool toText = oldType == FieldType::reference && newType == FieldType::text;
     if (!toReference && !toText)
         return result;
-    std::optional<VisibleEntityNames> names;
-    if (toReference)
-        names.emplace(project);
+    // One walk gathers the names and the values to convert; the values are
+    // converted after it, as a value may name an entity further on.
+    VisibleEntityNames names;
+    std::vector<std::pair<Entity *, QString>> governed;
     for (const auto &[id, object] : project.objects()) {
         auto *entity = dynamic_cast<Entity *>(object.get());
-        if (!entity || !fieldAppliesToCategory(project.taxonomy(), entity->categoryId(), category, key))
+        if (!entity)
+            continue;
+        if (toReference)
+            names.add(*entity);
+        if (!fieldAppliesToCategory(project.taxonomy(), entity->categoryId(), category, key))
             continue;
         const std::optional<QString> value = entity->value(key);
         if (!value || value->isEmpty())
@@ -100,17 +124,20 @@ FieldMigration migrateFieldValues(core::project::Project &project, core::undo::U
             ++result.untouched;
             continue;
         }
+        governed.emplace_back(entity, *value);
+    }
+    for (const auto &[entity, value] : governed) {
         if (toReference) {
-            const ContentId match = names->unique(*value);
+            const ContentId match = names.unique(value);
             if (match.isNull()) {
-                result.kept << *value;
+                result.kept << value;
                 continue;
             }
             stack.push(std::make_unique<core::taxonomy::SetFieldValueCommand>(entity, key, match.toString()));
             ++result.migrated;
             continue;
         }
-        const auto *target = project.objectAs<Entity>(ContentId::fromString(*value));
+        const auto *target = project.objectAs<Entity>(ContentId::fromString(value));
         if (!target)
             continue;
         if (target->isAiExcluded()) {
@@ -216,15 +243,10 @@ McpToolResult removeField(workspace::Workspace &workspace, const QJsonObject &ar
     const CategoryId category = categoryForChange(project.taxonomy(), categoryText, error);
     if (category.isNull())
         return toolError(error);
-    const QString key = ownFieldKey(*project.taxonomy().category(category), fieldText);
-    if (key.isEmpty()) {
-        if (effectiveFieldType(project.taxonomy(), category, fieldText)) {
-            return toolError(QStringLiteral("'%1' is inherited from a parent category, not defined on '%2'; remove it "
-                                            "from the parent that defines it.")
-                                 .arg(fieldText, categoryText));
-        }
-        return toolError(QStringLiteral("Category '%1' has no field '%2'.").arg(categoryText, fieldText));
-    }
+    const QString key = fieldToolOwnKey(
+        project.taxonomy(), category, categoryText, fieldText, QStringLiteral("remove it from"), error);
+    if (key.isEmpty())
+        return toolError(error);
     const bool demote = boolArg(arguments, QStringLiteral("demote")).value_or(false);
     const std::optional<bool> dryRunValue = boolArg(arguments, QStringLiteral("dry_run"));
     if (arguments.contains(QStringLiteral("dry_run")) && !dryRunValue)
@@ -370,16 +392,11 @@ McpToolResult convertField(workspace::Workspace &workspace, const QJsonObject &a
     const CategoryId category = categoryForChange(project.taxonomy(), categoryText, error);
     if (category.isNull())
         return toolError(error);
+    const QString key = fieldToolOwnKey(
+        project.taxonomy(), category, categoryText, fieldText, QStringLiteral("convert it on"), error);
+    if (key.isEmpty())
+        return toolError(error);
     const Category *stored = project.taxonomy().category(category);
-    const QString key = ownFieldKey(*stored, fieldText);
-    if (key.isEmpty()) {
-        if (effectiveFieldType(project.taxonomy(), category, fieldText)) {
-            return toolError(QStringLiteral("'%1' is inherited from a parent category, not defined on '%2'; convert "
-                                            "it on the parent that defines it.")
-                                 .arg(fieldText, categoryText));
-        }
-        return toolError(QStringLiteral("Category '%1' has no field '%2'.").arg(categoryText, fieldText));
-    }
     const Field old = *stored->field(key);
     if (old.type() == *newType) {
         return toolOk(QStringLiteral("Field '%1' on '%2' is already a %3 field; nothing changed.")

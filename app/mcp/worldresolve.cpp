@@ -118,23 +118,22 @@ WorldObjectRef resolveWorldObject(workspace::Workspace &workspace, const WorldOb
     if (!query.id.isEmpty())
         return resolveWorldObjectById(workspace, query, error);
     const QString name = query.name.trimmed();
-    const QString key = name.toLower();
+    const QString key = normalisedName(name);
     if (key.isEmpty()) {
         error = QStringLiteral("A non-empty name is required.");
         return {};
     }
     std::vector<WorldObjectRef> matches;
     int excludedMatches = 0;
-    const core::project::Project &project = workspace.project();
-    const library::MountedLibraries &libraries = workspace.libraries();
-    // The name test comes first: only a match needs its owner worked out.
-    for (const ContentId &id : libraries.allObjects(project)) {
-        const ContentObject *object = libraries.findObject(project, id);
-        if (!object || (query.entitiesOnly && !dynamic_cast<const Entity *>(object)))
+    // The index lists exactly the objects worldNameMatches accepts for a
+    // non-empty key, in the order of a walk; only they need their owner
+    // worked out.
+    static const std::vector<ContentObject *> noObjects;
+    const std::vector<ContentObject *> *named = namedWorldObjects(workspace.project(), workspace.libraries(), key);
+    for (const ContentObject *object : named ? *named : noObjects) {
+        if (query.entitiesOnly && !dynamic_cast<const Entity *>(object))
             continue;
-        if (!worldNameMatches(*object, key))
-            continue;
-        WorldObjectRef ref = findWorldObjectById(workspace, id);
+        WorldObjectRef ref = findWorldObjectById(workspace, object->id());
         if (ref.isNull())
             continue;
         if (ref.object->isAiExcluded() && !query.includeAiExcluded)

@@ -84,6 +84,13 @@ TEST(FieldTools, AnswerAndRefuse)
             { { u"category"_qs, u"Nobles"_qs }, { u"field"_qs, u"Rank"_qs } }, false,
             u"'Rank' is inherited from a parent category, not defined on 'Nobles'; remove it from the parent that "
             u"defines it."_qs },
+        { "convert an inherited field", "convert_field",
+            { { u"category"_qs, u"Nobles"_qs }, { u"field"_qs, u"Rank"_qs }, { u"type"_qs, u"number"_qs } }, false,
+            u"'Rank' is inherited from a parent category, not defined on 'Nobles'; convert it on the parent that "
+            u"defines it."_qs },
+        { "convert a field no category defines", "convert_field",
+            { { u"category"_qs, u"People"_qs }, { u"field"_qs, u"Mood"_qs }, { u"type"_qs, u"number"_qs } }, false,
+            u"Category 'People' has no field 'Mood'."_qs },
         { "a dry run without demote", "remove_field",
             { { u"category"_qs, u"People"_qs }, { u"field"_qs, u"Rank"_qs }, { u"dry_run"_qs, true } }, false,
             u"\"dry_run\" only means something with \"demote\": true, which is the removal that has consequences "
