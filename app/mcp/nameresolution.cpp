@@ -345,6 +345,13 @@ core::entity::Entity *resolveEntityByName(const workspace::Workspace &workspace,
     return nullptr;
 }
 
+bool anyEntityAnswersTo(const workspace::Workspace &workspace, const QString &name)
+{
+    const std::vector<core::entity::Entity *> *named
+        = namedEntities(workspace.project(), workspace.libraries(), normalisedName(name));
+    return named && !named->empty();
+}
+
 QString entityDisplayName(const workspace::Workspace &workspace, core::foundation::ContentId id)
 {
     if (id.isNull())
