@@ -49,6 +49,7 @@
 using namespace iw;
 using bench::mustSucceed;
 using bench::Percentiles;
+using bench::printGoal;
 using bench::timeCalls;
 using core::foundation::ContentId;
 
@@ -82,12 +83,6 @@ int statWalk(const QString &folder)
         files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
     }
     return files;
-}
-
-void goal(const char *what, double ours, const char *bound, double limit)
-{
-    std::printf("goal: %-34s %9.2f ms %s %-44s %9.2f ms  %s\n", what, ours, ours <= limit ? "<=" : "> ", bound, limit,
-        ours <= limit ? "met" : "NOT met");
 }
 
 } // namespace
@@ -261,11 +256,11 @@ int main(int argc, char **argv)
     }
 
     std::printf("\n");
-    goal("get_document p99", getDocument.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
-    goal("server: get_document p99", serverGetDocument.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
-    goal("get_manuscript_tree p50", tree.p50, "3x the cached pass p50", 3.0 * cachedPass.p50);
+    printGoal("get_document p99", getDocument.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("server: get_document p99", serverGetDocument.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("get_manuscript_tree p50", tree.p50, "3x the cached pass p50", 3.0 * cachedPass.p50);
     for (const ChangingCall &call : changing) {
-        goal((std::string(call.name) + " p50").c_str(), call.inProcess.p50 + check.p50,
+        printGoal((std::string(call.name) + " p50").c_str(), call.inProcess.p50 + check.p50,
             "1.1x (pre-call check + plain save) p50", 1.1 * (check.p50 + plainSave.p50));
     }
     std::printf("ours/peer: p50 over p50. Wall time, warm cache; in process without the pre-call check (the goals "

@@ -48,6 +48,13 @@ inline void printCallRow(const char *what, Percentiles ours, const char *peerNam
     std::fflush(stdout);
 }
 
+// One goal line: our figure, the bound it is held to, and whether it is met.
+inline void printGoal(const char *what, double ours, const char *bound, double limit)
+{
+    std::printf("goal: %-34s %9.2f ms %s %-44s %9.2f ms  %s\n", what, ours, ours <= limit ? "<=" : "> ", bound, limit,
+        ours <= limit ? "met" : "NOT met");
+}
+
 inline void mustSucceed(const app::mcp::McpToolResult &result)
 {
     if (!result.ok)
