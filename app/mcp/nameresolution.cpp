@@ -21,6 +21,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -102,17 +103,127 @@ template <> QString nameListEntry(const core::task::Task &task)
     return QStringLiteral("'%1' (board %2, status %3)").arg(task.title(), board, task.status());
 }
 
-// The objects of kind T of one project by normalised key, each list in id
-// order, excluded ones included. It is rebuilt whenever any object anywhere
-// changed, was made, added or taken since it was built, so it answers exactly
-// as a walk over the objects would; between changes a lookup is one hash
-// probe instead of a walk.
-template <typename T> struct NamedObjectIndex
+// The object kind each addressed class is made with, so an index pass casts
+// only the objects of that kind.
+template <typename T> struct IndexedKind;
+#define IW_INDEXED_KIND(T, kindValue)                                                                                  \
+    template <> struct IndexedKind<T>                                                                                  \
+    {                                                                                                                  \
+        static constexpr core::content::ObjectKind value = core::content::ObjectKind::kindValue;                       \
+    };
+IW_INDEXED_KIND(core::document::Document, document)
+IW_INDEXED_KIND(core::conlang::Language, language)
+IW_INDEXED_KIND(core::ttrpg::RandomTable, random_table)
+IW_INDEXED_KIND(core::ttrpg::StatBlock, stat_block)
+IW_INDEXED_KIND(core::task::Task, task)
+IW_INDEXED_KIND(core::timeline::TimelineEvent, timeline_event)
+IW_INDEXED_KIND(core::research::Source, source)
+IW_INDEXED_KIND(core::chart::Chart, chart)
+IW_INDEXED_KIND(core::map::Map, map)
+IW_INDEXED_KIND(core::spreadsheet::Spreadsheet, spreadsheet)
+IW_INDEXED_KIND(core::timeline::Timeline, timeline)
+IW_INDEXED_KIND(core::media::Media, media)
+#undef IW_INDEXED_KIND
+
+// Objects of kind T of one project by their normalised keys, each list in id
+// order, excluded ones included. After a change anywhere (the stamp moved)
+// one pass over the objects compares each indexed object's revision with the
+// one it had, so only objects made, taken or changed since have their keys
+// read again: the lists equal those a fresh pass would build.
+template <typename T> struct KeyedObjectIndex
 {
+    struct Entry
+    {
+        T *object = nullptr;
+        core::foundation::ContentId id;
+        quint64 revision = 0;
+        QStringList keys;
+    };
     quint64 stamp = 0;
     bool built = false;
+    // Whether entries describe byName; false after a build that did not
+    // track them.
+    bool tracked = false;
+    std::vector<Entry> entries; // id order
     QHash<QString, std::vector<T *>> byName;
 };
+
+template <typename T, typename KeysOf>
+void refreshKeyedObjects(
+    KeyedObjectIndex<T> &index, const Project &project, core::content::ObjectKind kind, const KeysOf &keysOf)
+{
+    using Entry = typename KeyedObjectIndex<T>::Entry;
+    if (!index.tracked) {
+        index.entries.clear();
+        index.byName.clear();
+        index.tracked = true;
+    }
+    std::vector<Entry> next;
+    next.reserve(index.entries.size() + 1);
+    // Old entries whose object is gone or whose keys changed, and new
+    // entries (indexes into next) whose keys are to be added. Gone objects
+    // are never read, as they may have been destroyed.
+    std::vector<const Entry *> gone;
+    std::vector<std::size_t> added;
+    auto old = index.entries.cbegin();
+    const auto oldEnd = index.entries.cend();
+    for (const auto &[id, stored] : project.objects()) {
+        if (stored->kind() != kind)
+            continue;
+        T *object = dynamic_cast<T *>(stored.get());
+        if (!object)
+            continue;
+        if (old == oldEnd || old->object != object || old->id != id) {
+            while (old != oldEnd && old->id < id)
+                gone.push_back(&*old++);
+            if (old != oldEnd && old->id == id && old->object != object)
+                gone.push_back(&*old++);
+        }
+        if (old != oldEnd && old->id == id) {
+            if (old->revision == object->revision()) {
+                next.push_back(*old++);
+                continue;
+            }
+            QStringList keys = keysOf(*object);
+            if (keys == old->keys) {
+                next.push_back({ object, id, object->revision(), std::move(keys) });
+                ++old;
+                continue;
+            }
+            gone.push_back(&*old++);
+            next.push_back({ object, id, object->revision(), std::move(keys) });
+        } else {
+            next.push_back({ object, id, object->revision(), keysOf(*object) });
+        }
+        added.push_back(next.size() - 1);
+    }
+    while (old != oldEnd)
+        gone.push_back(&*old++);
+    // Every list holds each live object once, so the old pointer names the
+    // one to drop.
+    for (const Entry *entry : gone) {
+        for (const QString &key : entry->keys) {
+            const auto list = index.byName.find(key);
+            if (list == index.byName.end())
+                continue;
+            const auto listed = std::find(list->begin(), list->end(), entry->object);
+            if (listed != list->end())
+                list->erase(listed);
+            if (list->empty())
+                index.byName.erase(list);
+        }
+    }
+    for (const std::size_t at : added) {
+        const Entry &entry = next[at];
+        for (const QString &key : entry.keys) {
+            std::vector<T *> &list = index.byName[key];
+            const auto place = std::lower_bound(list.begin(), list.end(), entry.id,
+                [](const T *listed, const core::foundation::ContentId &id) { return listed->id() < id; });
+            list.insert(place, entry.object);
+        }
+    }
+    index.entries = std::move(next);
+}
 
 template <typename T>
 const std::vector<T *> *namedObjects(const Project &project, const QString &normalised, NameKeyAccessor<T> key)
@@ -120,18 +231,17 @@ const std::vector<T *> *namedObjects(const Project &project, const QString &norm
     using Slot = std::pair<const Project *, NameKeyAccessor<T>>;
     // Per thread, as the objects are only ever read on the thread that owns
     // them. Entries of projects gone since are never read again (their
-    // objects' removal moved the stamp); the map is emptied when it grows.
-    thread_local std::map<Slot, NamedObjectIndex<T>> indexes;
+    // objects' removal moved the stamp, and a new project at the same
+    // address holds objects of other revisions); the map is emptied when it
+    // grows.
+    thread_local std::map<Slot, KeyedObjectIndex<T>> indexes;
     if (indexes.size() > 32)
         indexes.clear();
-    NamedObjectIndex<T> &index = indexes[Slot(&project, key)];
+    KeyedObjectIndex<T> &index = indexes[Slot(&project, key)];
     const quint64 stamp = core::content::ContentObject::latestRevision();
     if (!index.built || index.stamp != stamp) {
-        index.byName.clear();
-        for (const auto &entry : project.objects()) {
-            if (auto *object = dynamic_cast<T *>(entry.second.get()))
-                index.byName[normalisedName(key(*object))].push_back(object);
-        }
+        refreshKeyedObjects<T>(index, project, IndexedKind<T>::value,
+            [key](const T &object) { return QStringList { normalisedName(key(object)) }; });
         index.stamp = stamp;
         index.built = true;
     }
@@ -154,38 +264,45 @@ void forEachNamed(const Project &project, const QString &normalised, NameKeyAcce
     }
 }
 
+// The normalised name and aliases an entity answers to, each once.
+QStringList entityKeys(const core::entity::Entity &entity)
+{
+    QStringList keys { normalisedName(entity.name()) };
+    for (const QString &alias : entity.aliases())
+        keys << normalisedName(alias);
+    keys.removeDuplicates();
+    return keys;
+}
+
 // The entities of the project and its mounted libraries by normalised name
 // and alias, each list in the order of MountedLibraries::allObjects and each
-// entity once per list; rebuilt on the same stamp as above (a remount moves
-// it too).
-struct NamedEntityIndex
-{
-    quint64 stamp = 0;
-    bool built = false;
-    QHash<QString, std::vector<core::entity::Entity *>> byName;
-};
-
+// entity once per list; brought up to date on the same stamp as above (a
+// remount moves it too). Without libraries that order is the project's id
+// order, and the index follows changes as the one above does; with libraries
+// it is built afresh.
 const std::vector<core::entity::Entity *> *namedEntities(
     const Project &project, const library::MountedLibraries &libraries, const QString &normalised)
 {
     using Slot = std::pair<const Project *, const library::MountedLibraries *>;
-    thread_local std::map<Slot, NamedEntityIndex> indexes;
+    thread_local std::map<Slot, KeyedObjectIndex<core::entity::Entity>> indexes;
     if (indexes.size() > 32)
         indexes.clear();
-    NamedEntityIndex &index = indexes[Slot(&project, &libraries)];
+    KeyedObjectIndex<core::entity::Entity> &index = indexes[Slot(&project, &libraries)];
     const quint64 stamp = core::content::ContentObject::latestRevision();
     if (!index.built || index.stamp != stamp) {
-        index.byName.clear();
-        for (const core::foundation::ContentId id : libraries.allObjects(project)) {
-            auto *entity = dynamic_cast<core::entity::Entity *>(libraries.findObject(project, id));
-            if (!entity)
-                continue;
-            QStringList keys { normalisedName(entity->name()) };
-            for (const QString &alias : entity->aliases())
-                keys << normalisedName(alias);
-            keys.removeDuplicates();
-            for (const QString &k : keys)
-                index.byName[k].push_back(entity);
+        if (libraries.libraries().empty()) {
+            refreshKeyedObjects<core::entity::Entity>(index, project, core::content::ObjectKind::entity, entityKeys);
+        } else {
+            index.tracked = false;
+            index.entries.clear();
+            index.byName.clear();
+            for (const core::foundation::ContentId id : libraries.allObjects(project)) {
+                auto *entity = dynamic_cast<core::entity::Entity *>(libraries.findObject(project, id));
+                if (!entity)
+                    continue;
+                for (const QString &key : entityKeys(*entity))
+                    index.byName[key].push_back(entity);
+            }
         }
         index.stamp = stamp;
         index.built = true;

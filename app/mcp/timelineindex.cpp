@@ -36,14 +36,19 @@ void fillTimelineIndex(const core::project::Project &project, TimelineIndex &ind
 {
     index.timelines.clear();
     index.eventsByTimeline.clear();
+    index.lineTails.clear();
     for (const auto &entry : project.objects()) {
         const core::content::ContentObject *object = entry.second.get();
         if (object->isAiExcluded())
             continue;
-        if (const auto *event = dynamic_cast<const TimelineEvent *>(object))
-            index.eventsByTimeline[event->timelineId()].push_back(event);
-        else if (const auto *timeline = dynamic_cast<const Timeline *>(object))
-            index.timelines.push_back(timeline);
+        // The kind first: a cast of every object of the project costs more.
+        if (object->kind() == core::content::ObjectKind::timeline_event) {
+            if (const auto *event = dynamic_cast<const TimelineEvent *>(object))
+                index.eventsByTimeline[event->timelineId()].push_back(event);
+        } else if (object->kind() == core::content::ObjectKind::timeline) {
+            if (const auto *timeline = dynamic_cast<const Timeline *>(object))
+                index.timelines.push_back(timeline);
+        }
     }
     std::sort(index.timelines.begin(), index.timelines.end(), indexedTimelineReadsBefore);
     for (auto &events : index.eventsByTimeline)
@@ -66,7 +71,7 @@ const std::vector<const TimelineEvent *> &TimelineIndex::eventsOn(core::foundati
     return found == eventsByTimeline.end() ? none : found->second;
 }
 
-const TimelineIndex &timelineIndex(const core::project::Project &project)
+TimelineIndex &timelineIndex(const core::project::Project &project)
 {
     // Per thread, as objects are only read on the thread that owns them.
     // Slots of projects gone since are never answered from again (their

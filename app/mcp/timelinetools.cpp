@@ -60,13 +60,11 @@ QString participantNames(const workspace::Workspace &workspace, const std::vecto
     return names.join(QStringLiteral(", "));
 }
 
-QString timelineEventLine(const workspace::Workspace &workspace, const TimelineEvent &event)
+// An event's readout line after its dates: title, participants, location and
+// description. It reads only objects, so the index may keep it.
+QString timelineEventLineTail(const workspace::Workspace &workspace, const TimelineEvent &event)
 {
-    const core::calendar::Calendar &calendar = workspace.project().calendar();
-    QString line = QStringLiteral("- %1").arg(calendar.formatInstant(event.startMinute()));
-    if (event.durationMinutes() > 0)
-        line += QStringLiteral(" to %1").arg(calendar.formatInstant(event.endMinute()));
-    line += QStringLiteral(" -- **%1**").arg(event.title());
+    QString tail = QStringLiteral(" -- **%1**").arg(event.title());
     QStringList parts;
     const QString with = participantNames(workspace, event.participants());
     if (!with.isEmpty())
@@ -75,11 +73,23 @@ QString timelineEventLine(const workspace::Workspace &workspace, const TimelineE
     if (!at.isEmpty())
         parts << QStringLiteral("at %1").arg(at);
     if (!parts.isEmpty())
-        line += QStringLiteral(" (%1)").arg(parts.join(QStringLiteral("; ")));
+        tail += QStringLiteral(" (%1)").arg(parts.join(QStringLiteral("; ")));
     const QString description = event.description().simplified();
     if (!description.isEmpty())
-        line += QStringLiteral(": %1").arg(description);
-    return line;
+        tail += QStringLiteral(": %1").arg(description);
+    return tail;
+}
+
+QString timelineEventLine(const workspace::Workspace &workspace, TimelineIndex &index, const TimelineEvent &event)
+{
+    const core::calendar::Calendar &calendar = workspace.project().calendar();
+    QString line = QStringLiteral("- %1").arg(calendar.formatInstant(event.startMinute()));
+    if (event.durationMinutes() > 0)
+        line += QStringLiteral(" to %1").arg(calendar.formatInstant(event.endMinute()));
+    auto tail = index.lineTails.find(&event);
+    if (tail == index.lineTails.end())
+        tail = index.lineTails.insert(&event, timelineEventLineTail(workspace, event));
+    return line + tail.value();
 }
 
 QString erasSection(const core::project::Project &project)
@@ -109,7 +119,7 @@ McpToolResult getTimeline(workspace::Workspace &workspace, const QJsonObject &ar
     const core::project::Project &project = workspace.project();
     const QString name = stringArg(arguments, QStringLiteral("timeline"));
     const bool full = boolArg(arguments, QStringLiteral("full")).value_or(false);
-    const TimelineIndex &index = timelineIndex(project);
+    TimelineIndex &index = timelineIndex(project);
     std::vector<const Timeline *> timelines;
     if (name.isEmpty()) {
         timelines = index.timelines;
@@ -137,7 +147,7 @@ McpToolResult getTimeline(workspace::Workspace &workspace, const QJsonObject &ar
         } else {
             const int shown = std::min(budget, int(list.size()));
             for (int i = 0; i < shown; ++i)
-                lines << timelineEventLine(workspace, *list[std::size_t(i)]);
+                lines << timelineEventLine(workspace, index, *list[std::size_t(i)]);
             if (shown < int(list.size()))
                 lines << QStringLiteral("- ... %1 more event(s) not shown").arg(int(list.size()) - shown);
             budget -= shown;

@@ -1,10 +1,12 @@
 #include "app/mcp/timelineindex.h"
 
 #include "app/mcp/nameresolution.h"
+#include "app/mcp/timelinehandlers.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/project/projectrecords.h"
@@ -130,7 +132,11 @@ TEST(TimelineIndex, AnswersEqualThePlainScanAfterEveryChange)
     addIndexedEvent(project, 12, 2, u"Feast"_qs, 1);
     TimelineEvent *dawn = addIndexedEvent(project, 13, 3, u"Dawn"_qs, 0);
     addIndexedEvent(project, 14, 1, u"Hidden"_qs, 2)->setAiExcluded(true);
-    project.addObject(std::make_unique<Entity>(orderedId(30), CategoryId(), u"Aria"_qs));
+    auto *aria
+        = static_cast<Entity *>(project.addObject(std::make_unique<Entity>(orderedId(30), CategoryId(), u"Aria"_qs)));
+    // Readout lines name the participants, one of them from the library.
+    dawn->setParticipants({ aria->id(), orderedId(102) });
+    feast->setLocationId(aria->id());
 
     // A library on disk, mounted and dropped through the mount list.
     const QString loreFolder = dir.filePath(u"Lore"_qs);
@@ -167,12 +173,24 @@ TEST(TimelineIndex, AnswersEqualThePlainScanAfterEveryChange)
                 stack.push(std::make_unique<iw::core::content::AddObjectCommand>(
                     &project, std::make_unique<TimelineEvent>(orderedId(20), court->id(), u"feast "_qs)));
             } },
+        { "a twin with a lower id than both",
+            [&] {
+                stack.push(std::make_unique<iw::core::content::AddObjectCommand>(
+                    &project, std::make_unique<TimelineEvent>(orderedId(5), twin->id(), u"FEAST"_qs)));
+            } },
+        { "an alias given",
+            [&] {
+                stack.push(std::make_unique<iw::core::entity::SetEntityAliasesCommand>(
+                    aria, std::set<QString> { u"Singer"_qs }));
+            } },
         { "an event moved to another timeline",
             [&] { moved(alarm, [&](auto &fields) { fields.timelineId = court->id(); }); } },
         { "an event moved in time", [&] { moved(dawn, [](auto &fields) { fields.startMinute = 9; }); } },
         { "undo the move in time", [&] { stack.undo(); } },
         { "an event retitled onto the hidden one's title",
             [&] { moved(dawn, [](auto &fields) { fields.title = u"HIDDEN"_qs; }); } },
+        { "a participant renamed",
+            [&] { stack.push(std::make_unique<iw::core::entity::SetEntityNameCommand>(aria, u"Arianna"_qs)); } },
         { "an excluded event",
             [&] { stack.push(std::make_unique<iw::core::content::SetAiExclusionCommand>(feast, true)); } },
         { "an excluded timeline",
@@ -202,7 +220,8 @@ TEST(TimelineIndex, AnswersEqualThePlainScanAfterEveryChange)
     };
     const QString eventTitles[] = { u"feast"_qs, u"Alarm"_qs, u"dawn"_qs, u"hidden"_qs, u"nothing"_qs };
     const QString timelineTitles[] = { u"lore ages"_qs, u"Annals"_qs };
-    const QString entityNames[] = { u"aria"_qs, u" WARDEN"_qs, u"castellan"_qs, u"nobody"_qs };
+    const QString entityNames[]
+        = { u"aria"_qs, u"arianna"_qs, u"singer"_qs, u" WARDEN"_qs, u"castellan"_qs, u"nobody"_qs };
     for (const IndexChange &change : changes) {
         SCOPED_TRACE(change.name);
         change.change();
@@ -217,6 +236,11 @@ TEST(TimelineIndex, AnswersEqualThePlainScanAfterEveryChange)
                 << title.toStdString();
             EXPECT_EQ(indexedExcluded, scannedExcluded) << title.toStdString();
         }
+        // The readout kept from before the change equals one written afresh.
+        const QJsonObject everything { { u"full"_qs, true } };
+        const QString readout = iw::app::mcp::getTimeline(workspace, everything).text;
+        iw::core::content::ContentObject::advanceRevision();
+        EXPECT_EQ(readout, iw::app::mcp::getTimeline(workspace, everything).text);
         EXPECT_EQ(iw::app::mcp::libraryHoldingName<Timeline>(workspace, u"Lore Ages"_qs), change.holder);
         EXPECT_EQ(iw::app::mcp::anyEntityAnswersTo(workspace, u"Warden"_qs), !change.holder.isEmpty());
         for (const QString &title : timelineTitles) {
