@@ -33,7 +33,6 @@
 #include "server/changewatch.h"
 #include "server/externalchanges.h"
 
-#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonDocument>
 #include <QtGui/QGuiApplication>
@@ -43,8 +42,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 using namespace iw;
 using bench::mustSucceed;
@@ -71,18 +68,6 @@ void mustAnswer(const QByteArray &answer)
 QByteArray jsonText(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-int statWalk(const QString &folder)
-{
-    int files = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        struct stat info
-        { };
-        files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
-    }
-    return files;
 }
 
 } // namespace
@@ -133,7 +118,7 @@ int main(int argc, char **argv)
                 qFatal("the check failed");
         });
         row("pre-call check, nothing changed", check, "stat walk of the folder",
-            timeCalls(calls, [&] { statWalk(project.folder); }));
+            timeCalls(calls, [&] { bench::statWalk(project.folder); }));
     }
 
     const Percentiles getDocument

@@ -43,7 +43,6 @@
 #include "server/changewatch.h"
 #include "server/externalchanges.h"
 
-#include <QtCore/QDirIterator>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtGui/QGuiApplication>
@@ -55,8 +54,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 using namespace iw;
 using bench::mustSucceed;
 using bench::Percentiles;
@@ -66,18 +63,6 @@ using bench::timeCalls;
 using core::foundation::ContentId;
 
 namespace {
-
-int timelineMapStatWalk(const QString &folder)
-{
-    int files = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        struct stat info
-        { };
-        files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
-    }
-    return files;
-}
 
 Percentiles inMicroseconds(Percentiles times)
 {
@@ -247,7 +232,7 @@ int main(int argc, char **argv)
             qFatal("the check failed");
     });
     printCallRow("pre-call check, nothing changed", check, "stat walk of the folder",
-        warmTimeCalls(calls, [&] { timelineMapStatWalk(storage.folder); }));
+        warmTimeCalls(calls, [&] { bench::statWalk(storage.folder); }));
 
     // The resolvers, next to a lookup in a ready hash of the entity names.
     QHash<QString, ContentId> names;

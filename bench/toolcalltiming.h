@@ -6,12 +6,16 @@
 
 #include "app/mcp/mcpserver.h"
 
+#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace iw::bench {
 
@@ -34,6 +38,21 @@ inline Percentiles timeCalls(int calls, const std::function<void()> &work)
     std::sort(times.begin(), times.end());
     const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
     return { at(0.5), at(0.99) };
+}
+
+// The files below the folder, each given one stat(): the least a check for
+// other programs' changes can do without a watch, and the yardstick of the
+// server's pre-call check.
+inline int statWalk(const QString &folder)
+{
+    int files = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat info
+        { };
+        files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
+    }
+    return files;
 }
 
 inline void printCallHeader()
