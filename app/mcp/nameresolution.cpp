@@ -125,6 +125,41 @@ IW_INDEXED_KIND(core::timeline::Timeline, timeline)
 IW_INDEXED_KIND(core::media::Media, media)
 #undef IW_INDEXED_KIND
 
+// The objects of one kind of the project, in id order. One pass per stamp
+// sorts every object by kind, so after a change the indexes of all kinds a
+// call looks up share a single walk over the project.
+using KindList = std::vector<std::pair<core::foundation::ContentId, core::content::ContentObject *>>;
+const KindList &objectsOfKind(const Project &project, core::content::ObjectKind kind)
+{
+    struct KindDirectory
+    {
+        quint64 stamp = 0;
+        bool built = false;
+        std::vector<KindList> byKind;
+    };
+    // Per thread and project, as the indexes below; emptied when it grows.
+    thread_local std::map<const Project *, KindDirectory> directories;
+    if (directories.size() > 32)
+        directories.clear();
+    KindDirectory &directory = directories[&project];
+    const quint64 stamp = core::content::ContentObject::latestRevision();
+    if (!directory.built || directory.stamp != stamp) {
+        for (KindList &list : directory.byKind)
+            list.clear();
+        for (const auto &[id, object] : project.objects()) {
+            const auto at = std::size_t(object->kind());
+            if (directory.byKind.size() <= at)
+                directory.byKind.resize(at + 1);
+            directory.byKind[at].emplace_back(id, object.get());
+        }
+        directory.stamp = stamp;
+        directory.built = true;
+    }
+    static const KindList none;
+    const auto at = std::size_t(kind);
+    return at < directory.byKind.size() ? directory.byKind[at] : none;
+}
+
 // Objects of kind T of one project by their normalised keys, each list in id
 // order, excluded ones included. After a change anywhere (the stamp moved)
 // one pass over the objects compares each indexed object's revision with the
@@ -167,10 +202,8 @@ void refreshKeyedObjects(
     std::vector<std::size_t> added;
     auto old = index.entries.cbegin();
     const auto oldEnd = index.entries.cend();
-    for (const auto &[id, stored] : project.objects()) {
-        if (stored->kind() != kind)
-            continue;
-        T *object = dynamic_cast<T *>(stored.get());
+    for (const auto &[id, stored] : objectsOfKind(project, kind)) {
+        T *object = dynamic_cast<T *>(stored);
         if (!object)
             continue;
         if (old == oldEnd || old->object != object || old->id != id) {
