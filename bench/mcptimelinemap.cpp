@@ -1,12 +1,24 @@
-// The timeline, calendar, spreadsheet and map tools in process on the storage
+// The timeline, spreadsheet, map and media tools in process on the storage
 // benchmark's 20,000-object project with 5,000 more events on 20 more
-// timelines (three participants and a location each), each figure next to the
-// yardstick it names:
-//   name resolvers (one call)       one lookup in a hash of the names
-//   get_timeline, one and all       one walk over every object of the project
-//   create_timeline_event (three    one change and a plain save
-//   participants),
-//   update_timeline_event
+// timelines (three participants and a location each), 50 maps (pins,
+// regions, tokens and routes) and a sheet of 10,000 cells, each figure next
+// to the yardstick it names:
+//   pre-call check, nothing changed   a stat walk of the folder (what the
+//                                     goals below add to each call)
+//   name resolvers (one call)         one lookup in a hash of the names
+//   get_timeline, cold and warm       one walk over every object
+//   get_map                           reading every item of the map once
+//   get_spreadsheet                   evaluating the sheet once
+//   create_timeline_event (three      the same change made directly (a new
+//   participants), update_timeline_   event, the event's fields, the map's
+//   event, update_map (add a pin)     pins) and a plain save
+//   add_media (a small image inside   copying that file into assets/, a new
+//   the project folder)               media item and a plain save
+// Every timed row follows one untimed call of the same work; the cold row is
+// the very first get_timeline of the open project. Then the goals: a resolver
+// under 50 microseconds, the read tools' p99 under 5 ms plus the check (all
+// events under 50 ms plus the check), a changing call under 1.1x (check +
+// its peer).
 //
 //   build/bench/bench_mcptimelinemap [--calls=50]
 
@@ -18,34 +30,110 @@
 #include "app/mcp/nameresolution.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/workspace.h"
-#include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
+#include "core/map/map.h"
+#include "core/map/mapcommands.h"
+#include "core/media/media.h"
+#include "core/project/objectcommands.h"
+#include "core/spreadsheet/formula.h"
+#include "core/spreadsheet/spreadsheet.h"
 #include "core/timeline/timeline.h"
+#include "core/timeline/timelinecommands.h"
 #include "core/timeline/timelineevent.h"
+#include "server/changewatch.h"
+#include "server/externalchanges.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace iw;
 using bench::mustSucceed;
 using bench::Percentiles;
+using bench::printCallRow;
+using bench::printGoal;
 using bench::timeCalls;
 using core::foundation::ContentId;
 
 namespace {
 
-void row(const char *what, Percentiles ours, const char *peerName, Percentiles peer)
+Percentiles inMicroseconds(Percentiles times)
 {
-    std::printf("%-40s %9.3f %9.3f | %-34s %9.3f %9.3f | %7.1fx\n", what, ours.p50, ours.p99, peerName, peer.p50,
-        peer.p99, peer.p50 > 0 ? ours.p50 / peer.p50 : 0.0);
-    std::fflush(stdout);
+    return { times.p50 * 1000.0, times.p99 * 1000.0 };
+}
+
+// One untimed call, then the timed ones.
+Percentiles warmTimeCalls(int calls, const std::function<void()> &work)
+{
+    work();
+    return timeCalls(calls, work);
+}
+
+void addTimelineMapObjects(core::project::Project &project, const std::vector<const core::entity::Entity *> &entities)
+{
+    const auto entityAt = [&](size_t i) { return entities[i % entities.size()]->id(); };
+    std::vector<ContentId> chronicles;
+    for (int t = 0; t < 20; ++t) {
+        auto timeline
+            = std::make_unique<core::timeline::Timeline>(ContentId::create(), QStringLiteral("Chronicle %1").arg(t));
+        timeline->setSortIndex(10 + t);
+        chronicles.push_back(timeline->id());
+        project.addObject(std::move(timeline));
+    }
+    for (int i = 0; i < 5000; ++i) {
+        auto event = std::make_unique<core::timeline::TimelineEvent>(
+            ContentId::create(), chronicles[size_t(i % 20)], QStringLiteral("Chronicle event %1").arg(i));
+        event->setStartMinute(qint64(i % 700) * 1440);
+        event->setDurationMinutes(i % 3 == 0 ? 60 : 0);
+        event->setParticipants({ entityAt(size_t(i) * 3), entityAt(size_t(i) * 3 + 1), entityAt(size_t(i) * 3 + 2) });
+        event->setLocationId(entityAt(size_t(i) * 7));
+        event->setDescription(QStringLiteral("What happened on day %1.").arg(i));
+        project.addObject(std::move(event));
+    }
+    for (int m = 0; m < 50; ++m) {
+        auto map = std::make_unique<core::map::Map>(ContentId::create(), QStringLiteral("Map %1").arg(m));
+        std::vector<core::map::MapPin> pins;
+        std::vector<core::map::MapToken> tokens;
+        std::vector<core::map::MapRegion> regions;
+        std::vector<core::map::MapRoute> routes;
+        for (int i = 0; i < 60; ++i) {
+            const double x = double(i % 10) / 10.0;
+            const double y = double(i / 10) / 10.0;
+            pins.push_back({ x, y, QStringLiteral("Pin %1").arg(i), QStringLiteral("A note on pin %1.").arg(i) });
+            if (i < 20)
+                tokens.push_back({ y, x, QStringLiteral("Token %1").arg(i), QStringLiteral("#336699"),
+                    entityAt(size_t(m * 60 + i)) });
+            if (i < 20) {
+                regions.push_back({ QStringLiteral("Region %1").arg(i), { { x, y }, { x + 0.05, y }, { x, y + 0.05 } },
+                    entityAt(size_t(m * 60 + i + 1)), ContentId(), QString(), i % 4 != 0 });
+                routes.push_back({ entityAt(size_t(m * 60 + i)), entityAt(size_t(m * 60 + i + 5)), 12.5 + i });
+            }
+        }
+        map->setPins(std::move(pins));
+        map->setTokens(std::move(tokens));
+        map->setRegions(std::move(regions));
+        map->setRoutes(std::move(routes));
+        project.addObject(std::move(map));
+    }
+    // 400 rows of 25 cells: 24 numbers and the sum of the row.
+    auto sheet = std::make_unique<core::spreadsheet::Spreadsheet>(ContentId::create(), QStringLiteral("Ledger"));
+    std::vector<core::spreadsheet::CellEntry> cells;
+    for (int r = 0; r < 400; ++r) {
+        for (int c = 0; c < 24; ++c)
+            cells.push_back({ r, c, QString::number((r * 31 + c * 7) % 1000) });
+        cells.push_back({ r, 24, QStringLiteral("=SUM(A%1:X%1)").arg(r + 1) });
+    }
+    sheet->setRowCount(400);
+    sheet->setColumnCount(26);
+    sheet->setCells(cells);
+    project.addObject(std::move(sheet));
 }
 
 } // namespace
@@ -63,126 +151,286 @@ int main(int argc, char **argv)
 
     std::fprintf(stderr, "generating 20000 objects...\n");
     bench::StorageProject storage(20000);
+    // The added timelines, maps and sheet are saved with the project and
+    // opened again, as the server would open them.
+    {
+        auto opened = app::workspace::Workspace::open(storage.folder);
+        if (!opened.ok())
+            qFatal("open failed: %s", qPrintable(opened.message()));
+        auto ws = std::move(opened).value();
+        std::vector<const core::entity::Entity *> entities;
+        for (const auto &[id, object] : ws->project().objects()) {
+            if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object.get()))
+                entities.push_back(entity);
+        }
+        addTimelineMapObjects(ws->project(), entities);
+        ws->markModified();
+        if (!ws->save().ok())
+            qFatal("could not save the added objects");
+    }
+    const QString imagePath = QDir(storage.folder).filePath(QStringLiteral("incoming/badge.png"));
+    QDir(storage.folder).mkpath(QStringLiteral("incoming"));
+    {
+        QImage badge(32, 32, QImage::Format_ARGB32);
+        badge.fill(Qt::darkCyan);
+        if (!badge.save(imagePath))
+            qFatal("could not write the image");
+    }
+
     auto opened = app::workspace::Workspace::open(storage.folder);
     if (!opened.ok())
         qFatal("open failed: %s", qPrintable(opened.message()));
     auto ws = std::move(opened).value();
     core::project::Project &project = ws->project();
-
-    // The added timelines and events, with entities of the project taking part.
-    std::vector<const core::entity::Entity *> entities;
-    for (const auto &[id, object] : project.objects()) {
-        if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object.get()))
-            entities.push_back(entity);
-    }
-    std::vector<ContentId> chronicles;
-    for (int t = 0; t < 20; ++t) {
-        auto timeline
-            = std::make_unique<core::timeline::Timeline>(ContentId::create(), QStringLiteral("Chronicle %1").arg(t));
-        timeline->setSortIndex(10 + t);
-        chronicles.push_back(timeline->id());
-        project.addObject(std::move(timeline));
-    }
-    for (int i = 0; i < 5000; ++i) {
-        auto event = std::make_unique<core::timeline::TimelineEvent>(
-            ContentId::create(), chronicles[size_t(i % 20)], QStringLiteral("Chronicle event %1").arg(i));
-        event->setStartMinute(qint64(i % 700) * 1440);
-        event->setDurationMinutes(i % 3 == 0 ? 60 : 0);
-        event->setParticipants({ entities[size_t(i * 3) % entities.size()]->id(),
-            entities[size_t(i * 3 + 1) % entities.size()]->id(), entities[size_t(i * 3 + 2) % entities.size()]->id() });
-        event->setLocationId(entities[size_t(i * 7) % entities.size()]->id());
-        event->setDescription(QStringLiteral("What happened on day %1.").arg(i));
-        project.addObject(std::move(event));
-    }
-    ws->markModified();
-    if (!ws->save().ok())
-        qFatal("could not save the added events");
-
     app::mcp::McpChangeLog log;
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(registry, *ws, log);
-    int events = 0;
-    for (const auto &[id, object] : project.objects())
-        events += object->kind() == core::content::ObjectKind::timeline_event ? 1 : 0;
-    std::printf("Timeline and map tools on %d objects (%d events on 24 timelines), %d calls each; ms, p50 and p99\n",
-        int(project.objects().size()), events, calls);
-    std::printf("%-40s %9s %9s | %-34s %9s %9s | %8s\n", "ours", "p50", "p99", "peer", "p50", "p99", "ours/peer");
 
-    // The yardsticks of the readers: a lookup of a name in a ready hash, and
-    // one walk over every object.
-    QHash<QString, ContentId> names;
+    int events = 0;
+    int timelines = 0;
+    std::vector<const core::entity::Entity *> entities;
+    const core::spreadsheet::Spreadsheet *ledger = nullptr;
+    const core::map::Map *map7 = nullptr;
     for (const auto &[id, object] : project.objects()) {
+        events += object->kind() == core::content::ObjectKind::timeline_event ? 1 : 0;
+        timelines += object->kind() == core::content::ObjectKind::timeline ? 1 : 0;
         if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object.get()))
-            names.insert(app::mcp::normalisedName(entity->name()), id);
+            entities.push_back(entity);
+        if (const auto *sheet = dynamic_cast<const core::spreadsheet::Spreadsheet *>(object.get()))
+            ledger = sheet->title() == u"Ledger" ? sheet : ledger;
+        if (const auto *map = dynamic_cast<const core::map::Map *>(object.get()))
+            map7 = map->title() == u"Map 7" ? map : map7;
     }
-    const QString entityName = entities[entities.size() / 2]->name();
-    const Percentiles lookup = timeCalls(calls, [&] {
-        if (!names.contains(app::mcp::normalisedName(entityName)))
-            qFatal("no such name");
-    });
-    const Percentiles walk = timeCalls(calls, [&] {
+    if (!ledger || !map7)
+        qFatal("the sheet or the map did not load");
+    std::printf("Timeline, spreadsheet, map and media tools on %d objects (%d events on %d timelines, 50 maps, a "
+                "sheet of %d cells), %d calls each; ms, p50 and p99\n",
+        int(project.objects().size()), events, timelines, int(ledger->cells().size()), calls);
+    bench::printCallHeader();
+
+    const Percentiles walk = warmTimeCalls(calls, [&] {
         int found = 0;
         for (const auto &[id, object] : project.objects())
             found += dynamic_cast<const core::timeline::TimelineEvent *>(object.get()) ? 1 : 0;
         if (found == 0)
             qFatal("no events");
     });
+    // The very first call on the open project builds what later calls reuse.
+    const QJsonObject everything { { QStringLiteral("full"), true } };
+    const Percentiles cold
+        = timeCalls(1, [&] { mustSucceed(registry.callTool(QStringLiteral("get_timeline"), everything)); });
+    printCallRow("get_timeline, all, cold first call", cold, "one walk over every object", walk);
 
-    row("resolveEntityByName",
-        timeCalls(calls,
-            [&] {
-                QString error;
-                if (!app::mcp::resolveEntityByName(*ws, entityName, error))
-                    qFatal("%s", qPrintable(error));
-            }),
-        "one hash lookup", lookup);
-    row("resolveOwnByName (timeline)",
-        timeCalls(calls,
-            [&] {
-                QString error;
-                if (!app::mcp::resolveOwnByName<core::timeline::Timeline>(
-                        *ws, QStringLiteral("timeline"), QStringLiteral("Chronicle 7"), false, error))
-                    qFatal("%s", qPrintable(error));
-            }),
-        "one hash lookup", lookup);
+    // What the server does before every call when nobody else saved.
+    server::FolderChangeWatch watch(storage.folder);
+    // The watch's first check walks the folder once; the server pays that on
+    // its first call only.
+    if (!server::adoptExternalChanges(*ws, &watch).ok())
+        qFatal("the check failed");
+    const Percentiles check = warmTimeCalls(calls, [&] {
+        if (!server::adoptExternalChanges(*ws, &watch).ok())
+            qFatal("the check failed");
+    });
+    printCallRow("pre-call check, nothing changed", check, "stat walk of the folder",
+        warmTimeCalls(calls, [&] { bench::statWalk(storage.folder); }));
+
+    // The resolvers, next to a lookup in a ready hash of the entity names.
+    QHash<QString, ContentId> names;
+    for (const core::entity::Entity *entity : entities)
+        names.insert(app::mcp::normalisedName(entity->name()), entity->id());
+    const QString entityName = entities[entities.size() / 2]->name();
+    const Percentiles lookup = warmTimeCalls(calls, [&] {
+        if (!names.contains(app::mcp::normalisedName(entityName)))
+            qFatal("no such name");
+    });
+    struct ResolverRow
+    {
+        const char *name;
+        std::function<bool(QString &)> resolve;
+        Percentiles times;
+    };
+    ResolverRow resolvers[] = {
+        { "resolveEntityByName",
+            [&](QString &error) { return app::mcp::resolveEntityByName(*ws, entityName, error) != nullptr; }, {} },
+        { "resolveOwnByName (timeline)",
+            [&](QString &error) {
+                return app::mcp::resolveOwnByName<core::timeline::Timeline>(
+                           *ws, QStringLiteral("timeline"), QStringLiteral("Chronicle 7"), false, error)
+                    != nullptr;
+            },
+            {} },
+        { "resolveOwnByName (map)",
+            [&](QString &error) {
+                return app::mcp::resolveOwnByName<core::map::Map>(
+                           *ws, QStringLiteral("map"), QStringLiteral("Map 7"), true, error)
+                    != nullptr;
+            },
+            {} },
+        { "findByName (timeline event)",
+            [&](QString &) {
+                bool excluded = false;
+                return app::mcp::findByName<core::timeline::TimelineEvent>(
+                           project, QStringLiteral("Chronicle event 42"), &app::mcp::nameKey, &excluded)
+                           .size()
+                    == 1;
+            },
+            {} },
+    };
+    for (ResolverRow &resolver : resolvers) {
+        resolver.times = warmTimeCalls(calls, [&] {
+            QString error;
+            if (!resolver.resolve(error))
+                qFatal("%s", qPrintable(error));
+        });
+        printCallRow((std::string(resolver.name) + ", us").c_str(), inMicroseconds(resolver.times),
+            "one hash lookup, us", inMicroseconds(lookup));
+    }
 
     const QJsonObject oneTimeline { { QStringLiteral("timeline"), QStringLiteral("Chronicle 7") } };
-    row("get_timeline, one (250 events)",
-        timeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_timeline"), oneTimeline)); }),
-        "one walk over every object", walk);
-    const QJsonObject everything { { QStringLiteral("full"), true } };
-    row("get_timeline, all (8,000 events, full)",
-        timeCalls(std::max(3, calls / 5),
-            [&] { mustSucceed(registry.callTool(QStringLiteral("get_timeline"), everything)); }),
-        "one walk over every object", walk);
+    const Percentiles timelineOne
+        = warmTimeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_timeline"), oneTimeline)); });
+    printCallRow("get_timeline, one (250 events)", timelineOne, "one walk over every object", walk);
+    const Percentiles timelineAll = warmTimeCalls(
+        std::max(3, calls / 5), [&] { mustSucceed(registry.callTool(QStringLiteral("get_timeline"), everything)); });
+    printCallRow("get_timeline, all (full)", timelineAll, "one walk over every object", walk);
+
+    const QJsonObject mapArguments { { QStringLiteral("map"), QStringLiteral("Map 7") } };
+    const Percentiles getMap
+        = warmTimeCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_map"), mapArguments)); });
+    printCallRow("get_map", getMap, "reading every item of the map once", warmTimeCalls(calls, [&] {
+        QString text;
+        for (const core::map::MapRegion &region : map7->regions())
+            text += region.label + region.layer;
+        for (const core::map::MapPin &pin : map7->pins())
+            text += pin.label + pin.note + QString::number(pin.x) + QString::number(pin.y);
+        for (const core::map::MapToken &token : map7->tokens())
+            text += token.label + token.color + QString::number(token.x) + QString::number(token.y);
+        for (const core::map::MapRoute &route : map7->routes())
+            text += QString::number(route.distance);
+        if (text.isEmpty())
+            qFatal("an empty map");
+    }));
+    const QJsonObject sheetArguments { { QStringLiteral("spreadsheet"), QStringLiteral("Ledger") } };
+    const Percentiles getSheet = warmTimeCalls(
+        calls, [&] { mustSucceed(registry.callTool(QStringLiteral("get_spreadsheet"), sheetArguments)); });
+    printCallRow("get_spreadsheet", getSheet, "evaluating the sheet once", warmTimeCalls(calls, [&] {
+        if (core::spreadsheet::evaluateSheet(*ledger).empty())
+            qFatal("an empty sheet");
+    }));
 
     int round = 0;
-    const ContentId tagged = entities.front()->id();
-    const Percentiles plainSave = timeCalls(calls, [&] {
-        ws->undoStack().push(std::make_unique<core::content::SetObjectTagsCommand>(
-            project.object(tagged), std::set<QString> { QStringLiteral("save %1").arg(++round) }));
+    core::undo::UndoStack &stack = ws->undoStack();
+    const auto saved = [&] {
         if (!ws->save().ok())
             qFatal("save failed");
+    };
+    const ContentId chronicle3 = [&] {
+        for (const auto &[id, object] : project.objects()) {
+            const auto *timeline = dynamic_cast<const core::timeline::Timeline *>(object.get());
+            if (timeline && timeline->title() == u"Chronicle 3")
+                return id;
+        }
+        qFatal("no timeline");
+    }();
+    auto *event42 = [&] {
+        bool excluded = false;
+        return app::mcp::findByName<core::timeline::TimelineEvent>(
+            project, QStringLiteral("Chronicle event 42"), &app::mcp::nameKey, &excluded)
+            .front();
+    }();
+    auto *pinned = project.objectAs<core::map::Map>(map7->id());
+    const std::vector<ContentId> participantIds { entities[10]->id(), entities[20]->id(), entities[30]->id() };
+    // The peers: the same change made directly, then a plain save.
+    const Percentiles newEventAndSave = warmTimeCalls(calls, [&] {
+        auto event = std::make_unique<core::timeline::TimelineEvent>(
+            ContentId::create(), chronicle3, QStringLiteral("Peer event %1").arg(++round));
+        event->setStartMinute(1250 * 525600);
+        event->setParticipants(participantIds);
+        stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(event)));
+        saved();
     });
+    const Percentiles eventFieldsAndSave = warmTimeCalls(calls, [&] {
+        core::timeline::TimelineEventFields fields = core::timeline::TimelineEventFields::of(*event42);
+        fields.description = QStringLiteral("Peer pass %1").arg(++round);
+        stack.push(std::make_unique<core::timeline::SetTimelineEventCommand>(event42, std::move(fields)));
+        saved();
+    });
+    const Percentiles pinsAndSave = warmTimeCalls(calls, [&] {
+        std::vector<core::map::MapPin> pins = pinned->pins();
+        pins.push_back({ 0.25, 0.75, QStringLiteral("Peer camp %1").arg(++round), QString() });
+        stack.push(std::make_unique<core::map::SetMapPinsCommand>(pinned, std::move(pins)));
+        saved();
+    });
+    const Percentiles copyMediaAndSave = warmTimeCalls(calls, [&] {
+        const QString name = QStringLiteral("assets/peer copy %1.png").arg(++round);
+        if (!QDir(storage.folder).mkpath(QStringLiteral("assets"))
+            || !QFile::copy(imagePath, QDir(storage.folder).filePath(name)))
+            qFatal("could not copy the image");
+        auto media = std::make_unique<core::media::Media>(
+            ContentId::create(), core::media::MediaKind::image, QStringLiteral("Peer badge %1").arg(round));
+        media->setAssetPath(name);
+        stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(media)));
+        saved();
+    });
+
+    struct ChangingCall
+    {
+        const char *name;
+        const char *tool;
+        std::function<QJsonObject()> arguments;
+        const char *peerName;
+        Percentiles peer;
+        Percentiles ours;
+    };
     const QJsonArray participants { entities[10]->name(), entities[20]->name(), entities[30]->name() };
-    row("create_timeline_event (3 participants)",
-        timeCalls(calls,
+    ChangingCall changing[] = {
+        { "create_timeline_event (3 people)", "create_timeline_event",
             [&] {
-                mustSucceed(registry.callTool(QStringLiteral("create_timeline_event"),
-                    { { QStringLiteral("title"), QStringLiteral("Bench event %1").arg(++round) },
-                        { QStringLiteral("when"), QStringLiteral("25 March 1250") },
-                        { QStringLiteral("participants"), participants },
-                        { QStringLiteral("timeline"), QStringLiteral("Chronicle 3") } }));
-            }),
-        "one change and a plain save", plainSave);
-    row("update_timeline_event (description)",
-        timeCalls(calls,
+                return QJsonObject { { QStringLiteral("title"), QStringLiteral("Bench event %1").arg(++round) },
+                    { QStringLiteral("when"), QStringLiteral("25 March 1250") },
+                    { QStringLiteral("participants"), participants },
+                    { QStringLiteral("timeline"), QStringLiteral("Chronicle 3") } };
+            },
+            "a new event and a plain save", newEventAndSave, {} },
+        { "update_timeline_event", "update_timeline_event",
             [&] {
-                mustSucceed(registry.callTool(QStringLiteral("update_timeline_event"),
-                    { { QStringLiteral("event"), QStringLiteral("Chronicle event 42") },
-                        { QStringLiteral("description"), QStringLiteral("Pass %1").arg(++round) } }));
-            }),
-        "one change and a plain save", plainSave);
-    std::printf("ours/peer: p50 over p50. Wall time, warm cache, no pre-call check.\n");
+                return QJsonObject { { QStringLiteral("event"), QStringLiteral("Chronicle event 42") },
+                    { QStringLiteral("description"), QStringLiteral("Pass %1").arg(++round) } };
+            },
+            "the event's fields and a plain save", eventFieldsAndSave, {} },
+        { "update_map (add_pin)", "update_map",
+            [&] {
+                return QJsonObject { { QStringLiteral("map"), QStringLiteral("Map 7") },
+                    { QStringLiteral("action"), QStringLiteral("add_pin") },
+                    { QStringLiteral("label"), QStringLiteral("Camp %1").arg(++round) }, { QStringLiteral("x"), 0.25 },
+                    { QStringLiteral("y"), 0.75 } };
+            },
+            "the map's pins and a plain save", pinsAndSave, {} },
+        { "add_media (small image)", "add_media",
+            [&] {
+                return QJsonObject { { QStringLiteral("path"), QStringLiteral("incoming/badge.png") },
+                    { QStringLiteral("caption"), QStringLiteral("Badge %1").arg(++round) } };
+            },
+            "a copy, a media item, a plain save", copyMediaAndSave, {} },
+    };
+    for (ChangingCall &call : changing) {
+        call.ours = warmTimeCalls(
+            calls, [&] { mustSucceed(registry.callTool(QString::fromLatin1(call.tool), call.arguments())); });
+        printCallRow(call.name, call.ours, call.peerName, call.peer);
+    }
+
+    std::printf("\n");
+    for (const ResolverRow &resolver : resolvers)
+        printGoal((std::string(resolver.name) + " p99").c_str(), resolver.times.p99, "50 microseconds", 0.05);
+    printGoal("get_timeline, one p99", timelineOne.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("get_timeline, all p99", timelineAll.p99, "50 ms + pre-call check p99", 50.0 + check.p99);
+    printGoal("get_map p99", getMap.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("get_spreadsheet p99", getSheet.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    for (const ChangingCall &call : changing) {
+        printGoal((std::string(call.name) + " p50").c_str(), call.ours.p50 + check.p50,
+            "1.1x (pre-call check + peer) p50", 1.1 * (check.p50 + call.peer.p50));
+    }
+    std::printf("ours/peer: p50 over p50. Wall time, warm cache (one untimed call before each row) except the cold "
+                "row; in process without the pre-call check (the goals add it).\n");
     return 0;
 }

@@ -104,17 +104,160 @@ template <> QString nameListEntry(const core::task::Task &task)
     return QStringLiteral("'%1' (board %2, status %3)").arg(task.title(), board, task.status());
 }
 
-// The objects of kind T of one project by normalised key, each list in id
-// order, excluded ones included. It is rebuilt whenever any object anywhere
-// changed, was made, added or taken since it was built, so it answers exactly
-// as a walk over the objects would; between changes a lookup is one hash
-// probe instead of a walk.
-template <typename T> struct NamedObjectIndex
+// The object kind each addressed class is made with, so an index pass casts
+// only the objects of that kind.
+template <typename T> struct IndexedKind;
+#define IW_INDEXED_KIND(T, kindValue)                                                                                  \
+    template <> struct IndexedKind<T>                                                                                  \
+    {                                                                                                                  \
+        static constexpr core::content::ObjectKind value = core::content::ObjectKind::kindValue;                       \
+    };
+IW_INDEXED_KIND(core::document::Document, document)
+IW_INDEXED_KIND(core::conlang::Language, language)
+IW_INDEXED_KIND(core::ttrpg::RandomTable, random_table)
+IW_INDEXED_KIND(core::ttrpg::StatBlock, stat_block)
+IW_INDEXED_KIND(core::task::Task, task)
+IW_INDEXED_KIND(core::timeline::TimelineEvent, timeline_event)
+IW_INDEXED_KIND(core::research::Source, source)
+IW_INDEXED_KIND(core::chart::Chart, chart)
+IW_INDEXED_KIND(core::map::Map, map)
+IW_INDEXED_KIND(core::spreadsheet::Spreadsheet, spreadsheet)
+IW_INDEXED_KIND(core::timeline::Timeline, timeline)
+IW_INDEXED_KIND(core::media::Media, media)
+#undef IW_INDEXED_KIND
+
+// The objects of one kind of the project, in id order. One pass per stamp
+// sorts every object by kind, so after a change the indexes of all kinds a
+// call looks up share a single walk over the project.
+using KindList = std::vector<std::pair<core::foundation::ContentId, core::content::ContentObject *>>;
+const KindList &objectsOfKind(const Project &project, core::content::ObjectKind kind)
 {
+    struct KindDirectory
+    {
+        quint64 stamp = 0;
+        bool built = false;
+        std::vector<KindList> byKind;
+    };
+    // Per thread and project, as the indexes below; emptied when it grows.
+    thread_local std::map<const Project *, KindDirectory> directories;
+    if (directories.size() > 32)
+        directories.clear();
+    KindDirectory &directory = directories[&project];
+    const quint64 stamp = core::content::ContentObject::latestRevision();
+    if (!directory.built || directory.stamp != stamp) {
+        for (KindList &list : directory.byKind)
+            list.clear();
+        for (const auto &[id, object] : project.objects()) {
+            const auto at = std::size_t(object->kind());
+            if (directory.byKind.size() <= at)
+                directory.byKind.resize(at + 1);
+            directory.byKind[at].emplace_back(id, object.get());
+        }
+        directory.stamp = stamp;
+        directory.built = true;
+    }
+    static const KindList none;
+    const auto at = std::size_t(kind);
+    return at < directory.byKind.size() ? directory.byKind[at] : none;
+}
+
+// Objects of kind T of one project by their normalised keys, each list in id
+// order, excluded ones included. After a change anywhere (the stamp moved)
+// one pass over the objects compares each indexed object's revision with the
+// one it had, so only objects made, taken or changed since have their keys
+// read again: the lists equal those a fresh pass would build.
+template <typename T> struct KeyedObjectIndex
+{
+    struct Entry
+    {
+        T *object = nullptr;
+        core::foundation::ContentId id;
+        quint64 revision = 0;
+        QStringList keys;
+    };
     quint64 stamp = 0;
     bool built = false;
+    // Whether entries describe byName; false after a build that did not
+    // track them.
+    bool tracked = false;
+    std::vector<Entry> entries; // id order
     QHash<QString, std::vector<T *>> byName;
 };
+
+template <typename T, typename KeysOf>
+void refreshKeyedObjects(
+    KeyedObjectIndex<T> &index, const Project &project, core::content::ObjectKind kind, const KeysOf &keysOf)
+{
+    using Entry = typename KeyedObjectIndex<T>::Entry;
+    if (!index.tracked) {
+        index.entries.clear();
+        index.byName.clear();
+        index.tracked = true;
+    }
+    std::vector<Entry> next;
+    next.reserve(index.entries.size() + 1);
+    // Old entries whose object is gone or whose keys changed, and new
+    // entries (indexes into next) whose keys are to be added. Gone objects
+    // are never read, as they may have been destroyed.
+    std::vector<const Entry *> gone;
+    std::vector<std::size_t> added;
+    auto old = index.entries.cbegin();
+    const auto oldEnd = index.entries.cend();
+    for (const auto &[id, stored] : objectsOfKind(project, kind)) {
+        T *object = dynamic_cast<T *>(stored);
+        if (!object)
+            continue;
+        if (old == oldEnd || old->object != object || old->id != id) {
+            while (old != oldEnd && old->id < id)
+                gone.push_back(&*old++);
+            if (old != oldEnd && old->id == id && old->object != object)
+                gone.push_back(&*old++);
+        }
+        if (old != oldEnd && old->id == id) {
+            if (old->revision == object->revision()) {
+                next.push_back(*old++);
+                continue;
+            }
+            QStringList keys = keysOf(*object);
+            if (keys == old->keys) {
+                next.push_back({ object, id, object->revision(), std::move(keys) });
+                ++old;
+                continue;
+            }
+            gone.push_back(&*old++);
+            next.push_back({ object, id, object->revision(), std::move(keys) });
+        } else {
+            next.push_back({ object, id, object->revision(), keysOf(*object) });
+        }
+        added.push_back(next.size() - 1);
+    }
+    while (old != oldEnd)
+        gone.push_back(&*old++);
+    // Every list holds each live object once, so the old pointer names the
+    // one to drop.
+    for (const Entry *entry : gone) {
+        for (const QString &key : entry->keys) {
+            const auto list = index.byName.find(key);
+            if (list == index.byName.end())
+                continue;
+            const auto listed = std::find(list->begin(), list->end(), entry->object);
+            if (listed != list->end())
+                list->erase(listed);
+            if (list->empty())
+                index.byName.erase(list);
+        }
+    }
+    for (const std::size_t at : added) {
+        const Entry &entry = next[at];
+        for (const QString &key : entry.keys) {
+            std::vector<T *> &list = index.byName[key];
+            const auto place = std::lower_bound(list.begin(), list.end(), entry.id,
+                [](const T *listed, const core::foundation::ContentId &id) { return listed->id() < id; });
+            list.insert(place, entry.object);
+        }
+    }
+    index.entries = std::move(next);
+}
 
 template <typename T>
 const std::vector<T *> *namedObjects(const Project &project, const QString &normalised, NameKeyAccessor<T> key)
@@ -122,18 +265,17 @@ const std::vector<T *> *namedObjects(const Project &project, const QString &norm
     using Slot = std::pair<const Project *, NameKeyAccessor<T>>;
     // Per thread, as the objects are only ever read on the thread that owns
     // them. Entries of projects gone since are never read again (their
-    // objects' removal moved the stamp); the map is emptied when it grows.
-    thread_local std::map<Slot, NamedObjectIndex<T>> indexes;
+    // objects' removal moved the stamp, and a new project at the same
+    // address holds objects of other revisions); the map is emptied when it
+    // grows.
+    thread_local std::map<Slot, KeyedObjectIndex<T>> indexes;
     if (indexes.size() > 32)
         indexes.clear();
-    NamedObjectIndex<T> &index = indexes[Slot(&project, key)];
+    KeyedObjectIndex<T> &index = indexes[Slot(&project, key)];
     const quint64 stamp = core::content::ContentObject::latestRevision();
     if (!index.built || index.stamp != stamp) {
-        index.byName.clear();
-        for (const auto &entry : project.objects()) {
-            if (auto *object = dynamic_cast<T *>(entry.second.get()))
-                index.byName[normalisedName(key(*object))].push_back(object);
-        }
+        refreshKeyedObjects<T>(index, project, IndexedKind<T>::value,
+            [key](const T &object) { return QStringList { normalisedName(key(object)) }; });
         index.stamp = stamp;
         index.built = true;
     }
@@ -449,6 +591,15 @@ core::entity::Entity *resolveEntityByName(const workspace::Workspace &workspace,
         "'%1' matches %2 entities; this tool cannot tell them apart -- rename one, or address it by a unique alias.")
                 .arg(name, QString::number(found.size()));
     return nullptr;
+}
+
+bool anyEntityAnswersTo(const workspace::Workspace &workspace, const QString &name)
+{
+    const std::vector<core::content::ContentObject *> *named
+        = namedWorldObjects(workspace.project(), workspace.libraries(), normalisedName(name));
+    return named && std::any_of(named->cbegin(), named->cend(), [](const core::content::ContentObject *object) {
+        return object->kind() == core::content::ObjectKind::entity;
+    });
 }
 
 QString entityDisplayName(const workspace::Workspace &workspace, core::foundation::ContentId id)

@@ -149,6 +149,10 @@ bool entityMatchesName(const core::entity::Entity &entity, const QString &name);
 // reading and referring to: an excluded entity is always refused as such.
 core::entity::Entity *resolveEntityByName(const workspace::Workspace &workspace, const QString &name, QString &error);
 
+// Whether any entity of the project or of a mounted library answers to the
+// name or an alias, AI-excluded ones included.
+bool anyEntityAnswersTo(const workspace::Workspace &workspace, const QString &name);
+
 // What readouts print for an entity reference: empty for a null id or an
 // AI-excluded object (readouts leave empty names out), "(missing)" for an id
 // that names nothing or no entity, else the entity's stored name.

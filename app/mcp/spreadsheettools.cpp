@@ -63,6 +63,29 @@ QString sheetValueText(const std::map<CellRef, QString> &values, const Spreadshe
     return text;
 }
 
+// The sheet's evaluated cells, kept per sheet until its revision moves (a
+// revision is never handed out twice, so a kept result is exactly what a
+// fresh evaluation would give). Per thread, as sheets are only read on the
+// thread that owns them; emptied when it grows.
+const std::map<CellRef, QString> &evaluatedSheet(const Spreadsheet &sheet)
+{
+    struct Evaluated
+    {
+        quint64 revision = 0;
+        std::map<CellRef, QString> values;
+    };
+    thread_local std::map<const Spreadsheet *, Evaluated> evaluated;
+    if (evaluated.size() > 8)
+        evaluated.clear();
+    const auto found = evaluated.find(&sheet);
+    if (found != evaluated.end() && found->second.revision == sheet.revision())
+        return found->second.values;
+    Evaluated &slot = evaluated[&sheet];
+    slot.revision = sheet.revision();
+    slot.values = core::spreadsheet::evaluateSheet(sheet);
+    return slot.values;
+}
+
 QString describeSpreadsheet(const Spreadsheet &sheet)
 {
     int rowExtent = 0;
@@ -79,7 +102,7 @@ QString describeSpreadsheet(const Spreadsheet &sheet)
     }
     const int shownRows = std::min(rows, kSheetShownRows);
     const int shownColumns = std::min(columns, kSheetShownColumns);
-    const std::map<CellRef, QString> values = core::spreadsheet::evaluateSheet(sheet);
+    const std::map<CellRef, QString> &values = evaluatedSheet(sheet);
 
     QStringList lines;
     lines << QStringLiteral("## %1").arg(sheet.title());

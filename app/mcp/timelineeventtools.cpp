@@ -1,7 +1,7 @@
 #include "app/json/jsonvaluetext.h"
-#include "app/library/mountedlibraries.h"
 #include "app/mcp/nameresolution.h"
 #include "app/mcp/timelinehandlers.h"
+#include "app/mcp/timelineindex.h"
 #include "app/mcp/toolargs.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
@@ -49,20 +49,6 @@ std::optional<McpToolResult> refuseTextOfWrongType(const QJsonObject &arguments,
     return std::nullopt;
 }
 
-// Whether any entity of the project or a library answers to the name,
-// AI-excluded ones included.
-bool anyEntityAnswersTo(const workspace::Workspace &workspace, const QString &name)
-{
-    const core::project::Project &project = workspace.project();
-    const library::MountedLibraries &libraries = workspace.libraries();
-    for (const ContentId id : libraries.allObjects(project)) {
-        const auto *entity = dynamic_cast<const core::entity::Entity *>(libraries.findObject(project, id));
-        if (entity && entityMatchesName(*entity, name))
-            return true;
-    }
-    return false;
-}
-
 core::entity::Entity *resolveOrCreateEntity(
     workspace::Workspace &workspace, const QString &name, bool createStubs, QStringList &created, QString &error)
 {
@@ -98,47 +84,38 @@ bool resolveParticipants(workspace::Workspace &workspace, const QJsonArray &name
     return true;
 }
 
-bool timelineReadsBefore(const Timeline *a, const Timeline *b)
-{
-    if (a->sortIndex() != b->sortIndex())
-        return a->sortIndex() < b->sortIndex();
-    if (a->title() != b->title())
-        return a->title() < b->title();
-    return a->id() < b->id();
-}
-
 ContentId timelineForNewEvent(workspace::Workspace &workspace, const QString &name, QString &error)
 {
     core::project::Project &project = workspace.project();
-    const QString wanted = normalisedName(name);
-    std::vector<Timeline *> candidates;
-    bool excludedSeen = false;
-    for (const auto &entry : project.objects()) {
-        auto *timeline = dynamic_cast<Timeline *>(entry.second.get());
-        if (!timeline || (!name.isEmpty() && normalisedName(timeline->title()) != wanted))
-            continue;
-        if (timeline->isAiExcluded())
-            excludedSeen = true;
-        else
-            candidates.push_back(timeline);
+    const Timeline *first = nullptr;
+    if (name.isEmpty()) {
+        // The first usable timeline as the readout lists them.
+        const std::vector<const Timeline *> &usable = timelineIndex(project).timelines;
+        if (!usable.empty())
+            first = usable.front();
+    } else {
+        bool excludedSeen = false;
+        const std::vector<Timeline *> candidates
+            = findByName<Timeline>(project, name, static_cast<NameKeyAccessor<Timeline>>(&nameKey), &excludedSeen);
+        if (candidates.size() > 1) {
+            error = QStringLiteral("%1 different timelines are named '%2'; rename one in Inkwarden and retry.")
+                        .arg(QString::number(candidates.size()), name);
+            return {};
+        }
+        if (candidates.empty() && excludedSeen) {
+            error = aiExcludedMessage(name);
+            return {};
+        }
+        if (!candidates.empty())
+            first = candidates.front();
     }
-    if (!name.isEmpty() && candidates.size() > 1) {
-        error = QStringLiteral("%1 different timelines are named '%2'; rename one in Inkwarden and retry.")
-                    .arg(QString::number(candidates.size()), name);
-        return {};
-    }
-    if (!candidates.empty()) {
-        const Timeline *first = *std::min_element(candidates.begin(), candidates.end(), timelineReadsBefore);
+    if (first) {
         // The writer froze that timeline; no event is added to it.
         if (first->isLocked()) {
             error = lockedObjectMessage(first->title());
             return {};
         }
         return first->id();
-    }
-    if (!name.isEmpty() && excludedSeen) {
-        error = aiExcludedMessage(name);
-        return {};
     }
     const ContentId id = ContentId::create();
     workspace.undoStack().push(std::make_unique<core::content::AddObjectCommand>(
@@ -149,18 +126,9 @@ ContentId timelineForNewEvent(workspace::Workspace &workspace, const QString &na
 TimelineEvent *resolveTimelineEvent(const workspace::Workspace &workspace, const QString &title, QString &error)
 {
     const core::project::Project &project = workspace.project();
-    const QString wanted = normalisedName(title);
-    std::vector<TimelineEvent *> found;
     bool excludedSeen = false;
-    for (const auto &entry : project.objects()) {
-        auto *event = dynamic_cast<TimelineEvent *>(entry.second.get());
-        if (!event || normalisedName(event->title()) != wanted)
-            continue;
-        if (event->isAiExcluded())
-            excludedSeen = true;
-        else
-            found.push_back(event);
-    }
+    const std::vector<TimelineEvent *> found = findByName<TimelineEvent>(
+        project, title, static_cast<NameKeyAccessor<TimelineEvent>>(&nameKey), &excludedSeen);
     if (found.size() == 1) {
         if (found.front()->isLocked()) {
             error = lockedObjectMessage(found.front()->title());

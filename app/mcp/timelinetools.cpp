@@ -1,6 +1,7 @@
 #include "app/json/jsonvaluetext.h"
 #include "app/mcp/nameresolution.h"
 #include "app/mcp/timelinehandlers.h"
+#include "app/mcp/timelineindex.h"
 #include "app/mcp/timelinemapfamilies.h"
 #include "app/mcp/toolargs.h"
 #include "app/timeline/dateparsing.h"
@@ -48,17 +49,6 @@ QString dateArgument(const QJsonObject &arguments, const QString &name)
 
 namespace {
 
-// The readout's order of a timeline's events: by start, then title, then id,
-// so equal starts always read the same way.
-bool timelineEventReadsBefore(const TimelineEvent *a, const TimelineEvent *b)
-{
-    if (a->startMinute() != b->startMinute())
-        return a->startMinute() < b->startMinute();
-    if (a->title() != b->title())
-        return a->title() < b->title();
-    return a->id() < b->id();
-}
-
 QString participantNames(const workspace::Workspace &workspace, const std::vector<core::foundation::ContentId> &ids)
 {
     QStringList names;
@@ -70,13 +60,11 @@ QString participantNames(const workspace::Workspace &workspace, const std::vecto
     return names.join(QStringLiteral(", "));
 }
 
-QString timelineEventLine(const workspace::Workspace &workspace, const TimelineEvent &event)
+// An event's readout line after its dates: title, participants, location and
+// description. It reads only objects, so the index may keep it.
+QString timelineEventLineTail(const workspace::Workspace &workspace, const TimelineEvent &event)
 {
-    const core::calendar::Calendar &calendar = workspace.project().calendar();
-    QString line = QStringLiteral("- %1").arg(calendar.formatInstant(event.startMinute()));
-    if (event.durationMinutes() > 0)
-        line += QStringLiteral(" to %1").arg(calendar.formatInstant(event.endMinute()));
-    line += QStringLiteral(" -- **%1**").arg(event.title());
+    QString tail = QStringLiteral(" -- **%1**").arg(event.title());
     QStringList parts;
     const QString with = participantNames(workspace, event.participants());
     if (!with.isEmpty())
@@ -85,11 +73,23 @@ QString timelineEventLine(const workspace::Workspace &workspace, const TimelineE
     if (!at.isEmpty())
         parts << QStringLiteral("at %1").arg(at);
     if (!parts.isEmpty())
-        line += QStringLiteral(" (%1)").arg(parts.join(QStringLiteral("; ")));
+        tail += QStringLiteral(" (%1)").arg(parts.join(QStringLiteral("; ")));
     const QString description = event.description().simplified();
     if (!description.isEmpty())
-        line += QStringLiteral(": %1").arg(description);
-    return line;
+        tail += QStringLiteral(": %1").arg(description);
+    return tail;
+}
+
+QString timelineEventLine(const workspace::Workspace &workspace, TimelineIndex &index, const TimelineEvent &event)
+{
+    const core::calendar::Calendar &calendar = workspace.project().calendar();
+    QString line = QStringLiteral("- %1").arg(calendar.formatInstant(event.startMinute()));
+    if (event.durationMinutes() > 0)
+        line += QStringLiteral(" to %1").arg(calendar.formatInstant(event.endMinute()));
+    auto tail = index.lineTails.find(&event);
+    if (tail == index.lineTails.end())
+        tail = index.lineTails.insert(&event, timelineEventLineTail(workspace, event));
+    return line + tail.value();
 }
 
 QString erasSection(const core::project::Project &project)
@@ -106,22 +106,6 @@ QString erasSection(const core::project::Project &project)
     return lines.join(u'\n');
 }
 
-// The usable events of every timeline, gathered in one pass over the project
-// and each list in readout order.
-std::map<core::foundation::ContentId, std::vector<const TimelineEvent *>> eventsByTimeline(
-    const core::project::Project &project)
-{
-    std::map<core::foundation::ContentId, std::vector<const TimelineEvent *>> events;
-    for (const auto &entry : project.objects()) {
-        const auto *event = dynamic_cast<const TimelineEvent *>(entry.second.get());
-        if (event && !event->isAiExcluded())
-            events[event->timelineId()].push_back(event);
-    }
-    for (auto &entry : events)
-        std::sort(entry.second.begin(), entry.second.end(), timelineEventReadsBefore);
-    return events;
-}
-
 void registerTimelineChanging(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log, McpToolSpec spec,
     const QString &label, McpToolResult (*handler)(workspace::Workspace &, const QJsonObject &))
 {
@@ -135,18 +119,10 @@ McpToolResult getTimeline(workspace::Workspace &workspace, const QJsonObject &ar
     const core::project::Project &project = workspace.project();
     const QString name = stringArg(arguments, QStringLiteral("timeline"));
     const bool full = boolArg(arguments, QStringLiteral("full")).value_or(false);
+    TimelineIndex &index = timelineIndex(project);
     std::vector<const Timeline *> timelines;
     if (name.isEmpty()) {
-        for (const auto &entry : project.objects()) {
-            const auto *timeline = dynamic_cast<const Timeline *>(entry.second.get());
-            if (timeline && !timeline->isAiExcluded())
-                timelines.push_back(timeline);
-        }
-        std::stable_sort(timelines.begin(), timelines.end(), [](const Timeline *a, const Timeline *b) {
-            if (a->sortIndex() != b->sortIndex())
-                return a->sortIndex() < b->sortIndex();
-            return a->title() < b->title();
-        });
+        timelines = index.timelines;
     } else {
         QString error;
         const Timeline *timeline
@@ -158,24 +134,20 @@ McpToolResult getTimeline(workspace::Workspace &workspace, const QJsonObject &ar
     if (timelines.empty())
         return toolOk(QStringLiteral("No timelines yet."));
 
-    const auto events = eventsByTimeline(project);
     int total = 0;
-    for (const Timeline *timeline : timelines) {
-        const auto found = events.find(timeline->id());
-        total += found == events.end() ? 0 : int(found->second.size());
-    }
+    for (const Timeline *timeline : timelines)
+        total += int(index.eventsOn(timeline->id()).size());
     int budget = full ? total : kTimelineEventLineCap;
     QStringList sections;
     for (const Timeline *timeline : timelines) {
         QStringList lines { QStringLiteral("## %1").arg(timeline->title()) };
-        const auto found = events.find(timeline->id());
-        if (found == events.end()) {
+        const std::vector<const TimelineEvent *> &list = index.eventsOn(timeline->id());
+        if (list.empty()) {
             lines << QStringLiteral("No events on this timeline yet.");
         } else {
-            const std::vector<const TimelineEvent *> &list = found->second;
             const int shown = std::min(budget, int(list.size()));
             for (int i = 0; i < shown; ++i)
-                lines << timelineEventLine(workspace, *list[std::size_t(i)]);
+                lines << timelineEventLine(workspace, index, *list[std::size_t(i)]);
             if (shown < int(list.size()))
                 lines << QStringLiteral("- ... %1 more event(s) not shown").arg(int(list.size()) - shown);
             budget -= shown;

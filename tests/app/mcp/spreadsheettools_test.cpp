@@ -262,6 +262,32 @@ TEST(SpreadsheetTools, UpdateReportsFormulasAfterAllEdits)
     EXPECT_FALSE(sheet->hasCell(1, 0));
 }
 
+TEST(SpreadsheetTools, ReadoutFollowsEditsUndoAndRedo)
+{
+    McpProject p([](iw::core::project::Project &project) {
+        Spreadsheet *sums = addToolSheet(project, u"Sums"_qs);
+        sums->setCellText(0, 0, u"1"_qs);
+        sums->setCellText(1, 0, u"=A1*2"_qs);
+    });
+    const auto doubled = [&] {
+        const QString text = p.call(u"get_spreadsheet"_qs, { { u"spreadsheet"_qs, u"Sums"_qs } }).text;
+        const qsizetype at = text.indexOf(u"| 2 | "_qs);
+        return at < 0 ? QString() : text.mid(at + 6, text.indexOf(u' ', at + 6) - at - 6);
+    };
+    EXPECT_EQ(doubled(), u"2"_qs);
+    ASSERT_TRUE(p.call(u"update_spreadsheet"_qs,
+                     { { u"spreadsheet"_qs, u"Sums"_qs }, { u"cells"_qs, QJsonObject { { u"A1"_qs, u"5"_qs } } } })
+                    .ok);
+    EXPECT_EQ(doubled(), u"10"_qs);
+    p.workspace().undoStack().undo();
+    EXPECT_EQ(doubled(), u"2"_qs);
+    p.workspace().undoStack().redo();
+    EXPECT_EQ(doubled(), u"10"_qs);
+    // A change outside the undo history is read too.
+    sheetObjectTitled<Spreadsheet>(p.project(), u"Sums"_qs)->setCellText(0, 0, u"7"_qs);
+    EXPECT_EQ(doubled(), u"14"_qs);
+}
+
 TEST(SpreadsheetTools, UpdateRefusalsLeaveNoTrace)
 {
     McpProject p(addToolSheets);
