@@ -94,8 +94,9 @@ fi
 if [[ $parts == *warm* ]]; then
   ccache_env=(CCACHE_DIR="$cache" CCACHE_CONFIGPATH="$work/ccache.conf")
   fresh_clone
-  (cd "$src" && env "${ccache_env[@]}" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-    env "${ccache_env[@]}" cmake --build build --parallel 4) >"$work/warm-up.log" 2>&1
+  # The warm-up runs ./test.sh itself, so the cache holds every build it
+  # makes (the sanitizer build included), with the same options.
+  (cd "$src" && env "${ccache_env[@]}" ./test.sh) >"$work/warm-up.log" 2>&1
   fresh_clone
   env "${ccache_env[@]}" ccache --zero-stats >/dev/null
   timed_test_sh "ccache warm" "${ccache_env[@]}"
