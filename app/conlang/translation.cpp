@@ -48,17 +48,22 @@ void indexEntryMeanings(
     }
 }
 
-TranslationResult translateToConlang(const Language &language, const QString &text)
+MeaningIndex meaningsToConlang(const Language &language)
 {
     MeaningIndex index;
     for (const LexiconEntry &entry : language.lexicon()) {
         if (!entry.word.isEmpty())
             indexEntryMeanings(index, entry, language.orthography().polarityMarker, language.inventory().phonemes);
     }
-    return translateTokens(text, index);
+    return index;
 }
 
-TranslationResult translateFromConlang(const Language &language, const QString &text)
+TranslationResult translateToConlang(const Language &language, const QString &text)
+{
+    return translateTokens(text, meaningsToConlang(language));
+}
+
+MeaningIndex meaningsFromConlang(const Language &language)
 {
     MeaningIndex index;
     for (const LexiconEntry &entry : language.lexicon()) {
@@ -74,7 +79,12 @@ TranslationResult translateFromConlang(const Language &language, const QString &
             indexMeaningKey(index, form, sense.gloss);
         }
     }
-    return translateTokens(text, index);
+    return index;
+}
+
+TranslationResult translateFromConlang(const Language &language, const QString &text)
+{
+    return translateTokens(text, meaningsFromConlang(language));
 }
 
 TokenizedText tokenizeText(const QString &text)

@@ -16,8 +16,9 @@ namespace iw::app::conlang {
 // language through the lexicon: meanings become words, or words meanings.
 // Nothing is inflected or reordered; spacing, punctuation and word order stay,
 // a replaced word keeps the text's initial capital, and every word not found
-// passes through and is reported once. Pure functions; each call builds its
-// own index.
+// passes through and is reported once. Pure functions; translateToConlang and
+// translateFromConlang build their index on each call, a caller translating
+// often keeps the index and calls translateTokens.
 
 // Trimmed, lower-cased NFC keys to their replacement; the first value stored
 // for a key stays.
@@ -51,6 +52,11 @@ struct TranslationResult
 
     friend bool operator==(const TranslationResult &, const TranslationResult &) = default;
 };
+
+// The index translateToConlang uses: meanings to the words that carry them.
+MeaningIndex meaningsToConlang(const core::conlang::Language &language);
+// The index translateFromConlang uses: words to their glosses.
+MeaningIndex meaningsFromConlang(const core::conlang::Language &language);
 
 // Meanings in the text replaced by the lexicon words that carry them.
 TranslationResult translateToConlang(const core::conlang::Language &language, const QString &text);

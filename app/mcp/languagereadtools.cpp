@@ -12,6 +12,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace iw::app::mcp {
 
@@ -210,6 +211,36 @@ McpToolResult getLanguage(const core::project::Project &project, const QJsonObje
     return toolOk(languageSummary(*language, boolArg(arguments, QStringLiteral("full")).value_or(false)));
 }
 
+namespace {
+
+// The translation index of a language, kept while the language is unchanged:
+// building it walks the whole lexicon, which costs more than translating a
+// page. Every change of the language moves its revision, and a revision is
+// never handed out twice, so an index kept for the language's current
+// revision is the one a fresh build would give.
+const conlang::MeaningIndex &keptMeaningIndex(const Language &language, bool fromConlang)
+{
+    struct Kept
+    {
+        const Language *language = nullptr;
+        quint64 revision = 0;
+        bool fromConlang = false;
+        conlang::MeaningIndex index;
+    };
+    thread_local std::vector<Kept> kept; // the few used last, oldest first
+    for (const Kept &entry : kept) {
+        if (entry.language == &language && entry.revision == language.revision() && entry.fromConlang == fromConlang)
+            return entry.index;
+    }
+    if (kept.size() >= 4)
+        kept.erase(kept.begin());
+    kept.push_back({ &language, language.revision(), fromConlang,
+        fromConlang ? conlang::meaningsFromConlang(language) : conlang::meaningsToConlang(language) });
+    return kept.back().index;
+}
+
+} // namespace
+
 McpToolResult translateTool(const core::project::Project &project, const QJsonObject &arguments)
 {
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
@@ -226,7 +257,7 @@ McpToolResult translateTool(const core::project::Project &project, const QJsonOb
     if (!language)
         return toolError(error);
     const conlang::TranslationResult translation
-        = fromConlang ? conlang::translateFromConlang(*language, text) : conlang::translateToConlang(*language, text);
+        = conlang::translateTokens(text, keptMeaningIndex(*language, fromConlang));
     QString answer
         = QStringLiteral("Translated %1 '%2': %3")
               .arg(fromConlang ? QStringLiteral("from") : QStringLiteral("into"), language->name(), translation.text);

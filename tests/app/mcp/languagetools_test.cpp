@@ -371,6 +371,55 @@ TEST(LanguageTools, UpdateLexiconWordChangesOnlyWhatIsSent)
     EXPECT_EQ(eldar(p).lexicon()[1].word, u"miro"_qs);
 }
 
+// translate keeps each language's index between calls; every change of the
+// lexicon, its undo and redo included, must show in the next translation.
+TEST(LanguageTools, TranslationFollowsEveryLexiconChange)
+{
+    McpProject p(iw::test::addToolLanguage);
+    const auto translate = [&](const char *text, const char *direction) {
+        const McpToolResult result = p.call(u"translate"_qs,
+            QJsonObject { { u"language"_qs, u"Eldar"_qs }, { u"text"_qs, QString::fromUtf8(text) },
+                { u"direction"_qs, QString::fromUtf8(direction) } });
+        EXPECT_TRUE(result.ok) << result.text.toStdString();
+        return result.text.section(u'\n', 0, 0);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        QString into; // "sun water day" into Eldar
+        QString from; // "tala solo" from Eldar
+    } steps[] = {
+        { "as built", [] {}, u"Translated into 'Eldar': tala miro day"_qs, u"Translated from 'Eldar': sun solo"_qs },
+        { "a word renamed by the tool",
+            [&] {
+                ASSERT_TRUE(p.call(u"update_lexicon_word"_qs,
+                                 args(R"({"language": "Eldar", "word": "tala", "new_word": "solo"})"))
+                                .ok);
+            },
+            u"Translated into 'Eldar': solo miro day"_qs, u"Translated from 'Eldar': tala sun"_qs },
+        { "undone", [&] { p.workspace().undoStack().undo(); }, u"Translated into 'Eldar': tala miro day"_qs,
+            u"Translated from 'Eldar': sun solo"_qs },
+        { "redone", [&] { p.workspace().undoStack().redo(); }, u"Translated into 'Eldar': solo miro day"_qs,
+            u"Translated from 'Eldar': tala sun"_qs },
+        { "a word added",
+            [&] {
+                ASSERT_TRUE(p.call(u"add_lexicon_words"_qs,
+                                 args(R"({"language": "Eldar", "words": [{"word": "lumo", "gloss": "day"}]})"))
+                                .ok);
+            },
+            u"Translated into 'Eldar': solo miro lumo"_qs, u"Translated from 'Eldar': tala sun"_qs },
+        { "changed in place", [&] { eldar(p).setLexicon({ lexiconEntry(u"tala"_qs, u"water"_qs) }); },
+            u"Translated into 'Eldar': sun tala day"_qs, u"Translated from 'Eldar': water solo"_qs },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(translate("sun water day", "to_conlang"), step.into);
+        EXPECT_EQ(translate("tala solo", "from_conlang"), step.from);
+    }
+}
+
 TEST(LanguageTools, UpdateLanguageCarriesDetailIntoAResentLexicon)
 {
     McpProject p(withLanguage([](Language &language) {
