@@ -92,7 +92,8 @@ std::vector<TaskListRow> walkTaskListRows(const core::project::Project &project)
 QString taskListText(const std::vector<TaskListRow> &rows, const QString &board, bool includeDone);
 
 // Answers from the rows of the last walk until any object changes (or
-// another project is asked about), then walks again.
+// another project is asked about), then walks again, formatting only the
+// tasks that changed.
 McpToolResult listTasks(const core::project::Project &project, const QJsonObject &arguments);
 McpToolResult createTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
 McpToolResult updateTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
