@@ -9,11 +9,11 @@
 //   roll on a nested table        rolling the table with a plain lookup
 //   update_task,                  one change and a plain save
 //   set_document_threads
-// Every row is timed after one untimed call; list_plot_threads is timed
-// again as the first call after a change (its counts rebuilt). Then the
-// goals: reads p99 under 5 ms plus the pre-call check, list_plot_threads
-// under one pass over the objects, a changing call under 1.1x (check + plain
-// save).
+// Every row is timed after one untimed call; list_plot_threads and
+// list_tasks are timed again as the first call after a change (their kept
+// counts and rows rebuilt). Then the goals: reads p99 under 5 ms plus the
+// pre-call check, list_plot_threads under one pass over the objects, a
+// changing call under 1.1x (check + plain save).
 //
 //   build/bench/bench_mcpplanning [--calls=50]
 
@@ -163,16 +163,22 @@ int main(int argc, char **argv)
     const Percentiles threadListCold = timeCallsAfter(
         calls, [] { core::content::ContentObject::advanceRevision(); }, listThreads);
     row("list_plot_threads after a change", threadListCold, "one pass over every object's tags", onePass);
-    const Percentiles taskList = timeWarmCalls(calls, [&] {
+    const auto listTasks = [&] {
         mustSucceed(registry.callTool(QStringLiteral("list_tasks"),
             { { QStringLiteral("board"), QStringLiteral("Tasks") }, { QStringLiteral("include_done"), false } }));
-    });
-    row("list_tasks (one board)", taskList, "one pass picking the tasks", timeWarmCalls(calls, [&] {
+    };
+    const Percentiles pickTasks = timeWarmCalls(calls, [&] {
         size_t tasks = 0;
         for (const auto &[id, object] : project.objects())
             tasks += object->kind() == core::content::ObjectKind::task;
         benchSink = benchSink + tasks;
-    }));
+    });
+    const Percentiles taskList = timeWarmCalls(calls, listTasks);
+    row("list_tasks (one board)", taskList, "one pass picking the tasks", pickTasks);
+    // Any change to any object makes the next listing walk the tasks again.
+    const Percentiles taskListCold = timeCallsAfter(
+        calls, [] { core::content::ContentObject::advanceRevision(); }, listTasks);
+    row("list_tasks after a change", taskListCold, "one pass picking the tasks", pickTasks);
 
     const core::research::Source *cited = nullptr;
     for (const auto &[id, object] : project.objects()) {
@@ -249,6 +255,7 @@ int main(int argc, char **argv)
     printGoal("list_plot_threads p50", threadList.p50, "one pass over every object's tags p50", onePass.p50);
     printGoal("list_plot_threads after a change p99", threadListCold.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("list_tasks p99", taskList.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
+    printGoal("list_tasks after a change p99", taskListCold.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("cite p99", cite.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("roll on a nested table p99", roll.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("update_task p50", updateTask.p50 + check.p50, "1.1x (pre-call check + plain save) p50",

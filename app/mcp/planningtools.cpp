@@ -3,6 +3,7 @@
 #include "app/mcp/languageplanningfamilies.h"
 #include "app/mcp/nameresolution.h"
 #include "app/mcp/toolargs.h"
+#include "core/content/contentobject.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/task/taskcommands.h"
@@ -205,50 +206,145 @@ QString taskListLine(const Task &task)
     return line;
 }
 
+namespace {
+
+// One listed task's row with what orders it.
+struct TaskListEntry
+{
+    QString statusKey;
+    int sortIndex = 0;
+    TaskListRow row;
+};
+
+TaskListEntry taskListEntry(const Task &task)
+{
+    return { taskSortKey(task.status()), task.sortIndex(),
+        { taskSortKey(task.board()), task.board(), taskListLine(task), task.done() } };
+}
+
+// Calls visit(id, task) for every AI-included task, in id order.
+template <typename Visit> void forEachListedTask(const core::project::Project &project, Visit visit)
+{
+    for (const auto &[id, object] : project.objects()) {
+        if (object->kind() == core::content::ObjectKind::task && !object->isAiExcluded())
+            visit(id, static_cast<const Task &>(*object));
+    }
+}
+
+// The rows of entries given in id order, in the listing's order.
+std::vector<TaskListRow> orderedTaskListRows(std::vector<const TaskListEntry *> entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const TaskListEntry *a, const TaskListEntry *b) {
+        if (a->row.boardKey != b->row.boardKey)
+            return a->row.boardKey < b->row.boardKey;
+        if (a->statusKey != b->statusKey)
+            return a->statusKey < b->statusKey;
+        return a->sortIndex < b->sortIndex;
+    });
+    std::vector<TaskListRow> rows;
+    rows.reserve(entries.size());
+    for (const TaskListEntry *entry : entries)
+        rows.push_back(entry->row);
+    return rows;
+}
+
+} // namespace
+
+std::vector<TaskListRow> walkTaskListRows(const core::project::Project &project)
+{
+    std::vector<TaskListEntry> entries;
+    forEachListedTask(project,
+        [&](const core::foundation::ContentId &, const Task &task) { entries.push_back(taskListEntry(task)); });
+    std::vector<const TaskListEntry *> order;
+    order.reserve(entries.size());
+    for (const TaskListEntry &entry : entries)
+        order.push_back(&entry);
+    return orderedTaskListRows(std::move(order));
+}
+
+QString taskListText(const std::vector<TaskListRow> &rows, const QString &board, bool includeDone)
+{
+    const QString wantedBoard = board.toLower();
+    QStringList lines;
+    const QString *headingBoard = nullptr;
+    for (const TaskListRow &row : rows) {
+        if ((row.done && !includeDone) || (!board.isEmpty() && row.boardKey != wantedBoard))
+            continue;
+        // A board's heading spells it as its first listed task does.
+        if (!headingBoard || *headingBoard != row.boardKey) {
+            lines << QStringLiteral("## Board: %1").arg(boardDisplayName(row.board));
+            headingBoard = &row.boardKey;
+        }
+        lines << row.line;
+    }
+    if (lines.isEmpty()) {
+        return board.isEmpty() ? QStringLiteral("No tasks yet.")
+                               : QStringLiteral("No tasks on the board '%1'.").arg(board);
+    }
+    return lines.join(u'\n');
+}
+
+namespace {
+
+// The rows of the last walk, kept with the change stamp read before it and
+// the project walked. Every task setter, exclusion, addition and removal
+// (undo and redo included) moves the stamp, so the rows are walked again
+// exactly when anything might have changed. Such a walk formats again only
+// the tasks whose own revision moved: a task's row depends on nothing but
+// its own fields. The rows hold text, never pointers to tasks. Per thread, as
+// objects are only read on the thread that owns them.
+struct KeptTaskListEntry
+{
+    quint64 revision = 0;
+    TaskListEntry entry;
+};
+
+struct TaskListCache
+{
+    const core::project::Project *project = nullptr;
+    quint64 stamp = 0;
+    bool built = false;
+    std::unordered_map<core::foundation::ContentId, KeptTaskListEntry> byId;
+    std::vector<TaskListRow> rows;
+};
+
+const std::vector<TaskListRow> &keptTaskListRows(const core::project::Project &project)
+{
+    thread_local TaskListCache cache;
+    // Read before the walk: a change during it leaves the stamp ahead, so the
+    // next call walks again.
+    const quint64 stamp = core::content::ContentObject::latestRevision();
+    if (cache.built && cache.project == &project && cache.stamp == stamp)
+        return cache.rows;
+    if (cache.project != &project)
+        cache.byId.clear();
+    std::unordered_map<core::foundation::ContentId, KeptTaskListEntry> byId;
+    byId.reserve(cache.byId.size());
+    std::vector<const TaskListEntry *> order;
+    order.reserve(cache.byId.size());
+    forEachListedTask(project, [&](const core::foundation::ContentId &id, const Task &task) {
+        const auto kept = cache.byId.find(id);
+        const bool unchanged = kept != cache.byId.end() && kept->second.revision == task.revision();
+        const auto placed = byId.emplace(
+            id, unchanged ? std::move(kept->second) : KeptTaskListEntry { task.revision(), taskListEntry(task) });
+        order.push_back(&placed.first->second.entry);
+    });
+    // Swapping keeps the entries where they are, so order stays valid.
+    cache.byId.swap(byId);
+    cache.rows = orderedTaskListRows(std::move(order));
+    cache.project = &project;
+    cache.stamp = stamp;
+    cache.built = true;
+    return cache.rows;
+}
+
+} // namespace
+
 McpToolResult listTasks(const core::project::Project &project, const QJsonObject &arguments)
 {
     const QString board = stringArg(arguments, QStringLiteral("board"));
-    const QString wantedBoard = board.toLower();
     const bool includeDone = boolArg(arguments, QStringLiteral("include_done")).value_or(true);
-
-    struct Row
-    {
-        QString boardKey;
-        QString statusKey;
-        const Task *task;
-    };
-    std::vector<Row> rows;
-    for (const auto &[id, object] : project.objects()) {
-        const auto *task = dynamic_cast<const Task *>(object.get());
-        if (!task || task->isAiExcluded() || (task->done() && !includeDone))
-            continue;
-        QString boardKey = taskSortKey(task->board());
-        if (!board.isEmpty() && boardKey != wantedBoard)
-            continue;
-        rows.push_back({ std::move(boardKey), taskSortKey(task->status()), task });
-    }
-    if (rows.empty()) {
-        return toolOk(board.isEmpty() ? QStringLiteral("No tasks yet.")
-                                      : QStringLiteral("No tasks on the board '%1'.").arg(board));
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        if (a.boardKey != b.boardKey)
-            return a.boardKey < b.boardKey;
-        if (a.statusKey != b.statusKey)
-            return a.statusKey < b.statusKey;
-        return a.task->sortIndex() < b.task->sortIndex();
-    });
-
-    QStringList lines;
-    const QString *headingBoard = nullptr;
-    for (const Row &row : rows) {
-        if (!headingBoard || *headingBoard != row.boardKey) {
-            lines << QStringLiteral("## Board: %1").arg(boardDisplayName(row.task->board()));
-            headingBoard = &row.boardKey;
-        }
-        lines << taskListLine(*row.task);
-    }
-    return toolOk(lines.join(u'\n'));
+    return toolOk(taskListText(keptTaskListRows(project), board, includeDone));
 }
 
 McpToolResult createTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)

@@ -74,6 +74,26 @@ QString boardDisplayName(const QString &board);
 // "- [x] **Title** -- Status, high priority, due 2026-01-31".
 QString taskListLine(const core::task::Task &task);
 
+// One AI-included task as the task listing shows it.
+struct TaskListRow
+{
+    QString boardKey; // the board trimmed and lower-cased: what groups and filters
+    QString board; // as stored, for the group's heading
+    QString line; // taskListLine
+    bool done = false;
+};
+// Every AI-included task of the project in the listing's order: by board key,
+// then status (trimmed, case-insensitive), then position, ties in id order.
+// One pass over the objects.
+std::vector<TaskListRow> walkTaskListRows(const core::project::Project &project);
+// The listing of the rows on one board ("" for every board), with or without
+// the done ones: a heading per board, then a line per task; or the message
+// that there is nothing to list.
+QString taskListText(const std::vector<TaskListRow> &rows, const QString &board, bool includeDone);
+
+// Answers from the rows of the last walk until any object changes (or
+// another project is asked about), then walks again, formatting only the
+// tasks that changed.
 McpToolResult listTasks(const core::project::Project &project, const QJsonObject &arguments);
 McpToolResult createTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
 McpToolResult updateTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);

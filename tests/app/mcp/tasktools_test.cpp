@@ -1,5 +1,7 @@
 #include "app/mcp/planningtools.h"
 
+#include "core/content/objectcommands.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/task/task.h"
 #include "core/undo/undostack.h"
@@ -12,6 +14,9 @@
 
 using iw::app::mcp::McpToolResult;
 using iw::app::mcp::TaskFieldChanges;
+using iw::app::mcp::TaskListRow;
+using iw::core::content::RemoveObjectCommand;
+using iw::core::content::SetAiExclusionCommand;
 using iw::core::foundation::ContentId;
 using iw::core::task::SubmissionKind;
 using iw::core::task::Task;
@@ -195,6 +200,90 @@ TEST(ListTasksTool, DoneTasksHiddenAnswerAsAnEmptyBoard)
     EXPECT_EQ(p.call(u"list_tasks"_qs, { { u"include_done"_qs, false } }).text, u"No tasks yet."_qs);
     EXPECT_EQ(p.call(u"list_tasks"_qs, { { u"include_done"_qs, false }, { u"board"_qs, u"Tasks"_qs } }).text,
         u"No tasks on the board 'Tasks'."_qs);
+}
+
+TEST(ListTasksTool, KeptListingFollowsEveryChange)
+{
+    McpProject p([](iw::core::project::Project &project) {
+        addTask(project, { u"Plan"_qs, u"Tasks"_qs, u"To Do"_qs, 1 });
+        addTask(project, { u"Draft"_qs, u"Tasks"_qs, u"Doing"_qs });
+        addTask(project, { u"Query"_qs, u"Submissions"_qs, u"Querying"_qs, 0, false, TaskPriority::low });
+        addTask(project, { u"Archive"_qs, u"Tasks"_qs, u"Done"_qs, 0, true });
+    });
+    iw::core::project::Project &project = p.project();
+    iw::core::undo::UndoStack &stack = p.workspace().undoStack();
+    const auto call = [&](const QString &tool, const QJsonObject &arguments) {
+        const McpToolResult result = p.call(tool, arguments);
+        ASSERT_TRUE(result.ok) << result.text.toStdString();
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        { "nothing changed yet", [] {} },
+        { "a new task",
+            [&] {
+                call(u"create_task"_qs, { { u"title"_qs, u"Outline"_qs }, { u"status"_qs, u"Doing"_qs } });
+            } },
+        { "a status change",
+            [&] {
+                call(u"update_task"_qs, { { u"task"_qs, u"Plan"_qs }, { u"status"_qs, u"Doing"_qs } });
+            } },
+        { "a move to another board",
+            [&] {
+                call(u"update_task"_qs, { { u"task"_qs, u"Draft"_qs }, { u"board"_qs, u"Submissions"_qs } });
+            } },
+        { "undo the move", [&] { stack.undo(); } },
+        { "redo it", [&] { stack.redo(); } },
+        { "marked done",
+            [&] {
+                call(u"update_task"_qs, { { u"task"_qs, u"Outline"_qs }, { u"done"_qs, true } });
+            } },
+        { "excluded from AI",
+            [&] { stack.push(std::make_unique<SetAiExclusionCommand>(taskTitled(project, u"Query"_qs), true)); } },
+        { "a setter outside the undo stack",
+            [&] { taskTitled(project, u"Archive"_qs)->setPriority(TaskPriority::urgent); } },
+        { "removed",
+            [&] {
+                stack.push(std::make_unique<RemoveObjectCommand>(&project, taskTitled(project, u"Plan"_qs)->id()));
+            } },
+        { "undo the removal and the exclusion",
+            [&] {
+                stack.undo();
+                stack.undo();
+            } },
+    };
+    struct Listing
+    {
+        QString board;
+        bool includeDone;
+    };
+    const Listing listings[] = { { {}, true }, { u"tasks"_qs, false }, { u"Submissions"_qs, true } };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply();
+        const std::vector<TaskListRow> walked = iw::app::mcp::walkTaskListRows(project);
+        for (const Listing &listing : listings) {
+            SCOPED_TRACE(listing.board.toStdString());
+            QJsonObject arguments { { u"include_done"_qs, listing.includeDone } };
+            if (!listing.board.isEmpty())
+                arguments.insert(u"board"_qs, listing.board);
+            EXPECT_EQ(p.call(u"list_tasks"_qs, arguments).text,
+                iw::app::mcp::taskListText(walked, listing.board, listing.includeDone));
+        }
+    }
+    // The last state, spelled out: Plan is back, in Doing after Outline (an
+    // earlier position); Query is listed again; Draft moved to Submissions.
+    EXPECT_EQ(p.call(u"list_tasks"_qs).text,
+        u"## Board: Submissions\n"
+        "- [ ] **Draft** -- Doing\n"
+        "- [ ] **Query** -- Querying, low priority\n"
+        "## Board: Tasks\n"
+        "- [x] **Outline** -- Doing\n"
+        "- [ ] **Plan** -- Doing\n"
+        "- [x] **Archive** -- Done, urgent priority"_qs);
 }
 
 TEST(CreateTaskTool, RefusesBeforeAnythingIsPushed)
