@@ -149,8 +149,16 @@ struct KnownFolder
 // Plans the save of the project into the folder it was loaded from or last
 // saved to. saved is the record of its object files, report the load's report
 // for its skipped files. Files already known to hold their bytes are left out.
+// unsaved, when given, must hold at least the ids unsavedObjects would give;
+// only those objects are visited instead of every object.
 SavePlan planSave(const core::project::Project &project, const KnownFolder &known, const SavedObjects &saved,
-    const LoadReport *report);
+    const LoadReport *report, const std::set<core::foundation::ContentId> *unsaved = nullptr);
+// The ids of the objects whose files the record does not vouch for: present
+// objects not recorded at their revision, and recorded objects now gone.
+std::set<core::foundation::ContentId> unsavedObjects(const core::project::Project &project, const SavedObjects &saved);
+// Leaves in ids only those unsavedObjects would give.
+void keepUnsavedObjects(
+    const core::project::Project &project, const SavedObjects &saved, std::set<core::foundation::ContentId> &ids);
 // What a commit did, step by step, for the caller's records.
 struct CommitOutcome
 {

@@ -143,6 +143,7 @@ Workspace::Workspace() : Workspace(nullptr, QString())
 Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath)
     : m_project(project ? std::move(project) : std::make_unique<Project>()), m_folderPath(folderPath)
 {
+    recountUnsavedObjects();
     mountLibraries();
     takeSnapshots();
 }
@@ -158,6 +159,7 @@ Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath
     report.objects = {};
     report.keepTexts = false;
     m_loadReport = std::move(report);
+    recountUnsavedObjects();
     mountLibraries();
     takeSnapshots();
 }
@@ -264,8 +266,10 @@ std::optional<persistence::SavePlan> Workspace::planChanges()
     // every save, so it keeps the full path.
     if (isBundled())
         return std::nullopt;
-    persistence::SavePlan plan
-        = persistence::planSave(*m_project, { m_textSnapshot, m_textStamps }, m_savedObjects, &m_loadReport);
+    std::set<core::foundation::ContentId> logged = m_project->takeChangedObjectIds();
+    m_unsavedIds.merge(logged);
+    persistence::SavePlan plan = persistence::planSave(
+        *m_project, { m_textSnapshot, m_textStamps }, m_savedObjects, &m_loadReport, &m_unsavedIds);
     if (plan.needsFullSave)
         return std::nullopt;
     return plan;
@@ -301,6 +305,7 @@ Result<void> Workspace::takeInCommit(const persistence::SavePlan &plan, const pe
     // must hold it, or the next save would take it for another program's
     // change.
     persistence::recordCommit(plan, outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+    persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
     if (!committed.ok())
         return committed;
     if (Result<void> libraries = saveLibraries(); !libraries.ok())
@@ -312,6 +317,7 @@ Result<void> Workspace::takeInCommit(const persistence::SavePlan &plan, const pe
         if (!rest || !rest->writesNothing())
             return Result<void>::success();
         persistence::recordCommit(*rest, {}, m_savedObjects, m_textSnapshot, m_textStamps);
+        persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
     }
     m_undoStack.setClean();
     return Result<void>::success();
@@ -409,8 +415,10 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     const Result<void> saved = persistence::saveProject(*m_project, folderPath, options);
     // The record describes the folder the workspace saves to: a failed save
     // into another folder leaves the record of its own folder as it was.
-    if (saved.ok() || folderPath == m_folderPath)
+    if (saved.ok() || folderPath == m_folderPath) {
         m_savedObjects = std::move(savedObjects);
+        recountUnsavedObjects();
+    }
     if (!saved.ok()) {
         // The files written before the failure are this program's own: the
         // snapshots of a folder project must hold them, or the next save
@@ -496,6 +504,7 @@ Result<void> Workspace::reloadFromDisk()
     m_loadReport = std::move(report);
     // Not known until the first save lists the folder.
     m_savedObjects = {};
+    recountUnsavedObjects();
     mountLibraries();
     recordFileStamp();
     takeSnapshots();
@@ -603,6 +612,14 @@ void Workspace::adoptWrittenFile(const QString &relativePath)
         return;
     m_textSnapshot.insert(relativePath, QString::fromUtf8(file.readAll()));
     m_textStamps.stamps.insert(relativePath, filestore::fileStamp(path));
+}
+
+void Workspace::recountUnsavedObjects()
+{
+    m_project->startChangeLog();
+    // Everything the log gathered so far is in the count below.
+    static_cast<void>(m_project->takeChangedObjectIds());
+    m_unsavedIds = persistence::unsavedObjects(*m_project, m_savedObjects);
 }
 
 void Workspace::mountLibraries()
