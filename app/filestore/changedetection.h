@@ -8,8 +8,13 @@
 
 namespace iw::app::filestore {
 
-// Relative path ("/" separators) to a text file's content.
-using TextSnapshot = QMap<QString, QString>;
+// Relative path ("/" separators) to a text file's content: its bytes as
+// read, UTF-8 in a project, CRLF read as LF. Kept undecoded because a
+// workspace holds one for the whole session (half the memory of UTF-16 text)
+// and compares it with serialised bytes.
+using TextSnapshot = QMap<QString, QByteArray>;
+// The same texts decoded, for merging and reading archives.
+using TextFiles = QMap<QString, QString>;
 // Relative path to a non-text file's SHA-1, as 40 lower-case hex digits.
 using HashSnapshot = QMap<QString, QString>;
 

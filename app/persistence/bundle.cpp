@@ -233,9 +233,9 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
     return {};
 }
 
-std::optional<filestore::TextSnapshot> readBundleEntries(const QByteArray &bytes)
+std::optional<filestore::TextFiles> readBundleEntries(const QByteArray &bytes)
 {
-    return readEntries<filestore::TextSnapshot>(bytes, true);
+    return readEntries<filestore::TextFiles>(bytes, true);
 }
 
 std::optional<filestore::HashSnapshot> hashBundleEntries(const QByteArray &bytes)

@@ -64,7 +64,7 @@ core::foundation::Result<void> extractProjectBundle(
 
 // The text entries (CRLF as LF), or the digests of the other entries; no value
 // when the archive or an entry cannot be read.
-std::optional<filestore::TextSnapshot> readBundleEntries(const QByteArray &bytes);
+std::optional<filestore::TextFiles> readBundleEntries(const QByteArray &bytes);
 std::optional<filestore::HashSnapshot> hashBundleEntries(const QByteArray &bytes);
 
 QString sha256Hex(const QByteArray &bytes);

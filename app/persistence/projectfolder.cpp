@@ -117,7 +117,8 @@ void keepLoadedText(LoadReport &report, const QString &relativePath, const Loade
 {
     if (!report.keepTexts || file.bytes.contains('\r'))
         return;
-    report.texts.insert(relativePath, QString::fromUtf8(file.bytes));
+    // Shared, not copied: the snapshot keeps the bytes the load read.
+    report.texts.insert(relativePath, file.bytes);
     report.stamps.stamps.insert(relativePath, file.stamp);
 }
 
@@ -300,7 +301,7 @@ PreparedFile prepareDataFile(
             // Equal sizes rule out a file whose line ends the snapshot folded.
             prepared.knownUnchanged = stamp.size == prepared.bytes.size()
                 && filestore::stampStillValid(*options.knownStamps, relativePath, stamp)
-                && QAnyStringView::equal(QUtf8StringView(prepared.bytes), known.value());
+                && prepared.bytes == known.value();
         }
     }
     return prepared;
@@ -404,7 +405,7 @@ bool knownToHold(const KnownFolder &known, const QString &relativePath, const QB
 {
     const auto text = known.texts.constFind(relativePath);
     return text != known.texts.cend() && known.stamps.stamps.value(relativePath).size == bytes.size()
-        && QAnyStringView::equal(QUtf8StringView(bytes), text.value());
+        && bytes == text.value();
 }
 
 // Sorts one object into those whose file the record does not vouch for
@@ -556,7 +557,7 @@ void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjec
         }
         if (!step->object.isNull())
             saved.revisions.insert_or_assign(step->object, step->revision);
-        texts.insert(step->relativePath, QString::fromUtf8(step->bytes));
+        texts.insert(step->relativePath, step->bytes);
         stamps.stamps.insert(step->relativePath, outcome.stamps.value(step->relativePath));
     }
 }

@@ -554,17 +554,17 @@ Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
     settleSave();
     if (!hasSaveLocation())
         return std::vector<FileMergeResult> {};
-    filestore::TextSnapshot remote;
+    filestore::TextFiles remote;
     if (isBundled()) {
         const std::optional<QByteArray> bytes = readBundleFile();
         if (!bytes)
             return Error(unreadableBundleMessage());
-        const std::optional<filestore::TextSnapshot> entries = persistence::readBundleEntries(*bytes);
+        const std::optional<filestore::TextFiles> entries = persistence::readBundleEntries(*bytes);
         if (!entries)
             return Error(unreadableBundleMessage());
         remote = *entries;
     } else {
-        remote = filestore::takeTextSnapshot(m_folderPath);
+        remote = keepProjectDataPaths(filestore::takeTextSnapshot(m_folderPath));
     }
     QTemporaryDir temporary;
     if (!temporary.isValid())
@@ -582,7 +582,7 @@ std::optional<QByteArray> Workspace::readBundleFile() const
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
-    const std::optional<filestore::TextSnapshot> entries = persistence::readBundleEntries(bytes);
+    const std::optional<filestore::TextFiles> entries = persistence::readBundleEntries(bytes);
     if (!entries || !entries->contains(QStringLiteral("project.json")))
         return std::nullopt;
     return bytes;
@@ -610,7 +610,7 @@ void Workspace::adoptWrittenFile(const QString &relativePath)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    m_textSnapshot.insert(relativePath, QString::fromUtf8(file.readAll()));
+    m_textSnapshot.insert(relativePath, file.readAll());
     m_textStamps.stamps.insert(relativePath, filestore::fileStamp(path));
 }
 
