@@ -267,7 +267,7 @@ bool textFilesUnchanged(
     return true;
 }
 
-Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous)
+Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, const Snapshots *written)
 {
     Snapshots now;
     now.textStamps.takenAtNs = now.hashStamps.takenAtNs = nowNs();
@@ -277,7 +277,18 @@ Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous)
     now.textStamps.folders = folderStamps(folder);
     walkFiles(folder, [&](const QString &path, const QString &relative) {
         if (isTextFilePath(relative))
-            refreshOne(path, relative, previous.texts, previous.textStamps, now.texts, &now.textStamps, readText);
+            refreshOne(path, relative, previous.texts, previous.textStamps, now.texts, &now.textStamps,
+                [&](const QString &filePath, bool *ok) {
+                    if (written) {
+                        const auto bytes = written->texts.constFind(relative);
+                        if (bytes != written->texts.cend() && bytes->indexOf('\r') < 0
+                            && written->textStamps.stamps.value(relative) == fileStamp(filePath)) {
+                            *ok = true;
+                            return bytes.value();
+                        }
+                    }
+                    return readText(filePath, ok);
+                });
         else
             refreshOne(path, relative, previous.hashes, previous.hashStamps, now.hashes, &now.hashStamps, digestOf);
     });

@@ -307,6 +307,20 @@ PreparedFile prepareDataFile(
     return prepared;
 }
 
+// Writes the bytes and notes them in options.written.
+Result<void> writePreparedFile(
+    const QString &folder, const QString &relativePath, const QByteArray &bytes, const SaveOptions &options)
+{
+    const QString path = QDir(folder).filePath(relativePath);
+    if (Result<void> written = writeJsonBytes(path, bytes, options.syncEachFile); !written)
+        return written;
+    if (options.written) {
+        options.written->texts.insert(relativePath, bytes);
+        options.written->textStamps.stamps.insert(relativePath, filestore::fileStamp(path));
+    }
+    return Result<void>::success();
+}
+
 // Writes the file unless it already holds these bytes.
 Result<void> writeDataFile(
     const QString &folder, const QString &relativePath, const QJsonObject &object, const SaveOptions &options)
@@ -314,7 +328,7 @@ Result<void> writeDataFile(
     const PreparedFile prepared = prepareDataFile(folder, relativePath, object, options);
     if (prepared.knownUnchanged)
         return Result<void>::success();
-    return writeJsonBytes(QDir(folder).filePath(relativePath), prepared.bytes, options.syncEachFile);
+    return writePreparedFile(folder, relativePath, prepared.bytes, options);
 }
 
 } // namespace
@@ -348,8 +362,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             const QString name = ids[start + i].toString() + QStringLiteral(".json");
             objectFiles.insert(name);
             if (!batch[i].knownUnchanged) {
-                Result<void> written
-                    = writeJsonBytes(QDir(objects).filePath(name), batch[i].bytes, options.syncEachFile);
+                Result<void> written = writePreparedFile(folder, kObjectsFolder + u'/' + name, batch[i].bytes, options);
                 if (!written)
                     return written;
             }

@@ -100,6 +100,10 @@ struct SaveOptions
     // When set, filled with the record of the object files this save leaves
     // (see SavedObjects), for the next save's plan.
     SavedObjects *savedObjects = nullptr;
+    // When set, receives the bytes of each data file the save wrote and the
+    // file's stamp just after (texts and textStamps), so the caller can pack
+    // and snapshot the folder without reading those files back.
+    filestore::Snapshots *written = nullptr;
     // False for a scratch copy (a single-file project's working folder):
     // each file is still replaced whole, but nothing waits for the disk; the
     // caller syncs once before writing the durable form.

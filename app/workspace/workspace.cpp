@@ -412,6 +412,8 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     }
     persistence::SavedObjects savedObjects;
     options.savedObjects = &savedObjects;
+    filestore::Snapshots written;
+    options.written = &written;
     const Result<void> saved = persistence::saveProject(*m_project, folderPath, options);
     // The record describes the folder the workspace saves to: a failed save
     // into another folder leaves the record of its own folder as it was.
@@ -431,7 +433,7 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     if (!bundleFilePath.isEmpty()) {
         if (Result<void> synced = filestore::syncFileSystem(folderPath); !synced.ok())
             return synced;
-        if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath); !packed.ok())
+        if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath, &written); !packed.ok())
             return packed;
     }
     if (folderPath != m_folderPath) {
@@ -446,11 +448,11 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     if (Result<void> libraries = saveLibraries(); !libraries.ok()) {
         // The project's own files were written: the snapshots must describe
         // them, or every later save would report a conflict with itself.
-        takeSnapshots();
+        takeSnapshots(&written);
         return libraries;
     }
     m_undoStack.setClean();
-    takeSnapshots();
+    takeSnapshots(&written);
     return {};
 }
 
@@ -635,7 +637,7 @@ Result<void> Workspace::remountLibraries()
     return m_libraries.remount(*m_project, host);
 }
 
-void Workspace::takeSnapshots()
+void Workspace::takeSnapshots(const filestore::Snapshots *written)
 {
     settleSave();
     if (m_folderPath.isEmpty()) {
@@ -649,7 +651,7 @@ void Workspace::takeSnapshots()
     // read again.
     const filestore::Snapshots previous { std::move(m_textSnapshot), std::move(m_hashSnapshot), std::move(m_textStamps),
         std::move(m_hashStamps) };
-    filestore::Snapshots now = filestore::refreshSnapshots(m_folderPath, previous);
+    filestore::Snapshots now = filestore::refreshSnapshots(m_folderPath, previous, written);
     m_textSnapshot = std::move(now.texts);
     m_hashSnapshot = std::move(now.hashes);
     m_textStamps = std::move(now.textStamps);

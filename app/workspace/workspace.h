@@ -146,7 +146,8 @@ private:
     // project's change log and finds the unsaved objects by visiting all.
     void recountUnsavedObjects();
     void mountLibraries();
-    void takeSnapshots();
+    // written: files just written, as for filestore::refreshSnapshots.
+    void takeSnapshots(const filestore::Snapshots *written = nullptr);
     core::foundation::Result<void> saveLibraries();
     // The save of a folder project into its own folder when the record of
     // its object files can vouch for a plan; nullopt when a full save must
