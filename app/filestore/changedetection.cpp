@@ -64,11 +64,11 @@ qint64 nowNs()
     return QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
 }
 
-QString readText(const QString &path, bool *ok)
+QByteArray readText(const QString &path, bool *ok)
 {
     QFile file(path);
     *ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    return *ok ? QString::fromUtf8(file.readAll()) : QString();
+    return *ok ? file.readAll() : QByteArray();
 }
 
 QString digestOf(const QString &path, bool *ok)
@@ -81,9 +81,9 @@ QString digestOf(const QString &path, bool *ok)
 
 // Takes one file into a snapshot: its previous value when the stamp vouches
 // for it, else what read() gives; a file that cannot be read is left out.
-template <typename Read>
-void refreshOne(const QString &path, const QString &relative, const QMap<QString, QString> &previous,
-    const StampSnapshot &previousStamps, QMap<QString, QString> &snapshot, StampSnapshot *stamps, Read read)
+template <typename Value, typename Read>
+void refreshOne(const QString &path, const QString &relative, const QMap<QString, Value> &previous,
+    const StampSnapshot &previousStamps, QMap<QString, Value> &snapshot, StampSnapshot *stamps, Read read)
 {
     const FileStamp stamp = fileStamp(path);
     auto known = previous.constFind(relative);
@@ -91,7 +91,7 @@ void refreshOne(const QString &path, const QString &relative, const QMap<QString
         snapshot.insert(relative, known.value());
     } else {
         bool ok = false;
-        QString value = read(path, &ok);
+        Value value = read(path, &ok);
         if (!ok)
             return;
         snapshot.insert(relative, std::move(value));
@@ -103,11 +103,11 @@ void refreshOne(const QString &path, const QString &relative, const QMap<QString
 // Walks the folder once, filling the snapshot with the files the filter
 // selects: each one's value is reused from the previous snapshot when its
 // stamp vouches for it, else computed by read().
-template <typename Read>
-QMap<QString, QString> refresh(const QString &folder, bool textFiles, const QMap<QString, QString> &previous,
+template <typename Value, typename Read>
+QMap<QString, Value> refresh(const QString &folder, bool textFiles, const QMap<QString, Value> &previous,
     const StampSnapshot &previousStamps, StampSnapshot *stamps, Read read)
 {
-    QMap<QString, QString> snapshot;
+    QMap<QString, Value> snapshot;
     if (stamps) {
         stamps->stamps.clear();
         stamps->takenAtNs = nowNs();
@@ -191,7 +191,7 @@ bool matchTextFiles(int parent, const char *name, const QString &prefix, const T
         const FileStamp stamp = stampOf(info);
         if (known == snapshot.cend() || !stampStillValid(stamps, relative, stamp)) {
             bool ok = false;
-            const QString text = readText(root + u'/' + relative, &ok);
+            const QByteArray text = readText(root + u'/' + relative, &ok);
             if (!ok)
                 continue; // a snapshot leaves unreadable files out too
             if (known == snapshot.cend() || known.value() != text) {
@@ -233,7 +233,7 @@ bool textFileUnchanged(
     if (stampStillValid(stamps, relativePath, stamp))
         return true;
     bool ok = false;
-    const QString text = readText(path, &ok);
+    const QByteArray text = readText(path, &ok);
     return ok && text == known.value();
 }
 
@@ -280,7 +280,7 @@ bool textFilesUnchanged(
     return true;
 }
 
-Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous)
+Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, const Snapshots *written)
 {
     Snapshots now;
     now.textStamps.takenAtNs = now.hashStamps.takenAtNs = nowNs();
@@ -290,7 +290,18 @@ Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous)
     now.textStamps.folders = folderStamps(folder);
     walkFiles(folder, [&](const QString &path, const QString &relative) {
         if (isTextFilePath(relative))
-            refreshOne(path, relative, previous.texts, previous.textStamps, now.texts, &now.textStamps, readText);
+            refreshOne(path, relative, previous.texts, previous.textStamps, now.texts, &now.textStamps,
+                [&](const QString &filePath, bool *ok) {
+                    if (written) {
+                        const auto bytes = written->texts.constFind(relative);
+                        if (bytes != written->texts.cend() && bytes->indexOf('\r') < 0
+                            && written->textStamps.stamps.value(relative) == fileStamp(filePath)) {
+                            *ok = true;
+                            return bytes.value();
+                        }
+                    }
+                    return readText(filePath, ok);
+                });
         else
             refreshOne(path, relative, previous.hashes, previous.hashStamps, now.hashes, &now.hashStamps, digestOf);
     });

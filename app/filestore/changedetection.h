@@ -8,8 +8,13 @@
 
 namespace iw::app::filestore {
 
-// Relative path ("/" separators) to a text file's content.
-using TextSnapshot = QMap<QString, QString>;
+// Relative path ("/" separators) to a text file's content: its bytes as
+// read, UTF-8 in a project, CRLF read as LF. Kept undecoded because a
+// workspace holds one for the whole session (half the memory of UTF-16 text)
+// and compares it with serialised bytes.
+using TextSnapshot = QMap<QString, QByteArray>;
+// The same texts decoded, for merging and reading archives.
+using TextFiles = QMap<QString, QString>;
 // Relative path to a non-text file's SHA-1, as 40 lower-case hex digits.
 using HashSnapshot = QMap<QString, QString>;
 
@@ -80,7 +85,12 @@ struct Snapshots
     StampSnapshot textStamps;
     StampSnapshot hashStamps;
 };
-Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous);
+// written, when given, holds files this program has just written: their
+// exact bytes and each one's stamp right after the write. A text file whose
+// stamp is still that one is taken from there instead of being read (its
+// stamp is kept as it is, so a later look still reads it while it is too
+// recent for its stamp to vouch for it).
+Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, const Snapshots *written = nullptr);
 // Whether the text files below the folder are still exactly those of the
 // snapshot, with the same content: the same answer as comparing
 // refreshTextSnapshot's result with the snapshot, without building a new one.

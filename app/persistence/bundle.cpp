@@ -75,7 +75,7 @@ QString bundleExtension()
     return QStringLiteral(".inkwarden");
 }
 
-Result<QByteArray> buildProjectBundle(const QString &folder)
+Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Snapshots *written)
 {
     const QDir root(folder);
     if (!root.exists())
@@ -95,6 +95,14 @@ Result<QByteArray> buildProjectBundle(const QString &folder)
         const QString relative = root.relativeFilePath(path);
         if (hasHiddenComponent(relative))
             continue;
+        if (written) {
+            const auto bytes = written->texts.constFind(relative);
+            if (bytes != written->texts.cend()
+                && written->textStamps.stamps.value(relative) == filestore::fileStamp(path)) {
+                entries.push_back({ relative, bytes.value() });
+                continue;
+            }
+        }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return Error(QCoreApplication::translate("Bundle", "Could not read a project file: %1")
@@ -106,9 +114,10 @@ Result<QByteArray> buildProjectBundle(const QString &folder)
     return writeZip(entries);
 }
 
-Result<void> writeProjectBundle(const QString &folder, const QString &filePath)
+Result<void> writeProjectBundle(
+    const QString &folder, const QString &filePath, const filestore::Snapshots *written, QByteArray *packed)
 {
-    Result<QByteArray> bytes = buildProjectBundle(folder);
+    Result<QByteArray> bytes = buildProjectBundle(folder, written);
     if (!bytes.ok())
         return bytes.error();
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
@@ -119,8 +128,11 @@ Result<void> writeProjectBundle(const QString &folder, const QString &filePath)
         "Could not write the project file (it may be locked by another program -- "
         "the desktop app, a sync client, or antivirus): %1")
                                 .arg(QDir::toNativeSeparators(filePath));
-    return filestore::retryFileWrite(
+    Result<void> saved = filestore::retryFileWrite(
         [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, data, message); });
+    if (saved && packed)
+        *packed = data;
+    return saved;
 }
 
 std::optional<QString> isSafeBundleEntryPath(const QString &name)
@@ -233,9 +245,9 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
     return {};
 }
 
-std::optional<filestore::TextSnapshot> readBundleEntries(const QByteArray &bytes)
+std::optional<filestore::TextFiles> readBundleEntries(const QByteArray &bytes)
 {
-    return readEntries<filestore::TextSnapshot>(bytes, true);
+    return readEntries<filestore::TextFiles>(bytes, true);
 }
 
 std::optional<filestore::HashSnapshot> hashBundleEntries(const QByteArray &bytes)

@@ -29,10 +29,16 @@ struct BundleEntry
 bool isBundlePath(const QString &path);
 QString bundleExtension();
 
-core::foundation::Result<QByteArray> buildProjectBundle(const QString &folder);
+// written: files this program has just written into the folder (see
+// filestore::refreshSnapshots); one whose stamp is still the one taken right
+// after the write is packed from there instead of being read back.
+core::foundation::Result<QByteArray> buildProjectBundle(
+    const QString &folder, const filestore::Snapshots *written = nullptr);
 // Writes through a save-file with retries: the file is the whole new archive
 // or still the old one.
-core::foundation::Result<void> writeProjectBundle(const QString &folder, const QString &filePath);
+// packed, when given, receives the archive's bytes as written.
+core::foundation::Result<void> writeProjectBundle(const QString &folder, const QString &filePath,
+    const filestore::Snapshots *written = nullptr, QByteArray *packed = nullptr);
 
 // However it is compressed, a project file may not unpack to more than
 // ratio times its own size, with a floor for small archives: a hostile
@@ -64,7 +70,7 @@ core::foundation::Result<void> extractProjectBundle(
 
 // The text entries (CRLF as LF), or the digests of the other entries; no value
 // when the archive or an entry cannot be read.
-std::optional<filestore::TextSnapshot> readBundleEntries(const QByteArray &bytes);
+std::optional<filestore::TextFiles> readBundleEntries(const QByteArray &bytes);
 std::optional<filestore::HashSnapshot> hashBundleEntries(const QByteArray &bytes);
 
 QString sha256Hex(const QByteArray &bytes);

@@ -117,7 +117,8 @@ void keepLoadedText(LoadReport &report, const QString &relativePath, const Loade
 {
     if (!report.keepTexts || file.bytes.contains('\r'))
         return;
-    report.texts.insert(relativePath, QString::fromUtf8(file.bytes));
+    // Shared, not copied: the snapshot keeps the bytes the load read.
+    report.texts.insert(relativePath, file.bytes);
     report.stamps.stamps.insert(relativePath, file.stamp);
 }
 
@@ -300,10 +301,24 @@ PreparedFile prepareDataFile(
             // Equal sizes rule out a file whose line ends the snapshot folded.
             prepared.knownUnchanged = stamp.size == prepared.bytes.size()
                 && filestore::stampStillValid(*options.knownStamps, relativePath, stamp)
-                && QAnyStringView::equal(QUtf8StringView(prepared.bytes), known.value());
+                && prepared.bytes == known.value();
         }
     }
     return prepared;
+}
+
+// Writes the bytes and notes them in options.written.
+Result<void> writePreparedFile(
+    const QString &folder, const QString &relativePath, const QByteArray &bytes, const SaveOptions &options)
+{
+    const QString path = QDir(folder).filePath(relativePath);
+    if (Result<void> written = writeJsonBytes(path, bytes, options.syncEachFile); !written)
+        return written;
+    if (options.written) {
+        options.written->texts.insert(relativePath, bytes);
+        options.written->textStamps.stamps.insert(relativePath, filestore::fileStamp(path));
+    }
+    return Result<void>::success();
 }
 
 // Writes the file unless it already holds these bytes.
@@ -313,7 +328,7 @@ Result<void> writeDataFile(
     const PreparedFile prepared = prepareDataFile(folder, relativePath, object, options);
     if (prepared.knownUnchanged)
         return Result<void>::success();
-    return writeJsonBytes(QDir(folder).filePath(relativePath), prepared.bytes, options.syncEachFile);
+    return writePreparedFile(folder, relativePath, prepared.bytes, options);
 }
 
 } // namespace
@@ -347,8 +362,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             const QString name = ids[start + i].toString() + QStringLiteral(".json");
             objectFiles.insert(name);
             if (!batch[i].knownUnchanged) {
-                Result<void> written
-                    = writeJsonBytes(QDir(objects).filePath(name), batch[i].bytes, options.syncEachFile);
+                Result<void> written = writePreparedFile(folder, kObjectsFolder + u'/' + name, batch[i].bytes, options);
                 if (!written)
                     return written;
             }
@@ -404,29 +418,27 @@ bool knownToHold(const KnownFolder &known, const QString &relativePath, const QB
 {
     const auto text = known.texts.constFind(relativePath);
     return text != known.texts.cend() && known.stamps.stamps.value(relativePath).size == bytes.size()
-        && QAnyStringView::equal(QUtf8StringView(bytes), text.value());
+        && bytes == text.value();
 }
 
-void planDataFile(SavePlan &plan, const KnownFolder &known, const QString &relativePath, const QJsonObject &object)
+// Sorts one object into those whose file the record does not vouch for
+// (changed: present but not recorded at its revision; gone: recorded but no
+// longer present); an object that is neither is left out.
+void classifyObject(const Project &project, const SavedObjects &saved, const ContentId &id,
+    std::vector<const core::content::ContentObject *> &changed, std::vector<ContentId> &gone)
 {
-    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (!knownToHold(known, relativePath, bytes))
-        plan.steps.push_back({ relativePath, std::move(bytes), false, ContentId(), 0 });
+    const core::content::ContentObject *object = project.object(id);
+    const auto recorded = saved.revisions.find(id);
+    if (object && (recorded == saved.revisions.cend() || recorded->second != object->revision()))
+        changed.push_back(object);
+    else if (!object && recorded != saved.revisions.cend())
+        gone.push_back(id);
 }
 
-} // namespace
-
-SavePlan planSave(const Project &project, const KnownFolder &known, const SavedObjects &saved, const LoadReport *report)
+// The same for every object and every record, walked side by side in id order.
+void walkUnsavedObjects(const Project &project, const SavedObjects &saved,
+    std::vector<const core::content::ContentObject *> &changed, std::vector<ContentId> &gone)
 {
-    SavePlan plan;
-    if (!saved.complete) {
-        plan.needsFullSave = true;
-        return plan;
-    }
-    // Only objects whose revision moved since their file was written are
-    // serialised; when many moved, on several threads as in saveProject.
-    std::vector<const core::content::ContentObject *> changed;
-    std::vector<ContentId> gone;
     auto recorded = saved.revisions.cbegin();
     for (const auto &[id, object] : project.objects()) {
         for (; recorded != saved.revisions.cend() && recorded->first < id; ++recorded)
@@ -439,6 +451,35 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
     }
     for (; recorded != saved.revisions.cend(); ++recorded)
         gone.push_back(recorded->first);
+}
+
+void planDataFile(SavePlan &plan, const KnownFolder &known, const QString &relativePath, const QJsonObject &object)
+{
+    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (!knownToHold(known, relativePath, bytes))
+        plan.steps.push_back({ relativePath, std::move(bytes), false, ContentId(), 0 });
+}
+
+} // namespace
+
+SavePlan planSave(const Project &project, const KnownFolder &known, const SavedObjects &saved, const LoadReport *report,
+    const std::set<ContentId> *unsaved)
+{
+    SavePlan plan;
+    if (!saved.complete) {
+        plan.needsFullSave = true;
+        return plan;
+    }
+    // Only objects whose revision moved since their file was written are
+    // serialised; when many moved, on several threads as in saveProject.
+    std::vector<const core::content::ContentObject *> changed;
+    std::vector<ContentId> gone;
+    if (unsaved) {
+        for (const ContentId &id : *unsaved)
+            classifyObject(project, saved, id, changed, gone);
+    } else {
+        walkUnsavedObjects(project, saved, changed, gone);
+    }
     std::vector<QByteArray> bytes(changed.size());
     const auto serialise
         = [&](size_t i) { bytes[i] = QJsonDocument(objectToJson(*changed[i])).toJson(QJsonDocument::Indented); };
@@ -529,8 +570,32 @@ void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjec
         }
         if (!step->object.isNull())
             saved.revisions.insert_or_assign(step->object, step->revision);
-        texts.insert(step->relativePath, QString::fromUtf8(step->bytes));
+        texts.insert(step->relativePath, step->bytes);
         stamps.stamps.insert(step->relativePath, outcome.stamps.value(step->relativePath));
+    }
+}
+
+std::set<ContentId> unsavedObjects(const Project &project, const SavedObjects &saved)
+{
+    std::vector<const core::content::ContentObject *> changed;
+    std::vector<ContentId> gone;
+    walkUnsavedObjects(project, saved, changed, gone);
+    std::set<ContentId> ids(gone.begin(), gone.end());
+    for (const core::content::ContentObject *object : changed)
+        ids.insert(object->id());
+    return ids;
+}
+
+void keepUnsavedObjects(const Project &project, const SavedObjects &saved, std::set<ContentId> &ids)
+{
+    for (auto it = ids.begin(); it != ids.end();) {
+        std::vector<const core::content::ContentObject *> changed;
+        std::vector<ContentId> gone;
+        classifyObject(project, saved, *it, changed, gone);
+        if (changed.empty() && gone.empty())
+            it = ids.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -100,6 +100,10 @@ struct SaveOptions
     // When set, filled with the record of the object files this save leaves
     // (see SavedObjects), for the next save's plan.
     SavedObjects *savedObjects = nullptr;
+    // When set, receives the bytes of each data file the save wrote and the
+    // file's stamp just after (texts and textStamps), so the caller can pack
+    // and snapshot the folder without reading those files back.
+    filestore::Snapshots *written = nullptr;
     // False for a scratch copy (a single-file project's working folder):
     // each file is still replaced whole, but nothing waits for the disk; the
     // caller syncs once before writing the durable form.
@@ -149,8 +153,16 @@ struct KnownFolder
 // Plans the save of the project into the folder it was loaded from or last
 // saved to. saved is the record of its object files, report the load's report
 // for its skipped files. Files already known to hold their bytes are left out.
+// unsaved, when given, must hold at least the ids unsavedObjects would give;
+// only those objects are visited instead of every object.
 SavePlan planSave(const core::project::Project &project, const KnownFolder &known, const SavedObjects &saved,
-    const LoadReport *report);
+    const LoadReport *report, const std::set<core::foundation::ContentId> *unsaved = nullptr);
+// The ids of the objects whose files the record does not vouch for: present
+// objects not recorded at their revision, and recorded objects now gone.
+std::set<core::foundation::ContentId> unsavedObjects(const core::project::Project &project, const SavedObjects &saved);
+// Leaves in ids only those unsavedObjects would give.
+void keepUnsavedObjects(
+    const core::project::Project &project, const SavedObjects &saved, std::set<core::foundation::ContentId> &ids);
 // What a commit did, step by step, for the caller's records.
 struct CommitOutcome
 {

@@ -44,10 +44,20 @@ bool isDeletion(FileMergeKind kind)
 
 } // namespace
 
-filestore::TextSnapshot keepProjectDataPaths(const filestore::TextSnapshot &snapshot)
+filestore::TextFiles keepProjectDataPaths(const filestore::TextSnapshot &snapshot)
 {
-    filestore::TextSnapshot kept;
+    filestore::TextFiles kept;
     for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
+        if (persistence::isProjectDataPath(it.key()))
+            kept.insert(it.key(), QString::fromUtf8(it.value()));
+    }
+    return kept;
+}
+
+filestore::TextFiles keepProjectDataPaths(const filestore::TextFiles &texts)
+{
+    filestore::TextFiles kept;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         if (persistence::isProjectDataPath(it.key()))
             kept.insert(it.key(), it.value());
     }
@@ -84,10 +94,10 @@ FileMergeResult mergeFile(const QString &path, const QString &base, const QStrin
 }
 
 std::vector<FileMergeResult> planMerge(
-    const filestore::TextSnapshot &base, const filestore::TextSnapshot &local, const filestore::TextSnapshot &remote)
+    const filestore::TextFiles &base, const filestore::TextFiles &local, const filestore::TextFiles &remote)
 {
     std::set<QString> paths;
-    for (const filestore::TextSnapshot *side : { &base, &local, &remote }) {
+    for (const filestore::TextFiles *side : { &base, &local, &remote }) {
         for (auto it = side->cbegin(); it != side->cend(); ++it)
             paths.insert(it.key());
     }

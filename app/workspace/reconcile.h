@@ -53,12 +53,13 @@ struct MergePlanApplication
     QString error;
 };
 
-// Only "project.json" and the object and category files.
-filestore::TextSnapshot keepProjectDataPaths(const filestore::TextSnapshot &snapshot);
+// Only "project.json" and the object and category files, decoded.
+filestore::TextFiles keepProjectDataPaths(const filestore::TextSnapshot &snapshot);
+filestore::TextFiles keepProjectDataPaths(const filestore::TextFiles &texts);
 
 // One result per file present on at least one side, in path order.
 std::vector<FileMergeResult> planMerge(
-    const filestore::TextSnapshot &base, const filestore::TextSnapshot &local, const filestore::TextSnapshot &remote);
+    const filestore::TextFiles &base, const filestore::TextFiles &local, const filestore::TextFiles &remote);
 FileMergeResult mergeFile(const QString &path, const QString &base, const QString &local, const QString &remote);
 
 bool isConflict(const FileMergeResult &result);

@@ -217,16 +217,15 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
     return copy;
 }
 
-Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath)
+Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written)
 {
-    if (Result<void> written = persistence::writeProjectBundle(workingFolder, filePath); !written.ok())
-        return written;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error(QCoreApplication::translate("WorkingCopy", "Could not read back the project file just written: %1")
-                         .arg(QDir::toNativeSeparators(filePath)));
+    // The digest is that of the bytes just written whole (each write checked,
+    // flushed and committed), so the file need not be read back.
+    QByteArray packed;
+    if (Result<void> saved = persistence::writeProjectBundle(workingFolder, filePath, written, &packed); !saved.ok())
+        return saved;
     return writeWorkingCopyMarker(
-        workingFolder, { QFileInfo(filePath).absoluteFilePath(), persistence::sha256Hex(file.readAll()) });
+        workingFolder, { QFileInfo(filePath).absoluteFilePath(), persistence::sha256Hex(packed) });
 }
 
 } // namespace iw::app::workspace

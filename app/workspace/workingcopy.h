@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/filestore/changedetection.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
@@ -66,6 +67,8 @@ bool bytesEqual(const QByteArray &a, const QByteArray &b);
 core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths);
 // Packs the folder into the file and records the new digest; a marker that
 // cannot be written fails the pack although the file was written.
-core::foundation::Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath);
+// written: as for persistence::buildProjectBundle.
+core::foundation::Result<void> packWorkingCopy(
+    const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written = nullptr);
 
 } // namespace iw::app::workspace

@@ -143,6 +143,7 @@ Workspace::Workspace() : Workspace(nullptr, QString())
 Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath)
     : m_project(project ? std::move(project) : std::make_unique<Project>()), m_folderPath(folderPath)
 {
+    recountUnsavedObjects();
     mountLibraries();
     takeSnapshots();
 }
@@ -158,6 +159,7 @@ Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath
     report.objects = {};
     report.keepTexts = false;
     m_loadReport = std::move(report);
+    recountUnsavedObjects();
     mountLibraries();
     takeSnapshots();
 }
@@ -264,8 +266,10 @@ std::optional<persistence::SavePlan> Workspace::planChanges()
     // every save, so it keeps the full path.
     if (isBundled())
         return std::nullopt;
-    persistence::SavePlan plan
-        = persistence::planSave(*m_project, { m_textSnapshot, m_textStamps }, m_savedObjects, &m_loadReport);
+    std::set<core::foundation::ContentId> logged = m_project->takeChangedObjectIds();
+    m_unsavedIds.merge(logged);
+    persistence::SavePlan plan = persistence::planSave(
+        *m_project, { m_textSnapshot, m_textStamps }, m_savedObjects, &m_loadReport, &m_unsavedIds);
     if (plan.needsFullSave)
         return std::nullopt;
     return plan;
@@ -301,6 +305,7 @@ Result<void> Workspace::takeInCommit(const persistence::SavePlan &plan, const pe
     // must hold it, or the next save would take it for another program's
     // change.
     persistence::recordCommit(plan, outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+    persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
     if (!committed.ok())
         return committed;
     if (Result<void> libraries = saveLibraries(); !libraries.ok())
@@ -312,6 +317,7 @@ Result<void> Workspace::takeInCommit(const persistence::SavePlan &plan, const pe
         if (!rest || !rest->writesNothing())
             return Result<void>::success();
         persistence::recordCommit(*rest, {}, m_savedObjects, m_textSnapshot, m_textStamps);
+        persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
     }
     m_undoStack.setClean();
     return Result<void>::success();
@@ -406,11 +412,15 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     }
     persistence::SavedObjects savedObjects;
     options.savedObjects = &savedObjects;
+    filestore::Snapshots written;
+    options.written = &written;
     const Result<void> saved = persistence::saveProject(*m_project, folderPath, options);
     // The record describes the folder the workspace saves to: a failed save
     // into another folder leaves the record of its own folder as it was.
-    if (saved.ok() || folderPath == m_folderPath)
+    if (saved.ok() || folderPath == m_folderPath) {
         m_savedObjects = std::move(savedObjects);
+        recountUnsavedObjects();
+    }
     if (!saved.ok()) {
         // The files written before the failure are this program's own: the
         // snapshots of a folder project must hold them, or the next save
@@ -423,7 +433,7 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     if (!bundleFilePath.isEmpty()) {
         if (Result<void> synced = filestore::syncFileSystem(folderPath); !synced.ok())
             return synced;
-        if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath); !packed.ok())
+        if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath, &written); !packed.ok())
             return packed;
     }
     if (folderPath != m_folderPath) {
@@ -438,11 +448,11 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     if (Result<void> libraries = saveLibraries(); !libraries.ok()) {
         // The project's own files were written: the snapshots must describe
         // them, or every later save would report a conflict with itself.
-        takeSnapshots();
+        takeSnapshots(&written);
         return libraries;
     }
     m_undoStack.setClean();
-    takeSnapshots();
+    takeSnapshots(&written);
     return {};
 }
 
@@ -496,6 +506,7 @@ Result<void> Workspace::reloadFromDisk()
     m_loadReport = std::move(report);
     // Not known until the first save lists the folder.
     m_savedObjects = {};
+    recountUnsavedObjects();
     mountLibraries();
     recordFileStamp();
     takeSnapshots();
@@ -555,17 +566,17 @@ Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
     settleSave();
     if (!hasSaveLocation())
         return std::vector<FileMergeResult> {};
-    filestore::TextSnapshot remote;
+    filestore::TextFiles remote;
     if (isBundled()) {
         const std::optional<QByteArray> bytes = readBundleFile();
         if (!bytes)
             return Error(unreadableBundleMessage());
-        const std::optional<filestore::TextSnapshot> entries = persistence::readBundleEntries(*bytes);
+        const std::optional<filestore::TextFiles> entries = persistence::readBundleEntries(*bytes);
         if (!entries)
             return Error(unreadableBundleMessage());
         remote = *entries;
     } else {
-        remote = filestore::takeTextSnapshot(m_folderPath);
+        remote = keepProjectDataPaths(filestore::takeTextSnapshot(m_folderPath));
     }
     QTemporaryDir temporary;
     if (!temporary.isValid())
@@ -583,7 +594,7 @@ std::optional<QByteArray> Workspace::readBundleFile() const
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
-    const std::optional<filestore::TextSnapshot> entries = persistence::readBundleEntries(bytes);
+    const std::optional<filestore::TextFiles> entries = persistence::readBundleEntries(bytes);
     if (!entries || !entries->contains(QStringLiteral("project.json")))
         return std::nullopt;
     return bytes;
@@ -611,8 +622,16 @@ void Workspace::adoptWrittenFile(const QString &relativePath)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    m_textSnapshot.insert(relativePath, QString::fromUtf8(file.readAll()));
+    m_textSnapshot.insert(relativePath, file.readAll());
     m_textStamps.stamps.insert(relativePath, filestore::fileStamp(path));
+}
+
+void Workspace::recountUnsavedObjects()
+{
+    m_project->startChangeLog();
+    // Everything the log gathered so far is in the count below.
+    static_cast<void>(m_project->takeChangedObjectIds());
+    m_unsavedIds = persistence::unsavedObjects(*m_project, m_savedObjects);
 }
 
 void Workspace::mountLibraries()
@@ -628,7 +647,7 @@ Result<void> Workspace::remountLibraries()
     return m_libraries.remount(*m_project, host);
 }
 
-void Workspace::takeSnapshots()
+void Workspace::takeSnapshots(const filestore::Snapshots *written)
 {
     settleSave();
     if (m_folderPath.isEmpty()) {
@@ -642,7 +661,7 @@ void Workspace::takeSnapshots()
     // read again.
     const filestore::Snapshots previous { std::move(m_textSnapshot), std::move(m_hashSnapshot), std::move(m_textStamps),
         std::move(m_hashStamps) };
-    filestore::Snapshots now = filestore::refreshSnapshots(m_folderPath, previous);
+    filestore::Snapshots now = filestore::refreshSnapshots(m_folderPath, previous, written);
     m_textSnapshot = std::move(now.texts);
     m_hashSnapshot = std::move(now.hashes);
     m_textStamps = std::move(now.textStamps);

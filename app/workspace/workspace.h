@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace iw::core::project {
@@ -145,8 +146,12 @@ private:
     Workspace(
         std::unique_ptr<core::project::Project> project, const QString &folderPath, persistence::LoadReport report);
 
+    // After the record was made anew (a load, a full save): starts the
+    // project's change log and finds the unsaved objects by visiting all.
+    void recountUnsavedObjects();
     void mountLibraries();
-    void takeSnapshots();
+    // written: files just written, as for filestore::refreshSnapshots.
+    void takeSnapshots(const filestore::Snapshots *written = nullptr);
     core::foundation::Result<void> saveLibraries();
     // The save of a folder project into its own folder when the record of
     // its object files can vouch for a plan; nullopt when a full save must
@@ -192,6 +197,10 @@ private:
     persistence::LoadReport m_loadReport;
     // Which object files of the folder hold which object revisions.
     persistence::SavedObjects m_savedObjects;
+    // The objects whose files the record may not vouch for (a superset of
+    // persistence::unsavedObjects), fed by the project's change log, so a
+    // plan visits only these.
+    std::set<core::foundation::ContentId> m_unsavedIds;
     filestore::TextSnapshot m_textSnapshot;
     filestore::HashSnapshot m_hashSnapshot;
     // The stamps of the files behind the snapshots: a later snapshot or

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+namespace iw::core::project {
+class Project;
+}
+
 namespace iw::core::content {
 
 using foundation::ContentId;
@@ -66,7 +70,12 @@ public:
     static void advanceRevision();
 
 protected:
-    void touch() { m_revision = nextRevision(); }
+    void touch()
+    {
+        m_revision = nextRevision();
+        if (m_changeLog)
+            m_changeLog->insert(m_id);
+    }
     // A setter's whole body: stores the value and moves the revision.
     template <typename Field, typename Value> void replace(Field &field, Value &&value)
     {
@@ -75,6 +84,11 @@ protected:
     }
 
 private:
+    // The project's log of changed objects, while the object is stored in a
+    // project that keeps one (see Project::startChangeLog).
+    friend class project::Project;
+    std::set<ContentId> *m_changeLog = nullptr;
+
     // Thread-safe: objects are built on the load's worker threads.
     static quint64 nextRevision();
 

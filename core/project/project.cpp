@@ -9,6 +9,8 @@
 #include "core/timeline/timelinerecords.h"
 #include "core/writing/writinggoal.h"
 
+#include <utility>
+
 namespace iw::core::project {
 
 struct Project::Collections
@@ -61,6 +63,10 @@ content::ContentObject *Project::addObject(std::unique_ptr<content::ContentObjec
         return nullptr; // the refused object is destroyed on return
     it->second = std::move(object);
     content::ContentObject::advanceRevision();
+    if (m_keepsChangeLog) {
+        it->second->m_changeLog = &m_changedIds;
+        m_changedIds.insert(id);
+    }
     return it->second.get();
 }
 
@@ -72,7 +78,24 @@ std::unique_ptr<content::ContentObject> Project::takeObject(ContentId id)
     std::unique_ptr<content::ContentObject> object = std::move(it->second);
     m_objects.erase(it);
     content::ContentObject::advanceRevision();
+    object->m_changeLog = nullptr;
+    if (m_keepsChangeLog)
+        m_changedIds.insert(id);
     return object;
+}
+
+void Project::startChangeLog()
+{
+    if (m_keepsChangeLog)
+        return;
+    m_keepsChangeLog = true;
+    for (auto &[id, object] : m_objects)
+        object->m_changeLog = &m_changedIds;
+}
+
+std::set<ContentId> Project::takeChangedObjectIds()
+{
+    return std::exchange(m_changedIds, {});
 }
 
 content::ContentObject *Project::object(ContentId id) const

@@ -80,6 +80,17 @@ public:
     std::vector<ContentId> objectIds() const;
     const std::map<ContentId, std::unique_ptr<content::ContentObject>> &objects() const { return m_objects; }
 
+    // The log of changed objects, for the one owner that saves the project:
+    // once started, it gathers the id of every object changed (anything that
+    // moves its revision), added or taken out, so a saver learns which
+    // objects may differ from their files without visiting every object.
+    // Starting an already started log changes nothing.
+    void startChangeLog();
+    // The ids gathered since the log was started or last taken, in id
+    // order, and an empty log from then on; nothing when it was never
+    // started.
+    std::set<ContentId> takeChangedObjectIds();
+
     // Pins are kept even for ids with no object; pinnedObjectIds reports only
     // those that name a stored object.
     bool isPinned(ContentId id) const;
@@ -163,7 +174,10 @@ private:
     // names its record types without including them.
     struct Collections;
 
-    // Declared first so it is destroyed last.
+    // Declared before the objects, which point to it, so it outlives them.
+    std::set<ContentId> m_changedIds;
+    bool m_keepsChangeLog = false;
+    // Declared first (but for the log) so it is destroyed last.
     std::map<ContentId, std::unique_ptr<content::ContentObject>> m_objects;
     std::set<ContentId> m_pinned;
     std::unique_ptr<Collections> m_collections;

@@ -46,7 +46,7 @@ TEST(Reconcile, OutcomeForEachCombinationOfSides)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        TextSnapshot b, l, r;
+        TextFiles b, l, r;
         if (row.base)
             b.insert(kObject, *row.base);
         if (row.local)
@@ -117,9 +117,9 @@ TEST(Reconcile, LocalDeletionReachesTheDisk)
 {
     const QString base = json("T", "B");
     const QString other = QStringLiteral("objects/b.json");
-    TextSnapshot b { { kObject, base }, { other, base } };
-    TextSnapshot l { { other, base } };
-    TextSnapshot r { { kObject, base }, { other, json("X", "B") } };
+    TextFiles b { { kObject, base }, { other, base } };
+    TextFiles l { { other, base } };
+    TextFiles r { { kObject, base }, { other, json("X", "B") } };
     const auto results = planMerge(b, l, r);
     const MergedFiles collected = collectMergedFiles(results);
     EXPECT_EQ(collected.deletions, QStringList { kObject });

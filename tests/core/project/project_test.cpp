@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using namespace iw::core;
 using content::ContentObject;
@@ -91,6 +92,60 @@ TEST(Project, PinsOfAbsentObjectsAreKeptButNotReported)
     p.takeObject(id);
     EXPECT_TRUE(p.isPinned(id));
     EXPECT_TRUE(p.pinnedObjectIds().empty());
+}
+
+// A saver that trusts the log visits only the ids it gathered: a change it
+// missed would never reach the disk. Each step runs on a project whose log
+// was just taken, and must leave exactly the listed ids in it.
+TEST(Project, ChangeLogGathersEveryChangedAddedAndTakenObject)
+{
+    Project p;
+    const ContentId stored = p.addObject(makeObject())->id();
+    const ContentId other = p.addObject(makeObject())->id();
+    EXPECT_EQ(p.takeChangedObjectIds(), std::set<ContentId> {}) << "a log never started stays empty";
+    p.startChangeLog();
+    p.startChangeLog();
+    EXPECT_EQ(p.takeChangedObjectIds(), std::set<ContentId> {}) << "starting gathers nothing by itself";
+
+    undo::UndoStack stack;
+    std::unique_ptr<ContentObject> outside;
+    const ContentId added = ContentId::create();
+    struct LogCase
+    {
+        const char *name;
+        std::function<void()> step;
+        std::set<ContentId> logged;
+    };
+    const LogCase cases[] = {
+        { "reading", [&] { (void)p.object(stored)->tags(), (void)p.objectIds(); }, {} },
+        { "a setter", [&] { p.object(stored)->setLocked(true); }, { stored } },
+        { "a command",
+            [&] {
+                stack.push(std::make_unique<content::SetObjectTagsCommand>(
+                    p.object(other), std::set<QString> { QStringLiteral("draft") }));
+            },
+            { other } },
+        { "undo", [&] { stack.undo(); }, { other } },
+        { "adding", [&] { p.addObject(makeObject(added)); }, { added } },
+        { "a refused add", [&] { p.addObject(makeObject(added)); }, {} },
+        { "taking out", [&] { outside = p.takeObject(stored); }, { stored } },
+        { "changing an object taken out", [&] { outside->setAiExcluded(true); }, {} },
+        { "putting it back", [&] { p.addObject(std::move(outside)); }, { stored } },
+        { "changing it once back", [&] { p.object(stored)->setAiExcluded(false); }, { stored } },
+        { "taking a missing id", [&] { (void)p.takeObject(ContentId::create()); }, {} },
+        { "several changes",
+            [&] {
+                p.object(stored)->setLocked(false);
+                p.object(stored)->setLocked(true);
+                p.object(added)->setTags({ QStringLiteral("x") });
+            },
+            { stored, added } },
+    };
+    for (const LogCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.step();
+        EXPECT_EQ(p.takeChangedObjectIds(), c.logged);
+    }
 }
 
 // Each row builds a command against a project holding one object, runs it,
