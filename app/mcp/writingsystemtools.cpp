@@ -12,6 +12,7 @@
 #include <QtCore/QLocale>
 
 #include <memory>
+#include <vector>
 
 namespace iw::app::mcp {
 
@@ -293,6 +294,35 @@ McpToolResult setScriptPrimitives(
     return toolOk(QStringLiteral("Set %1 primitive(s) on '%2'.").arg(QString::number(primitives), language->name()));
 }
 
+namespace {
+
+// The glyph outlines of the last scripts rendered, kept while the language is
+// unchanged and drawn with the same pen: outlining every glyph costs more than
+// laying out a passage. Every change of the language, its script included,
+// moves its revision, and a revision is never handed out twice, so the kept
+// outlines are the ones a fresh rendering would draw.
+script::GlyphOutlineCache &keptGlyphOutlines(const Language &language, const core::conlang::PenSettings &pen)
+{
+    struct Kept
+    {
+        const Language *language = nullptr;
+        quint64 revision = 0;
+        core::conlang::PenSettings pen;
+        script::GlyphOutlineCache outlines;
+    };
+    thread_local std::vector<Kept> kept; // the few used last, oldest first
+    for (Kept &entry : kept) {
+        if (entry.language == &language && entry.revision == language.revision() && entry.pen == pen)
+            return entry.outlines;
+    }
+    if (kept.size() >= 4)
+        kept.erase(kept.begin());
+    kept.push_back({ &language, language.revision(), pen, {} });
+    return kept.back().outlines;
+}
+
+} // namespace
+
 McpToolResult renderText(const core::project::Project &project, const QJsonObject &arguments)
 {
     const QString text = stringArg(arguments, QStringLiteral("text"));
@@ -305,7 +335,7 @@ McpToolResult renderText(const core::project::Project &project, const QJsonObjec
     WritingSystem writingSystem = language->writingSystem();
     applyPenArgs(arguments, writingSystem.pen);
     const script::ScriptLayout layout = script::layoutText(writingSystem, text, scriptTextLayoutArgs(arguments));
-    QString answer = script::layoutToSvg(writingSystem, layout);
+    QString answer = script::layoutToSvg(writingSystem, layout, keptGlyphOutlines(*language, writingSystem.pen));
     const int undrawn = undrawnPlacements(writingSystem, layout);
     if (undrawn > 0)
         answer += QStringLiteral("\n\n%1 of %2 glyph(s) are not drawn yet, so they are blank above.")

@@ -34,10 +34,15 @@ GlyphRenderStyle glyphRenderStyle(const WritingSystem &writingSystem, const Glyp
 
 QString layoutToSvg(const WritingSystem &writingSystem, const ScriptLayout &layout)
 {
+    GlyphOutlineCache outlines;
+    return layoutToSvg(writingSystem, layout, outlines);
+}
+
+QString layoutToSvg(const WritingSystem &writingSystem, const ScriptLayout &layout, GlyphOutlineCache &cache)
+{
     // A glyph's outline depends only on the glyph, its variant, the cell size
     // and the tapers (the tremor seed is the glyph's name), so a passage
     // outlines each such combination once.
-    QHash<QString, QString> cache; // key of the combination -> escaped path data
     struct DrawnGroup
     {
         double x;

@@ -547,6 +547,34 @@ TEST(LanguageTools, SetWritingSystemKeepsSurfaceAndDrawings)
     EXPECT_EQ(script.glyphs[0].advance, 1.0);
 }
 
+// render_text keeps glyph outlines between calls; a pen sent with the call
+// and every change of the script must still show in the drawing.
+TEST(LanguageTools, RenderingFollowsThePenAndEveryScriptChange)
+{
+    McpProject p(iw::test::addToolLanguage);
+    const auto render = [&](const char *json) {
+        const McpToolResult result = p.call(u"render_text"_qs, args(json));
+        EXPECT_TRUE(result.ok) << result.text.toStdString();
+        return result.text;
+    };
+    const char *plain = R"({"language": "Eldar", "text": "ta"})";
+    const char *broadNib = R"({"language": "Eldar", "text": "ta", "pen": {"nib_width": 0.3}})";
+    const QString first = render(plain);
+    const QString broad = render(broadNib);
+    EXPECT_NE(broad, first) << "the call's pen must be drawn";
+    EXPECT_EQ(render(plain), first);
+    EXPECT_EQ(render(broadNib), broad);
+
+    const iw::core::conlang::WritingSystem original = eldar(p).writingSystem();
+    iw::core::conlang::WritingSystem redrawn = original;
+    redrawn.glyphs[0].strokes[0].points = { { 0.1, 0.9, 1.0, false }, { 0.9, 0.1, 1.0, false } };
+    eldar(p).setWritingSystem(redrawn);
+    const QString changed = render(plain);
+    EXPECT_NE(changed, first) << "a redrawn glyph must be drawn anew";
+    eldar(p).setWritingSystem(original);
+    EXPECT_EQ(render(plain), first);
+}
+
 TEST(LanguageTools, RenderKeepsTheStoredPenAndCountsUndrawnGlyphs)
 {
     McpProject p(iw::test::addToolLanguage);
