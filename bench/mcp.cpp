@@ -120,13 +120,9 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
     QCoreApplication::setApplicationName(QStringLiteral("Inkwarden MCP"));
-    int calls = 50;
-    for (const QString &argument : application.arguments()) {
-        if (argument.startsWith(QStringLiteral("--calls=")))
-            calls = std::max(3, argument.mid(8).toInt());
-    }
+    int calls = bench::callsArgument(application.arguments(), 50);
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    bench::useDataHomeIn(home);
 
     std::fprintf(stderr, "generating 20000 objects...\n");
     bench::StorageProject project(20000);

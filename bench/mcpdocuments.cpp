@@ -76,20 +76,13 @@ QByteArray jsonText(const QJsonObject &object)
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    int calls = 50;
-    for (const QString &argument : application.arguments()) {
-        if (argument.startsWith(QStringLiteral("--calls=")))
-            calls = std::max(3, argument.mid(8).toInt());
-    }
+    int calls = bench::callsArgument(application.arguments(), 50);
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    bench::useDataHomeIn(home);
 
     std::fprintf(stderr, "generating 20000 objects...\n");
     bench::StorageProject project(20000);
-    auto opened = app::workspace::Workspace::open(project.folder);
-    if (!opened.ok())
-        qFatal("open failed: %s", qPrintable(opened.message()));
-    auto ws = std::move(opened).value();
+    auto ws = bench::openWorkspace(project.folder);
     app::mcp::McpChangeLog log;
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(registry, *ws, log);

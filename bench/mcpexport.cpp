@@ -54,27 +54,15 @@ void writeBare(const QString &path, const QByteArray &bytes)
         qFatal("write failed: %s", qPrintable(error));
 }
 
-std::unique_ptr<app::workspace::Workspace> openWorkspace(const QString &folder)
-{
-    auto opened = app::workspace::Workspace::open(folder);
-    if (!opened.ok())
-        qFatal("open failed: %s", qPrintable(opened.message()));
-    return std::move(opened).value();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    bench::useDataHomeIn(home);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     QGuiApplication application(argc, argv);
-    int calls = 20;
-    for (const QString &argument : application.arguments()) {
-        if (argument.startsWith(QStringLiteral("--calls=")))
-            calls = std::max(3, argument.mid(8).toInt());
-    }
+    int calls = bench::callsArgument(application.arguments(), 20);
     const int heavyCalls = std::max(3, calls / 4);
 
     // The vault and the packs live in a folder the writer allowed.
@@ -88,7 +76,7 @@ int main(int argc, char **argv)
 
     std::fprintf(stderr, "generating 20000 objects...\n");
     bench::StorageProject project(20000);
-    auto ws = openWorkspace(project.folder);
+    auto ws = bench::openWorkspace(project.folder);
     app::mcp::McpChangeLog log;
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(registry, *ws, log);
@@ -163,7 +151,7 @@ int main(int argc, char **argv)
 
     // The pack goes onto a small project of its own, undone between calls.
     bench::StorageProject small(200);
-    auto target = openWorkspace(small.folder);
+    auto target = bench::openWorkspace(small.folder);
     app::mcp::McpChangeLog targetLog;
     app::mcp::McpServer targetRegistry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(targetRegistry, *target, targetLog);

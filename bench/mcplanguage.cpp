@@ -136,14 +136,11 @@ int main(int argc, char **argv)
             edits = std::max(1, argument.mid(8).toInt());
     }
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    bench::useDataHomeIn(home);
 
     std::fprintf(stderr, "generating 20000 objects...\n");
     bench::StorageProject project(20000);
-    auto opened = app::workspace::Workspace::open(project.folder);
-    if (!opened.ok())
-        qFatal("open failed: %s", qPrintable(opened.message()));
-    auto ws = std::move(opened).value();
+    auto ws = bench::openWorkspace(project.folder);
     {
         auto language = benchLanguage();
         ws->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&ws->project(), std::move(language)));

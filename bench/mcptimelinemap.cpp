@@ -141,23 +141,16 @@ void addTimelineMapObjects(core::project::Project &project, const std::vector<co
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    int calls = 50;
-    for (const QString &argument : application.arguments()) {
-        if (argument.startsWith(QStringLiteral("--calls=")))
-            calls = std::max(3, argument.mid(8).toInt());
-    }
+    int calls = bench::callsArgument(application.arguments(), 50);
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    bench::useDataHomeIn(home);
 
     std::fprintf(stderr, "generating 20000 objects...\n");
     bench::StorageProject storage(20000);
     // The added timelines, maps and sheet are saved with the project and
     // opened again, as the server would open them.
     {
-        auto opened = app::workspace::Workspace::open(storage.folder);
-        if (!opened.ok())
-            qFatal("open failed: %s", qPrintable(opened.message()));
-        auto ws = std::move(opened).value();
+        auto ws = bench::openWorkspace(storage.folder);
         std::vector<const core::entity::Entity *> entities;
         for (const auto &[id, object] : ws->project().objects()) {
             if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object.get()))
@@ -177,10 +170,7 @@ int main(int argc, char **argv)
             qFatal("could not write the image");
     }
 
-    auto opened = app::workspace::Workspace::open(storage.folder);
-    if (!opened.ok())
-        qFatal("open failed: %s", qPrintable(opened.message()));
-    auto ws = std::move(opened).value();
+    auto ws = bench::openWorkspace(storage.folder);
     core::project::Project &project = ws->project();
     app::mcp::McpChangeLog log;
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());

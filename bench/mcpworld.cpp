@@ -121,21 +121,14 @@ bool objectMentions(const ContentObject &object, const QString &query)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    int calls = 50;
-    for (const QString &argument : application.arguments()) {
-        if (argument.startsWith(QStringLiteral("--calls=")))
-            calls = std::max(3, argument.mid(8).toInt());
-    }
+    int calls = bench::callsArgument(application.arguments(), 50);
     const int slowCalls = std::max(3, calls / 5);
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    bench::useDataHomeIn(home);
 
     std::fprintf(stderr, "generating 20000 objects...\n");
     bench::StorageProject generated(20000);
-    auto opened = app::workspace::Workspace::open(generated.folder);
-    if (!opened.ok())
-        qFatal("open failed: %s", qPrintable(opened.message()));
-    auto ws = std::move(opened).value();
+    auto ws = bench::openWorkspace(generated.folder);
     core::project::Project &project = ws->project();
 
     // The entity every read asks for: renamed, given an alias, and mentioned

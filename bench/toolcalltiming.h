@@ -2,18 +2,22 @@
 
 // Wall-clock percentiles of repeated tool calls and the table row that
 // prints them next to the yardstick they are compared with, shared by the
-// benchmarks that run MCP tools in process.
+// benchmarks that run MCP tools in process, with the set-up they share.
 
 #include "app/mcp/mcpserver.h"
+#include "app/workspace/workspace.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <sys/stat.h>
@@ -90,6 +94,32 @@ inline int statWalk(const QString &folder)
         files += ::stat(QFile::encodeName(it.next()).constData(), &info) == 0;
     }
     return files;
+}
+
+// The N of a "--calls=N" argument (at least 3), else fallback.
+inline int callsArgument(const QStringList &arguments, int fallback)
+{
+    int calls = fallback;
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(QStringLiteral("--calls=")))
+            calls = std::max(3, argument.mid(8).toInt());
+    }
+    return calls;
+}
+
+// Points the user's data folder into home, so that settings and logs the
+// tools write stay out of the real one.
+inline void useDataHomeIn(const QTemporaryDir &home)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+}
+
+inline std::unique_ptr<app::workspace::Workspace> openWorkspace(const QString &folder)
+{
+    auto opened = app::workspace::Workspace::open(folder);
+    if (!opened.ok())
+        qFatal("open failed: %s", qPrintable(opened.message()));
+    return std::move(opened).value();
 }
 
 inline void mustSucceed(const app::mcp::McpToolResult &result)
