@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/content/objectchangelog.h"
 #include "core/content/objectkind.h"
 #include "core/foundation/id.h"
 
@@ -74,7 +75,7 @@ protected:
     {
         m_revision = nextRevision();
         if (m_changeLog)
-            m_changeLog->insert(m_id);
+            m_changeLog->note(m_id);
     }
     // A setter's whole body: stores the value and moves the revision.
     template <typename Field, typename Value> void replace(Field &field, Value &&value)
@@ -84,10 +85,9 @@ protected:
     }
 
 private:
-    // The project's log of changed objects, while the object is stored in a
-    // project that keeps one (see Project::startChangeLog).
+    // The log of the project the object is stored in, if any.
     friend class project::Project;
-    std::set<ContentId> *m_changeLog = nullptr;
+    ObjectChangeLog *m_changeLog = nullptr;
 
     // Thread-safe: objects are built on the load's worker threads.
     static quint64 nextRevision();

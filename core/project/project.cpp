@@ -9,9 +9,21 @@
 #include "core/timeline/timelinerecords.h"
 #include "core/writing/writinggoal.h"
 
+#include <atomic>
 #include <utility>
 
 namespace iw::core::project {
+
+namespace {
+
+quint64 nextProjectSerial()
+{
+    // Projects may be loaded on worker threads.
+    static std::atomic<quint64> last { 0 };
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
 
 struct Project::Collections
 {
@@ -36,7 +48,7 @@ struct Project::Collections
     std::vector<timeline::TimelineViewPreset> timelineViewPresets;
 };
 
-Project::Project() : m_collections(std::make_unique<Collections>())
+Project::Project() : m_serial(nextProjectSerial()), m_collections(std::make_unique<Collections>())
 {
     // Lets the store see loops that pass through categories hung under
     // entities when a category is moved.
@@ -63,10 +75,8 @@ content::ContentObject *Project::addObject(std::unique_ptr<content::ContentObjec
         return nullptr; // the refused object is destroyed on return
     it->second = std::move(object);
     content::ContentObject::advanceRevision();
-    if (m_keepsChangeLog) {
-        it->second->m_changeLog = &m_changedIds;
-        m_changedIds.insert(id);
-    }
+    it->second->m_changeLog = &m_changes;
+    m_changes.note(id);
     return it->second.get();
 }
 
@@ -79,23 +89,28 @@ std::unique_ptr<content::ContentObject> Project::takeObject(ContentId id)
     m_objects.erase(it);
     content::ContentObject::advanceRevision();
     object->m_changeLog = nullptr;
-    if (m_keepsChangeLog)
-        m_changedIds.insert(id);
+    m_changes.note(id);
     return object;
 }
 
 void Project::startChangeLog()
 {
-    if (m_keepsChangeLog)
-        return;
-    m_keepsChangeLog = true;
-    for (auto &[id, object] : m_objects)
-        object->m_changeLog = &m_changedIds;
+    m_changes.startUnsaved();
 }
 
 std::set<ContentId> Project::takeChangedObjectIds()
 {
-    return std::exchange(m_changedIds, {});
+    return m_changes.takeUnsaved();
+}
+
+quint64 Project::changeJournalPosition() const
+{
+    return m_changes.position();
+}
+
+bool Project::objectsChangedSince(quint64 position, std::vector<ContentId> &ids) const
+{
+    return m_changes.idsSince(position, ids);
 }
 
 content::ContentObject *Project::object(ContentId id) const

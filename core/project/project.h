@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/content/objectchangelog.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QDate>
@@ -91,6 +92,21 @@ public:
     // started.
     std::set<ContentId> takeChangedObjectIds();
 
+    // The journal of changed objects, for caches built from the objects: a
+    // cache notes the position with what it built, and later learns which
+    // objects were changed (anything that moves a revision), added or taken
+    // out since, instead of walking them all. The journal is always kept and
+    // holds only its newest entries.
+    quint64 changeJournalPosition() const;
+    // Appends the ids of the objects changed, added or taken since the
+    // position (an id may come more than once) and answers true; false,
+    // adding nothing, when the journal no longer reaches back that far: the
+    // caller then walks the objects.
+    bool objectsChangedSince(quint64 position, std::vector<ContentId> &ids) const;
+    // A number no other project of this process has had: a cache keyed by a
+    // project's address tells by it a project made later at the same address.
+    quint64 serial() const { return m_serial; }
+
     // Pins are kept even for ids with no object; pinnedObjectIds reports only
     // those that name a stored object.
     bool isPinned(ContentId id) const;
@@ -174,9 +190,9 @@ private:
     // names its record types without including them.
     struct Collections;
 
+    const quint64 m_serial;
     // Declared before the objects, which point to it, so it outlives them.
-    std::set<ContentId> m_changedIds;
-    bool m_keepsChangeLog = false;
+    content::ObjectChangeLog m_changes;
     // Declared first (but for the log) so it is destroyed last.
     std::map<ContentId, std::unique_ptr<content::ContentObject>> m_objects;
     std::set<ContentId> m_pinned;

@@ -143,9 +143,47 @@ TEST(Project, ChangeLogGathersEveryChangedAddedAndTakenObject)
     };
     for (const LogCase &c : cases) {
         SCOPED_TRACE(c.name);
+        // Caches read the same changes from the journal, at their own pace.
+        const quint64 position = p.changeJournalPosition();
         c.step();
         EXPECT_EQ(p.takeChangedObjectIds(), c.logged);
+        std::vector<ContentId> journal;
+        ASSERT_TRUE(p.objectsChangedSince(position, journal));
+        EXPECT_EQ(std::set<ContentId>(journal.begin(), journal.end()), c.logged);
     }
+}
+
+// A cache that trusts the journal must learn when it can no longer: its
+// position fell out of the kept entries, or names a place the journal never
+// reached. It then walks the objects.
+TEST(Project, ChangeJournalAnswersOnlyWhatItStillHolds)
+{
+    Project p;
+    const quint64 start = p.changeJournalPosition();
+    ContentObject *first = p.addObject(makeObject());
+    std::vector<ContentId> ids;
+    ASSERT_TRUE(p.objectsChangedSince(start, ids)) << "kept without a started save log";
+    EXPECT_EQ(ids, std::vector<ContentId> { first->id() });
+
+    ids.clear();
+    EXPECT_FALSE(p.objectsChangedSince(p.changeJournalPosition() + 1, ids)) << "a position ahead of the journal";
+    EXPECT_TRUE(ids.empty());
+
+    const quint64 recent = p.changeJournalPosition();
+    ContentObject *second = p.addObject(makeObject());
+    for (std::size_t i = 0; i < content::ObjectChangeLog::journalLimit; ++i)
+        (i % 2 ? first : second)->setLocked(i % 4 < 2);
+    ids.clear();
+    EXPECT_FALSE(p.objectsChangedSince(recent, ids)) << "a position the journal dropped";
+    EXPECT_TRUE(ids.empty());
+    const quint64 now = p.changeJournalPosition();
+    first->setLocked(!first->isLocked());
+    EXPECT_TRUE(p.objectsChangedSince(now, ids));
+    EXPECT_EQ(ids, std::vector<ContentId> { first->id() });
+    EXPECT_TRUE(p.objectsChangedSince(p.changeJournalPosition(), ids)) << "nothing since the newest entry";
+
+    Project other;
+    EXPECT_NE(other.serial(), p.serial());
 }
 
 // Each row builds a command against a project holding one object, runs it,

@@ -1,0 +1,30 @@
+#include "core/content/objectchangelog.h"
+
+#include <utility>
+
+namespace iw::core::content {
+
+std::set<ContentId> ObjectChangeLog::takeUnsaved()
+{
+    return std::exchange(m_unsaved, {});
+}
+
+bool ObjectChangeLog::idsSince(quint64 position, std::vector<ContentId> &ids) const
+{
+    if (position < m_start || position > end())
+        return false;
+    ids.insert(ids.end(), m_journal.begin() + std::ptrdiff_t(position - m_start), m_journal.end());
+    return true;
+}
+
+void ObjectChangeLog::append(ContentId id)
+{
+    if (m_journal.size() >= journalLimit) {
+        const std::size_t dropped = journalLimit / 2;
+        m_journal.erase(m_journal.begin(), m_journal.begin() + std::ptrdiff_t(dropped));
+        m_start += dropped;
+    }
+    m_journal.push_back(id);
+}
+
+} // namespace iw::core::content

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/foundation/id.h"
+
+#include <QtCore/QtGlobal>
+
+#include <set>
+#include <vector>
+
+namespace iw::core::content {
+
+using foundation::ContentId;
+
+// Where a project notes the objects that changed, were added or taken out.
+// Two readers use it differently:
+//   - the one saver takes the set of ids it has yet to look at (once started);
+//   - any number of caches keep a position in a journal of ids and read what
+//     came after it, each at its own pace.
+// The journal keeps only its newest entries; a cache whose position fell out
+// of it learns so and walks the objects instead.
+class ObjectChangeLog
+{
+public:
+    void note(ContentId id)
+    {
+        if (m_keepsUnsaved)
+            m_unsaved.insert(id);
+        // Setters of one command often change one object several times: the
+        // entry that names it last stands for them all while no reader has
+        // taken a position after that entry.
+        if (m_journal.empty() || m_journal.back() != id || end() <= m_handedOut)
+            append(id);
+    }
+
+    void startUnsaved() { m_keepsUnsaved = true; }
+    std::set<ContentId> takeUnsaved();
+
+    // The position after the newest entry, to read from later on.
+    quint64 position() const
+    {
+        m_handedOut = end();
+        return m_handedOut;
+    }
+    // Appends the ids noted after the position (an id may come more than
+    // once) and answers true; false, adding nothing, when the journal no
+    // longer reaches back to it or the position lies ahead of it.
+    bool idsSince(quint64 position, std::vector<ContentId> &ids) const;
+
+    // How many entries the journal keeps at most before it drops its oldest
+    // half: enough for any one command, few enough that reading them all
+    // costs less than a walk over a large project.
+    static constexpr std::size_t journalLimit = 8192;
+
+private:
+    quint64 end() const { return m_start + m_journal.size(); }
+    void append(ContentId id);
+
+    bool m_keepsUnsaved = false;
+    std::set<ContentId> m_unsaved;
+    quint64 m_start = 0; // the position of m_journal.front()
+    std::vector<ContentId> m_journal;
+    mutable quint64 m_handedOut = 0; // the newest position handed out
+};
+
+} // namespace iw::core::content
