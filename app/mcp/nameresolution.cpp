@@ -2,6 +2,7 @@
 
 #include "app/content/displayname.h"
 #include "app/library/mountedlibraries.h"
+#include "app/mcp/journalmarks.h"
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
 #include "core/conlang/language.h"
@@ -126,25 +127,74 @@ IW_INDEXED_KIND(core::timeline::Timeline, timeline)
 IW_INDEXED_KIND(core::media::Media, media)
 #undef IW_INDEXED_KIND
 
-// The objects of one kind of the project, in id order. One pass per stamp
-// sorts every object by kind, so after a change the indexes of all kinds a
-// call looks up share a single walk over the project.
+// The objects of one kind of the project, in id order, kept for every kind
+// at once: after a change only the objects the project's journal names are
+// placed again, and when the journal no longer reaches back one walk sorts
+// every object, so the indexes of all kinds a call looks up share it.
 using KindList = std::vector<std::pair<core::foundation::ContentId, core::content::ContentObject *>>;
+
+struct KindDirectory
+{
+    JournalMarks marks;
+    std::vector<KindList> byKind;
+};
+
+bool kindListHolds(const KindList &list, const core::foundation::ContentId &id, KindList::const_iterator &at)
+{
+    at = std::lower_bound(list.cbegin(), list.cend(), id,
+        [](const KindList::value_type &listed, const core::foundation::ContentId &wanted) {
+            return listed.first < wanted;
+        });
+    return at != list.cend() && at->first == id;
+}
+
+// Places the objects of the ids as the project holds them now. A listed
+// pointer is only compared, never read: its object may be gone.
+void followKindDirectory(
+    KindDirectory &directory, const Project &project, std::vector<core::foundation::ContentId> &ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const core::foundation::ContentId &id : ids) {
+        core::content::ContentObject *object = project.object(id);
+        const std::size_t kindAt = object ? std::size_t(object->kind()) : directory.byKind.size();
+        bool placed = false;
+        for (std::size_t k = 0; k < directory.byKind.size(); ++k) {
+            KindList &list = directory.byKind[k];
+            KindList::const_iterator at;
+            if (!kindListHolds(list, id, at))
+                continue;
+            if (k == kindAt && at->second == object)
+                placed = true;
+            else
+                list.erase(at);
+        }
+        if (!object || placed)
+            continue;
+        if (directory.byKind.size() <= kindAt)
+            directory.byKind.resize(kindAt + 1);
+        KindList &list = directory.byKind[kindAt];
+        KindList::const_iterator at;
+        (void)kindListHolds(list, id, at);
+        list.emplace(at, id, object);
+    }
+}
+
 const KindList &objectsOfKind(const Project &project, core::content::ObjectKind kind)
 {
-    struct KindDirectory
-    {
-        quint64 stamp = 0;
-        bool built = false;
-        std::vector<KindList> byKind;
-    };
     // Per thread and project, as the indexes below; emptied when it grows.
     thread_local std::map<const Project *, KindDirectory> directories;
     if (directories.size() > 32)
         directories.clear();
     KindDirectory &directory = directories[&project];
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    if (!directory.built || directory.stamp != stamp) {
+    std::vector<core::foundation::ContentId> ids;
+    switch (directory.marks.catchUp({ &project }, ids)) {
+    case JournalMarks::CatchUp::upToDate:
+        break;
+    case JournalMarks::CatchUp::follow:
+        followKindDirectory(directory, project, ids);
+        break;
+    case JournalMarks::CatchUp::walk:
         for (KindList &list : directory.byKind)
             list.clear();
         for (const auto &[id, object] : project.objects()) {
@@ -153,8 +203,7 @@ const KindList &objectsOfKind(const Project &project, core::content::ObjectKind 
                 directory.byKind.resize(at + 1);
             directory.byKind[at].emplace_back(id, object.get());
         }
-        directory.stamp = stamp;
-        directory.built = true;
+        break;
     }
     static const KindList none;
     const auto at = std::size_t(kind);
@@ -162,10 +211,12 @@ const KindList &objectsOfKind(const Project &project, core::content::ObjectKind 
 }
 
 // Objects of kind T of one project by their normalised keys, each list in id
-// order, excluded ones included. After a change anywhere (the stamp moved)
-// one pass over the objects compares each indexed object's revision with the
-// one it had, so only objects made, taken or changed since have their keys
-// read again: the lists equal those a fresh pass would build.
+// order, excluded ones included. After a change the objects the project's
+// journal names are looked at again; when the journal no longer reaches back
+// one pass over the objects of the kind compares each indexed object's
+// revision with the one it had. Either way only objects made, taken or
+// changed since have their keys read again: the lists equal those a fresh
+// pass would build.
 template <typename T> struct KeyedObjectIndex
 {
     struct Entry
@@ -175,14 +226,100 @@ template <typename T> struct KeyedObjectIndex
         quint64 revision = 0;
         QStringList keys;
     };
-    quint64 stamp = 0;
-    bool built = false;
+    JournalMarks marks;
     // Whether entries describe byName; false after a build that did not
     // track them.
     bool tracked = false;
     std::vector<Entry> entries; // id order
     QHash<QString, std::vector<T *>> byName;
 };
+
+// Takes the object out of the lists of its keys. It is found by address
+// alone: it may have been destroyed since.
+template <typename T>
+void unlistKeyedObject(QHash<QString, std::vector<T *>> &byName, const T *object, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const auto list = byName.find(key);
+        if (list == byName.end())
+            continue;
+        const auto listed = std::find(list->begin(), list->end(), object);
+        if (listed != list->end())
+            list->erase(listed);
+        if (list->empty())
+            byName.erase(list);
+    }
+}
+
+// Puts the object into the lists of its keys in id order; every object
+// listed must be alive.
+template <typename T> void listKeyedObject(QHash<QString, std::vector<T *>> &byName, T *object, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        std::vector<T *> &list = byName[key];
+        const auto place = std::lower_bound(list.begin(), list.end(), object->id(),
+            [](const T *listed, const core::foundation::ContentId &id) { return listed->id() < id; });
+        list.insert(place, object);
+    }
+}
+
+// Brings the index up to date with the objects of the ids alone: every other
+// object of the kind is unchanged since the index last caught up. All stale
+// entries leave their lists before any object goes in, as placing reads the
+// ids of the objects listed.
+template <typename T, typename KeysOf>
+void followKeyedObjects(KeyedObjectIndex<T> &index, const Project &project,
+    std::vector<core::foundation::ContentId> &ids, const KeysOf &keysOf)
+{
+    using Entry = typename KeyedObjectIndex<T>::Entry;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    const auto entryAt = [&index](const core::foundation::ContentId &id) {
+        return std::lower_bound(index.entries.begin(), index.entries.end(), id,
+            [](const Entry &entry, const core::foundation::ContentId &wanted) { return entry.id < wanted; });
+    };
+    std::vector<Entry> placed; // in id order; a null object stands for one gone
+    for (const core::foundation::ContentId &id : ids) {
+        core::content::ContentObject *stored = project.object(id);
+        T *object = stored && stored->kind() == IndexedKind<T>::value ? dynamic_cast<T *>(stored) : nullptr;
+        const auto entry = entryAt(id);
+        const bool indexed = entry != index.entries.end() && entry->id == id;
+        if (!indexed && !object)
+            continue;
+        if (indexed && entry->object == object) {
+            if (entry->revision == object->revision())
+                continue;
+            QStringList keys = keysOf(*object);
+            if (keys == entry->keys) {
+                entry->revision = object->revision();
+                continue;
+            }
+            unlistKeyedObject(index.byName, entry->object, entry->keys);
+            placed.push_back({ object, id, object->revision(), std::move(keys) });
+            continue;
+        }
+        if (indexed)
+            unlistKeyedObject(index.byName, entry->object, entry->keys);
+        if (object)
+            placed.push_back({ object, id, object->revision(), keysOf(*object) });
+        else
+            placed.push_back({ nullptr, id, 0, {} });
+    }
+    for (Entry &next : placed) {
+        const auto entry = entryAt(next.id);
+        const bool indexed = entry != index.entries.end() && entry->id == next.id;
+        if (!next.object) {
+            if (indexed)
+                index.entries.erase(entry);
+            continue;
+        }
+        listKeyedObject(index.byName, next.object, next.keys);
+        if (indexed)
+            *entry = std::move(next);
+        else
+            index.entries.insert(entry, std::move(next));
+    }
+}
 
 template <typename T, typename KeysOf>
 void refreshKeyedObjects(
@@ -235,27 +372,10 @@ void refreshKeyedObjects(
         gone.push_back(&*old++);
     // Every list holds each live object once, so the old pointer names the
     // one to drop.
-    for (const Entry *entry : gone) {
-        for (const QString &key : entry->keys) {
-            const auto list = index.byName.find(key);
-            if (list == index.byName.end())
-                continue;
-            const auto listed = std::find(list->begin(), list->end(), entry->object);
-            if (listed != list->end())
-                list->erase(listed);
-            if (list->empty())
-                index.byName.erase(list);
-        }
-    }
-    for (const std::size_t at : added) {
-        const Entry &entry = next[at];
-        for (const QString &key : entry.keys) {
-            std::vector<T *> &list = index.byName[key];
-            const auto place = std::lower_bound(list.begin(), list.end(), entry.id,
-                [](const T *listed, const core::foundation::ContentId &id) { return listed->id() < id; });
-            list.insert(place, entry.object);
-        }
-    }
+    for (const Entry *entry : gone)
+        unlistKeyedObject(index.byName, entry->object, entry->keys);
+    for (const std::size_t at : added)
+        listKeyedObject(index.byName, next[at].object, next[at].keys);
     index.entries = std::move(next);
 }
 
@@ -264,20 +384,25 @@ const std::vector<T *> *namedObjects(const Project &project, const QString &norm
 {
     using Slot = std::pair<const Project *, NameKeyAccessor<T>>;
     // Per thread, as the objects are only ever read on the thread that owns
-    // them. Entries of projects gone since are never read again (their
-    // objects' removal moved the stamp, and a new project at the same
-    // address holds objects of other revisions); the map is emptied when it
-    // grows.
+    // them. Entries of projects gone since are never read again (a new
+    // project at the same address has another serial, so its index starts
+    // with a walk that only compares the old pointers); the map is emptied
+    // when it grows.
     thread_local std::map<Slot, KeyedObjectIndex<T>> indexes;
     if (indexes.size() > 32)
         indexes.clear();
     KeyedObjectIndex<T> &index = indexes[Slot(&project, key)];
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    if (!index.built || index.stamp != stamp) {
-        refreshKeyedObjects<T>(index, project, IndexedKind<T>::value,
-            [key](const T &object) { return QStringList { normalisedName(key(object)) }; });
-        index.stamp = stamp;
-        index.built = true;
+    const auto keysOf = [key](const T &object) { return QStringList { normalisedName(key(object)) }; };
+    std::vector<core::foundation::ContentId> ids;
+    switch (index.marks.catchUp({ &project }, ids)) {
+    case JournalMarks::CatchUp::upToDate:
+        break;
+    case JournalMarks::CatchUp::follow:
+        followKeyedObjects<T>(index, project, ids, keysOf);
+        break;
+    case JournalMarks::CatchUp::walk:
+        refreshKeyedObjects<T>(index, project, IndexedKind<T>::value, keysOf);
+        break;
     }
     const auto found = index.byName.constFind(normalised);
     return found == index.byName.constEnd() ? nullptr : &found.value();
@@ -298,25 +423,26 @@ void forEachNamed(const Project &project, const QString &normalised, NameKeyAcce
     }
 }
 
-// What the world name index remembers of one object it lists.
+// What the world name index remembers of the object it lists for an id.
 struct NamedWorldEntry
 {
+    core::content::ContentObject *object = nullptr; // compared, never read once it may be gone
     quint64 revision = 0; // the object's revision when its keys were taken
-    quint64 walk = 0; // the last refresh that found it
+    quint64 walk = 0; // the last walk that found it
     QStringList keys; // normalised, each once
 };
 
 // The objects of the project and its mounted libraries by normalised display
-// name and entity alias; see namedWorldObjects. A refresh walks the objects
-// and takes the keys again only of those whose revision moved, which came or
-// went, so a change costs one walk instead of a rebuild.
+// name and entity alias; see namedWorldObjects. After a change only the ids
+// the journals of the project and the libraries name are looked at again;
+// when a journal no longer reaches back or the libraries were remounted, a
+// walk takes the keys again only of objects whose revision moved, which came
+// or went, so a change never costs a rebuild.
 struct NamedWorldIndex
 {
-    quint64 stamp = 0;
+    JournalMarks marks;
     quint64 walk = 0;
-    bool built = false;
-    std::vector<const Project *> mounts; // the library projects in mount order
-    QHash<core::content::ContentObject *, NamedWorldEntry> entries;
+    QHash<core::foundation::ContentId, NamedWorldEntry> entries;
     QHash<QString, std::vector<core::content::ContentObject *>> byName; // each list in id order
 };
 
@@ -333,55 +459,41 @@ QStringList namedWorldKeys(const core::content::ContentObject &object)
     return keys;
 }
 
-// Takes the object out of the lists of its keys. It is found by address
-// alone: it may have been destroyed since.
-void unlistNamedObject(NamedWorldIndex &index, core::content::ContentObject *object, const QStringList &keys)
+// One object to list again, with what the index knew of its id before.
+struct NamedWorldChange
 {
-    for (const QString &key : keys) {
-        const auto found = index.byName.find(key);
-        if (found == index.byName.end())
-            continue;
-        std::erase(found.value(), object);
-        if (found.value().empty())
-            index.byName.erase(found);
-    }
-}
+    core::foundation::ContentId id;
+    core::content::ContentObject *object = nullptr;
+};
 
-void listNamedObject(NamedWorldIndex &index, core::content::ContentObject *object, const QStringList &keys)
+// Lists the changed objects under their keys now. Every stale entry must
+// have left its lists already, as placing reads the ids of listed objects.
+void listNamedWorldChanges(NamedWorldIndex &index, const std::vector<NamedWorldChange> &changes)
 {
-    for (const QString &key : keys) {
-        std::vector<core::content::ContentObject *> &objects = index.byName[key];
-        const auto at = std::lower_bound(objects.begin(), objects.end(), object->id(),
-            [](const core::content::ContentObject *listed, const core::foundation::ContentId &id) {
-                return listed->id() < id;
-            });
-        objects.insert(at, object);
+    for (const NamedWorldChange &change : changes) {
+        NamedWorldEntry &entry = index.entries[change.id];
+        entry.object = change.object;
+        entry.revision = change.object->revision();
+        entry.keys = namedWorldKeys(*change.object);
+        listKeyedObject(index.byName, change.object, entry.keys);
     }
 }
 
 // Brings the index up to date with the objects MountedLibraries::findObject
-// answers with: the project's, then those of each library whose id neither
-// the project nor an earlier library holds.
-void refreshNamedWorldIndex(NamedWorldIndex &index, const Project &project, const library::MountedLibraries &libraries)
+// answers with, walking them all: the project's, then those of each library
+// whose id neither the project nor an earlier library holds.
+void walkNamedWorldIndex(NamedWorldIndex &index, const Project &project, const std::vector<const Project *> &mounts)
 {
-    std::vector<const Project *> mounts;
-    for (const library::MountedLibrary &library : libraries.libraries())
-        mounts.push_back(library.project.get());
-    if (!index.built || mounts != index.mounts) {
-        index.entries.clear();
-        index.byName.clear();
-        index.mounts = mounts;
-    }
     const quint64 walk = ++index.walk;
-    std::vector<core::content::ContentObject *> changed;
+    std::vector<NamedWorldChange> changed;
     qsizetype found = 0;
     const auto visit = [&](core::content::ContentObject *object) {
         ++found;
-        NamedWorldEntry &entry = index.entries[object];
+        NamedWorldEntry &entry = index.entries[object->id()];
         entry.walk = walk;
         // A new entry has revision 0, which no object has.
-        if (entry.revision != object->revision())
-            changed.push_back(object);
+        if (entry.object != object || entry.revision != object->revision())
+            changed.push_back({ object->id(), object });
     };
     for (const auto &entry : project.objects())
         visit(entry.second.get());
@@ -405,19 +517,47 @@ void refreshNamedWorldIndex(NamedWorldIndex &index, const Project &project, cons
                 ++it;
                 continue;
             }
-            unlistNamedObject(index, it.key(), it->keys);
+            unlistKeyedObject(index.byName, it->object, it->keys);
             it = index.entries.erase(it);
         }
     }
-    for (core::content::ContentObject *object : changed)
-        unlistNamedObject(index, object, index.entries[object].keys);
-    for (core::content::ContentObject *object : changed) {
-        NamedWorldEntry &entry = index.entries[object];
-        entry.revision = object->revision();
-        entry.keys = namedWorldKeys(*object);
-        listNamedObject(index, object, entry.keys);
+    for (const NamedWorldChange &change : changed) {
+        const NamedWorldEntry &entry = index.entries[change.id];
+        if (entry.object)
+            unlistKeyedObject(index.byName, entry.object, entry.keys);
     }
-    index.built = true;
+    listNamedWorldChanges(index, changed);
+}
+
+// Brings the index up to date with the objects of the ids alone, each the
+// project's object or else the first library's holding the id.
+void followNamedWorldIndex(NamedWorldIndex &index, const Project &project, const std::vector<const Project *> &mounts,
+    std::vector<core::foundation::ContentId> &ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<NamedWorldChange> changed;
+    for (const core::foundation::ContentId &id : ids) {
+        core::content::ContentObject *object = project.object(id);
+        for (std::size_t i = 0; !object && i < mounts.size(); ++i) {
+            if (mounts[i])
+                object = mounts[i]->object(id);
+        }
+        const auto entry = index.entries.find(id);
+        if (entry == index.entries.end()) {
+            if (object)
+                changed.push_back({ id, object });
+            continue;
+        }
+        if (entry->object == object && entry->revision == object->revision())
+            continue;
+        unlistKeyedObject(index.byName, entry->object, entry->keys);
+        if (object)
+            changed.push_back({ id, object });
+        else
+            index.entries.erase(entry);
+    }
+    listNamedWorldChanges(index, changed);
 }
 
 QString noSuchNameMessage(const QString &kindWord, const QString &name)
@@ -446,11 +586,20 @@ const std::vector<core::content::ContentObject *> *namedWorldObjects(
     if (indexes.size() > 32)
         indexes.clear();
     NamedWorldIndex &index = indexes[Slot(&project, &libraries)];
-    // Read before the refresh, so a change made meanwhile is seen next time.
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    if (!index.built || index.stamp != stamp) {
-        refreshNamedWorldIndex(index, project, libraries);
-        index.stamp = stamp;
+    std::vector<const Project *> projects { &project };
+    for (const library::MountedLibrary &library : libraries.libraries())
+        projects.push_back(library.project.get());
+    const std::vector<const Project *> mounts(projects.begin() + 1, projects.end());
+    std::vector<core::foundation::ContentId> ids;
+    switch (index.marks.catchUp(projects, ids)) {
+    case JournalMarks::CatchUp::upToDate:
+        break;
+    case JournalMarks::CatchUp::follow:
+        followNamedWorldIndex(index, project, mounts, ids);
+        break;
+    case JournalMarks::CatchUp::walk:
+        walkNamedWorldIndex(index, project, mounts);
+        break;
     }
     const auto found = index.byName.constFind(normalised);
     return found == index.byName.constEnd() ? nullptr : &found.value();

@@ -1,11 +1,15 @@
 #include "app/mcp/worldmentions.h"
 
 #include "app/library/mountedlibraries.h"
+#include "app/mcp/journalmarks.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
 
+#include <QtCore/QSet>
+
+#include <algorithm>
 #include <memory>
 
 namespace iw::app::mcp {
@@ -13,30 +17,67 @@ namespace iw::app::mcp {
 namespace {
 
 // The one index kept between calls and what it was built from. Reference
-// links of the index follow taxonomy fields, which the change stamp does not
+// links of the index follow taxonomy fields, which the journals do not
 // cover; they are never answered from here: a document's mentions depend on
-// its body and on the entities' names and aliases, which are objects.
+// its body and on the entities' names and aliases, which are objects. So a
+// change to objects of other kinds keeps the index.
 struct KeptBacklinkIndex
 {
-    const core::project::Project *project = nullptr;
     const library::MountedLibraries *libraries = nullptr;
-    quint64 stamp = 0;
+    JournalMarks marks;
+    // The documents and entities of the project and every library when the
+    // index was built.
+    QSet<core::foundation::ContentId> sources;
     std::unique_ptr<document::BacklinkIndex> index;
 };
+
+bool mentionsMayDependOn(const core::content::ContentObject *object)
+{
+    return object
+        && (object->kind() == core::content::ObjectKind::document
+            || object->kind() == core::content::ObjectKind::entity);
+}
+
+// Whether any of the ids names a document or entity now or named one when
+// the index was built.
+bool mentionSourcesChanged(const KeptBacklinkIndex &kept, const std::vector<const core::project::Project *> &projects,
+    const std::vector<core::foundation::ContentId> &ids)
+{
+    return std::any_of(ids.cbegin(), ids.cend(), [&](const core::foundation::ContentId &id) {
+        return kept.sources.contains(id)
+            || std::any_of(projects.cbegin(), projects.cend(), [&id](const core::project::Project *project) {
+                   return project && mentionsMayDependOn(project->object(id));
+               });
+    });
+}
 
 const document::BacklinkIndex &keptBacklinkIndex(const workspace::Workspace &workspace)
 {
     thread_local KeptBacklinkIndex kept;
-    const core::project::Project *project = &workspace.project();
     const library::MountedLibraries *libraries = &workspace.libraries();
-    // Read before building: a change made while building must not be missed.
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    if (!kept.index || kept.project != project || kept.libraries != libraries || kept.stamp != stamp) {
+    std::vector<const core::project::Project *> projects { &workspace.project() };
+    for (const library::MountedLibrary &library : libraries->libraries())
+        projects.push_back(library.project.get());
+    if (kept.libraries != libraries)
+        kept.marks.reset();
+    std::vector<core::foundation::ContentId> ids;
+    // The marks are read before building: a change made while building must
+    // not be missed.
+    const JournalMarks::CatchUp catchUp = kept.marks.catchUp(projects, ids);
+    if (!kept.index || catchUp == JournalMarks::CatchUp::walk
+        || (catchUp == JournalMarks::CatchUp::follow && mentionSourcesChanged(kept, projects, ids))) {
         kept.index.reset();
-        kept.index = std::make_unique<document::BacklinkIndex>(*project, libraries);
-        kept.project = project;
+        kept.sources.clear();
+        for (const core::project::Project *project : projects) {
+            if (!project)
+                continue;
+            for (const auto &[id, object] : project->objects()) {
+                if (mentionsMayDependOn(object.get()))
+                    kept.sources.insert(id);
+            }
+        }
+        kept.index = std::make_unique<document::BacklinkIndex>(workspace.project(), libraries);
         kept.libraries = libraries;
-        kept.stamp = stamp;
     }
     return *kept.index;
 }

@@ -1,8 +1,11 @@
 #include "app/mcp/nameresolution.h"
 
+#include "app/content/displayname.h"
+#include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
 #include "core/conlang/language.h"
+#include "core/content/objectchangelog.h"
 #include "core/content/objectcommands.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -23,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 using namespace iw::app::mcp;
 using iw::core::content::ContentObject;
@@ -361,5 +365,168 @@ TEST(NameResolutionIndex, AnswersFollowEveryChange)
         step.change();
         EXPECT_EQ(mapNamed(step.mapName) != nullptr, step.mapFound);
         EXPECT_EQ(entityNamed(step.entityName) != nullptr, step.entityFound);
+    }
+}
+
+namespace {
+
+// The objects of kind T of the project whose key matches, as a walk finds
+// them: what findByName must answer.
+template <typename T> std::vector<T *> nameWalk(const Project &project, const QString &name, bool *excludedSeen)
+{
+    std::vector<T *> found;
+    for (const auto &[id, object] : project.objects()) {
+        T *typed = dynamic_cast<T *>(object.get());
+        if (!typed || normalisedName(nameKey(*typed)) != normalisedName(name))
+            continue;
+        if (typed->isAiExcluded())
+            *excludedSeen = true;
+        else
+            found.push_back(typed);
+    }
+    return found;
+}
+
+// The objects of the project and its libraries answering to the name by
+// display name or alias, in the order of a walk: what namedWorldObjects must
+// list.
+std::vector<ContentObject *> worldNameWalk(const iw::app::workspace::Workspace &workspace, const QString &name)
+{
+    const QString key = normalisedName(name);
+    std::vector<ContentObject *> found;
+    const iw::app::library::MountedLibraries &libraries = workspace.libraries();
+    for (const ContentId &id : libraries.allObjects(workspace.project())) {
+        ContentObject *object = libraries.findObject(workspace.project(), id);
+        bool matches = normalisedName(iw::app::content::displayName(object)) == key;
+        if (const auto *entity = dynamic_cast<const Entity *>(object)) {
+            for (const QString &alias : entity->aliases())
+                matches = matches || normalisedName(alias) == key;
+        }
+        if (matches)
+            found.push_back(object);
+    }
+    return found;
+}
+
+template <typename T> void expectKindMatchesWalk(const Project &project, const QString &name)
+{
+    bool excludedSeen = false;
+    bool walkedExcluded = false;
+    EXPECT_EQ(findByName<T>(project, name, static_cast<NameKeyAccessor<T>>(&nameKey), &excludedSeen),
+        nameWalk<T>(project, name, &walkedExcluded))
+        << typeid(T).name();
+    EXPECT_EQ(excludedSeen, walkedExcluded) << typeid(T).name();
+}
+
+void expectNameIndexesMatchWalk(NameFixture &f, const char *when)
+{
+    SCOPED_TRACE(when);
+    const QString names[] = { u"The Keep"_qs, u"the keep 2"_qs, u"Chapter 1"_qs, u"Elvish"_qs, u"Ages"_qs, u"Aria"_qs,
+        u"The Singer"_qs, u"Bram"_qs, u"Bram of the library"_qs, u"Castellan"_qs, u"Keeper"_qs, u"Rowan"_qs,
+        u"Far Realm"_qs, u"Outline"_qs, u"Nobody"_qs };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        for (const Project *project : { &f.project, f.workspace.libraries().libraries().front().project.get() }) {
+            expectKindMatchesWalk<iw::core::map::Map>(*project, name);
+            expectKindMatchesWalk<iw::core::document::Document>(*project, name);
+            expectKindMatchesWalk<iw::core::conlang::Language>(*project, name);
+            expectKindMatchesWalk<iw::core::timeline::Timeline>(*project, name);
+            expectKindMatchesWalk<iw::core::task::Task>(*project, name);
+        }
+        const std::vector<ContentObject *> *named
+            = namedWorldObjects(f.project, f.workspace.libraries(), normalisedName(name));
+        EXPECT_EQ(named ? *named : std::vector<ContentObject *> {}, worldNameWalk(f.workspace, name));
+    }
+}
+
+Project &loreOf(NameFixture &f)
+{
+    return *f.workspace.libraries().libraries().front().project;
+}
+
+struct JournalCase
+{
+    const char *name;
+    std::function<void(NameFixture &)> change;
+    bool undoable;
+};
+
+const JournalCase kJournalCases[] = {
+    { "more changes between two calls than the journal keeps",
+        [](NameFixture &f) {
+            // Two objects in turn, as repeats of one are noted once.
+            for (std::size_t i = 0; i <= iw::core::content::ObjectChangeLog::journalLimit; ++i) {
+                f.keep->setTitle(QStringLiteral("Keep %1").arg(i));
+                f.bram->setName(QStringLiteral("Bram %1").arg(i));
+            }
+            f.keep->setTitle(u"The Keep 2"_qs);
+            f.bram->setName(u"Rowan"_qs);
+        },
+        false },
+    { "replaced by an object of the same kind and id",
+        [](NameFixture &f) {
+            const ContentId id = f.keep->id();
+            f.workspace.undoStack().push(std::make_unique<iw::core::content::RemoveObjectCommand>(&f.project, id));
+            f.workspace.undoStack().push(std::make_unique<iw::core::content::AddObjectCommand>(
+                &f.project, std::make_unique<iw::core::map::Map>(id, u"Far Realm"_qs)));
+        },
+        true },
+    { "replaced by an object of another kind with the same id",
+        [](NameFixture &f) {
+            const ContentId id = f.keep->id();
+            f.workspace.undoStack().push(std::make_unique<iw::core::content::RemoveObjectCommand>(&f.project, id));
+            f.workspace.undoStack().push(std::make_unique<iw::core::content::AddObjectCommand>(&f.project,
+                std::make_unique<iw::core::document::Document>(
+                    id, iw::core::document::DocumentKind::prose, u"The Keep"_qs)));
+        },
+        true },
+    { "created",
+        [](NameFixture &f) {
+            f.workspace.undoStack().push(std::make_unique<iw::core::content::AddObjectCommand>(
+                &f.project, std::make_unique<iw::core::timeline::Timeline>(orderedId(30), u"ages "_qs)));
+        },
+        true },
+    { "deleted",
+        [](NameFixture &f) {
+            f.workspace.undoStack().push(
+                std::make_unique<iw::core::content::RemoveObjectCommand>(&f.project, f.aria->id()));
+        },
+        true },
+    { "an entity taking a library entity's id",
+        [](NameFixture &f) {
+            f.workspace.undoStack().push(std::make_unique<iw::core::content::AddObjectCommand>(
+                &f.project, std::make_unique<Entity>(f.castellan->id(), CategoryId(), u"Rowan"_qs)));
+        },
+        true },
+    { "library objects changed, one of them shadowed",
+        [](NameFixture &f) {
+            f.castellan->setAliases({ u"The Singer"_qs });
+            loreOf(f).objectAs<Entity>(orderedId(13))->setName(u"Rowan"_qs);
+            addTo<iw::core::map::Map>(loreOf(f), 104, u"The Keep"_qs);
+        },
+        false },
+    { "a library object taken out", [](NameFixture &f) { (void)loreOf(f).takeObject(f.castellan->id()); }, false },
+};
+
+} // namespace
+
+// The indexes follow the projects' change journals; whether they follow the
+// ids it names or walk because it no longer reaches back, they must answer
+// as a walk does, after the change, its undo and its redo.
+TEST(NameResolutionIndex, FollowsTheJournalsAsAWalk)
+{
+    for (const JournalCase &c : kJournalCases) {
+        SCOPED_TRACE(c.name);
+        NameFixture f;
+        // Asked before the change, so a stale answer would show.
+        expectNameIndexesMatchWalk(f, "before");
+        c.change(f);
+        expectNameIndexesMatchWalk(f, "after the change");
+        if (!c.undoable)
+            continue;
+        f.workspace.undoStack().undo();
+        expectNameIndexesMatchWalk(f, "after undo");
+        f.workspace.undoStack().redo();
+        expectNameIndexesMatchWalk(f, "after redo");
     }
 }

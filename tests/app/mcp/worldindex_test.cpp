@@ -4,7 +4,9 @@
 
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
+#include "core/content/objectchangelog.h"
 #include "core/content/objectcommands.h"
+#include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/entity/entitycommands.h"
 #include "core/project/objectcommands.h"
@@ -257,6 +259,39 @@ const WorldIndexChange kWorldIndexChanges[] = {
             worldIndexPush(p,
                 std::make_unique<iw::core::content::RemoveObjectCommand>(
                     &p.project(), worldIndexEntity(p, u"Birch"_qs)->id()));
+        },
+        true },
+    { "more changes between two calls than the journal keeps",
+        [](McpProject &p) {
+            Entity *ash = worldIndexEntity(p, u"Ash"_qs);
+            Entity *cedar = worldIndexEntity(p, u"Cedar"_qs);
+            // Two objects in turn, as repeats of one are noted once.
+            for (std::size_t i = 0; i <= iw::core::content::ObjectChangeLog::journalLimit; ++i) {
+                ash->setName(QStringLiteral("Ash %1").arg(i));
+                cedar->setAliases({ QStringLiteral("Cedar %1").arg(i) });
+            }
+            ash->setName(u"Rowan"_qs);
+            cedar->setAliases({ u"Vault"_qs });
+        },
+        false },
+    { "replaced by a document of the same id",
+        [](McpProject &p) {
+            const ContentId id = worldIndexEntity(p, u"Birch"_qs)->id();
+            worldIndexPush(p, std::make_unique<iw::core::content::RemoveObjectCommand>(&p.project(), id));
+            worldIndexPush(p,
+                std::make_unique<iw::core::content::AddObjectCommand>(&p.project(),
+                    std::make_unique<iw::core::document::Document>(
+                        id, iw::core::document::DocumentKind::note, u"Letter"_qs)));
+        },
+        true },
+    { "replaced by an entity of the same id",
+        [](McpProject &p) {
+            const Entity *birch = worldIndexEntity(p, u"Birch"_qs);
+            const ContentId id = birch->id();
+            auto twin = std::make_unique<Entity>(id, birch->categoryId(), u"Rowan"_qs);
+            twin->setAliases({ u"Birch"_qs });
+            worldIndexPush(p, std::make_unique<iw::core::content::RemoveObjectCommand>(&p.project(), id));
+            worldIndexPush(p, std::make_unique<iw::core::content::AddObjectCommand>(&p.project(), std::move(twin)));
         },
         true },
     { "library remount", [](McpProject &p) { worldIndexMountLibrary(p); }, false },

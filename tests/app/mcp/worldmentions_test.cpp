@@ -3,6 +3,8 @@
 #include "app/document/backlinkindex.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
+#include "core/content/objectchangelog.h"
+#include "core/content/objectcommands.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
@@ -11,6 +13,7 @@
 #include "core/project/project.h"
 #include "core/project/projectcommands.h"
 #include "core/project/projectrecords.h"
+#include "core/task/task.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
@@ -131,6 +134,44 @@ const MentionsChange kMentionsChanges[] = {
             mentionsPush(p,
                 std::make_unique<iw::core::content::RemoveObjectCommand>(
                     &p.project(), mentionsDocument(p, u"Harbour"_qs)->id()));
+        },
+        true },
+    { "more changes between two calls than the journal keeps",
+        [](McpProject &p) {
+            Document *harbour = mentionsDocument(p, u"Harbour"_qs);
+            Document *letter = mentionsDocument(p, u"Letter"_qs);
+            // Two objects in turn, as repeats of one are noted once.
+            for (std::size_t i = 0; i <= iw::core::content::ObjectChangeLog::journalLimit; ++i) {
+                harbour->setBody(QStringLiteral("Ash %1").arg(i));
+                letter->setBody(QStringLiteral("Birch %1").arg(i));
+            }
+            harbour->setBody(u"Cedar and Vault."_qs);
+        },
+        false },
+    { "document replaced by an entity of its id",
+        [](McpProject &p) {
+            const Document *letter = mentionsDocument(p, u"Letter"_qs);
+            const ContentId id = letter->id();
+            auto entity = std::make_unique<Entity>(id, mentionsEntity(p, u"Ash"_qs)->categoryId(), u"Letter"_qs);
+            entity->setValue(u"summary"_qs, u"Birch and Cedar."_qs);
+            mentionsPush(p, std::make_unique<iw::core::content::RemoveObjectCommand>(&p.project(), id));
+            mentionsPush(p, std::make_unique<iw::core::content::AddObjectCommand>(&p.project(), std::move(entity)));
+        },
+        true },
+    { "entity added that documents mention",
+        [](McpProject &p) {
+            mentionsPush(p,
+                std::make_unique<iw::core::content::AddObjectCommand>(&p.project(),
+                    std::make_unique<Entity>(
+                        ContentId::create(), mentionsEntity(p, u"Ash"_qs)->categoryId(), u"Dear"_qs)));
+        },
+        true },
+    { "task added and changed",
+        [](McpProject &p) {
+            auto task = std::make_unique<iw::core::task::Task>(ContentId::create(), u"Ash"_qs);
+            iw::core::task::Task *added = task.get();
+            mentionsPush(p, std::make_unique<iw::core::content::AddObjectCommand>(&p.project(), std::move(task)));
+            added->setDescription(u"Birch at the harbour."_qs);
         },
         true },
     { "entity removed",
