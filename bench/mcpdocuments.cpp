@@ -8,7 +8,8 @@
 //                                     from its cached count
 //   find_replace listing              matching the word in every body alone
 //   update_document, append_to_       one change and a plain save
-//   document, add_footnote
+//   document, add_footnote,
+//   create_document
 //   the same through inkwarden-mcp    the same call in process (the server
 //   (JSON-RPC over a pipe)            adds the pre-call check and the
 //                                     transport), and cat echoing a line
@@ -94,6 +95,8 @@ int main(int argc, char **argv)
     }
     auto *scene = ws->project().objectAs<core::document::Document>(project.editedScene);
     const QString sceneTitle = scene->title();
+    // Kept apart from the scene, which the server part below outlives.
+    const QString sceneParent = scene->parentId().isNull() ? QString() : scene->parentId().toString();
     const QJsonObject sceneArguments { { QStringLiteral("title"), sceneTitle } };
     std::printf("Document tools on %d objects (%d documents), %d calls each; ms, p50 and p99\n", project.objects,
         int(documents.size()), calls);
@@ -226,6 +229,16 @@ int main(int argc, char **argv)
         { "append_to_document", "append_to_document",
             [&] { return withText("text", QStringLiteral("The gate stood open.")); }, {} },
         { "add_footnote", "add_footnote", [&] { return withText("text", QStringLiteral("A note.")); }, {} },
+        // Last, as it adds a document per call.
+        { "create_document (under the chapter)", "create_document",
+            [&] {
+                QJsonObject arguments { { QStringLiteral("title"), QStringLiteral("Bench note %1").arg(++round) },
+                    { QStringLiteral("body"), QStringLiteral("A short note.") } };
+                if (!sceneParent.isEmpty())
+                    arguments.insert(QStringLiteral("parent_id"), sceneParent);
+                return arguments;
+            },
+            {} },
     };
     for (ChangingCall &call : changing) {
         call.inProcess = timeCalls(

@@ -57,7 +57,7 @@ QString unknownKindMessage(const QString &kind)
 
 std::vector<ContentId> otherChildren(const core::project::Project &project, ContentId parent, ContentId document)
 {
-    std::vector<ContentId> ids = core::document::childDocuments(project, parent);
+    std::vector<ContentId> ids = childDocumentsOf(project, parent);
     std::erase(ids, document);
     return ids;
 }
@@ -336,7 +336,7 @@ McpToolResult createDocument(
     }
     auto document = std::make_unique<Document>(ContentId::create(), kind, title);
     document->setParentId(parentId);
-    document->setSortOrder(static_cast<int>(core::document::childDocuments(project, parentId).size()));
+    document->setSortOrder(static_cast<int>(childDocumentsOf(project, parentId).size()));
     const QString body = rawStringArg(arguments, QStringLiteral("body"));
     if (!body.isEmpty())
         document->setBody(body);

@@ -57,157 +57,238 @@ DocumentIndex::~DocumentIndex() = default;
 
 void DocumentIndex::update(const core::project::Project &project)
 {
-    if (!mayHaveChanged(project))
-        return;
-    // Read before the pass: a change made after it moves the stamp again.
+    // Both read before looking: a change made after shows on the next call.
     const quint64 stamp = core::content::ContentObject::latestRevision();
-    refresh(project);
+    const bool sameProject = m_stamped && m_project == &project && m_serial == project.serial();
+    if (sameProject && stamp == m_stamp)
+        return;
+    const quint64 position = project.changeJournalPosition();
+    m_changedIds.clear();
+    if (sameProject && project.objectsChangedSince(m_position, m_changedIds))
+        followJournal(project, m_changedIds);
+    else
+        rebuild(project);
+    m_project = &project;
+    m_serial = project.serial();
     m_stamp = stamp;
+    m_position = position;
     m_stamped = true;
 }
 
-bool DocumentIndex::mayHaveChanged(const core::project::Project &project) const
+void DocumentIndex::followJournal(const core::project::Project &project, std::vector<ContentId> &ids)
 {
-    return !m_stamped || m_project != &project || core::content::ContentObject::latestRevision() != m_stamp;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // Many moves at once are cheaper sorted together than placed one by one.
+    if (ids.size() > m_entries.size() / 4 + 64)
+        m_childrenValid = false;
+    for (const ContentId &id : ids)
+        followObject(project, id);
 }
 
-void DocumentIndex::refresh(const core::project::Project &project)
+void DocumentIndex::followObject(const core::project::Project &project, ContentId id)
 {
-    // The usual case: the same documents in the same order, at most a few of
-    // their strings replaced.
-    std::size_t entry = 0;
-    bool aligned = m_project == &project;
-    if (aligned) {
-        for (const auto &[id, object] : project.objects()) {
-            Document *document = indexedDocument(*object);
-            if (!document)
-                continue;
-            if (entry >= m_entries.size() || m_entries[entry].id != id || m_entries[entry].document != document) {
-                aligned = false;
-                break;
-            }
-            follow(entry++, *document);
-        }
+    const core::content::ContentObject *object = project.object(id);
+    Document *document = object ? indexedDocument(*object) : nullptr;
+    auto found = m_entries.find(id);
+    // Gone, replaced or no document any more: the entry goes without its
+    // document being read, which may be freed.
+    if (found != m_entries.end() && found->second.document != document) {
+        eraseEntry(found);
+        found = m_entries.end();
     }
-    if (!aligned || entry != m_entries.size())
-        rebuild(project);
+    if (!document)
+        return;
+    if (found == m_entries.end())
+        insertEntry(id, *document);
+    else
+        follow(found->second, *document);
+}
+
+void DocumentIndex::insertEntry(ContentId id, Document &document)
+{
+    Entry &entry = m_entries[id];
+    entry.id = id;
+    entry.document = &document;
+    entry.title = document.title();
+    entry.normalisedTitle = normalisedDocumentTitle(entry.title);
+    entry.body = document.body();
+    entry.format = document.bodyFormat();
+    entry.words = -1;
+    entry.parent = document.parentId();
+    entry.sortOrder = document.sortOrder();
+    indexTitle(entry);
+    if (m_childrenValid)
+        linkChild(entry);
+}
+
+void DocumentIndex::eraseEntry(std::map<ContentId, Entry>::iterator found)
+{
+    unindexTitle(found->second);
+    if (m_childrenValid)
+        unlinkChild(found->second);
+    m_entries.erase(found);
 }
 
 void DocumentIndex::rebuild(const core::project::Project &project)
 {
     // Entries of documents still present are carried over, so a reload or an
     // added document does not recount every body.
-    std::vector<Entry> previous = std::move(m_entries);
+    std::map<ContentId, Entry> previous = std::move(m_entries);
     m_entries.clear();
     m_titles.clear();
     m_children.clear();
     m_childrenValid = false;
-    m_project = &project;
     auto old = previous.begin();
     for (const auto &[id, object] : project.objects()) {
         Document *document = indexedDocument(*object);
         if (!document)
             continue;
-        while (old != previous.end() && old->id < id)
+        while (old != previous.end() && old->first < id)
             ++old;
         Entry entry;
-        const bool carried = old != previous.end() && old->id == id;
+        const bool carried = old != previous.end() && old->first == id;
         if (carried)
-            entry = std::move(*old);
-        entry.id = id;
-        entry.document = document;
-        // Every title is filed below, after the pass.
-        if (!carried || entry.title != document->title())
+            entry = std::move(old->second);
+        // The previous entry's document may be freed: only its strings, which
+        // the entry holds, are compared.
+        if (!carried || (!indexSameBuffer(entry.title, document->title()) && entry.title != document->title()))
             entry.normalisedTitle = normalisedDocumentTitle(document->title());
         entry.title = document->title();
-        m_entries.push_back(std::move(entry));
-        follow(m_entries.size() - 1, *document);
+        if (!carried || entry.format != document->bodyFormat()
+            || (!indexSameBuffer(entry.body, document->body()) && entry.body != document->body()))
+            entry.words = -1;
+        entry.id = id;
+        entry.document = document;
+        entry.body = document->body();
+        entry.format = document->bodyFormat();
+        entry.parent = document->parentId();
+        entry.sortOrder = document->sortOrder();
+        m_entries.emplace_hint(m_entries.end(), id, std::move(entry));
     }
-    for (std::size_t number = 0; number < m_entries.size(); ++number)
-        indexTitle(number);
+    for (auto &[id, entry] : m_entries) {
+        std::vector<Entry *> &entries = m_titles[entry.normalisedTitle];
+        // Object order: the map is walked in it.
+        entries.push_back(&entry);
+    }
 }
 
-void DocumentIndex::follow(std::size_t number, Document &document)
+void DocumentIndex::follow(Entry &entry, Document &document)
 {
-    Entry &entry = m_entries[number];
-    if (!indexSameBuffer(entry.title, document.title())) {
-        if (entry.title != document.title()) {
-            const QString normalised = normalisedDocumentTitle(document.title());
-            if (normalised != entry.normalisedTitle) {
-                unindexTitle(number);
-                entry.normalisedTitle = normalised;
-                indexTitle(number);
-            }
-            m_childrenValid = false;
+    const bool retitled = !indexSameBuffer(entry.title, document.title()) && entry.title != document.title();
+    const bool moved = retitled || entry.parent != document.parentId() || entry.sortOrder != document.sortOrder();
+    if (moved && m_childrenValid)
+        unlinkChild(entry);
+    if (retitled) {
+        const QString normalised = normalisedDocumentTitle(document.title());
+        if (normalised != entry.normalisedTitle) {
+            unindexTitle(entry);
+            entry.normalisedTitle = normalised;
+            indexTitle(entry);
         }
-        entry.title = document.title();
     }
+    entry.title = document.title();
+    entry.parent = document.parentId();
+    entry.sortOrder = document.sortOrder();
+    if (moved && m_childrenValid)
+        linkChild(entry);
     if (!indexSameBuffer(entry.body, document.body()) || entry.format != document.bodyFormat()) {
         if (entry.format != document.bodyFormat() || entry.body != document.body())
             entry.words = -1;
         entry.body = document.body();
         entry.format = document.bodyFormat();
     }
-    if (entry.parent != document.parentId() || entry.sortOrder != document.sortOrder()) {
-        entry.parent = document.parentId();
-        entry.sortOrder = document.sortOrder();
-        m_childrenValid = false;
-    }
 }
 
-void DocumentIndex::indexTitle(std::size_t number)
+namespace {
+
+bool indexObjectOrder(const DocumentIndex::Entry *entry, const ContentId &id)
 {
-    std::vector<std::size_t> &numbers = m_titles[m_entries[number].normalisedTitle];
-    numbers.insert(std::lower_bound(numbers.begin(), numbers.end(), number), number);
+    return entry->id < id;
 }
 
-void DocumentIndex::unindexTitle(std::size_t number)
+// Tree order among siblings: sortIndex, then title, then id text.
+bool indexTreeBefore(const DocumentIndex::Entry *left, const DocumentIndex::Entry *right)
 {
-    const auto found = m_titles.find(m_entries[number].normalisedTitle);
-    if (found == m_titles.end())
+    if (left->sortOrder != right->sortOrder)
+        return left->sortOrder < right->sortOrder;
+    if (left->title != right->title)
+        return left->title < right->title;
+    return left->id.toString() < right->id.toString();
+}
+
+// Removes the entry from a list that holds it, and the list from the hash
+// once it is empty.
+template <typename Key>
+void indexUnlist(QHash<Key, std::vector<DocumentIndex::Entry *>> &lists, const Key &key, DocumentIndex::Entry *entry)
+{
+    const auto found = lists.find(key);
+    if (found == lists.end())
         return;
-    std::erase(found.value(), number);
+    std::erase(found.value(), entry);
     if (found.value().empty())
-        m_titles.erase(found);
+        lists.erase(found);
+}
+
+} // namespace
+
+void DocumentIndex::indexTitle(Entry &entry)
+{
+    std::vector<Entry *> &entries = m_titles[entry.normalisedTitle];
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry.id, indexObjectOrder), &entry);
+}
+
+void DocumentIndex::unindexTitle(Entry &entry)
+{
+    indexUnlist(m_titles, entry.normalisedTitle, &entry);
+}
+
+void DocumentIndex::linkChild(Entry &entry)
+{
+    std::vector<Entry *> &siblings = m_children[entry.parent];
+    siblings.insert(std::upper_bound(siblings.begin(), siblings.end(), &entry, indexTreeBefore), &entry);
+}
+
+void DocumentIndex::unlinkChild(Entry &entry)
+{
+    indexUnlist(m_children, entry.parent, &entry);
 }
 
 std::vector<Document *> DocumentIndex::documentsTitled(const QString &title) const
 {
     std::vector<Document *> found;
-    const auto numbers = m_titles.constFind(normalisedDocumentTitle(title));
-    if (numbers == m_titles.constEnd())
+    const auto entries = m_titles.constFind(normalisedDocumentTitle(title));
+    if (entries == m_titles.constEnd())
         return found;
-    found.reserve(numbers->size());
-    for (const std::size_t number : *numbers)
-        found.push_back(m_entries[number].document);
+    found.reserve(entries->size());
+    for (const Entry *entry : *entries)
+        found.push_back(entry->document);
     return found;
 }
 
-int DocumentIndex::wordCountAt(std::size_t number)
+int DocumentIndex::wordCountAt(Entry *entry)
 {
-    Entry &entry = m_entries[number];
-    if (entry.words < 0)
-        entry.words = core::document::countWords(document::documentRenderedText(*entry.document));
-    return entry.words;
+    if (entry->words < 0)
+        entry->words = core::document::countWords(document::documentRenderedText(*entry->document));
+    return entry->words;
 }
 
 int DocumentIndex::wordCount(const Document &document)
 {
-    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), document.id(),
-        [](const Entry &entry, const ContentId &id) { return entry.id < id; });
+    const auto found = m_entries.find(document.id());
     // A document the index does not hold as it is now is counted afresh.
-    if (found == m_entries.end() || found->document != &document || !indexSameBuffer(found->body, document.body())
-        || found->format != document.bodyFormat()) {
+    if (found == m_entries.end() || found->second.document != &document
+        || !indexSameBuffer(found->second.body, document.body()) || found->second.format != document.bodyFormat()) {
         return core::document::countWords(document::documentRenderedText(document));
     }
-    return wordCountAt(std::size_t(found - m_entries.begin()));
+    return wordCountAt(&found->second);
 }
 
-const std::vector<std::size_t> &DocumentIndex::childrenOf(ContentId parent)
+const std::vector<DocumentIndex::Entry *> &DocumentIndex::childrenOf(ContentId parent)
 {
     if (!m_childrenValid)
         rebuildChildren();
-    static const std::vector<std::size_t> none;
+    static const std::vector<Entry *> none;
     const auto found = m_children.constFind(parent);
     return found == m_children.constEnd() ? none : *found;
 }
@@ -215,19 +296,10 @@ const std::vector<std::size_t> &DocumentIndex::childrenOf(ContentId parent)
 void DocumentIndex::rebuildChildren()
 {
     m_children.clear();
-    for (std::size_t number = 0; number < m_entries.size(); ++number)
-        m_children[m_entries[number].parent].push_back(number);
-    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
-        std::sort(it->begin(), it->end(), [this](std::size_t a, std::size_t b) {
-            const Entry &left = m_entries[a];
-            const Entry &right = m_entries[b];
-            if (left.sortOrder != right.sortOrder)
-                return left.sortOrder < right.sortOrder;
-            if (left.title != right.title)
-                return left.title < right.title;
-            return left.id.toString() < right.id.toString();
-        });
-    }
+    for (auto &[id, entry] : m_entries)
+        m_children[entry.parent].push_back(&entry);
+    for (auto it = m_children.begin(); it != m_children.end(); ++it)
+        std::stable_sort(it->begin(), it->end(), indexTreeBefore);
     m_childrenValid = true;
 }
 

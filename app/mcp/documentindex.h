@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 
 #include <cstddef>
+#include <map>
 #include <vector>
 
 namespace iw::core::document {
@@ -28,14 +29,35 @@ namespace iw::app::mcp {
 // Up to date means: every document's title, body and format are the very
 // strings last seen (the index holds a reference to each, so an unchanged
 // string cannot be freed and reused under it), and the documents are the same
-// objects with the same ids. A string that moved is compared by content, so a
-// reload costs one comparison per document, not a recount.
+// objects with the same ids. The project's journal of changed objects names
+// what to look at again, so one change costs one entry; when the journal no
+// longer reaches back, or the project is another one, every document is
+// looked at, and a string that moved is compared by content, so a reload
+// costs one comparison per document, not a recount.
 //
 // Owned by whoever serves one workspace (the document tool family keeps one
 // per registration); used only on the thread that owns the project.
 class DocumentIndex
 {
 public:
+    // What the index holds of one document; its address stays the same while
+    // the document stays in the index. Read through documentAt and
+    // wordCountAt.
+    struct Entry
+    {
+        core::foundation::ContentId id;
+        // Never read once the document is gone from the project: it may dangle
+        // until the journal says so.
+        core::document::Document *document = nullptr;
+        QString title;
+        QString normalisedTitle;
+        QString body;
+        core::document::BodyFormat format {};
+        int words = -1; // -1: not counted since the body last changed
+        core::foundation::ContentId parent;
+        int sortOrder = 0;
+    };
+
     DocumentIndex();
     ~DocumentIndex();
     DocumentIndex(const DocumentIndex &) = delete;
@@ -55,44 +77,37 @@ public:
 
     // The documents of the tree under the parent (null: the top level), in
     // tree order: sortIndex, then title, then id text.
-    const std::vector<std::size_t> &childrenOf(core::foundation::ContentId parent);
-    core::document::Document *documentAt(std::size_t entry) const { return m_entries[entry].document; }
-    int wordCountAt(std::size_t entry);
+    const std::vector<Entry *> &childrenOf(core::foundation::ContentId parent);
+    static core::document::Document *documentAt(const Entry *entry) { return entry->document; }
+    static int wordCountAt(Entry *entry);
 
 private:
-    struct Entry
-    {
-        core::foundation::ContentId id;
-        core::document::Document *document = nullptr;
-        QString title;
-        QString normalisedTitle;
-        QString body;
-        core::document::BodyFormat format {};
-        int words = -1; // -1: not counted since the body last changed
-        core::foundation::ContentId parent;
-        int sortOrder = 0;
-    };
-
-    // Whether the project can have changed since the last refresh: another
-    // project, or any object anywhere changed, made, added or taken (the
-    // process-wide revision moved). The pass in refresh then takes in what
-    // did change.
-    bool mayHaveChanged(const core::project::Project &project) const;
-    void refresh(const core::project::Project &project);
+    // Whether the index answers for this very project as it is now.
+    bool upToDate(const core::project::Project &project) const;
+    // Looks again at each object the journal named.
+    void followJournal(const core::project::Project &project, std::vector<core::foundation::ContentId> &ids);
+    void followObject(const core::project::Project &project, core::foundation::ContentId id);
     void rebuild(const core::project::Project &project);
+    void insertEntry(core::foundation::ContentId id, core::document::Document &document);
+    void eraseEntry(std::map<core::foundation::ContentId, Entry>::iterator entry);
     // Takes the document's present state into the entry.
-    void follow(std::size_t entry, core::document::Document &document);
-    void indexTitle(std::size_t entry);
-    void unindexTitle(std::size_t entry);
+    void follow(Entry &entry, core::document::Document &document);
+    void indexTitle(Entry &entry);
+    void unindexTitle(Entry &entry);
+    void linkChild(Entry &entry);
+    void unlinkChild(Entry &entry);
     void rebuildChildren();
 
     const core::project::Project *m_project = nullptr;
+    quint64 m_serial = 0;
     quint64 m_stamp = 0;
+    quint64 m_position = 0;
     bool m_stamped = false;
-    std::vector<Entry> m_entries; // in object (id) order
-    QHash<QString, std::vector<std::size_t>> m_titles; // entry numbers in object order
-    QHash<core::foundation::ContentId, std::vector<std::size_t>> m_children;
+    std::map<core::foundation::ContentId, Entry> m_entries; // in object (id) order
+    QHash<QString, std::vector<Entry *>> m_titles; // in object order
+    QHash<core::foundation::ContentId, std::vector<Entry *>> m_children; // in tree order
     bool m_childrenValid = false;
+    std::vector<core::foundation::ContentId> m_changedIds; // kept for its buffer
 };
 
 // Makes an index the one the document tools use on this thread while this

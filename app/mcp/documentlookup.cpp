@@ -5,6 +5,7 @@
 #include "app/mcp/nameresolution.h"
 #include "app/mcp/toolargs.h"
 #include "core/document/document.h"
+#include "core/document/manuscripttree.h"
 #include "core/project/project.h"
 
 #include <QtCore/QStringList>
@@ -35,6 +36,21 @@ std::vector<Document *> documentsTitled(const core::project::Project &project, c
     DocumentIndex once;
     once.update(project);
     return once.documentsTitled(title);
+}
+
+std::vector<core::foundation::ContentId> childDocumentsOf(
+    const core::project::Project &project, core::foundation::ContentId parent)
+{
+    DocumentIndex *index = ActiveDocumentIndex::current();
+    if (!index)
+        return core::document::childDocuments(project, parent);
+    index->update(project);
+    const std::vector<DocumentIndex::Entry *> &children = index->childrenOf(parent);
+    std::vector<core::foundation::ContentId> ids;
+    ids.reserve(children.size());
+    for (const DocumentIndex::Entry *child : children)
+        ids.push_back(child->id);
+    return ids;
 }
 
 QString ambiguousTitleMessage(const QString &title, const std::vector<Document *> &documents)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/foundation/id.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -34,6 +36,10 @@ DocumentLookup resolveDocument(
     const core::project::Project &project, const QString &title, const QString &id, const QString &subject);
 // Every document with that title, AI-excluded ones included, in object order.
 std::vector<core::document::Document *> documentsTitled(const core::project::Project &project, const QString &title);
+// The documents of the tree under the parent (null: the top level) in tree
+// order, as core::document::childDocuments lists them.
+std::vector<core::foundation::ContentId> childDocumentsOf(
+    const core::project::Project &project, core::foundation::ContentId parent);
 QString ambiguousTitleMessage(const QString &title, const std::vector<core::document::Document *> &documents);
 QString lockedDocumentMessage(const core::document::Document &document);
 

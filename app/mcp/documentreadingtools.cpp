@@ -46,9 +46,9 @@ McpToolResult getManuscriptTree(const core::project::Project &project, bool verb
     DocumentIndex once;
     DocumentIndex &index = ActiveDocumentIndex::current() ? *ActiveDocumentIndex::current() : once;
     index.update(project);
-    std::vector<std::pair<std::size_t, int>> stack;
+    std::vector<std::pair<DocumentIndex::Entry *, int>> stack;
     const auto pushChildren = [&](ContentId parent, int depth) {
-        const std::vector<std::size_t> &children = index.childrenOf(parent);
+        const std::vector<DocumentIndex::Entry *> &children = index.childrenOf(parent);
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.emplace_back(*it, depth);
     };
@@ -59,11 +59,11 @@ McpToolResult getManuscriptTree(const core::project::Project &project, bool verb
     while (!stack.empty()) {
         const auto [entry, depth] = stack.back();
         stack.pop_back();
-        const Document *document = index.documentAt(entry);
+        const Document *document = DocumentIndex::documentAt(entry);
         if (taken.contains(document->id()) || document->isAiExcluded())
             continue;
         taken.insert(document->id());
-        const int words = index.wordCountAt(entry);
+        const int words = DocumentIndex::wordCountAt(entry);
         totalWords += words;
         lines << QStringLiteral("%1- %2 (%3, %4 words)%5")
                      .arg(QString(depth * 2, u' '), document->title(),

@@ -4,9 +4,11 @@
 #include "app/mcp/documentlookup.h"
 #include "app/mcp/documenttools.h"
 #include "app/workspace/workspace.h"
+#include "core/content/objectchangelog.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/document/manuscripttree.h"
+#include "core/entity/entity.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/project/projectcommands.h"
@@ -106,7 +108,7 @@ void expectIndexMatchesScan(const Project &project, const std::string &step)
         parents.push_back(document->id());
     for (const ContentId &parent : parents) {
         std::vector<ContentId> indexed;
-        for (const std::size_t entry : index.childrenOf(parent))
+        for (const DocumentIndex::Entry *entry : index.childrenOf(parent))
             indexed.push_back(index.documentAt(entry)->id());
         EXPECT_EQ(indexed, iw::core::document::childDocuments(project, parent));
     }
@@ -219,6 +221,57 @@ const IndexChange kIndexChanges[] = {
             other.value()->markModified();
             ASSERT_TRUE(other.value()->save().ok());
             ASSERT_TRUE(p.workspace().reloadFromDisk().ok());
+        },
+        false },
+    { "create_document tool call under a chapter",
+        [](McpProject &p) {
+            ASSERT_TRUE(p.call(u"create_document"_qs,
+                             { { u"title"_qs, u"Quay"_qs }, { u"parent"_qs, u"Chapter One"_qs },
+                                 { u"body"_qs, u"Ropes and tar."_qs } })
+                            .ok);
+        },
+        true },
+    { "more changes than the journal keeps, after an add and a removal",
+        [](McpProject &p) {
+            addDocument(p.project(), { u"Epilogue"_qs, {}, 9, u"The end."_qs });
+            (void)p.project().takeObject(named(p, u"Cellar"_qs)->id());
+            Document *harbour = named(p, u"Harbour"_qs);
+            Document *letter = named(p, u"Letter"_qs);
+            for (int round = 0; round <= int(iw::core::content::ObjectChangeLog::journalLimit); ++round) {
+                harbour->setSortOrder(round % 3);
+                letter->setSortOrder(round % 5);
+            }
+            harbour->setTitle(u"letter"_qs);
+        },
+        false },
+    { "document replaced by another of the same id",
+        [](McpProject &p) {
+            const ContentId id = named(p, u"Harbour"_qs)->id();
+            std::unique_ptr<iw::core::content::ContentObject> old = p.project().takeObject(id);
+            old.reset(); // the replacement may well take its address
+            auto replacement = std::make_unique<Document>(id, iw::core::document::DocumentKind::note, u"Arrival"_qs);
+            replacement->setParentId(named(p, u"Vault"_qs)->id());
+            replacement->setBody(u"Three new words."_qs);
+            p.project().addObject(std::move(replacement));
+        },
+        false },
+    { "document replaced by an entity of the same id and title",
+        [](McpProject &p) {
+            const ContentId id = named(p, u"Harbour"_qs)->id();
+            (void)p.project().takeObject(id);
+            p.project().addObject(
+                std::make_unique<iw::core::entity::Entity>(id, iw::core::foundation::CategoryId(), u"Harbour"_qs));
+        },
+        false },
+    { "document taken out, changed while out and put back",
+        [](McpProject &p) {
+            std::unique_ptr<iw::core::content::ContentObject> taken
+                = p.project().takeObject(named(p, u"Harbour"_qs)->id());
+            auto *harbour = static_cast<Document *>(taken.get());
+            harbour->setTitle(u"Arrival"_qs);
+            harbour->setBody(u"Changed while out of the project."_qs);
+            harbour->setParentId(ContentId());
+            p.project().addObject(std::move(taken));
         },
         false },
     { "library mounted that holds the same titles",
