@@ -1,5 +1,6 @@
 #include "app/mcp/mcpserver.h"
 #include "app/mcp/nameresolution.h"
+#include "app/mcp/timelineindex.h"
 #include "app/mcp/timelinemapfamilies.h"
 #include "app/mcp/toolargs.h"
 #include "app/mcp/toolpaths.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -496,29 +498,75 @@ McpToolResult updateMap(workspace::Workspace &workspace, const QJsonObject &argu
                          .arg(action));
 }
 
+// The line list_media prints for an object, when it is a usable media item.
+std::optional<QString> mediaListLine(const core::content::ContentObject *object)
+{
+    if (!object || object->kind() != core::content::ObjectKind::media || object->isAiExcluded())
+        return std::nullopt;
+    const auto *media = dynamic_cast<const Media *>(object);
+    if (!media)
+        return std::nullopt;
+    QString line = QStringLiteral("- **%1** (%2")
+                       .arg(media->caption().isEmpty() ? QStringLiteral("(no caption)") : media->caption(),
+                           core::media::mediaKindName(media->kind()));
+    if (!media->assetPath().isEmpty())
+        line += QStringLiteral(", %1").arg(media->assetPath());
+    return line + u')';
+}
+
+// The lines of every usable media item of the project in id order, as one
+// pass over its objects would write them. Kept per project and thread and
+// brought up to date from the project's change journal, so a call after a
+// change looks only at the objects changed. Valid until the next call.
+const std::map<ContentId, QString> &mediaListLines(const core::project::Project &project)
+{
+    struct KeptMediaLines
+    {
+        ProjectChangeFollower follower;
+        std::map<ContentId, QString> lines;
+    };
+    thread_local std::map<const core::project::Project *, KeptMediaLines> kept;
+    if (kept.size() > 32)
+        kept.clear();
+    KeptMediaLines &slot = kept[&project];
+    std::vector<ContentId> changed;
+    switch (slot.follower.catchUp(project, changed)) {
+    case ProjectChangeFollower::CatchUp::upToDate:
+        break;
+    case ProjectChangeFollower::CatchUp::changed:
+        for (const ContentId id : changed) {
+            slot.lines.erase(id);
+            if (std::optional<QString> line = mediaListLine(project.object(id)))
+                slot.lines.emplace(id, std::move(*line));
+        }
+        break;
+    case ProjectChangeFollower::CatchUp::rebuild:
+        slot.lines.clear();
+        for (const auto &[id, object] : project.objects()) {
+            if (std::optional<QString> line = mediaListLine(object.get()))
+                slot.lines.emplace_hint(slot.lines.end(), id, std::move(*line));
+        }
+        break;
+    }
+    return slot.lines;
+}
+
 McpToolResult listMedia(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const core::project::Project &project = workspace.project();
-    QStringList lines;
-    for (const auto &[id, object] : project.objects()) {
-        const auto *media = dynamic_cast<const Media *>(object.get());
-        if (!media || media->isAiExcluded())
-            continue;
-        QString line = QStringLiteral("- **%1** (%2")
-                           .arg(media->caption().isEmpty() ? QStringLiteral("(no caption)") : media->caption(),
-                               core::media::mediaKindName(media->kind()));
-        if (!media->assetPath().isEmpty())
-            line += QStringLiteral(", %1").arg(media->assetPath());
-        lines << line + u')';
-    }
-    if (lines.isEmpty())
+    const std::map<ContentId, QString> &kept = mediaListLines(workspace.project());
+    if (kept.empty())
         return toolOk(QStringLiteral("No media yet."));
-    if (!wantsFull(arguments) && lines.size() > kMediaListLines) {
-        const qsizetype total = lines.size();
-        lines.resize(kMediaListLines);
+    const bool cut = !wantsFull(arguments) && kept.size() > std::size_t(kMediaListLines);
+    QStringList lines;
+    for (const auto &[id, line] : kept) {
+        if (cut && lines.size() == kMediaListLines)
+            break;
+        lines << line;
+    }
+    if (cut) {
         lines << QStringLiteral("Showing %1 of %2 media items; pass \"full\": true "
                                 "to list them all.")
-                     .arg(QString::number(kMediaListLines), QString::number(total));
+                     .arg(QString::number(kMediaListLines), QString::number(kept.size()));
     }
     return toolOk(lines.join(u'\n'));
 }

@@ -1,5 +1,6 @@
 #include "app/mcp/timelineindex.h"
 
+#include "app/library/mountedlibraries.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
@@ -9,8 +10,33 @@
 
 namespace iw::app::mcp {
 
+using core::foundation::ContentId;
 using core::timeline::Timeline;
 using core::timeline::TimelineEvent;
+
+ProjectChangeFollower::CatchUp ProjectChangeFollower::catchUp(
+    const core::project::Project &project, std::vector<ContentId> &ids)
+{
+    ids.clear();
+    // Both read before the cache is built or updated, so a change made while
+    // it is cannot be missed.
+    const quint64 stamp = core::content::ContentObject::latestRevision();
+    const quint64 position = project.changeJournalPosition();
+    const bool same = m_project == &project && m_serial == project.serial();
+    CatchUp answer = CatchUp::rebuild;
+    if (same && m_stamp == stamp) {
+        answer = CatchUp::upToDate;
+    } else if (same && project.objectsChangedSince(m_position, ids)) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        answer = ids.empty() ? CatchUp::upToDate : CatchUp::changed;
+    }
+    m_project = &project;
+    m_serial = project.serial();
+    m_stamp = stamp;
+    m_position = position;
+    return answer;
+}
 
 namespace {
 
@@ -32,60 +58,215 @@ bool indexedEventReadsBefore(const TimelineEvent *a, const TimelineEvent *b)
     return a->id() < b->id();
 }
 
-void fillTimelineIndex(const core::project::Project &project, TimelineIndex &index)
+// What the index holds for one object, kept apart from the object itself:
+// when the object is gone its pointer dangles, and this is how its place is
+// found without reading it.
+struct IndexedTimelineObject
 {
-    index.timelines.clear();
-    index.eventsByTimeline.clear();
-    index.lineTails.clear();
-    for (const auto &entry : project.objects()) {
-        const core::content::ContentObject *object = entry.second.get();
-        if (object->isAiExcluded())
-            continue;
-        // The kind first: a cast of every object of the project costs more.
-        if (object->kind() == core::content::ObjectKind::timeline_event) {
-            if (const auto *event = dynamic_cast<const TimelineEvent *>(object))
-                index.eventsByTimeline[event->timelineId()].push_back(event);
-        } else if (object->kind() == core::content::ObjectKind::timeline) {
-            if (const auto *timeline = dynamic_cast<const Timeline *>(object))
-                index.timelines.push_back(timeline);
+    const core::content::ContentObject *object = nullptr;
+    bool event = false;
+    ContentId timelineId; // for an event
+};
+
+struct TimelineIndexSlot
+{
+    ProjectChangeFollower follower;
+    TimelineIndex index;
+    QHash<ContentId, IndexedTimelineObject> indexed;
+};
+
+// More changed objects than this and one pass over the project costs less
+// than placing each of them.
+constexpr std::size_t kTimelineIndexUpdateLimit = 2048;
+
+void indexTimelineObject(const core::content::ContentObject *object, TimelineIndexSlot &slot)
+{
+    if (object->isAiExcluded())
+        return;
+    // The kind first: a cast of every object of the project costs more.
+    if (object->kind() == core::content::ObjectKind::timeline_event) {
+        if (const auto *event = dynamic_cast<const TimelineEvent *>(object)) {
+            slot.index.eventsByTimeline[event->timelineId()].push_back(event);
+            slot.indexed.insert(event->id(), { event, true, event->timelineId() });
+        }
+    } else if (object->kind() == core::content::ObjectKind::timeline) {
+        if (const auto *timeline = dynamic_cast<const Timeline *>(object)) {
+            slot.index.timelines.push_back(timeline);
+            slot.indexed.insert(timeline->id(), { timeline, false, ContentId() });
         }
     }
+}
+
+void fillTimelineIndex(const core::project::Project &project, TimelineIndexSlot &slot)
+{
+    TimelineIndex &index = slot.index;
+    index.timelines.clear();
+    index.eventsByTimeline.clear();
+    index.forgetLineTails();
+    slot.indexed.clear();
+    for (const auto &entry : project.objects())
+        indexTimelineObject(entry.second.get(), slot);
     std::sort(index.timelines.begin(), index.timelines.end(), indexedTimelineReadsBefore);
     for (auto &events : index.eventsByTimeline)
         std::sort(events.second.begin(), events.second.end(), indexedEventReadsBefore);
 }
 
-struct TimelineIndexSlot
+// Takes an object's entry out by its pointer alone, which may dangle.
+void unindexTimelineObject(const IndexedTimelineObject &entry, TimelineIndex &index)
 {
-    quint64 stamp = 0;
-    bool built = false;
-    TimelineIndex index;
-};
+    if (entry.event) {
+        const auto *event = static_cast<const TimelineEvent *>(entry.object);
+        const auto list = index.eventsByTimeline.find(entry.timelineId);
+        if (list != index.eventsByTimeline.end()) {
+            std::erase(list->second, event);
+            if (list->second.empty())
+                index.eventsByTimeline.erase(list);
+        }
+        index.forgetLineTail(event);
+    } else {
+        std::erase(index.timelines, static_cast<const Timeline *>(entry.object));
+    }
+}
+
+void updateTimelineIndex(
+    const core::project::Project &project, const std::vector<ContentId> &ids, TimelineIndexSlot &slot)
+{
+    TimelineIndex &index = slot.index;
+    index.forgetLineTailsReading(ids);
+    // Every changed object leaves first: until all have, a pointer in the
+    // index may be a gone object's, and may even be the address of an object
+    // added since.
+    for (const ContentId id : ids) {
+        const auto found = slot.indexed.find(id);
+        if (found == slot.indexed.end())
+            continue;
+        unindexTimelineObject(found.value(), index);
+        slot.indexed.erase(found);
+    }
+    // What is left in the lists did not change, so they stay in order for
+    // the changed objects to be placed among them.
+    for (const ContentId id : ids) {
+        const core::content::ContentObject *object = project.object(id);
+        if (!object || object->isAiExcluded())
+            continue;
+        if (object->kind() == core::content::ObjectKind::timeline_event) {
+            if (const auto *event = dynamic_cast<const TimelineEvent *>(object)) {
+                std::vector<const TimelineEvent *> &list = index.eventsByTimeline[event->timelineId()];
+                list.insert(std::lower_bound(list.begin(), list.end(), event, indexedEventReadsBefore), event);
+                slot.indexed.insert(id, { event, true, event->timelineId() });
+            }
+        } else if (object->kind() == core::content::ObjectKind::timeline) {
+            if (const auto *timeline = dynamic_cast<const Timeline *>(object)) {
+                std::vector<const Timeline *> &list = index.timelines;
+                list.insert(std::lower_bound(list.begin(), list.end(), timeline, indexedTimelineReadsBefore), timeline);
+                slot.indexed.insert(id, { timeline, false, ContentId() });
+            }
+        }
+    }
+}
 
 } // namespace
 
-const std::vector<const TimelineEvent *> &TimelineIndex::eventsOn(core::foundation::ContentId timeline) const
+const std::vector<const TimelineEvent *> &TimelineIndex::eventsOn(ContentId timeline) const
 {
     static const std::vector<const TimelineEvent *> none;
     const auto found = eventsByTimeline.find(timeline);
     return found == eventsByTimeline.end() ? none : found->second;
 }
 
+const QString *TimelineIndex::keptLineTail(const TimelineEvent &event) const
+{
+    const auto found = m_lineTails.constFind(&event);
+    return found == m_lineTails.constEnd() ? nullptr : &found.value();
+}
+
+void TimelineIndex::keepLineTail(const TimelineEvent &event, const QString &tail)
+{
+    m_lineTails.insert(&event, tail);
+    for (const ContentId id : event.participants())
+        m_tailReferences.insert(id);
+    m_tailReferences.insert(event.locationId());
+}
+
+void TimelineIndex::forgetLineTail(const TimelineEvent *event)
+{
+    m_lineTails.remove(event);
+}
+
+void TimelineIndex::forgetLineTailsReading(const std::vector<ContentId> &changed)
+{
+    for (const ContentId id : changed) {
+        if (m_tailReferences.contains(id)) {
+            forgetLineTails();
+            return;
+        }
+    }
+}
+
+void TimelineIndex::forgetLineTails()
+{
+    m_lineTails.clear();
+    m_tailReferences.clear();
+}
+
+void TimelineIndex::followLibraries(const library::MountedLibraries &libraries)
+{
+    const std::vector<library::MountedLibrary> &mounted = libraries.libraries();
+    bool sameMounts = mounted.size() == m_libraries.size();
+    for (std::size_t i = 0; sameMounts && i < mounted.size(); ++i) {
+        const core::project::Project *project = mounted[i].project.get();
+        sameMounts = project == m_libraries[i].project && project && project->serial() == m_libraries[i].serial;
+    }
+    if (!sameMounts) {
+        // Another library may now answer for an id, or none.
+        forgetLineTails();
+        m_libraries.clear();
+        for (const library::MountedLibrary &library : mounted) {
+            if (library.project)
+                m_libraries.push_back(
+                    { library.project.get(), library.project->serial(), library.project->changeJournalPosition() });
+            else
+                m_libraries.push_back({});
+        }
+        return;
+    }
+    std::vector<ContentId> changed;
+    for (LibraryMark &mark : m_libraries) {
+        if (!mark.project)
+            continue;
+        changed.clear();
+        const quint64 position = mark.project->changeJournalPosition();
+        if (!mark.project->objectsChangedSince(mark.position, changed))
+            forgetLineTails();
+        else
+            forgetLineTailsReading(changed);
+        mark.position = position;
+    }
+}
+
 TimelineIndex &timelineIndex(const core::project::Project &project)
 {
-    // Per thread, as objects are only read on the thread that owns them.
-    // Slots of projects gone since are never answered from again (their
-    // objects' removal moved the stamp); the map is emptied when it grows.
+    // Per thread, as objects are only read on the thread that owns them. A
+    // slot of a project gone since is told apart from a new project at its
+    // address by the follower; the map is emptied when it grows.
     thread_local std::map<const core::project::Project *, TimelineIndexSlot> slots;
     if (slots.size() > 32)
         slots.clear();
     TimelineIndexSlot &slot = slots[&project];
-    // Read before the pass, so a change during it cannot be missed.
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    if (!slot.built || slot.stamp != stamp) {
-        fillTimelineIndex(project, slot.index);
-        slot.stamp = stamp;
-        slot.built = true;
+    std::vector<ContentId> changed;
+    switch (slot.follower.catchUp(project, changed)) {
+    case ProjectChangeFollower::CatchUp::upToDate:
+        break;
+    case ProjectChangeFollower::CatchUp::changed:
+        if (changed.size() <= kTimelineIndexUpdateLimit) {
+            updateTimelineIndex(project, changed, slot);
+            break;
+        }
+        fillTimelineIndex(project, slot);
+        break;
+    case ProjectChangeFollower::CatchUp::rebuild:
+        fillTimelineIndex(project, slot);
+        break;
     }
     return slot.index;
 }

@@ -3,6 +3,7 @@
 #include "core/foundation/id.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <map>
@@ -15,39 +16,95 @@ namespace iw::core::timeline {
 class Timeline;
 class TimelineEvent;
 } // namespace iw::core::timeline
+namespace iw::app::library {
+class MountedLibraries;
+}
 
 namespace iw::app::mcp {
 
-// The timelines and events of one project as the timeline tools read them,
-// gathered in one pass over the objects. AI-excluded timelines and events are
-// left out; an event whose timeline is excluded or gone is kept under that
-// timeline's id (readouts never ask for it).
+// Where a cache built from the objects of one project stands in that
+// project's change journal, so that after a change it looks again only at the
+// objects changed, added or taken since instead of walking them all.
+class ProjectChangeFollower
+{
+public:
+    enum class CatchUp {
+        upToDate, // nothing the cache is built from changed
+        changed, // update the cache for the ids given
+        rebuild, // another project, or the journal no longer reaches back: walk
+    };
+
+    // What the cache of `project` has to do to equal a fresh walk over its
+    // objects; for `changed`, `ids` receives the objects to look up again
+    // (sorted, each once; gone ones included). From then on the follower
+    // counts the cache as caught up, so call it before building or updating,
+    // and do either before the objects change again.
+    CatchUp catchUp(const core::project::Project &project, std::vector<core::foundation::ContentId> &ids);
+
+private:
+    const core::project::Project *m_project = nullptr;
+    quint64 m_serial = 0;
+    quint64 m_stamp = 0;
+    quint64 m_position = 0;
+};
+
+// The timelines and events of one project as the timeline tools read them.
+// AI-excluded timelines and events are left out; an event whose timeline is
+// excluded or gone is kept under that timeline's id (readouts never ask for
+// it).
 struct TimelineIndex
 {
     // The usable timelines in readout order: sortIndex, then title (code
     // units), then id.
     std::vector<const core::timeline::Timeline *> timelines;
     // The usable events of each timeline, in readout order: start minute,
-    // then title (code units), then id.
+    // then title (code units), then id. Timelines without usable events have
+    // no entry.
     std::map<core::foundation::ContentId, std::vector<const core::timeline::TimelineEvent *>> eventsByTimeline;
-
-    // What readouts print of an event after its dates (title, participants,
-    // location, description), kept by the readout once written. It reads
-    // only objects, so it stays right exactly as long as the index does; the
-    // dates are not kept, as the calendar is not an object.
-    QHash<const core::timeline::TimelineEvent *, QString> lineTails;
 
     // The events of one timeline; empty when it has none.
     const std::vector<const core::timeline::TimelineEvent *> &eventsOn(core::foundation::ContentId timeline) const;
+
+    // What readouts print of an event after its dates (title, participants,
+    // location, description), kept once written. Such a text reads the event
+    // and the objects its participants and location name (in the project or
+    // a mounted library); the dates are not kept, as the calendar is not an
+    // object. Null when none is kept for the event.
+    const QString *keptLineTail(const core::timeline::TimelineEvent &event) const;
+    void keepLineTail(const core::timeline::TimelineEvent &event, const QString &tail);
+    // Drops the kept texts that may read a library object changed since the
+    // last look, or every text when the mounted libraries differ. Call it
+    // with the project's mounted libraries before reading kept texts.
+    void followLibraries(const library::MountedLibraries &libraries);
+
+    // Drops the kept text of an event that is no longer indexed as it was
+    // (its pointer may dangle: it is not dereferenced), and every kept text
+    // when one of `changed` is an object such texts read.
+    void forgetLineTail(const core::timeline::TimelineEvent *event);
+    void forgetLineTailsReading(const std::vector<core::foundation::ContentId> &changed);
+    void forgetLineTails();
+
+private:
+    struct LibraryMark
+    {
+        const core::project::Project *project = nullptr;
+        quint64 serial = 0;
+        quint64 position = 0;
+    };
+
+    QHash<const core::timeline::TimelineEvent *, QString> m_lineTails;
+    // The ids of the participants and locations the kept texts name.
+    QSet<core::foundation::ContentId> m_tailReferences;
+    std::vector<LibraryMark> m_libraries;
 };
 
-// The index of the project, equal to a fresh pass over its objects (the line
-// tails start empty with each pass): it is
-// kept per project and thread and rebuilt whenever any object anywhere
-// changed, was made, or was added or taken since (the change stamp of
-// ContentObject), so between changes an answer costs no walk. The reference
-// and the pointers in it are valid until the next change to any object; read
-// it within one tool call. Main thread of the project only.
+// The index of the project, equal to a fresh pass over its objects. It is
+// kept per project and thread and brought up to date on each call from the
+// project's change journal (a fresh pass when the journal no longer reaches
+// back), so between changes an answer costs no walk, and after one only the
+// objects changed are looked at. The reference and the pointers in it are
+// valid until the next change to any object; read it within one tool call.
+// Main thread of the project only.
 TimelineIndex &timelineIndex(const core::project::Project &project);
 
 } // namespace iw::app::mcp

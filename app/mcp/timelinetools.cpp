@@ -86,10 +86,11 @@ QString timelineEventLine(const workspace::Workspace &workspace, TimelineIndex &
     QString line = QStringLiteral("- %1").arg(calendar.formatInstant(event.startMinute()));
     if (event.durationMinutes() > 0)
         line += QStringLiteral(" to %1").arg(calendar.formatInstant(event.endMinute()));
-    auto tail = index.lineTails.find(&event);
-    if (tail == index.lineTails.end())
-        tail = index.lineTails.insert(&event, timelineEventLineTail(workspace, event));
-    return line + tail.value();
+    if (const QString *kept = index.keptLineTail(event))
+        return line + *kept;
+    const QString tail = timelineEventLineTail(workspace, event);
+    index.keepLineTail(event, tail);
+    return line + tail;
 }
 
 QString erasSection(const core::project::Project &project)
@@ -120,6 +121,8 @@ McpToolResult getTimeline(workspace::Workspace &workspace, const QJsonObject &ar
     const QString name = stringArg(arguments, QStringLiteral("timeline"));
     const bool full = boolArg(arguments, QStringLiteral("full")).value_or(false);
     TimelineIndex &index = timelineIndex(project);
+    // The kept line texts name entities that may live in a library.
+    index.followLibraries(workspace.libraries());
     std::vector<const Timeline *> timelines;
     if (name.isEmpty()) {
         timelines = index.timelines;

@@ -1,7 +1,11 @@
 #include "app/mcp/nameresolution.h"
+#include "core/content/objectchangelog.h"
+#include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
 #include "core/map/map.h"
 #include "core/media/media.h"
+#include "core/media/mediacommands.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
@@ -9,6 +13,7 @@
 
 #include "support/appfixture.h"
 #include "support/mcpproject.h"
+#include "support/orderedid.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -18,6 +23,8 @@
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using iw::app::mcp::McpToolResult;
 using iw::core::entity::Entity;
@@ -624,5 +631,93 @@ TEST(MediaTools, RefusedAddMediaCopiesNothing)
         EXPECT_TRUE(result.text.startsWith(c.starts)) << result.text.toStdString();
         EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
         EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
+    }
+}
+
+namespace {
+
+// Makes more changes than the project's change journal keeps (each object
+// ends as it was), so the next call must walk the objects again.
+void outrunMediaJournal(iw::core::content::ContentObject &a, iw::core::content::ContentObject &b)
+{
+    for (std::size_t i = 0; i < iw::core::content::ObjectChangeLog::journalLimit + 4; ++i) {
+        iw::core::content::ContentObject &object = i % 2 ? a : b;
+        object.setLocked(!object.isLocked());
+    }
+}
+
+} // namespace
+
+// The list is kept between calls and follows the project's changes; after
+// each change it equals what a walk over the objects gives.
+TEST(MediaTools, ListFollowsEveryChange)
+{
+    using iw::test::orderedId;
+    McpProject p([](iw::core::project::Project &project) {
+        addMapObject(project, std::make_unique<Media>(orderedId(2), MediaKind::image, u"Banner"_qs));
+        addMapObject(project, std::make_unique<Media>(orderedId(4), MediaKind::audio, u"Anthem"_qs));
+        addMapObject(project, std::make_unique<Entity>(orderedId(9), CategoryId(), u"Herald"_qs));
+    });
+    iw::core::project::Project &project = p.project();
+    iw::core::undo::UndoStack &stack = p.workspace().undoStack();
+    const auto mediaAt = [&](int n) { return project.objectAs<Media>(orderedId(n)); };
+    struct MediaListChange
+    {
+        const char *name;
+        std::function<void()> change;
+        QStringList lines;
+    };
+    const MediaListChange changes[] = {
+        { "as opened", [] {}, { u"- **Banner** (image)"_qs, u"- **Anthem** (audio)"_qs } },
+        { "a new item between the others",
+            [&] {
+                stack.push(std::make_unique<iw::core::content::AddObjectCommand>(
+                    &project, std::make_unique<Media>(orderedId(3), MediaKind::pdf, u"Charter"_qs)));
+            },
+            { u"- **Banner** (image)"_qs, u"- **Charter** (pdf)"_qs, u"- **Anthem** (audio)"_qs } },
+        { "undo the new item", [&] { stack.undo(); }, { u"- **Banner** (image)"_qs, u"- **Anthem** (audio)"_qs } },
+        { "redo the new item", [&] { stack.redo(); },
+            { u"- **Banner** (image)"_qs, u"- **Charter** (pdf)"_qs, u"- **Anthem** (audio)"_qs } },
+        { "a caption and a path changed",
+            [&] {
+                stack.push(std::make_unique<iw::core::media::SetMediaCaptionCommand>(mediaAt(2), u"Flag"_qs));
+                mediaAt(4)->setAssetPath(u"assets/anthem.ogg"_qs);
+            },
+            { u"- **Flag** (image)"_qs, u"- **Charter** (pdf)"_qs, u"- **Anthem** (audio, assets/anthem.ogg)"_qs } },
+        { "an item excluded from AI",
+            [&] { stack.push(std::make_unique<iw::core::content::SetAiExclusionCommand>(mediaAt(3), true)); },
+            { u"- **Flag** (image)"_qs, u"- **Anthem** (audio, assets/anthem.ogg)"_qs } },
+        { "an item removed",
+            [&] { stack.push(std::make_unique<iw::core::content::RemoveObjectCommand>(&project, orderedId(2))); },
+            { u"- **Anthem** (audio, assets/anthem.ogg)"_qs } },
+        { "undo the removal", [&] { stack.undo(); },
+            { u"- **Flag** (image)"_qs, u"- **Anthem** (audio, assets/anthem.ogg)"_qs } },
+        { "redo the removal", [&] { stack.redo(); }, { u"- **Anthem** (audio, assets/anthem.ogg)"_qs } },
+        { "an item replaced by an entity of its id",
+            [&] {
+                ASSERT_NE(project.takeObject(orderedId(4)), nullptr);
+                project.addObject(std::make_unique<Entity>(orderedId(4), CategoryId(), u"Anthem"_qs));
+            },
+            {} },
+        { "an entity replaced by an item of its id",
+            [&] {
+                ASSERT_NE(project.takeObject(orderedId(9)), nullptr);
+                project.addObject(std::make_unique<Media>(orderedId(9), MediaKind::video, QString()));
+            },
+            { u"- **(no caption)** (video)"_qs } },
+        { "more changes than the journal keeps",
+            [&] {
+                mediaAt(9)->setCaption(u"Parade"_qs);
+                outrunMediaJournal(*project.object(orderedId(3)), *project.object(orderedId(4)));
+            },
+            { u"- **Parade** (video)"_qs } },
+    };
+    const QJsonObject full { { u"full"_qs, true } };
+    for (const MediaListChange &change : changes) {
+        SCOPED_TRACE(change.name);
+        change.change();
+        const QString expected = change.lines.isEmpty() ? u"No media yet."_qs : change.lines.join(u'\n');
+        EXPECT_EQ(p.call(u"list_media"_qs, full).text, expected);
+        EXPECT_EQ(p.call(u"list_media"_qs, full).text, expected) << "asked again";
     }
 }

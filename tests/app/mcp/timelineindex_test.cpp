@@ -4,6 +4,7 @@
 #include "app/mcp/timelinehandlers.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
+#include "core/content/objectchangelog.h"
 #include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
 #include "core/entity/entitycommands.h"
@@ -104,6 +105,16 @@ bool scannedEntityAnswers(const iw::app::workspace::Workspace &workspace, const 
             return true;
     }
     return false;
+}
+
+// Makes more changes than the project's change journal keeps (each object
+// ends as it was), so the next look at the index must walk the objects again.
+void outrunTimelineJournal(iw::core::content::ContentObject &a, iw::core::content::ContentObject &b)
+{
+    for (std::size_t i = 0; i < iw::core::content::ObjectChangeLog::journalLimit + 4; ++i) {
+        iw::core::content::ContentObject &object = i % 2 ? a : b;
+        object.setLocked(!object.isLocked());
+    }
 }
 
 TimelineEvent *addIndexedEvent(Project &project, int id, int timeline, const QString &title, std::int64_t start)
@@ -211,12 +222,56 @@ TEST(TimelineIndex, AnswersEqualThePlainScanAfterEveryChange)
                 remountWith({ { loreFolder, u"Lore"_qs, false } });
             },
             u"Lore"_qs },
+        { "a participant in the library renamed",
+            [&] {
+                workspace.libraries()
+                    .libraries()
+                    .front()
+                    .project->objectAs<Entity>(orderedId(102))
+                    ->setName(u"Seneschal"_qs);
+            },
+            u"Lore"_qs },
         { "the library remounted under another name",
             [&] {
                 remountWith({ { loreFolder, u"Atlas"_qs, false } });
             },
             u"Atlas"_qs },
         { "the library dropped", [&] { remountWith({}); } },
+        { "an event made",
+            [&] {
+                stack.push(std::make_unique<iw::core::content::AddObjectCommand>(
+                    &project, std::make_unique<TimelineEvent>(orderedId(21), twin->id(), u"Coronation"_qs)));
+            } },
+        { "undo making it", [&] { stack.undo(); } },
+        { "redo making it", [&] { stack.redo(); } },
+        { "the made event removed",
+            [&] { stack.push(std::make_unique<iw::core::content::RemoveObjectCommand>(&project, orderedId(21))); } },
+        { "undo the removal", [&] { stack.undo(); } },
+        { "redo the removal", [&] { stack.redo(); } },
+        { "a participant excluded",
+            [&] { stack.push(std::make_unique<iw::core::content::SetAiExclusionCommand>(aria, true)); } },
+        { "undo the exclusion", [&] { stack.undo(); } },
+        { "an event replaced by another of its id",
+            [&] {
+                ASSERT_NE(project.takeObject(orderedId(13)), nullptr);
+                TimelineEvent *again = addIndexedEvent(project, 13, 1, u"Dusk"_qs, 3);
+                again->setParticipants({ orderedId(30) });
+            } },
+        { "a timeline replaced by an event of its id",
+            [&] {
+                ASSERT_NE(project.takeObject(orderedId(2)), nullptr);
+                addIndexedEvent(project, 2, 1, u"Annals"_qs, 4);
+            } },
+        { "an event replaced by a timeline of its id",
+            [&] {
+                ASSERT_NE(project.takeObject(orderedId(11)), nullptr);
+                project.addObject(std::make_unique<Timeline>(orderedId(11), u"Alarm"_qs));
+            } },
+        { "more changes than the journal keeps",
+            [&] {
+                project.objectAs<TimelineEvent>(orderedId(10))->setTitle(u"Banquet"_qs);
+                outrunTimelineJournal(*project.object(orderedId(10)), *aria);
+            } },
     };
     const QString eventTitles[] = { u"feast"_qs, u"Alarm"_qs, u"dawn"_qs, u"hidden"_qs, u"nothing"_qs };
     const QString timelineTitles[] = { u"lore ages"_qs, u"Annals"_qs };
@@ -236,11 +291,15 @@ TEST(TimelineIndex, AnswersEqualThePlainScanAfterEveryChange)
                 << title.toStdString();
             EXPECT_EQ(indexedExcluded, scannedExcluded) << title.toStdString();
         }
-        // The readout kept from before the change equals one written afresh.
+        // The readout from the index and the texts kept before the change
+        // equals one written afresh after a walk.
         const QJsonObject everything { { u"full"_qs, true } };
         const QString readout = iw::app::mcp::getTimeline(workspace, everything).text;
         iw::core::content::ContentObject::advanceRevision();
-        EXPECT_EQ(readout, iw::app::mcp::getTimeline(workspace, everything).text);
+        EXPECT_EQ(readout, iw::app::mcp::getTimeline(workspace, everything).text) << "asked again";
+        outrunTimelineJournal(*project.object(orderedId(14)), *aria);
+        EXPECT_EQ(readout, iw::app::mcp::getTimeline(workspace, everything).text) << "after a walk";
+        EXPECT_EQ(iw::app::mcp::timelineIndex(project).eventsByTimeline, scannedUsableEvents(project));
         EXPECT_EQ(iw::app::mcp::libraryHoldingName<Timeline>(workspace, u"Lore Ages"_qs), change.holder);
         EXPECT_EQ(iw::app::mcp::anyEntityAnswersTo(workspace, u"Warden"_qs), !change.holder.isEmpty());
         for (const QString &title : timelineTitles) {
