@@ -68,7 +68,7 @@ QByteArray readText(const QString &path, bool *ok)
 {
     QFile file(path);
     *ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    return *ok ? file.readAll() : QByteArray();
+    return *ok ? readWholeFile(file) : QByteArray();
 }
 
 QString digestOf(const QString &path, bool *ok)
@@ -319,6 +319,24 @@ FileStamp fileStamp(const QString &path)
     stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     stamp.inode = info.st_ino;
     return stamp;
+}
+
+QByteArray readWholeFile(QFile &file)
+{
+    const qint64 expected = file.size() - file.pos();
+    if (expected <= 0)
+        return file.readAll();
+    QByteArray bytes(expected, Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), expected);
+    bytes.resize(std::max<qint64>(read, 0));
+    if (read == expected) {
+        // A file that grew since its size was taken: the rest as readAll
+        // would give it.
+        const QByteArray rest = file.readAll();
+        if (!rest.isEmpty())
+            bytes.append(rest);
+    }
+    return bytes;
 }
 
 bool stampStillValid(const StampSnapshot &stamps, const QString &relativePath, const FileStamp &current)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QDateTime>
+#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QString>
@@ -57,6 +58,12 @@ struct StampSnapshot
 };
 
 FileStamp fileStamp(const QString &path);
+
+// The rest of an open file, in a buffer of just its size: QIODevice::readAll
+// leaves up to half as much again unused, which a snapshot held for the
+// whole session would keep. Bytes added while it reads are read too; what
+// was read before an error, as with readAll.
+QByteArray readWholeFile(QFile &file);
 
 // Text files are compared by content (and merged line by line); every other
 // file (images, media) only by digest. A file is text when its suffix is json,

@@ -14,6 +14,7 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <future>
 
 namespace iw::app::persistence {
 
@@ -115,7 +116,7 @@ Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Sn
 }
 
 Result<void> writeProjectBundle(
-    const QString &folder, const QString &filePath, const filestore::Snapshots *written, QByteArray *packed)
+    const QString &folder, const QString &filePath, const filestore::Snapshots *written, QString *digest)
 {
     Result<QByteArray> bytes = buildProjectBundle(folder, written);
     if (!bytes.ok())
@@ -128,10 +129,14 @@ Result<void> writeProjectBundle(
         "Could not write the project file (it may be locked by another program -- "
         "the desktop app, a sync client, or antivirus): %1")
                                 .arg(QDir::toNativeSeparators(filePath));
+    // The digest reads the same bytes the write reads: neither changes them.
+    std::future<QString> hashed;
+    if (digest)
+        hashed = std::async(std::launch::async, [&data] { return sha256Hex(data); });
     Result<void> saved = filestore::retryFileWrite(
         [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, data, message); });
-    if (saved && packed)
-        *packed = data;
+    if (digest)
+        *digest = hashed.get();
     return saved;
 }
 

@@ -36,9 +36,10 @@ core::foundation::Result<QByteArray> buildProjectBundle(
     const QString &folder, const filestore::Snapshots *written = nullptr);
 // Writes through a save-file with retries: the file is the whole new archive
 // or still the old one.
-// packed, when given, receives the archive's bytes as written.
+// digest, when given, receives the SHA-256 (sha256Hex) of the archive's bytes
+// as written; it is worked out on another thread while they are written.
 core::foundation::Result<void> writeProjectBundle(const QString &folder, const QString &filePath,
-    const filestore::Snapshots *written = nullptr, QByteArray *packed = nullptr);
+    const filestore::Snapshots *written = nullptr, QString *digest = nullptr);
 
 // However it is compressed, a project file may not unpack to more than
 // ratio times its own size, with a floor for small archives: a hostile

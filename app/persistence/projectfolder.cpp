@@ -3,6 +3,7 @@
 #include "app/persistence/categoryformat.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
+#include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfile.h"
 #include "app/persistence/projectrecordformats.h"
 #include "core/project/project.h"
@@ -15,13 +16,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 
-#include <QtCore/QThread>
-
 #include <algorithm>
-#include <atomic>
 #include <optional>
 #include <set>
-#include <thread>
 
 namespace iw::app::persistence {
 
@@ -74,23 +71,6 @@ bool removeStaleFiles(const QString &folder, const QString &subfolder, const std
     return onlyKeptLeft;
 }
 
-// Runs work(i) for every i below count on a few threads and waits for all.
-template <typename Work> void parallelFor(size_t count, Work work)
-{
-    const size_t threads = std::min<size_t>(std::max(1, QThread::idealThreadCount()), std::max<size_t>(1, count / 16));
-    std::atomic<size_t> next { 0 };
-    auto run = [&] {
-        for (size_t i = next++; i < count; i = next++)
-            work(i);
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(run);
-    run();
-    for (std::thread &thread : pool)
-        thread.join();
-}
-
 // One file as a load read it: its bytes and the stamp it had just before
 // they were read, so a change racing the read moves the stamp.
 struct LoadedFile
@@ -107,7 +87,7 @@ LoadedFile loadFile(const QString &path)
     QFile file(path);
     loaded.opened = file.open(QIODevice::ReadOnly);
     if (loaded.opened)
-        loaded.bytes = file.readAll();
+        loaded.bytes = filestore::readWholeFile(file);
     return loaded;
 }
 
@@ -281,10 +261,14 @@ Result<void> saveProject(const Project &project, const QString &folder)
 namespace {
 
 // One file's new bytes, and whether the file is known to hold them already.
+// A save into a scratch copy also writes the file on the worker thread:
+// written then holds the outcome and stamp the stamp right after the write.
 struct PreparedFile
 {
     QByteArray bytes;
     bool knownUnchanged = false;
+    std::optional<Result<void>> written;
+    filestore::FileStamp stamp;
 };
 
 // When the caller knows the file's text and its stamp still vouches for it,
@@ -307,6 +291,16 @@ PreparedFile prepareDataFile(
     return prepared;
 }
 
+// Notes bytes just written, and the file's stamp right after, in options.written.
+void noteWrittenFile(
+    const QString &relativePath, const QByteArray &bytes, const filestore::FileStamp &stamp, const SaveOptions &options)
+{
+    if (options.written) {
+        options.written->texts.insert(relativePath, bytes);
+        options.written->textStamps.stamps.insert(relativePath, stamp);
+    }
+}
+
 // Writes the bytes and notes them in options.written.
 Result<void> writePreparedFile(
     const QString &folder, const QString &relativePath, const QByteArray &bytes, const SaveOptions &options)
@@ -314,10 +308,7 @@ Result<void> writePreparedFile(
     const QString path = QDir(folder).filePath(relativePath);
     if (Result<void> written = writeJsonBytes(path, bytes, options.syncEachFile); !written)
         return written;
-    if (options.written) {
-        options.written->texts.insert(relativePath, bytes);
-        options.written->textStamps.stamps.insert(relativePath, filestore::fileStamp(path));
-    }
+    noteWrittenFile(relativePath, bytes, filestore::fileStamp(path), options);
     return Result<void>::success();
 }
 
@@ -342,7 +333,10 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
                          .arg(QDir::toNativeSeparators(objects)));
     // Serialising the objects is most of a save's work; the objects are only
     // read here while the owning thread waits, so batches are prepared on
-    // several threads. The files are still written one by one in id order.
+    // several threads. The files of a folder the writer keeps are still
+    // written one by one in id order; those of a scratch copy, which nothing
+    // trusts until it is synced and packed, are written on the same threads.
+    const bool writeOnWorkers = !options.syncEachFile;
     std::set<QString> objectFiles;
     const std::vector<ContentId> ids = project.objectIds();
     SavedObjects *record = options.savedObjects;
@@ -355,14 +349,28 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
         batch.assign(count, PreparedFile {});
         parallelFor(count, [&](size_t i) {
             const ContentId &id = ids[start + i];
-            batch[i] = prepareDataFile(folder, kObjectsFolder + u'/' + id.toString() + QStringLiteral(".json"),
-                objectToJson(*project.object(id)), options);
+            const QString relativePath = kObjectsFolder + u'/' + id.toString() + QStringLiteral(".json");
+            PreparedFile &prepared = batch[i];
+            prepared = prepareDataFile(folder, relativePath, objectToJson(*project.object(id)), options);
+            if (writeOnWorkers && !prepared.knownUnchanged) {
+                const QString path = QDir(folder).filePath(relativePath);
+                prepared.written = writeJsonBytes(path, prepared.bytes, false);
+                if (*prepared.written)
+                    prepared.stamp = filestore::fileStamp(path);
+            }
         });
+        // Outcomes are taken in id order, so the first failure in that order
+        // is the one reported, as when writing one by one.
         for (size_t i = 0; i < count; ++i) {
             const QString name = ids[start + i].toString() + QStringLiteral(".json");
+            const QString relativePath = kObjectsFolder + u'/' + name;
             objectFiles.insert(name);
-            if (!batch[i].knownUnchanged) {
-                Result<void> written = writePreparedFile(folder, kObjectsFolder + u'/' + name, batch[i].bytes, options);
+            if (batch[i].written) {
+                if (!*batch[i].written)
+                    return *batch[i].written;
+                noteWrittenFile(relativePath, batch[i].bytes, batch[i].stamp, options);
+            } else if (!batch[i].knownUnchanged) {
+                Result<void> written = writePreparedFile(folder, relativePath, batch[i].bytes, options);
                 if (!written)
                     return written;
             }

@@ -105,8 +105,10 @@ struct SaveOptions
     // and snapshot the folder without reading those files back.
     filestore::Snapshots *written = nullptr;
     // False for a scratch copy (a single-file project's working folder):
-    // each file is still replaced whole, but nothing waits for the disk; the
-    // caller syncs once before writing the durable form.
+    // each file is still replaced whole, but nothing waits for the disk, and
+    // the object files are written on several threads in no set order (the
+    // first failure in id order is still the one reported); the caller syncs
+    // once before writing the durable form.
     bool syncEachFile = true;
 };
 core::foundation::Result<void> saveProject(

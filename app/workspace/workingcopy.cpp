@@ -13,6 +13,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QStandardPaths>
 
+#include <future>
+
 namespace iw::app::workspace {
 
 using core::foundation::Error;
@@ -219,13 +221,20 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
 
 Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written)
 {
-    // The digest is that of the bytes just written whole (each write checked,
-    // flushed and committed), so the file need not be read back.
-    QByteArray packed;
-    if (Result<void> saved = persistence::writeProjectBundle(workingFolder, filePath, written, &packed); !saved.ok())
+    // The folder is a scratch copy written without waiting for the disk; its
+    // sync runs while the archive is packed and written. The digest is that
+    // of the bytes just written whole (each write checked, flushed and
+    // committed), so the file need not be read back.
+    std::future<Result<void>> synced
+        = std::async(std::launch::async, [workingFolder] { return filestore::syncFileSystem(workingFolder); });
+    QString digest;
+    const Result<void> saved = persistence::writeProjectBundle(workingFolder, filePath, written, &digest);
+    const Result<void> folderSynced = synced.get();
+    if (!saved.ok())
         return saved;
-    return writeWorkingCopyMarker(
-        workingFolder, { QFileInfo(filePath).absoluteFilePath(), persistence::sha256Hex(packed) });
+    if (!folderSynced.ok())
+        return folderSynced;
+    return writeWorkingCopyMarker(workingFolder, { QFileInfo(filePath).absoluteFilePath(), digest });
 }
 
 } // namespace iw::app::workspace

@@ -66,7 +66,10 @@ bool bytesEqual(const QByteArray &a, const QByteArray &b);
 // file in it. A marker that cannot be written fails the preparation.
 core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths);
 // Packs the folder into the file and records the new digest; a marker that
-// cannot be written fails the pack although the file was written.
+// cannot be written fails the pack although the file was written. The marker
+// tells a later open that the folder holds what the file holds, so it is
+// written only once the folder's files are on the disk: they are synced once,
+// while the file is packed and written (the file is durable on its own).
 // written: as for persistence::buildProjectBundle.
 core::foundation::Result<void> packWorkingCopy(
     const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written = nullptr);

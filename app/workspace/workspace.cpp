@@ -403,7 +403,7 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     persistence::SaveOptions options;
     // A single-file project's folder is a scratch copy: the archive packed
     // from it is what must reach the disk, so the folder is synced once
-    // before packing instead of file by file.
+    // while packing instead of file by file.
     options.syncEachFile = bundleFilePath.isEmpty();
     if (folderPath == m_folderPath) {
         options.knownTexts = &m_textSnapshot;
@@ -431,8 +431,6 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
         return saved;
     }
     if (!bundleFilePath.isEmpty()) {
-        if (Result<void> synced = filestore::syncFileSystem(folderPath); !synced.ok())
-            return synced;
         if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath, &written); !packed.ok())
             return packed;
     }

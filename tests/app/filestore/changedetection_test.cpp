@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace iw::app::filestore;
 using iw::test::writeFile;
@@ -167,5 +168,42 @@ TEST(ChangeDetection, TextFilesUnchangedAgreesWithAFreshSnapshot)
         EXPECT_EQ(textFilesUnchanged(dir.path(), before, stamps), c.unchanged);
         EXPECT_EQ(textFilesUnchangedAmong(dir.path(), c.touched, before, stamps), c.unchanged);
         EXPECT_EQ(takeTextSnapshot(dir.path()) == before, c.unchanged);
+    }
+}
+
+// A snapshot keeps what the load read for the whole session: the buffer must
+// hold the file's bytes and no spare room, wherever the read starts.
+TEST(ChangeDetection, ReadWholeFileHoldsExactlyTheRestOfTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        qint64 startAt;
+    };
+    const QByteArray large = QByteArray("{\"body\": \"Ink and paper.\"}\n").repeated(5000);
+    const std::vector<Case> cases {
+        { "empty", QByteArray(), 0 },
+        { "small", QByteArray("{}\n"), 0 },
+        { "large", large, 0 },
+        { "after a first read", large, 1000 },
+        { "at the end", QByteArray("{}\n"), 3 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("file.json"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(c.content), c.content.size());
+        out.close();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(file.seek(c.startAt));
+        const QByteArray read = readWholeFile(file);
+        EXPECT_EQ(read, c.content.mid(c.startAt));
+        EXPECT_LE(read.capacity(), read.size() + 1);
+        EXPECT_TRUE(file.atEnd());
     }
 }
