@@ -246,13 +246,17 @@ QString plotThreadUsageText(const ThreadTagCounts &counts)
     return QStringLiteral("%1 tagged").arg(parts.join(QStringLiteral(", ")));
 }
 
-int findPlotThreadIndex(const std::vector<PlotThread> &threads, const QString &name, QString &error)
+namespace {
+
+// findPlotThreadIndex over the threads' keys (plotThreadKey of each name),
+// so that a call resolving several names normalises each thread once.
+int findPlotThreadKeyIndex(const std::vector<QString> &keys, const QString &name, QString &error)
 {
     const QString wanted = plotThreadKey(name);
     int found = -1;
     int matches = 0;
-    for (std::size_t i = 0; i < threads.size(); ++i) {
-        if (plotThreadKey(threads[i].name) == wanted) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == wanted) {
             if (matches == 0)
                 found = static_cast<int>(i);
             ++matches;
@@ -267,6 +271,22 @@ int findPlotThreadIndex(const std::vector<PlotThread> &threads, const QString &n
                                "unique.")
                     .arg(name, QString::number(matches));
     return -1;
+}
+
+std::vector<QString> plotThreadKeys(const std::vector<PlotThread> &threads)
+{
+    std::vector<QString> keys;
+    keys.reserve(threads.size());
+    for (const PlotThread &thread : threads)
+        keys.push_back(plotThreadKey(thread.name));
+    return keys;
+}
+
+} // namespace
+
+int findPlotThreadIndex(const std::vector<PlotThread> &threads, const QString &name, QString &error)
+{
+    return findPlotThreadKeyIndex(plotThreadKeys(threads), name, error);
 }
 
 Entity *resolveThreadEntity(const core::project::Project &project, const QString &name, QString &error)
@@ -352,11 +372,12 @@ bool resolveThreadNames(const core::project::Project &project, const QJsonObject
         return false;
     }
     const std::vector<PlotThread> &threads = project.plotThreads();
+    const std::vector<QString> keys = plotThreadKeys(threads);
     for (const QJsonValue &element : value.toArray()) {
         const QString name = json::jsonValueText(element).trimmed();
         if (name.isEmpty())
             continue;
-        const int index = findPlotThreadIndex(threads, name, error);
+        const int index = findPlotThreadKeyIndex(keys, name, error);
         if (index < 0)
             return false;
         const PlotThread &thread = threads[static_cast<std::size_t>(index)];
