@@ -10,8 +10,8 @@
 //   update_task,                  one change and a plain save
 //   set_document_threads
 // Every row is timed after one untimed call; list_plot_threads and
-// list_tasks are timed again as the first call after a change (their kept
-// counts and rows rebuilt). Then the goals: reads p99 under 5 ms plus the
+// list_tasks are timed again as the first call after a change to one object
+// they list (a scene's tags, a task's status). Then the goals: reads p99 under 5 ms plus the
 // pre-call check, list_plot_threads under one pass over the objects, a
 // changing call under 1.1x (check + plain save).
 //
@@ -35,6 +35,8 @@
 #include "core/project/objectcommands.h"
 #include "core/project/plotcommands.h"
 #include "core/research/source.h"
+#include "core/task/task.h"
+#include "core/task/taskcommands.h"
 #include "core/ttrpg/randomtable.h"
 
 #include <QtCore/QElapsedTimer>
@@ -152,9 +154,25 @@ int main(int argc, char **argv)
     const auto listThreads = [&] { mustSucceed(registry.callTool(QStringLiteral("list_plot_threads"), {})); };
     const Percentiles threadList = timeWarmCalls(calls, listThreads);
     row("list_plot_threads", threadList, "one pass over every object's tags", onePass);
-    // Any change to any object makes the next listing count the tags again.
+    // A change to one tagged scene: the next listing counts that scene's tags
+    // again.
+    core::content::ContentObject *retagged = nullptr;
+    for (const auto &[id, object] : project.objects()) {
+        if (object->kind() == core::content::ObjectKind::document && !object->plotThreadIds().empty()) {
+            retagged = object.get();
+            break;
+        }
+    }
+    const std::vector<core::plot::PlotThread> threads = project.plotThreads();
+    int retag = 0;
     const Percentiles threadListCold = timeCallsAfter(
-        calls, [] { core::content::ContentObject::advanceRevision(); }, listThreads);
+        calls,
+        [&] {
+            ++retag;
+            ws->undoStack().push(std::make_unique<core::plot::SetObjectPlotThreadsCommand>(retagged,
+                std::vector<QString> { threads[size_t(retag % 200)].id, threads[size_t((retag + 9) % 200)].id }));
+        },
+        listThreads);
     row("list_plot_threads after a change", threadListCold, "one pass over every object's tags", onePass);
     const auto listTasks = [&] {
         mustSucceed(registry.callTool(QStringLiteral("list_tasks"),
@@ -168,9 +186,24 @@ int main(int argc, char **argv)
     });
     const Percentiles taskList = timeWarmCalls(calls, listTasks);
     row("list_tasks (one board)", taskList, "one pass picking the tasks", pickTasks);
-    // Any change to any object makes the next listing walk the tasks again.
+    // A change to one listed task: the next listing formats that task again
+    // and orders the rows.
+    core::task::Task *moved = nullptr;
+    for (const auto &[id, object] : project.objects()) {
+        auto *task = dynamic_cast<core::task::Task *>(object.get());
+        if (task && task->board() == u"Tasks" && !task->done()) {
+            moved = task;
+            break;
+        }
+    }
+    int move = 0;
     const Percentiles taskListCold = timeCallsAfter(
-        calls, [] { core::content::ContentObject::advanceRevision(); }, listTasks);
+        calls,
+        [&] {
+            ws->undoStack().push(
+                std::make_unique<core::task::SetTaskStatusCommand>(moved, QStringLiteral("Column %1").arg(++move % 7)));
+        },
+        listTasks);
     row("list_tasks after a change", taskListCold, "one pass picking the tasks", pickTasks);
 
     const core::research::Source *cited = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/mcp/languageplanningfamilies.h"
 #include "app/mcp/nameresolution.h"
+#include "app/mcp/planningjournal.h"
 #include "app/mcp/toolargs.h"
 #include "core/content/contentobject.h"
 #include "core/project/objectcommands.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace iw::app::mcp {
 
@@ -211,6 +214,7 @@ namespace {
 // One listed task's row with what orders it.
 struct TaskListEntry
 {
+    core::foundation::ContentId id;
     QString statusKey;
     int sortIndex = 0;
     TaskListRow row;
@@ -218,7 +222,7 @@ struct TaskListEntry
 
 TaskListEntry taskListEntry(const Task &task)
 {
-    return { taskSortKey(task.status()), task.sortIndex(),
+    return { task.id(), taskSortKey(task.status()), task.sortIndex(),
         { taskSortKey(task.board()), task.board(), taskListLine(task), task.done() } };
 }
 
@@ -231,19 +235,26 @@ template <typename Visit> void forEachListedTask(const core::project::Project &p
     }
 }
 
-// The rows of entries given in id order, in the listing's order.
-std::vector<TaskListRow> orderedTaskListRows(std::vector<const TaskListEntry *> entries)
+// The listing's order, ties in id order.
+struct TaskListOrder
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const TaskListEntry *a, const TaskListEntry *b) {
+    bool operator()(const TaskListEntry *a, const TaskListEntry *b) const
+    {
         if (a->row.boardKey != b->row.boardKey)
             return a->row.boardKey < b->row.boardKey;
         if (a->statusKey != b->statusKey)
             return a->statusKey < b->statusKey;
-        return a->sortIndex < b->sortIndex;
-    });
+        if (a->sortIndex != b->sortIndex)
+            return a->sortIndex < b->sortIndex;
+        return a->id < b->id;
+    }
+};
+
+template <typename Entries> std::vector<TaskListRow> taskListRowsOf(const Entries &ordered)
+{
     std::vector<TaskListRow> rows;
-    rows.reserve(entries.size());
-    for (const TaskListEntry *entry : entries)
+    rows.reserve(ordered.size());
+    for (const TaskListEntry *entry : ordered)
         rows.push_back(entry->row);
     return rows;
 }
@@ -259,7 +270,8 @@ std::vector<TaskListRow> walkTaskListRows(const core::project::Project &project)
     order.reserve(entries.size());
     for (const TaskListEntry &entry : entries)
         order.push_back(&entry);
-    return orderedTaskListRows(std::move(order));
+    std::sort(order.begin(), order.end(), TaskListOrder());
+    return taskListRowsOf(order);
 }
 
 QString taskListText(const std::vector<TaskListRow> &rows, const QString &board, bool includeDone)
@@ -286,55 +298,38 @@ QString taskListText(const std::vector<TaskListRow> &rows, const QString &board,
 
 namespace {
 
-// The rows of the last walk, kept with the change stamp read before it and
-// the project walked. Every task setter, exclusion, addition and removal
-// (undo and redo included) moves the stamp, so the rows are walked again
-// exactly when anything might have changed. Such a walk formats again only
-// the tasks whose own revision moved: a task's row depends on nothing but
-// its own fields. The rows hold text, never pointers to tasks. Per thread, as
-// objects are only read on the thread that owns them.
-struct KeptTaskListEntry
-{
-    quint64 revision = 0;
-    TaskListEntry entry;
-};
-
+// The entry of every listed task, built in one walk and then kept up to date
+// through the project's journal: a task's row depends on nothing but its own
+// fields, so only the tasks changed, made, excluded or taken since (undo and
+// redo included) are formatted again and moved in the order; the rows are
+// copied out again only when an entry went or came. The entries hold text,
+// never pointers to tasks. Per thread, as objects are only read on the thread
+// that owns them.
 struct TaskListCache
 {
-    const core::project::Project *project = nullptr;
-    quint64 stamp = 0;
-    bool built = false;
-    std::unordered_map<core::foundation::ContentId, KeptTaskListEntry> byId;
+    FollowedObjects<TaskListEntry> entries;
+    // Points into entries, whose nodes stay put while they are held.
+    std::set<const TaskListEntry *, TaskListOrder> ordered;
     std::vector<TaskListRow> rows;
 };
+
+std::optional<TaskListEntry> listedTaskEntry(const core::content::ContentObject &object)
+{
+    if (object.kind() != core::content::ObjectKind::task || object.isAiExcluded())
+        return std::nullopt;
+    return taskListEntry(static_cast<const Task &>(object));
+}
 
 const std::vector<TaskListRow> &keptTaskListRows(const core::project::Project &project)
 {
     thread_local TaskListCache cache;
-    // Read before the walk: a change during it leaves the stamp ahead, so the
-    // next call walks again.
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    if (cache.built && cache.project == &project && cache.stamp == stamp)
-        return cache.rows;
-    if (cache.project != &project)
-        cache.byId.clear();
-    std::unordered_map<core::foundation::ContentId, KeptTaskListEntry> byId;
-    byId.reserve(cache.byId.size());
-    std::vector<const TaskListEntry *> order;
-    order.reserve(cache.byId.size());
-    forEachListedTask(project, [&](const core::foundation::ContentId &id, const Task &task) {
-        const auto kept = cache.byId.find(id);
-        const bool unchanged = kept != cache.byId.end() && kept->second.revision == task.revision();
-        const auto placed = byId.emplace(
-            id, unchanged ? std::move(kept->second) : KeptTaskListEntry { task.revision(), taskListEntry(task) });
-        order.push_back(&placed.first->second.entry);
-    });
-    // Swapping keeps the entries where they are, so order stays valid.
-    cache.byId.swap(byId);
-    cache.rows = orderedTaskListRows(std::move(order));
-    cache.project = &project;
-    cache.stamp = stamp;
-    cache.built = true;
+    const bool changed = cache.entries.refresh(
+        project, listedTaskEntry,
+        [&](const core::foundation::ContentId &, const TaskListEntry &gone) { cache.ordered.erase(&gone); },
+        [&](const core::foundation::ContentId &, const TaskListEntry &placed) { cache.ordered.insert(&placed); },
+        [&] { cache.ordered.clear(); });
+    if (changed)
+        cache.rows = taskListRowsOf(cache.ordered);
     return cache.rows;
 }
 

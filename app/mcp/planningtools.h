@@ -91,9 +91,10 @@ std::vector<TaskListRow> walkTaskListRows(const core::project::Project &project)
 // that there is nothing to list.
 QString taskListText(const std::vector<TaskListRow> &rows, const QString &board, bool includeDone);
 
-// Answers from the rows of the last walk until any object changes (or
-// another project is asked about), then walks again, formatting only the
-// tasks that changed.
+// Answers from rows kept between calls: one walk builds them, after which
+// only the tasks the project's journal names as changed, made or taken are
+// formatted again (a walk again when the journal no longer reaches back, or
+// another project is asked about).
 McpToolResult listTasks(const core::project::Project &project, const QJsonObject &arguments);
 McpToolResult createTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
 McpToolResult updateTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
@@ -107,8 +108,9 @@ struct ThreadTagCounts
 };
 // One thread's counts (a pass over every object).
 ThreadTagCounts countThreadTags(const core::project::Project &project, const QString &threadId);
-// Every thread's counts, keyed by thread id: one pass over the objects after
-// any object changed, then the kept counts of that pass until the next change.
+// Every thread's counts, keyed by thread id: one pass over the objects, then
+// counts kept between calls in which only the objects the project's journal
+// names as changed, made or taken are counted again.
 std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const core::project::Project &project);
 // "2 scene(s), 1 entity(ies) tagged", or "untagged".
 QString plotThreadUsageText(const ThreadTagCounts &counts);

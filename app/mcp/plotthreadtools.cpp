@@ -1,5 +1,6 @@
 #include "app/json/jsonvaluetext.h"
 #include "app/mcp/nameresolution.h"
+#include "app/mcp/planningjournal.h"
 #include "app/mcp/planningtools.h"
 #include "app/mcp/toolargs.h"
 #include "core/content/contentobject.h"
@@ -12,12 +13,14 @@
 #include "core/timeline/timelineevent.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUuid>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace iw::app::mcp {
 
@@ -58,39 +61,114 @@ template <typename Counter> void countObjectThreadTags(const ContentObject &obje
     }
 }
 
+// What one document, event or entity adds to the counts: its kind's slot and
+// its tags, each once.
+struct ThreadTaggedObject
+{
+    int ThreadTagCounts::*slot = nullptr;
+    std::vector<QString> tags;
+};
+
+std::optional<ThreadTaggedObject> threadTaggedObject(const ContentObject &object)
+{
+    ThreadTaggedObject tagged;
+    countObjectThreadTags(object, [&](const QString &tag, int ThreadTagCounts::*slot) {
+        tagged.slot = slot;
+        tagged.tags.push_back(tag);
+    });
+    if (tagged.tags.empty())
+        return std::nullopt;
+    return tagged;
+}
+
 // The counts of every tag id found on the project's documents, events and
 // entities, whether or not a thread of that id exists now: the thread list is
-// no object, so its changes do not move the change stamp, and keying by every
-// id keeps the counts right whatever the list holds. Rebuilt in one pass over
-// the objects whenever any object changed, was made, added or taken (or
-// another project is asked about) since the last pass; between changes a
-// listing reads the kept counts. Per thread, as objects are only read on the
-// thread that owns them.
+// no object, so its changes are in no journal, and keying by every id keeps
+// the counts right whatever the list holds. Built in one pass over the
+// objects; after a change only the objects the journal names are counted
+// again (their old share taken off first). Per thread, as objects are only
+// read on the thread that owns them.
 struct ThreadTagCountCache
 {
-    const core::project::Project *project = nullptr;
-    quint64 stamp = 0;
-    bool built = false;
+    FollowedObjects<ThreadTaggedObject> tagged;
     std::unordered_map<QString, ThreadTagCounts> byTag;
 };
 
 const std::unordered_map<QString, ThreadTagCounts> &tagCountsById(const core::project::Project &project)
 {
     thread_local ThreadTagCountCache cache;
-    // Read before the pass: a change during it leaves the stamp ahead, so the
-    // next call rebuilds.
-    const quint64 stamp = ContentObject::latestRevision();
-    if (!cache.built || cache.project != &project || cache.stamp != stamp) {
-        cache.byTag.clear();
-        for (const auto &[id, object] : project.objects()) {
-            countObjectThreadTags(
-                *object, [&](const QString &tagged, int ThreadTagCounts::*slot) { ++(cache.byTag[tagged].*slot); });
-        }
-        cache.project = &project;
-        cache.stamp = stamp;
-        cache.built = true;
-    }
+    cache.tagged.refresh(
+        project, [](const ContentObject &object) { return threadTaggedObject(object); },
+        [&](const core::foundation::ContentId &, const ThreadTaggedObject &gone) {
+            for (const QString &tag : gone.tags) {
+                const auto counted = cache.byTag.find(tag);
+                if (counted == cache.byTag.end())
+                    continue;
+                ThreadTagCounts &counts = counted->second;
+                --(counts.*gone.slot);
+                if (counts.documents == 0 && counts.events == 0 && counts.entities == 0)
+                    cache.byTag.erase(counted);
+            }
+        },
+        [&](const core::foundation::ContentId &, const ThreadTaggedObject &placed) {
+            for (const QString &tag : placed.tags)
+                ++(cache.byTag[tag].*placed.slot);
+        },
+        [&] { cache.byTag.clear(); });
     return cache.byTag;
+}
+
+// The project's entities by normalised name and alias, each list in id order,
+// excluded and locked ones included: what resolveThreadEntity would find by
+// walking them all. Only the entities the journal names are read again after
+// a change. Per thread, as the counts above.
+struct ThreadEntityNameIndex
+{
+    FollowedObjects<QStringList> keys; // each entity's normalised name and aliases, each once
+    QHash<QString, std::vector<core::foundation::ContentId>> byName;
+};
+
+std::optional<QStringList> threadEntityKeys(const ContentObject &object)
+{
+    if (object.kind() != ObjectKind::entity)
+        return std::nullopt;
+    const auto &entity = static_cast<const Entity &>(object);
+    QStringList keys { normalisedName(entity.name()) };
+    for (const QString &alias : entity.aliases()) {
+        const QString key = normalisedName(alias);
+        if (!keys.contains(key))
+            keys << key;
+    }
+    return keys;
+}
+
+// The ids of the project's entities answering to the name or an alias; null
+// when none does. Valid until the next call.
+const std::vector<core::foundation::ContentId> *entityIdsNamed(
+    const core::project::Project &project, const QString &name)
+{
+    thread_local ThreadEntityNameIndex index;
+    index.keys.refresh(
+        project, threadEntityKeys,
+        [&](const core::foundation::ContentId &id, const QStringList &gone) {
+            for (const QString &key : gone) {
+                const auto listed = index.byName.find(key);
+                if (listed == index.byName.end())
+                    continue;
+                std::erase(listed.value(), id);
+                if (listed.value().empty())
+                    index.byName.erase(listed);
+            }
+        },
+        [&](const core::foundation::ContentId &id, const QStringList &placed) {
+            for (const QString &key : placed) {
+                std::vector<core::foundation::ContentId> &ids = index.byName[key];
+                ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
+            }
+        },
+        [&] { index.byName.clear(); });
+    const auto found = index.byName.constFind(normalisedName(name));
+    return found == index.byName.constEnd() ? nullptr : &found.value();
 }
 
 // The target of a tagging tool, found and checked by the tool's own rule.
@@ -168,13 +246,17 @@ QString plotThreadUsageText(const ThreadTagCounts &counts)
     return QStringLiteral("%1 tagged").arg(parts.join(QStringLiteral(", ")));
 }
 
-int findPlotThreadIndex(const std::vector<PlotThread> &threads, const QString &name, QString &error)
+namespace {
+
+// findPlotThreadIndex over the threads' keys (plotThreadKey of each name),
+// so that a call resolving several names normalises each thread once.
+int findPlotThreadKeyIndex(const std::vector<QString> &keys, const QString &name, QString &error)
 {
     const QString wanted = plotThreadKey(name);
     int found = -1;
     int matches = 0;
-    for (std::size_t i = 0; i < threads.size(); ++i) {
-        if (plotThreadKey(threads[i].name) == wanted) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == wanted) {
             if (matches == 0)
                 found = static_cast<int>(i);
             ++matches;
@@ -191,20 +273,36 @@ int findPlotThreadIndex(const std::vector<PlotThread> &threads, const QString &n
     return -1;
 }
 
+std::vector<QString> plotThreadKeys(const std::vector<PlotThread> &threads)
+{
+    std::vector<QString> keys;
+    keys.reserve(threads.size());
+    for (const PlotThread &thread : threads)
+        keys.push_back(plotThreadKey(thread.name));
+    return keys;
+}
+
+} // namespace
+
+int findPlotThreadIndex(const std::vector<PlotThread> &threads, const QString &name, QString &error)
+{
+    return findPlotThreadKeyIndex(plotThreadKeys(threads), name, error);
+}
+
 Entity *resolveThreadEntity(const core::project::Project &project, const QString &name, QString &error)
 {
     std::vector<Entity *> matches;
     bool excludedSeen = false;
-    for (const auto &[id, object] : project.objects()) {
-        if (object->kind() != ObjectKind::entity)
-            continue;
-        auto *entity = static_cast<Entity *>(object.get());
-        if (!entityMatchesName(*entity, name))
-            continue;
-        if (entity->isAiExcluded())
-            excludedSeen = true;
-        else
-            matches.push_back(entity);
+    if (const std::vector<core::foundation::ContentId> *ids = entityIdsNamed(project, name)) {
+        for (const core::foundation::ContentId &id : *ids) {
+            auto *entity = dynamic_cast<Entity *>(project.object(id));
+            if (!entity)
+                continue;
+            if (entity->isAiExcluded())
+                excludedSeen = true;
+            else
+                matches.push_back(entity);
+        }
     }
     if (matches.size() == 1) {
         if (matches.front()->isLocked()) {
@@ -274,11 +372,12 @@ bool resolveThreadNames(const core::project::Project &project, const QJsonObject
         return false;
     }
     const std::vector<PlotThread> &threads = project.plotThreads();
+    const std::vector<QString> keys = plotThreadKeys(threads);
     for (const QJsonValue &element : value.toArray()) {
         const QString name = json::jsonValueText(element).trimmed();
         if (name.isEmpty())
             continue;
-        const int index = findPlotThreadIndex(threads, name, error);
+        const int index = findPlotThreadKeyIndex(keys, name, error);
         if (index < 0)
             return false;
         const PlotThread &thread = threads[static_cast<std::size_t>(index)];

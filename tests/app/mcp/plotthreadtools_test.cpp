@@ -1,5 +1,9 @@
 #include "app/mcp/planningtools.h"
 
+#include "app/mcp/nameresolution.h"
+#include "core/content/objectchangelog.h"
+#include "core/project/objectcommands.h"
+
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/plot/plotthread.h"
@@ -106,6 +110,64 @@ void expectThreadRefusal(
     EXPECT_EQ(result.text, text);
     EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
     EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
+}
+
+// The counts a listing answers from are kept between calls; they must equal
+// a fresh per-thread walk, and each listed line must carry them.
+void expectKeptCountsMatchAWalk(McpProject &p)
+{
+    const iw::core::project::Project &project = p.project();
+    const auto all = iw::app::mcp::countAllThreadTags(project);
+    const QStringList lines = p.call(u"list_plot_threads"_qs).text.split(u'\n');
+    ASSERT_EQ(lines.size(), qsizetype(project.plotThreads().size()) + 1);
+    EXPECT_EQ(all.size(), project.plotThreads().size());
+    for (std::size_t i = 0; i < project.plotThreads().size(); ++i) {
+        const PlotThread &thread = project.plotThreads()[i];
+        SCOPED_TRACE(thread.name.toStdString());
+        const iw::app::mcp::ThreadTagCounts walked = iw::app::mcp::countThreadTags(project, thread.id);
+        ASSERT_TRUE(all.count(thread.id));
+        EXPECT_EQ(all.at(thread.id).documents, walked.documents);
+        EXPECT_EQ(all.at(thread.id).events, walked.events);
+        EXPECT_EQ(all.at(thread.id).entities, walked.entities);
+        const QString line = lines[qsizetype(i) + 1];
+        EXPECT_TRUE(line.startsWith(u"- **%1**"_qs.arg(thread.name))) << line.toStdString();
+        EXPECT_TRUE(line.contains(u" -- %1"_qs.arg(iw::app::mcp::plotThreadUsageText(walked)))) << line.toStdString();
+    }
+}
+
+// The entity resolveThreadEntity answers with, found by walking every entity.
+Entity *walkedThreadEntity(const iw::core::project::Project &project, const QString &name, QString &error)
+{
+    std::vector<Entity *> matches;
+    bool excludedSeen = false;
+    for (const auto &[id, object] : project.objects()) {
+        auto *entity = dynamic_cast<Entity *>(object.get());
+        if (!entity || !iw::app::mcp::entityMatchesName(*entity, name))
+            continue;
+        if (entity->isAiExcluded())
+            excludedSeen = true;
+        else
+            matches.push_back(entity);
+    }
+    if (matches.size() == 1 && !matches.front()->isLocked())
+        return matches.front();
+    if (matches.size() == 1) {
+        error = iw::app::mcp::lockedObjectMessage(matches.front()->name());
+    } else if (matches.size() > 1) {
+        error = u"The name '%1' matches %2 entities; make the name unique in the desktop app, or use a more specific "
+                "name."_qs.arg(name, QString::number(matches.size()));
+    } else {
+        error = excludedSeen ? iw::app::mcp::aiExcludedMessage(name) : u"No entity named '%1' exists."_qs.arg(name);
+    }
+    return nullptr;
+}
+
+// Changes made one after another, alternating between two objects so that
+// none is folded into the one before: more than the project's journal keeps.
+template <typename Change> void changeMoreThanTheJournalKeeps(Change change)
+{
+    for (std::size_t i = 0; i <= iw::core::content::ObjectChangeLog::journalLimit; ++i)
+        change(i);
 }
 
 } // namespace
@@ -243,23 +305,7 @@ TEST(PlotThreadCounts, KeptCountsFollowEveryChange)
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
         step.apply();
-        const auto all = iw::app::mcp::countAllThreadTags(project);
-        const QStringList lines = p.call(u"list_plot_threads"_qs).text.split(u'\n');
-        ASSERT_EQ(lines.size(), qsizetype(project.plotThreads().size()) + 1);
-        EXPECT_EQ(all.size(), project.plotThreads().size());
-        for (std::size_t i = 0; i < project.plotThreads().size(); ++i) {
-            const PlotThread &thread = project.plotThreads()[i];
-            SCOPED_TRACE(thread.name.toStdString());
-            const iw::app::mcp::ThreadTagCounts walked = iw::app::mcp::countThreadTags(project, thread.id);
-            ASSERT_TRUE(all.count(thread.id));
-            EXPECT_EQ(all.at(thread.id).documents, walked.documents);
-            EXPECT_EQ(all.at(thread.id).events, walked.events);
-            EXPECT_EQ(all.at(thread.id).entities, walked.entities);
-            const QString line = lines[qsizetype(i) + 1];
-            EXPECT_TRUE(line.startsWith(u"- **%1**"_qs.arg(thread.name))) << line.toStdString();
-            EXPECT_TRUE(line.contains(u" -- %1"_qs.arg(iw::app::mcp::plotThreadUsageText(walked))))
-                << line.toStdString();
-        }
+        expectKeptCountsMatchAWalk(p);
     }
     // The last state, spelled out: Arrival (Romance, Heist), Vault (Heist),
     // Mara (none, the untagging was redone), Kit (Heist, Later), the events
@@ -269,6 +315,164 @@ TEST(PlotThreadCounts, KeptCountsFollowEveryChange)
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kRomanceId)), u"1 scene(s), 1 event(s) tagged"_qs);
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kHeistId)), u"2 scene(s), 1 entity(ies) tagged"_qs);
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(laterId)), u"1 event(s), 1 entity(ies) tagged"_qs);
+}
+
+// The kept counts follow the project's journal: objects made and taken
+// through the undo stack and back, an object replaced by another of the same
+// id (of the same kind or another), and more changes between two listings
+// than the journal keeps, which the counts survive by walking again.
+TEST(PlotThreadCounts, KeptCountsFollowTheJournalAndWalkPastItsEnd)
+{
+    McpProject p(addThreadWorld);
+    iw::core::project::Project &project = p.project();
+    iw::core::undo::UndoStack &stack = p.workspace().undoStack();
+    const auto replace = [&](ContentId id, std::unique_ptr<iw::core::content::ContentObject> next) {
+        stack.clear();
+        ASSERT_TRUE(project.takeObject(id));
+        next->setPlotThreadIds({ kRomanceId, kHeistId });
+        ASSERT_TRUE(project.addObject(std::move(next)));
+    };
+    const ContentId squallId = ContentId::create();
+    struct Step
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        { "nothing changed yet", [] {} },
+        { "add a tagged event through the stack",
+            [&] {
+                auto event
+                    = std::make_unique<iw::core::timeline::TimelineEvent>(squallId, ContentId::create(), u"Squall"_qs);
+                event->setPlotThreadIds({ kHeistId });
+                stack.push(std::make_unique<iw::core::content::AddObjectCommand>(&project, std::move(event)));
+            } },
+        { "undo the addition", [&] { stack.undo(); } },
+        { "redo it", [&] { stack.redo(); } },
+        { "remove a tagged scene through the stack",
+            [&] {
+                stack.push(std::make_unique<iw::core::content::RemoveObjectCommand>(
+                    &project, objectNamed<iw::core::document::Document>(project, u"Duel"_qs)->id()));
+            } },
+        { "undo the removal", [&] { stack.undo(); } },
+        { "redo it", [&] { stack.redo(); } },
+        { "a scene replaced by an entity of its id",
+            [&] {
+                const ContentId id = objectNamed<iw::core::document::Document>(project, u"Arrival"_qs)->id();
+                replace(id, std::make_unique<Entity>(id, CategoryId::create(), u"Arrival"_qs));
+            } },
+        { "an entity replaced by another of its id",
+            [&] {
+                const ContentId id = objectNamed<Entity>(project, u"Mara"_qs)->id();
+                replace(id, std::make_unique<Entity>(id, CategoryId::create(), u"Mara"_qs));
+            } },
+        { "more changes than the journal keeps",
+            [&] {
+                Entity *kit = objectNamed<Entity>(project, u"Kit"_qs);
+                auto *sealed = objectNamed<iw::core::document::Document>(project, u"Sealed"_qs);
+                changeMoreThanTheJournalKeeps([&](std::size_t i) {
+                    kit->setPlotThreadIds({ i % 2 ? kRevengeId : kHeistId });
+                    sealed->setPlotThreadIds({ i % 3 ? kRomanceId : kHeistId });
+                });
+            } },
+        { "one more change after the walk", [&] { objectNamed<Entity>(project, u"Kit"_qs)->setPlotThreadIds({}); } },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply();
+        expectKeptCountsMatchAWalk(p);
+    }
+    // The last state, spelled out: the events Ambush (Revenge) and Squall
+    // (Heist); Vault (Heist) and Sealed (Romance: the last index is 8192) are
+    // scenes; Arrival and Mara are entities tagged Romance and Heist; Duel is
+    // gone and Kit untagged.
+    const auto all = iw::app::mcp::countAllThreadTags(project);
+    EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kRevengeId)), u"1 event(s) tagged"_qs);
+    EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kRomanceId)), u"1 scene(s), 2 entity(ies) tagged"_qs);
+    EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kHeistId)), u"1 scene(s), 1 event(s), 2 entity(ies) tagged"_qs);
+}
+
+// resolveThreadEntity answers from names kept between calls; after every kind
+// of change it must answer as a walk over the entities would.
+TEST(ResolveThreadEntity, KeptNamesAnswerAsAWalkAfterEveryChange)
+{
+    McpProject p(addThreadWorld);
+    iw::core::project::Project &project = p.project();
+    iw::core::undo::UndoStack &stack = p.workspace().undoStack();
+    const ContentId novaId = ContentId::create();
+    struct Step
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        { "nothing changed yet", [] {} },
+        { "a rename", [&] { objectNamed<Entity>(project, u"Kit"_qs)->setName(u"Kestrel"_qs); } },
+        { "an alias that another entity bears as its name",
+            [&] {
+                objectNamed<Entity>(project, u"Kestrel"_qs)->setAliases({ u" MARA "_qs, u"Kit"_qs });
+            } },
+        { "excluded", [&] { objectNamed<Entity>(project, u"Mara"_qs)->setAiExcluded(true); } },
+        { "unlocked", [&] { objectNamed<Entity>(project, u"Stone"_qs)->setLocked(false); } },
+        { "made through the stack",
+            [&] {
+                stack.push(std::make_unique<iw::core::content::AddObjectCommand>(
+                    &project, std::make_unique<Entity>(novaId, CategoryId::create(), u"Nova"_qs)));
+            } },
+        { "undo the making", [&] { stack.undo(); } },
+        { "redo it", [&] { stack.redo(); } },
+        { "removed through the stack",
+            [&] {
+                stack.push(std::make_unique<iw::core::content::RemoveObjectCommand>(
+                    &project, objectNamed<Entity>(project, u"Twin"_qs)->id()));
+            } },
+        { "undo the removal", [&] { stack.undo(); } },
+        { "redo it", [&] { stack.redo(); } },
+        { "replaced by a document of its id",
+            [&] {
+                stack.clear();
+                ASSERT_TRUE(project.takeObject(novaId));
+                ASSERT_TRUE(project.addObject(std::make_unique<iw::core::document::Document>(
+                    novaId, iw::core::document::DocumentKind::prose, u"Nova"_qs)));
+            } },
+        { "replaced by an entity of another name",
+            [&] {
+                ASSERT_TRUE(project.takeObject(novaId));
+                ASSERT_TRUE(project.addObject(std::make_unique<Entity>(novaId, CategoryId::create(), u"Twin"_qs)));
+            } },
+        { "more changes than the journal keeps",
+            [&] {
+                Entity *kestrel = objectNamed<Entity>(project, u"Kestrel"_qs);
+                Entity *stone = objectNamed<Entity>(project, u"Stone"_qs);
+                changeMoreThanTheJournalKeeps([&](std::size_t i) {
+                    kestrel->setAliases({ u"Alias %1"_qs.arg(i) });
+                    stone->setName(i % 2 ? u"Ghost"_qs : u"Rock"_qs);
+                });
+            } },
+        { "one more change after the walk", [&] { objectNamed<Entity>(project, u"Rock"_qs)->setName(u"Twin"_qs); } },
+    };
+    const QString names[] = { u"Mara"_qs, u"the blade"_qs, u"Kit"_qs, u"Kestrel"_qs, u"Twin"_qs, u"Ghost"_qs,
+        u"Stone"_qs, u"Nova"_qs, u"Rock"_qs, u"Alias 8192"_qs, u"Alias 8191"_qs };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply();
+        for (const QString &name : names) {
+            SCOPED_TRACE(name.toStdString());
+            QString walkedError;
+            const Entity *walked = walkedThreadEntity(project, name, walkedError);
+            QString error;
+            EXPECT_EQ(iw::app::mcp::resolveThreadEntity(project, name, error), walked);
+            EXPECT_EQ(error, walkedError);
+        }
+    }
+    // The last state, spelled out for two names.
+    QString error;
+    EXPECT_EQ(iw::app::mcp::resolveThreadEntity(project, u"alias 8192"_qs, error),
+        objectNamed<Entity>(project, u"Kestrel"_qs));
+    EXPECT_EQ(iw::app::mcp::resolveThreadEntity(project, u"Twin"_qs, error), nullptr);
+    EXPECT_EQ(error,
+        u"The name 'Twin' matches 3 entities; make the name unique in the desktop app, or use a more specific "
+        "name."_qs);
 }
 
 TEST(CreatePlotThreadTool, RefusesBeforeAnythingIsPushed)

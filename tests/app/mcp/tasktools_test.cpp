@@ -1,14 +1,18 @@
 #include "app/mcp/planningtools.h"
 
+#include "core/content/objectchangelog.h"
 #include "core/content/objectcommands.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
+#include "core/research/source.h"
 #include "core/task/task.h"
 #include "core/undo/undostack.h"
 
 #include "support/mcpproject.h"
 
 #include <QtCore/QJsonArray>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,27 @@ void expectTaskRefusal(
     EXPECT_EQ(result.text, text);
     EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
     EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
+}
+
+// The listings answer from rows kept between calls; whatever changed, each
+// must equal the text of a fresh walk.
+void expectKeptListingMatchesAWalk(McpProject &p)
+{
+    struct Listing
+    {
+        QString board;
+        bool includeDone;
+    };
+    const Listing listings[] = { { {}, true }, { u"tasks"_qs, false }, { u"Submissions"_qs, true } };
+    const std::vector<TaskListRow> walked = iw::app::mcp::walkTaskListRows(p.project());
+    for (const Listing &listing : listings) {
+        SCOPED_TRACE(listing.board.toStdString());
+        QJsonObject arguments { { u"include_done"_qs, listing.includeDone } };
+        if (!listing.board.isEmpty())
+            arguments.insert(u"board"_qs, listing.board);
+        EXPECT_EQ(p.call(u"list_tasks"_qs, arguments).text,
+            iw::app::mcp::taskListText(walked, listing.board, listing.includeDone));
+    }
 }
 
 } // namespace
@@ -255,24 +280,10 @@ TEST(ListTasksTool, KeptListingFollowsEveryChange)
                 stack.undo();
             } },
     };
-    struct Listing
-    {
-        QString board;
-        bool includeDone;
-    };
-    const Listing listings[] = { { {}, true }, { u"tasks"_qs, false }, { u"Submissions"_qs, true } };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
         step.apply();
-        const std::vector<TaskListRow> walked = iw::app::mcp::walkTaskListRows(project);
-        for (const Listing &listing : listings) {
-            SCOPED_TRACE(listing.board.toStdString());
-            QJsonObject arguments { { u"include_done"_qs, listing.includeDone } };
-            if (!listing.board.isEmpty())
-                arguments.insert(u"board"_qs, listing.board);
-            EXPECT_EQ(p.call(u"list_tasks"_qs, arguments).text,
-                iw::app::mcp::taskListText(walked, listing.board, listing.includeDone));
-        }
+        expectKeptListingMatchesAWalk(p);
     }
     // The last state, spelled out: Plan is back, in Doing after Outline (an
     // earlier position); Query is listed again; Draft moved to Submissions.
@@ -284,6 +295,84 @@ TEST(ListTasksTool, KeptListingFollowsEveryChange)
         "- [x] **Outline** -- Doing\n"
         "- [ ] **Plan** -- Doing\n"
         "- [x] **Archive** -- Done, urgent priority"_qs);
+}
+
+// The kept rows follow the project's journal: a task made and removed through
+// the undo stack and back, a task replaced by another of its id and then by an
+// object of another kind, and more changes between two listings than the
+// journal keeps, which the rows survive by walking again.
+TEST(ListTasksTool, KeptListingFollowsTheJournalAndWalksPastItsEnd)
+{
+    McpProject p([](iw::core::project::Project &project) {
+        addTask(project, { u"Plan"_qs, u"Tasks"_qs, u"To Do"_qs, 1 });
+        addTask(project, { u"Draft"_qs, u"Tasks"_qs, u"Doing"_qs });
+        addTask(project, { u"Query"_qs, u"Submissions"_qs, u"Querying"_qs });
+    });
+    iw::core::project::Project &project = p.project();
+    iw::core::undo::UndoStack &stack = p.workspace().undoStack();
+    const auto call = [&](const QString &tool, const QJsonObject &arguments) {
+        const McpToolResult result = p.call(tool, arguments);
+        ASSERT_TRUE(result.ok) << result.text.toStdString();
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        { "nothing changed yet", [] {} },
+        { "made through the stack",
+            [&] {
+                call(u"create_task"_qs, { { u"title"_qs, u"Revise"_qs }, { u"status"_qs, u"Doing"_qs } });
+            } },
+        { "undo the making", [&] { stack.undo(); } },
+        { "redo it", [&] { stack.redo(); } },
+        { "removed through the stack",
+            [&] {
+                stack.push(std::make_unique<RemoveObjectCommand>(&project, taskTitled(project, u"Draft"_qs)->id()));
+            } },
+        { "undo the removal", [&] { stack.undo(); } },
+        { "redo it", [&] { stack.redo(); } },
+        { "replaced by another task of its id",
+            [&] {
+                stack.clear();
+                const ContentId id = taskTitled(project, u"Query"_qs)->id();
+                ASSERT_TRUE(project.takeObject(id));
+                auto next = std::make_unique<Task>(id, u"Pitch"_qs);
+                next->setBoard(u"Submissions"_qs);
+                next->setStatus(u"Waiting"_qs);
+                ASSERT_TRUE(project.addObject(std::move(next)));
+            } },
+        { "replaced by an object of another kind",
+            [&] {
+                const ContentId id = taskTitled(project, u"Pitch"_qs)->id();
+                ASSERT_TRUE(project.takeObject(id));
+                ASSERT_TRUE(project.addObject(std::make_unique<iw::core::research::Source>(
+                    id, iw::core::research::SourceType::book, u"Pitch"_qs)));
+            } },
+        { "more changes than the journal keeps",
+            [&] {
+                Task *plan = taskTitled(project, u"Plan"_qs);
+                Task *revise = taskTitled(project, u"Revise"_qs);
+                for (std::size_t i = 0; i <= iw::core::content::ObjectChangeLog::journalLimit; ++i) {
+                    plan->setSortIndex(int(i));
+                    revise->setDone(i % 2 == 1);
+                }
+            } },
+        { "one more change after the walk", [&] { taskTitled(project, u"Plan"_qs)->setBoard(u"Submissions"_qs); } },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply();
+        expectKeptListingMatchesAWalk(p);
+    }
+    // The last state, spelled out: Draft is gone, Query became a source, Plan
+    // moved boards and Revise ended undone (the last index is even).
+    EXPECT_EQ(p.call(u"list_tasks"_qs).text,
+        u"## Board: Submissions\n"
+        "- [ ] **Plan** -- To Do\n"
+        "## Board: Tasks\n"
+        "- [ ] **Revise** -- Doing"_qs);
 }
 
 TEST(CreateTaskTool, RefusesBeforeAnythingIsPushed)
