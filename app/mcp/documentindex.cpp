@@ -57,28 +57,20 @@ DocumentIndex::~DocumentIndex() = default;
 
 void DocumentIndex::update(const core::project::Project &project)
 {
-    // Both read before looking: a change made after shows on the next call.
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    const bool sameProject = m_stamped && m_project == &project && m_serial == project.serial();
-    if (sameProject && stamp == m_stamp)
-        return;
-    const quint64 position = project.changeJournalPosition();
-    m_changedIds.clear();
-    if (sameProject && project.objectsChangedSince(m_position, m_changedIds))
+    switch (m_marks.catchUp(project, m_changedIds)) {
+    case JournalMarks::CatchUp::upToDate:
+        break;
+    case JournalMarks::CatchUp::follow:
         followJournal(project, m_changedIds);
-    else
+        break;
+    case JournalMarks::CatchUp::walk:
         rebuild(project);
-    m_project = &project;
-    m_serial = project.serial();
-    m_stamp = stamp;
-    m_position = position;
-    m_stamped = true;
+        break;
+    }
 }
 
 void DocumentIndex::followJournal(const core::project::Project &project, std::vector<ContentId> &ids)
 {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     // Many moves at once are cheaper sorted together than placed one by one.
     if (ids.size() > m_entries.size() / 4 + 64)
         m_childrenValid = false;

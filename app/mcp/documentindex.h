@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mcp/journalmarks.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QHash>
@@ -98,11 +99,7 @@ private:
     void unlinkChild(Entry &entry);
     void rebuildChildren();
 
-    const core::project::Project *m_project = nullptr;
-    quint64 m_serial = 0;
-    quint64 m_stamp = 0;
-    quint64 m_position = 0;
-    bool m_stamped = false;
+    JournalMarks m_marks;
     std::map<core::foundation::ContentId, Entry> m_entries; // in object (id) order
     QHash<QString, std::vector<Entry *>> m_titles; // in object order
     QHash<core::foundation::ContentId, std::vector<Entry *>> m_children; // in tree order

@@ -3,11 +3,14 @@
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 
+#include <algorithm>
+
 namespace iw::app::mcp {
 
 JournalMarks::CatchUp JournalMarks::catchUp(
     const std::vector<const core::project::Project *> &projects, std::vector<core::foundation::ContentId> &ids)
 {
+    ids.clear();
     const quint64 stamp = core::content::ContentObject::latestRevision();
     std::vector<Mark> marks;
     marks.reserve(projects.size());
@@ -25,14 +28,15 @@ JournalMarks::CatchUp JournalMarks::catchUp(
         answer = CatchUp::upToDate;
     } else if (same) {
         answer = CatchUp::follow;
-        const std::size_t before = ids.size();
         for (std::size_t i = 0; i < marks.size(); ++i) {
             if (m_marks[i].project && !m_marks[i].project->objectsChangedSince(m_marks[i].position, ids)) {
-                ids.resize(before);
+                ids.clear();
                 answer = CatchUp::walk;
                 break;
             }
         }
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
     m_valid = true;
     m_stamp = stamp;

@@ -30,10 +30,16 @@ public:
     // with those of the last call and moves the marks to now. The change
     // stamp and each journal position are read here, before the caller
     // brings its cache up to date, so a change made while it does is seen by
-    // the next call. Appends ids (each possibly more than once) only when
-    // answering follow. The first call answers walk.
+    // the next call. Answering follow, ids holds the changed ids of all the
+    // projects, sorted and each once (gone objects' included); otherwise it
+    // is empty. The first call answers walk.
     CatchUp catchUp(
         const std::vector<const core::project::Project *> &projects, std::vector<core::foundation::ContentId> &ids);
+    // The same for a cache built from one project.
+    CatchUp catchUp(const core::project::Project &project, std::vector<core::foundation::ContentId> &ids)
+    {
+        return catchUp(std::vector<const core::project::Project *> { &project }, ids);
+    }
 
     // Forgets the marks: the next call answers walk.
     void reset();

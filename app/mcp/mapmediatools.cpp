@@ -1,3 +1,4 @@
+#include "app/mcp/journalmarks.h"
 #include "app/mcp/mcpserver.h"
 #include "app/mcp/nameresolution.h"
 #include "app/mcp/timelineindex.h"
@@ -522,7 +523,7 @@ const std::map<ContentId, QString> &mediaListLines(const core::project::Project 
 {
     struct KeptMediaLines
     {
-        ProjectChangeFollower follower;
+        JournalMarks marks;
         std::map<ContentId, QString> lines;
     };
     thread_local std::map<const core::project::Project *, KeptMediaLines> kept;
@@ -530,17 +531,17 @@ const std::map<ContentId, QString> &mediaListLines(const core::project::Project 
         kept.clear();
     KeptMediaLines &slot = kept[&project];
     std::vector<ContentId> changed;
-    switch (slot.follower.catchUp(project, changed)) {
-    case ProjectChangeFollower::CatchUp::upToDate:
+    switch (slot.marks.catchUp(project, changed)) {
+    case JournalMarks::CatchUp::upToDate:
         break;
-    case ProjectChangeFollower::CatchUp::changed:
+    case JournalMarks::CatchUp::follow:
         for (const ContentId id : changed) {
             slot.lines.erase(id);
             if (std::optional<QString> line = mediaListLine(project.object(id)))
                 slot.lines.emplace(id, std::move(*line));
         }
         break;
-    case ProjectChangeFollower::CatchUp::rebuild:
+    case JournalMarks::CatchUp::walk:
         slot.lines.clear();
         for (const auto &[id, object] : project.objects()) {
             if (std::optional<QString> line = mediaListLine(object.get()))

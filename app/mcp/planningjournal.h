@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mcp/journalmarks.h"
 #include "core/content/contentobject.h"
 #include "core/foundation/id.h"
 #include "core/project/project.h"
@@ -19,31 +20,6 @@
 // dereference a pointer they kept: entries hold values and ids only.
 namespace iw::app::mcp {
 
-// Where a kept answer stands: the project it was built from, the change stamp
-// and the journal position read before it was built.
-class ProjectJournalMark
-{
-public:
-    enum class CatchUp {
-        upToDate, // nothing changed anywhere since
-        changed, // only the objects whose ids were appended may have changed
-        walk, // anything may have changed: build from every object again
-    };
-
-    // Reads the stamp and, unless nothing changed, the journal position, then
-    // answers how the caller brings its answer up to date; from then on the
-    // mark stands for the state the caller is about to build. Ids may come
-    // more than once.
-    CatchUp catchUp(const core::project::Project &project, std::vector<core::foundation::ContentId> &ids);
-
-private:
-    const core::project::Project *m_project = nullptr;
-    quint64 m_serial = 0;
-    quint64 m_stamp = 0;
-    quint64 m_position = 0;
-    bool m_built = false;
-};
-
 // One Entry per held object of a project, by id, kept up to date with the
 // journal. The caller says what it holds of an object, and is told of every
 // entry that goes and comes, so that it can keep sums or lists over them.
@@ -59,12 +35,12 @@ public:
         const core::project::Project &project, EntryOf entryOf, Dropped dropped, Placed placed, Cleared cleared)
     {
         std::vector<core::foundation::ContentId> ids;
-        switch (m_mark.catchUp(project, ids)) {
-        case ProjectJournalMark::CatchUp::upToDate:
+        switch (m_marks.catchUp(project, ids)) {
+        case JournalMarks::CatchUp::upToDate:
             return false;
-        case ProjectJournalMark::CatchUp::changed:
+        case JournalMarks::CatchUp::follow:
             break;
-        case ProjectJournalMark::CatchUp::walk:
+        case JournalMarks::CatchUp::walk:
             m_entries.clear();
             cleared();
             for (const auto &[id, object] : project.objects()) {
@@ -73,8 +49,6 @@ public:
             }
             return true;
         }
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         bool any = false;
         for (const core::foundation::ContentId &id : ids) {
             // The entry goes whatever became of its object (changed, replaced
@@ -99,7 +73,7 @@ public:
     const std::unordered_map<core::foundation::ContentId, Entry> &entries() const { return m_entries; }
 
 private:
-    ProjectJournalMark m_mark;
+    JournalMarks m_marks;
     std::unordered_map<core::foundation::ContentId, Entry> m_entries;
 };
 

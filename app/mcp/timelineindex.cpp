@@ -1,6 +1,7 @@
 #include "app/mcp/timelineindex.h"
 
 #include "app/library/mountedlibraries.h"
+#include "app/mcp/journalmarks.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
@@ -13,30 +14,6 @@ namespace iw::app::mcp {
 using core::foundation::ContentId;
 using core::timeline::Timeline;
 using core::timeline::TimelineEvent;
-
-ProjectChangeFollower::CatchUp ProjectChangeFollower::catchUp(
-    const core::project::Project &project, std::vector<ContentId> &ids)
-{
-    ids.clear();
-    // Both read before the cache is built or updated, so a change made while
-    // it is cannot be missed.
-    const quint64 stamp = core::content::ContentObject::latestRevision();
-    const quint64 position = project.changeJournalPosition();
-    const bool same = m_project == &project && m_serial == project.serial();
-    CatchUp answer = CatchUp::rebuild;
-    if (same && m_stamp == stamp) {
-        answer = CatchUp::upToDate;
-    } else if (same && project.objectsChangedSince(m_position, ids)) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        answer = ids.empty() ? CatchUp::upToDate : CatchUp::changed;
-    }
-    m_project = &project;
-    m_serial = project.serial();
-    m_stamp = stamp;
-    m_position = position;
-    return answer;
-}
 
 namespace {
 
@@ -70,7 +47,7 @@ struct IndexedTimelineObject
 
 struct TimelineIndexSlot
 {
-    ProjectChangeFollower follower;
+    JournalMarks marks;
     TimelineIndex index;
     QHash<ContentId, IndexedTimelineObject> indexed;
 };
@@ -248,23 +225,23 @@ TimelineIndex &timelineIndex(const core::project::Project &project)
 {
     // Per thread, as objects are only read on the thread that owns them. A
     // slot of a project gone since is told apart from a new project at its
-    // address by the follower; the map is emptied when it grows.
+    // address by the marks; the map is emptied when it grows.
     thread_local std::map<const core::project::Project *, TimelineIndexSlot> slots;
     if (slots.size() > 32)
         slots.clear();
     TimelineIndexSlot &slot = slots[&project];
     std::vector<ContentId> changed;
-    switch (slot.follower.catchUp(project, changed)) {
-    case ProjectChangeFollower::CatchUp::upToDate:
+    switch (slot.marks.catchUp(project, changed)) {
+    case JournalMarks::CatchUp::upToDate:
         break;
-    case ProjectChangeFollower::CatchUp::changed:
+    case JournalMarks::CatchUp::follow:
         if (changed.size() <= kTimelineIndexUpdateLimit) {
             updateTimelineIndex(project, changed, slot);
             break;
         }
         fillTimelineIndex(project, slot);
         break;
-    case ProjectChangeFollower::CatchUp::rebuild:
+    case JournalMarks::CatchUp::walk:
         fillTimelineIndex(project, slot);
         break;
     }

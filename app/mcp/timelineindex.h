@@ -22,32 +22,6 @@ class MountedLibraries;
 
 namespace iw::app::mcp {
 
-// Where a cache built from the objects of one project stands in that
-// project's change journal, so that after a change it looks again only at the
-// objects changed, added or taken since instead of walking them all.
-class ProjectChangeFollower
-{
-public:
-    enum class CatchUp {
-        upToDate, // nothing the cache is built from changed
-        changed, // update the cache for the ids given
-        rebuild, // another project, or the journal no longer reaches back: walk
-    };
-
-    // What the cache of `project` has to do to equal a fresh walk over its
-    // objects; for `changed`, `ids` receives the objects to look up again
-    // (sorted, each once; gone ones included). From then on the follower
-    // counts the cache as caught up, so call it before building or updating,
-    // and do either before the objects change again.
-    CatchUp catchUp(const core::project::Project &project, std::vector<core::foundation::ContentId> &ids);
-
-private:
-    const core::project::Project *m_project = nullptr;
-    quint64 m_serial = 0;
-    quint64 m_stamp = 0;
-    quint64 m_position = 0;
-};
-
 // The timelines and events of one project as the timeline tools read them.
 // AI-excluded timelines and events are left out; an event whose timeline is
 // excluded or gone is kept under that timeline's id (readouts never ask for
