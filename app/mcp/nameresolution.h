@@ -134,10 +134,12 @@ template <typename T> bool nameTaken(const workspace::Workspace &workspace, cons
 // or, for an entity, one of whose aliases is `normalised` in the normalised
 // form, AI-excluded ones included, each once, in the order of
 // MountedLibraries::allObjects (the project's object for an id in both);
-// null when none. The answer comes from an index rebuilt whenever any object
-// anywhere changed, was made, added or taken, or a library was mounted, so
-// it equals a walk over those objects; the list stays valid until the next
-// such change or the next call for another project or library set.
+// null when none. The answer comes from an index that catches up, before it
+// answers, with the objects the change journals of the project and the
+// libraries name (with a walk when a journal no longer reaches back or the
+// libraries were remounted), so it equals a walk over those objects; the
+// list stays valid until the next change of an object or the libraries, or
+// the next call for another project or library set.
 const std::vector<core::content::ContentObject *> *namedWorldObjects(
     const core::project::Project &project, const library::MountedLibraries &libraries, const QString &normalised);
 
