@@ -85,7 +85,28 @@ function(iw_folder_library layer folder)
   set_property(GLOBAL APPEND PROPERTY IW_${layer}_FOLDERS ${target})
 endfunction()
 
-# Collects the folder libraries of a layer into one static library.
+# The layer libraries are shared libraries: editing one source then relinks
+# only its library, not every test and benchmark program that uses it (the
+# programs do not relink when a shared library they link changes). The objects
+# are position independent either way, since Qt asks for that.
+option(IW_SHARED_LIBS "Build the layer libraries as shared libraries" ON)
+if(IW_SHARED_LIBS)
+  set(IW_LIBRARY_TYPE SHARED)
+else()
+  set(IW_LIBRARY_TYPE STATIC)
+endif()
+
+# Calls between the functions of one shared library bind inside it, as they do
+# in a static link, rather than through the procedure linkage table: nothing
+# replaces our functions at run time, and the programs are position
+# independent (Qt asks for it), so a function's address is the same everywhere.
+function(iw_bind_locally target)
+  if(IW_SHARED_LIBS AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
+    target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
+  endif()
+endfunction()
+
+# Collects the folder libraries of a layer into one library.
 function(iw_layer_library layer)
   get_property(folders GLOBAL PROPERTY IW_${layer}_FOLDERS)
   if(NOT folders)
@@ -95,7 +116,8 @@ function(iw_layer_library layer)
   foreach(folder IN LISTS folders)
     list(APPEND objects $<TARGET_OBJECTS:${folder}>)
   endforeach()
-  add_library(iw_${layer} STATIC ${objects})
+  add_library(iw_${layer} ${IW_LIBRARY_TYPE} ${objects})
+  iw_bind_locally(iw_${layer})
   target_link_libraries(iw_${layer} PUBLIC iw_pch ${ARGN})
 endfunction()
 

@@ -86,9 +86,9 @@ if [[ $parts == *off* ]]; then
   start=$EPOCHREALTIME
   (cd "$src" && CCACHE_DISABLE=1 taskset -c "$cpus" cmake --build build --parallel "$(taskset -c "$cpus" nproc)") \
     >"$work/rebuild.log" 2>&1
-  printf '%-13s build %6.1f s  (after editing %s; %s compile steps)\n' "rebuild" \
+  printf '%-13s build %6.1f s  (after editing %s; %s compile steps, %s link steps)\n' "rebuild" \
     "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')" "$edit_file" \
-    "$(grep -c 'Building CXX' "$work/rebuild.log" || true)"
+    "$(grep -c 'Building CXX' "$work/rebuild.log" || true)" "$(grep -c 'Linking CXX' "$work/rebuild.log" || true)"
 fi
 
 if [[ $parts == *warm* ]]; then
