@@ -153,8 +153,6 @@ bool kindListHolds(const KindList &list, const core::foundation::ContentId &id, 
 void followKindDirectory(
     KindDirectory &directory, const Project &project, std::vector<core::foundation::ContentId> &ids)
 {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const core::foundation::ContentId &id : ids) {
         core::content::ContentObject *object = project.object(id);
         const std::size_t kindAt = object ? std::size_t(object->kind()) : directory.byKind.size();
@@ -272,8 +270,6 @@ void followKeyedObjects(KeyedObjectIndex<T> &index, const Project &project,
     std::vector<core::foundation::ContentId> &ids, const KeysOf &keysOf)
 {
     using Entry = typename KeyedObjectIndex<T>::Entry;
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     const auto entryAt = [&index](const core::foundation::ContentId &id) {
         return std::lower_bound(index.entries.begin(), index.entries.end(), id,
             [](const Entry &entry, const core::foundation::ContentId &wanted) { return entry.id < wanted; });
@@ -534,8 +530,6 @@ void walkNamedWorldIndex(NamedWorldIndex &index, const Project &project, const s
 void followNamedWorldIndex(NamedWorldIndex &index, const Project &project, const std::vector<const Project *> &mounts,
     std::vector<core::foundation::ContentId> &ids)
 {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     std::vector<NamedWorldChange> changed;
     for (const core::foundation::ContentId &id : ids) {
         core::content::ContentObject *object = project.object(id);
