@@ -15,7 +15,8 @@
 //   add_media (a small image inside   copying that file into assets/, a new
 //   the project folder)               media item and a plain save
 // Every timed row follows one untimed call of the same work; the cold row is
-// the very first get_timeline of the open project. Then the goals: a resolver
+// the very first get_timeline of the open project. A changing call and its
+// peer are timed in turns, call by call. Then the goals: a resolver
 // under 50 microseconds, the read tools' p99 under 5 ms plus the check (all
 // events under 50 ms plus the check), a changing call under 1.1x (check +
 // its peer).
@@ -52,6 +53,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace iw;
@@ -330,28 +332,29 @@ int main(int argc, char **argv)
     }();
     auto *pinned = project.objectAs<core::map::Map>(map7->id());
     const std::vector<ContentId> participantIds { entities[10]->id(), entities[20]->id(), entities[30]->id() };
-    // The peers: the same change made directly, then a plain save.
-    const Percentiles newEventAndSave = warmTimeCalls(calls, [&] {
+    // The peers: the same change made directly, then a plain save, each
+    // timed in turns with its call.
+    const std::function<void()> newEventAndSave = [&] {
         auto event = std::make_unique<core::timeline::TimelineEvent>(
             ContentId::create(), chronicle3, QStringLiteral("Peer event %1").arg(++round));
         event->setStartMinute(1250 * 525600);
         event->setParticipants(participantIds);
         stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(event)));
         saved();
-    });
-    const Percentiles eventFieldsAndSave = warmTimeCalls(calls, [&] {
+    };
+    const std::function<void()> eventFieldsAndSave = [&] {
         core::timeline::TimelineEventFields fields = core::timeline::TimelineEventFields::of(*event42);
         fields.description = QStringLiteral("Peer pass %1").arg(++round);
         stack.push(std::make_unique<core::timeline::SetTimelineEventCommand>(event42, std::move(fields)));
         saved();
-    });
-    const Percentiles pinsAndSave = warmTimeCalls(calls, [&] {
+    };
+    const std::function<void()> pinsAndSave = [&] {
         std::vector<core::map::MapPin> pins = pinned->pins();
         pins.push_back({ 0.25, 0.75, QStringLiteral("Peer camp %1").arg(++round), QString() });
         stack.push(std::make_unique<core::map::SetMapPinsCommand>(pinned, std::move(pins)));
         saved();
-    });
-    const Percentiles copyMediaAndSave = warmTimeCalls(calls, [&] {
+    };
+    const std::function<void()> copyMediaAndSave = [&] {
         const QString name = QStringLiteral("assets/peer copy %1.png").arg(++round);
         if (!QDir(storage.folder).mkpath(QStringLiteral("assets"))
             || !QFile::copy(imagePath, QDir(storage.folder).filePath(name)))
@@ -361,7 +364,7 @@ int main(int argc, char **argv)
         media->setAssetPath(name);
         stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(media)));
         saved();
-    });
+    };
 
     struct ChangingCall
     {
@@ -369,6 +372,7 @@ int main(int argc, char **argv)
         const char *tool;
         std::function<QJsonObject()> arguments;
         const char *peerName;
+        std::function<void()> peerWork;
         Percentiles peer;
         Percentiles ours;
     };
@@ -381,13 +385,13 @@ int main(int argc, char **argv)
                     { QStringLiteral("participants"), participants },
                     { QStringLiteral("timeline"), QStringLiteral("Chronicle 3") } };
             },
-            "a new event and a plain save", newEventAndSave, {} },
+            "a new event and a plain save", newEventAndSave, {}, {} },
         { "update_timeline_event", "update_timeline_event",
             [&] {
                 return QJsonObject { { QStringLiteral("event"), QStringLiteral("Chronicle event 42") },
                     { QStringLiteral("description"), QStringLiteral("Pass %1").arg(++round) } };
             },
-            "the event's fields and a plain save", eventFieldsAndSave, {} },
+            "the event's fields and a plain save", eventFieldsAndSave, {}, {} },
         { "update_map (add_pin)", "update_map",
             [&] {
                 return QJsonObject { { QStringLiteral("map"), QStringLiteral("Map 7") },
@@ -395,17 +399,18 @@ int main(int argc, char **argv)
                     { QStringLiteral("label"), QStringLiteral("Camp %1").arg(++round) }, { QStringLiteral("x"), 0.25 },
                     { QStringLiteral("y"), 0.75 } };
             },
-            "the map's pins and a plain save", pinsAndSave, {} },
+            "the map's pins and a plain save", pinsAndSave, {}, {} },
         { "add_media (small image)", "add_media",
             [&] {
                 return QJsonObject { { QStringLiteral("path"), QStringLiteral("incoming/badge.png") },
                     { QStringLiteral("caption"), QStringLiteral("Badge %1").arg(++round) } };
             },
-            "a copy, a media item, a plain save", copyMediaAndSave, {} },
+            "a copy, a media item, a plain save", copyMediaAndSave, {}, {} },
     };
     for (ChangingCall &call : changing) {
-        call.ours = warmTimeCalls(
-            calls, [&] { mustSucceed(registry.callTool(QString::fromLatin1(call.tool), call.arguments())); });
+        std::tie(call.ours, call.peer) = bench::timeInTurns(
+            calls, [&] { mustSucceed(registry.callTool(QString::fromLatin1(call.tool), call.arguments())); },
+            call.peerWork);
         printCallRow(call.name, call.ours, call.peerName, call.peer);
     }
 

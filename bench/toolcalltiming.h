@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -30,6 +31,21 @@ struct Percentiles
     double p99 = 0;
 };
 
+inline Percentiles percentilesOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
+    return { at(0.5), at(0.99) };
+}
+
+inline double millisecondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 // Milliseconds of each run of work, as p50 and p99, with prepare run untimed
 // before each run.
 inline Percentiles timeCallsAfter(int calls, const std::function<void()> &prepare, const std::function<void()> &work)
@@ -37,14 +53,9 @@ inline Percentiles timeCallsAfter(int calls, const std::function<void()> &prepar
     std::vector<double> times;
     for (int i = 0; i < calls; ++i) {
         prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.push_back(millisecondsOf(work));
     }
-    std::sort(times.begin(), times.end());
-    const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
-    return { at(0.5), at(0.99) };
+    return percentilesOf(std::move(times));
 }
 
 // Milliseconds of each run of work, as p50 and p99.
@@ -60,6 +71,24 @@ inline Percentiles timeWarmCalls(int calls, const std::function<void()> &work)
 {
     work();
     return timeCalls(calls, work);
+}
+
+// Ours and the peer, each as timeCalls times it, run in turns after one
+// untimed run of each: both then meet the same state of the machine and of
+// a project that grows with every call, so a drift between two rows timed
+// one after the other is not taken for a difference between them.
+inline std::pair<Percentiles, Percentiles> timeInTurns(
+    int calls, const std::function<void()> &ours, const std::function<void()> &peer)
+{
+    ours();
+    peer();
+    std::vector<double> oursTimes;
+    std::vector<double> peerTimes;
+    for (int i = 0; i < calls; ++i) {
+        oursTimes.push_back(millisecondsOf(ours));
+        peerTimes.push_back(millisecondsOf(peer));
+    }
+    return { percentilesOf(std::move(oursTimes)), percentilesOf(std::move(peerTimes)) };
 }
 
 // "goal: <what> <ours> ms <= <bound> <limit> ms  met", or "> ... NOT met".
