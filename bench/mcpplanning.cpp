@@ -9,7 +9,8 @@
 //   roll on a nested table        rolling the table with a plain lookup
 //   update_task,                  one change and a plain save
 //   set_document_threads
-// Every row is timed after one untimed call; list_plot_threads and
+// Every row is timed after one untimed call (a changing call in turns with
+// its peer, call by call); list_plot_threads and
 // list_tasks are timed again as the first call after a change to one object
 // they list (a scene's tags, a task's status). Then the goals: reads p99 under 5 ms plus the
 // pre-call check, list_plot_threads under one pass over the objects, a
@@ -254,27 +255,35 @@ int main(int argc, char **argv)
         }
         qFatal("no entity");
     }();
-    const Percentiles plainSave = timeWarmCalls(calls, [&] {
+    // Each changing call is timed in turns with its peer, one change and a
+    // plain save, so both meet the same state of the machine.
+    const std::function<void()> plainSave = [&] {
         ws->undoStack().push(std::make_unique<core::content::SetObjectTagsCommand>(
             project.object(entity), std::set<QString> { QStringLiteral("save %1").arg(++round) }));
         if (!ws->save().ok())
             qFatal("save failed");
-    });
-    const Percentiles updateTask = timeWarmCalls(calls, [&] {
-        mustSucceed(registry.callTool(QStringLiteral("update_task"),
-            { { QStringLiteral("task"), QStringLiteral("Task 700") },
-                { QStringLiteral("status"), QStringLiteral("Pass %1").arg(++round) } }));
-    });
-    row("update_task (status)", updateTask, "one change and a plain save", plainSave);
-    const Percentiles tagging = timeWarmCalls(calls, [&] {
-        ++round;
-        mustSucceed(registry.callTool(QStringLiteral("set_document_threads"),
-            { { QStringLiteral("document"), QStringLiteral("Chapter 12") },
-                { QStringLiteral("threads"),
-                    QJsonArray { QStringLiteral("Thread %1").arg(round % 200),
-                        QStringLiteral("Thread %1").arg((round + 1) % 200) } } }));
-    });
-    row("set_document_threads (two)", tagging, "one change and a plain save", plainSave);
+    };
+    const auto [updateTask, updateTaskPeer] = bench::timeInTurns(
+        calls,
+        [&] {
+            mustSucceed(registry.callTool(QStringLiteral("update_task"),
+                { { QStringLiteral("task"), QStringLiteral("Task 700") },
+                    { QStringLiteral("status"), QStringLiteral("Pass %1").arg(++round) } }));
+        },
+        plainSave);
+    row("update_task (status)", updateTask, "one change and a plain save", updateTaskPeer);
+    const auto [tagging, taggingPeer] = bench::timeInTurns(
+        calls,
+        [&] {
+            ++round;
+            mustSucceed(registry.callTool(QStringLiteral("set_document_threads"),
+                { { QStringLiteral("document"), QStringLiteral("Chapter 12") },
+                    { QStringLiteral("threads"),
+                        QJsonArray { QStringLiteral("Thread %1").arg(round % 200),
+                            QStringLiteral("Thread %1").arg((round + 1) % 200) } } }));
+        },
+        plainSave);
+    row("set_document_threads (two)", tagging, "one change and a plain save", taggingPeer);
 
     std::printf("\n");
     printGoal("list_plot_threads p99", threadList.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
@@ -285,9 +294,9 @@ int main(int argc, char **argv)
     printGoal("cite p99", cite.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("roll on a nested table p99", roll.p99, "5 ms + pre-call check p99", 5.0 + check.p99);
     printGoal("update_task p50", updateTask.p50 + check.p50, "1.1x (pre-call check + plain save) p50",
-        1.1 * (check.p50 + plainSave.p50));
+        1.1 * (check.p50 + updateTaskPeer.p50));
     printGoal("set_document_threads p50", tagging.p50 + check.p50, "1.1x (pre-call check + plain save) p50",
-        1.1 * (check.p50 + plainSave.p50));
+        1.1 * (check.p50 + taggingPeer.p50));
     std::printf("ours/peer: p50 over p50. Wall time, warm cache (one untimed call before each row), in process without "
                 "the pre-call check (the goals add it).\n");
     return 0;

@@ -16,8 +16,8 @@
 //   rename_object dry run             the rename preview service alone
 //   create_entity, update_entity      one direct change and a plain save
 // Every row makes one untimed call first, except the first get_entity, which
-// is that call. Then the goals: a name lookup under 1 ms, get_entity repeated
-// without changes p99 under 20 ms, a changing call under 1.1x (pre-call check
+// is that call; a changing call is timed in turns with its peer. Then the goals: a name lookup under 1 ms, get_entity
+// repeated without changes p99 under 20 ms, a changing call under 1.1x (pre-call check
 // + one change and a plain save).
 //
 //   build/bench/bench_mcpworld [--calls=50]
@@ -264,31 +264,32 @@ int main(int argc, char **argv)
             qFatal("save failed");
     };
     const core::foundation::CategoryId leafId = focus->categoryId();
-    const Percentiles directAdd = timeCalls(calls, [&] {
-        ws->undoStack().push(std::make_unique<core::content::AddObjectCommand>(
-            &project, std::make_unique<Entity>(ContentId::create(), leafId, QStringLiteral("Direct %1").arg(++round))));
-        save();
-    });
-    call("create_entity",
-        { { QStringLiteral("name"), QStringLiteral("Created %1").arg(++round) },
-            { QStringLiteral("category"), leafCategory } });
-    const Percentiles created = timeCalls(calls, [&] {
-        call("create_entity",
-            { { QStringLiteral("name"), QStringLiteral("Created %1").arg(++round) },
-                { QStringLiteral("category"), leafCategory } });
-    });
+    // Each call is timed in turns with its direct change and plain save, so
+    // both meet the same state of the machine and of the growing project.
+    const auto [created, directAdd] = bench::timeInTurns(
+        calls,
+        [&] {
+            call("create_entity",
+                { { QStringLiteral("name"), QStringLiteral("Created %1").arg(++round) },
+                    { QStringLiteral("category"), leafCategory } });
+        },
+        [&] {
+            ws->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project,
+                std::make_unique<Entity>(ContentId::create(), leafId, QStringLiteral("Direct %1").arg(++round))));
+            save();
+        });
     bench::printCallRow("create_entity", created, "adding an entity and a plain save", directAdd);
-    const Percentiles directTags = timeCalls(calls, [&] {
-        ws->undoStack().push(std::make_unique<core::content::SetObjectTagsCommand>(
-            focus, std::set<QString> { QStringLiteral("round %1").arg(++round) }));
-        save();
-    });
     const auto tagsArguments = [&] {
         return QJsonObject { { QStringLiteral("entity"), focusName },
             { QStringLiteral("tags"), QJsonArray { QStringLiteral("round %1").arg(++round) } } };
     };
-    call("update_entity", tagsArguments());
-    const Percentiles updated = timeCalls(calls, [&] { call("update_entity", tagsArguments()); });
+    const auto [updated, directTags] = bench::timeInTurns(
+        calls, [&] { call("update_entity", tagsArguments()); },
+        [&] {
+            ws->undoStack().push(std::make_unique<core::content::SetObjectTagsCommand>(
+                focus, std::set<QString> { QStringLiteral("round %1").arg(++round) }));
+            save();
+        });
     bench::printCallRow("update_entity (tags)", updated, "setting the tags and a plain save", directTags);
 
     std::printf("\n");
