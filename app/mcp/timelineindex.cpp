@@ -188,36 +188,20 @@ void TimelineIndex::forgetLineTails()
 
 void TimelineIndex::followLibraries(const library::MountedLibraries &libraries)
 {
-    const std::vector<library::MountedLibrary> &mounted = libraries.libraries();
-    bool sameMounts = mounted.size() == m_libraries.size();
-    for (std::size_t i = 0; sameMounts && i < mounted.size(); ++i) {
-        const core::project::Project *project = mounted[i].project.get();
-        sameMounts = project == m_libraries[i].project && project && project->serial() == m_libraries[i].serial;
-    }
-    if (!sameMounts) {
+    std::vector<const core::project::Project *> projects;
+    for (const library::MountedLibrary &library : libraries.libraries())
+        projects.push_back(library.project.get());
+    std::vector<ContentId> changed;
+    switch (m_libraryMarks.catchUp(projects, changed)) {
+    case JournalMarks::CatchUp::upToDate:
+        break;
+    case JournalMarks::CatchUp::follow:
+        forgetLineTailsReading(changed);
+        break;
+    case JournalMarks::CatchUp::walk:
         // Another library may now answer for an id, or none.
         forgetLineTails();
-        m_libraries.clear();
-        for (const library::MountedLibrary &library : mounted) {
-            if (library.project)
-                m_libraries.push_back(
-                    { library.project.get(), library.project->serial(), library.project->changeJournalPosition() });
-            else
-                m_libraries.push_back({});
-        }
-        return;
-    }
-    std::vector<ContentId> changed;
-    for (LibraryMark &mark : m_libraries) {
-        if (!mark.project)
-            continue;
-        changed.clear();
-        const quint64 position = mark.project->changeJournalPosition();
-        if (!mark.project->objectsChangedSince(mark.position, changed))
-            forgetLineTails();
-        else
-            forgetLineTailsReading(changed);
-        mark.position = position;
+        break;
     }
 }
 

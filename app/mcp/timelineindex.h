@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mcp/journalmarks.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QHash>
@@ -59,17 +60,10 @@ struct TimelineIndex
     void forgetLineTails();
 
 private:
-    struct LibraryMark
-    {
-        const core::project::Project *project = nullptr;
-        quint64 serial = 0;
-        quint64 position = 0;
-    };
-
     QHash<const core::timeline::TimelineEvent *, QString> m_lineTails;
     // The ids of the participants and locations the kept texts name.
     QSet<core::foundation::ContentId> m_tailReferences;
-    std::vector<LibraryMark> m_libraries;
+    JournalMarks m_libraryMarks; // where the mounted libraries stood at the last look
 };
 
 // The index of the project, equal to a fresh pass over its objects. It is
