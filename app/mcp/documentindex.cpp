@@ -69,7 +69,7 @@ void DocumentIndex::update(const core::project::Project &project)
     }
 }
 
-void DocumentIndex::followJournal(const core::project::Project &project, std::vector<ContentId> &ids)
+void DocumentIndex::followJournal(const core::project::Project &project, const std::vector<ContentId> &ids)
 {
     // Many moves at once are cheaper sorted together than placed one by one.
     if (ids.size() > m_entries.size() / 4 + 64)

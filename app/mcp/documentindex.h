@@ -86,7 +86,7 @@ private:
     // Whether the index answers for this very project as it is now.
     bool upToDate(const core::project::Project &project) const;
     // Looks again at each object the journal named.
-    void followJournal(const core::project::Project &project, std::vector<core::foundation::ContentId> &ids);
+    void followJournal(const core::project::Project &project, const std::vector<core::foundation::ContentId> &ids);
     void followObject(const core::project::Project &project, core::foundation::ContentId id);
     void rebuild(const core::project::Project &project);
     void insertEntry(core::foundation::ContentId id, core::document::Document &document);

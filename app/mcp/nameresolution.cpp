@@ -151,7 +151,7 @@ bool kindListHolds(const KindList &list, const core::foundation::ContentId &id, 
 // Places the objects of the ids as the project holds them now. A listed
 // pointer is only compared, never read: its object may be gone.
 void followKindDirectory(
-    KindDirectory &directory, const Project &project, std::vector<core::foundation::ContentId> &ids)
+    KindDirectory &directory, const Project &project, const std::vector<core::foundation::ContentId> &ids)
 {
     for (const core::foundation::ContentId &id : ids) {
         core::content::ContentObject *object = project.object(id);
@@ -267,7 +267,7 @@ template <typename T> void listKeyedObject(QHash<QString, std::vector<T *>> &byN
 // ids of the objects listed.
 template <typename T, typename KeysOf>
 void followKeyedObjects(KeyedObjectIndex<T> &index, const Project &project,
-    std::vector<core::foundation::ContentId> &ids, const KeysOf &keysOf)
+    const std::vector<core::foundation::ContentId> &ids, const KeysOf &keysOf)
 {
     using Entry = typename KeyedObjectIndex<T>::Entry;
     const auto entryAt = [&index](const core::foundation::ContentId &id) {
@@ -528,7 +528,7 @@ void walkNamedWorldIndex(NamedWorldIndex &index, const Project &project, const s
 // Brings the index up to date with the objects of the ids alone, each the
 // project's object or else the first library's holding the id.
 void followNamedWorldIndex(NamedWorldIndex &index, const Project &project, const std::vector<const Project *> &mounts,
-    std::vector<core::foundation::ContentId> &ids)
+    const std::vector<core::foundation::ContentId> &ids)
 {
     std::vector<NamedWorldChange> changed;
     for (const core::foundation::ContentId &id : ids) {
