@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 tools/deps.sh
 
 build_dir=${IW_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_TEST_BUILD=OFF >&2
 cmake --build "$build_dir" --parallel "$(nproc)" >&2
 
 if [[ -x $build_dir/desktop/inkwarden ]]; then

@@ -11,16 +11,21 @@ python3 tools/check_texts_test.py
 python3 tools/check_texts.py
 tools/check_format.sh
 
-build_dir=${IW_BUILD_DIR:-build}
+# The tests build in a folder of their own, unoptimised with line tables
+# only (IW_TEST_BUILD): a third of the compile time of the product's build,
+# which ./run.sh makes in build/ (the benchmarks are run from there).
+build_dir=${IW_TEST_BUILD_DIR:-build-test}
 jobs=$(nproc)
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_WERROR=ON
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_TEST_BUILD=ON -DIW_WERROR=ON
 cmake --build "$build_dir" --parallel "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
 
 # The storage and undo suites once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, in a build folder of their own.
+# UndefinedBehaviorSanitizer, in a build folder of their own that builds only
+# what those suites use.
 asan_dir=${build_dir}-asan
-cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_SANITIZE=ON -DIW_BUILD_BENCH=OFF -DIW_WERROR=ON
+cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_TEST_BUILD=ON -DIW_SANITIZE=ON \
+  -DIW_BUILD_BENCH=OFF -DIW_WERROR=ON
 cmake --build "$asan_dir" --parallel "$jobs" --target test_core test_app
 # Leak checks are off: Qt keeps some allocations for the whole run on purpose.
 export ASAN_OPTIONS=detect_leaks=0

@@ -195,10 +195,11 @@ endfunction()
 # is linked: one process per suite rather than per test, and a failure still
 # names its suite, while the output names the test.
 function(iw_test_area area)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "LIBS;SOURCES;FOLDERS" ${ARGN})
   string(REPLACE "/" "_" name ${area})
   set(target test_${name})
-  # FOLDERS, when given, limits the program to those folders of the area.
+  # FOLDERS, when given, limits the program to those folders of the area;
+  # EXCLUDE, a regular expression, leaves out the sources whose paths match.
   set(globs ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${area}/*.h)
   if(ARG_FOLDERS)
     set(globs)
@@ -211,6 +212,9 @@ function(iw_test_area area)
   # A fixtures folder holds sources of programs or libraries the tests build
   # on their own (plug-ins to load), never part of the test program.
   list(FILTER sources EXCLUDE REGEX "/fixtures/")
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   list(APPEND sources ${ARG_SOURCES})
   iw_test_pch()
   add_executable(${target} ${sources})

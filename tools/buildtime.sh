@@ -84,7 +84,7 @@ if [[ $parts == *off* ]]; then
   # An edit that changes the file's content, so nothing can be reused for it.
   echo "// edited by tools/buildtime.sh" >>"$src/$edit_file"
   start=$EPOCHREALTIME
-  (cd "$src" && CCACHE_DISABLE=1 taskset -c "$cpus" cmake --build build --parallel "$(taskset -c "$cpus" nproc)") \
+  (cd "$src" && CCACHE_DISABLE=1 taskset -c "$cpus" cmake --build build-test --parallel "$(taskset -c "$cpus" nproc)") \
     >"$work/rebuild.log" 2>&1
   printf '%-13s build %6.1f s  (after editing %s; %s compile steps, %s link steps)\n' "rebuild" \
     "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')" "$edit_file" \
