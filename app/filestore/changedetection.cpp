@@ -194,7 +194,7 @@ bool matchTextFiles(int parent, const char *name, const QString &prefix, const T
             const QByteArray text = readText(root + u'/' + relative, &ok);
             if (!ok)
                 continue; // a snapshot leaves unreadable files out too
-            if (known == snapshot.cend() || known.value() != text) {
+            if (known == snapshot.cend() || !known->holds(text)) {
                 same = false;
                 continue;
             }
@@ -234,7 +234,7 @@ bool textFileUnchanged(
         return true;
     bool ok = false;
     const QByteArray text = readText(path, &ok);
-    return ok && text == known.value();
+    return ok && known->holds(text);
 }
 
 bool textFilesUnchangedAmong(
@@ -291,10 +291,10 @@ Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, con
     walkFiles(folder, [&](const QString &path, const QString &relative) {
         if (isTextFilePath(relative))
             refreshOne(path, relative, previous.texts, previous.textStamps, now.texts, &now.textStamps,
-                [&](const QString &filePath, bool *ok) {
+                [&](const QString &filePath, bool *ok) -> SnapshotText {
                     if (written) {
                         const auto bytes = written->texts.constFind(relative);
-                        if (bytes != written->texts.cend() && bytes->indexOf('\r') < 0
+                        if (bytes != written->texts.cend() && !bytes->bytes().contains('\r')
                             && written->textStamps.stamps.value(relative) == fileStamp(filePath)) {
                             *ok = true;
                             return bytes.value();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/filestore/snapshottext.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
@@ -12,8 +14,9 @@ namespace iw::app::filestore {
 // Relative path ("/" separators) to a text file's content: its bytes as
 // read, UTF-8 in a project, CRLF read as LF. Kept undecoded because a
 // workspace holds one for the whole session (half the memory of UTF-16 text)
-// and compares it with serialised bytes.
-using TextSnapshot = QMap<QString, QByteArray>;
+// and compares it with serialised bytes; the functions here give texts as
+// read, and a holder for the session compresses them (SnapshotText).
+using TextSnapshot = QMap<QString, SnapshotText>;
 // The same texts decoded, for merging and reading archives.
 using TextFiles = QMap<QString, QString>;
 // Relative path to a non-text file's SHA-1, as 40 lower-case hex digits.

@@ -100,7 +100,7 @@ Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Sn
             const auto bytes = written->texts.constFind(relative);
             if (bytes != written->texts.cend()
                 && written->textStamps.stamps.value(relative) == filestore::fileStamp(path)) {
-                entries.push_back({ relative, bytes.value() });
+                entries.push_back({ relative, bytes->bytes() });
                 continue;
             }
         }

@@ -91,15 +91,23 @@ LoadedFile loadFile(const QString &path)
     return loaded;
 }
 
-// Keeps what was read for the caller's snapshot. A file with carriage
-// returns is left out: a snapshot folds its line ends, so it is read again.
-void keepLoadedText(LoadReport &report, const QString &relativePath, const LoadedFile &file)
+// What a load keeps of a file for the caller's snapshot: its bytes,
+// compressed, for the whole session. A file with carriage returns is left
+// out (none when it is): a snapshot folds its line ends, so it is read again.
+std::optional<filestore::SnapshotText> keptText(const QByteArray &bytes)
 {
-    if (!report.keepTexts || file.bytes.contains('\r'))
+    if (bytes.contains('\r'))
+        return std::nullopt;
+    return filestore::SnapshotText::compressed(bytes);
+}
+
+void keepLoadedText(LoadReport &report, const QString &relativePath, const filestore::FileStamp &stamp,
+    const std::optional<filestore::SnapshotText> &text)
+{
+    if (!report.keepTexts || !text)
         return;
-    // Shared, not copied: the snapshot keeps the bytes the load read.
-    report.texts.insert(relativePath, file.bytes);
-    report.stamps.stamps.insert(relativePath, file.stamp);
+    report.texts.insert(relativePath, *text);
+    report.stamps.stamps.insert(relativePath, stamp);
 }
 
 // One object file read, parsed and built on a worker thread.
@@ -110,9 +118,15 @@ struct LoadedObject
     std::optional<Error> error;
     // Whether the file holds exactly what a save would write for the object.
     bool savedForm = false;
+    // What the snapshot keeps of the file, when asked to keep it.
+    std::optional<filestore::SnapshotText> text;
 };
 
-LoadedObject loadObjectFile(const QString &path, bool checkSavedForm)
+// Reads, parses and builds one object. When keepText is set, also compares
+// the file with the object's saved form and compresses its bytes for the
+// snapshot here, on the worker, so the read buffer is freed at once and the
+// load never holds every file's bytes whole.
+LoadedObject loadObjectFile(const QString &path, bool keepText)
 {
     LoadedObject result;
     result.file = loadFile(path);
@@ -131,12 +145,15 @@ LoadedObject loadObjectFile(const QString &path, bool checkSavedForm)
         = core::content::objectKindFromName(json->value(QLatin1StringView("type")).toString());
     if (!id.isNull() && kind)
         result.object = createObject(id, *kind, *json);
-    if (!result.object)
+    if (!result.object) {
         result.error = Error(QCoreApplication::translate("ProjectFolder", "Malformed object file: %1")
                                  .arg(QDir::toNativeSeparators(path)));
-    else if (checkSavedForm)
+    } else if (keepText) {
         result.savedForm
             = QJsonDocument(objectToJson(*result.object)).toJson(QJsonDocument::Indented) == result.file.bytes;
+        result.text = keptText(result.file.bytes);
+    }
+    result.file.bytes = QByteArray();
     return result;
 }
 
@@ -169,8 +186,8 @@ Result<void> readObjectFiles(Project &project, const QString &folder, LoadReport
             if (!project.addObject(std::move(loaded.object)))
                 return Error(QCoreApplication::translate("ProjectFolder", "Duplicate object id %1 in %2")
                                  .arg(id.toString(), QDir::toNativeSeparators(path)));
-            keepLoadedText(report, kObjectsFolder + u'/' + names.at(start + i), loaded.file);
-            loaded.file.bytes.clear();
+            keepLoadedText(report, kObjectsFolder + u'/' + names.at(start + i), loaded.file.stamp, loaded.text);
+            loaded.text.reset();
             if (names.at(start + i) != id.toString() + QStringLiteral(".json"))
                 report.objects.complete = false;
             else if (report.keepTexts)
@@ -192,7 +209,8 @@ Result<void> readCategoryFiles(Project &project, const QString &folder, LoadRepo
         Result<QJsonObject> json = parseJsonFile(file.bytes, path);
         if (!json)
             return json.error();
-        keepLoadedText(report, kTaxonomyFolder + u'/' + name, file);
+        if (report.keepTexts)
+            keepLoadedText(report, kTaxonomyFolder + u'/' + name, file.stamp, keptText(file.bytes));
         Result<core::taxonomy::Category> category = readCategory(*json, path);
         if (!category)
             return category.error();
@@ -248,7 +266,8 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *
         if (!json)
             return json.error();
         readProjectFileJson(*project, *json);
-        keepLoadedText(read, kProjectFile, file);
+        if (read.keepTexts)
+            keepLoadedText(read, kProjectFile, file.stamp, keptText(file.bytes));
     }
     return project;
 }
@@ -285,7 +304,7 @@ PreparedFile prepareDataFile(
             // Equal sizes rule out a file whose line ends the snapshot folded.
             prepared.knownUnchanged = stamp.size == prepared.bytes.size()
                 && filestore::stampStillValid(*options.knownStamps, relativePath, stamp)
-                && prepared.bytes == known.value();
+                && known->holds(prepared.bytes);
         }
     }
     return prepared;
@@ -426,7 +445,7 @@ bool knownToHold(const KnownFolder &known, const QString &relativePath, const QB
 {
     const auto text = known.texts.constFind(relativePath);
     return text != known.texts.cend() && known.stamps.stamps.value(relativePath).size == bytes.size()
-        && bytes == text.value();
+        && text->holds(bytes);
 }
 
 // Sorts one object into those whose file the record does not vouch for
@@ -568,7 +587,15 @@ void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjec
 {
     for (const auto &[id, revision] : plan.unchanged)
         saved.revisions.insert_or_assign(id, revision);
-    for (const SaveStep *step : outcome.done) {
+    // The snapshot is held for the session, so what was written goes in
+    // compressed; a large commit is compressed on a few threads.
+    std::vector<filestore::SnapshotText> kept(outcome.done.size());
+    parallelFor(outcome.done.size(), [&](size_t i) {
+        if (!outcome.done[i]->remove)
+            kept[i] = filestore::SnapshotText::compressed(outcome.done[i]->bytes);
+    });
+    for (size_t i = 0; i < outcome.done.size(); ++i) {
+        const SaveStep *step = outcome.done[i];
         if (step->remove) {
             if (!step->object.isNull())
                 saved.revisions.erase(step->object);
@@ -578,7 +605,7 @@ void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjec
         }
         if (!step->object.isNull())
             saved.revisions.insert_or_assign(step->object, step->revision);
-        texts.insert(step->relativePath, step->bytes);
+        texts.insert(step->relativePath, std::move(kept[i]));
         stamps.stamps.insert(step->relativePath, outcome.stamps.value(step->relativePath));
     }
 }

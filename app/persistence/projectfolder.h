@@ -62,9 +62,9 @@ struct LoadReport
     // The relative path of the file each category was read from.
     std::map<core::foundation::CategoryId, QString> categorySources;
     // Set by the caller before the load: the text of every project data file
-    // the load read (those with carriage returns left out) and the stamp each
-    // had just before it was read, so a snapshot of the folder can start from
-    // them instead of reading every file again.
+    // the load read (those with carriage returns left out), compressed, and
+    // the stamp each had just before it was read, so a snapshot of the folder
+    // can start from them instead of reading every file again.
     bool keepTexts = false;
     filestore::TextSnapshot texts;
     filestore::StampSnapshot stamps;
@@ -180,7 +180,8 @@ struct CommitOutcome
 // so it may run on another thread while the plan and outcome are left alone.
 core::foundation::Result<void> commitSave(
     const QString &folder, const SavePlan &plan, bool syncEachFile, CommitOutcome *outcome);
-// Brings the record and a snapshot of the folder up to what a commit did.
+// Brings the record and a snapshot of the folder up to what a commit did; the
+// texts written go into the snapshot compressed.
 void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjects &saved,
     filestore::TextSnapshot &texts, filestore::StampSnapshot &stamps);
 

@@ -49,7 +49,7 @@ filestore::TextFiles keepProjectDataPaths(const filestore::TextSnapshot &snapsho
     filestore::TextFiles kept;
     for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
         if (persistence::isProjectDataPath(it.key()))
-            kept.insert(it.key(), QString::fromUtf8(it.value()));
+            kept.insert(it.key(), QString::fromUtf8(it->bytes()));
     }
     return kept;
 }

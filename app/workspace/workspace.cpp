@@ -2,6 +2,7 @@
 
 #include "app/filestore/savefile.h"
 #include "app/persistence/bundle.h"
+#include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfolder.h"
 #include "core/project/project.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace iw::app::workspace {
 
@@ -35,6 +37,19 @@ QString saveConflictMessage()
 QString unreadableBundleMessage()
 {
     return QCoreApplication::translate("Workspace", "The project file is not readable right now; try again.");
+}
+
+// The text snapshot is held for the whole session: texts a refresh read or
+// took from a save go in compressed, on a few threads. texts must not be
+// shared with another map, or this would copy it.
+void compressHeldTexts(filestore::TextSnapshot &texts)
+{
+    std::vector<filestore::SnapshotText *> plain;
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        if (!it->isCompressed())
+            plain.push_back(&it.value());
+    }
+    persistence::parallelFor(plain.size(), [&](std::size_t i) { plain[i]->compress(); });
 }
 
 // Copies the assets folder of one project folder into another, so a save to a
@@ -620,7 +635,7 @@ void Workspace::adoptWrittenFile(const QString &relativePath)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    m_textSnapshot.insert(relativePath, file.readAll());
+    m_textSnapshot.insert(relativePath, filestore::SnapshotText::compressed(filestore::readWholeFile(file)));
     m_textStamps.stamps.insert(relativePath, filestore::fileStamp(path));
 }
 
@@ -660,6 +675,7 @@ void Workspace::takeSnapshots(const filestore::Snapshots *written)
     const filestore::Snapshots previous { std::move(m_textSnapshot), std::move(m_hashSnapshot), std::move(m_textStamps),
         std::move(m_hashStamps) };
     filestore::Snapshots now = filestore::refreshSnapshots(m_folderPath, previous, written);
+    compressHeldTexts(now.texts);
     m_textSnapshot = std::move(now.texts);
     m_hashSnapshot = std::move(now.hashes);
     m_textStamps = std::move(now.textStamps);

@@ -38,7 +38,7 @@ TEST(ChangeDetection, SnapshotsSplitTextAndOtherFiles)
 
     const TextSnapshot text = takeTextSnapshot(dir.path());
     EXPECT_EQ(text.keys(), (QStringList { QStringLiteral("objects/a.json"), QStringLiteral("project.json") }));
-    EXPECT_EQ(text.value(QStringLiteral("project.json")), QStringLiteral("{\n}\n"));
+    EXPECT_EQ(text.value(QStringLiteral("project.json")).bytes(), QStringLiteral("{\n}\n"));
     const HashSnapshot hashes = takeHashSnapshot(dir.path());
     EXPECT_EQ(hashes.keys(), QStringList { QStringLiteral("assets/map.png") });
     EXPECT_EQ(hashes.value(QStringLiteral("assets/map.png")).size(), 40);
@@ -110,13 +110,13 @@ TEST(ChangeDetection, RefreshReadsOnlyFilesWhoseStampsMoved)
     writeFile(b, "{\"b\":2}"); // same size, rewritten now
     StampSnapshot second;
     const TextSnapshot refreshed = refreshTextSnapshot(dir.path(), first, stamps, &second);
-    EXPECT_EQ(refreshed.value(QStringLiteral("objects/b.json")), QStringLiteral("{\"b\":2}"));
-    EXPECT_EQ(refreshed.value(QStringLiteral("objects/a.json")), QStringLiteral("{\"a\":1}"));
+    EXPECT_EQ(refreshed.value(QStringLiteral("objects/b.json")).bytes(), QStringLiteral("{\"b\":2}"));
+    EXPECT_EQ(refreshed.value(QStringLiteral("objects/a.json")).bytes(), QStringLiteral("{\"a\":1}"));
     // b changed moments before this look: its stamp vouches for nothing yet.
     EXPECT_FALSE(stampStillValid(second, QStringLiteral("objects/b.json"), fileStamp(b)));
     writeFile(b, "{\"b\":3}");
     const TextSnapshot third = refreshTextSnapshot(dir.path(), refreshed, second, nullptr);
-    EXPECT_EQ(third.value(QStringLiteral("objects/b.json")), QStringLiteral("{\"b\":3}"));
+    EXPECT_EQ(third.value(QStringLiteral("objects/b.json")).bytes(), QStringLiteral("{\"b\":3}"));
 }
 
 // The quick look at a folder answers as comparing a fresh snapshot would,

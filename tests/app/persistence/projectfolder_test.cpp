@@ -484,3 +484,53 @@ TEST(ProjectFolder, ProjectDataPaths)
     for (const Row &row : rows)
         EXPECT_EQ(isProjectDataPath(QString::fromUtf8(row.path)), row.expected) << row.path;
 }
+
+// A load that keeps what it read for the workspace's snapshot keeps each
+// file's very bytes (compressed when long), whatever they hold, and leaves
+// out only files whose line ends a snapshot would fold.
+TEST(ProjectFolder, LoadKeepsTheExactBytesOfEveryFileItRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto objectFile = [](const QString &body) {
+        return indentedJson(QJsonObject { { QStringLiteral("id"), ContentId::create().toString() },
+            { QStringLiteral("type"), QStringLiteral("document") }, { QStringLiteral("body"), body } });
+    };
+    struct Row
+    {
+        const char *name;
+        QString path;
+        QByteArray bytes;
+        bool kept;
+        bool compressed;
+    };
+    const QString prose = QStringLiteral("The lantern whispered across the broken stone. ").repeated(400);
+    const QString accented = QStringLiteral("Ærøskøbing, Świnoujście, 東京 — «quoted» ").repeated(300);
+    const std::vector<Row> rows {
+        { "long object", QStringLiteral("objects/a.json"), objectFile(prose), true, true },
+        { "short object", QStringLiteral("objects/b.json"), objectFile(QStringLiteral("Hi.")), true, false },
+        { "long object beyond ASCII", QStringLiteral("objects/c.json"), objectFile(accented), true, true },
+        { "object with carriage returns", QStringLiteral("objects/d.json"), objectFile(prose).replace("\n", "\r\n"),
+            false, false },
+        { "project file", QStringLiteral("project.json"), QByteArray("{\n}\n"), true, false },
+    };
+    for (const Row &row : rows)
+        ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(row.path), row.bytes)) << row.name;
+
+    LoadReport report;
+    report.keepTexts = true;
+    const auto loaded = loadProject(dir.path(), &report);
+    ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
+    EXPECT_EQ(loaded.value()->objectIds().size(), 4u);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(report.texts.contains(row.path), row.kept);
+        EXPECT_EQ(report.stamps.stamps.contains(row.path), row.kept);
+        if (!row.kept)
+            continue;
+        const iw::app::filestore::SnapshotText &text = report.texts[row.path];
+        EXPECT_EQ(text.isCompressed(), row.compressed);
+        EXPECT_EQ(text.bytes(), row.bytes);
+        EXPECT_TRUE(text.holds(readBytes(QDir(dir.path()).filePath(row.path))));
+    }
+}

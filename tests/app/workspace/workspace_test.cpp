@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 using namespace iw::app;
 using namespace iw::core;
 using foundation::ContentId;
@@ -489,6 +493,82 @@ TEST(Workspace, SaveWithNothingToWriteTouchesNothing)
     EXPECT_EQ(readFile(objectFile(p.folder, p.id)), before);
     EXPECT_EQ(readFile(notes), "elsewhere");
     EXPECT_TRUE(p.ws->hasExternalChanges());
+}
+
+// The workspace holds what it last read or wrote of each file for the
+// session (long files compressed): another program's edit of a long file is
+// still found to the byte, a rewrite with the same bytes is not taken for an
+// edit, and the held text is the exact base of a three-way merge.
+TEST(Workspace, EditsOfLongFilesAreFoundAndMergedExactly)
+{
+    const QString longTag = QStringLiteral("lantern-harbour-").repeated(120);
+    const QString otherTag = QStringLiteral("river-stone-").repeated(120);
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(QByteArray)> edit;
+        bool found;
+        workspace::FileMergeKind merge;
+    };
+    const std::vector<Case> cases {
+        { "one letter changed, same size",
+            [](QByteArray bytes) { return bytes.replace("lantern-harbour-\",", "lantern-harbouR-\","); }, true,
+            workspace::FileMergeKind::mergedCleanly },
+        { "a line added at the end", [](QByteArray bytes) { return bytes.append('\n'); }, true,
+            workspace::FileMergeKind::mergedCleanly },
+        { "the same bytes written again", [](QByteArray bytes) { return bytes; }, false,
+            workspace::FileMergeKind::changedLocally },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Novel"));
+        ContentId id;
+        {
+            Workspace blank;
+            id = addTaggedObject(blank, longTag);
+            blank.undoStack().push(std::make_unique<content::SetObjectTagsCommand>(
+                blank.project().object(id), std::set<QString> { longTag, otherTag }));
+            ASSERT_TRUE(blank.saveAsFolder(folder).ok());
+        }
+        auto opened = Workspace::open(folder);
+        ASSERT_TRUE(opened.ok());
+        Workspace &ws = *opened.value();
+        const QString path = objectFile(folder, id);
+        const QByteArray saved = readFile(path);
+        ASSERT_GT(saved.size(), 3000);
+
+        tick();
+        const QByteArray theirs = c.edit(saved);
+        ASSERT_EQ(c.found, theirs != saved);
+        writeFile(path, theirs);
+        EXPECT_EQ(ws.hasExternalChanges(), c.found);
+
+        // The writer's own change on another line of the same file.
+        ws.undoStack().push(std::make_unique<content::SetObjectLockCommand>(ws.project().object(id), true));
+        const auto plan = ws.planExternalMerge();
+        ASSERT_TRUE(plan.ok());
+        const QString relative = QStringLiteral("objects/") + id.toString() + QStringLiteral(".json");
+        const auto result = std::find_if(
+            plan->begin(), plan->end(), [&](const workspace::FileMergeResult &r) { return r.path == relative; });
+        ASSERT_NE(result, plan->end());
+        EXPECT_EQ(result->kind, c.merge);
+        if (c.merge == workspace::FileMergeKind::mergedCleanly) {
+            // Their edit on top of the writer's form of the object.
+            const QByteArray mine = persistence::projectFiles(ws.project()).value(relative);
+            ASSERT_TRUE(mine.contains("\"locked\": true"));
+            EXPECT_EQ(result->mergedText, QString::fromUtf8(c.edit(mine)));
+        }
+
+        const auto savedAgain = ws.save();
+        EXPECT_EQ(savedAgain.ok(), !c.found);
+        if (c.found) {
+            EXPECT_EQ(savedAgain.error().code(), ErrorCode::conflict);
+            EXPECT_EQ(readFile(path), theirs);
+        } else {
+            EXPECT_TRUE(readFile(path).contains("\"locked\": true"));
+        }
+    }
 }
 
 TEST(Autosave, SignalsFollowTheWorkspaceState)
