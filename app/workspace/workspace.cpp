@@ -381,9 +381,16 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     settleSave();
     const QString file = QFileInfo(filePath).absoluteFilePath();
     const QString target = workingFolderFor(paths.workingCopiesRoot, file);
-    if (target != m_folderPath && QFileInfo::exists(target) && !QDir(target).removeRecursively())
-        return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1")
-                         .arg(QDir::toNativeSeparators(target)));
+    if (target != m_folderPath) {
+        // The marker of an earlier session vouches for the old folder: it goes
+        // first, so that a Save As cut short while the folder is rewritten
+        // leaves a folder the next open does not take for unsaved work.
+        const QString marker = markerPathFor(target);
+        if ((!QFile::remove(marker) && QFileInfo::exists(marker))
+            || (QFileInfo::exists(target) && !QDir(target).removeRecursively()))
+            return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1")
+                             .arg(QDir::toNativeSeparators(target)));
+    }
     if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
         return carried;
     return saveTo(target, file);
