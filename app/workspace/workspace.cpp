@@ -393,7 +393,7 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     }
     if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
         return carried;
-    return saveTo(target, file);
+    return saveInto(target, file, target != m_folderPath);
 }
 
 Result<void> Workspace::saveAsFolder(const QString &folderPath)
@@ -406,12 +406,19 @@ Result<void> Workspace::saveAsFolder(const QString &folderPath)
 
 Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleFilePath)
 {
+    return saveInto(folderPath, bundleFilePath, false);
+}
+
+Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundleFilePath, bool freshFolder)
+{
     settleSave();
     persistence::SaveOptions options;
     // A single-file project's folder is a scratch copy: the archive packed
     // from it is what must reach the disk, so the folder is synced once
     // while packing instead of file by file.
     options.syncEachFile = bundleFilePath.isEmpty();
+    freshFolder = freshFolder && !bundleFilePath.isEmpty() && folderPath != m_folderPath;
+    options.freshFolder = freshFolder;
     if (folderPath == m_folderPath) {
         options.knownTexts = &m_textSnapshot;
         options.knownStamps = &m_textStamps;
@@ -438,7 +445,9 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
         return saved;
     }
     if (!bundleFilePath.isEmpty()) {
-        if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath, &written); !packed.ok())
+        const Result<void> packed = freshFolder ? packFreshWorkingCopy(folderPath, bundleFilePath, written.texts)
+                                                : packWorkingCopy(folderPath, bundleFilePath, &written);
+        if (!packed.ok())
             return packed;
     }
     if (folderPath != m_folderPath) {
@@ -450,15 +459,17 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     m_folderPath = folderPath;
     m_bundleFilePath = bundleFilePath.isEmpty() ? QString() : QFileInfo(bundleFilePath).absoluteFilePath();
     recordFileStamp();
-    if (Result<void> libraries = saveLibraries(); !libraries.ok()) {
-        // The project's own files were written: the snapshots must describe
-        // them, or every later save would report a conflict with itself.
+    const Result<void> libraries = saveLibraries();
+    if (libraries.ok())
+        m_undoStack.setClean();
+    // The project's own files were written even when a library was not: the
+    // snapshots must describe them, or every later save would report a
+    // conflict with itself.
+    if (freshFolder)
+        takeFreshSnapshots(std::move(written));
+    else
         takeSnapshots(&written);
-        return libraries;
-    }
-    m_undoStack.setClean();
-    takeSnapshots(&written);
-    return {};
+    return libraries;
 }
 
 Result<void> Workspace::saveLibraries()
@@ -650,6 +661,33 @@ Result<void> Workspace::remountLibraries()
     settleSave();
     const QString host = isBundled() ? QFileInfo(m_bundleFilePath).absolutePath() : m_folderPath;
     return m_libraries.remount(*m_project, host);
+}
+
+void Workspace::takeFreshSnapshots(filestore::Snapshots written)
+{
+    // Only the media are read; the rest was just written with its stamps.
+    const QString assets = QStringLiteral("assets");
+    const filestore::Snapshots carried
+        = filestore::refreshSnapshots(QDir(QFileInfo(m_folderPath).absoluteFilePath()).filePath(assets), {});
+    m_textSnapshot = std::move(written.texts);
+    m_hashSnapshot.clear();
+    m_textStamps = {};
+    m_textStamps.stamps = std::move(written.textStamps.stamps);
+    m_textStamps.takenAtNs = carried.textStamps.takenAtNs;
+    m_hashStamps = {};
+    m_hashStamps.takenAtNs = carried.hashStamps.takenAtNs;
+    const QString prefix = assets + u'/';
+    for (auto it = carried.texts.cbegin(); it != carried.texts.cend(); ++it) {
+        m_textSnapshot.insert(prefix + it.key(), it.value());
+        m_textStamps.stamps.insert(prefix + it.key(), carried.textStamps.stamps.value(it.key()));
+    }
+    for (auto it = carried.hashes.cbegin(); it != carried.hashes.cend(); ++it) {
+        m_hashSnapshot.insert(prefix + it.key(), it.value());
+        m_hashStamps.stamps.insert(prefix + it.key(), carried.hashStamps.stamps.value(it.key()));
+    }
+    // No folder stamps: the folders were written into after the files'
+    // stamps were taken, so a quick look must not trust them; it falls back
+    // to the full look.
 }
 
 void Workspace::takeSnapshots(const filestore::Snapshots *written)
