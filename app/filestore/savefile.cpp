@@ -35,6 +35,22 @@ bool isDiskFull(const QString &path, int error, qint64 neededBytes)
     return volume.isValid() && volume.bytesAvailable() < qMax<qint64>(neededBytes, 1);
 }
 
+namespace {
+
+// The error of a failed write whose system error is error: the disk is
+// full, the caller's message, or the system's reason.
+Error writeFailure(const QString &path, int error, qint64 neededBytes, const QString &failureMessage)
+{
+    if (isDiskFull(path, error, neededBytes))
+        return Error(diskFullMessage(path));
+    if (!failureMessage.isEmpty())
+        return Error(failureMessage);
+    return Error(QCoreApplication::translate("SaveFile", "Could not write '%1': %2.")
+                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+} // namespace
+
 Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, const QString &failureMessage)
 {
     return writeFileAtomically(path, std::vector<QByteArray> { bytes }, failureMessage);
@@ -97,12 +113,7 @@ Result<void> writeFileWithoutSync(const QString &path, const QByteArray &bytes, 
         file.setAutoRemove(false);
         return Result<void>::success();
     }
-    if (isDiskFull(path, error, bytes.size()))
-        return Error(diskFullMessage(path));
-    if (!failureMessage.isEmpty())
-        return Error(failureMessage);
-    return Error(QCoreApplication::translate("SaveFile", "Could not write '%1': %2.")
-                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+    return writeFailure(path, error, bytes.size(), failureMessage);
 }
 
 Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStamp *stamp, const QString &failureMessage)
@@ -141,12 +152,7 @@ Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStam
     // (the create failed) is left alone.
     if (fd >= 0)
         ::unlink(name.constData());
-    if (isDiskFull(path, error, bytes.size()))
-        return Error(diskFullMessage(path));
-    if (!failureMessage.isEmpty())
-        return Error(failureMessage);
-    return Error(QCoreApplication::translate("SaveFile", "Could not write '%1': %2.")
-                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+    return writeFailure(path, error, bytes.size(), failureMessage);
 }
 
 Result<void> syncFileSystem(const QString &path)
