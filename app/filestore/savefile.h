@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/filestore/changedetection.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+
+#include <vector>
 
 namespace iw::app::filestore {
 
@@ -20,6 +23,12 @@ namespace iw::app::filestore {
 core::foundation::Result<void> writeFileAtomically(
     const QString &path, const QByteArray &bytes, const QString &failureMessage = QString());
 
+// The same for bytes given in pieces, written one after the other: the file
+// holds their concatenation, so a large archive need not be copied into one
+// buffer first.
+core::foundation::Result<void> writeFileAtomically(
+    const QString &path, const std::vector<QByteArray> &pieces, const QString &failureMessage = QString());
+
 // The same replacement without waiting for the disk: the bytes go to a
 // temporary file beside the target, which is renamed over it, so a killed
 // process still leaves the old file or the whole new one, but a power loss may
@@ -28,6 +37,17 @@ core::foundation::Result<void> writeFileAtomically(
 // writeFileAtomically.
 core::foundation::Result<void> writeFileWithoutSync(
     const QString &path, const QByteArray &bytes, const QString &failureMessage = QString());
+
+// Creates the file, which must not exist yet, and writes the bytes straight
+// into it, without a temporary file and without waiting for the disk. Only
+// for a scratch folder that was just emptied and that nothing trusts until
+// it has been synced whole (syncFileSystem): a killed process leaves the file
+// cut short. A file that is already there fails the write and stays as it
+// was; on any other failure the new file is removed again. stamp, when given,
+// receives the file's stamp right after the write. Same messages as
+// writeFileAtomically.
+core::foundation::Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStamp *stamp = nullptr,
+    const QString &failureMessage = QString());
 
 // Waits until everything written to the file system that holds the path is
 // on the disk (one call for all the files written without a sync). Fails with

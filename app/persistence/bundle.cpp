@@ -76,21 +76,22 @@ QString bundleExtension()
     return QStringLiteral(".inkwarden");
 }
 
-Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Snapshots *written)
-{
-    const QDir root(folder);
-    if (!root.exists())
-        return Error(QCoreApplication::translate("Bundle", "The project folder does not exist: %1")
-                         .arg(QDir::toNativeSeparators(folder)));
-    if (!QFileInfo(root.filePath(QStringLiteral("project.json"))).isFile())
-        return Error(
-            QCoreApplication::translate("Bundle", "The folder is not an Inkwarden project (no project.json): %1")
-                .arg(QDir::toNativeSeparators(folder)));
+namespace {
 
-    std::vector<ZipFileEntry> entries;
+bool entryNameLess(const ZipFileEntry &a, const ZipFileEntry &b)
+{
+    return a.name < b.name;
+}
+
+// Adds every non-hidden file below the folder (relative to root) to entries,
+// read from the disk unless written holds it at its present stamp.
+Result<void> collectFolderEntries(
+    const QDir &root, const QString &folder, const filestore::Snapshots *written, std::vector<ZipFileEntry> &entries)
+{
     // Walked by its absolute path: below a relative folder the walk yields
     // relative paths, which relativeFilePath would return unchanged.
-    QDirIterator it(root.absolutePath(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(
+        QFileInfo(folder).absoluteFilePath(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = root.relativeFilePath(path);
@@ -110,21 +111,35 @@ Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Sn
                              .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
         entries.push_back({ relative, file.readAll() });
     }
-    std::sort(
-        entries.begin(), entries.end(), [](const ZipFileEntry &a, const ZipFileEntry &b) { return a.name < b.name; });
-    return writeZip(entries);
+    return {};
 }
 
-Result<void> writeProjectBundle(
-    const QString &folder, const QString &filePath, const filestore::Snapshots *written, QString *digest)
+Result<std::vector<ZipFileEntry>> projectBundleEntries(const QString &folder, const filestore::Snapshots *written)
 {
-    Result<QByteArray> bytes = buildProjectBundle(folder, written);
-    if (!bytes.ok())
-        return bytes.error();
+    const QDir root(folder);
+    if (!root.exists())
+        return Error(QCoreApplication::translate("Bundle", "The project folder does not exist: %1")
+                         .arg(QDir::toNativeSeparators(folder)));
+    if (!QFileInfo(root.filePath(QStringLiteral("project.json"))).isFile())
+        return Error(
+            QCoreApplication::translate("Bundle", "The folder is not an Inkwarden project (no project.json): %1")
+                .arg(QDir::toNativeSeparators(folder)));
+    std::vector<ZipFileEntry> entries;
+    if (Result<void> collected = collectFolderEntries(QDir(root.absolutePath()), folder, written, entries);
+        !collected.ok())
+        return collected.error();
+    std::sort(entries.begin(), entries.end(), entryNameLess);
+    return entries;
+}
+
+// Writes the archive of the entries (in path order) through a save-file with
+// retries, piece by piece; digest as for writeProjectBundle.
+Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const QString &filePath, QString *digest)
+{
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1")
                          .arg(QDir::toNativeSeparators(filePath)));
-    const QByteArray &data = bytes.value();
+    const std::vector<QByteArray> pieces = writeZipPieces(entries);
     const QString message = QCoreApplication::translate("Bundle",
         "Could not write the project file (it may be locked by another program -- "
         "the desktop app, a sync client, or antivirus): %1")
@@ -132,12 +147,61 @@ Result<void> writeProjectBundle(
     // The digest reads the same bytes the write reads: neither changes them.
     std::future<QString> hashed;
     if (digest)
-        hashed = std::async(std::launch::async, [&data] { return sha256Hex(data); });
+        hashed = std::async(std::launch::async, [&pieces] {
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            for (const QByteArray &piece : pieces)
+                hash.addData(piece);
+            return QString::fromLatin1(hash.result().toHex());
+        });
     Result<void> saved = filestore::retryFileWrite(
-        [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, data, message); });
+        [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, pieces, message); });
     if (digest)
         *digest = hashed.get();
     return saved;
+}
+
+} // namespace
+
+Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Snapshots *written)
+{
+    Result<std::vector<ZipFileEntry>> entries = projectBundleEntries(folder, written);
+    if (!entries.ok())
+        return entries.error();
+    return writeZip(entries.value());
+}
+
+Result<void> writeProjectBundle(
+    const QString &folder, const QString &filePath, const filestore::Snapshots *written, QString *digest)
+{
+    Result<std::vector<ZipFileEntry>> entries = projectBundleEntries(folder, written);
+    if (!entries.ok())
+        return entries.error();
+    return writeBundleEntries(entries.value(), filePath, digest);
+}
+
+Result<void> writeProjectBundle(const QMap<QString, QByteArray> &files, const QString &folder,
+    const QStringList &readFolders, const QString &filePath, QString *digest)
+{
+    if (!files.contains(QStringLiteral("project.json")))
+        return Error(
+            QCoreApplication::translate("Bundle", "The folder is not an Inkwarden project (no project.json): %1")
+                .arg(QDir::toNativeSeparators(folder)));
+    std::vector<ZipFileEntry> entries;
+    entries.reserve(size_t(files.size()));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!hasHiddenComponent(it.key()))
+            entries.push_back({ it.key(), it.value() });
+    }
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    for (const QString &subfolder : readFolders) {
+        if (!QFileInfo(root.filePath(subfolder)).isDir())
+            continue;
+        if (Result<void> collected = collectFolderEntries(root, root.filePath(subfolder), nullptr, entries);
+            !collected.ok())
+            return collected;
+    }
+    std::sort(entries.begin(), entries.end(), entryNameLess);
+    return writeBundleEntries(entries, filePath, digest);
 }
 
 std::optional<QString> isSafeBundleEntryPath(const QString &name)

@@ -4,7 +4,9 @@
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <optional>
@@ -40,6 +42,13 @@ core::foundation::Result<QByteArray> buildProjectBundle(
 // as written; it is worked out on another thread while they are written.
 core::foundation::Result<void> writeProjectBundle(const QString &folder, const QString &filePath,
     const filestore::Snapshots *written = nullptr, QString *digest = nullptr);
+// The same archive of a folder this program has just filled, without reading
+// back what it wrote: files holds every file written into the folder
+// (relative path to bytes, project.json among them), and the only other files
+// are those below the subfolders named in readFolders, which are read. The
+// bytes are those the folder would pack to.
+core::foundation::Result<void> writeProjectBundle(const QMap<QString, QByteArray> &files, const QString &folder,
+    const QStringList &readFolders, const QString &filePath, QString *digest = nullptr);
 
 // However it is compressed, a project file may not unpack to more than
 // ratio times its own size, with a floor for small archives: a hostile

@@ -1,5 +1,6 @@
 #include "app/persistence/projectfolder.h"
 
+#include "app/filestore/savefile.h"
 #include "app/persistence/categoryformat.h"
 #include "app/persistence/jsonfile.h"
 #include "app/persistence/objectformats.h"
@@ -325,6 +326,13 @@ Result<void> writePreparedFile(
     const QString &folder, const QString &relativePath, const QByteArray &bytes, const SaveOptions &options)
 {
     const QString path = QDir(folder).filePath(relativePath);
+    if (options.freshFolder) {
+        filestore::FileStamp stamp;
+        if (Result<void> written = filestore::writeNewFile(path, bytes, &stamp); !written)
+            return written;
+        noteWrittenFile(relativePath, bytes, stamp, options);
+        return Result<void>::success();
+    }
     if (Result<void> written = writeJsonBytes(path, bytes, options.syncEachFile); !written)
         return written;
     noteWrittenFile(relativePath, bytes, filestore::fileStamp(path), options);
@@ -373,9 +381,13 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             prepared = prepareDataFile(folder, relativePath, objectToJson(*project.object(id)), options);
             if (writeOnWorkers && !prepared.knownUnchanged) {
                 const QString path = QDir(folder).filePath(relativePath);
-                prepared.written = writeJsonBytes(path, prepared.bytes, false);
-                if (*prepared.written)
-                    prepared.stamp = filestore::fileStamp(path);
+                if (options.freshFolder) {
+                    prepared.written = filestore::writeNewFile(path, prepared.bytes, &prepared.stamp);
+                } else {
+                    prepared.written = writeJsonBytes(path, prepared.bytes, false);
+                    if (*prepared.written)
+                        prepared.stamp = filestore::fileStamp(path);
+                }
             }
         });
         // Outcomes are taken in id order, so the first failure in that order
@@ -397,8 +409,9 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
                 record->revisions.insert_or_assign(ids[start + i], project.object(ids[start + i])->revision());
         }
     }
+    // A fresh folder holds nothing but what this save wrote.
     const bool onlyObjectFilesLeft
-        = removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable, options.loadReport);
+        = options.freshFolder || removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable, options.loadReport);
     if (record)
         record->complete = onlyObjectFilesLeft && !prunable;
 
@@ -427,7 +440,8 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             return written;
     }
     // A category file that cannot be removed now is left for the next save.
-    static_cast<void>(removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable, report));
+    if (!options.freshFolder)
+        static_cast<void>(removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable, report));
 
     return writeDataFile(folder, kProjectFile, projectFileToJson(project), options);
 }

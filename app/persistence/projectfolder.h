@@ -110,6 +110,13 @@ struct SaveOptions
     // first failure in id order is still the one reported); the caller syncs
     // once before writing the durable form.
     bool syncEachFile = true;
+    // True when the folder holds no project data files (it was just emptied
+    // for this save) and nothing trusts it before the caller has synced it
+    // whole: each file is created and written straight away, with no
+    // temporary file and rename (a killed process may leave one cut short),
+    // and there are no stale files to look for. A file that is there after
+    // all fails the save.
+    bool freshFolder = false;
 };
 core::foundation::Result<void> saveProject(
     const core::project::Project &project, const QString &folder, const SaveOptions &options);

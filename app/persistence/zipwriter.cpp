@@ -137,11 +137,12 @@ void appendCentralEntry(QByteArray &out, const CentralRecord &record)
     }
 }
 
-void appendEnd(QByteArray &out, std::uint64_t count, std::uint64_t directoryOffset)
+// out holds the archive from outStart on; the directory ends at its end.
+void appendEnd(QByteArray &out, std::uint64_t count, std::uint64_t directoryOffset, std::uint64_t outStart)
 {
-    const std::uint64_t directorySize = static_cast<std::uint64_t>(out.size()) - directoryOffset;
+    const std::uint64_t directorySize = outStart + static_cast<std::uint64_t>(out.size()) - directoryOffset;
     if (count > zip::kMax16 || directorySize >= zip::kMax32 || directoryOffset >= zip::kMax32) {
-        const auto zip64EndOffset = static_cast<std::uint64_t>(out.size());
+        const auto zip64EndOffset = outStart + static_cast<std::uint64_t>(out.size());
         put32(out, zip::kZip64EndSignature);
         put64(out, 44); // size of the rest of this record
         put16(out, zip::kVersionZip64);
@@ -171,35 +172,53 @@ void appendEnd(QByteArray &out, std::uint64_t count, std::uint64_t directoryOffs
 
 } // namespace
 
-QByteArray writeZip(const std::vector<ZipFileEntry> &entries)
+std::vector<QByteArray> writeZipPieces(const std::vector<ZipFileEntry> &entries)
 {
+    std::vector<QByteArray> pieces;
+    pieces.reserve(2 * entries.size() + 1);
     std::vector<CentralRecord> records;
     records.reserve(entries.size());
-
-    // Room for the data, both copies of each name (at most 3 UTF-8 bytes per
-    // UTF-16 unit) and the fixed parts of the records, so the output is never moved.
-    qsizetype total = zip::kEndRecordSize + zip::kZip64EndSize + zip::kZip64LocatorSize;
-    for (const ZipFileEntry &entry : entries)
-        total += entry.data.size() + 6 * entry.name.size() + zip::kLocalHeaderSize + zip::kCentralHeaderSize + 48;
-    QByteArray out;
-    out.reserve(total);
-
+    std::uint64_t offset = 0;
     for (const ZipFileEntry &entry : entries) {
         CentralRecord record;
         record.name = utf8Name(entry.name);
         record.flags = hasNonAscii(record.name) ? zip::kFlagUtf8 : 0;
         record.crc = crc32(entry.data);
         record.size = static_cast<std::uint64_t>(entry.data.size());
-        record.offset = static_cast<std::uint64_t>(out.size());
-        appendLocalHeader(out, record);
-        out.append(entry.data);
+        record.offset = offset;
+        QByteArray header;
+        header.reserve(zip::kLocalHeaderSize + record.name.size() + 20);
+        appendLocalHeader(header, record);
+        offset += static_cast<std::uint64_t>(header.size()) + record.size;
+        pieces.push_back(std::move(header));
+        pieces.push_back(entry.data);
         records.push_back(std::move(record));
     }
 
-    const auto directoryOffset = static_cast<std::uint64_t>(out.size());
+    // The end records work out the directory's size from where it starts in
+    // their buffer; the offsets they write are those of the whole archive.
+    QByteArray directory;
+    qsizetype total = zip::kEndRecordSize + zip::kZip64EndSize + zip::kZip64LocatorSize;
     for (const CentralRecord &record : records)
-        appendCentralEntry(out, record);
-    appendEnd(out, records.size(), directoryOffset);
+        total += zip::kCentralHeaderSize + record.name.size() + 28;
+    directory.reserve(total);
+    for (const CentralRecord &record : records)
+        appendCentralEntry(directory, record);
+    appendEnd(directory, records.size(), offset, offset);
+    pieces.push_back(std::move(directory));
+    return pieces;
+}
+
+QByteArray writeZip(const std::vector<ZipFileEntry> &entries)
+{
+    const std::vector<QByteArray> pieces = writeZipPieces(entries);
+    qsizetype total = 0;
+    for (const QByteArray &piece : pieces)
+        total += piece.size();
+    QByteArray out;
+    out.reserve(total);
+    for (const QByteArray &piece : pieces)
+        out.append(piece);
     return out;
 }
 

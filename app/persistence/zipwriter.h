@@ -26,4 +26,11 @@ struct ZipFileEntry
 // entries, or a size or offset that does not fit in 32 bits. Never fails.
 QByteArray writeZip(const std::vector<ZipFileEntry> &entries);
 
+// The same archive in pieces whose concatenation is exactly writeZip's bytes:
+// each entry's local header, then its data (shared with the entry, not
+// copied), and the central directory with the end records last. A caller
+// writes them one after the other instead of copying a large archive into
+// one buffer first.
+std::vector<QByteArray> writeZipPieces(const std::vector<ZipFileEntry> &entries);
+
 } // namespace iw::app::persistence

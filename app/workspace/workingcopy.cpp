@@ -219,7 +219,11 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
     return copy;
 }
 
-Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written)
+namespace {
+
+// Writes the file with write, which also gives its digest, while the folder
+// is synced on another thread; the marker follows once both succeeded.
+template <typename Write> Result<void> packAndMark(const QString &workingFolder, const QString &filePath, Write write)
 {
     // The folder is a scratch copy written without waiting for the disk; its
     // sync runs while the archive is packed and written. The digest is that
@@ -228,13 +232,29 @@ Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePa
     std::future<Result<void>> synced
         = std::async(std::launch::async, [workingFolder] { return filestore::syncFileSystem(workingFolder); });
     QString digest;
-    const Result<void> saved = persistence::writeProjectBundle(workingFolder, filePath, written, &digest);
+    const Result<void> saved = write(&digest);
     const Result<void> folderSynced = synced.get();
     if (!saved.ok())
         return saved;
     if (!folderSynced.ok())
         return folderSynced;
     return writeWorkingCopyMarker(workingFolder, { QFileInfo(filePath).absoluteFilePath(), digest });
+}
+
+} // namespace
+
+Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written)
+{
+    return packAndMark(workingFolder, filePath,
+        [&](QString *digest) { return persistence::writeProjectBundle(workingFolder, filePath, written, digest); });
+}
+
+Result<void> packFreshWorkingCopy(
+    const QString &workingFolder, const QString &filePath, const QMap<QString, QByteArray> &files)
+{
+    return packAndMark(workingFolder, filePath, [&](QString *digest) {
+        return persistence::writeProjectBundle(files, workingFolder, { QStringLiteral("assets") }, filePath, digest);
+    });
 }
 
 } // namespace iw::app::workspace

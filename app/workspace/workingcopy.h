@@ -4,6 +4,7 @@
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 
 #include <optional>
@@ -73,5 +74,11 @@ core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath
 // written: as for persistence::buildProjectBundle.
 core::foundation::Result<void> packWorkingCopy(
     const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written = nullptr);
+// The same for a working folder a Save As has just filled whole, with no
+// marker beside it yet (persistence::SaveOptions::freshFolder): the file is
+// packed from files, the bytes written into the folder, and from the media
+// carried into "assets/", without reading the folder back.
+core::foundation::Result<void> packFreshWorkingCopy(
+    const QString &workingFolder, const QString &filePath, const QMap<QString, QByteArray> &files);
 
 } // namespace iw::app::workspace

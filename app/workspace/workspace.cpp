@@ -396,12 +396,19 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     settleSave();
     const QString file = QFileInfo(filePath).absoluteFilePath();
     const QString target = workingFolderFor(paths.workingCopiesRoot, file);
-    if (target != m_folderPath && QFileInfo::exists(target) && !QDir(target).removeRecursively())
-        return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1")
-                         .arg(QDir::toNativeSeparators(target)));
+    if (target != m_folderPath) {
+        // The marker of an earlier session vouches for the old folder: it goes
+        // first, so that a Save As cut short while the folder is rewritten
+        // leaves a folder the next open does not take for unsaved work.
+        const QString marker = markerPathFor(target);
+        if ((!QFile::remove(marker) && QFileInfo::exists(marker))
+            || (QFileInfo::exists(target) && !QDir(target).removeRecursively()))
+            return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1")
+                             .arg(QDir::toNativeSeparators(target)));
+    }
     if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
         return carried;
-    return saveTo(target, file);
+    return saveInto(target, file, target != m_folderPath);
 }
 
 Result<void> Workspace::saveAsFolder(const QString &folderPath)
@@ -414,12 +421,19 @@ Result<void> Workspace::saveAsFolder(const QString &folderPath)
 
 Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleFilePath)
 {
+    return saveInto(folderPath, bundleFilePath, false);
+}
+
+Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundleFilePath, bool freshFolder)
+{
     settleSave();
     persistence::SaveOptions options;
     // A single-file project's folder is a scratch copy: the archive packed
     // from it is what must reach the disk, so the folder is synced once
     // while packing instead of file by file.
     options.syncEachFile = bundleFilePath.isEmpty();
+    freshFolder = freshFolder && !bundleFilePath.isEmpty() && folderPath != m_folderPath;
+    options.freshFolder = freshFolder;
     if (folderPath == m_folderPath) {
         options.knownTexts = &m_textSnapshot;
         options.knownStamps = &m_textStamps;
@@ -446,7 +460,9 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
         return saved;
     }
     if (!bundleFilePath.isEmpty()) {
-        if (Result<void> packed = packWorkingCopy(folderPath, bundleFilePath, &written); !packed.ok())
+        const Result<void> packed = freshFolder ? packFreshWorkingCopy(folderPath, bundleFilePath, written.texts)
+                                                : packWorkingCopy(folderPath, bundleFilePath, &written);
+        if (!packed.ok())
             return packed;
     }
     if (folderPath != m_folderPath) {
@@ -458,15 +474,17 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
     m_folderPath = folderPath;
     m_bundleFilePath = bundleFilePath.isEmpty() ? QString() : QFileInfo(bundleFilePath).absoluteFilePath();
     recordFileStamp();
-    if (Result<void> libraries = saveLibraries(); !libraries.ok()) {
-        // The project's own files were written: the snapshots must describe
-        // them, or every later save would report a conflict with itself.
+    const Result<void> libraries = saveLibraries();
+    if (libraries.ok())
+        m_undoStack.setClean();
+    // The project's own files were written even when a library was not: the
+    // snapshots must describe them, or every later save would report a
+    // conflict with itself.
+    if (freshFolder)
+        takeFreshSnapshots(std::move(written));
+    else
         takeSnapshots(&written);
-        return libraries;
-    }
-    m_undoStack.setClean();
-    takeSnapshots(&written);
-    return {};
+    return libraries;
 }
 
 Result<void> Workspace::saveLibraries()
@@ -658,6 +676,33 @@ Result<void> Workspace::remountLibraries()
     settleSave();
     const QString host = isBundled() ? QFileInfo(m_bundleFilePath).absolutePath() : m_folderPath;
     return m_libraries.remount(*m_project, host);
+}
+
+void Workspace::takeFreshSnapshots(filestore::Snapshots written)
+{
+    // Only the media are read; the rest was just written with its stamps.
+    const QString assets = QStringLiteral("assets");
+    const filestore::Snapshots carried
+        = filestore::refreshSnapshots(QDir(QFileInfo(m_folderPath).absoluteFilePath()).filePath(assets), {});
+    m_textSnapshot = std::move(written.texts);
+    m_hashSnapshot.clear();
+    m_textStamps = {};
+    m_textStamps.stamps = std::move(written.textStamps.stamps);
+    m_textStamps.takenAtNs = carried.textStamps.takenAtNs;
+    m_hashStamps = {};
+    m_hashStamps.takenAtNs = carried.hashStamps.takenAtNs;
+    const QString prefix = assets + u'/';
+    for (auto it = carried.texts.cbegin(); it != carried.texts.cend(); ++it) {
+        m_textSnapshot.insert(prefix + it.key(), it.value());
+        m_textStamps.stamps.insert(prefix + it.key(), carried.textStamps.stamps.value(it.key()));
+    }
+    for (auto it = carried.hashes.cbegin(); it != carried.hashes.cend(); ++it) {
+        m_hashSnapshot.insert(prefix + it.key(), it.value());
+        m_hashStamps.stamps.insert(prefix + it.key(), carried.hashStamps.stamps.value(it.key()));
+    }
+    // No folder stamps: the folders were written into after the files'
+    // stamps were taken, so a quick look must not trust them; it falls back
+    // to the full look.
 }
 
 void Workspace::takeSnapshots(const filestore::Snapshots *written)

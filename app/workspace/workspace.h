@@ -152,6 +152,15 @@ private:
     void mountLibraries();
     // written: files just written, as for filestore::refreshSnapshots.
     void takeSnapshots(const filestore::Snapshots *written = nullptr);
+    // The snapshots of a working folder a Save As has just filled: the
+    // files it wrote (their bytes and stamps) and the media carried along,
+    // which alone are read.
+    void takeFreshSnapshots(filestore::Snapshots written);
+    // saveTo; freshFolder: the folder of a single-file project was just
+    // emptied for this save (its marker removed first), so the files are
+    // written straight into it and the file is packed from the bytes
+    // written (see persistence::SaveOptions::freshFolder).
+    core::foundation::Result<void> saveInto(const QString &folderPath, const QString &bundleFilePath, bool freshFolder);
     core::foundation::Result<void> saveLibraries();
     // The save of a folder project into its own folder when the record of
     // its object files can vouch for a plan; nullopt when a full save must

@@ -52,6 +52,11 @@ TEST(FullDisk, FailedWritesKeepTheOldFileWhole)
     const auto writeBundle = [](const QString &target, const QTemporaryDir &scratch, qsizetype payload) {
         return writeProjectBundle(sourceProject(scratch, payload), target);
     };
+    const auto writeBundleFromBytes = [](const QString &target, const QTemporaryDir &scratch, qsizetype payload) {
+        const QMap<QString, QByteArray> files { { QStringLiteral("project.json"), "{\n}\n" },
+            { QStringLiteral("objects/a.json"), QByteArray(payload, 'a') } };
+        return writeProjectBundle(files, scratch.path(), {}, target);
+    };
     const auto writeAtomically = [](const QString &target, const QTemporaryDir &, qsizetype payload) {
         return writeFileAtomically(target, QByteArray(payload, 'n'));
     };
@@ -70,6 +75,9 @@ TEST(FullDisk, FailedWritesKeepTheOldFileWhole)
         { "object file, beyond the buffer", "a.json", 64 * 1024, writeJson },
         { "single-file project, buffered", "Novel.inkwarden", 6000, writeBundle },
         { "single-file project, beyond the buffer", "Novel.inkwarden", 64 * 1024, writeBundle },
+        { "single-file project from the bytes written, buffered", "Novel.inkwarden", 6000, writeBundleFromBytes },
+        { "single-file project from the bytes written, beyond the buffer", "Novel.inkwarden", 64 * 1024,
+            writeBundleFromBytes },
         { "any file, buffered", "notes.md", 100, writeAtomically },
         { "backup archive", "Novel-1.iwbackup", 6000, writeBackupInto },
         { "content pack manifest", "pack.json", 6000, writePackManifest },

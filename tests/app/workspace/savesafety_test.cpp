@@ -192,6 +192,64 @@ TEST(FullDisk, WorkspaceSaveFailsWholeAndCanBeRepeated)
     }
 }
 
+// A Save As onto a file whose working folder an earlier session left behind
+// rewrites that folder, then the file. When the disk fills up on the way, the
+// Save As fails and the next open must not take what it left in the folder
+// for unsaved work and pack it into the file: the file opens as it was.
+TEST(FullDisk, SaveAsCutShortLeavesNoTrustedWorkingFolder)
+{
+    struct Case
+    {
+        const char *name;
+        bool folderOnSmallDisk; // else the file is
+    };
+    for (const Case c :
+        { Case { "while writing the working folder", true }, Case { "while writing the file", false } }) {
+        SCOPED_TRACE(c.name);
+        iw::test::SmallDisk disk;
+        IW_REQUIRE_SMALL_DISK(disk);
+        iw::test::TemporaryUserData userData;
+        QTemporaryDir dir;
+        const QString file
+            = QDir(c.folderOnSmallDisk ? dir.path() : disk.path()).filePath(QStringLiteral("Novel.inkwarden"));
+        const workspace::WorkingCopyPaths paths { c.folderOnSmallDisk ? disk.filePath(QStringLiteral("copies"))
+                                                                      : dir.filePath(QStringLiteral("copies")),
+            dir.filePath(QStringLiteral("backups")), QStringLiteral("20261214-050000000") };
+        const QString marker = workspace::markerPathFor(workspace::workingFolderFor(paths.workingCopiesRoot, file));
+
+        std::vector<ContentId> kept;
+        {
+            Workspace earlier;
+            for (int i = 0; i < 5; ++i)
+                kept.push_back(addTagged(earlier, QStringLiteral("kept-%1").arg(i)));
+            ASSERT_TRUE(earlier.saveAs(file, paths).ok());
+        }
+        ASSERT_TRUE(QFileInfo::exists(marker));
+        const QByteArray fileBefore = readFile(file);
+
+        Workspace bigger;
+        for (int i = 0; i < 30; ++i)
+            addTagged(bigger, QString(20000, u'n') + QString::number(i));
+        disk.fill(100 * 1024);
+        const Result<void> saved = bigger.saveAs(file, paths);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.message().contains(QStringLiteral("because the disk is full")))
+            << saved.message().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(marker));
+        EXPECT_EQ(readFile(file), fileBefore);
+
+        disk.release();
+        auto reopened = Workspace::open(file, paths);
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        EXPECT_EQ(reopened.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::replacedStaleCopy);
+        EXPECT_EQ(readFile(file), fileBefore);
+        EXPECT_EQ(reopened.value()->project().objectIds().size(), kept.size());
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(
+                tagsOf(*reopened.value(), kept[size_t(i)]), std::set<QString> { QStringLiteral("kept-%1").arg(i) });
+    }
+}
+
 // A relative data folder must not leak into the single-file project's entry
 // names, and a folder opened by a relative path must see only real changes.
 TEST(SaveSafety, RelativePathsAreResolved)

@@ -331,6 +331,68 @@ TEST(Workspace, SaveAsCarriesAssetsAlong)
     EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("assets/map.png"))), QByteArray("picture"));
 }
 
+// Save As writes a new working folder and packs the file from the bytes it
+// wrote: the file must be exactly what that folder packs to, the folder must
+// hold nothing else, and the snapshots must describe both, so the next open
+// reuses the folder and nothing counts as changed.
+TEST(Workspace, SaveAsFileIsExactlyItsWorkingFolder)
+{
+    struct Case
+    {
+        const char *name;
+        bool media;
+        bool earlierSession; // the file's working folder is left from another project
+    };
+    const Case cases[] = {
+        { "new file", false, false },
+        { "new file with media", true, false },
+        { "onto a file an earlier session left a working folder for", true, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        iw::test::TemporaryUserData userData;
+        FolderProject p;
+        if (c.media) {
+            writeFile(QDir(p.folder).filePath(QStringLiteral("assets/map.png")), QByteArray("\x89PNG\0picture", 12));
+            writeFile(QDir(p.folder).filePath(QStringLiteral("assets/notes/read me.md")), "# Notes\n");
+        }
+        const QString file = p.dir.filePath(QStringLiteral("Copy.inkwarden"));
+        if (c.earlierSession) {
+            Workspace other;
+            for (int i = 0; i < 3; ++i)
+                addTaggedObject(other, QStringLiteral("other-%1").arg(i));
+            ASSERT_TRUE(other.saveAs(file).ok());
+        }
+        ASSERT_TRUE(p.ws->saveAs(file).ok());
+        const Workspace &ws = *p.ws;
+        EXPECT_FALSE(ws.isModified());
+        const auto packed = persistence::buildProjectBundle(ws.folderPath());
+        ASSERT_TRUE(packed.ok()) << packed.message().toStdString();
+        EXPECT_EQ(readFile(file), packed.value());
+        const auto entries = persistence::readBundleEntries(packed.value());
+        ASSERT_TRUE(entries.has_value());
+        EXPECT_EQ(entries->contains(QStringLiteral("assets/notes/read me.md")), c.media);
+        EXPECT_EQ(entries->size(), c.media ? 3 : 2); // project.json, one object, the text medium
+
+        EXPECT_FALSE(ws.hasExternalChanges());
+        const auto changed = ws.changedFiles();
+        ASSERT_TRUE(changed.ok());
+        EXPECT_FALSE(changed->hasChanges()) << changed->added.join(u' ').toStdString();
+        const auto merge = ws.planExternalMerge();
+        ASSERT_TRUE(merge.ok());
+        EXPECT_EQ(merge->size(), 2u); // project.json and the object file
+        for (const workspace::FileMergeResult &result : *merge)
+            EXPECT_EQ(result.kind, workspace::FileMergeKind::identical) << result.path.toStdString();
+
+        auto reopened = Workspace::open(file);
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        EXPECT_EQ(reopened.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::reusedCopy);
+        const content::ContentObject *object = reopened.value()->project().object(p.id);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->tags(), std::set<QString> { QStringLiteral("a") });
+    }
+}
+
 TEST(Workspace, LibrariesAreSavedOnlyWhenWritableAndChanged)
 {
     QTemporaryDir dir;

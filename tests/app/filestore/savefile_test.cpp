@@ -1,0 +1,106 @@
+#include "app/filestore/changedetection.h"
+#include "app/filestore/savefile.h"
+#include "support/appfixture.h"
+#include "support/smalldisk.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using namespace iw::app::filestore;
+using iw::core::foundation::Result;
+using iw::test::readFile;
+using iw::test::writeFile;
+
+// A new file is written straight into place, and only where there is none:
+// one already there fails the write and keeps its bytes.
+TEST(SaveFile, WriteNewFileCreatesOnlyNewFiles)
+{
+    struct Case
+    {
+        const char *name;
+        const char *relativePath;
+        QByteArray bytes;
+        std::optional<QByteArray> present; // a file already at the path
+        bool succeeds;
+    };
+    const Case cases[] = {
+        { "small file", "a.json", "{\n}\n", std::nullopt, true },
+        { "empty file", "empty.json", QByteArray(), std::nullopt, true },
+        { "large file", "big.json", QByteArray(3 * 1024 * 1024 + 7, 'b'), std::nullopt, true },
+        { "file already there", "a.json", "new", QByteArray("old"), false },
+        { "folder missing", "missing/a.json", "new", std::nullopt, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(c.relativePath));
+        if (c.present)
+            writeFile(path, *c.present);
+        FileStamp stamp;
+        const Result<void> written = writeNewFile(path, c.bytes, &stamp);
+        ASSERT_EQ(written.ok(), c.succeeds) << written.message().toStdString();
+        if (c.succeeds) {
+            EXPECT_EQ(readFile(path), c.bytes);
+            EXPECT_EQ(stamp, fileStamp(path));
+        } else {
+            EXPECT_TRUE(written.message().contains(QDir::toNativeSeparators(path))) << written.message().toStdString();
+            EXPECT_EQ(QFileInfo::exists(path), c.present.has_value());
+            if (c.present) {
+                EXPECT_EQ(readFile(path), *c.present);
+            }
+        }
+    }
+}
+
+// Pieces land in the file one after the other, replacing it whole.
+TEST(SaveFile, PiecesAreWrittenInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QByteArray> pieces;
+    };
+    const Case cases[] = {
+        { "no pieces", {} },
+        { "one piece", { "whole" } },
+        { "small and large pieces", { "head", QByteArray(40 * 1024, 'x'), QByteArray(), "tail" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Novel.inkwarden"));
+        writeFile(path, "old bytes");
+        ASSERT_TRUE(writeFileAtomically(path, c.pieces).ok());
+        QByteArray expected;
+        for (const QByteArray &piece : c.pieces)
+            expected += piece;
+        EXPECT_EQ(readFile(path), expected);
+    }
+}
+
+// A new file that does not fit says the disk is full and is removed again,
+// whether the first write or a later one fails.
+TEST(FullDisk, NewFileThatDoesNotFitIsRemovedAgain)
+{
+    for (const qsizetype size : { qsizetype(6000), qsizetype(512 * 1024) }) {
+        SCOPED_TRACE(size);
+        iw::test::SmallDisk disk;
+        IW_REQUIRE_SMALL_DISK(disk);
+        const QString path = disk.filePath(QStringLiteral("a.json"));
+        disk.fill(size == 6000 ? 0 : 64 * 1024);
+        const Result<void> written = writeNewFile(path, QByteArray(size, 'n'));
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.message(), diskFullMessage(path));
+        EXPECT_FALSE(QFileInfo::exists(path));
+
+        disk.release();
+        EXPECT_TRUE(writeNewFile(path, QByteArray(size, 'n')).ok());
+        EXPECT_EQ(readFile(path).size(), size);
+    }
+}
