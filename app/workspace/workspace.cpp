@@ -460,8 +460,17 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
         return saved;
     }
     if (!bundleFilePath.isEmpty()) {
-        const Result<void> packed = freshFolder ? packFreshWorkingCopy(folderPath, bundleFilePath, written.texts)
-                                                : packWorkingCopy(folderPath, bundleFilePath, &written);
+        Result<void> packed;
+        if (freshFolder) {
+            // The written texts are still held as written (they are compressed
+            // only when they become the snapshot): the bytes are shared, not copied.
+            QMap<QString, QByteArray> files;
+            for (auto it = written.texts.cbegin(); it != written.texts.cend(); ++it)
+                files.insert(it.key(), it->bytes());
+            packed = packFreshWorkingCopy(folderPath, bundleFilePath, files);
+        } else {
+            packed = packWorkingCopy(folderPath, bundleFilePath, &written);
+        }
         if (!packed.ok())
             return packed;
     }
@@ -703,6 +712,7 @@ void Workspace::takeFreshSnapshots(filestore::Snapshots written)
     // No folder stamps: the folders were written into after the files'
     // stamps were taken, so a quick look must not trust them; it falls back
     // to the full look.
+    compressHeldTexts(m_textSnapshot);
 }
 
 void Workspace::takeSnapshots(const filestore::Snapshots *written)
