@@ -101,7 +101,7 @@ void addPlanningData(app::workspace::Workspace &ws)
         source->setCitationKey(QStringLiteral("key%1").arg(s));
         source->setField(QStringLiteral("author"), QStringLiteral("Writer, Ann and Scribe, Bo"));
         source->setField(QStringLiteral("issued"), QStringLiteral("%1").arg(1900 + s % 120));
-        source->setField(QStringLiteral("publisher"), QStringLiteral("Quill Press"));
+        source->setField(QStringLiteral("publisher"), QStringLiteral("Oddlebury Press"));
         stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(source)));
     }
     for (int r = 0; r < 100; ++r) {

@@ -41,6 +41,11 @@ Result<QString> prepareSampleProject(const QString &folderPath)
         return Error(QCoreApplication::translate("SampleProject", "Could not write the sample project to %1: %2")
                          .arg(QDir::toNativeSeparators(folder), saved.message()));
     }
+    // The map and its media object show this picture.
+    if (Result<void> painted = app::workspace::paintSampleMap(folder); !painted.ok()) {
+        return Error(QCoreApplication::translate("SampleProject", "Could not write the sample project to %1: %2")
+                         .arg(QDir::toNativeSeparators(folder), painted.message()));
+    }
     return folder;
 }
 

@@ -10,6 +10,8 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
+
 namespace iw::app::entity {
 
 namespace {
@@ -53,7 +55,10 @@ public:
 
     void undo() override
     {
-        for (std::size_t i = 0; i < m_entries.size() && i < m_oldIndexes.size(); ++i)
+        // Backwards: an item listed twice remembered the first entry's index
+        // as its old one for the second, so only the first entry's old index
+        // is the one it had before.
+        for (std::size_t i = std::min(m_entries.size(), m_oldIndexes.size()); i-- > 0;)
             codexOrderSetIndex(*m_project, m_entries[i], m_oldIndexes[i]);
     }
 

@@ -18,7 +18,8 @@ namespace iw::app::entity {
 
 // "Reorder codex": the entries whose category or entity exists and whose sort
 // index differs from the requested one. Each redo remembers the indexes it
-// replaces; undo puts them back. Items removed in between are skipped.
+// replaces; undo puts them back in reverse order, so an item listed twice
+// gets its first index back. Items removed in between are skipped.
 std::unique_ptr<core::undo::Command> buildCodexOrderCommand(
     core::project::Project &project, const std::vector<CodexOrderEntry> &order);
 

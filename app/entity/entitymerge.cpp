@@ -230,7 +230,7 @@ void mergeObjectReferences(CompositeCommand &merge, Project &project, ContentId 
         if (auto *holder = dynamic_cast<Entity *>(held)) {
             if (id == source)
                 continue;
-            for (const QString &key : referenceKeys.of(holder->categoryId())) {
+            for (const QString &key : referenceKeys.ofEntity(*holder)) {
                 const std::optional<QString> value = holder->value(key);
                 if (!value || *value != sourceText)
                     continue;

@@ -38,7 +38,7 @@ std::vector<ObjectReference> findEntityReferences(const core::project::Project &
         if (const auto *entity = dynamic_cast<const core::entity::Entity *>(held)) {
             if (id == target)
                 continue;
-            for (const QString &key : referenceKeys.of(entity->categoryId())) {
+            for (const QString &key : referenceKeys.ofEntity(*entity)) {
                 const std::optional<QString> value = entity->value(key);
                 if (value && *value == idText)
                     record(QStringLiteral("reference field \"%1\"").arg(key));

@@ -34,9 +34,11 @@ struct ObjectReference
 // Every place of the open project (not of its mounted libraries) that points
 // at the entity: the places a merge re-points. Objects come in id order, each
 // with its records in the order of the places above, then the plot threads,
-// the entity templates and the continuity rules in list order. Reference
-// fields are those of the holder's category chain (referenceFieldKeys), and
-// their values, like template defaults, count only when they hold the id's
+// the entity templates and the continuity rules in list order. An entity's
+// reference fields are all its effective ones, its own property definitions
+// included (entityReferenceFieldKeys, as the relationship graph counts them);
+// a template's those of its category chain (referenceFieldKeys). Their
+// values, like template defaults, count only when they hold the id's
 // exact text; a document counts once when its body holds the entity's object
 // link; an event once for its participants and once for its location; a map
 // once per region, route and token. An entity never lists itself. Empty when

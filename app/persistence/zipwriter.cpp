@@ -42,10 +42,11 @@ void put64(QByteArray &out, std::uint64_t value)
 }
 
 // Clamps a size or offset to its 32-bit field; the marker value sends readers
-// to the ZIP64 extra field, which then holds the real number.
-std::uint32_t field32(std::uint64_t value)
+// to the ZIP64 extra field, which then holds the real number. `zip64From` is
+// the first value that goes there: the marker itself in real archives.
+std::uint32_t field32(std::uint64_t value, std::uint64_t zip64From)
 {
-    return value >= zip::kMax32 ? zip::kMax32 : static_cast<std::uint32_t>(value);
+    return value >= zip64From ? zip::kMax32 : static_cast<std::uint32_t>(value);
 }
 
 bool hasNonAscii(const QByteArray &bytes)
@@ -69,9 +70,9 @@ QByteArray utf8Name(const QString &name)
     return bytes;
 }
 
-void appendLocalHeader(QByteArray &out, const CentralRecord &record)
+void appendLocalHeader(QByteArray &out, const CentralRecord &record, std::uint64_t zip64From)
 {
-    const bool zip64 = record.size >= zip::kMax32;
+    const bool zip64 = record.size >= zip64From;
     put32(out, zip::kLocalHeaderSignature);
     put16(out, zip64 ? zip::kVersionZip64 : zip::kVersion);
     put16(out, record.flags);
@@ -79,8 +80,8 @@ void appendLocalHeader(QByteArray &out, const CentralRecord &record)
     put16(out, zip::kDosTime);
     put16(out, zip::kDosDate);
     put32(out, record.crc);
-    put32(out, field32(record.size));
-    put32(out, field32(record.size));
+    put32(out, field32(record.size, zip64From));
+    put32(out, field32(record.size, zip64From));
     put16(out, static_cast<std::uint16_t>(record.name.size()));
     put16(out, zip64 ? 20 : 0);
     out.append(record.name);
@@ -93,10 +94,10 @@ void appendLocalHeader(QByteArray &out, const CentralRecord &record)
     }
 }
 
-void appendCentralEntry(QByteArray &out, const CentralRecord &record)
+void appendCentralEntry(QByteArray &out, const CentralRecord &record, std::uint64_t zip64From)
 {
-    const bool bigSize = record.size >= zip::kMax32;
-    const bool bigOffset = record.offset >= zip::kMax32;
+    const bool bigSize = record.size >= zip64From;
+    const bool bigOffset = record.offset >= zip64From;
     const std::uint16_t extraLength = (bigSize ? 16 : 0) + (bigOffset ? 8 : 0);
     const std::uint16_t version = extraLength ? zip::kVersionZip64 : zip::kVersion;
     // Info-ZIP converts the names of MS-DOS entries from the OEM code page even
@@ -114,15 +115,15 @@ void appendCentralEntry(QByteArray &out, const CentralRecord &record)
     put16(out, zip::kDosTime);
     put16(out, zip::kDosDate);
     put32(out, record.crc);
-    put32(out, field32(record.size));
-    put32(out, field32(record.size));
+    put32(out, field32(record.size, zip64From));
+    put32(out, field32(record.size, zip64From));
     put16(out, static_cast<std::uint16_t>(record.name.size()));
     put16(out, extraLength ? extraLength + 4 : 0);
     put16(out, 0); // comment length
     put16(out, 0); // disk number start
     put16(out, 0); // internal attributes
     put32(out, attributes);
-    put32(out, field32(record.offset));
+    put32(out, field32(record.offset, zip64From));
     out.append(record.name);
     if (extraLength) {
         // Only the fields whose 32-bit slot holds the marker, in this order.
@@ -138,10 +139,11 @@ void appendCentralEntry(QByteArray &out, const CentralRecord &record)
 }
 
 // out holds the archive from outStart on; the directory ends at its end.
-void appendEnd(QByteArray &out, std::uint64_t count, std::uint64_t directoryOffset, std::uint64_t outStart)
+void appendEnd(QByteArray &out, std::uint64_t count, std::uint64_t directoryOffset, std::uint64_t outStart,
+    std::uint64_t zip64From)
 {
     const std::uint64_t directorySize = outStart + static_cast<std::uint64_t>(out.size()) - directoryOffset;
-    if (count > zip::kMax16 || directorySize >= zip::kMax32 || directoryOffset >= zip::kMax32) {
+    if (count > zip::kMax16 || directorySize >= zip64From || directoryOffset >= zip64From) {
         const auto zip64EndOffset = outStart + static_cast<std::uint64_t>(out.size());
         put32(out, zip::kZip64EndSignature);
         put64(out, 44); // size of the rest of this record
@@ -165,8 +167,8 @@ void appendEnd(QByteArray &out, std::uint64_t count, std::uint64_t directoryOffs
     put16(out, 0);
     put16(out, count16);
     put16(out, count16);
-    put32(out, field32(directorySize));
-    put32(out, field32(directoryOffset));
+    put32(out, field32(directorySize, zip64From));
+    put32(out, field32(directoryOffset, zip64From));
     put16(out, 0); // comment length
 }
 
@@ -174,6 +176,12 @@ void appendEnd(QByteArray &out, std::uint64_t count, std::uint64_t directoryOffs
 
 std::vector<QByteArray> writeZipPieces(const std::vector<ZipFileEntry> &entries)
 {
+    return writeZipPiecesWithZip64From(entries, zip::kMax32);
+}
+
+std::vector<QByteArray> writeZipPiecesWithZip64From(const std::vector<ZipFileEntry> &entries, std::uint64_t zip64From)
+{
+    zip64From = std::min<std::uint64_t>(zip64From, zip::kMax32);
     std::vector<QByteArray> pieces;
     pieces.reserve(2 * entries.size() + 1);
     std::vector<CentralRecord> records;
@@ -188,7 +196,7 @@ std::vector<QByteArray> writeZipPieces(const std::vector<ZipFileEntry> &entries)
         record.offset = offset;
         QByteArray header;
         header.reserve(zip::kLocalHeaderSize + record.name.size() + 20);
-        appendLocalHeader(header, record);
+        appendLocalHeader(header, record, zip64From);
         offset += static_cast<std::uint64_t>(header.size()) + record.size;
         pieces.push_back(std::move(header));
         pieces.push_back(entry.data);
@@ -203,8 +211,8 @@ std::vector<QByteArray> writeZipPieces(const std::vector<ZipFileEntry> &entries)
         total += zip::kCentralHeaderSize + record.name.size() + 28;
     directory.reserve(total);
     for (const CentralRecord &record : records)
-        appendCentralEntry(directory, record);
-    appendEnd(directory, records.size(), offset, offset);
+        appendCentralEntry(directory, record, zip64From);
+    appendEnd(directory, records.size(), offset, offset, zip64From);
     pieces.push_back(std::move(directory));
     return pieces;
 }

@@ -3,6 +3,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace iw::app::persistence {
@@ -32,5 +33,11 @@ QByteArray writeZip(const std::vector<ZipFileEntry> &entries);
 // writes them one after the other instead of copying a large archive into
 // one buffer first.
 std::vector<QByteArray> writeZipPieces(const std::vector<ZipFileEntry> &entries);
+
+// writeZipPieces as if every size and offset from `zip64From` on (at most
+// 0xFFFFFFFF, where writeZipPieces starts) did not fit in 32 bits: those go
+// through the ZIP64 records of an archive over 4 GiB, so that their layout
+// can be checked, and read back by other tools, on an archive of a few bytes.
+std::vector<QByteArray> writeZipPiecesWithZip64From(const std::vector<ZipFileEntry> &entries, std::uint64_t zip64From);
 
 } // namespace iw::app::persistence

@@ -44,14 +44,15 @@ QString ScriptApp::runCommand(const QString &name, QString *output)
         return {};
     // Copied: the function may register commands and so move the list.
     const QJSValue function = found->function.value<QJSValue>();
-    QJSValue result;
     if (m_host) {
-        const ScriptRunResult run = m_host->call(function, &result);
+        // The host reads the error's message under its time limit: a message
+        // getter is script code that may never return.
+        const ScriptRunResult run = m_host->call(function);
         if (output)
             *output = run.output;
-    } else {
-        result = function.call();
+        return run.ok ? QString() : run.errorMessage;
     }
+    const QJSValue result = function.call();
     if (result.isError())
         return result.property(QStringLiteral("message")).toString();
     return {};

@@ -1,5 +1,6 @@
 #include "app/scripting/scriptengine.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMetaMethod>
 #include <QtCore/QMetaObject>
 #include <QtCore/QMetaProperty>
@@ -70,18 +71,59 @@ const char kConsolePrelude[] = R"JS(
 // Wraps an exposed object so that the names every QObject (and the engine's
 // wrapper) brings are not there: a script calling world.deleteLater() or
 // world.destroy() gets a TypeError instead of freeing the object.
+//
+// Methods are handed out wrapped too. A method taken off the object and kept
+// (var make = world.createEntity) outlives the object when the application
+// replaces it, as the console does with world on every rebinding, and the
+// engine would call it on the freed object. The wrapper looks the method up
+// on the object at each call, which finds nothing once the object is gone,
+// and throws a TypeError then. A signal's connect and disconnect, which need
+// the signal itself as `this`, are passed on the same way.
 const char kHidingProxy[] = R"JS(
-(function (target, hiddenNames) {
+(function (target, hiddenNames, goneMessage) {
     var hidden = {};
     for (var i = 0; i < hiddenNames.length; ++i)
         hidden[hiddenNames[i]] = true;
     function isHidden(key) {
         return typeof key === "string" && Object.prototype.hasOwnProperty.call(hidden, key);
     }
+    function liveMethod(key) {
+        var method = Reflect.get(target, key);
+        if (typeof method !== "function")
+            throw new TypeError(goneMessage);
+        return method;
+    }
+    var methods = new Map();
+    function handedOut(key, value) {
+        if (typeof value !== "function")
+            return value;
+        var method = methods.get(key);
+        if (method === undefined) {
+            method = new Proxy(value, {
+                apply: function (f, thisArg, args) { return Reflect.apply(liveMethod(key), target, args); },
+                get: function (f, name) {
+                    var member = Reflect.get(f, name);
+                    if ((name === "connect" || name === "disconnect") && typeof member === "function")
+                        return function () { return Reflect.apply(member, liveMethod(key), arguments); };
+                    return member;
+                }
+            });
+            methods.set(key, method);
+        }
+        return method;
+    }
     return new Proxy(target, {
-        get: function (t, key) { return isHidden(key) ? undefined : Reflect.get(t, key); },
+        get: function (t, key) { return isHidden(key) ? undefined : handedOut(key, Reflect.get(t, key)); },
         has: function (t, key) { return isHidden(key) ? false : Reflect.has(t, key); },
-        set: function (t, key, value) { return isHidden(key) ? false : Reflect.set(t, key, value); }
+        set: function (t, key, value) { return isHidden(key) ? false : Reflect.set(t, key, value); },
+        getOwnPropertyDescriptor: function (t, key) {
+            if (isHidden(key))
+                return undefined;
+            var descriptor = Reflect.getOwnPropertyDescriptor(t, key);
+            if (descriptor && descriptor.configurable && "value" in descriptor)
+                descriptor.value = handedOut(key, descriptor.value);
+            return descriptor;
+        }
     });
 })
 )JS";
@@ -140,7 +182,40 @@ ScriptRunResult ScriptEngine::runBounded(const std::function<QJSValue()> &execut
     const QString bufferName = QString::fromLatin1(kConsoleBufferName);
     engine->globalObject().setProperty(bufferName, QString());
 
-    QJSValue result;
+    // Turning the outcome into text runs script code as well (a toString or
+    // valueOf of the result, getters of the error's name, message and line,
+    // a buffer the script replaced with such an object), so it happens under
+    // the time limit too: once the watchdog has ended, nothing would stop it.
+    ScriptRunResult outcome;
+    const auto executeAndDescribe = [&] {
+        const QJSValue result = execute();
+        const bool stoppedInRun = engine->isInterrupted();
+        QString output = engine->globalObject().property(bufferName).toString();
+        while (output.endsWith(QLatin1Char('\n')))
+            output.chop(1);
+        outcome.output = output;
+        if (!result.isError()) {
+            outcome.ok = true;
+            if (!result.isUndefined())
+                outcome.value = result.toString();
+        } else {
+            outcome.errorMessage = result.property(QStringLiteral("message")).toString();
+            outcome.error = QStringLiteral("%1: %2 (line %3)")
+                                .arg(result.property(QStringLiteral("name")).toString(), outcome.errorMessage,
+                                    QString::number(result.property(QStringLiteral("lineNumber")).toInt()));
+        }
+        // Stopped while its outcome was being read: what was read by then is
+        // cut short or empty, so the run reports the stop instead.
+        if (!stoppedInRun && engine->isInterrupted()) {
+            outcome.ok = false;
+            outcome.value.clear();
+            outcome.errorMessage = QCoreApplication::translate(
+                "ScriptEngine", "The script's result could not be read within the time limit of %1 ms.")
+                                       .arg(timeLimitMs);
+            outcome.error = outcome.errorMessage;
+        }
+    };
+
     if (timeLimitMs > 0) {
         std::mutex mutex;
         std::condition_variable done;
@@ -148,7 +223,7 @@ ScriptRunResult ScriptEngine::runBounded(const std::function<QJSValue()> &execut
         // Throws std::system_error when no thread can be started: nothing has run yet.
         std::thread watchdog(
             waitOrInterrupt, std::ref(mutex), std::ref(done), std::cref(finished), engine.get(), timeLimitMs);
-        result = execute();
+        executeAndDescribe();
         {
             std::lock_guard lock(mutex);
             finished = true;
@@ -156,25 +231,8 @@ ScriptRunResult ScriptEngine::runBounded(const std::function<QJSValue()> &execut
         done.notify_one();
         watchdog.join();
     } else {
-        result = execute();
+        executeAndDescribe();
     }
-
-    ScriptRunResult outcome;
-    QString output = engine->globalObject().property(bufferName).toString();
-    while (output.endsWith(QLatin1Char('\n')))
-        output.chop(1);
-    outcome.output = output;
-    if (!result.isError()) {
-        outcome.ok = true;
-        if (!result.isUndefined())
-            outcome.value = result.toString();
-        return outcome;
-    }
-    outcome.ok = false;
-    outcome.error = QStringLiteral("%1: %2 (line %3)")
-                        .arg(result.property(QStringLiteral("name")).toString(),
-                            result.property(QStringLiteral("message")).toString(),
-                            QString::number(result.property(QStringLiteral("lineNumber")).toInt()));
     return outcome;
 }
 
@@ -186,8 +244,11 @@ void exposeObject(ScriptEngine &engine, const QString &name, QObject *object)
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     const QJSValue wrapper = js.newQObject(object);
     QJSValue hiddenNames = js.toScriptValue(scriptHiddenObjectNames());
+    const QString goneMessage = QCoreApplication::translate(
+        "ScriptEngine", "This method belongs to an earlier %1, which is gone; take it from %1 again.")
+                                    .arg(name);
     QJSValue makeProxy = js.evaluate(QString::fromLatin1(kHidingProxy), QString(), 1);
-    js.globalObject().setProperty(name, makeProxy.call({ wrapper, hiddenNames }));
+    js.globalObject().setProperty(name, makeProxy.call({ wrapper, hiddenNames, goneMessage }));
 }
 
 } // namespace iw::app::scripting

@@ -25,6 +25,8 @@ struct ScriptRunResult
     // Everything written through the console during the run, without trailing
     // line feeds; filled on success and on error alike.
     QString output;
+    // The error's message alone; empty when ok.
+    QString errorMessage;
 };
 
 // Holds one JavaScript engine (no QML) for as long as a console lives: globals
@@ -43,7 +45,10 @@ public:
     // Evaluates `source` as one script (line numbers from 1). Script errors,
     // including a stop by the watchdog, come back as ok false with the output
     // written before them; only a watchdog thread that cannot be started
-    // throws (std::system_error), before anything is evaluated.
+    // throws (std::system_error), before anything is evaluated. The outcome is
+    // turned into text under the same time limit, since that runs script code
+    // too (toString, valueOf, getters): a run stopped while doing so is not
+    // ok, with an error saying so.
     ScriptRunResult run(const QString &source);
     // Calls a script function without arguments under the same time limit and
     // console collection as `run`; its return value becomes `value`, and the
@@ -63,7 +68,10 @@ private:
 // never deletes the object. Scripts reach the object's own invokable methods,
 // slots, signals and properties; those every QObject has (deleteLater,
 // destroyed, objectName, ...) and the engine's own destroy() are hidden, so a
-// script cannot free an object the application still uses.
+// script cannot free an object the application still uses. A method or signal
+// a script keeps after the application has deleted the object (and exposed
+// another under the name) ends in a TypeError when used, never reaching the
+// freed object.
 void exposeObject(ScriptEngine &engine, const QString &name, QObject *object);
 
 } // namespace iw::app::scripting

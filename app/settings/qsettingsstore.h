@@ -12,8 +12,9 @@ namespace iw::app::settings {
 // the user scope), the same values that a plain QSettings elsewhere in the
 // process reads and writes. It keeps no cache and never syncs itself: Qt
 // writes the values back on its own schedule and when the store is destroyed.
-// Failed reads look like absent keys; failed writes are not reported.
-// GUI thread only.
+// Failed reads look like absent keys; failed writes are not reported. Keys
+// of the group "general" (in any letter case) are kept as "General/...", the
+// spelling Qt's INI files give back to a later run. GUI thread only.
 class QSettingsStore final : public Settings
 {
 public:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace iw::app::settings {
 
@@ -112,6 +113,33 @@ Theme resolveTheme(const QString &name, const std::vector<Theme> &pluginThemes, 
     return themeByName(availableThemes(pluginThemes, customThemes), name);
 }
 
+std::vector<Theme> withSelectableNames(std::vector<Theme> customThemes)
+{
+    std::set<QString> taken;
+    for (const Theme &theme : builtInThemes())
+        taken.insert(theme.name);
+    // Every custom name as given is kept free too, so a rename never takes
+    // the name of a theme further down the list.
+    std::set<QString> given;
+    for (const Theme &theme : customThemes)
+        given.insert(theme.name);
+    for (Theme &theme : customThemes) {
+        if (!taken.contains(theme.name)) {
+            taken.insert(theme.name);
+            continue;
+        }
+        for (int number = 2;; ++number) {
+            const QString name = theme.name + u' ' + QString::number(number);
+            if (!taken.contains(name) && !given.contains(name)) {
+                theme.name = name;
+                break;
+            }
+        }
+        taken.insert(theme.name);
+    }
+    return customThemes;
+}
+
 bool isValidTheme(const Theme &theme)
 {
     static const QRegularExpression colour(QStringLiteral("^#[0-9a-fA-F]{6}$"));
@@ -139,7 +167,8 @@ std::vector<Theme> loadCustomThemes(const Settings &settings)
         if (isValidTheme(theme))
             themes.push_back(std::move(theme));
     }
-    return themes;
+    // A list stored before names were made selectable may still hold one.
+    return withSelectableNames(std::move(themes));
 }
 
 void saveCustomThemes(Settings &settings, const std::vector<Theme> &themes)
@@ -149,7 +178,7 @@ void saveCustomThemes(Settings &settings, const std::vector<Theme> &themes)
         return;
     }
     QJsonArray array;
-    for (const Theme &theme : themes)
+    for (const Theme &theme : withSelectableNames(themes))
         array.append(themeToJsonObject(theme));
     settings.setValue(kCustomThemesKey, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
 }

@@ -55,14 +55,22 @@ std::vector<Theme> availableThemes(const std::vector<Theme> &pluginThemes, const
 // themeByName over availableThemes.
 Theme resolveTheme(const QString &name, const std::vector<Theme> &pluginThemes, const std::vector<Theme> &customThemes);
 
+// The custom themes with a name no other theme of the list or built-in theme
+// has, so every one can be chosen: a theme named like a built-in one or like
+// a custom theme before it becomes "<name> 2" (or 3, 4, ...: the first that
+// names no theme of either kind). Order and colours are kept.
+std::vector<Theme> withSelectableNames(std::vector<Theme> customThemes);
+
 // A name that is not blank and nine colours of the form "#rrggbb" (either
 // letter case, nothing before or after).
 bool isValidTheme(const Theme &theme);
 
-// The valid custom themes in their stored order; a missing, empty or
-// non-array value gives none, and invalid elements are dropped.
+// The valid custom themes in their stored order, with selectable names; a
+// missing, empty or non-array value gives none, and invalid elements are
+// dropped.
 std::vector<Theme> loadCustomThemes(const Settings &settings);
-// Stores the list as compact JSON, or removes the key for an empty list.
+// Stores the list with selectable names as compact JSON, or removes the key
+// for an empty list.
 void saveCustomThemes(Settings &settings, const std::vector<Theme> &themes);
 
 // Missing or non-string colours and names read as empty text; "dark" is true

@@ -30,6 +30,52 @@ QString feedText(const QJsonObject &feed, const char *key)
     return feed.value(QLatin1String(key)).toString().trimmed();
 }
 
+// One part of a version: a sign and the decimal digits without leading
+// zeros (none for 0). Kept as digits rather than an int, so that a part past
+// the int range ("99999999999") counts as the large number it is instead of
+// reading as 0, which would make any release look older.
+struct VersionNumber
+{
+    bool negative = false;
+    QString digits;
+};
+
+// The part at `i` read as a decimal number (white space around it and one
+// sign allowed); a missing, empty or non-numeric part is 0.
+VersionNumber versionNumberAt(const QStringList &parts, qsizetype i)
+{
+    if (i >= parts.size())
+        return {};
+    QStringView part = QStringView(parts.at(i)).trimmed();
+    VersionNumber number;
+    if (part.startsWith(u'+') || part.startsWith(u'-')) {
+        number.negative = part.front() == u'-';
+        part = part.mid(1);
+    }
+    if (part.isEmpty() || !std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return {};
+    while (part.startsWith(u'0'))
+        part = part.mid(1);
+    number.digits = part.toString();
+    if (number.digits.isEmpty())
+        number.negative = false; // -0 is 0
+    return number;
+}
+
+// Below zero, zero or above zero as x is smaller than, equal to or larger than y.
+int compareVersionNumbers(const VersionNumber &x, const VersionNumber &y)
+{
+    if (x.negative != y.negative)
+        return x.negative ? -1 : 1;
+    int magnitude = 0;
+    if (x.digits.size() != y.digits.size())
+        magnitude = x.digits.size() < y.digits.size() ? -1 : 1;
+    else
+        magnitude = x.digits.compare(y.digits);
+    magnitude = magnitude < 0 ? -1 : (magnitude > 0 ? 1 : 0);
+    return x.negative ? -magnitude : magnitude;
+}
+
 } // namespace
 
 UpdateHosts productUpdateHosts()
@@ -93,17 +139,12 @@ bool isVersionOlder(const QString &a, const QString &b)
 {
     const QStringList left = a.split(u'.');
     const QStringList right = b.split(u'.');
-    const auto numberAt = [](const QStringList &parts, qsizetype i) {
-        bool ok = false;
-        const int number = i < parts.size() ? parts.at(i).toInt(&ok) : 0;
-        return ok ? number : 0;
-    };
     const qsizetype count = std::max(left.size(), right.size());
     for (qsizetype i = 0; i < count; ++i) {
-        const int x = numberAt(left, i);
-        const int y = numberAt(right, i);
-        if (x != y)
-            return x < y;
+        const VersionNumber x = versionNumberAt(left, i);
+        const VersionNumber y = versionNumberAt(right, i);
+        if (const int order = compareVersionNumbers(x, y); order != 0)
+            return order < 0;
     }
     return false;
 }

@@ -58,7 +58,8 @@ std::optional<UpdateInfo> parseUpdateFeed(const QByteArray &body, const UpdateHo
 // domains (bare or with "www."); other subdomains are refused.
 bool isAllowedUpdateUrl(const QString &address, const UpdateHosts &hosts = productUpdateHosts());
 // Whether version a is lower than b, number by number; a missing, empty or
-// non-numeric part counts as 0, so "1.2" equals "1.2.0".
+// non-numeric part counts as 0, so "1.2" equals "1.2.0". A number of any
+// length compares by its value: "99999999999" is newer than "2".
 bool isVersionOlder(const QString &a, const QString &b);
 
 } // namespace iw::app::settings

@@ -9,6 +9,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace iw::app::settings {
 
@@ -42,8 +43,10 @@ struct UpdateCheckOutcome
 // The network access manager belongs to the caller and must outlive the
 // check; its proxy settings apply. Each request is bounded in time (no data
 // for `timeoutMs` ends it as a network error) and in size (a body larger than
-// `maxBodyBytes` reads as unreadable). One check at a time per object: start()
-// while a check runs does nothing. GUI thread only.
+// `maxBodyBytes` reads as unreadable), and the whole check, the fallback
+// included, ends as unreachable after `checkTimeoutMs`, however slowly a
+// server keeps sending. One check at a time per object: start() while a check
+// runs does nothing. GUI thread only.
 class UpdateFeedCheck : public QObject
 {
     Q_OBJECT
@@ -55,6 +58,7 @@ public:
         QUrl fallbackFeed = QUrl(legacyUpdateFeedUrl());
         UpdateHosts hosts = productUpdateHosts();
         int timeoutMs = 30000;
+        int checkTimeoutMs = 60000;
         qint64 maxBodyBytes = 64 * 1024;
     };
 
@@ -74,12 +78,16 @@ Q_SIGNALS:
 private:
     void send(const QUrl &feed, bool fallbackAllowed);
     void handleReply(QNetworkReply *reply, bool fallbackAllowed);
+    void report(const UpdateCheckOutcome &outcome);
 
     QNetworkAccessManager &m_network;
     QString m_runningVersion;
     Config m_config;
     QPointer<QNetworkReply> m_reply;
     bool m_cutOff = false;
+    // Ends the whole check; started by start(), stopped when it reports.
+    QTimer *m_deadline = nullptr;
+    bool m_overtime = false;
 };
 
 } // namespace iw::app::settings

@@ -2,6 +2,7 @@
 
 #include "core/document/document.h"
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -11,6 +12,10 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+QT_BEGIN_NAMESPACE
+class QImage;
+QT_END_NAMESPACE
 
 namespace iw::core::calendar {
 class Calendar;
@@ -102,9 +107,20 @@ void addSamplePlanning(core::project::Project &project, const SampleIds &ids, co
 
 // The map picture object, the map, the roster spreadsheet and the rank
 // chart; fills mapPicture. The picture file itself is painted by the caller
-// at sampleMapAssetPath once the project has a folder.
+// at sampleMapAssetPath once the project has a folder (paintSampleMap).
 void addSampleMapAndData(core::project::Project &project, SampleIds &ids);
 inline constexpr const char *sampleMapAssetPath = "assets/evermere-map.png";
+
+// The sample map's picture, drawn in code so that the sample needs no image
+// file: a 1400 by 900 parchment-coloured map with a border, the river and the
+// land of the city over it.
+QImage sampleMapImage();
+// Writes sampleMapImage as a PNG file to sampleMapAssetPath below the project
+// folder (made absolute here), creating the assets folder; the file is
+// replaced whole or left as it was. Every program's copy of the sample calls
+// it once the project has a folder. Fails with a sentence naming the folder
+// or the file.
+core::foundation::Result<void> paintSampleMap(const QString &projectFolder);
 
 // Canvas, the two comments on Chapter One, the language, the random table and
 // the stat block.

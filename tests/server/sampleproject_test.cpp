@@ -10,6 +10,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@ TEST(SampleProjectServing, MadeOnceThenKeptAndNeverWrittenOverOtherFiles)
     ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
     const std::size_t objects = opened.value()->project().objectIds().size();
     EXPECT_GT(objects, 20u) << "the sample shows every kind of content";
+    // The picture its map and media object show.
+    const QImage picture(QDir(folder).filePath(QStringLiteral("assets/evermere-map.png")), "PNG");
+    EXPECT_EQ(picture.size(), QSize(1400, 900));
 
     // A writer's edit on disk survives the next start.
     const QString marker = QDir(folder).filePath(QStringLiteral("notes-of-the-writer.txt"));

@@ -243,6 +243,17 @@ QByteArray templateInfoToJson(const TemplateInfo &info)
 Result<void> createProjectFromTemplate(const QString &templateFolder, const QString &projectFolder)
 {
     const QDir project(QFileInfo(projectFolder).absoluteFilePath());
+    // Copying into a folder that holds anything would overwrite another
+    // project's project.json and mix the template's files in with its own.
+    const QFileInfo existing(project.path());
+    if (existing.exists()
+        && (!existing.isDir()
+            || !project.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))) {
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate("ProjectTemplates",
+                "The folder %1 is not empty. A new project from a template needs an empty or new folder.")
+                .arg(QDir::toNativeSeparators(project.path())));
+    }
     if (!copyTemplateFiles(templateFolder, project.path())) {
         return Error(ErrorCode::io,
             QCoreApplication::translate("ProjectTemplates", "Could not copy the template %1 into %2.")

@@ -104,6 +104,8 @@ QByteArray templateInfoToJson(const TemplateInfo &info);
 // another, merging or content packs would then take for the same objects.
 // Each old id's text is rewritten wherever it occurs in the copied JSON files,
 // so references stay whole, and the object and category files are renamed.
+// The project folder must be new or empty: one that holds anything (another
+// project, a stray file) is refused (ErrorCode::refused) and left as it is.
 // Fails with a sentence naming the folder when a file cannot be copied,
 // read or written; the folder then holds a partial copy.
 core::foundation::Result<void> createProjectFromTemplate(const QString &templateFolder, const QString &projectFolder);

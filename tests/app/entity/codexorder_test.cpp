@@ -42,6 +42,11 @@ TEST(CodexOrder, BuildersUndoAndRedoExactly)
                 EXPECT_EQ(orderCategoryIndex(c, c.T), 3);
                 EXPECT_EQ(orderCategoryIndex(c, c.H), 2);
             } },
+        { "reorder listing one category twice", [](Codex &c) { c.category(c.R).setSortIndex(1); },
+            [](Codex &c) {
+                return buildCodexOrderCommand(c.project, { { ContentId(), c.R, 5 }, { ContentId(), c.R, 9 } });
+            },
+            "Reorder codex", [](Codex &c) { EXPECT_EQ(orderCategoryIndex(c, c.R), 9); } },
         { "reorder skips unknown targets and objects that are no entities",
             [](Codex &c) {
                 c.project.addObject(std::make_unique<iw::core::document::Document>(

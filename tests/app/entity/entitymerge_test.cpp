@@ -19,6 +19,7 @@ using iw::core::foundation::ContentId;
 using iw::core::project::Project;
 using iw::test::entityworld::addWorldEntity;
 using iw::test::entityworld::EntityWorld;
+using iw::test::entityworld::ReferenceHolderCase;
 using iw::test::entityworld::worldCategory;
 using iw::test::entityworld::worldId;
 
@@ -144,7 +145,7 @@ TEST(EntityMerge, EveryPlaceThatPointedAtTheSourcePointsAtTheTarget)
     EXPECT_EQ(cara.value(u"ally"), robertText);
     EXPECT_EQ(cara.value(u"liege"), robertText);
     EXPECT_EQ(cara.value(u"notes"), bobText) << "a text field is no reference";
-    EXPECT_EQ(cara.value(u"friend"), bobText) << "an entity's own property is not re-pointed";
+    EXPECT_EQ(cara.value(u"friend"), robertText) << "an entity's own reference property is re-pointed";
     const Entity &dan = mergedObject<Entity>(project, world.dan);
     EXPECT_EQ(dan.value(u"ally"), u'{' + bobText + u'}');
 
@@ -275,4 +276,26 @@ TEST(EntityMerge, MergedProjectSurvivesSaveAndReload)
     ASSERT_NE(cara, nullptr);
     EXPECT_EQ(cara->value(u"liege"), world.robert.toString());
     EXPECT_TRUE(reloaded.isPinned(world.robert));
+}
+
+// The merge re-points exactly the reference fields the index counts, so no
+// entity is left pointing at the removed source; one undo brings the old
+// value back.
+TEST(EntityMerge, RePointsEveryEffectiveReferenceFieldOfTheHolder)
+{
+    using iw::test::entityworld::sam;
+    using iw::test::entityworld::tom;
+    for (const ReferenceHolderCase &row : iw::test::entityworld::referenceHolderCases()) {
+        SCOPED_TRACE(row.name);
+        ContentId holder;
+        const auto project = iw::test::entityworld::referenceHolderProject(row, holder);
+        iw::core::undo::UndoStack stack;
+        auto command = buildMergeEntitiesCommand(*project, sam, tom);
+        ASSERT_NE(command, nullptr);
+        stack.push(std::move(command));
+        ASSERT_FALSE(project->contains(sam));
+        EXPECT_EQ(mergedObject<Entity>(*project, holder).value(row.key), row.merged);
+        stack.undo();
+        EXPECT_EQ(mergedObject<Entity>(*project, holder).value(row.key), sam.toString());
+    }
 }

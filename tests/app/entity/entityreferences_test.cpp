@@ -8,6 +8,7 @@ using iw::app::entity::findEntityReferences;
 using iw::app::entity::ObjectReference;
 using iw::core::foundation::ContentId;
 using iw::test::entityworld::EntityWorld;
+using iw::test::entityworld::ReferenceHolderCase;
 using iw::test::entityworld::worldId;
 
 namespace iw::app::entity {
@@ -27,6 +28,8 @@ TEST(EntityReferences, ListsEveryPlaceInIdOrderThenTheProjectLists)
         // Inherited from the parent category first, then the category's own.
         { world.cara, QStringLiteral("Cara"), QStringLiteral("reference field \"ally\"") },
         { world.cara, QStringLiteral("Cara"), QStringLiteral("reference field \"liege\"") },
+        // Then the property only Cara defines.
+        { world.cara, QStringLiteral("Cara"), QStringLiteral("reference field \"friend\"") },
         // Twice among the participants, and the location: two records.
         { world.battle, QStringLiteral("Battle"), QStringLiteral("timeline participant") },
         { world.battle, QStringLiteral("Battle"), QStringLiteral("timeline location") },
@@ -84,4 +87,23 @@ TEST(EntityReferences, RouteWithBothEndsOnTheTargetIsOneRecordAndSelfReferenceIs
         { worldId(40), QStringLiteral("Loop"), QStringLiteral("map route") },
     };
     EXPECT_EQ(records, expected);
+}
+
+// An entity's reference fields are all of its effective fields, as the
+// relationship graph draws them: its own properties and what its category
+// inherits from an entity count, a key its own text property or its category
+// takes away does not.
+TEST(EntityReferences, CountEveryEffectiveReferenceFieldOfTheHolder)
+{
+    for (const ReferenceHolderCase &row : iw::test::entityworld::referenceHolderCases()) {
+        SCOPED_TRACE(row.name);
+        ContentId holder;
+        const auto project = iw::test::entityworld::referenceHolderProject(row, holder);
+        std::vector<QString> places;
+        for (const ObjectReference &reference : findEntityReferences(*project, iw::test::entityworld::sam)) {
+            EXPECT_EQ(reference.holderId, holder);
+            places.push_back(reference.place);
+        }
+        EXPECT_EQ(places, row.places);
+    }
 }

@@ -24,7 +24,9 @@
 
 #include <QtCore/QDateTime>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace iw::test::entityworld {
 
@@ -122,9 +124,9 @@ struct EntityWorld
         bobEntity->setAiExcluded(true);
         project.setPinned(bob, true);
 
-        // Both reference fields (one inherited) point at Bob; the text field
-        // and the entity's own reference property hold his id too but are no
-        // reference fields of the category chain.
+        // Both reference fields (one inherited) and the entity's own
+        // reference property point at Bob; the text field holds his id too but
+        // is no reference field.
         caraEntity = addWorldEntity(project, cara, noble, QStringLiteral("Cara"));
         caraEntity->setValue(QStringLiteral("ally"), bobText);
         caraEntity->setValue(QStringLiteral("liege"), bobText);
@@ -193,5 +195,103 @@ struct EntityWorld
         project.setContinuityRules({ rule });
     }
 };
+
+// Entities holding a reference to Sam (worldId(1)) through fields that are
+// not simply their category chain's, for the reference index and the merge
+// of Sam into Tom (worldId(2)), which must count and re-point the same
+// places. Each row adds its holder (and what it needs) to a project that
+// holds only Sam and Tom, uncategorised.
+struct ReferenceHolderCase
+{
+    const char *name;
+    // Adds the holder; returns its id.
+    std::function<ContentId(core::project::Project &)> add;
+    // The places findEntityReferences lists for Sam.
+    std::vector<QString> places;
+    // The field the holder keeps Sam's id in, and its value after the merge.
+    QString key;
+    QString merged;
+};
+
+inline const ContentId sam = worldId(1);
+inline const ContentId tom = worldId(2);
+
+inline std::vector<ReferenceHolderCase> referenceHolderCases()
+{
+    using core::taxonomy::Category;
+    using core::taxonomy::Field;
+    using core::taxonomy::FieldType;
+    const QString samText = sam.toString();
+    const QString tomText = tom.toString();
+    const auto reference = [](const char *key) {
+        return Field(QString::fromLatin1(key), QString::fromLatin1(key), FieldType::reference);
+    };
+    return {
+        { "an entity's own reference property",
+            [=](core::project::Project &project) {
+                auto *xena = addWorldEntity(project, worldId(3), CategoryId(), QStringLiteral("Xena"));
+                xena->setOwnFields({ reference("Ally") });
+                xena->setValue(QStringLiteral("Ally"), samText);
+                return xena->id();
+            },
+            { QStringLiteral("reference field \"Ally\"") }, QStringLiteral("Ally"), tomText },
+        { "the target's own reference property never points at itself",
+            [=](core::project::Project &project) {
+                auto *target = project.objectAs<core::entity::Entity>(tom);
+                target->setOwnFields({ reference("Ally") });
+                target->setValue(QStringLiteral("Ally"), samText);
+                return tom;
+            },
+            { QStringLiteral("reference field \"Ally\"") }, QStringLiteral("Ally"), QString() },
+        { "a field inherited from the entity its category hangs under",
+            [=](core::project::Project &project) {
+                auto *lord = addWorldEntity(project, worldId(3), CategoryId(), QStringLiteral("Lord"));
+                lord->setOwnFields({ reference("patron") });
+                Category retinue(worldCategory(5), QStringLiteral("Retinue"));
+                retinue.setParentEntityId(lord->id());
+                retinue.setInheritedKeys({ QStringLiteral("patron") });
+                project.taxonomy().addCategory(retinue);
+                auto *squire = addWorldEntity(project, worldId(4), retinue.id(), QStringLiteral("Squire"));
+                squire->setValue(QStringLiteral("patron"), samText);
+                return squire->id();
+            },
+            { QStringLiteral("reference field \"patron\"") }, QStringLiteral("patron"), tomText },
+        { "an own text property over the category's reference field",
+            [=](core::project::Project &project) {
+                Category people(worldCategory(6), QStringLiteral("People"));
+                people.setField(reference("ally"));
+                project.taxonomy().addCategory(people);
+                auto *xena = addWorldEntity(project, worldId(3), people.id(), QStringLiteral("Xena"));
+                xena->setOwnFields({ Field(QStringLiteral("ally"), QStringLiteral("Ally"), FieldType::text) });
+                xena->setValue(QStringLiteral("ally"), samText);
+                return xena->id();
+            },
+            {}, QStringLiteral("ally"), samText },
+        { "a category that excludes the reference field it inherits",
+            [=](core::project::Project &project) {
+                Category people(worldCategory(6), QStringLiteral("People"));
+                people.setField(reference("ally"));
+                project.taxonomy().addCategory(people);
+                Category hermits(worldCategory(7), QStringLiteral("Hermits"));
+                hermits.setParentId(people.id());
+                hermits.setExcludedKeys({ QStringLiteral("ally") });
+                project.taxonomy().addCategory(hermits);
+                auto *xena = addWorldEntity(project, worldId(3), hermits.id(), QStringLiteral("Xena"));
+                xena->setValue(QStringLiteral("ally"), samText);
+                return xena->id();
+            },
+            {}, QStringLiteral("ally"), samText },
+    };
+}
+
+// A project of Sam and Tom with the row's holder added.
+inline std::unique_ptr<core::project::Project> referenceHolderProject(const ReferenceHolderCase &row, ContentId &holder)
+{
+    auto project = std::make_unique<core::project::Project>();
+    addWorldEntity(*project, sam, CategoryId(), QStringLiteral("Sam"));
+    addWorldEntity(*project, tom, CategoryId(), QStringLiteral("Tom"));
+    holder = row.add(*project);
+    return project;
+}
 
 } // namespace iw::test::entityworld

@@ -53,7 +53,7 @@ void addLibrary(iw::core::project::Project &project)
     addSourceSpec(project,
         { 1, u"The Craft of Fiction"_qs, u"smith2020"_qs, SourceType::book,
             { { u"author"_qs, u"Smith, Jane"_qs }, { u"issued"_qs, u"2020"_qs },
-                { u"publisher"_qs, u"Quill Press"_qs } } });
+                { u"publisher"_qs, u"Oddlebury Press"_qs } } });
     addSourceSpec(project,
         { 2, u"Voices in the Dark"_qs, u"doe2019"_qs, SourceType::articleJournal,
             { { u"author"_qs, u"Doe, John and Roe, Ann"_qs }, { u"issued"_qs, u"2019"_qs },
@@ -211,12 +211,12 @@ TEST(CiteTool, FormatsTheThreeStylesAndFindsByKeyBeforeTitle)
             u"In-text: (Doe & Roe, 2019, p. 42)\nBibliography: Doe, J., & Roe, A. (2019). Voices in the Dark. Story "
             "Quarterly, 12, 40-58."_qs },
         { "mla in capitals, by title", { { u"source"_qs, u"the craft of fiction"_qs }, { u"style"_qs, u"MLA"_qs } },
-            true, u"In-text: (Smith)\nBibliography: Smith, Jane. The Craft of Fiction. Quill Press, 2020."_qs },
+            true, u"In-text: (Smith)\nBibliography: Smith, Jane. The Craft of Fiction. Oddlebury Press, 2020."_qs },
         { "chicago", { { u"source"_qs, u"doe2019"_qs }, { u"style"_qs, u"chicago"_qs } }, true,
             u"In-text: (Doe and Roe 2019)\nBibliography: Doe, John, and Ann Roe. 2019. \u201cVoices in the Dark.\u201d Story "
             "Quarterly 12: 40-58."_qs },
         { "the key before another source's title", { { u"source"_qs, u"smith2020"_qs }, { u"style"_qs, u"mla"_qs } },
-            true, u"In-text: (Smith)\nBibliography: Smith, Jane. The Craft of Fiction. Quill Press, 2020."_qs },
+            true, u"In-text: (Smith)\nBibliography: Smith, Jane. The Craft of Fiction. Oddlebury Press, 2020."_qs },
         { "an excluded source reads as absent", { { u"source"_qs, u"diary"_qs } }, false,
             u"No source titled or keyed 'diary' exists."_qs },
         { "an unknown style", { { u"source"_qs, u"doe2019"_qs }, { u"style"_qs, u"Harvard"_qs } }, false,

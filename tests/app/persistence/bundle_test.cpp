@@ -445,3 +445,42 @@ TEST(Backup, WritesPrunesAndSkipsItself)
     writeFile(hiddenOnly.filePath(QStringLiteral(".git/x")), "x");
     EXPECT_TRUE(writeBackup(hiddenOnly.path(), backups, QStringLiteral("H"), QStringLiteral("1"), 15).path.isEmpty());
 }
+
+// A backup holds the project's files, never a version-control folder or
+// other hidden files and folders kept next to them.
+TEST(Backup, LeavesOutHiddenFilesAndFolders)
+{
+    struct BackupFileCase
+    {
+        const char *path;
+        bool backedUp;
+    };
+    const BackupFileCase cases[] = {
+        { "project.json", true },
+        { "objects/a.json", true },
+        { "assets/map.png", true },
+        { "notes.v2/readme.txt", true },
+        { ".git/config", false },
+        { ".git/objects/ab/cdef", false },
+        { ".gitignore", false },
+        { "assets/.DS_Store", false },
+        { "objects/.pending/b.json", false },
+    };
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Novel"));
+    QStringList expected;
+    for (const BackupFileCase &c : cases) {
+        writeFile(QDir(folder).filePath(QString::fromLatin1(c.path)), QByteArray(c.path));
+        if (c.backedUp)
+            expected.append(QString::fromLatin1(c.path));
+    }
+    expected.sort();
+    const BackupResult result = writeBackup(
+        folder, dir.filePath(QStringLiteral("backups")), QStringLiteral("Novel"), QStringLiteral("1"), 15);
+    ASSERT_FALSE(result.path.isEmpty()) << result.error.toStdString();
+    const ZipReader reader(readFile(result.path));
+    ASSERT_TRUE(reader.isValid());
+    EXPECT_EQ(reader.entryNames(), expected);
+    for (const QString &name : expected)
+        EXPECT_EQ(reader.read(name), std::optional<QByteArray>(name.toUtf8())) << name.toStdString();
+}

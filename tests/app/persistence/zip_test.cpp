@@ -4,7 +4,10 @@
 #include "app/persistence/zipwriter.h"
 
 #include "app/persistence/deflatetestdata.h"
+#include "app/persistence/ziptools.h"
+#include "support/appfixture.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
 
 #include <gtest/gtest.h>
@@ -259,6 +262,86 @@ TEST(ZipWriter, MoreThan65535EntriesUseZip64Records)
     EXPECT_EQ(u16At(classic, classic.size() - 22 + 10), 65'535);
     EXPECT_NE(u32At(classic, classic.size() - 42), 0x07064b50u);
     EXPECT_EQ(ZipReader(classic).entryNames().size(), 65'535);
+}
+
+// An entry over 4 GiB, or one that starts past 4 GiB, keeps its size or
+// offset in a ZIP64 extra field of its directory entry, whose length field
+// must cover exactly the numbers it holds or every later entry is misread.
+// The writer is made to treat small numbers as large, so the archive is small
+// enough to read back whole, here and in Python's zipfile.
+TEST(ZipWriter, LargeSizesAndOffsetsGoThroughZip64ExtraFields)
+{
+    const std::vector<ZipFileEntry> entries = {
+        { QStringLiteral("big.bin"), QByteArray(1000, 'b') },
+        { QStringLiteral("small.txt"), QByteArrayLiteral("small") },
+        { QStringLiteral("empty.txt"), QByteArray() },
+    };
+    struct Zip64Case
+    {
+        const char *name;
+        std::uint64_t zip64From;
+        // Per entry: its size and its offset are past the limit.
+        std::vector<std::pair<bool, bool>> large;
+    };
+    const Zip64Case cases[] = {
+        { "every size and offset", 0, { { true, true }, { true, true }, { true, true } } },
+        { "the first entry's size, the later ones' offsets", 500,
+            { { true, false }, { false, true }, { false, true } } },
+        { "nothing", 0xFFFFFFFF, { { false, false }, { false, false }, { false, false } } },
+    };
+    const auto python = iw::test::findTool(QStringLiteral("python3"));
+    for (const Zip64Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QByteArray> pieces = writeZipPiecesWithZip64From(entries, c.zip64From);
+        QByteArray archive;
+        for (const QByteArray &piece : pieces)
+            archive += piece;
+
+        // Walk the directory by the lengths it gives.
+        const QByteArray &directory = pieces.back();
+        qsizetype pos = 0;
+        bool anyZip64 = false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ASSERT_EQ(u32At(directory, pos), 0x02014b50u) << "entry " << i;
+            const auto [largeSize, largeOffset] = c.large[i];
+            anyZip64 = anyZip64 || largeSize || largeOffset;
+            EXPECT_EQ(u32At(directory, pos + 20) == 0xFFFFFFFFu, largeSize) << "entry " << i;
+            EXPECT_EQ(u32At(directory, pos + 42) == 0xFFFFFFFFu, largeOffset) << "entry " << i;
+            const std::uint16_t numbers = (largeSize ? 2 : 0) + (largeOffset ? 1 : 0);
+            const std::uint16_t extra = u16At(directory, pos + 30);
+            const qsizetype name = u16At(directory, pos + 28);
+            if (numbers == 0) {
+                EXPECT_EQ(extra, 0) << "entry " << i;
+            } else {
+                EXPECT_EQ(extra, 4 + 8 * numbers) << "entry " << i;
+                EXPECT_EQ(u16At(directory, pos + 46 + name), 0x0001) << "entry " << i;
+                EXPECT_EQ(u16At(directory, pos + 46 + name + 2), 8 * numbers) << "entry " << i;
+            }
+            pos += 46 + name + extra + u16At(directory, pos + 32);
+        }
+        EXPECT_EQ(u32At(directory, pos), anyZip64 ? 0x06064b50u : 0x06054b50u) << "the directory ends here";
+
+        const ZipReader reader(archive);
+        ASSERT_TRUE(reader.isValid());
+        ASSERT_EQ(reader.entryNames().size(), static_cast<qsizetype>(entries.size()));
+        for (const ZipFileEntry &entry : entries)
+            EXPECT_EQ(reader.read(entry.name), std::optional<QByteArray>(entry.data)) << entry.name.toStdString();
+
+        if (python) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("zip64.zip"));
+            iw::test::writeFile(path, archive);
+            const auto run = iw::test::runTool(*python,
+                { QStringLiteral("-c"),
+                    QStringLiteral("import sys, zipfile\n"
+                                   "z = zipfile.ZipFile(sys.argv[1])\n"
+                                   "assert z.testzip() is None\n"
+                                   "print(','.join('%s=%d' % (i.filename, len(z.read(i))) for i in z.infolist()))\n"),
+                    path });
+            EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+            EXPECT_EQ(run.out.trimmed(), QByteArray("big.bin=1000,small.txt=5,empty.txt=0"));
+        }
+    }
 }
 
 // Some writers leave out the ZIP64 records past 65,535 entries: the 16-bit

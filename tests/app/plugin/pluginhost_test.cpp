@@ -108,7 +108,7 @@ TEST_F(PluginFolder, EachFileIsRecordedAfterTheFailureTable)
     (void)brokenLoader.metaData();
     const QString brokenError = brokenLoader.errorString();
     const Expected expected[] = {
-        { "a-contributing", true, QStringLiteral("Starlight"), QString() },
+        { "a-contributing", true, QStringLiteral("Fennowick"), QString() },
         { "b-oldapi", false, QString(), QStringLiteral("incompatible plugin API version 1 (this app supports 2)") },
         { "c-throwsstd", false, QString(), QStringLiteral("the plugin threw while registering: the stars are wrong") },
         { "d-throwsint", false, QString(), QStringLiteral("the plugin threw a foreign exception while registering") },
@@ -129,14 +129,14 @@ TEST_F(PluginFolder, EachFileIsRecordedAfterTheFailureTable)
     }
     EXPECT_FALSE(brokenError.isEmpty());
     EXPECT_EQ(host.records()[0].info,
-        (PluginInfo { QStringLiteral("org.example.contributing"), QStringLiteral("Starlight"), QStringLiteral("1.0"),
+        (PluginInfo { QStringLiteral("org.example.contributing"), QStringLiteral("Fennowick"), QStringLiteral("1.0"),
             QStringLiteral("Example Author"), QStringLiteral("Contributes one of each kind") }));
     EXPECT_EQ(host.records()[4].info.id, QString());
     EXPECT_EQ(host.records()[4].info.version, QString());
 
     // Only the registered plug-ins, in file-name order; nothing of those that
     // threw halfway or were refused.
-    EXPECT_EQ(themeNames(registry), (QStringList { QStringLiteral("Starlight"), QStringLiteral("throwsinfo") }));
+    EXPECT_EQ(themeNames(registry), (QStringList { QStringLiteral("Fennowick"), QStringLiteral("throwsinfo") }));
     ASSERT_EQ(registry.promptCommands().size(), 1u);
     EXPECT_EQ(registry.promptCommands()[0],
         (iw::app::ai::PromptCommand { QStringLiteral("Summarise"), QStringLiteral("Summarise the scene.") }));
@@ -196,7 +196,7 @@ TEST_F(PluginFolder, LoadingAgainAppendsAndAMissingFolderDoesNothing)
     ASSERT_EQ(host.records().size(), 9u);
     EXPECT_TRUE(host.records().back().loaded);
     EXPECT_EQ(themeNames(registry),
-        (QStringList { QStringLiteral("Starlight"), QStringLiteral("throwsinfo"), QStringLiteral("Starlight") }));
+        (QStringList { QStringLiteral("Fennowick"), QStringLiteral("throwsinfo"), QStringLiteral("Fennowick") }));
 }
 
 // In-code plug-ins for what a library need not show.

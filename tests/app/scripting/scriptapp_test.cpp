@@ -87,6 +87,34 @@ TEST_F(ScriptAppTest, CommandThatNeverReturnsIsStoppedByTheTimeLimit)
     EXPECT_EQ(runOk("1 + 2"), QStringLiteral("3"));
 }
 
+// What a command ends with is read under the time limit as well: its error's
+// message and its result are script code that may never return.
+TEST_F(ScriptAppTest, CommandOutcomeIsReadWithinTheTimeLimit)
+{
+    host.timeLimitMs = 300;
+    struct OutcomeCase
+    {
+        const char *name;
+        const char *function;
+    };
+    const OutcomeCase cases[] = {
+        { "an error whose message getter loops",
+            "function () { var e = new Error('x'); Object.defineProperty(e, 'message', { get: function () { for (;;) "
+            "{} } }); throw e; }" },
+        { "a result whose toString loops", "function () { return { toString: function () { for (;;) {} } }; }" },
+    };
+    for (const OutcomeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        runOk(QStringLiteral("app.registerCommand('slow', %1);")
+                  .arg(QString::fromLatin1(c.function))
+                  .toUtf8()
+                  .constData());
+        EXPECT_EQ(app.runCommand(QStringLiteral("slow")),
+            QStringLiteral("The script's result could not be read within the time limit of 300 ms."));
+        EXPECT_EQ(runOk("1 + 2"), QStringLiteral("3"));
+    }
+}
+
 TEST_F(ScriptAppTest, ScriptCannotFreeTheAppObject)
 {
     EXPECT_FALSE(host.run(QStringLiteral("app.deleteLater()")).ok);

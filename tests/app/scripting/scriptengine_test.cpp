@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using iw::app::scripting::exposeObject;
@@ -98,6 +100,85 @@ TEST_F(ScriptEngineTest, TimeLimitStopsALoopAndTheNextRunWorks)
     EXPECT_TRUE(next.ok) << next.error.toStdString();
     EXPECT_EQ(next.value, QStringLiteral("42"));
     EXPECT_EQ(next.output, QStringLiteral("again"));
+}
+
+// Turning the outcome into text runs the script's own code (toString,
+// valueOf, getters): each must end within the time limit too, or a script
+// hangs the calling thread for good after its watchdog has gone.
+TEST_F(ScriptEngineTest, ReadingTheOutcomeStaysWithinTheTimeLimit)
+{
+    host.timeLimitMs = 300;
+    struct ReadCase
+    {
+        const char *name;
+        const char *source;
+    };
+    const ReadCase cases[] = {
+        { "a result whose toString loops", "({ toString: function () { for (;;) {} } })" },
+        { "a result whose valueOf loops", "var o = Object.create(null); o.valueOf = function () { for (;;) {} }; o" },
+        { "a result whose toString getter loops", "({ get toString() { for (;;) {} } })" },
+        { "an error whose message getter loops",
+            "var e = new Error('x'); Object.defineProperty(e, 'message', { get: function () { for (;;) {} } }); "
+            "throw e;" },
+        { "an error whose name getter loops",
+            "var e = new TypeError('x'); Object.defineProperty(e, 'name', { get: function () { for (;;) {} } }); "
+            "throw e;" },
+        { "an error whose line number loops",
+            "var e = new Error('x'); Object.defineProperty(e, 'lineNumber', { get: function () { for (;;) {} } }); "
+            "throw e;" },
+        { "a console buffer whose toString loops",
+            "console.log('before'); __iwConsoleBuffer = { toString: function () { for (;;) {} } }; 1" },
+    };
+    for (const ReadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptRunResult result = host.run(QString::fromLatin1(c.source));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.value, QString());
+        EXPECT_EQ(
+            result.error, QStringLiteral("The script's result could not be read within the time limit of 300 ms."));
+        EXPECT_EQ(result.errorMessage, result.error);
+
+        const ScriptRunResult next = host.run(QStringLiteral("6 * 7"));
+        EXPECT_TRUE(next.ok) << next.error.toStdString();
+        EXPECT_EQ(next.value, QStringLiteral("42"));
+    }
+}
+
+// A method or signal kept by a script after the application replaced the
+// object (as the console does with world on every rebinding) must not reach
+// the freed object: using it ends in a script error.
+TEST_F(ScriptEngineTest, MembersKeptPastTheirObjectEndInAScriptError)
+{
+    struct KeptCase
+    {
+        const char *name;
+        const char *keep;
+        const char *use;
+    };
+    const KeptCase cases[] = {
+        { "a method", "var kept = target.greet;", "kept('you')" },
+        { "a method called with the new object", "var kept = target.greet;", "kept.call(target, 'you')" },
+        { "a bound method", "var kept = target.greet.bind(target);", "kept('you')" },
+        { "a method taken by its descriptor", "var kept = Object.getOwnPropertyDescriptor(target, 'greet').value;",
+            "kept('you')" },
+        { "a signal connected later", "var kept = target.poked;", "kept.connect(function () {})" },
+    };
+    for (const KeptCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = std::make_unique<ScriptTarget>();
+        exposeObject(host, QStringLiteral("target"), first.get());
+        ASSERT_TRUE(host.run(QString::fromLatin1(c.keep)).ok);
+        first.reset();
+        ScriptTarget second;
+        exposeObject(host, QStringLiteral("target"), &second);
+        host.engine->collectGarbage();
+
+        const ScriptRunResult used = host.run(QString::fromLatin1(c.use));
+        EXPECT_FALSE(used.ok);
+        EXPECT_TRUE(used.error.startsWith(QStringLiteral("TypeError: This method belongs to an earlier target")))
+            << used.error.toStdString();
+        EXPECT_EQ(host.run(QStringLiteral("target.greet('again')")).value, QStringLiteral("hello again"));
+    }
 }
 
 TEST_F(ScriptEngineTest, ZeroLimitRunsWithoutWatchdogAndLeftOverInterruptIsCleared)

@@ -248,4 +248,21 @@ TEST_F(ScriptWorldTest, CommandHoldingADestroyedWorldEndsInAScriptError)
     EXPECT_EQ(project.objectIds().size(), 4u);
 }
 
+// The console builds a new world on every rebinding and frees the old one: a
+// method a script took from the old world ends in a script error, and the
+// new world works.
+TEST_F(ScriptWorldTest, MethodTakenFromAnEarlierWorldEndsInAScriptError)
+{
+    eval(QStringLiteral("var make = world.createEntity;"));
+    world.reset();
+    world = std::make_unique<ScriptWorld>(&project, &undo);
+    exposeObject(host, QStringLiteral("world"), world.get());
+    const ScriptRunResult stale = host.run(QStringLiteral("make('Stale')"));
+    EXPECT_FALSE(stale.ok);
+    EXPECT_TRUE(stale.error.startsWith(QStringLiteral("TypeError: "))) << stale.error.toStdString();
+    EXPECT_EQ(project.objectIds().size(), 4u);
+    EXPECT_FALSE(eval(QStringLiteral("world.createEntity('Fresh')")).isEmpty());
+    EXPECT_EQ(project.objectIds().size(), 5u);
+}
+
 } // namespace

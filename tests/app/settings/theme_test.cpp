@@ -123,7 +123,9 @@ TEST(Themes, AppendingSkipsNamesAlreadyListedIncludingJustAppendedOnes)
 TEST(CustomThemes, StoredAndReloadedThroughTheSettingsFile)
 {
     iw::test::TemporarySettings temporary;
-    const std::vector<Theme> custom = { namedTheme(QStringLiteral("Dusk")), sepiaTheme() };
+    Theme parchment = sepiaTheme();
+    parchment.name = QStringLiteral("Parchment");
+    const std::vector<Theme> custom = { namedTheme(QStringLiteral("Dusk")), parchment };
     {
         QSettingsStore store;
         saveCustomThemes(store, custom);
@@ -141,6 +143,43 @@ TEST(CustomThemes, StoredAndReloadedThroughTheSettingsFile)
         EXPECT_TRUE(loadCustomThemes(store).empty());
     }
     EXPECT_EQ(temporary.realSettingsChange(), QString());
+}
+
+// Every custom theme the user saves can be chosen afterwards: a name that a
+// built-in or an earlier custom theme already has is stored with a number.
+TEST(CustomThemes, SavedUnderANameThatCanBeChosen)
+{
+    struct NameCase
+    {
+        const char *name;
+        QStringList given;
+        QStringList stored;
+    };
+    const NameCase cases[] = {
+        { "new names stay", { "Dusk", "Dawn" }, { "Dusk", "Dawn" } },
+        { "a built-in name", { "Light" }, { "Light 2" } },
+        { "a built-in name with a space", { "High Contrast" }, { "High Contrast 2" } },
+        { "names compare with their letter case", { "light" }, { "light" } },
+        { "two custom themes of one name", { "Dusk", "Dusk" }, { "Dusk", "Dusk 2" } },
+        { "the numbered name is taken further down", { "Dark", "Dark 2" }, { "Dark 3", "Dark 2" } },
+        { "two themes named like one built-in", { "Sepia", "Sepia" }, { "Sepia 2", "Sepia 3" } },
+    };
+    for (const NameCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Theme> themes;
+        for (const QString &name : c.given)
+            themes.push_back(namedTheme(name, QStringLiteral("#%1").arg(themes.size() + 1, 6, 10, QLatin1Char('0'))));
+        MemorySettings store;
+        saveCustomThemes(store, themes);
+        const std::vector<Theme> loaded = loadCustomThemes(store);
+        EXPECT_EQ(themeNames(loaded), c.stored);
+        ASSERT_EQ(loaded.size(), themes.size());
+        for (std::size_t i = 0; i < loaded.size(); ++i)
+            EXPECT_EQ(loaded[i].window, themes[i].window) << "order and colours are kept";
+        // Each one resolves to itself.
+        for (const Theme &theme : loaded)
+            EXPECT_EQ(resolveTheme(theme.name, {}, loaded), theme);
+    }
 }
 
 TEST(CustomThemes, StoredTextTable)
@@ -165,8 +204,12 @@ TEST(CustomThemes, StoredTextTable)
             { QStringLiteral("Dusk") } },
         { "invalid ones dropped, order kept",
             QStringLiteral("[") + QString::fromUtf8(valid) + QStringLiteral(",{},")
-                + QString::fromUtf8(QJsonDocument(themeToJsonObject(darkTheme())).toJson()) + u']',
-            { QStringLiteral("Dusk"), QStringLiteral("Dark") } },
+                + QString::fromUtf8(QJsonDocument(themeToJsonObject(namedTheme(QStringLiteral("Dawn")))).toJson())
+                + u']',
+            { QStringLiteral("Dusk"), QStringLiteral("Dawn") } },
+        { "a stored theme named like a built-in one",
+            QStringLiteral("[") + QString::fromUtf8(QJsonDocument(themeToJsonObject(darkTheme())).toJson()) + u']',
+            { QStringLiteral("Dark 2") } },
     };
     for (const Case &c : cases) {
         MemorySettings store;

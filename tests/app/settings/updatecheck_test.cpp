@@ -163,6 +163,13 @@ TEST(UpdateFeed, VersionOrderTable)
         { "1..3", "1.0.2", false },
         { "1..3", "1.0.4", true },
         { "", "0.0.1", true },
+        // Numbers past the int (and 64-bit) range compare by value.
+        { "0.2.0", "99999999999", true },
+        { "99999999999", "0.2.0", false },
+        { "1.0", "1.99999999999999999999999", true },
+        { "1.99999999999", "1.100000000000", true },
+        { "1.02", "1.2", false },
+        { "1.-1", "1.0", true },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(isVersionOlder(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.older)

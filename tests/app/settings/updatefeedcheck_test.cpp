@@ -15,6 +15,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -43,8 +44,11 @@ public:
     }
     void answer(const QByteArray &path, const QByteArray &status, const QByteArray &body)
     {
-        m_answers[path] = { status, body };
+        m_answers[path] = { status, body, false };
     }
+    // Answers with the headers of a body of `size` bytes, then sends one byte
+    // of it every 100 ms: never silent long enough for a transfer time-out.
+    void drip(const QByteArray &path, qint64 size) { m_answers[path] = { "200 OK", QByteArray(size, ' '), true }; }
     int requests(const QByteArray &path) const
     {
         const auto found = m_requests.find(path);
@@ -56,6 +60,7 @@ private:
     {
         QByteArray status;
         QByteArray body;
+        bool drip = false;
     };
 
     void serve(QTcpSocket *socket)
@@ -76,6 +81,14 @@ private:
             const auto found = m_answers.find(path);
             if (found == m_answers.end())
                 return; // keeps the connection open and says nothing
+            if (found->second.drip) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                    + QByteArray::number(found->second.body.size()) + "\r\n\r\n");
+                auto *timer = new QTimer(socket);
+                QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                timer->start(100);
+                return;
+            }
             socket->write("HTTP/1.1 " + found->second.status + "\r\nContent-Type: application/json\r\nContent-Length: "
                 + QByteArray::number(found->second.body.size()) + "\r\nConnection: close\r\n\r\n" + found->second.body);
             socket->disconnectFromHost();
@@ -224,6 +237,62 @@ TEST_F(UpdateFeedFetch, AServerThatNeverAnswersIsGivenUpOn)
         outcome->message, QStringLiteral("Could not reach the update service: the server did not answer in time"));
     EXPECT_EQ(server.requests("/latest.json"), 1);
     EXPECT_EQ(server.requests("/legacy.json"), 1);
+}
+
+// However slowly a server keeps sending, the whole check ends in its time,
+// and the same object can check again afterwards.
+TEST_F(UpdateFeedFetch, ASlowFeedEndsTheCheckInTimeAndLeavesRoomForTheNext)
+{
+    config.checkTimeoutMs = 1500;
+    struct SlowCase
+    {
+        const char *name;
+        bool primaryDrips;
+        bool fallbackDrips;
+        int fallbackRequests;
+    };
+    const SlowCase cases[] = {
+        { "the feed sends a byte now and then", true, false, 0 },
+        { "the feed is silent and the fallback sends a byte now and then", false, true, 1 },
+    };
+    for (const SlowCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackFeedServer slow;
+        ASSERT_TRUE(slow.listening());
+        if (c.primaryDrips)
+            slow.drip("/latest.json", 100000);
+        if (c.fallbackDrips)
+            slow.drip("/legacy.json", 100000);
+        config.primaryFeed = slow.url("/latest.json");
+        config.fallbackFeed = slow.url("/legacy.json");
+        UpdateFeedCheck updateCheck(network, QStringLiteral("2.0"), config);
+        std::vector<UpdateCheckOutcome> outcomes;
+        QEventLoop loop;
+        QObject::connect(&updateCheck, &UpdateFeedCheck::finished, &loop, [&](const UpdateCheckOutcome &result) {
+            outcomes.push_back(result);
+            loop.quit();
+        });
+        QTimer bound; // a bound, not a measurement
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+        bound.start(20000);
+        updateCheck.start();
+        loop.exec();
+        ASSERT_EQ(outcomes.size(), 1u) << "the check never ended";
+        EXPECT_FALSE(updateCheck.isRunning());
+        EXPECT_EQ(outcomes[0].kind, UpdateCheckOutcome::Kind::unreachable);
+        EXPECT_EQ(outcomes[0].message,
+            QStringLiteral("Could not reach the update service: the server did not answer in time"));
+        EXPECT_EQ(slow.requests("/legacy.json"), c.fallbackRequests);
+
+        // The next check is not blocked by the first.
+        slow.answer("/latest.json", "200 OK", feedBody("2.1.0"));
+        bound.start(20000);
+        updateCheck.start();
+        loop.exec();
+        ASSERT_EQ(outcomes.size(), 2u);
+        EXPECT_EQ(outcomes[1].kind, UpdateCheckOutcome::Kind::newerVersion);
+    }
 }
 
 } // namespace

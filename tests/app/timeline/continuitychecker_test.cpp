@@ -102,30 +102,42 @@ TEST(TimelineContinuity, InstantsTiesAndRoutes)
     {
         const char *name;
         qint64 startA, durationA, startB, durationB;
-        double routeDistance; // negative: no map
+        // North to South, in this order on one map; none: no map at all.
+        std::vector<double> routes;
         std::vector<QString> expected;
+        // B happens at North too.
+        bool samePlace = false;
     };
     const QString overlap = "Ann is in two places at once: \"A\" and \"B\".";
     const QString travelAB = "Ann cannot travel from North to South in time between \"A\" and \"B\".";
     const QString travelBA = "Ann cannot travel from South to North in time between \"B\" and \"A\".";
     const Case cases[] = {
-        { "two instants at one minute overlap", 50, 0, 50, 0, 10, { overlap } },
-        { "an instant at a span's end is travel with no gap", 0, 50, 50, 0, 1, { travelAB } },
-        { "a later event first in scan order", 100, 10, 0, 10, 200, { travelBA } },
-        { "an instant at a span's start overlaps it", 0, 0, 0, 10, 5, { overlap } },
-        { "a zero distance never conflicts", 0, 10, 10, 10, 0, {} },
-        { "enough time to travel", 0, 10, 30, 10, 20, {} },
-        { "no map, no travel record", 0, 10, 11, 10, -1, {} },
+        { "two instants at one minute overlap", 50, 0, 50, 0, { 10 }, { overlap } },
+        { "two instants at one minute overlap without a map", 50, 0, 50, 0, {}, { overlap } },
+        { "an instant at a span's end is travel with no gap", 0, 50, 50, 0, { 1 }, { travelAB } },
+        { "a later event first in scan order", 100, 10, 0, 10, { 200 }, { travelBA } },
+        { "an instant at a span's start overlaps it", 0, 0, 0, 10, { 5 }, { overlap } },
+        { "a zero distance never conflicts", 0, 10, 10, 10, { 0 }, {} },
+        { "enough time to travel", 0, 10, 30, 10, { 20 }, {} },
+        { "not enough time to travel", 0, 10, 30, 10, { 21 }, { travelAB } },
+        { "the faster route listed first decides", 0, 10, 30, 10, { 10, 1000 }, {} },
+        { "the faster route listed last decides", 0, 10, 30, 10, { 1000, 10 }, {} },
+        { "no map, no travel record", 0, 10, 11, 10, {}, {} },
+        { "overlapping events in one place", 0, 10, 5, 10, { 10 }, {}, true },
     };
     for (const Case &c : cases) {
         Project project;
         addEntityTo(project, 1, "Ann");
         addEntityTo(project, 10, "North");
         addEntityTo(project, 11, "South");
-        if (c.routeDistance >= 0)
-            addMapTo(project, 40, 60, { { cid(10), cid(11), c.routeDistance } });
+        if (!c.routes.empty()) {
+            std::vector<MapRoute> routes;
+            for (double distance : c.routes)
+                routes.push_back({ cid(10), cid(11), distance });
+            addMapTo(project, 40, 60, std::move(routes));
+        }
         addEventTo(project, 21, "A", 10, c.startA, c.durationA, { 1 });
-        addEventTo(project, 22, "B", 11, c.startB, c.durationB, { 1 });
+        addEventTo(project, 22, "B", c.samePlace ? 10 : 11, c.startB, c.durationB, { 1 });
         std::vector<QString> texts;
         for (const TimelineConflict &conflict : findTimelineConflicts(project, nullptr))
             texts.push_back(conflict.description);

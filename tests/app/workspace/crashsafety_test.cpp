@@ -5,6 +5,7 @@
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "support/appfixture.h"
+#include "support/testchild.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -61,15 +62,10 @@ std::unique_ptr<Workspace> makeProject()
 
 QProcess *startChild(const QString &mode, const QString &path)
 {
-    auto *child = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("IW_CRASH_MODE"), mode);
-    env.insert(QStringLiteral("IW_CRASH_PATH"), path);
-    child->setProcessEnvironment(env);
-    child->start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=DISABLED_CrashChild.*") });
-    EXPECT_TRUE(child->waitForStarted());
-    return child;
+    std::unique_ptr<QProcess> child = iw::test::startTestChild(QStringLiteral("DISABLED_CrashChild.*"),
+        { { QStringLiteral("IW_CRASH_MODE"), mode }, { QStringLiteral("IW_CRASH_PATH"), path } });
+    EXPECT_EQ(child->state(), QProcess::Running);
+    return child.release();
 }
 
 // The child prints "saving <round>" just before each save and "saved
@@ -219,5 +215,43 @@ TEST(CrashSafety, EndBeforePackingRestoresUnsavedChangesOnNextOpen)
         if (it.key().startsWith(QStringLiteral("objects/"))) {
             EXPECT_TRUE(it.value().contains(QStringLiteral("unsaved")));
         }
+    }
+}
+
+// The child is this test program again with one test selected: run under
+// GoogleTest's sharding, it must still run that test, whatever shard the
+// parent is.
+TEST(CrashSafety, ChildRunsItsTestUnderAnyShardOfTheParent)
+{
+    iw::test::TemporaryUserData userData;
+    struct ShardCase
+    {
+        const char *name;
+        std::vector<std::pair<const char *, const char *>> variables;
+    };
+    const ShardCase cases[] = {
+        { "not sharded", {} },
+        { "the second of two shards", { { "GTEST_TOTAL_SHARDS", "2" }, { "GTEST_SHARD_INDEX", "1" } } },
+    };
+    for (const ShardCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Novel"));
+        ASSERT_TRUE(makeProject()->saveAsFolder(folder).ok());
+        for (const auto &[name, value] : c.variables)
+            qputenv(name, value);
+        QProcess *child = startChild(QStringLiteral("folder-then-exit"), folder);
+        for (const auto &[name, value] : c.variables)
+            qunsetenv(name);
+        ASSERT_TRUE(child->waitForFinished(60000));
+        delete child;
+        auto reopened = Workspace::open(folder);
+        ASSERT_TRUE(reopened.ok());
+        int untouched = 0;
+        for (const ContentId &id : reopened.value()->project().objectIds()) {
+            const std::set<QString> &tags = reopened.value()->project().object(id)->tags();
+            untouched += tags.size() != 1 || !tags.begin()->startsWith(QStringLiteral("unsaved"));
+        }
+        EXPECT_EQ(untouched, 0) << "the child did not run";
     }
 }

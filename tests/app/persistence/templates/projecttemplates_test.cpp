@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <set>
 
 using iw::app::persistence::buildCampaignTemplate;
@@ -302,6 +304,69 @@ TEST(ProjectTemplates, ProjectsFromOneTemplateShareNoIds)
         EXPECT_EQ(heroes->name(), QStringLiteral("Heroes"));
         ASSERT_NE(project.taxonomy().category(heroes->parentId()), nullptr);
         EXPECT_EQ(project.pinnedObjectIds(), std::vector { hero->id() });
+    }
+}
+
+// A new project from a template goes into a new or empty folder only: a
+// folder holding anything keeps every file as it was.
+TEST(ProjectTemplates, CreatingFromATemplateNeedsANewOrEmptyFolder)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString templateFolder = writeLinkedTemplate(dir.filePath(QStringLiteral("templates/linked")));
+    struct TargetCase
+    {
+        const char *name;
+        // Puts what the target folder holds beforehand; null: no folder.
+        std::function<void(const QString &)> prepare;
+        bool refused;
+    };
+    const TargetCase cases[] = {
+        { "a new folder", nullptr, false },
+        { "an empty folder", [](const QString &folder) { QDir().mkpath(folder); }, false },
+        { "a folder holding a project",
+            [](const QString &folder) {
+                Project other;
+                other.setAudiences({ QStringLiteral("readers") });
+                ASSERT_TRUE(saveProject(other, folder).ok());
+            },
+            true },
+        { "a folder holding one hidden file",
+            [](const QString &folder) { writeFile(QDir(folder).filePath(QStringLiteral(".notes")), "mine"); }, true },
+        { "a file in the folder's place", [](const QString &folder) { writeFile(folder, "not a folder"); }, true },
+    };
+    int row = 0;
+    for (const TargetCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QStringLiteral("target-%1").arg(++row));
+        if (c.prepare)
+            c.prepare(folder);
+        std::map<QString, QByteArray> before;
+        QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            before[path] = readFile(path);
+        }
+        const auto created = createProjectFromTemplate(templateFolder, folder);
+        if (!c.refused) {
+            ASSERT_TRUE(created.ok()) << created.message().toStdString();
+            EXPECT_TRUE(iw::app::workspace::Workspace::open(folder).ok());
+            continue;
+        }
+        ASSERT_FALSE(created.ok());
+        EXPECT_EQ(created.error().code(), iw::core::foundation::ErrorCode::refused);
+        EXPECT_TRUE(created.message().contains(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath())))
+            << created.message().toStdString();
+        std::map<QString, QByteArray> after;
+        QDirIterator again(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (again.hasNext()) {
+            const QString path = again.next();
+            after[path] = readFile(path);
+        }
+        EXPECT_EQ(after, before);
+        if (QFileInfo(folder).isFile()) {
+            EXPECT_EQ(readFile(folder), QByteArray("not a folder"));
+        }
     }
 }
 
