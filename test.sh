@@ -31,4 +31,4 @@ cmake --build "$asan_dir" --parallel "$jobs" --target test_core test_app
 export ASAN_OPTIONS=detect_leaks=0
 export QT_QPA_PLATFORM=offscreen
 "$asan_dir/tests/test_core" --gtest_brief=1 --gtest_filter='UndoStack.*:CompositeCommand.*:*Commands.*'
-"$asan_dir/tests/test_app" --gtest_brief=1 --gtest_filter='Workspace.*:LibraryRemount.*:FullDisk.*:SaveSafety.*:ProjectFolder.*:Bundle.*:Backup.*:WorkingCopy*:Reconcile.*:ChangeDetection.*:CrashSafety.*:ContentPack.*:WriteJsonFile.*:Assets.*:Autosave.*:ZipReader.*:ZipWriter.*:SaveFile.*:SnapshotText.*:SaveExactness.*'
+"$asan_dir/tests/test_app" --gtest_brief=1 --gtest_filter='Workspace.*:LibraryRemount.*:FullDisk.*:SaveSafety.*:ProjectFolder.*:Bundle.*:Backup.*:WorkingCopy*:Reconcile.*:ChangeDetection.*:CrashSafety.*:ContentPack.*:WriteJsonFile.*:Assets.*:Autosave.*:ZipReader.*:ZipWriter.*:SaveFile.*:SnapshotText.*:SaveExactness.*:CheckedReplace.*:ProjectLock.*:SharedProject.*'

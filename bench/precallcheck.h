@@ -17,8 +17,10 @@ namespace iw::bench {
 inline Percentiles timePreCallCheck(app::workspace::Workspace &workspace, const QString &folder, int calls)
 {
     server::FolderChangeWatch watch(folder);
+    // As the server runs it: under the project's lock.
     const auto check = [&] {
-        if (!server::adoptExternalChanges(workspace, &watch).ok())
+        const auto lock = workspace.lockProject();
+        if (!lock.ok() || !server::adoptExternalChanges(workspace, &watch).ok())
             qFatal("the pre-call check failed");
     };
     // The watch's first answer walks the folder once; the server pays that on

@@ -95,6 +95,10 @@ FolderChanges FolderChangeWatch::takeChanges()
                 rewatch = true;
                 continue;
             }
+            // Hidden files (the project's lock, a save's files on their way
+            // in) are never part of the project's data.
+            if (event->name[0] == '.')
+                continue;
             const QString name = QFile::decodeName(event->name);
             m_files.insert(folder->isEmpty() ? name : *folder + u'/' + name);
         }

@@ -87,4 +87,26 @@ Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderCh
     return adopted;
 }
 
+app::mcp::McpServer::ToolCallWrapper sharedProjectCallWrapper(
+    app::workspace::Workspace &workspace, FolderChangeWatch *watch, std::function<void(const QString &message)> report)
+{
+    return [&workspace, watch, report = std::move(report)](
+               const QString &, const std::function<app::mcp::McpToolResult()> &runTool) {
+        const Result<app::workspace::Workspace::LockGuard> lock = workspace.lockProject();
+        if (!lock.ok())
+            return app::mcp::toolError(lock.message());
+        constexpr int kAttempts = 3;
+        for (int attempt = 1;; ++attempt) {
+            if (Result<void> adopted = adoptExternalChanges(workspace, watch); !adopted.ok() && report)
+                report(adopted.message());
+            app::mcp::McpToolResult result = runTool();
+            if (!result.conflicted || attempt == kAttempts)
+                return result;
+            // The other program's save is what the next look must find.
+            if (watch)
+                watch->markPending();
+        }
+    };
+}
+
 } // namespace iw::server

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/mcp/mcpserver.h"
 #include "core/foundation/result.h"
+
+#include <QtCore/QString>
+
+#include <functional>
 
 namespace iw::app::workspace {
 class Workspace;
@@ -23,5 +28,17 @@ class FolderChangeWatch;
 // names when it knows them (after this program's own save, the files that
 // save wrote). A change that could not be adopted is checked again next time.
 core::foundation::Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderChangeWatch *watch);
+
+// How the server runs each tool call on a project other programs share: the
+// project's lock is held for the whole call, so no other Inkwarden program
+// writes between this call's look at the disk and its save; what other
+// programs saved is taken in first (adoptExternalChanges, with the watch when
+// given); and a call whose change met a save of a program that takes no lock
+// (its change taken back, see McpToolResult::conflicted) is run again, up to
+// three times in all, once that save is taken in. A lock that cannot be had
+// fails the call with the lock's message; adoption failures go to report
+// and the call runs on the project as it is.
+app::mcp::McpServer::ToolCallWrapper sharedProjectCallWrapper(
+    app::workspace::Workspace &workspace, FolderChangeWatch *watch, std::function<void(const QString &message)> report);
 
 } // namespace iw::server

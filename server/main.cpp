@@ -144,14 +144,21 @@ int runServer(int argc, char **argv)
     if (!workspace->isBundled())
         watch = std::make_unique<iw::server::FolderChangeWatch>(workspace->folderPath());
     iw::server::FolderChangeWatch *const folderWatch = watch.get();
-    server.setBeforeToolCall([ws, folderWatch](const QString &) {
-        const iw::core::foundation::Result<void> adopted = iw::server::adoptExternalChanges(*ws, folderWatch);
-        if (!adopted.ok())
-            writeError(QStringLiteral("inkwarden-mcp: could not adopt external change: %1\n").arg(adopted.message()));
-    });
+    server.setToolCallWrapper(iw::server::sharedProjectCallWrapper(*ws, folderWatch, [](const QString &message) {
+        writeError(QStringLiteral("inkwarden-mcp: could not adopt external change: %1\n").arg(message));
+    }));
 
     writeError(QStringLiteral("inkwarden-mcp serving %1\n").arg(workspace->projectPath()));
     serve(server);
+    // Only a change whose save failed and whose previous state could not be
+    // written back either is left unsaved: that previous state goes now.
+    if (workspace->isModified()) {
+        const auto lock = workspace->lockProject();
+        const iw::core::foundation::Result<void> saved = lock.ok() ? workspace->save() : lock.error();
+        if (!saved.ok())
+            writeError(QStringLiteral("inkwarden-mcp: the project could not be saved before exiting: %1\n")
+                           .arg(saved.message()));
+    }
     return 0;
 }
 

@@ -20,6 +20,16 @@ namespace iw::app::filestore {
 
 namespace {
 
+FileStamp stampOf(const struct stat &info)
+{
+    FileStamp stamp;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    stamp.inode = info.st_ino;
+    return stamp;
+}
+
 const QSet<QString> &textFileSuffixes()
 {
     static const QSet<QString> suffixes { QStringLiteral("json"), QStringLiteral("md"), QStringLiteral("txt"),
@@ -38,21 +48,6 @@ template <typename Visit> void walkFiles(const QString &folder, Visit visit)
         const QString path = it.next();
         visit(path, root.relativeFilePath(path));
     }
-}
-
-// The stamps of the folder and of every folder the walk above enters.
-QHash<QString, FileStamp> folderStamps(const QString &folder)
-{
-    QHash<QString, FileStamp> stamps;
-    const QDir root(QFileInfo(folder).absoluteFilePath());
-    stamps.insert(QString(), fileStamp(root.path()));
-    QDirIterator it(root.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!it.fileInfo().isSymLink())
-            stamps.insert(root.relativeFilePath(path), fileStamp(path));
-    }
-    return stamps;
 }
 
 // Files modified this close to the moment their stamp was taken are read
@@ -121,15 +116,6 @@ QMap<QString, Value> refresh(const QString &folder, bool textFiles, const QMap<Q
     return snapshot;
 }
 
-FileStamp stampOf(const struct stat &info)
-{
-    FileStamp stamp;
-    stamp.size = info.st_size;
-    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.inode = info.st_ino;
-    return stamp;
-}
-
 // The suffix test of isTextFilePath on a file name's bytes.
 bool hasTextSuffix(const char *name)
 {
@@ -158,12 +144,6 @@ bool matchTextFiles(int parent, const char *name, const QString &prefix, const T
     if (!dir) {
         ::close(fd);
         return true;
-    }
-    if (fresh) {
-        struct stat self
-        { };
-        if (::fstat(fd, &self) == 0)
-            fresh->folders.insert(prefix.isEmpty() ? QString() : prefix.chopped(1), stampOf(self));
     }
     bool same = true;
     while (same) {
@@ -209,19 +189,6 @@ bool matchTextFiles(int parent, const char *name, const QString &prefix, const T
 
 } // namespace
 
-bool foldersUnchanged(const QString &folder, const StampSnapshot &stamps)
-{
-    if (stamps.folders.isEmpty())
-        return false;
-    const QDir root(QFileInfo(folder).absoluteFilePath());
-    for (auto it = stamps.folders.cbegin(); it != stamps.folders.cend(); ++it) {
-        const FileStamp now = fileStamp(it.key().isEmpty() ? root.path() : root.filePath(it.key()));
-        if (now.size < 0 || now != it.value())
-            return false;
-    }
-    return true;
-}
-
 bool textFileUnchanged(
     const QString &folder, const QString &relativePath, const TextSnapshot &snapshot, const StampSnapshot &stamps)
 {
@@ -249,18 +216,6 @@ bool textFilesUnchangedAmong(
     });
 }
 
-void restampFolders(const QString &folder, const QStringList &relativePaths, StampSnapshot *stamps)
-{
-    const QDir root(QFileInfo(folder).absoluteFilePath());
-    for (const QString &relative : relativePaths) {
-        const FileStamp now = fileStamp(relative.isEmpty() ? root.path() : root.filePath(relative));
-        if (now.size < 0)
-            stamps->folders.remove(relative);
-        else
-            stamps->folders.insert(relative, now);
-    }
-}
-
 bool textFilesUnchanged(
     const QString &folder, const TextSnapshot &snapshot, const StampSnapshot &stamps, StampSnapshot *fresh)
 {
@@ -286,8 +241,6 @@ Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, con
     now.textStamps.takenAtNs = now.hashStamps.takenAtNs = nowNs();
     if (!QFileInfo::exists(folder))
         return now;
-    // Taken before the files: a change racing the walk moves a stamp.
-    now.textStamps.folders = folderStamps(folder);
     walkFiles(folder, [&](const QString &path, const QString &relative) {
         if (isTextFilePath(relative))
             refreshOne(path, relative, previous.texts, previous.textStamps, now.texts, &now.textStamps,
@@ -308,17 +261,49 @@ Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, con
     return now;
 }
 
+Snapshots snapshotsAfterLoad(const QString &folder, TextSnapshot loadedTexts, StampSnapshot loadedStamps,
+    const Snapshots &previous, bool (*loadedKind)(const QString &relativePath))
+{
+    Snapshots now;
+    now.texts = std::move(loadedTexts);
+    now.textStamps = std::move(loadedStamps);
+    now.hashStamps.takenAtNs = now.textStamps.takenAtNs;
+    if (!QFileInfo::exists(folder))
+        return now;
+    walkFiles(folder, [&](const QString &path, const QString &relative) {
+        if (!isTextFilePath(relative)) {
+            refreshOne(path, relative, previous.hashes, previous.hashStamps, now.hashes, &now.hashStamps, digestOf);
+            return;
+        }
+        if (now.texts.contains(relative) || loadedKind(relative))
+            return;
+        const FileStamp stamp = fileStamp(path);
+        bool ok = false;
+        QByteArray text = readText(path, &ok);
+        if (!ok)
+            return;
+        now.texts.insert(relative, SnapshotText(std::move(text)));
+        now.textStamps.stamps.insert(relative, stamp);
+    });
+    return now;
+}
+
 FileStamp fileStamp(const QString &path)
 {
     struct stat info
     { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    FileStamp stamp;
-    stamp.size = info.st_size;
-    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.inode = info.st_ino;
-    return stamp;
+    return stampOf(info);
+}
+
+FileStamp fileStamp(int descriptor)
+{
+    struct stat info
+    { };
+    if (::fstat(descriptor, &info) != 0)
+        return {};
+    return stampOf(info);
 }
 
 QByteArray readWholeFile(QFile &file)
@@ -342,9 +327,19 @@ QByteArray readWholeFile(QFile &file)
 bool stampStillValid(const StampSnapshot &stamps, const QString &relativePath, const FileStamp &current)
 {
     auto it = stamps.stamps.constFind(relativePath);
-    if (it == stamps.stamps.cend() || current.size < 0 || it.value() != current)
+    return it != stamps.stamps.cend() && stampVouches(it.value(), current, stamps.takenAtNs);
+}
+
+bool stampVouches(const FileStamp &recorded, const FileStamp &current, qint64 takenAtNs)
+{
+    if (current.size < 0 || recorded != current)
         return false;
-    return current.modifiedNs < stamps.takenAtNs - kRacyWindowNs;
+    return std::max(current.modifiedNs, current.changedNs) < takenAtNs - kRacyWindowNs;
+}
+
+qint64 stampClockNs()
+{
+    return nowNs();
 }
 
 TextSnapshot refreshTextSnapshot(

@@ -34,33 +34,37 @@ struct FileChanges
 };
 
 // What a file's metadata said when it was last read: size, modification
-// time (nanoseconds) and inode. A rewrite in place changes the time, a
-// replacement by rename changes the inode.
+// time, status-change time (nanoseconds) and inode. A rewrite in place
+// changes the modification time, a replacement by rename the inode. A program
+// can set the modification time back (cp -p, rsync -t, sync clients), but
+// not the status-change time, which every write, rename or time change
+// moves: a same-size edit whose modification time was restored still moves
+// it.
 struct FileStamp
 {
     qint64 size = -1;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
     quint64 inode = 0;
 
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
 // The stamps of the files behind a snapshot, and when they were taken. A
-// stamp only vouches for a file whose modification time lies well before the
-// moment it was taken: a file changed within the file system's time
-// resolution of that moment could change again without its time moving, so
-// such a file is always read again.
+// stamp only vouches for a file whose modification and status-change times
+// lie well before the moment it was taken: a file changed within the file
+// system's time resolution of that moment could change again without its
+// times moving, so such a file is always read again.
 struct StampSnapshot
 {
     QHash<QString, FileStamp> stamps;
     qint64 takenAtNs = 0;
-    // The stamps of the folder ("") and of every folder below it (relative
-    // paths), when taken together with the files': adding, removing or
-    // renaming a file moves its folder's stamp.
-    QHash<QString, FileStamp> folders;
 };
 
 FileStamp fileStamp(const QString &path);
+// The stamp of an open file (a descriptor); an empty stamp when it cannot be
+// taken.
+FileStamp fileStamp(int descriptor);
 
 // The rest of an open file, in a buffer of just its size: QIODevice::readAll
 // leaves up to half as much again unused, which a snapshot held for the
@@ -101,6 +105,17 @@ struct Snapshots
 // stamp is kept as it is, so a later look still reads it while it is too
 // recent for its stamp to vouch for it).
 Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, const Snapshots *written = nullptr);
+// The snapshots of a folder a load has just read. The texts the load read
+// stand exactly as read, with the stamps they had before the read: a file
+// changed since keeps its old stamp, so the next look reads it again and
+// finds the change, where a fresh read would have taken the new text for
+// the one loaded. A file loadedKind claims for the load that the load did
+// not read (one added while it ran) is left out, so the next look finds it
+// added. Every other file is taken as refreshSnapshots takes it, against
+// previous (whose text snapshot is not used). The moment is the load's,
+// taken before it read anything.
+Snapshots snapshotsAfterLoad(const QString &folder, TextSnapshot loadedTexts, StampSnapshot loadedStamps,
+    const Snapshots &previous, bool (*loadedKind)(const QString &relativePath));
 // Whether the text files below the folder are still exactly those of the
 // snapshot, with the same content: the same answer as comparing
 // refreshTextSnapshot's result with the snapshot, without building a new one.
@@ -110,13 +125,6 @@ Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, con
 // refresh would), so a file read again here need not be read next time.
 bool textFilesUnchanged(
     const QString &folder, const TextSnapshot &snapshot, const StampSnapshot &stamps, StampSnapshot *fresh = nullptr);
-// The quick look of a save, which reads no folder listing: whether every
-// folder stamp in stamps still holds, so no file was added, removed or
-// renamed below the folder since. A folder changed within the clock's
-// resolution of the moment its stamp was taken can slip past; a save only
-// refuses on this answer and checks each file it writes on its own, and
-// textFilesUnchanged still finds such a change.
-bool foldersUnchanged(const QString &folder, const StampSnapshot &stamps);
 // Whether the file (relative path) still holds the snapshot's text, or is
 // still absent when the snapshot has none.
 bool textFileUnchanged(
@@ -126,11 +134,13 @@ bool textFileUnchanged(
 // answer as the walk when nothing else below the folder changed.
 bool textFilesUnchangedAmong(
     const QString &folder, const QStringList &relativePaths, const TextSnapshot &snapshot, const StampSnapshot &stamps);
-// Takes the stamps of these folders (relative paths, "" the folder itself)
-// now, into stamps->folders; a folder that no longer exists is dropped.
-void restampFolders(const QString &folder, const QStringList &relativePaths, StampSnapshot *stamps);
 // Whether the stamp vouches that the file still holds what was read.
 bool stampStillValid(const StampSnapshot &stamps, const QString &relativePath, const FileStamp &current);
+// The same for one file: its stamp now is the one recorded at takenAtNs, and
+// its times lie well before that moment.
+bool stampVouches(const FileStamp &recorded, const FileStamp &current, qint64 takenAtNs);
+// Now, in the nanoseconds of takenAtNs.
+qint64 stampClockNs();
 FileChanges compareHashSnapshots(const HashSnapshot &before, const HashSnapshot &after);
 
 // What a file-system watcher observes: the folder, then every folder and text

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -132,15 +133,10 @@ Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStam
         done += count;
     }
     if (written && stamp) {
-        struct stat info
-        { };
-        written = ::fstat(fd, &info) == 0;
+        errno = 0;
+        *stamp = fileStamp(fd);
+        written = stamp->size >= 0;
         error = errno;
-        if (written) {
-            stamp->size = info.st_size;
-            stamp->modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-            stamp->inode = info.st_ino;
-        }
     }
     if (fd >= 0 && ::close(fd) != 0 && written) {
         written = false;
@@ -153,6 +149,245 @@ Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStam
     if (fd >= 0)
         ::unlink(name.constData());
     return writeFailure(path, error, bytes.size(), failureMessage);
+}
+
+namespace {
+
+QString swapConflictMessage(const QString &path)
+{
+    return QCoreApplication::translate(
+        "SaveFile", "Another program changed '%1' while the project was being saved; its version was kept.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// Renames that swap or refuse to replace are Linux's; other systems, and file
+// systems that cannot do them, say so with one of these.
+bool swapUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+int renameWith(const QByteArray &from, const QByteArray &to, unsigned int flags)
+{
+#if defined(Q_OS_LINUX)
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags);
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    Q_UNUSED(flags);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+#if !defined(RENAME_NOREPLACE)
+constexpr unsigned int RENAME_NOREPLACE = 1u << 0;
+constexpr unsigned int RENAME_EXCHANGE = 1u << 1;
+#endif
+
+// A new hidden file beside the target, private to this call.
+struct SideFile
+{
+    QByteArray name;
+    int fd = -1;
+};
+
+SideFile createSideFile(const QString &path, const char *tag)
+{
+    const QFileInfo target(path);
+    SideFile side;
+    side.name = QFile::encodeName(target.absolutePath() + u'/' + u'.' + target.fileName()) + tag + "XXXXXX";
+    side.fd = ::mkostemp(side.name.data(), O_CLOEXEC);
+    return side;
+}
+
+// The bytes in a new file beside the target, with the target's mode (or the
+// usual one for a new file), synced when asked. stamp: the new file's.
+Result<QByteArray> writeSideFile(const QString &path, const std::vector<QByteArray> &pieces, qint64 size, bool syncNow,
+    FileStamp *stamp, const QString &failureMessage)
+{
+    errno = 0;
+    SideFile side = createSideFile(path, ".iw-");
+    int error = errno;
+    bool written = side.fd >= 0;
+    for (auto piece = pieces.cbegin(); written && piece != pieces.cend(); ++piece) {
+        for (qsizetype done = 0; written && done < piece->size();) {
+            const ssize_t count = ::write(side.fd, piece->constData() + done, size_t(piece->size() - done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            written = count > 0;
+            error = count == 0 ? ENOSPC : errno;
+            done += count;
+        }
+    }
+    if (written) {
+        struct stat present
+        { };
+        const mode_t mode
+            = ::stat(QFile::encodeName(path).constData(), &present) == 0 ? (present.st_mode & 07777) : mode_t(0644);
+        written = ::fchmod(side.fd, mode) == 0 && (!syncNow || ::fsync(side.fd) == 0);
+        error = errno;
+    }
+    if (written) {
+        *stamp = fileStamp(side.fd);
+        written = stamp->size >= 0;
+        error = errno;
+    }
+    if (side.fd >= 0 && ::close(side.fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written)
+        return side.name;
+    if (side.fd >= 0)
+        ::unlink(side.name.constData());
+    return writeFailure(path, error, size, failureMessage);
+}
+
+// The stamp of the file at the target after it took the place: its own when
+// it is still the file written (the rename moved its status-change time),
+// else the written file's, which no longer matches anything there.
+FileStamp stampInPlace(const QString &path, const FileStamp &written)
+{
+    const FileStamp now = fileStamp(path);
+    return now.inode == written.inode && now.size == written.size ? now : written;
+}
+
+// After the file swapped out of the target turned out to be another
+// program's: swaps it back. When that swap brings out a file other than the
+// one written (a write that replaced it meanwhile), that newer file is put
+// in place instead; the file written is dropped either way.
+void putDisplacedBack(const QByteArray &target, const QByteArray &aside, const FileStamp &written)
+{
+    if (renameWith(aside, target, RENAME_EXCHANGE) != 0) {
+        // The target is gone again: the displaced file goes back unless
+        // something new took the place.
+        if (renameWith(aside, target, RENAME_NOREPLACE) != 0)
+            ::unlink(aside.constData());
+        return;
+    }
+    const FileStamp out = fileStamp(QFile::decodeName(aside));
+    if (out.inode == written.inode)
+        ::unlink(aside.constData());
+    else if (std::rename(aside.constData(), target.constData()) != 0)
+        ::unlink(aside.constData());
+}
+
+} // namespace
+
+DisplacedFileCheck holdsText(const SnapshotText &expected)
+{
+    return [expected](const QString &displacedPath) {
+        QFile file(displacedPath);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return false;
+        return expected.holds(readWholeFile(file));
+    };
+}
+
+Result<void> replaceFileIfUnchanged(const QString &path, const QByteArray &bytes, bool syncNow,
+    const DisplacedFileCheck &isExpected, FileStamp *stamp, const QString &failureMessage)
+{
+    return replaceFileIfUnchanged(path, std::vector<QByteArray> { bytes }, syncNow, isExpected, stamp, failureMessage);
+}
+
+Result<void> replaceFileIfUnchanged(const QString &path, const std::vector<QByteArray> &pieces, bool syncNow,
+    const DisplacedFileCheck &isExpected, FileStamp *stamp, const QString &failureMessage)
+{
+    qint64 size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    FileStamp written;
+    const Result<QByteArray> side = writeSideFile(path, pieces, size, syncNow, &written, failureMessage);
+    if (!side.ok())
+        return side.error();
+    const QByteArray &aside = side.value();
+    const QByteArray target = QFile::encodeName(path);
+    const auto finish = [&]() {
+        if (stamp)
+            *stamp = stampInPlace(path, written);
+        return Result<void>::success();
+    };
+    const auto giveUp = [&](Result<void> failure) {
+        ::unlink(aside.constData());
+        return failure;
+    };
+    const Error conflict(core::foundation::ErrorCode::conflict, swapConflictMessage(path));
+
+    if (!isExpected) {
+        if (renameWith(aside, target, RENAME_NOREPLACE) == 0)
+            return finish();
+        const int error = errno;
+        if (error == EEXIST)
+            return giveUp(conflict);
+        if (!swapUnsupported(error))
+            return giveUp(writeFailure(path, error, size, failureMessage));
+        struct stat present
+        { };
+        if (::lstat(target.constData(), &present) == 0)
+            return giveUp(conflict);
+    } else if (renameWith(aside, target, RENAME_EXCHANGE) == 0) {
+        // aside now holds the file that was in place.
+        if (isExpected(QFile::decodeName(aside))) {
+            ::unlink(aside.constData());
+            return finish();
+        }
+        putDisplacedBack(target, aside, written);
+        return conflict;
+    } else {
+        const int error = errno;
+        // Gone since the caller looked: another program removed it.
+        if (error == ENOENT)
+            return giveUp(conflict);
+        if (!swapUnsupported(error))
+            return giveUp(writeFailure(path, error, size, failureMessage));
+        if (!isExpected(path))
+            return giveUp(conflict);
+    }
+    if (std::rename(aside.constData(), target.constData()) != 0)
+        return giveUp(writeFailure(path, errno, size, failureMessage));
+    return finish();
+}
+
+Result<void> removeFileIfUnchanged(const QString &path, const DisplacedFileCheck &isExpected)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const auto failure = [&path](int error) {
+        return Error(core::foundation::ErrorCode::io,
+            QCoreApplication::translate("SaveFile", "Could not remove '%1': %2.")
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+    };
+    errno = 0;
+    const SideFile side = createSideFile(path, ".iw-removed-");
+    if (side.fd < 0 || ::close(side.fd) != 0) {
+        const int error = errno;
+        if (side.fd >= 0)
+            ::unlink(side.name.constData());
+        return failure(error);
+    }
+    // Over the empty file just made, which holds the name for this call.
+    if (std::rename(target.constData(), side.name.constData()) != 0) {
+        const int error = errno;
+        ::unlink(side.name.constData());
+        if (error == ENOENT)
+            return Result<void>::success();
+        return failure(error);
+    }
+    if (isExpected(QFile::decodeName(side.name))) {
+        ::unlink(side.name.constData());
+        return Result<void>::success();
+    }
+    // Another program's version: back in place, unless a newer file is there.
+    if (renameWith(side.name, target, RENAME_NOREPLACE) != 0) {
+        const bool unsupported = swapUnsupported(errno);
+        struct stat present
+        { };
+        if (unsupported && ::lstat(target.constData(), &present) != 0)
+            static_cast<void>(std::rename(side.name.constData(), target.constData()));
+        else
+            ::unlink(side.name.constData());
+    }
+    return Error(core::foundation::ErrorCode::conflict, swapConflictMessage(path));
 }
 
 Result<void> syncFileSystem(const QString &path)

@@ -6,6 +6,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <functional>
 #include <vector>
 
 namespace iw::app::filestore {
@@ -48,6 +49,46 @@ core::foundation::Result<void> writeFileWithoutSync(
 // writeFileAtomically.
 core::foundation::Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStamp *stamp = nullptr,
     const QString &failureMessage = QString());
+
+// Whether the file displaced by a checked replacement (now at the path given)
+// is the one the caller expected to replace.
+using DisplacedFileCheck = std::function<bool(const QString &displacedPath)>;
+
+// Replaces the file at path with the bytes, as writeFileAtomically does (or,
+// without syncNow, as writeFileWithoutSync), but only while the file there is
+// the one the caller last saw. Other Inkwarden programs never write between a
+// caller's look at the disk and this call (they wait for the project lock);
+// other programs (sync clients, editors) take no lock. So the new file is
+// swapped with the old one in one step, and the file swapped out is checked:
+// when it is not the expected one, another program wrote it since the
+// caller's look, and it is swapped back (or, when yet another write replaced
+// ours meanwhile, that newest write stays), so no write of theirs is lost;
+// the call then fails with ErrorCode::conflict and the message "Another
+// program changed '%1' while the project was being saved; its version was
+// kept." (%1 the path in native separators). isExpected: null when no file
+// may be there (the new file is then only created, never put over another).
+// stamp receives the file's stamp after the replacement, or the written
+// file's own when another write has replaced it since, so the next look
+// reads that file again. Where the file system cannot swap files, the
+// displaced file is checked just before a plain replacement. Failed writes
+// give writeFileAtomically's messages; a write to another program's file
+// this way only ever swaps whole files.
+core::foundation::Result<void> replaceFileIfUnchanged(const QString &path, const QByteArray &bytes, bool syncNow,
+    const DisplacedFileCheck &isExpected, FileStamp *stamp, const QString &failureMessage = QString());
+// The same for bytes given in pieces, written one after the other.
+core::foundation::Result<void> replaceFileIfUnchanged(const QString &path, const std::vector<QByteArray> &pieces,
+    bool syncNow, const DisplacedFileCheck &isExpected, FileStamp *stamp, const QString &failureMessage = QString());
+
+// The removal that goes with it: the file is moved aside, removed when it is
+// the expected one, and otherwise put back (unless another file has taken its
+// place meanwhile), failing with ErrorCode::conflict as above. A file already
+// gone counts as removed. Fails with "Could not remove '%1': %2." when the
+// file cannot be moved.
+core::foundation::Result<void> removeFileIfUnchanged(const QString &path, const DisplacedFileCheck &isExpected);
+
+// The check for a text file a snapshot holds: its bytes, read as a snapshot
+// reads them (CRLF as LF), are exactly expected.
+DisplacedFileCheck holdsText(const SnapshotText &expected);
 
 // Waits until everything written to the file system that holds the path is
 // on the disk (one call for all the files written without a sync). Fails with

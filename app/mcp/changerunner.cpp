@@ -45,14 +45,33 @@ McpToolResult runMutation(
     if (countAfter == countBefore)
         return result;
 
+    return saveCallChange(workspace, log, result, [&stack] { rollBackStep(stack); });
+}
+
+McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log, const McpToolResult &done,
+    const std::function<void()> &takeBack)
+{
     const core::foundation::Result<void> saved = workspace.save();
-    if (!saved.ok()) {
-        return toolError(
-            QStringLiteral("%1 The change is applied in the open project and can be undone, but saving failed: %2")
-                .arg(result.text, saved.message()));
+    if (saved.ok()) {
+        log.entries.append(done.text);
+        return done;
     }
-    log.entries.append(result.text);
-    return result;
+    takeBack();
+    if (saved.code() == core::foundation::ErrorCode::conflict) {
+        McpToolResult refused = toolError(
+            QStringLiteral("Another program saved the project at the same moment, so this change was not applied. "
+                           "Call again to apply it to their version."));
+        refused.conflicted = true;
+        return refused;
+    }
+    // Files the failed save had written already are this program's own: the
+    // previous state is written back over them.
+    if (!workspace.hasSaveLocation() || workspace.save().ok())
+        return toolError(
+            QStringLiteral("The change could not be saved, so it was not applied: %1").arg(saved.message()));
+    return toolError(QStringLiteral("The change could not be saved, so it was taken back here; part of it may stay on "
+                                    "disk until the next save succeeds: %1")
+                         .arg(saved.message()));
 }
 
 } // namespace iw::app::mcp

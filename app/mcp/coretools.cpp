@@ -1,6 +1,7 @@
 #include "app/mcp/coretools.h"
 
 #include "app/json/jsonvalues.h"
+#include "app/mcp/changerunner.h"
 #include "app/mcp/mcpserver.h"
 #include "app/mcp/propertymigrationtool.h"
 #include "app/mcp/toolargs.h"
@@ -15,8 +16,13 @@ namespace {
 McpToolResult saveProject(workspace::Workspace &workspace)
 {
     const core::foundation::Result<void> saved = workspace.save();
-    if (!saved.ok())
-        return toolError(saved.message());
+    if (!saved.ok()) {
+        McpToolResult failed = toolError(saved.message());
+        // Nothing here is lost: taking in the other program's save first
+        // and saving again is safe.
+        failed.conflicted = saved.code() == core::foundation::ErrorCode::conflict;
+        return failed;
+    }
     return toolOk(QStringLiteral("Project saved."));
 }
 
@@ -32,15 +38,13 @@ McpToolResult undoLast(workspace::Workspace &workspace, McpChangeLog &log, const
         stack.undo();
         ++undone;
     }
-    const core::foundation::Result<void> saved = workspace.save();
-    if (!saved.ok()) {
-        return toolError(QStringLiteral("%1 change(s) were undone in the open project, but saving failed: %2")
-                             .arg(QString::number(undone), saved.message()));
-    }
     const QString text = undone == 1 ? QStringLiteral("Undid the last change.")
                                      : QStringLiteral("Undid the last %1 changes.").arg(undone);
-    log.entries.append(text);
-    return toolOk(text);
+    // Undone and saved, or neither.
+    return saveCallChange(workspace, log, toolOk(text), [&stack, undone] {
+        for (int i = 0; i < undone; ++i)
+            stack.redo();
+    });
 }
 
 McpToolResult getRecentChanges(const McpChangeLog &log)

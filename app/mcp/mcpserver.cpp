@@ -67,9 +67,12 @@ McpToolResult McpServer::callTool(const QString &name, const QJsonObject &argume
     // own function object from under itself.
     const McpToolHandler handler = found.value();
     try {
-        if (m_beforeToolCall)
-            m_beforeToolCall(name);
-        return withinResultLimit(name, handler(arguments));
+        const std::function<McpToolResult()> runTool = [&]() {
+            if (m_beforeToolCall)
+                m_beforeToolCall(name);
+            return handler(arguments);
+        };
+        return withinResultLimit(name, m_toolCallWrapper ? m_toolCallWrapper(name, runTool) : runTool());
     } catch (const std::exception &error) {
         return failedUnexpectedly(name, QString::fromLocal8Bit(error.what()));
     } catch (...) {
@@ -80,6 +83,11 @@ McpToolResult McpServer::callTool(const QString &name, const QJsonObject &argume
 void McpServer::setBeforeToolCall(std::function<void(const QString &)> hook)
 {
     m_beforeToolCall = std::move(hook);
+}
+
+void McpServer::setToolCallWrapper(ToolCallWrapper wrapper)
+{
+    m_toolCallWrapper = std::move(wrapper);
 }
 
 } // namespace iw::app::mcp

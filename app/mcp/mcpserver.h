@@ -17,6 +17,11 @@ struct McpToolResult
 {
     bool ok = false;
     QString text;
+    // Set on a failed call whose change met another program's save and was
+    // taken back (see runMutation): the project is as the call found it, and
+    // running the whole call again, once the other save is taken in, applies
+    // it to that program's version. Never part of what the client sees.
+    bool conflicted = false;
 };
 
 McpToolResult toolOk(const QString &text);
@@ -58,6 +63,15 @@ public:
     // Replaces the hook run before every known tool (empty: none).
     void setBeforeToolCall(std::function<void(const QString &toolName)> hook);
 
+    // Runs around every known tool (after the before-call hook's place:
+    // the hook runs inside runTool): it gets the tool's name and a function
+    // that runs the hook and the tool, which it may call any number of
+    // times (a call taken back on a conflict is run again); what it returns
+    // is the call's answer. Empty: the tool runs once, as it is.
+    using ToolCallWrapper
+        = std::function<McpToolResult(const QString &toolName, const std::function<McpToolResult()> &runTool)>;
+    void setToolCallWrapper(ToolCallWrapper wrapper);
+
     bool hasTool(const QString &name) const { return m_handlers.contains(name); }
     const std::vector<McpToolSpec> &tools() const { return m_tools; }
     const QString &name() const { return m_name; }
@@ -82,6 +96,7 @@ private:
     std::vector<McpToolSpec> m_tools;
     QHash<QString, McpToolHandler> m_handlers;
     std::function<void(const QString &)> m_beforeToolCall;
+    ToolCallWrapper m_toolCallWrapper;
 };
 
 } // namespace iw::app::mcp

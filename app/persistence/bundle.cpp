@@ -19,6 +19,7 @@
 namespace iw::app::persistence {
 
 using core::foundation::Error;
+using core::foundation::ErrorCode;
 using core::foundation::Result;
 
 namespace {
@@ -134,7 +135,8 @@ Result<std::vector<ZipFileEntry>> projectBundleEntries(const QString &folder, co
 
 // Writes the archive of the entries (in path order) through a save-file with
 // retries, piece by piece; digest as for writeProjectBundle.
-Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const QString &filePath, QString *digest)
+Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const QString &filePath, QString *digest,
+    const BundleReplacement *replacement)
 {
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1")
@@ -153,8 +155,19 @@ Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const 
                 hash.addData(piece);
             return QString::fromLatin1(hash.result().toHex());
         });
-    Result<void> saved = filestore::retryFileWrite(
-        [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, pieces, message); });
+    Result<void> saved = Result<void>::success();
+    if (!replacement) {
+        saved = filestore::retryFileWrite(
+            [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, pieces, message); });
+    } else if (replacement->beforeSwap && !replacement->beforeSwap()) {
+        saved = Error(ErrorCode::conflict,
+            QCoreApplication::translate(
+                "Bundle", "Another program changed the project file while it was being saved; its version was kept: %1")
+                .arg(QDir::toNativeSeparators(filePath)));
+    } else {
+        saved = filestore::replaceFileIfUnchanged(
+            filePath, pieces, true, replacement->isExpected, replacement->stamp, message);
+    }
     if (digest)
         *digest = hashed.get();
     return saved;
@@ -170,17 +183,17 @@ Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Sn
     return writeZip(entries.value());
 }
 
-Result<void> writeProjectBundle(
-    const QString &folder, const QString &filePath, const filestore::Snapshots *written, QString *digest)
+Result<void> writeProjectBundle(const QString &folder, const QString &filePath, const filestore::Snapshots *written,
+    QString *digest, const BundleReplacement *replacement)
 {
     Result<std::vector<ZipFileEntry>> entries = projectBundleEntries(folder, written);
     if (!entries.ok())
         return entries.error();
-    return writeBundleEntries(entries.value(), filePath, digest);
+    return writeBundleEntries(entries.value(), filePath, digest, replacement);
 }
 
 Result<void> writeProjectBundle(const QMap<QString, QByteArray> &files, const QString &folder,
-    const QStringList &readFolders, const QString &filePath, QString *digest)
+    const QStringList &readFolders, const QString &filePath, QString *digest, const BundleReplacement *replacement)
 {
     if (!files.contains(QStringLiteral("project.json")))
         return Error(
@@ -201,7 +214,7 @@ Result<void> writeProjectBundle(const QMap<QString, QByteArray> &files, const QS
             return collected;
     }
     std::sort(entries.begin(), entries.end(), entryNameLess);
-    return writeBundleEntries(entries, filePath, digest);
+    return writeBundleEntries(entries, filePath, digest, replacement);
 }
 
 std::optional<QString> isSafeBundleEntryPath(const QString &name)
@@ -263,7 +276,12 @@ Result<void> extractProjectBundle(const QString &filePath, const QString &destin
                          .arg(QDir::toNativeSeparators(filePath)));
     const QByteArray bytes = file.readAll();
     file.close();
+    return extractProjectBundleBytes(bytes, filePath, destination, expansion);
+}
 
+Result<void> extractProjectBundleBytes(
+    const QByteArray &bytes, const QString &filePath, const QString &destination, const ExpansionBudget &expansion)
+{
     const Error invalid(QCoreApplication::translate("Bundle", "Not a valid Inkwarden project file: %1")
                             .arg(QDir::toNativeSeparators(filePath)));
     ZipReader reader(bytes);

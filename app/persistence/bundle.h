@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/filestore/changedetection.h"
+#include "app/filestore/savefile.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
@@ -9,6 +10,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,19 @@ struct BundleEntry
 bool isBundlePath(const QString &path);
 QString bundleExtension();
 
+// How a save replaces a project file this program has open: only while it
+// is still the file this program last read or wrote. beforeSwap looks at the
+// file in place just before the new one takes its place, isExpected at the
+// one swapped out (see filestore::replaceFileIfUnchanged); either failing
+// fails the write with ErrorCode::conflict and keeps the file there. stamp,
+// when given, receives the new file's stamp.
+struct BundleReplacement
+{
+    std::function<bool()> beforeSwap;
+    filestore::DisplacedFileCheck isExpected;
+    filestore::FileStamp *stamp = nullptr;
+};
+
 // written: files this program has just written into the folder (see
 // filestore::refreshSnapshots); one whose stamp is still the one taken right
 // after the write is packed from there instead of being read back.
@@ -40,15 +55,19 @@ core::foundation::Result<QByteArray> buildProjectBundle(
 // or still the old one.
 // digest, when given, receives the SHA-256 (sha256Hex) of the archive's bytes
 // as written; it is worked out on another thread while they are written.
+// replacement: how an existing file is replaced; without one, whatever is
+// there is replaced.
 core::foundation::Result<void> writeProjectBundle(const QString &folder, const QString &filePath,
-    const filestore::Snapshots *written = nullptr, QString *digest = nullptr);
+    const filestore::Snapshots *written = nullptr, QString *digest = nullptr,
+    const BundleReplacement *replacement = nullptr);
 // The same archive of a folder this program has just filled, without reading
 // back what it wrote: files holds every file written into the folder
 // (relative path to bytes, project.json among them), and the only other files
 // are those below the subfolders named in readFolders, which are read. The
 // bytes are those the folder would pack to.
 core::foundation::Result<void> writeProjectBundle(const QMap<QString, QByteArray> &files, const QString &folder,
-    const QStringList &readFolders, const QString &filePath, QString *digest = nullptr);
+    const QStringList &readFolders, const QString &filePath, QString *digest = nullptr,
+    const BundleReplacement *replacement = nullptr);
 
 // However it is compressed, a project file may not unpack to more than
 // ratio times its own size, with a floor for small archives: a hostile
@@ -77,6 +96,10 @@ std::optional<QString> isSafeBundleEntryPath(const QString &name);
 // their own size.
 core::foundation::Result<void> extractProjectBundle(
     const QString &filePath, const QString &destination, const ExpansionBudget &budget = ExpansionBudget());
+// The same for the bytes of a project file already read (filePath names it in
+// messages), so what is unpacked is exactly what was read.
+core::foundation::Result<void> extractProjectBundleBytes(const QByteArray &bytes, const QString &filePath,
+    const QString &destination, const ExpansionBudget &budget = ExpansionBudget());
 
 // The text entries (CRLF as LF), or the digests of the other entries; no value
 // when the archive or an entry cannot be read.

@@ -38,6 +38,14 @@ Result<void> writeJsonFile(const QString &path, const QJsonObject &object)
     return writeJsonBytes(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
+QString jsonWriteFailureMessage(const QString &path)
+{
+    return QCoreApplication::translate("JsonFile",
+        "Could not write '%1' (it may be locked by another program -- the desktop app, a sync "
+        "client, or antivirus).")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes, bool syncNow)
 {
     {
@@ -45,10 +53,7 @@ Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes, bool s
         if (present.open(QIODevice::ReadOnly) && present.size() == bytes.size() && present.readAll() == bytes)
             return Result<void>::success();
     }
-    const QString message = QCoreApplication::translate("JsonFile",
-        "Could not write '%1' (it may be locked by another program -- the desktop app, a sync "
-        "client, or antivirus).")
-                                .arg(QDir::toNativeSeparators(path));
+    const QString message = jsonWriteFailureMessage(path);
     return filestore::retryFileWrite([&]() -> Result<void> {
         return syncNow ? filestore::writeFileAtomically(path, bytes, message)
                        : filestore::writeFileWithoutSync(path, bytes, message);

@@ -30,5 +30,9 @@ core::foundation::Result<void> writeJsonFile(const QString &path, const QJsonObj
 // The same for a document already serialized. Without syncNow the file is
 // replaced through filestore::writeFileWithoutSync, for scratch copies.
 core::foundation::Result<void> writeJsonBytes(const QString &path, const QByteArray &bytes, bool syncNow = true);
+// The message of a project data file that could not be written: "Could not
+// write '%1' (it may be locked by another program -- the desktop app, a sync
+// client, or antivirus)."
+QString jsonWriteFailureMessage(const QString &path);
 
 } // namespace iw::app::persistence

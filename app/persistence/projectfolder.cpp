@@ -10,6 +10,7 @@
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -26,6 +27,7 @@ namespace iw::app::persistence {
 using core::content::ObjectKind;
 using core::foundation::ContentId;
 using core::foundation::Error;
+using core::foundation::ErrorCode;
 using core::foundation::Result;
 using core::project::Project;
 
@@ -84,22 +86,29 @@ struct LoadedFile
 LoadedFile loadFile(const QString &path)
 {
     LoadedFile loaded;
-    loaded.stamp = filestore::fileStamp(path);
     QFile file(path);
     loaded.opened = file.open(QIODevice::ReadOnly);
-    if (loaded.opened)
+    if (loaded.opened) {
+        // The stamp of the very file read, taken before reading it: a
+        // replacement or a write racing the read moves it.
+        loaded.stamp = filestore::fileStamp(file.handle());
         loaded.bytes = filestore::readWholeFile(file);
+    }
     return loaded;
 }
 
 // What a load keeps of a file for the caller's snapshot: its bytes,
-// compressed, for the whole session. A file with carriage returns is left
-// out (none when it is): a snapshot folds its line ends, so it is read again.
+// compressed, for the whole session, with line ends folded as a snapshot's
+// read folds them. The snapshot must hold exactly what was loaded: reading
+// the file again could give another program's newer bytes.
 std::optional<filestore::SnapshotText> keptText(const QByteArray &bytes)
 {
-    if (bytes.contains('\r'))
-        return std::nullopt;
-    return filestore::SnapshotText::compressed(bytes);
+    if (!bytes.contains('\r'))
+        return filestore::SnapshotText::compressed(bytes);
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    return filestore::SnapshotText::compressed(buffer.readAll());
 }
 
 void keepLoadedText(LoadReport &report, const QString &relativePath, const filestore::FileStamp &stamp,
@@ -245,13 +254,13 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *
     const bool keepTexts = read.keepTexts;
     read = LoadReport();
     read.keepTexts = keepTexts;
-    if (keepTexts)
-        read.stamps.takenAtNs = QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
     // Opening a mistyped or vanished path as an empty project would let the
     // next save create a stray empty project there and hide the real one.
     if (!QFileInfo(folder).isDir())
         return Error(QCoreApplication::translate("ProjectFolder", "Project folder not found: %1")
                          .arg(QDir::toNativeSeparators(folder)));
+    if (keepTexts)
+        read.stamps.takenAtNs = QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
     auto project = std::make_unique<Project>();
     if (Result<void> objects = readObjectFiles(*project, folder, read); !objects)
         return objects.error();
@@ -572,7 +581,8 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
     return plan;
 }
 
-Result<void> commitSave(const QString &folder, const SavePlan &plan, bool syncEachFile, CommitOutcome *outcome)
+Result<void> commitSave(const QString &folder, const SavePlan &plan, bool syncEachFile, CommitOutcome *outcome,
+    const filestore::TextSnapshot *known)
 {
     const QDir root(folder);
     for (const QString &subfolder : { kObjectsFolder, kTaxonomyFolder }) {
@@ -582,6 +592,35 @@ Result<void> commitSave(const QString &folder, const SavePlan &plan, bool syncEa
     }
     for (const SaveStep &step : plan.steps) {
         const QString path = root.filePath(step.relativePath);
+        if (known) {
+            const auto text = known->constFind(step.relativePath);
+            const filestore::DisplacedFileCheck expected
+                = text == known->cend() ? filestore::DisplacedFileCheck() : filestore::holdsText(text.value());
+            if (step.remove) {
+                // Nothing known there: gone already, or another program's
+                // file, which is left alone.
+                if (!expected) {
+                    if (!QFileInfo::exists(path))
+                        outcome->done.push_back(&step);
+                    continue;
+                }
+                if (Result<void> removed = filestore::removeFileIfUnchanged(path, expected); !removed) {
+                    if (removed.code() == ErrorCode::conflict)
+                        return removed;
+                    continue; // left for the next save
+                }
+                outcome->done.push_back(&step);
+                continue;
+            }
+            filestore::FileStamp stamp;
+            if (Result<void> written = filestore::replaceFileIfUnchanged(
+                    path, step.bytes, syncEachFile, expected, &stamp, jsonWriteFailureMessage(path));
+                !written)
+                return written;
+            outcome->stamps.insert(step.relativePath, stamp);
+            outcome->done.push_back(&step);
+            continue;
+        }
         if (step.remove) {
             // One that cannot be removed now is left for the next save.
             if (QFile::remove(path) || !QFileInfo::exists(path))

@@ -185,8 +185,13 @@ struct CommitOutcome
 // the next save). Stops at the first failed write; what was done before stays
 // done and is listed in *outcome. Touches nothing but the folder and *outcome,
 // so it may run on another thread while the plan and outcome are left alone.
-core::foundation::Result<void> commitSave(
-    const QString &folder, const SavePlan &plan, bool syncEachFile, CommitOutcome *outcome);
+// known, when given, is what the caller saw in the folder just before (the
+// workspace's snapshot): each file is then replaced or removed only while it
+// still holds that text (or is still absent), so a program that wrote it
+// since is not overwritten; the commit stops there with ErrorCode::conflict
+// (see filestore::replaceFileIfUnchanged).
+core::foundation::Result<void> commitSave(const QString &folder, const SavePlan &plan, bool syncEachFile,
+    CommitOutcome *outcome, const filestore::TextSnapshot *known = nullptr);
 // Brings the record and a snapshot of the folder up to what a commit did; the
 // texts written go into the snapshot compressed.
 void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjects &saved,

@@ -131,6 +131,8 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
     if (!file.open(QIODevice::ReadOnly))
         return Error(QCoreApplication::translate("WorkingCopy", "Could not open the project file: %1")
                          .arg(QDir::toNativeSeparators(filePath)));
+    // The stamp of the very file read: a replacement racing the read moves it.
+    const filestore::FileStamp readStamp = filestore::fileStamp(file.handle());
     const QByteArray bytes = file.readAll();
     file.close();
 
@@ -179,20 +181,30 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
     }
 
     QString syncedDigest = fileDigest;
+    copy.fileStamp = readStamp;
     switch (copy.recovery) {
     case WorkingCopyRecovery::freshCopy:
-        if (Result<void> extracted = persistence::extractProjectBundle(filePath, folder); !extracted.ok())
+        if (Result<void> extracted = persistence::extractProjectBundleBytes(bytes, filePath, folder); !extracted.ok())
             return extracted.error();
         break;
     case WorkingCopyRecovery::reusedCopy:
         break;
-    case WorkingCopyRecovery::restoredUnsavedChanges:
-        if (Result<void> restored = saveFileAtomically(filePath, packed); !restored)
+    case WorkingCopyRecovery::restoredUnsavedChanges: {
+        // Only over the file just read: one another program wrote since is
+        // not replaced.
+        const filestore::DisplacedFileCheck sameFile = [readStamp](const QString &displaced) {
+            const filestore::FileStamp now = filestore::fileStamp(displaced);
+            return now.inode == readStamp.inode && now.size == readStamp.size && now.modifiedNs == readStamp.modifiedNs;
+        };
+        if (Result<void> restored
+            = filestore::replaceFileIfUnchanged(filePath, packed, true, sameFile, &copy.fileStamp);
+            !restored)
             return Error(QCoreApplication::translate(
                 "WorkingCopy", "Could not restore unsaved changes into the project file: %1 (%2)")
                              .arg(QDir::toNativeSeparators(filePath), restored.message()));
         syncedDigest = persistence::sha256Hex(packed);
         break;
+    }
     case WorkingCopyRecovery::replacedStaleCopy: {
         const persistence::BackupResult backup = persistence::writeBackup(
             folder, paths.backupFolder, QFileInfo(filePath).completeBaseName(), paths.backupStamp, 15);
@@ -207,11 +219,12 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
         if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
             return Error(QCoreApplication::translate("WorkingCopy", "Could not clear the stale working copy: %1")
                              .arg(QDir::toNativeSeparators(folder)));
-        if (Result<void> extracted = persistence::extractProjectBundle(filePath, folder); !extracted.ok())
+        if (Result<void> extracted = persistence::extractProjectBundleBytes(bytes, filePath, folder); !extracted.ok())
             return extracted.error();
         break;
     }
     }
+    copy.fileSha256 = syncedDigest;
 
     if (Result<void> marked = writeWorkingCopyMarker(folder, { QFileInfo(filePath).absoluteFilePath(), syncedDigest });
         !marked)
@@ -223,7 +236,8 @@ namespace {
 
 // Writes the file with write, which also gives its digest, while the folder
 // is synced on another thread; the marker follows once both succeeded.
-template <typename Write> Result<void> packAndMark(const QString &workingFolder, const QString &filePath, Write write)
+template <typename Write>
+Result<void> packAndMark(const QString &workingFolder, const QString &filePath, QString *writtenDigest, Write write)
 {
     // The folder is a scratch copy written without waiting for the disk; its
     // sync runs while the archive is packed and written. The digest is that
@@ -238,22 +252,27 @@ template <typename Write> Result<void> packAndMark(const QString &workingFolder,
         return saved;
     if (!folderSynced.ok())
         return folderSynced;
+    if (writtenDigest)
+        *writtenDigest = digest;
     return writeWorkingCopyMarker(workingFolder, { QFileInfo(filePath).absoluteFilePath(), digest });
 }
 
 } // namespace
 
-Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written)
+Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written,
+    const persistence::BundleReplacement *replacement, QString *digest)
 {
-    return packAndMark(workingFolder, filePath,
-        [&](QString *digest) { return persistence::writeProjectBundle(workingFolder, filePath, written, digest); });
+    return packAndMark(workingFolder, filePath, digest, [&](QString *packedDigest) {
+        return persistence::writeProjectBundle(workingFolder, filePath, written, packedDigest, replacement);
+    });
 }
 
-Result<void> packFreshWorkingCopy(
-    const QString &workingFolder, const QString &filePath, const QMap<QString, QByteArray> &files)
+Result<void> packFreshWorkingCopy(const QString &workingFolder, const QString &filePath,
+    const QMap<QString, QByteArray> &files, const persistence::BundleReplacement *replacement, QString *digest)
 {
-    return packAndMark(workingFolder, filePath, [&](QString *digest) {
-        return persistence::writeProjectBundle(files, workingFolder, { QStringLiteral("assets") }, filePath, digest);
+    return packAndMark(workingFolder, filePath, digest, [&](QString *packedDigest) {
+        return persistence::writeProjectBundle(
+            files, workingFolder, { QStringLiteral("assets") }, filePath, packedDigest, replacement);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/filestore/changedetection.h"
+#include "app/persistence/bundle.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
@@ -32,6 +33,11 @@ struct WorkingCopy
     QString folder;
     WorkingCopyRecovery recovery = WorkingCopyRecovery::freshCopy;
     QString backupPath;
+    // The file the folder now stands for: its stamp when it was read (or
+    // written here) and the SHA-256 of its bytes, so another program's later
+    // change is told from it.
+    filestore::FileStamp fileStamp;
+    QString fileSha256;
 };
 
 // Beside each working folder: the file it belongs to and the file's SHA-256
@@ -72,13 +78,17 @@ core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath
 // written only once the folder's files are on the disk: they are synced once,
 // while the file is packed and written (the file is durable on its own).
 // written: as for persistence::buildProjectBundle.
-core::foundation::Result<void> packWorkingCopy(
-    const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written = nullptr);
+// replacement and digest: as for persistence::writeProjectBundle (digest
+// receives the new file's SHA-256).
+core::foundation::Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath,
+    const filestore::Snapshots *written = nullptr, const persistence::BundleReplacement *replacement = nullptr,
+    QString *digest = nullptr);
 // The same for a working folder a Save As has just filled whole, with no
 // marker beside it yet (persistence::SaveOptions::freshFolder): the file is
 // packed from files, the bytes written into the folder, and from the media
 // carried into "assets/", without reading the folder back.
-core::foundation::Result<void> packFreshWorkingCopy(
-    const QString &workingFolder, const QString &filePath, const QMap<QString, QByteArray> &files);
+core::foundation::Result<void> packFreshWorkingCopy(const QString &workingFolder, const QString &filePath,
+    const QMap<QString, QByteArray> &files, const persistence::BundleReplacement *replacement = nullptr,
+    QString *digest = nullptr);
 
 } // namespace iw::app::workspace

@@ -7,6 +7,7 @@
 #include "core/project/project.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -124,7 +125,8 @@ Result<FolderEdits> folderEdits(
 // Unpacks the single-file project into a scratch folder beside the working
 // folder, applies the edits and packs the result back into the file. The file
 // is replaced whole or not at all.
-Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &workingFolder, const FolderEdits &edits)
+Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &workingFolder, const FolderEdits &edits,
+    const persistence::BundleReplacement &replacement)
 {
     QTemporaryDir scratch(QFileInfo(workingFolder).absolutePath() + QStringLiteral("/.merge-XXXXXX"));
     if (!scratch.isValid())
@@ -147,7 +149,50 @@ Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &worki
         return Error(
             QCoreApplication::translate("Workspace", "Could not remove a file while merging the project file: %1")
                 .arg(QDir::toNativeSeparators(unpacked)));
-    return persistence::writeProjectBundle(unpacked, bundleFile);
+    return persistence::writeProjectBundle(unpacked, bundleFile, nullptr, nullptr, &replacement);
+}
+
+// A single-file project's bytes and the stamp of the very file they were
+// read from.
+struct BundleRead
+{
+    QByteArray bytes;
+    filestore::FileStamp stamp;
+    qint64 takenAtNs = 0;
+};
+
+std::optional<BundleRead> readBundle(const QString &path)
+{
+    BundleRead read;
+    read.takenAtNs = filestore::stampClockNs();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    read.stamp = filestore::fileStamp(file.handle());
+    read.bytes = file.readAll();
+    const std::optional<filestore::TextFiles> entries = persistence::readBundleEntries(read.bytes);
+    if (!entries || !entries->contains(QStringLiteral("project.json")))
+        return std::nullopt;
+    return read;
+}
+
+// The SHA-256 of a file's bytes in hex, read a piece at a time; empty when it
+// cannot be read.
+QString fileSha256(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// The same file as the stamp: a file swapped out by a replacement has a new
+// status-change time from the swap itself, so only the rest is compared.
+bool sameFileAs(const filestore::FileStamp &recorded, const filestore::FileStamp &now)
+{
+    return now.size >= 0 && now.inode == recorded.inode && now.size == recorded.size
+        && now.modifiedNs == recorded.modifiedNs;
 }
 
 } // namespace
@@ -166,17 +211,12 @@ Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath
 Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath, persistence::LoadReport report)
     : m_project(std::move(project)), m_folderPath(folderPath)
 {
-    m_textSnapshot = std::move(report.texts);
-    m_textStamps = std::move(report.stamps);
     m_savedObjects = std::move(report.objects);
-    report.texts.clear();
-    report.stamps = {};
     report.objects = {};
-    report.keepTexts = false;
+    takeLoadedSnapshots(report);
     m_loadReport = std::move(report);
     recountUnsavedObjects();
     mountLibraries();
-    takeSnapshots();
 }
 
 Workspace::~Workspace()
@@ -206,7 +246,9 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         workspace->m_bundleFilePath = QFileInfo(path).absoluteFilePath();
         workspace->m_workingCopyRecovery = copy->recovery;
         workspace->m_recoveryBackupPath = copy->backupPath;
-        workspace->recordFileStamp();
+        workspace->m_bundleStamp = copy->fileStamp;
+        workspace->m_bundleStampTakenAtNs = filestore::stampClockNs();
+        workspace->m_bundleSha256 = copy->fileSha256;
         workspace->mountLibraries();
         return workspace;
     }
@@ -229,6 +271,9 @@ Result<void> Workspace::save()
     if (!hasSaveLocation())
         return Error(QCoreApplication::translate(
             "Workspace", "This project has no save location yet. Choose Save As to pick where to keep it."));
+    const Result<LockGuard> lock = lockProject();
+    if (!lock.ok())
+        return lock.error();
     if (std::optional<Result<void>> saved = saveChanges())
         return *saved;
     if (hasExternalChanges())
@@ -239,10 +284,6 @@ Result<void> Workspace::save()
 struct Workspace::PlanWrite
 {
     persistence::CommitOutcome outcome;
-    // Set when the full look ran and found the folder as the snapshot says.
-    filestore::StampSnapshot fresh;
-    // The folders' stamps after the writes.
-    filestore::StampSnapshot restamped;
 };
 
 struct Workspace::PendingSave
@@ -256,22 +297,18 @@ struct Workspace::PendingSave
 Result<void> Workspace::writePlan(const QString &folder, const persistence::SavePlan &plan,
     const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps, PlanWrite &write)
 {
-    // The quick look when no folder moved: only the files about to be
-    // written or removed are looked at. Else the whole folder.
-    bool fits = false;
-    if (filestore::foldersUnchanged(folder, stamps)) {
-        fits = std::all_of(plan.steps.begin(), plan.steps.end(), [&](const persistence::SaveStep &step) {
-            return filestore::textFileUnchanged(folder, step.relativePath, texts, stamps);
-        });
-    } else {
-        fits = filestore::textFilesUnchanged(folder, texts, stamps, &write.fresh);
-    }
+    // Only the files about to be written or removed are looked at: what
+    // another program did to the others is theirs to keep, and taken in by
+    // the next reload. The look refuses before anything is written; each
+    // file is checked once more as it is replaced, for a write racing this.
+    const bool fits = std::all_of(plan.steps.begin(), plan.steps.end(), [&](const persistence::SaveStep &step) {
+        return filestore::textFileUnchanged(folder, step.relativePath, texts, stamps);
+    });
     if (!fits)
         return Error(ErrorCode::conflict, saveConflictMessage());
-    const Result<void> committed = persistence::commitSave(folder, plan, true, &write.outcome);
-    // The writes moved the stamps of the folders written into.
-    filestore::restampFolders(
-        folder, { QString(), QStringLiteral("objects"), QStringLiteral("taxonomy") }, &write.restamped);
+    Result<void> committed = persistence::commitSave(folder, plan, true, &write.outcome, &texts);
+    if (!committed.ok() && committed.code() == ErrorCode::conflict)
+        return Error(ErrorCode::conflict, saveConflictMessage());
     return committed;
 }
 
@@ -299,18 +336,7 @@ std::optional<Result<void>> Workspace::saveChanges()
         return takeInCommit(*plan, {}, Result<void>::success(), false);
     PlanWrite write;
     const Result<void> committed = writePlan(m_folderPath, *plan, m_textSnapshot, m_textStamps, write);
-    adoptStamps(write);
     return takeInCommit(*plan, write.outcome, committed, false);
-}
-
-void Workspace::adoptStamps(PlanWrite &write)
-{
-    // The stamps a full look saw vouch for the files from now on; those the
-    // commit wrote get theirs from it.
-    if (write.fresh.takenAtNs != 0)
-        m_textStamps = std::move(write.fresh);
-    for (auto it = write.restamped.folders.cbegin(); it != write.restamped.folders.cend(); ++it)
-        m_textStamps.folders.insert(it.key(), it.value());
 }
 
 Result<void> Workspace::takeInCommit(const persistence::SavePlan &plan, const persistence::CommitOutcome &outcome,
@@ -349,18 +375,25 @@ std::optional<Result<void>> Workspace::startSave(std::function<void()> finished)
         return save();
     if (plan->writesNothing())
         return takeInCommit(*plan, {}, Result<void>::success(), false);
+    // A caller that holds the lock already saves here: a worker's own lock
+    // would wait for this thread's.
+    if (m_lockDepth > 0)
+        return save();
     auto pending = std::make_unique<PendingSave>();
     pending->plan = std::move(*plan);
     PendingSave *job = pending.get();
     // The worker gets its own copies of the snapshots (shared, not copied):
     // this thread may read its own while the worker runs, and changes
-    // neither before settleSave has joined the worker.
-    job->worker = std::thread(
-        [job, folder = m_folderPath, texts = m_textSnapshot, stamps = m_textStamps, finished = std::move(finished)] {
-            job->result = writePlan(folder, job->plan, texts, stamps, job->write);
-            if (finished)
-                finished();
-        });
+    // neither before settleSave has joined the worker. It takes the lock
+    // itself; every other operation of this workspace first waits for it.
+    job->worker = std::thread([job, folder = m_folderPath, texts = m_textSnapshot, stamps = m_textStamps,
+                                  lockPath = filestore::ProjectLock::lockPathFor(m_folderPath, false),
+                                  patience = m_lockPatience, finished = std::move(finished)] {
+        Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(lockPath, patience);
+        job->result = lock.ok() ? writePlan(folder, job->plan, texts, stamps, job->write) : lock.error();
+        if (finished)
+            finished();
+    });
     m_pendingSave = std::move(pending);
     return std::nullopt;
 }
@@ -382,7 +415,6 @@ void Workspace::settleSave() const
     // Taking in the worker's writes changes the records, not what the
     // workspace holds or shows: const operations settle too.
     Workspace *self = const_cast<Workspace *>(this);
-    self->adoptStamps(job->write);
     m_settledSave = self->takeInCommit(job->plan, job->write.outcome, job->result, true);
 }
 
@@ -427,6 +459,22 @@ Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleF
 Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundleFilePath, bool freshFolder)
 {
     settleSave();
+    // The lock of the place saved to: this workspace's own, or the target's.
+    const QString absoluteBundle = bundleFilePath.isEmpty() ? QString() : QFileInfo(bundleFilePath).absoluteFilePath();
+    const bool ownPlace = hasSaveLocation() && folderPath == m_folderPath && absoluteBundle == m_bundleFilePath;
+    Result<LockGuard> ownLock = LockGuard();
+    Result<filestore::ProjectLock> targetLock = filestore::ProjectLock();
+    if (ownPlace)
+        ownLock = lockProject();
+    else
+        targetLock = filestore::ProjectLock::acquire(
+            filestore::ProjectLock::lockPathFor(
+                absoluteBundle.isEmpty() ? folderPath : absoluteBundle, !absoluteBundle.isEmpty()),
+            m_lockPatience);
+    if (!ownLock.ok())
+        return ownLock.error();
+    if (!targetLock.ok())
+        return targetLock.error();
     persistence::SaveOptions options;
     // A single-file project's folder is a scratch copy: the archive packed
     // from it is what must reach the disk, so the folder is synced once
@@ -459,7 +507,13 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
             takeSnapshots();
         return saved;
     }
+    filestore::FileStamp bundleStamp;
+    QString bundleDigest;
     if (!bundleFilePath.isEmpty()) {
+        // The project's own file is replaced only while it is the one this
+        // program last read or wrote; a Save As replaces what the writer chose.
+        const persistence::BundleReplacement replacement = bundleReplacement(&bundleStamp);
+        const persistence::BundleReplacement *checked = ownPlace ? &replacement : nullptr;
         Result<void> packed;
         if (freshFolder) {
             // The written texts are still held as written (they are compressed
@@ -467,12 +521,14 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
             QMap<QString, QByteArray> files;
             for (auto it = written.texts.cbegin(); it != written.texts.cend(); ++it)
                 files.insert(it.key(), it->bytes());
-            packed = packFreshWorkingCopy(folderPath, bundleFilePath, files);
+            packed = packFreshWorkingCopy(folderPath, bundleFilePath, files, checked, &bundleDigest);
         } else {
-            packed = packWorkingCopy(folderPath, bundleFilePath, &written);
+            packed = packWorkingCopy(folderPath, bundleFilePath, &written, checked, &bundleDigest);
         }
         if (!packed.ok())
             return packed;
+        if (!ownPlace)
+            bundleStamp = filestore::fileStamp(bundleFilePath);
     }
     if (folderPath != m_folderPath) {
         m_textStamps = {};
@@ -481,8 +537,10 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
         m_loadReport = {};
     }
     m_folderPath = folderPath;
-    m_bundleFilePath = bundleFilePath.isEmpty() ? QString() : QFileInfo(bundleFilePath).absoluteFilePath();
-    recordFileStamp();
+    m_bundleFilePath = absoluteBundle;
+    m_bundleStamp = bundleStamp;
+    m_bundleStampTakenAtNs = filestore::stampClockNs();
+    m_bundleSha256 = bundleDigest;
     const Result<void> libraries = saveLibraries();
     if (libraries.ok())
         m_undoStack.setClean();
@@ -510,9 +568,15 @@ Result<void> Workspace::reloadFromDisk()
     settleSave();
     if (!hasSaveLocation())
         return Error(QCoreApplication::translate("Workspace", "This project has no save location to reload from."));
+    // No other Inkwarden program writes while this reads, so the load never
+    // takes in half of another's save.
+    const Result<LockGuard> lock = lockProject();
+    if (!lock.ok())
+        return lock.error();
+    std::optional<BundleRead> bundle;
     if (isBundled()) {
-        std::optional<QByteArray> bytes = readBundleFile();
-        if (!bytes)
+        bundle = readBundle(m_bundleFilePath);
+        if (!bundle)
             return Error(unreadableBundleMessage());
         // Merged files and deletions of a reconcile (and imported media) are
         // in the working folder only; unpacking the file over them would drop
@@ -521,35 +585,51 @@ Result<void> Workspace::reloadFromDisk()
         if (!edits.ok())
             return edits.error();
         if (!edits->isEmpty()) {
-            if (Result<void> packed = packEditsIntoBundle(m_bundleFilePath, m_folderPath, *edits); !packed.ok())
+            // Into the very file just read: one another program wrote since
+            // is not replaced.
+            const filestore::FileStamp read = bundle->stamp;
+            persistence::BundleReplacement replacement;
+            replacement.beforeSwap = [path = m_bundleFilePath, read] { return filestore::fileStamp(path) == read; };
+            replacement.isExpected
+                = [read](const QString &displaced) { return sameFileAs(read, filestore::fileStamp(displaced)); };
+            if (Result<void> packed = packEditsIntoBundle(m_bundleFilePath, m_folderPath, *edits, replacement);
+                !packed.ok())
                 return packed;
-            bytes = readBundleFile();
-            if (!bytes)
+            bundle = readBundle(m_bundleFilePath);
+            if (!bundle)
                 return Error(unreadableBundleMessage());
         }
         if (QFileInfo::exists(m_folderPath) && !QDir(m_folderPath).removeRecursively())
             return Error(QCoreApplication::translate("Workspace", "Could not refresh the project's working folder: %1")
                              .arg(QDir::toNativeSeparators(m_folderPath)));
-        if (Result<void> extracted = persistence::extractProjectBundle(m_bundleFilePath, m_folderPath); !extracted.ok())
+        // Exactly the bytes read, whose stamp is kept below.
+        if (Result<void> extracted
+            = persistence::extractProjectBundleBytes(bundle->bytes, m_bundleFilePath, m_folderPath);
+            !extracted.ok())
             return extracted;
         if (Result<void> marked
-            = writeWorkingCopyMarker(m_folderPath, { m_bundleFilePath, persistence::sha256Hex(*bytes) });
+            = writeWorkingCopyMarker(m_folderPath, { m_bundleFilePath, persistence::sha256Hex(bundle->bytes) });
             !marked.ok())
             return marked;
     }
     persistence::LoadReport report;
+    report.keepTexts = true;
     auto loaded = persistence::loadProject(m_folderPath, &report);
     if (!loaded.ok())
         return loaded.error();
     m_undoStack.clear();
     m_project = std::move(loaded).value();
+    m_savedObjects = std::move(report.objects);
+    report.objects = {};
+    takeLoadedSnapshots(report);
     m_loadReport = std::move(report);
-    // Not known until the first save lists the folder.
-    m_savedObjects = {};
     recountUnsavedObjects();
     mountLibraries();
-    recordFileStamp();
-    takeSnapshots();
+    if (bundle) {
+        m_bundleStamp = bundle->stamp;
+        m_bundleStampTakenAtNs = bundle->takenAtNs;
+        m_bundleSha256 = persistence::sha256Hex(bundle->bytes);
+    }
     return {};
 }
 
@@ -575,13 +655,30 @@ bool Workspace::hasExternalChangesAmong(const QStringList &relativePaths) const
 
 bool Workspace::bundleFileChanged() const
 {
-    if (!isBundled())
-        return false;
-    const QFileInfo info(m_bundleFilePath);
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (size != m_bundleFileSize)
+    return isBundled() && !bundleFileIsOurs(m_bundleFilePath);
+}
+
+bool Workspace::bundleFileIsOurs(const QString &path) const
+{
+    const filestore::FileStamp now = filestore::fileStamp(path);
+    if (filestore::stampVouches(m_bundleStamp, now, m_bundleStampTakenAtNs))
         return true;
-    return info.lastModified() != m_bundleFileTime;
+    // A stamp that moved, or one too recent to vouch: the bytes decide.
+    if (now.size < 0 || m_bundleSha256.isEmpty() || (m_bundleStamp.size >= 0 && now.size != m_bundleStamp.size))
+        return false;
+    return fileSha256(path) == m_bundleSha256;
+}
+
+persistence::BundleReplacement Workspace::bundleReplacement(filestore::FileStamp *stamp) const
+{
+    persistence::BundleReplacement replacement;
+    replacement.beforeSwap = [this] { return bundleFileIsOurs(m_bundleFilePath); };
+    // The file swapped out is the one this program wrote, or one with its bytes.
+    replacement.isExpected = [recorded = m_bundleStamp, digest = m_bundleSha256](const QString &displaced) {
+        return sameFileAs(recorded, filestore::fileStamp(displaced)) || fileSha256(displaced) == digest;
+    };
+    replacement.stamp = stamp;
+    return replacement;
 }
 
 Result<filestore::FileChanges> Workspace::changedFiles() const
@@ -640,18 +737,6 @@ std::optional<QByteArray> Workspace::readBundleFile() const
     return bytes;
 }
 
-void Workspace::recordFileStamp()
-{
-    if (!isBundled()) {
-        m_bundleFileSize = -1;
-        m_bundleFileTime = QDateTime();
-        return;
-    }
-    const QFileInfo info(m_bundleFilePath);
-    m_bundleFileSize = info.exists() ? info.size() : -1;
-    m_bundleFileTime = info.lastModified();
-}
-
 void Workspace::adoptWrittenFile(const QString &relativePath)
 {
     // Only text files take part in the test for another program's changes
@@ -685,6 +770,65 @@ Result<void> Workspace::remountLibraries()
     settleSave();
     const QString host = isBundled() ? QFileInfo(m_bundleFilePath).absolutePath() : m_folderPath;
     return m_libraries.remount(*m_project, host);
+}
+
+void Workspace::takeLoadedSnapshots(persistence::LoadReport &report)
+{
+    settleSave();
+    const filestore::Snapshots previous { {}, std::move(m_hashSnapshot), {}, std::move(m_hashStamps) };
+    filestore::Snapshots now = filestore::snapshotsAfterLoad(m_folderPath, std::move(report.texts),
+        std::move(report.stamps), previous, [](const QString &path) { return persistence::isProjectDataPath(path); });
+    report.texts.clear();
+    report.stamps = {};
+    report.keepTexts = false;
+    compressHeldTexts(now.texts);
+    m_textSnapshot = std::move(now.texts);
+    m_hashSnapshot = std::move(now.hashes);
+    m_textStamps = std::move(now.textStamps);
+    m_hashStamps = std::move(now.hashStamps);
+}
+
+Workspace::LockGuard::~LockGuard()
+{
+    release();
+}
+
+Workspace::LockGuard::LockGuard(LockGuard &&other) noexcept : m_workspace(other.m_workspace)
+{
+    other.m_workspace = nullptr;
+}
+
+Workspace::LockGuard &Workspace::LockGuard::operator=(LockGuard &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_workspace = other.m_workspace;
+        other.m_workspace = nullptr;
+    }
+    return *this;
+}
+
+void Workspace::LockGuard::release()
+{
+    if (m_workspace && --m_workspace->m_lockDepth == 0)
+        m_workspace->m_lock.release();
+    m_workspace = nullptr;
+}
+
+Result<Workspace::LockGuard> Workspace::lockProject()
+{
+    if (m_lockDepth == 0 && hasSaveLocation()) {
+        // A worker's save holds a lock of its own: it ends first.
+        settleSave();
+        Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(
+            filestore::ProjectLock::lockPathFor(isBundled() ? m_bundleFilePath : m_folderPath, isBundled()),
+            m_lockPatience);
+        if (!lock.ok())
+            return lock.error();
+        m_lock = std::move(lock).value();
+    }
+    ++m_lockDepth;
+    return LockGuard(this);
 }
 
 void Workspace::takeFreshSnapshots(filestore::Snapshots written)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/filestore/changedetection.h"
+#include "app/filestore/projectlock.h"
 #include "app/library/mountedlibraries.h"
+#include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/reconcile.h"
 #include "app/workspace/workingcopy.h"
@@ -9,9 +11,9 @@
 #include "core/undo/undostack.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,9 +35,56 @@ namespace iw::app::workspace {
 // thread of the server). All operations block on the disk. A folder path is
 // kept as the caller wrote it; everything that walks it works from its
 // absolute form.
+//
+// Several programs may work on one project at once: the desktop, any number
+// of MCP servers, and programs that are not Inkwarden (sync clients, editors,
+// scripts). No change one of them was told is saved may be lost. What each
+// may rely on:
+// - The snapshots describe exactly what this workspace last loaded or wrote:
+//   a load keeps the very bytes it read, with the stamps (size, times, inode)
+//   those files had before they were read, and folder stamps from before it
+//   started. A file changed during or after the load therefore always looks
+//   changed to the next look, and is never taken for the one loaded. Stamps
+//   include the status-change time, which no program can set back, so an edit
+//   that keeps a file's size and modification time is noticed too.
+// - Inkwarden programs take the project's lock (filestore::ProjectLock)
+//   around every look-then-write (a save) and every reload, so no other
+//   Inkwarden program writes between a save's look at the disk and its
+//   writes, and no reload reads half of another's save. The server holds it
+//   for a whole tool call. A killed holder releases it; a hung one is waited
+//   for at most lockPatience(), then the save fails and says so.
+// - Other programs take no lock. A save that finds the disk moved writes
+//   nothing and fails with ErrorCode::conflict (the caller merges: the
+//   server's adoption, the desktop's dialog). A write of theirs that lands
+//   between the look and a file's replacement is caught by the replacement
+//   itself: each file is swapped in and the one swapped out checked, and a
+//   changed one is put back (filestore::replaceFileIfUnchanged), failing the
+//   save with ErrorCode::conflict. The one unguarded case is a program that
+//   rewrites a file in place during the microseconds of that swap.
+// - A failed save never reports success; what it wrote before failing is
+//   recorded as this program's own, so it is not taken for another's change.
 class Workspace
 {
 public:
+    // Holds the project's lock for as long as it lives; see lockProject.
+    class [[nodiscard]] LockGuard
+    {
+    public:
+        LockGuard() = default;
+        ~LockGuard();
+        LockGuard(LockGuard &&other) noexcept;
+        LockGuard &operator=(LockGuard &&other) noexcept;
+        LockGuard(const LockGuard &) = delete;
+        LockGuard &operator=(const LockGuard &) = delete;
+
+    private:
+        friend class Workspace;
+        explicit LockGuard(Workspace *workspace) : m_workspace(workspace) { }
+        void release();
+
+        Workspace *m_workspace = nullptr;
+    };
+
     // A blank workspace: a new empty project with no save location.
     Workspace();
     // Takes the project (null: a new empty one). A non-empty folder becomes
@@ -71,13 +120,15 @@ public:
     void markModified() { m_undoStack.markModified(); }
 
     // Fails with the code ErrorCode::conflict, changing nothing, when another
-    // program changed the project on disk since the last load or save: added,
-    // removed or renamed a text file, or changed one this save would write or
-    // remove. A file another program edited in place that the save does not
-    // write is left as it is, and hasExternalChanges still reports it. Only
-    // objects changed since then are serialised and written (each object's
-    // revision tells), so a save with nothing to write touches no file and
-    // has nothing to overwrite: it succeeds without looking at the disk.
+    // program changed, created or removed since the last load or save a file
+    // this save would write or remove (or, for a save that cannot be planned
+    // file by file, any text file of the project). Files the save does not
+    // write are left as another program left them, and hasExternalChanges
+    // still reports them. Only objects changed since then are serialised and
+    // written (each object's revision tells), so a save with nothing to write
+    // touches no file and has nothing to overwrite: it succeeds without
+    // looking at the disk. A write racing the save stops it with
+    // ErrorCode::conflict too; what was written before stays written.
     core::foundation::Result<void> save();
     // The same save with its disk work (the look for other programs' changes
     // and the writes) on a worker thread, for autosave: only the changed
@@ -104,6 +155,16 @@ public:
     // disk; then the file is unpacked again and loaded.
     core::foundation::Result<void> reloadFromDisk();
 
+    // Takes the lock of the project's save location until the guard ends,
+    // waiting up to lockPatience() while another Inkwarden program holds it.
+    // Guards of one workspace nest: the saves and reloads it runs while a
+    // guard lives reuse the lock. A workspace without a save location holds
+    // nothing. Fails with filestore::ProjectLock's message. A guard must not
+    // outlive the workspace.
+    core::foundation::Result<LockGuard> lockProject();
+    std::chrono::milliseconds lockPatience() const { return m_lockPatience; }
+    void setLockPatience(std::chrono::milliseconds patience) { m_lockPatience = patience; }
+
     bool hasExternalChanges() const;
     // hasExternalChanges looking only at these files (paths relative to the
     // folder), for a caller told by a watch which files were touched; files
@@ -127,7 +188,6 @@ public:
     // sentence saying why); saves never remove or rewrite them.
     const std::map<QString, QString> &skippedFiles() const { return m_loadReport.skipped; }
 
-    void recordFileStamp();
     // Takes a file this program has just written into the project folder
     // (a copy imported into assets/) into the snapshot of the last load or
     // save, so that the next save does not take it for another program's
@@ -145,6 +205,17 @@ private:
     // starts instead of reading every file again.
     Workspace(
         std::unique_ptr<core::project::Project> project, const QString &folderPath, persistence::LoadReport report);
+
+    // Whether the single-file project still is the file this program last
+    // read or wrote: the same stamp, or, where the stamp cannot vouch, the
+    // same bytes.
+    bool bundleFileIsOurs(const QString &path) const;
+    // The replacement of the single-file project by a save: only while it is
+    // still the file this program last read or wrote.
+    persistence::BundleReplacement bundleReplacement(filestore::FileStamp *stamp) const;
+    // The snapshots of a load that kept its texts (see
+    // filestore::snapshotsAfterLoad); previous media digests are reused.
+    void takeLoadedSnapshots(persistence::LoadReport &report);
 
     // After the record was made anew (a load, a full save): starts the
     // project's change log and finds the unsaved objects by visiting all.
@@ -186,7 +257,6 @@ private:
     struct PlanWrite;
     static core::foundation::Result<void> writePlan(const QString &folder, const persistence::SavePlan &plan,
         const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps, PlanWrite &write);
-    void adoptStamps(PlanWrite &write);
 
     struct PendingSave;
     mutable std::unique_ptr<PendingSave> m_pendingSave;
@@ -201,8 +271,14 @@ private:
     QString m_bundleFilePath;
     WorkingCopyRecovery m_workingCopyRecovery = WorkingCopyRecovery::freshCopy;
     QString m_recoveryBackupPath;
-    qint64 m_bundleFileSize = -1;
-    QDateTime m_bundleFileTime;
+    // The single-file project as this program last read or wrote it, and
+    // when that stamp was taken.
+    filestore::FileStamp m_bundleStamp;
+    qint64 m_bundleStampTakenAtNs = 0;
+    QString m_bundleSha256;
+    filestore::ProjectLock m_lock;
+    int m_lockDepth = 0;
+    std::chrono::milliseconds m_lockPatience { 20000 };
     persistence::LoadReport m_loadReport;
     // Which object files of the folder hold which object revisions.
     persistence::SavedObjects m_savedObjects;

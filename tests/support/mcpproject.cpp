@@ -47,6 +47,9 @@ FolderBytes readFolder(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // The lock Inkwarden programs take around a save holds no data.
+        if (it.fileName() == u".inkwarden-lock")
+            continue;
         QFile file(path);
         files[root.relativeFilePath(path)] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
     }

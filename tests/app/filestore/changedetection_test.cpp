@@ -105,6 +105,10 @@ TEST(ChangeDetection, RefreshReadsOnlyFilesWhoseStampsMoved)
     StampSnapshot stamps;
     const TextSnapshot first = refreshTextSnapshot(dir.path(), {}, {}, &stamps);
     EXPECT_EQ(first.size(), 2);
+    // The files' status-change times are now: only a look taken well after
+    // them may trust the stamps, as if it had been taken a minute later.
+    EXPECT_FALSE(stampStillValid(stamps, QStringLiteral("objects/a.json"), fileStamp(a)));
+    stamps.takenAtNs += qint64(60) * 1000 * 1000 * 1000;
     EXPECT_TRUE(stampStillValid(stamps, QStringLiteral("objects/a.json"), fileStamp(a)));
 
     writeFile(b, "{\"b\":2}"); // same size, rewritten now

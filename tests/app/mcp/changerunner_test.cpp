@@ -46,6 +46,7 @@ QString objectFile(ContentId id)
 }
 
 enum class Outer { none, openMacro };
+// fails: another program saved a file the call writes, so the save refuses.
 enum class Saving { works, fails };
 
 struct RunnerCase
@@ -74,7 +75,8 @@ TEST(ChangeRunner, OneCallIsOneStepAndOneSave)
         { "failure without pushes", 0, false, Saving::works, Outer::none, 0, 0, false, false, false },
         { "failure after two pushes is taken back and forgotten", 2, false, Saving::works, Outer::none, 0, 0, false,
             false, false },
-        { "save failure keeps the change undoable", 1, true, Saving::fails, Outer::none, 1, 0, false, false, false },
+        { "a change whose save meets another program's is taken back", 1, true, Saving::fails, Outer::none, 0, 0, false,
+            false, false },
         { "inside an open macro nothing is saved", 1, true, Saving::works, Outer::openMacro, 0, 0, false, true, false },
         { "a failure inside an open macro is left to its owner", 2, false, Saving::works, Outer::openMacro, 0, 0, false,
             false, false },
@@ -107,10 +109,12 @@ TEST(ChangeRunner, OneCallIsOneStepAndOneSave)
         if (c.undoSteps == 1 && c.outer == Outer::none) {
             EXPECT_EQ(ws.undoStack().undoText(), u"MCP: test"_qs);
         }
+        EXPECT_EQ(result.conflicted, c.saving == Saving::fails);
         if (c.saving == Saving::fails) {
-            EXPECT_TRUE(result.text.startsWith(
-                u"Tagged. The change is applied in the open project and can be undone, but saving failed: "_qs))
-                << result.text.toStdString();
+            EXPECT_EQ(result.text,
+                u"Another program saved the project at the same moment, so this change was not applied. Call again "
+                "to apply it to their version."_qs);
+            EXPECT_FALSE(ws.isModified()) << "the taken-back change would be saved later";
         } else if (!c.succeeds) {
             EXPECT_EQ(result.text, u"Refused half-way."_qs);
         }
@@ -127,7 +131,7 @@ TEST(ChangeRunner, OneCallIsOneStepAndOneSave)
         } else {
             EXPECT_EQ(written, QStringList()) << "a call that did not save wrote files";
         }
-        if (!c.succeeds && c.outer == Outer::none) {
+        if ((!c.succeeds || c.saving == Saving::fails) && c.outer == Outer::none) {
             for (const ContentId &id : ids) {
                 EXPECT_TRUE(p.project().object(id)->tags().empty());
             }
@@ -172,7 +176,7 @@ TEST(ChangeRunner, AThrowingChangeIsTakenBackAndTheMacroClosed)
     EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
 }
 
-TEST(ChangeRunner, SaveFailureTextKeepsPlaceholdersOfBothSides)
+TEST(ChangeRunner, ASaveThatFailsLeavesNothingApplied)
 {
     // A project never saved to a folder: every save fails.
     iw::test::TemporaryUserData userData;
@@ -186,11 +190,12 @@ TEST(ChangeRunner, SaveFailureTextKeepsPlaceholdersOfBothSides)
         return toolOk(QStringLiteral("Tagged %2 and %1."));
     });
     EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.conflicted);
     const QString saveMessage = ws.save().message();
     EXPECT_FALSE(saveMessage.isEmpty());
-    EXPECT_EQ(result.text,
-        u"Tagged %2 and %1. The change is applied in the open project and can be undone, but saving failed: "_qs
-            + saveMessage);
-    EXPECT_EQ(ws.undoStack().undoCount(), 1);
+    EXPECT_EQ(result.text, u"The change could not be saved, so it was not applied: "_qs + saveMessage);
+    EXPECT_EQ(ws.undoStack().undoCount(), 0);
+    EXPECT_EQ(ws.undoStack().redoCount(), 0);
+    EXPECT_TRUE(ws.project().object(id)->tags().empty());
     EXPECT_TRUE(log.entries.isEmpty());
 }

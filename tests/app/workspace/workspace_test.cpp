@@ -112,14 +112,23 @@ TEST(Workspace, FolderSaveConflictsOnlyOnTextChanges)
     ASSERT_TRUE(p.ws->save().ok());
     EXPECT_FALSE(p.ws->isModified());
 
+    // A text file the save does not write is the other program's to keep:
+    // the save goes ahead around it, and it is still a change on disk.
     setTag(*p.ws, p.id, QStringLiteral("c"));
-    const QByteArray before = readFile(objectFile(p.folder, p.id));
     writeFile(QDir(p.folder).filePath(QStringLiteral("notes.md")), "edited elsewhere");
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_EQ(readFile(QDir(p.folder).filePath(QStringLiteral("notes.md"))), "edited elsewhere");
+    EXPECT_TRUE(p.ws->hasExternalChanges());
+
+    // A file the save would write, changed elsewhere, refuses the save.
+    setTag(*p.ws, p.id, QStringLiteral("d"));
+    const QByteArray theirs = readFile(objectFile(p.folder, p.id)).replace("\"c\"", "\"theirs\"");
+    writeFile(objectFile(p.folder, p.id), theirs);
     const auto refused = p.ws->save();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().code(), ErrorCode::conflict);
     EXPECT_EQ(refused.message(), kSaveConflict);
-    EXPECT_EQ(readFile(objectFile(p.folder, p.id)), before);
+    EXPECT_EQ(readFile(objectFile(p.folder, p.id)), theirs);
     EXPECT_TRUE(p.ws->isModified());
 }
 
@@ -211,11 +220,20 @@ TEST(Workspace, SingleFileLifecycle)
     ASSERT_TRUE(reread.has_value());
     EXPECT_TRUE(reread->value(QStringLiteral("objects/") + id.toString() + QStringLiteral(".json")).contains(u"\"b\""));
 
-    // Touching the file (same bytes, new time) is a change on disk.
+    // Rewriting the file with its own bytes (a new time) changes nothing on
+    // disk: the bytes decide, and the save goes ahead.
     tick();
     const QByteArray bytes = readFile(file);
     writeFile(file, bytes);
     setTag(ws, id, QStringLiteral("c"));
+    ASSERT_TRUE(ws.save().ok());
+    ASSERT_TRUE(ws.reloadFromDisk().ok());
+    EXPECT_EQ(ws.project().object(id)->tags(), std::set<QString> { QStringLiteral("c") });
+
+    // Other bytes are another program's save: refused, and taken in by a reload.
+    tick();
+    writeFile(file, bytes);
+    setTag(ws, id, QStringLiteral("d"));
     EXPECT_EQ(ws.save().error().code(), ErrorCode::conflict);
     ASSERT_TRUE(ws.reloadFromDisk().ok());
     EXPECT_EQ(ws.project().object(id)->tags(), std::set<QString> { QStringLiteral("b") });
@@ -500,19 +518,20 @@ TEST(Workspace, BackgroundSaveLeavesLaterEditsUnsaved)
     ASSERT_TRUE(p.ws->finishSave().value().ok());
     EXPECT_FALSE(p.ws->isModified());
 
-    // Another program's change found by the worker fails the save and
-    // writes nothing.
+    // Another program's change of a file the worker writes fails the save
+    // and writes nothing.
     setTag(*p.ws, p.id, QStringLiteral("e"));
-    writeFile(QDir(p.folder).filePath(QStringLiteral("notes.md")), "elsewhere");
+    const QByteArray theirs = readFile(objectFile(p.folder, p.id)).replace("\"d\"", "\"theirs\"");
+    writeFile(objectFile(p.folder, p.id), theirs);
     ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
     const auto refused = p.ws->finishSave();
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->error().code(), ErrorCode::conflict);
-    EXPECT_TRUE(readFile(objectFile(p.folder, p.id)).contains("\"d\""));
+    EXPECT_EQ(readFile(objectFile(p.folder, p.id)), theirs);
     EXPECT_TRUE(p.ws->isModified());
 }
 
-// A save looks only at the folders and at the files it writes: another
+// A save looks only at the files it writes: another
 // file edited in place stays as the other program left it, and is still
 // reported as a change on disk.
 TEST(Workspace, SaveLeavesOtherFilesEditedInPlace)
@@ -666,7 +685,7 @@ TEST(Autosave, SignalsFollowTheWorkspaceState)
 
     events.clear();
     setTag(*p.ws, p.id, QStringLiteral("c"));
-    writeFile(QDir(p.folder).filePath(QStringLiteral("notes.txt")), "elsewhere");
+    writeFile(objectFile(p.folder, p.id), readFile(objectFile(p.folder, p.id)).replace("\"b\"", "\"theirs\""));
     controller.setInterval(10);
     controller.start();
     QElapsedTimer timer;
