@@ -10,7 +10,7 @@ struct PdfTextLimits
     // The helper program; empty for the one installed beside the program
     // (or, run from the build tree, the one the build made).
     QString helperProgram;
-    int timeoutMs = 60'000; // wall-clock time, also the helper's CPU time
+    int timeoutMs = 30'000; // wall-clock time, also the helper's CPU time
     qint64 memoryBytes = qint64(2) << 30; // the helper's writable memory
     qint64 maxTextBytes = qint64(256) << 20; // the text it may send back
 };

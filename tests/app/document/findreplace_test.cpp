@@ -37,7 +37,7 @@ TEST(FindPattern, Options)
         { "WholeWordIgnoredForRegex", "cat concatenate", options("cat", false, true, true), 2 },
         { "WholeWordBeforeAccentedLetter", "Ana met Ana\u00efs and Ana.", options("Ana", true, true), 2 },
         { "WholeWordAfterAccentedLetter", "\u00e9cole cole", options("cole", false, true), 1 },
-        { "WholeWordEndingInFullStop", "Mr. Smith and Mr.Jones", options("Mr.", true, true), 1 },
+        { "WholeWordEndingInFullStop", "Mr. Smith and Mr. Jones, not Mr.X", options("Mr.", true, true), 2 },
         { "WholeWordEndingInPlus", "c++ and c", options("c++", false, true), 1 },
         { "CaseInsensitive", "Cat CAT cat", options("cat"), 3 },
         { "CaseSensitive", "Cat CAT cat", options("cat", true), 1 },
