@@ -189,7 +189,7 @@ QString misspelling(int length)
     // Real words for 10 and 20 letters; longer ones are made-up compounds.
     static const QString source = QStringLiteral("lighthouse");
     static const QString longSource = QStringLiteral("internationalizationlighthouse");
-    QString word = length == 10 ? source : longSource.repeated(2).left(length);
+    QString word = length == 10 ? source : longSource.repeated(4).left(length);
     std::swap(word[length / 3], word[length / 3 + 1]);
     word[2 * length / 3] = u'q';
     return word;
@@ -242,6 +242,7 @@ BENCHMARK(BM_Suggestions_Ours)
     ->Arg(20)
     ->Arg(30)
     ->Arg(60)
+    ->Arg(80) // longer than every listed word: no suggestion is sought
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

@@ -5,6 +5,8 @@
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
+#include <iterator>
+
 namespace iw::app::document {
 
 namespace {
@@ -49,14 +51,58 @@ QString xmlSafeText(const QString &text)
     return out;
 }
 
-// Reads the paragraph whose start tag the reader has just passed. Returns
-// false when the input broke off before its end tag.
-bool readParagraph(QXmlStreamReader &reader, ScreenplayElement &element)
+bool readParagraph(QXmlStreamReader &reader, std::vector<ScreenplayElement> &out, bool speechesAllowed);
+
+// Reads the speeches of a "DualDialogue" element whose start tag the reader
+// has just passed: Final Draft keeps both speeches of a pair as paragraphs
+// inside it. The second speech (from its cue on) is the dual one, as the
+// caret marks it in Fountain. Returns false when the input broke off.
+bool readDualDialogue(QXmlStreamReader &reader, std::vector<ScreenplayElement> &out)
+{
+    int cues = 0;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError())
+            return false;
+        if (reader.isStartElement()) {
+            if (depth == 0 && reader.name() == u"Paragraph") {
+                std::vector<ScreenplayElement> speech;
+                // A speech holds no pair of its own, which also keeps a
+                // hostile file's nesting from deepening the recursion.
+                if (!readParagraph(reader, speech, false))
+                    return false;
+                for (ScreenplayElement &element : speech) {
+                    if (element.kind == Kind::Character)
+                        ++cues;
+                    element.dualDialogue = element.dualDialogue || cues >= 2;
+                    out.push_back(std::move(element));
+                }
+            } else {
+                ++depth;
+            }
+        } else if (reader.isEndElement()) {
+            if (depth == 0)
+                return true; // the end tag of "DualDialogue"
+            --depth;
+        }
+    }
+    return false;
+}
+
+// Reads the paragraph whose start tag the reader has just passed into out:
+// the paragraph itself, or, for a wrapper of dual dialogue, its speeches
+// (and the wrapper only when it has text of its own). Returns false when the
+// input broke off before its end tag.
+bool readParagraph(QXmlStreamReader &reader, std::vector<ScreenplayElement> &out, bool speechesAllowed)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
+    ScreenplayElement element;
     element.kind
         = screenplayElementKindFromFdx(attributes.value(QStringLiteral("Type")).toString()).value_or(Kind::Action);
     element.dualDialogue = attributes.value(QStringLiteral("DualDialogue")) == u"Yes";
+    std::vector<ScreenplayElement> speeches;
+    bool wrapsDualDialogue = false;
     int depth = 0;
     while (!reader.atEnd()) {
         reader.readNext();
@@ -69,12 +115,20 @@ bool readParagraph(QXmlStreamReader &reader, ScreenplayElement &element)
                 element.text += reader.readElementText(QXmlStreamReader::IncludeChildElements);
                 if (reader.hasError())
                     return false;
+            } else if (depth == 0 && speechesAllowed && reader.name() == u"DualDialogue") {
+                wrapsDualDialogue = true;
+                if (!readDualDialogue(reader, speeches))
+                    return false;
             } else {
                 ++depth;
             }
         } else if (reader.isEndElement()) {
-            if (depth == 0 && reader.name() == u"Paragraph")
+            if (depth == 0 && reader.name() == u"Paragraph") {
+                std::move(speeches.begin(), speeches.end(), std::back_inserter(out));
+                if (!wrapsDualDialogue || !element.text.isEmpty())
+                    out.push_back(std::move(element));
                 return true;
+            }
             --depth;
         }
     }
@@ -101,11 +155,17 @@ std::vector<ScreenplayElement> parseFdx(const QString &xml)
         reader.readNext();
         if (reader.hasError())
             break;
-        if (reader.isStartElement() && reader.name() == u"Paragraph") {
-            ScreenplayElement element;
-            if (!readParagraph(reader, element))
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == u"TitlePage") {
+            // The title page's paragraphs (title, credit, contact) are not
+            // part of the script.
+            reader.skipCurrentElement();
+        } else if (reader.name() == u"Paragraph") {
+            std::vector<ScreenplayElement> read;
+            if (!readParagraph(reader, read, true))
                 break;
-            elements.push_back(std::move(element));
+            std::move(read.begin(), read.end(), std::back_inserter(elements));
         }
     }
     return elements;

@@ -14,11 +14,15 @@
 
 namespace iw::app::document {
 
-// Every "Paragraph" element of the document, wherever it stands, becomes one
-// element: its kind from the "Type" attribute (action when missing or not one
-// of ours), the dual flag from "DualDialogue" equal to "Yes" exactly, and the
-// text of its direct "Text" children joined without separators, taken as is.
-// Paragraphs nested inside a paragraph, and "Text" elements nested below
+// Every "Paragraph" element of the script becomes one element: its kind from
+// the "Type" attribute (action when missing or not one of ours), the dual flag
+// from "DualDialogue" equal to "Yes" exactly, and the text of its direct
+// "Text" children joined without separators, taken as is. A paragraph that
+// wraps a "DualDialogue" element (as Final Draft writes a pair of speeches
+// side by side) gives the paragraphs inside it instead, the second speech
+// marked dual; the wrapper itself only when it has text. The paragraphs of
+// the "TitlePage" are not part of the script and are skipped. Paragraphs
+// nested inside a paragraph otherwise, and "Text" elements nested below
 // other children, contribute nothing. Malformed XML ends the reading: the
 // result holds the paragraphs completed before the error. No external
 // entities are ever resolved.

@@ -13,6 +13,20 @@ namespace {
 
 using Kind = ScreenplayElementKind;
 
+// The lines of a Fountain text. Windows (CRLF) and old Mac (CR) line ends
+// count as line feeds: a carriage return left at the end of a line would
+// travel on in action text and come back from an XML round trip (whose
+// reader turns it into a line feed) as a blank line that splits the paragraph.
+QStringList fountainLines(const QString &text)
+{
+    if (!text.contains(u'\r'))
+        return text.split(u'\n');
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalized.replace(u'\r', u'\n');
+    return normalized.split(u'\n');
+}
+
 bool isBlank(const QString &line)
 {
     for (const QChar c : line) {
@@ -249,7 +263,7 @@ qsizetype fountainTitlePageEnd(const QStringList &lines)
 
 FountainTitlePage parseFountainTitlePage(const QString &text)
 {
-    const QStringList lines = text.split(u'\n');
+    const QStringList lines = fountainLines(text);
     const qsizetype end = fountainTitlePageEnd(lines);
     FountainTitlePage page;
     for (qsizetype i = 0; i < end; ++i) {
@@ -271,7 +285,7 @@ FountainTitlePage parseFountainTitlePage(const QString &text)
 
 std::vector<ScreenplayElement> parseFountain(const QString &text)
 {
-    const QStringList lines = text.split(u'\n');
+    const QStringList lines = fountainLines(text);
     std::vector<ScreenplayElement> elements;
     qsizetype i = fountainTitlePageEnd(lines);
     while (i < lines.size()) {
@@ -356,7 +370,7 @@ QString writeFountain(const std::vector<ScreenplayElement> &elements)
 
 QString tidyFountain(const QString &text)
 {
-    const QStringList lines = text.split(u'\n');
+    const QStringList lines = fountainLines(text);
     const qsizetype titleEnd = fountainTitlePageEnd(lines);
     std::vector<ScreenplayElement> elements = parseFountain(text);
     for (ScreenplayElement &element : elements) {

@@ -58,7 +58,9 @@ struct ScreenplayElement
 // (key, value) pairs in text order: keys as written, values trimmed.
 using FountainTitlePage = std::vector<std::pair<QString, QString>>;
 
-// The body elements of a Fountain text; the title page is skipped.
+// The body elements of a Fountain text; the title page is skipped. CRLF and
+// CR line ends are read as line feeds, so no element text holds a carriage
+// return.
 std::vector<ScreenplayElement> parseFountain(const QString &text);
 
 // The title page, empty when the text has none. A text whose first line is a

@@ -1,5 +1,6 @@
 #include "app/import/bibteximport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
@@ -9,14 +10,22 @@ namespace {
 
 using core::research::SourceType;
 
+// No real value comes near these: an abstract is a few thousand characters.
+// A macro defined as itself joined to itself doubles with each definition,
+// so thirty short lines would grow past the memory of the machine.
+constexpr qsizetype kMaxBibTeXValue = 100'000;
+constexpr qsizetype kMaxBibTeXExpansion = 10'000'000;
+
 // The scanner works on the whole text and an index that never passes its end.
 struct BibTeXScanner
 {
     const QString &text;
     qsizetype pos = 0;
     QHash<QString, QString> macros;
+    qsizetype expanded = 0; // characters of all values read so far
+    bool tooLarge = false; // a bound was passed: the reading stops
 
-    bool atEnd() const { return pos >= text.size(); }
+    bool atEnd() const { return tooLarge || pos >= text.size(); }
     QChar peek() const { return atEnd() ? QChar() : text.at(pos); }
 };
 
@@ -116,15 +125,24 @@ QString parseBibTeXValue(BibTeXScanner &s)
         if (s.atEnd())
             return value;
         const QChar c = s.peek();
+        QString piece;
         if (c == u'{') {
-            value += parseBibTeXBraced(s);
+            piece = parseBibTeXBraced(s);
         } else if (c == u'"') {
-            value += parseBibTeXQuoted(s);
+            piece = parseBibTeXQuoted(s);
         } else {
             const QString word = readBibTeXWord(s);
             const auto macro = s.macros.constFind(word.toLower());
-            value += macro != s.macros.constEnd() ? macro.value() : word;
+            piece = macro != s.macros.constEnd() ? macro.value() : word;
         }
+        // The bounds are checked before the piece is joined, so a value
+        // never grows past them in memory.
+        if (value.size() + piece.size() > kMaxBibTeXValue || s.expanded + piece.size() > kMaxBibTeXExpansion) {
+            s.tooLarge = true;
+            return {};
+        }
+        s.expanded += piece.size();
+        value += piece;
         skipBibTeXSpace(s);
         if (s.peek() != u'#')
             return value;
@@ -194,19 +212,176 @@ void skipBibTeXBody(BibTeXScanner &s, QChar open, QChar close)
     }
 }
 
+// The combining mark of a TeX accent command: \"u, \'e, \c{c}, \v{s}, ...
+char16_t teXAccentMark(QStringView command)
+{
+    static const std::pair<QStringView, char16_t> marks[] = {
+        { u"\"", 0x0308 },
+        { u"'", 0x0301 },
+        { u"`", 0x0300 },
+        { u"^", 0x0302 },
+        { u"~", 0x0303 },
+        { u"=", 0x0304 },
+        { u".", 0x0307 },
+        { u"u", 0x0306 },
+        { u"v", 0x030C },
+        { u"H", 0x030B },
+        { u"c", 0x0327 },
+        { u"k", 0x0328 },
+        { u"r", 0x030A },
+        { u"d", 0x0323 },
+        { u"b", 0x0331 },
+    };
+    for (const auto &[name, mark] : marks) {
+        if (name == command)
+            return mark;
+    }
+    return 0;
+}
+
+// The letters TeX writes as commands of their own: \ss, \o, \ae, ...
+QString teXLetter(QStringView command)
+{
+    static const std::pair<QStringView, char16_t> letters[] = {
+        { u"ss", 0x00DF },
+        { u"o", 0x00F8 },
+        { u"O", 0x00D8 },
+        { u"ae", 0x00E6 },
+        { u"AE", 0x00C6 },
+        { u"oe", 0x0153 },
+        { u"OE", 0x0152 },
+        { u"aa", 0x00E5 },
+        { u"AA", 0x00C5 },
+        { u"l", 0x0142 },
+        { u"L", 0x0141 },
+        { u"i", 0x0131 },
+        { u"j", 0x0237 },
+    };
+    for (const auto &[name, letter] : letters) {
+        if (name == command)
+            return QString(QChar(letter));
+    }
+    return {};
+}
+
+// The text of the braced group that starts at pos (a "{"), braces dropped;
+// pos moves past its closing brace (or to the end).
+QString readTeXGroup(const QString &text, qsizetype &pos)
+{
+    const qsizetype start = ++pos;
+    int depth = 1;
+    for (; pos < text.size(); ++pos) {
+        if (text.at(pos) == u'{') {
+            ++depth;
+        } else if (text.at(pos) == u'}' && --depth == 0) {
+            const QString group = text.mid(start, pos - start);
+            ++pos;
+            return group;
+        }
+    }
+    return text.mid(start);
+}
+
+QString decodeTeX(const QString &text);
+
+// The letter an accent command stands on: a braced group, a dotless i or j
+// (which takes the accent as a plain i or j) or the next character.
+QString readTeXAccentBase(const QString &text, qsizetype &pos)
+{
+    while (pos < text.size() && text.at(pos) == u' ')
+        ++pos;
+    if (pos >= text.size())
+        return {};
+    if (text.at(pos) == u'{')
+        return decodeTeX(readTeXGroup(text, pos)).replace(QChar(0x0131), u'i').replace(QChar(0x0237), u'j');
+    if (text.at(pos) == u'\\' && pos + 1 < text.size() && (text.at(pos + 1) == u'i' || text.at(pos + 1) == u'j')
+        && (pos + 2 >= text.size() || !text.at(pos + 2).isLetter())) {
+        pos += 2;
+        return QString(text.at(pos - 1));
+    }
+    return QString(text.at(pos++));
+}
+
+// A BibTeX value with its TeX made plain: accents become accented letters,
+// the letter commands and escaped special characters their characters, and
+// \url{...} its address; other commands stay as written. Grouping braces go.
+QString decodeTeX(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const QChar c = text.at(pos);
+        if (c == u'{' || c == u'}') {
+            ++pos;
+            continue;
+        }
+        if (c != u'\\' || pos + 1 >= text.size()) {
+            out += c;
+            ++pos;
+            continue;
+        }
+        const QChar next = text.at(pos + 1);
+        if (QStringView(u"&%$#_{}").contains(next)) {
+            out += next;
+            pos += 2;
+            continue;
+        }
+        qsizetype end = pos + 1;
+        while (end < text.size() && end - pos <= 16 && text.at(end).isLetter() && text.at(end).unicode() < 128)
+            ++end;
+        const QStringView command
+            = end > pos + 1 ? QStringView(text).mid(pos + 1, end - pos - 1) : QStringView(text).mid(pos + 1, 1);
+        if (end == pos + 1)
+            end = pos + 2; // a symbol command such as \" or \'
+        if (command == u"url") {
+            qsizetype at = end;
+            while (at < text.size() && text.at(at) == u' ')
+                ++at;
+            if (at < text.size() && text.at(at) == u'{') {
+                out += readTeXGroup(text, at);
+                pos = at;
+                continue;
+            }
+        }
+        if (const char16_t mark = teXAccentMark(command)) {
+            qsizetype at = end;
+            const QString base = readTeXAccentBase(text, at);
+            if (!base.isEmpty()) {
+                out += base.front();
+                out += QChar(mark);
+                out += QStringView(base).mid(1);
+                pos = at;
+                continue;
+            }
+        }
+        if (const QString letter = teXLetter(command); !letter.isEmpty()) {
+            out += letter;
+            pos = end;
+            // The space or empty group that ends a letter command is no text.
+            if (text.mid(pos, 2) == u"{}")
+                pos += 2;
+            else if (pos < text.size() && text.at(pos) == u' ')
+                ++pos;
+            continue;
+        }
+        out += QStringView(text).mid(pos, end - pos);
+        pos = end;
+    }
+    return out.normalized(QString::NormalizationForm_C);
+}
+
 } // namespace
 
 QString cleanBibTeXValue(const QString &value)
 {
     static const QRegularExpression whitespace(QStringLiteral(R"(\s+)"));
-    QString cleaned = value;
-    cleaned.remove(u'{');
-    cleaned.remove(u'}');
+    QString cleaned = decodeTeX(value);
     cleaned.replace(whitespace, QStringLiteral(" "));
     return cleaned.trimmed();
 }
 
-std::vector<BibTeXEntry> parseBibTeX(const QString &text)
+std::vector<BibTeXEntry> parseBibTeX(const QString &text, QString *error)
 {
     std::vector<BibTeXEntry> entries;
     BibTeXScanner s { text, 0, {} };
@@ -239,6 +414,15 @@ std::vector<BibTeXEntry> parseBibTeX(const QString &text)
             parseBibTeXFields(s, close, entry.fields);
             entries.push_back(std::move(entry));
         }
+    }
+    if (s.tooLarge) {
+        if (error) {
+            *error = QCoreApplication::translate("BibTeXImport",
+                "A value of the BibTeX text grows past %1 characters (a string macro that repeats itself); "
+                "nothing was imported.")
+                         .arg(kMaxBibTeXValue);
+        }
+        return {};
     }
     return entries;
 }
@@ -284,10 +468,10 @@ QString bibTeXFieldToCsl(const QString &name)
     return table.value(name, name);
 }
 
-std::vector<std::unique_ptr<core::research::Source>> importBibTeX(const QString &text)
+std::vector<std::unique_ptr<core::research::Source>> importBibTeX(const QString &text, QString *error)
 {
     std::vector<std::unique_ptr<core::research::Source>> sources;
-    for (const BibTeXEntry &entry : parseBibTeX(text)) {
+    for (const BibTeXEntry &entry : parseBibTeX(text, error)) {
         QString title;
         for (const BibTeXField &field : entry.fields) {
             if (field.name == u"title") {

@@ -70,11 +70,12 @@ int docxStyleLevel(QStringView style)
 
 } // namespace
 
-std::vector<DocxParagraph> parseDocxParagraphs(const QString &xml)
+std::vector<DocxParagraph> parseDocxParagraphs(const QString &xml, bool *complete)
 {
     std::vector<DocxParagraph> paragraphs;
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
+    bool stopped = false; // at an entity the part may not use
     bool open = false;
     int runDepth = 0;
     DocxParagraph current;
@@ -102,8 +103,10 @@ std::vector<DocxParagraph> parseDocxParagraphs(const QString &xml)
                 }
                 current.level = docxStyleLevel(style);
             } else if (name == u"t") {
-                if (!readDocxRunText(reader, current.text))
+                if (!readDocxRunText(reader, current.text)) {
+                    stopped = true;
                     break;
+                }
             } else if (name == u"tab") {
                 // Tab-stop definitions in the paragraph properties are also
                 // called "tab"; only a tab inside a run is text.
@@ -113,11 +116,13 @@ std::vector<DocxParagraph> parseDocxParagraphs(const QString &xml)
                 current.text += u'\n';
             }
         } else if (token == QXmlStreamReader::EntityReference) {
+            stopped = true;
             break;
         } else if (token == QXmlStreamReader::DTD && declaresExternalEntity(reader)) {
             // The reader never loads such an entity, it silently leaves its
             // references out; a part that names outside files is hostile,
             // so nothing after the declaration is read.
+            stopped = true;
             break;
         } else if (token == QXmlStreamReader::EndElement) {
             const QStringView name = docxLocalName(reader.qualifiedName());
@@ -130,6 +135,8 @@ std::vector<DocxParagraph> parseDocxParagraphs(const QString &xml)
             }
         }
     }
+    if (complete)
+        *complete = !stopped && !reader.hasError() && reader.atEnd();
     return paragraphs;
 }
 
@@ -173,15 +180,22 @@ ImportedManuscript buildDocxManuscript(const QString &title, const std::vector<D
 
 ImportedManuscript importDocx(const QString &path)
 {
+    // A file from which the document cannot be read whole imports nothing:
+    // a root alone, or the paragraphs before a break, would pass a damaged
+    // or hostile file off as an empty or shorter document.
     const QString title = QFileInfo(path).completeBaseName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return buildDocxManuscript(title, {});
+        return {};
     const persistence::ZipReader zip(file.readAll());
     const std::optional<QByteArray> part = zip.isValid() ? zip.read(QStringLiteral("word/document.xml")) : std::nullopt;
     if (!part)
-        return buildDocxManuscript(title, {});
-    return buildDocxManuscript(title, parseDocxParagraphs(QString::fromUtf8(*part)));
+        return {};
+    bool complete = false;
+    const std::vector<DocxParagraph> paragraphs = parseDocxParagraphs(QString::fromUtf8(*part), &complete);
+    if (!complete)
+        return {};
+    return buildDocxManuscript(title, paragraphs);
 }
 
 } // namespace iw::app::import

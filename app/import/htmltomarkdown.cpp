@@ -1,5 +1,7 @@
 #include "app/import/htmltomarkdown.h"
 
+#include "app/document/markup/markdownattributes.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
@@ -20,9 +22,18 @@ struct HtmlToMarkdownState
     std::vector<char> listKinds;
     std::vector<int> listCounters;
     QString pendingHref;
+    bool linkOpen = false; // an "a" with a target wrote its "["
     bool inPre = false;
+    std::vector<qsizetype> quoteStarts; // where the text of each open blockquote begins in `out`
+    // The notes a converter such as pandoc puts at the end: the element that
+    // holds them (its name and nesting), and an anchor whose content is left
+    // out (a note's number or its link back).
+    QString notesElement;
+    int notesDepth = 0;
+    bool skipAnchor = false;
 
     QString &target() { return inCell ? cell : out; }
+    bool inNotes() const { return notesDepth > 0; }
 };
 
 const QHash<QString, QString> &htmlNamedEntities()
@@ -56,11 +67,22 @@ const QSet<QString> &htmlParagraphTags()
     return tags;
 }
 
-QString htmlLinkTarget(const QString &attributes)
+// The attributes the converter reads.
+enum class HtmlAttribute { Href, Class, Role, Id };
+
+// The value of an attribute in a tag's attribute text, trimmed, references
+// decoded; empty when the tag does not have it.
+QString htmlAttribute(const QString &attributes, HtmlAttribute which)
 {
-    static const QRegularExpression href(
-        QStringLiteral(R"re(href\s*=\s*("([^"]*)"|'([^']*)'|(\S+)))re"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = href.match(attributes);
+    const auto pattern = [](const char *name) {
+        return QRegularExpression(
+            u"(?:^|\\s)"_qs + QLatin1StringView(name) + uR"re(\s*=\s*("([^"]*)"|'([^']*)'|(\S+)))re"_qs,
+            QRegularExpression::CaseInsensitiveOption);
+    };
+    static const QRegularExpression patterns[] = { pattern("href"), pattern("class"), pattern("role"), pattern("id") };
+    if (attributes.isEmpty())
+        return {};
+    const QRegularExpressionMatch match = patterns[int(which)].match(attributes);
     if (!match.hasMatch())
         return {};
     for (int group : { 2, 3, 4 }) {
@@ -68,6 +90,30 @@ QString htmlLinkTarget(const QString &attributes)
             return decodeHtmlEntities(match.captured(group).trimmed());
     }
     return {};
+}
+
+// Whether a class list or a role names one of the words.
+bool htmlHasWord(const QString &value, std::initializer_list<QStringView> words)
+{
+    for (const QStringView part : QStringView(value).split(u' ', Qt::SkipEmptyParts)) {
+        for (const QStringView word : words) {
+            if (part.compare(word, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A footnote id as the dialect can hold it (no "]", no white space).
+bool isUsableNoteId(const QString &id)
+{
+    if (id.isEmpty())
+        return false;
+    for (const QChar c : id) {
+        if (c == u']' || c.isSpace())
+            return false;
+    }
+    return true;
 }
 
 void htmlText(HtmlToMarkdownState &state, const QString &raw)
@@ -78,6 +124,13 @@ void htmlText(HtmlToMarkdownState &state, const QString &raw)
         text.replace(whitespace, QStringLiteral(" "));
         if (text == u" " && state.target().endsWith(u'\n'))
             return;
+        // HTML text is text: everything Markdown would read as syntax gets a
+        // backslash, as the other importers escape plain text.
+        text = document::escapeMarkdownInline(text);
+        // Text that opens a line must not read as a list, quote or heading
+        // marker, a thematic break or a footnote definition.
+        if (state.target().isEmpty() || state.target().endsWith(u'\n'))
+            text = document::escapeMarkdownLine(text);
     }
     state.target() += text;
 }
@@ -94,12 +147,35 @@ bool htmlInlineTag(HtmlToMarkdownState &state, const HtmlToken &tag)
             state.target() += u'`';
     } else if (name == u"a") {
         if (!tag.closing) {
-            state.target() += u'[';
-            state.pendingHref = htmlLinkTarget(tag.attributes);
-        } else {
+            const QString role = htmlAttribute(tag.attributes, HtmlAttribute::Role);
+            const QString classes = htmlAttribute(tag.attributes, HtmlAttribute::Class);
+            const QString href = htmlAttribute(tag.attributes, HtmlAttribute::Href);
+            if (htmlHasWord(classes, { u"footnote-ref" }) || htmlHasWord(role, { u"doc-noteref" })) {
+                // A note's number links to its text: it becomes a reference.
+                const QString id = href.startsWith(u'#') ? href.mid(1) : QString();
+                if (isUsableNoteId(id))
+                    state.target() += u"[^" + id + u']';
+                state.skipAnchor = true;
+                return true;
+            }
+            if (htmlHasWord(classes, { u"footnote-back", u"footnote-backref" })
+                || htmlHasWord(role, { u"doc-backlink", u"doc-backref" })) {
+                state.skipAnchor = true;
+                return true;
+            }
+            // An anchor that only names a place (as LibreOffice writes them
+            // into headings) links nowhere: its text stays, bare.
+            state.linkOpen = !href.isEmpty();
+            if (state.linkOpen) {
+                state.target() += u'[';
+                state.pendingHref = href;
+            }
+        } else if (state.linkOpen) {
             state.target() += QStringLiteral("](") + state.pendingHref + u')';
             state.pendingHref.clear();
+            state.linkOpen = false;
         }
+
     } else {
         return false;
     }
@@ -130,10 +206,9 @@ bool htmlTableTag(HtmlToMarkdownState &state, const HtmlToken &tag)
             state.inCell = true;
             state.cell.clear();
         } else {
+            // The cell's bars came with its text, escaped.
             state.inCell = false;
-            QString cell = state.cell.trimmed();
-            cell.replace(u'|', QStringLiteral("\\|"));
-            state.rowCells.append(cell);
+            state.rowCells.append(state.cell.trimmed());
         }
     } else {
         return false;
@@ -186,13 +261,74 @@ bool htmlBlockTag(HtmlToMarkdownState &state, const HtmlToken &tag)
         state.inPre = !tag.closing;
         state.out += QStringLiteral("\n\n```\n");
     } else if (name == u"blockquote") {
-        state.out += tag.closing ? QStringLiteral("\n\n") : QStringLiteral("\n\n> ");
+        if (!tag.closing) {
+            state.out += QStringLiteral("\n\n");
+            state.quoteStarts.push_back(state.out.size());
+        } else if (!state.quoteStarts.empty()) {
+            // Everything the quote holds, its paragraphs included, is quoted
+            // line by line.
+            static const QRegularExpression manyBreaks(QStringLiteral("\n{3,}"));
+            const qsizetype start = state.quoteStarts.back();
+            state.quoteStarts.pop_back();
+            QString quoted = state.out.mid(start).replace(manyBreaks, QStringLiteral("\n\n")).trimmed();
+            state.out.truncate(start);
+            if (!quoted.isEmpty()) {
+                QStringList lines = quoted.split(u'\n');
+                for (QString &line : lines)
+                    line = line.trimmed().isEmpty() ? QStringLiteral(">") : u"> " + line;
+                state.out += lines.join(u'\n');
+            }
+            state.out += QStringLiteral("\n\n");
+        } else {
+            state.out += QStringLiteral("\n\n");
+        }
     } else if (htmlParagraphTags().contains(name)) {
+
         state.out += QStringLiteral("\n\n");
     } else {
         return false;
     }
     return true;
+}
+
+// The list of notes at the end of a converted document (pandoc writes it as a
+// section or div of class "footnotes", role "doc-endnotes"): each item
+// becomes a definition line "[^id]: text" for the references that name it.
+// Returns whether the tag was handled here.
+bool htmlNotesTag(HtmlToMarkdownState &state, const HtmlToken &tag)
+{
+    const QString &name = tag.name;
+    if (!state.inNotes()) {
+        if (tag.closing || (name != u"section" && name != u"div" && name != u"aside" && name != u"ol"))
+            return false;
+        if (!htmlHasWord(htmlAttribute(tag.attributes, HtmlAttribute::Class), { u"footnotes" })
+            && !htmlHasWord(htmlAttribute(tag.attributes, HtmlAttribute::Role), { u"doc-endnotes" }))
+            return false;
+        state.notesElement = name;
+        state.notesDepth = 1;
+        state.out += QStringLiteral("\n\n");
+        return true;
+    }
+    if (name == state.notesElement) {
+        state.notesDepth += tag.closing ? -1 : 1;
+        if (state.notesDepth == 0)
+            state.out += QStringLiteral("\n\n");
+        return true;
+    }
+    if (name == u"li") {
+        const QString id = htmlAttribute(tag.attributes, HtmlAttribute::Id);
+        if (!tag.closing && isUsableNoteId(id))
+            state.out += u"\n\n[^" + id + u"]: ";
+        return true;
+    }
+    // A definition is one line: its paragraphs and breaks become spaces; the
+    // list around the notes and the rule above them are no text.
+    if (name == u"p" || name == u"br" || name == u"div") {
+        if (!state.out.endsWith(u' '))
+            state.out += u' ';
+        return true;
+    }
+    return name == u"ol" || name == u"ul" || name == u"hr" || name == u"section";
 }
 
 } // namespace
@@ -288,14 +424,22 @@ QString htmlToMarkdown(const QString &html)
     HtmlToMarkdownState state;
     state.out.reserve(input.size());
     for (const HtmlToken &token : tokenizeHtml(input)) {
+        if (state.skipAnchor) {
+            if (token.isTag && token.closing && token.name == u"a")
+                state.skipAnchor = false;
+            continue;
+        }
         if (!token.isTag) {
             htmlText(state, token.text);
             continue;
         }
+        if (htmlNotesTag(state, token))
+            continue;
         if (htmlInlineTag(state, token) || htmlTableTag(state, token) || htmlListTag(state, token))
             continue;
         (void)htmlBlockTag(state, token);
     }
+
     QString out = std::move(state.out);
     out.replace(manyBreaks, QStringLiteral("\n\n"));
     out.replace(trailingBlanks, QStringLiteral("\n"));

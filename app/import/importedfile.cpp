@@ -4,6 +4,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringDecoder>
 
 #include <algorithm>
 
@@ -71,12 +72,87 @@ QStringList listFolderFiles(
     return paths;
 }
 
+QChar windows1252Character(unsigned char byte)
+{
+    static constexpr char16_t high[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+        0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+        0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
+    if (byte >= 0x80 && byte <= 0x9F)
+        return QChar(high[byte - 0x80]);
+    return QChar(char16_t(byte));
+}
+
+std::optional<QString> decodeImportText(const QByteArray &bytes)
+{
+    struct Mark
+    {
+        QByteArrayView bytes;
+        QStringConverter::Encoding encoding;
+    };
+    // The four-byte marks first: UTF-32LE's begins like UTF-16LE's.
+    static const Mark marks[] = {
+        { QByteArrayView("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE },
+        { QByteArrayView("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE },
+        { QByteArrayView("\xEF\xBB\xBF", 3), QStringConverter::Utf8 },
+        { QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE },
+        { QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE },
+    };
+    QString text;
+    bool marked = false;
+    for (const Mark &mark : marks) {
+        if (!bytes.startsWith(mark.bytes))
+            continue;
+        QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
+        text = decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
+        if (decoder.hasError())
+            return std::nullopt;
+        // Half a surrogate pair is no character and could not be saved.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (text.at(i).isSurrogate())
+                text[i] = QChar::ReplacementCharacter;
+        }
+        marked = true;
+        break;
+    }
+    if (!marked) {
+        if (bytes.contains('\0'))
+            return std::nullopt;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            text.resize(bytes.size());
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                text[i] = windows1252Character(static_cast<unsigned char>(bytes.at(i)));
+        }
+    }
+    qsizetype controls = 0;
+    for (const QChar c : std::as_const(text)) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            return std::nullopt;
+        if ((u < 0x20 && (u < u'\t' || u > u'\r')) || u == 0x7F)
+            ++controls;
+    }
+    if (controls * 100 > text.size())
+        return std::nullopt;
+    return text;
+}
+
 std::optional<QString> readImportText(const QString &path)
 {
+    // Read as bytes: text mode would drop the carriage-return bytes of
+    // UTF-16 text before it is decoded.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    std::optional<QString> text = decodeImportText(file.readAll());
+    if (text && text->contains(u'\r')) {
+        text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text->replace(u'\r', u'\n');
+    }
+    return text;
 }
 
 QString readTextFile(const QString &path)

@@ -10,8 +10,9 @@
 namespace iw::app::import {
 
 // One file a folder importer read: its path relative to the walked folder
-// ("/" between components, no leading slash) and its whole text, read in
-// text mode and decoded as UTF-8.
+// ("/" between components, no leading slash) and its whole text as
+// readImportText gives it (decoded by its byte-order mark or content, line
+// ends made "\n").
 struct ImportedFile
 {
     QString relativePath;
@@ -43,13 +44,28 @@ QStringList listFolderFiles(
 // False for a path that does not exist.
 bool liesInsideFolder(const QString &path, const QString &folder);
 
-// The whole file in text mode, decoded as UTF-8; no value when it cannot be
-// opened.
+// The whole file as text (see decodeImportText), line ends made "\n"; no
+// value when it cannot be opened or holds no text.
 std::optional<QString> readImportText(const QString &path);
 
-// The whole file in text mode, decoded as UTF-8; empty when it cannot be
-// opened.
+// The whole file as readImportText reads it; empty when it cannot be opened
+// or holds no text.
 QString readTextFile(const QString &path);
+
+// The text of a file's bytes: a byte-order mark decides UTF-8, UTF-16 or
+// UTF-32 (either byte order); without one, bytes that are valid UTF-8 are
+// read as UTF-8 and any others as Windows-1252 (the 8-bit text of Windows
+// and, for its letters, Latin-1); half a UTF-16 surrogate pair becomes
+// U+FFFD. No value for bytes that are no text: a NUL outside UTF-16 and
+// UTF-32, an invalid UTF-32 sequence, or more
+// than one control character (other than tab, line feed, carriage return,
+// vertical tab and form feed) in a hundred characters. Line ends stay as
+// they are.
+std::optional<QString> decodeImportText(const QByteArray &bytes);
+
+// The character of one Windows-1252 byte. The five bytes that code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) keep their number.
+QChar windows1252Character(unsigned char byte);
 
 // The files `listFolderFiles` finds, read into records relative to `folder`
 // and sorted. A file that cannot be opened is skipped, or, with

@@ -1,5 +1,9 @@
 #include "app/import/importedmanuscript.h"
 
+#include "app/document/markup/markdownattributes.h"
+
+#include <QtCore/QStringList>
+
 namespace iw::app::import {
 
 core::document::Document &appendImportedDocument(ImportedManuscript &manuscript, core::document::DocumentKind kind,
@@ -10,6 +14,19 @@ core::document::Document &appendImportedDocument(ImportedManuscript &manuscript,
     document->setSortOrder(sortOrder);
     manuscript.documents.push_back(std::move(document));
     return *manuscript.documents.back();
+}
+
+QString plainParagraphsToMarkdown(const QString &text)
+{
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalized.replace(u'\r', u'\n');
+    QStringList paragraphs;
+    for (const QString &line : normalized.split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            paragraphs.append(document::escapeMarkdownText(line));
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 } // namespace iw::app::import

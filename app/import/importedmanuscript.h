@@ -33,4 +33,9 @@ struct ImportedManuscript
 core::document::Document &appendImportedDocument(ImportedManuscript &manuscript, core::document::DocumentKind kind,
     const QString &title, core::foundation::ContentId parent = {}, int sortOrder = 0);
 
+// Plain text that keeps one paragraph per line (as Scrivener's and yWriter's
+// scene texts do) as Markdown paragraphs: each non-blank line escaped and
+// set off by a blank line, so that every paragraph stays one when rendered.
+QString plainParagraphsToMarkdown(const QString &text);
+
 } // namespace iw::app::import

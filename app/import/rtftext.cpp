@@ -1,5 +1,7 @@
 #include "app/import/rtftext.h"
 
+#include "app/import/importedfile.h"
+
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -19,18 +21,6 @@ const QSet<QString> &rtfIgnoredDestinations()
               QStringLiteral("pict"), QStringLiteral("object"), QStringLiteral("fldinst"), QStringLiteral("xmlnstbl"),
               QStringLiteral("wgrffmtfilter"), QStringLiteral("mmathPr"), QStringLiteral("filetbl") };
     return names;
-}
-
-// Windows-1252 for 0x80 to 0x9F; its five undefined bytes keep their number.
-constexpr char16_t kRtfCp1252High[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
-    0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
-
-QChar rtfByteCharacter(int byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return QChar(kRtfCp1252High[byte - 0x80]);
-    return QChar(char16_t(byte));
 }
 
 int rtfHexDigit(QChar c)
@@ -114,7 +104,7 @@ void handleRtfEscape(const QString &text, int &pos, RtfGroupState &state, QStrin
             const int low = rtfHexDigit(text.at(pos + 3));
             // Two characters that are not hexadecimal digits give nothing.
             if (high >= 0 && low >= 0 && !state.skip)
-                out += rtfByteCharacter(high * 16 + low);
+                out += windows1252Character(static_cast<unsigned char>(high * 16 + low));
         }
         pos = std::min(pos + 4, size);
         return;

@@ -1,6 +1,5 @@
 #include "app/import/scrivenerimport.h"
 
-#include "app/document/markup/markdownattributes.h"
 #include "app/import/importedfile.h"
 #include "app/import/rtftext.h"
 
@@ -31,7 +30,7 @@ QString readScrivenerBytes(const QString &path, const QString &projectPath)
 
 } // namespace
 
-std::vector<ScrivenerBinderItem> parseScrivenerBinder(const QString &xml)
+std::vector<ScrivenerBinderItem> parseScrivenerBinder(const QString &xml, bool *complete)
 {
     std::vector<ScrivenerBinderItem> result;
     std::vector<ScrivenerBinderItem> open;
@@ -68,6 +67,8 @@ std::vector<ScrivenerBinderItem> parseScrivenerBinder(const QString &xml)
             }
         }
     }
+    if (complete)
+        *complete = !reader.hasError();
     return result;
 }
 
@@ -100,7 +101,7 @@ ImportedManuscript buildScrivenerManuscript(
         core::document::Document &document
             = appendImportedDocument(result, DocumentKind::prose, itemTitle, work.parentId, work.sortOrder);
         if (item.type == u"Text")
-            document.setBody(document::escapeMarkdownText(rtfToPlainText(reader(item.uuid))));
+            document.setBody(plainParagraphsToMarkdown(rtfToPlainText(reader(item.uuid))));
         pushBinderChildren(stack, item.children, document.id());
     }
     return result;
@@ -121,16 +122,22 @@ QString readScrivenerItemText(const QString &projectPath, const QString &uuid)
 
 ImportedManuscript importScrivener(const QString &projectPath)
 {
+    // Without a binder that reads whole there is no project to import: a
+    // root alone, or the items before a break, would pass a damaged or
+    // hostile file off as an empty or shorter project.
     const QString folder = QFileInfo(projectPath).absoluteFilePath();
     QStringList binders = listFolderFiles(folder, { QStringLiteral("*.scrivx") }, false);
     if (binders.isEmpty())
-        return buildScrivenerManuscript(
-            QFileInfo(folder).completeBaseName(), {}, [](const QString &) { return QString(); });
+        return {};
     std::sort(binders.begin(), binders.end(), [](const QString &a, const QString &b) {
         return QStringView(a).compare(QStringView(b), Qt::CaseSensitive) < 0;
     });
     const QString binderPath = binders.first();
-    const std::vector<ScrivenerBinderItem> items = parseScrivenerBinder(readScrivenerBytes(binderPath, folder));
+    bool complete = false;
+    const std::vector<ScrivenerBinderItem> items
+        = parseScrivenerBinder(readScrivenerBytes(binderPath, folder), &complete);
+    if (!complete)
+        return {};
     return buildScrivenerManuscript(QFileInfo(binderPath).completeBaseName(), items,
         [&folder](const QString &uuid) { return readScrivenerItemText(folder, uuid); });
 }

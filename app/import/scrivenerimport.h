@@ -31,14 +31,16 @@ struct BinderWorkItem
 
 // A Scrivener project folder (2 or 3) as prose documents: the root titled
 // after the binder file, the binder tree outside the trash in pre-order,
-// "Text" items with the plain text of their RTF content escaped as Markdown.
-// Never fails: a folder without a binder gives the root alone, titled after
-// the folder. Files whose real location lies outside the folder are not read.
+// "Text" items with the plain text of their RTF content escaped as Markdown,
+// one paragraph per line. A folder without a binder file, or whose binder is
+// not well-formed XML to its end (cut off, or with entities that grow past
+// the XML reader's limit), gives no documents at all. Files whose real
+// location lies outside the folder are not read.
 ImportedManuscript importScrivener(const QString &projectPath);
 
 // The top-level items inside the binder element; a malformed binder gives
-// what was completed before the error.
-std::vector<ScrivenerBinderItem> parseScrivenerBinder(const QString &xml);
+// what was completed before the error, and `complete`, when given, false.
+std::vector<ScrivenerBinderItem> parseScrivenerBinder(const QString &xml, bool *complete = nullptr);
 
 ImportedManuscript buildScrivenerManuscript(
     const QString &title, const std::vector<ScrivenerBinderItem> &items, const ScrivenerTextReader &reader);

@@ -1,7 +1,5 @@
 #include "app/import/ywriterimport.h"
 
-#include "app/document/markup/markdownattributes.h"
-
 #include <QtCore/QCoreApplication>
 #include <QtCore/QXmlStreamReader>
 
@@ -62,7 +60,7 @@ void addYWriterSceneDocument(
         = scene.title.isEmpty() ? QCoreApplication::translate("YWriterImport", "Untitled scene") : scene.title;
     core::document::Document &document
         = appendImportedDocument(manuscript, DocumentKind::prose, title, parentId, sortOrder);
-    document.setBody(document::escapeMarkdownText(scene.content));
+    document.setBody(plainParagraphsToMarkdown(scene.content));
     document.setSynopsis(scene.description);
 }
 
@@ -103,10 +101,12 @@ ImportedManuscript importYWriter(const QString &xml)
     YWriterSceneTable scenes;
     std::vector<YWriterChapter> chapters;
     QXmlStreamReader reader(xml);
+    bool found = false; // a project, scene or chapter block
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = reader.name();
+        found = found || name == u"PROJECT" || name == u"SCENE" || name == u"CHAPTER";
         if (name == u"PROJECT") {
             QString local;
             readYWriterBlock(reader, u"PROJECT", [&](const QString &child) {
@@ -125,6 +125,12 @@ ImportedManuscript importYWriter(const QString &xml)
             chapters.push_back(std::move(chapter));
         }
     }
+    // A file that breaks off, or whose entities grow past the reader's limit,
+    // is not a shorter project: importing part of it would pass the loss off
+    // as the writer's text. Nothing is imported from it, nor from XML that
+    // holds no yWriter block at all.
+    if (reader.hasError() || !found)
+        return {};
     return buildYWriterManuscript(title, scenes, chapters);
 }
 

@@ -31,8 +31,10 @@ using YWriterSceneTable = std::map<QString, YWriterScene>;
 // root titled after the project ("Imported Project" when untitled), one
 // document per chapter in file order, below each the scenes it lists, then
 // the scenes no chapter lists below the root in ID order. Scene text is
-// escaped as Markdown; its description becomes the synopsis. Never fails:
-// text that is no yWriter file gives the root alone.
+// escaped as Markdown, one paragraph per line; its description becomes the
+// synopsis. Text that is not well-formed XML to its end (cut off, or with
+// entities that grow past the XML reader's limit) or holds no project, scene
+// or chapter block gives no documents at all.
 ImportedManuscript importYWriter(const QString &xml);
 
 // Reads a SCENE element (the reader just past its start); returns its ID.

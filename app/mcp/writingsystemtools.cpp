@@ -332,9 +332,12 @@ McpToolResult renderText(const core::project::Project &project, const QJsonObjec
     const Language *language = resolveLanguage(project, stringArg(arguments, QStringLiteral("language")), false, error);
     if (!language)
         return toolError(error);
+    const script::TextLayoutOptions options = scriptTextLayoutArgs(arguments);
+    if (const QString problem = script::textLayoutOptionsProblem(options); !problem.isEmpty())
+        return toolError(problem);
     WritingSystem writingSystem = language->writingSystem();
     applyPenArgs(arguments, writingSystem.pen);
-    const script::ScriptLayout layout = script::layoutText(writingSystem, text, scriptTextLayoutArgs(arguments));
+    const script::ScriptLayout layout = script::layoutText(writingSystem, text, options);
     QString answer = script::layoutToSvg(writingSystem, layout, keptGlyphOutlines(*language, writingSystem.pen));
     const int undrawn = undrawnPlacements(writingSystem, layout);
     if (undrawn > 0)
@@ -354,8 +357,14 @@ McpToolResult exportScript(const core::project::Project &project, const QJsonObj
     if (format.isEmpty() || format == u"json")
         return toolOk(script::writeScriptDocument(writingSystem, language->articulations()));
     if (format == u"specimen") {
-        const int columns = arguments.value(u"columns").toInt(8);
-        return toolOk(script::scriptSpecimenSvg(writingSystem, scriptTextLayoutArgs(arguments), columns));
+        const script::TextLayoutOptions options = scriptTextLayoutArgs(arguments);
+        const QJsonValue columns = arguments.value(u"columns");
+        QString problem = script::textLayoutOptionsProblem(options);
+        if (problem.isEmpty() && columns.isDouble())
+            problem = script::specimenColumnsProblem(columns.toDouble());
+        if (!problem.isEmpty())
+            return toolError(problem);
+        return toolOk(script::scriptSpecimenSvg(writingSystem, options, columns.toInt(8)));
     }
     if (format == u"svg") {
         const QString name = stringArg(arguments, QStringLiteral("glyph"));
@@ -370,8 +379,11 @@ McpToolResult exportScript(const core::project::Project &project, const QJsonObj
         style.taperStart = true;
         style.taperEnd = true;
         style.tremorAtEnds = true;
-        const QJsonValue size = arguments.value(u"size");
-        return toolOk(script::glyphSvg(*glyph, writingSystem, style, size.isDouble() ? size.toDouble() : 64.0));
+        const QJsonValue sizeValue = arguments.value(u"size");
+        const double size = sizeValue.isDouble() ? sizeValue.toDouble() : 64.0;
+        if (const QString problem = script::glyphBoxSizeProblem(size); !problem.isEmpty())
+            return toolError(problem);
+        return toolOk(script::glyphSvg(*glyph, writingSystem, style, size));
     }
     return toolError(QStringLiteral("export_script: '%1' is not a format. Use json (the whole script, re-importable), "
                                     "specimen (every drawn glyph on one sheet) or svg (one glyph, with \"glyph\").")

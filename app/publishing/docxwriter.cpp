@@ -18,13 +18,23 @@ using document::MarkdownBlockKind;
 const QString kDocxDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
 const QString kWordNamespace = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 
-QString docxListParagraph(const MarkdownBlock &block)
+QString docxListParagraph(DocxBodyWriter &writer, DocxNumbering &numbering, const MarkdownBlock &block)
 {
     const int level = std::clamp(block.indent / 2, 0, 8);
+    // A numbered item opens a new count when it starts a list, or when it
+    // follows bullet items at its own level (the reader sees two lists).
+    if (block.ordered
+        && (!writer.inList || writer.orderedListId == 0
+            || (level == writer.lastListLevel && !writer.lastListOrdered))) {
+        writer.orderedListId = 2 + numbering.orderedLists++;
+    }
+    writer.inList = true;
+    writer.lastListLevel = level;
+    writer.lastListOrdered = block.ordered;
     const QString properties
         = QStringLiteral("<w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl w:val=\"%1\"/><w:numId w:val=\"%2\"/>"
                          "</w:numPr>")
-              .arg(QString::number(level), QString::number(block.ordered ? 2 : 1));
+              .arg(QString::number(level), QString::number(block.ordered ? writer.orderedListId : 1));
     return docxParagraph(properties, block.text);
 }
 
@@ -76,11 +86,21 @@ QString docxDocumentRelationshipsXml()
 
 QString docxSectionXml(const ManuscriptSection &section)
 {
+    DocxNumbering numbering;
+    return docxSectionXml(section, numbering);
+}
+
+QString docxSectionXml(const ManuscriptSection &section, DocxNumbering &numbering)
+{
     const QString heading = docxHeading(section.title, section.level);
     const std::vector<MarkdownBlock> blocks
         = document::parseMarkdownBlocks(document::stripFootnoteDefinitions(section.markdown));
     DocxBodyWriter writer;
     for (const MarkdownBlock &block : blocks) {
+        if (block.kind != MarkdownBlockKind::ListItem) {
+            writer.inList = false;
+            writer.orderedListId = 0;
+        }
         switch (block.kind) {
         case MarkdownBlockKind::Blank:
             flushDocxParagraphs(writer);
@@ -96,7 +116,7 @@ QString docxSectionXml(const ManuscriptSection &section)
             break;
         case MarkdownBlockKind::ListItem:
             flushDocxParagraphs(writer);
-            writer.xml += docxListParagraph(block);
+            writer.xml += docxListParagraph(writer, numbering, block);
             break;
         case MarkdownBlockKind::Quote:
             if (!writer.pendingLines.isEmpty())
@@ -231,7 +251,8 @@ QString docxTableCell(const QString &text, bool header, const QString &alignment
 
 std::vector<InlineRun> parseInlineRuns(const QString &text)
 {
-    const QString plain = unwrapCodeSpansAndLinks(text);
+    const PlainInline inlineText = unwrapInlineMarkdown(text);
+    const QString &plain = inlineText.text;
 
     std::vector<InlineRun> runs;
     QString current;
@@ -242,13 +263,15 @@ std::vector<InlineRun> parseInlineRuns(const QString &text)
             runs.push_back({ current, bold, italic });
         current.clear();
     };
+    // An escaped asterisk ("\*", as imports write one that is text) is text.
+    const auto isMark = [&](qsizetype i) { return plain.at(i) == u'*' && !inlineText.literal[size_t(i)]; };
     for (qsizetype i = 0; i < plain.size(); ++i) {
-        if (plain.at(i) != u'*') {
+        if (!isMark(i)) {
             current += plain.at(i);
             continue;
         }
         close();
-        if (i + 1 < plain.size() && plain.at(i + 1) == u'*') {
+        if (i + 1 < plain.size() && isMark(i + 1)) {
             bold = !bold;
             ++i;
         } else {
@@ -282,8 +305,9 @@ QString docxRuns(const QString &text)
 QByteArray buildDocx(const std::vector<ManuscriptSection> &sections)
 {
     QString body;
+    DocxNumbering numbering;
     for (const ManuscriptSection &section : sections)
-        body += docxSectionXml(section);
+        body += docxSectionXml(section, numbering);
     const QString documentXml = kDocxDeclaration + u"<w:document xmlns:w=\"" + kWordNamespace + u"\"><w:body>" + body
         + u"</w:body></w:document>";
     return persistence::writeZip({
@@ -291,12 +315,12 @@ QByteArray buildDocx(const std::vector<ManuscriptSection> &sections)
         { QStringLiteral("_rels/.rels"), docxPackageRelationshipsXml().toUtf8() },
         { QStringLiteral("word/document.xml"), documentXml.toUtf8() },
         { QStringLiteral("word/_rels/document.xml.rels"), docxDocumentRelationshipsXml().toUtf8() },
-        { QStringLiteral("word/numbering.xml"), docxNumberingXml().toUtf8() },
+        { QStringLiteral("word/numbering.xml"), docxNumberingXml(numbering.orderedLists).toUtf8() },
         { QStringLiteral("word/styles.xml"), docxStylesXml().toUtf8() },
     });
 }
 
-QString docxNumberingXml()
+QString docxNumberingXml(int orderedLists)
 {
     QString xml = kDocxDeclaration + u"<w:numbering xmlns:w=\"" + kWordNamespace + u"\">";
     for (int abstractId = 0; abstractId < 2; ++abstractId) {
@@ -319,7 +343,17 @@ QString docxNumberingXml()
         xml += QLatin1String("</w:abstractNum>");
     }
     xml += QLatin1String("<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
-                         "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num></w:numbering>");
+                         "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>");
+    // Instances that share a definition continue its count unless they say
+    // where to start: each later list restarts every level at 1.
+    for (int list = 1; list < orderedLists; ++list) {
+        xml += QStringLiteral("<w:num w:numId=\"%1\"><w:abstractNumId w:val=\"1\"/>").arg(2 + list);
+        for (int level = 0; level < 9; ++level)
+            xml += QStringLiteral("<w:lvlOverride w:ilvl=\"%1\"><w:startOverride w:val=\"1\"/></w:lvlOverride>")
+                       .arg(level);
+        xml += QLatin1String("</w:num>");
+    }
+    xml += QLatin1String("</w:numbering>");
     return xml;
 }
 

@@ -140,7 +140,7 @@ QByteArray buildEpub(
         navItems += QStringLiteral("<li><a href=\"placeholder.xhtml\">%1</a></li>\n").arg(xmlEscape(bookTitle));
     }
 
-    // Source as the HTML writes it -> reference to the packaged file.
+    // Normalised path of the image file -> reference to the packaged file.
     QHash<QString, QString> packaged;
     QHash<QString, QString> storedFor; // normalised source path -> entry name inside "OEBPS/"
     QSet<QString> taken;
@@ -162,7 +162,7 @@ QByteArray buildEpub(
             taken.insert(stored);
             storedFor.insert(normalized, stored);
         }
-        packaged.insert(xmlEscape(image.path), epubHref(stored));
+        packaged.insert(normalized, epubHref(stored));
         if (known)
             continue;
         ++imageNumber;
@@ -258,16 +258,6 @@ QString epubChapterBody(const EpubChapter &chapter)
     return body;
 }
 
-QString prefixFootnoteIds(const QString &html, const QString &prefix)
-{
-    QString result = html;
-    result.replace(QLatin1String("id=\"fn-"), u"id=\"" + prefix + u"fn-");
-    result.replace(QLatin1String("id=\"fnref-"), u"id=\"" + prefix + u"fnref-");
-    result.replace(QLatin1String("href=\"#fn-"), u"href=\"#" + prefix + u"fn-");
-    result.replace(QLatin1String("href=\"#fnref-"), u"href=\"#" + prefix + u"fnref-");
-    return result;
-}
-
 QString xhtmlPage(const QString &title, const QString &body)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -291,7 +281,9 @@ QString filterEpubImages(const QString &page, const QHash<QString, QString> &pac
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         out += QStringView(page).mid(copied, match.capturedStart(0) - copied);
-        const auto found = packaged.constFind(match.captured(1));
+        // The page names the file as the HTML writer encodes it: "&amp;" for
+        // "&", "%20" for a space.
+        const auto found = packaged.constFind(normalizeEpubPath(decodeHtmlSource(match.captured(1))));
         if (found != packaged.constEnd())
             out += u"<img src=\"" + xmlEscape(found.value()) + u"\" alt=\"" + match.captured(2) + u"\"/>";
         else

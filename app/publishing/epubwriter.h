@@ -21,7 +21,7 @@ struct ManuscriptSection;
 // One image file as the Markdown refers to it, with its bytes.
 struct EpubImage
 {
-    QString path; // relative path exactly as written in the Markdown
+    QString path; // relative path of the file, as collectSectionImages names it
     QByteArray data; // empty: the file could not be read
 };
 
@@ -43,8 +43,9 @@ struct EpubChapter
 // percent-encoded, so spaces and non-ASCII names work.
 QByteArray buildEpub(
     const std::vector<ManuscriptSection> &sections, const QString &title, const std::vector<EpubImage> &images);
-// The distinct safe relative image paths of the sections' bodies and
-// synopses, in order of first use; the callers read these files.
+// The distinct safe relative paths of the image files the sections' bodies
+// and synopses show (escapes and percent escapes of the targets decoded), in
+// order of first use; the callers read these files.
 QStringList collectSectionImages(const std::vector<ManuscriptSection> &sections);
 // Chapters with unique file names slugged from their titles; an empty title
 // is shown as "Chapter %1".
@@ -52,12 +53,11 @@ std::vector<EpubChapter> planEpubChapters(const std::vector<ManuscriptSection> &
 // The XHTML body of a chapter: per section a heading, the synopsis as a
 // quote and the rendered body, footnote ids kept apart per section.
 QString epubChapterBody(const EpubChapter &chapter);
-// Inserts prefix into the footnote ids ("fn-", "fnref-") and their links.
-QString prefixFootnoteIds(const QString &html, const QString &prefix);
 // A complete XHTML page.
 QString xhtmlPage(const QString &title, const QString &body);
-// Rewrites every "<img src=... alt=.../>" of the page: a source found in
-// packaged (keyed by the source as the HTML writes it) gets the packaged
+// Rewrites every "<img src=... alt=.../>" of the page: a source whose file
+// is in packaged (keyed by the normalised file path; the source is read with
+// its character references and percent escapes decoded) gets the packaged
 // reference, any other image becomes its alt text.
 QString filterEpubImages(const QString &page, const QHash<QString, QString> &packaged);
 // By the path's ending: image/png, image/jpeg, image/gif, image/svg+xml,

@@ -10,6 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
 
 namespace iw::app::publishing {
 
@@ -154,12 +155,104 @@ std::vector<const core::document::Document *> findUnsupportedClaims(const core::
     return found;
 }
 
-QString unwrapCodeSpansAndLinks(const QString &text)
+QString decodeHtmlSource(const QString &attribute)
 {
+    static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|amp|lt|gt|quot|apos);"));
+    QString decoded;
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator it = reference.globalMatch(attribute);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        decoded += QStringView(attribute).mid(copied, match.capturedStart(0) - copied);
+        copied = match.capturedEnd(0);
+        const QString name = match.captured(1);
+        if (name == QLatin1String("amp"))
+            decoded += QLatin1Char('&');
+        else if (name == QLatin1String("lt"))
+            decoded += QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            decoded += QLatin1Char('>');
+        else if (name == QLatin1String("quot"))
+            decoded += QLatin1Char('"');
+        else if (name == QLatin1String("apos"))
+            decoded += QLatin1Char('\'');
+        else {
+            bool ok = false;
+            const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
+            const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t character = code;
+                decoded += QString::fromUcs4(&character, 1);
+            } else {
+                decoded += match.captured(0);
+            }
+        }
+    }
+    decoded += QStringView(attribute).mid(copied);
+    if (decoded.contains(QLatin1Char('%')))
+        decoded = QUrl::fromPercentEncoding(decoded.toUtf8());
+    return decoded;
+}
+
+QString prefixFootnoteIds(const QString &html, const QString &prefix)
+{
+    QString result = html;
+    result.replace(QLatin1String("id=\"fn-"), u"id=\"" + prefix + u"fn-");
+    result.replace(QLatin1String("id=\"fnref-"), u"id=\"" + prefix + u"fnref-");
+    result.replace(QLatin1String("href=\"#fn-"), u"href=\"#" + prefix + u"fn-");
+    result.replace(QLatin1String("href=\"#fnref-"), u"href=\"#" + prefix + u"fnref-");
+    return result;
+}
+
+bool isMarkdownEscapable(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return unit > 32 && unit < 127
+        && !((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9'));
+}
+
+PlainInline unwrapInlineMarkdown(const QString &text)
+{
+    // Escaped characters stand aside as numbered markers (U+0001, the
+    // number, U+0002) while the patterns run, so that none of them can open
+    // or close a code span or a link; control characters never reach an
+    // export, so no text is taken for a marker.
+    constexpr char16_t open = 0x0001;
+    constexpr char16_t close = 0x0002;
+    QString marked;
+    marked.reserve(text.size());
+    QString escaped;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QChar(open) || c == QChar(close))
+            continue;
+        if (c == u'\\' && i + 1 < text.size() && isMarkdownEscapable(text.at(i + 1))) {
+            marked += QChar(open) + QString::number(escaped.size()) + QChar(close);
+            escaped += text.at(++i);
+            continue;
+        }
+        marked += c;
+    }
     static const QRegularExpression codeSpan(QStringLiteral("`([^`]+)`"));
-    QString plain = text;
-    plain.replace(codeSpan, QStringLiteral("\\1"));
-    return document::stripMarkdownLinks(plain);
+    marked.replace(codeSpan, QStringLiteral("\\1"));
+    marked = document::stripMarkdownLinks(marked);
+
+    PlainInline plain;
+    plain.text.reserve(marked.size());
+    plain.literal.reserve(size_t(marked.size()));
+    for (qsizetype i = 0; i < marked.size(); ++i) {
+        if (marked.at(i) != QChar(open)) {
+            plain.text += marked.at(i);
+            plain.literal.push_back(false);
+            continue;
+        }
+        const qsizetype end = marked.indexOf(QChar(close), i);
+        const qsizetype index = marked.mid(i + 1, end - i - 1).toLongLong();
+        plain.text += escaped.at(index);
+        plain.literal.push_back(true);
+        i = end;
+    }
+    return plain;
 }
 
 QString xmlEscape(const QString &text)

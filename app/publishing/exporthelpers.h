@@ -48,8 +48,29 @@ std::vector<const core::document::Document *> findUnsupportedClaims(const core::
 
 // A line of inline Markdown made ready for the DOCX and RTF run scanners:
 // code spans unwrapped (the content stays and is read like other text), then
-// images and links reduced to their bracketed text.
-QString unwrapCodeSpansAndLinks(const QString &text);
+// images and links reduced to their bracketed text. A character written with
+// a backslash escape ("\*", "\-", "\[") is the character itself, marked
+// `literal` so that the scanners never take it for an emphasis mark; an
+// escaped bracket never opens a link.
+struct PlainInline
+{
+    QString text;
+    std::vector<bool> literal; // one flag per character of text
+};
+PlainInline unwrapInlineMarkdown(const QString &text);
+
+// The file path a src or href attribute of the HTML writers stands for: HTML
+// character references first (the writers escape "&"), then percent escapes
+// ("my%20pic.png" is "my pic.png").
+QString decodeHtmlSource(const QString &attribute);
+
+// Inserts prefix into the footnote ids ("fn-", "fnref-") and their links of
+// rendered HTML, so that several rendered texts on one page keep their notes
+// apart.
+QString prefixFootnoteIds(const QString &html, const QString &prefix);
+
+// Whether a backslash before the character escapes it (ASCII punctuation).
+bool isMarkdownEscapable(QChar c);
 
 // XML character data and attribute values: "&", "<", ">" and the double quote
 // become entities; control characters other than tab, line feed and carriage

@@ -9,6 +9,8 @@
 #include "core/document/manuscripttree.h"
 #include "core/project/project.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -63,7 +65,49 @@ void walkManuscript(const core::project::Project &project, ContentId rootId, con
     }
 }
 
-QString compiledBody(const core::project::Project &project, const Document &document, const CompileOptions &options)
+// The body with its footnotes attached under ids unique in the compile:
+// every document numbers its own notes ("fn1" in each), and the sections are
+// joined into one text (the Markdown and HTML manuscripts), where a repeated
+// id would show one document's note at another's reference. The notes are
+// numbered on through the compile, in order of first reference: "[^1]",
+// "[^2]", ...
+QString withCompileFootnotes(const QString &markdown, const Document &document, int &footnotesSoFar)
+{
+    const std::vector<document::NumberedFootnote> numbered
+        = document::collectNumberedFootnotes(markdown, document.footnotes());
+    if (numbered.empty())
+        return document::appendFootnoteDefinitions(markdown, {});
+    QHash<QString, QString> renamed;
+    std::set<QString> ids;
+    std::vector<core::document::Footnote> footnotes;
+    for (const document::NumberedFootnote &footnote : numbered) {
+        const QString id = QString::number(++footnotesSoFar);
+        renamed.insert(footnote.id, id);
+        ids.insert(footnote.id);
+        footnotes.push_back({ id, footnote.text, footnote.endnote });
+    }
+    // References to notes the document lacks go first, so that every one
+    // left is renamed.
+    const QString referenced = document::removeUndefinedFootnoteReferences(markdown, ids);
+    QString body;
+    body.reserve(referenced.size());
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator it = document::footnoteReferencePattern().globalMatch(referenced);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype end = match.capturedEnd(0);
+        if (end < referenced.size() && referenced.at(end) == u':')
+            continue; // a definition line standing in the body
+        body += QStringView(referenced).mid(copied, match.capturedStart(0) - copied);
+        body += u"[^" + renamed.value(match.captured(1)) + u']';
+        copied = end;
+    }
+    body += QStringView(referenced).mid(copied);
+    return document::appendFootnoteDefinitions(body, footnotes);
+}
+
+QString compiledBody(
+    const core::project::Project &project, const Document &document, const CompileOptions &options, int &footnotesSoFar)
 {
     QString markdown = document::documentMarkdownBody(document);
     // The filter resolves targets where the expansion will look, so an embed
@@ -71,7 +115,7 @@ QString compiledBody(const core::project::Project &project, const Document &docu
     markdown = document::removeHiddenEmbeds(project, options.libraries, markdown, options.audience);
     if (options.expandEmbeds)
         markdown = document::expandEmbedsMarkdown(project, options.libraries, markdown);
-    return document::appendFootnoteDefinitions(markdown, document.footnotes());
+    return withCompileFootnotes(markdown, document, footnotesSoFar);
 }
 
 } // namespace
@@ -80,13 +124,14 @@ std::vector<ManuscriptSection> collectManuscriptSections(
     const core::project::Project &project, const CompileOptions &options)
 {
     std::vector<ManuscriptSection> sections;
+    int footnotes = 0;
     walkManuscript(project, options.rootId, options.audience, [&](const CompileVisit &visit) {
         ManuscriptSection section;
         section.level = visit.level;
         section.title = visit.document->title();
         if (options.includeSynopses)
             section.synopsis = visit.document->synopsis();
-        section.markdown = compiledBody(project, *visit.document, options);
+        section.markdown = compiledBody(project, *visit.document, options, footnotes);
         sections.push_back(std::move(section));
     });
     return sections;

@@ -57,7 +57,10 @@ struct ManuscriptOutlineEntry
 // The documents named by the options in reading order (depth first, children
 // in manuscript tree order), each with its body prepared: embeds the audience
 // may not see removed, the rest expanded when asked, the document's referenced
-// footnotes appended as definition lines. A document hidden from the audience
+// footnotes appended as definition lines. Footnote ids are unique in the
+// compile: the notes are numbered on through all sections ("[^1]", "[^2]",
+// ...) in order of first reference, so that joined sections never mix up
+// their notes. A document hidden from the audience
 // takes its whole subtree with it; a loop in the parent links is walked once.
 // HTML bodies are converted to Markdown, which needs the application object.
 std::vector<ManuscriptSection> collectManuscriptSections(

@@ -23,13 +23,6 @@ const QRegularExpression &rtfWhitespacePattern()
 
 const QString kRtfSceneBreak = QStringLiteral("\\pard\\qc\\sl480\\slmult1 #\\par\n");
 
-bool isAsciiPunctuation(QChar c)
-{
-    const char16_t unit = c.unicode();
-    return unit > 32 && unit < 127
-        && !((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9'));
-}
-
 qint64 rtfWordCount(const QString &markdown)
 {
     const QString text = document::stripFootnoteDefinitions(markdown);
@@ -182,7 +175,9 @@ QString rtfTableRow(const QString &row)
 
 QString rtfInline(const QString &text)
 {
-    const QString plain = unwrapCodeSpansAndLinks(text);
+    const PlainInline inlineText = unwrapInlineMarkdown(text);
+    const QString &plain = inlineText.text;
+    const auto isMark = [&](qsizetype i) { return plain.at(i) == u'*' && !inlineText.literal[size_t(i)]; };
 
     QString out;
     QString current;
@@ -190,22 +185,19 @@ QString rtfInline(const QString &text)
     bool italic = false;
     for (qsizetype i = 0; i < plain.size(); ++i) {
         const QChar c = plain.at(i);
-        if (c == u'\\' && i + 1 < plain.size() && isAsciiPunctuation(plain.at(i + 1))) {
-            current += plain.at(i + 1);
-            ++i;
-        } else if (c == u'*' && i + 1 < plain.size() && plain.at(i + 1) == u'*') {
+        if (!isMark(i)) {
+            current += c;
+        } else if (i + 1 < plain.size() && isMark(i + 1)) {
             out += rtfEscape(current);
             current.clear();
             out += bold ? QLatin1String("\\b0 ") : QLatin1String("\\b ");
             bold = !bold;
             ++i;
-        } else if (c == u'*') {
+        } else {
             out += rtfEscape(current);
             current.clear();
             out += italic ? QLatin1String("\\i0 ") : QLatin1String("\\i ");
             italic = !italic;
-        } else {
-            current += c;
         }
     }
     out += rtfEscape(current);

@@ -53,47 +53,6 @@ QString siteListItem(const QString &fileName, const QString &title)
     return QStringLiteral("<li><a href=\"%1\">%2</a></li>\n").arg(fileName, title.toHtmlEscaped());
 }
 
-// The text a src attribute stands for: HTML character references first (the
-// writers escape "&"), then percent escapes.
-QString siteDecodeSource(const QString &attribute)
-{
-    static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|amp|lt|gt|quot|apos);"));
-    QString decoded;
-    qsizetype copied = 0;
-    QRegularExpressionMatchIterator it = reference.globalMatch(attribute);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        decoded += QStringView(attribute).mid(copied, match.capturedStart(0) - copied);
-        copied = match.capturedEnd(0);
-        const QString name = match.captured(1);
-        if (name == QLatin1String("amp"))
-            decoded += QLatin1Char('&');
-        else if (name == QLatin1String("lt"))
-            decoded += QLatin1Char('<');
-        else if (name == QLatin1String("gt"))
-            decoded += QLatin1Char('>');
-        else if (name == QLatin1String("quot"))
-            decoded += QLatin1Char('"');
-        else if (name == QLatin1String("apos"))
-            decoded += QLatin1Char('\'');
-        else {
-            bool ok = false;
-            const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
-            const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-                const char32_t character = code;
-                decoded += QString::fromUcs4(&character, 1);
-            } else {
-                decoded += match.captured(0);
-            }
-        }
-    }
-    decoded += QStringView(attribute).mid(copied);
-    if (decoded.contains(QLatin1Char('%')))
-        decoded = QUrl::fromPercentEncoding(decoded.toUtf8());
-    return decoded;
-}
-
 bool siteIsInside(const QString &canonicalFolder, const QString &canonicalPath)
 {
     return canonicalPath.startsWith(canonicalFolder + QLatin1Char('/'));
@@ -128,14 +87,20 @@ std::vector<SiteChapter> planSiteChapters(const std::vector<ManuscriptSection> &
 
 QString renderSiteChapter(const SiteChapter &chapter, const SiteMarkdownRenderer &renderMarkdown)
 {
+    // Each section is rendered on its own and numbers its notes from 1: their
+    // anchors are kept apart per section, as one page holds them all.
     QString html;
+    int position = 0;
     for (const ManuscriptSection *section : chapter.sections) {
+        const QString prefix = u's' + QString::number(position++);
         const int level = std::clamp(section->level, 1, 6);
         html += QStringLiteral("<h%1>%2</h%1>\n").arg(QString::number(level), section->title.toHtmlEscaped());
         const QString synopsis = section->synopsis.trimmed();
-        if (!synopsis.isEmpty())
-            html += QStringLiteral("<blockquote>%1</blockquote>\n").arg(document::markdownToHtml(synopsis));
-        html += siteRender(renderMarkdown, section->markdown);
+        if (!synopsis.isEmpty()) {
+            html += QStringLiteral("<blockquote>%1</blockquote>\n")
+                        .arg(prefixFootnoteIds(document::markdownToHtml(synopsis), prefix + u"syn-"));
+        }
+        html += prefixFootnoteIds(siteRender(renderMarkdown, section->markdown), prefix + u'-');
     }
     return html;
 }
@@ -292,7 +257,7 @@ std::vector<QString> collectHtmlImageSources(const std::vector<WebPage> &pages)
     for (const WebPage &page : pages) {
         QRegularExpressionMatchIterator it = imageSource.globalMatch(page.html);
         while (it.hasNext()) {
-            const QString path = siteDecodeSource(it.next().captured(1));
+            const QString path = decodeHtmlSource(it.next().captured(1));
             if (isSafeRelativePath(path) && seen.insert(path).second)
                 sources.push_back(path);
         }

@@ -1,6 +1,9 @@
 #include "app/script/scriptlayout.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <algorithm>
+#include <cmath>
 
 namespace iw::app::script {
 
@@ -253,6 +256,52 @@ ScriptLayout layoutSpecimen(const WritingSystem &writingSystem, const TextLayout
         layout.height = ((placed - 1) / columns + 1) * cellHeight;
     }
     return layout;
+}
+
+QString glyphBoxSizeProblem(double size)
+{
+    if (std::isfinite(size) && size > 0.0 && size <= kMaxScriptGlyphSize)
+        return {};
+    return QCoreApplication::translate("ScriptLayout", "The glyph size must be above 0 and at most %1; %2 is not.")
+        .arg(QString::number(kMaxScriptGlyphSize), QString::number(size));
+}
+
+QString textLayoutOptionsProblem(const TextLayoutOptions &options)
+{
+    if (const QString problem = glyphBoxSizeProblem(options.size); !problem.isEmpty())
+        return problem;
+    // Whole sentences, so that each translates as one.
+    const auto outOfRange = [](double value) { return !std::isfinite(value) || std::abs(value) > kMaxScriptSpacing; };
+    const QString limit = QString::number(kMaxScriptSpacing);
+    if (outOfRange(options.letterSpacing)) {
+        return QCoreApplication::translate(
+            "ScriptLayout", "The letter spacing must be from -%1 to %1 times the glyph size; %2 is not.")
+            .arg(limit, QString::number(options.letterSpacing));
+    }
+    if (outOfRange(options.wordSpacing)) {
+        return QCoreApplication::translate(
+            "ScriptLayout", "The word spacing must be from -%1 to %1 times the glyph size; %2 is not.")
+            .arg(limit, QString::number(options.wordSpacing));
+    }
+    if (outOfRange(options.lineSpacing)) {
+        return QCoreApplication::translate(
+            "ScriptLayout", "The line spacing must be from -%1 to %1 times the glyph size; %2 is not.")
+            .arg(limit, QString::number(options.lineSpacing));
+    }
+    if (!std::isfinite(options.maxWidth) || options.maxWidth > kMaxScriptLineWidth) {
+        return QCoreApplication::translate(
+            "ScriptLayout", "The line width must be at most %1 (0 or less for no wrapping); %2 is not.")
+            .arg(QString::number(kMaxScriptLineWidth, 'f', 0), QString::number(options.maxWidth));
+    }
+    return {};
+}
+
+QString specimenColumnsProblem(double columns)
+{
+    if (std::isfinite(columns) && columns >= 1.0 && columns <= kMaxSpecimenColumns)
+        return {};
+    return QCoreApplication::translate("ScriptLayout", "A specimen sheet has 1 to %1 columns; %2 is not.")
+        .arg(QString::number(kMaxSpecimenColumns), QString::number(columns));
 }
 
 } // namespace iw::app::script

@@ -98,4 +98,21 @@ ScriptLayout layoutText(
 ScriptLayout layoutSpecimen(
     const core::conlang::WritingSystem &writingSystem, const TextLayoutOptions &options, int columns);
 
+// The bounds of what a caller may ask for. Beyond them a passage's size
+// overflows to infinity in the SVG, or a sheet comes out empty.
+inline constexpr double kMaxScriptGlyphSize = 10'000.0; // output units
+inline constexpr double kMaxScriptSpacing = 100.0; // times the glyph size, either sign
+inline constexpr double kMaxScriptLineWidth = 1'000'000'000.0; // output units
+inline constexpr int kMaxSpecimenColumns = 1'000;
+
+// Why the options cannot be laid out, or empty when they can: the size must
+// be above 0 and at most kMaxScriptGlyphSize, the spacings within
+// kMaxScriptSpacing of 0 and the line width at most kMaxScriptLineWidth, all
+// finite numbers. The sentence is for the writer, translated.
+QString textLayoutOptionsProblem(const TextLayoutOptions &options);
+// The same for the box size of one glyph's SVG.
+QString glyphBoxSizeProblem(double size);
+// The same for the columns of a specimen sheet: 1 to kMaxSpecimenColumns.
+QString specimenColumnsProblem(double columns);
+
 } // namespace iw::app::script

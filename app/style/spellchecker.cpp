@@ -20,6 +20,12 @@ namespace iw::app::style {
 namespace {
 
 constexpr char16_t kApostrophe = u'\'';
+// The apostrophe the program's own smart quotes write; it counts as the
+// straight one everywhere.
+constexpr char16_t kTypographicApostrophe = u'\u2019';
+// The most characters the apostrophe rules may add to a known word: two
+// suffixes, "n't" and "'ve" being the longest pair.
+constexpr qsizetype kLongestApostropheTail = 6;
 constexpr char16_t kEditAlphabet[] = u"abcdefghijklmnopqrstuvwxyz'";
 constexpr qsizetype kEditAlphabetSize = 27;
 
@@ -174,6 +180,14 @@ struct ScoredSuggestion
     QString lowerCandidate; // sort key, computed once
 };
 
+// The word with every typographic apostrophe made straight, lower-cased.
+QString lowerWithStraightApostrophes(QStringView word)
+{
+    QString lower = word.toString().toLower();
+    lower.replace(QChar(kTypographicApostrophe), QChar(kApostrophe));
+    return lower;
+}
+
 } // namespace
 
 void WordSetSpellChecker::setWords(const QStringList &list)
@@ -181,13 +195,17 @@ void WordSetSpellChecker::setWords(const QStringList &list)
     m_words.clear();
     m_words.reserve(list.size());
     m_filter.assign(kFilterWords, 0);
+    m_longestWord = 0;
     for (const QString &word : list) {
         const QString lower = word.toLower();
         addToFilter(lower);
         m_words.insert(lower);
+        m_longestWord = std::max(m_longestWord, lower.size());
     }
-    for (const QString &word : std::as_const(m_addedWords))
+    for (const QString &word : std::as_const(m_addedWords)) {
         addToFilter(word);
+        m_longestWord = std::max(m_longestWord, word.size());
+    }
 }
 
 void WordSetSpellChecker::addWord(QString word)
@@ -195,6 +213,7 @@ void WordSetSpellChecker::addWord(QString word)
     const QString lower = word.toLower();
     addToFilter(lower);
     m_addedWords.insert(lower);
+    m_longestWord = std::max(m_longestWord, lower.size());
 }
 
 void WordSetSpellChecker::addToFilter(QStringView lowerWord)
@@ -245,7 +264,7 @@ bool WordSetSpellChecker::isCorrect(QStringView word) const
 {
     if (m_words.isEmpty())
         return true;
-    const QString lower = word.toString().toLower();
+    const QString lower = lowerWithStraightApostrophes(word);
     if (contains(lower))
         return true;
     return lower.contains(kApostrophe) && isApostropheForm(lower);
@@ -255,12 +274,34 @@ QStringList WordSetSpellChecker::suggestions(QStringView word, int max) const
 {
     if (m_words.isEmpty() || word.isEmpty())
         return {};
+    // A known word or apostrophe form lies at most two edits away, so a token
+    // longer than the longest of them by more than two has no correction. The
+    // edits of such a token (often a URL or a run of letters pasted from
+    // elsewhere) would otherwise cost the square of its length.
+    static const qsizetype longestContraction = [] {
+        qsizetype longest = 0;
+        for (const QString &contraction : acceptedContractions())
+            longest = std::max(longest, contraction.size());
+        return longest;
+    }();
+    if (word.size() > std::max(m_longestWord, longestContraction) + kLongestApostropheTail + 2)
+        return {};
     // Candidates are built from the lower-cased word with lower-case letters,
     // so they need no further lower-casing before the lookup.
     const auto known = [this](const QString &candidate) {
         return contains(candidate) || (candidate.contains(kApostrophe) && isApostropheForm(candidate));
     };
-    return rankCorrections(word, correctionCandidates(word, known), max);
+    const bool typographic = word.contains(QChar(kTypographicApostrophe));
+    if (!typographic)
+        return rankCorrections(word, correctionCandidates(word, known), max);
+    // Corrections of a word written with the typographic apostrophe are
+    // offered with it too, so that accepting one keeps the writer's quotes.
+    QString straight = word.toString();
+    straight.replace(QChar(kTypographicApostrophe), QChar(kApostrophe));
+    QStringList ranked = rankCorrections(straight, correctionCandidates(straight, known), max);
+    for (QString &suggestion : ranked)
+        suggestion.replace(QChar(kApostrophe), QChar(kTypographicApostrophe));
+    return ranked;
 }
 
 QStringList WordSetSpellChecker::singleEdits(QStringView word)

@@ -22,8 +22,9 @@ public:
 };
 
 // Knows a fixed word list plus the writer's added words, accepts English
-// contractions and possessives built on known words (straight apostrophe
-// U+0027 only) and ranks corrections one or two edits away by edit distance.
+// contractions and possessives built on known words (with the straight
+// apostrophe U+0027 or the typographic one U+2019, which count as one) and
+// ranks corrections one or two edits away by edit distance.
 //
 // Until a word list is set, every word is correct and nothing is suggested:
 // a missing list turns checking off rather than flagging every word.
@@ -44,7 +45,9 @@ public:
     // insertion of a letter or apostrophe) or, when there are none, two edits
     // away, ranked by edit distance, then letters in common, then shared
     // beginning, then length. The second level grows with the square of the
-    // word's length (a 30-letter word tries about three million strings).
+    // word's length (a 30-letter word tries about three million strings); a
+    // word longer than every known word by more than two edits (plus the
+    // longest apostrophe suffixes) has none and costs nothing.
     QStringList suggestions(QStringView word, int max) const override;
 
     // Every single edit of `word` in generation order, duplicates included:
@@ -68,6 +71,7 @@ private:
     // millions of strings the second edit level tries are turned away by it
     // without hashing them into the sets. Empty until a list is set.
     std::vector<quint64> m_filter;
+    qsizetype m_longestWord = 0; // of both sets, in UTF-16 code units
 };
 
 // The English word list embedded in the program (":/dictionaries/en_US.txt":

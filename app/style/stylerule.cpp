@@ -177,12 +177,18 @@ StyleFix makeDeleteFix(QStringView text, qsizetype start, qsizetype length)
             ++end;
         }
     }
+    const qsizetype unspacedStart = newStart;
     while (newStart > 0 && isPlainSpace(text[newStart - 1]))
         --newStart;
     while (end < size && isPlainSpace(text[end]))
         ++end;
 
-    const bool before = newStart >= 1 && !isLineBreak(text[newStart - 1]);
+    // A mark that touches the removed text opens it (a quotation mark before
+    // "Just do it"): the next word takes its place right after the mark. A
+    // straight quote with a space before the removed text closes something
+    // earlier and keeps its space.
+    const bool opensRemoved = newStart == unspacedStart && newStart >= 1 && isOpeningMark(text[newStart - 1]);
+    const bool before = newStart >= 1 && !isLineBreak(text[newStart - 1]) && !opensRemoved;
     const bool after = end < size && !isLineBreak(text[end]);
     QString replacement;
     if (before && after && !isClosingPunctuation(text[end]))

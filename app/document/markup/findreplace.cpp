@@ -15,10 +15,17 @@ using core::foundation::ContentId;
 QRegularExpression findPattern(const FindOptions &options)
 {
     QString pattern = options.regularExpression ? options.pattern : QRegularExpression::escape(options.pattern);
-    if (options.wholeWord && !options.regularExpression && !pattern.isEmpty())
-        pattern = u"\\b" + pattern + u"\\b";
-    return QRegularExpression(
-        pattern, options.matchCase ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
+    QRegularExpression::PatternOptions patternOptions
+        = options.matchCase ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption;
+    if (options.wholeWord && !options.regularExpression && !pattern.isEmpty()) {
+        // A whole word is one that no word character of any script touches
+        // on either side, as the style word lists read it. A plain \b sees a
+        // boundary before an accented letter (its classes are ASCII ones) and
+        // none after a pattern that ends in punctuation, such as "Mr.".
+        pattern = u"(?<!\\w)" + pattern + u"(?!\\w)";
+        patternOptions |= QRegularExpression::UseUnicodePropertiesOption;
+    }
+    return QRegularExpression(pattern, patternOptions);
 }
 
 std::vector<TextMatch> findMatches(const QString &text, const QRegularExpression &expression)

@@ -9,7 +9,10 @@ using core::document::Footnote;
 
 const QRegularExpression &footnoteReferencePattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(\[\^([^\]]+)\])"));
+    // A bracket written "\[" is a literal one (plain text that merely looks
+    // like a reference or a definition); "\\[" is an escaped backslash
+    // followed by a real reference.
+    static const QRegularExpression pattern(QStringLiteral(R"((?<!(?<!\\)\\)\[\^([^\]]+)\])"));
     return pattern;
 }
 

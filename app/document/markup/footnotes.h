@@ -22,7 +22,8 @@ struct NumberedFootnote
     friend bool operator==(const NumberedFootnote &, const NumberedFootnote &) = default;
 };
 
-// "[^id]": group 1 is the id. Built once per process; safe to share.
+// "[^id]": group 1 is the id; a reference whose bracket is escaped ("\[^id]")
+// is text. Built once per process; safe to share.
 const QRegularExpression &footnoteReferencePattern();
 
 // "fn" and the smallest free number from 1.

@@ -112,7 +112,12 @@ std::optional<QString> tryConvertHtmlToMarkdown(const QString &html)
         return std::nullopt;
     QString markdown = htmlToStyledMarkdown(html);
     const QString stored = richTextFingerprint(maskEmbedsAndFootnotes(html));
-    const QString renderedBack = richTextFingerprint(markdownToHtml(maskEmbedsAndFootnotes(markdown)));
+    // A paragraph that reads like a footnote definition is written with an
+    // escaped bracket so that it stays text; the stored side masks its
+    // "[^id]" like any reference, so the Markdown side masks it too.
+    QString comparable = markdown;
+    comparable.replace(QStringLiteral("\\[^"), QStringLiteral("[^"));
+    const QString renderedBack = richTextFingerprint(markdownToHtml(maskEmbedsAndFootnotes(comparable)));
     if (stored != renderedBack)
         return std::nullopt;
     return markdown;

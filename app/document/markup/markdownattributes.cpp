@@ -202,13 +202,23 @@ QString escapeMarkdownLine(const QString &line)
     static const QRegularExpression thematicBreak(QStringLiteral(R"(^\s*[-*_]([ \t]*[-*_]){2,}[ \t]*$)"));
     static const QRegularExpression marker(QStringLiteral(R"(^(\s*)([-+*>]|#{1,6}|[0-9]+[.)])\s)"));
 
+    qsizetype first = 0;
+    while (first < line.size() && line.at(first).isSpace())
+        ++first;
     if (thematicBreak.match(line).hasMatch()) {
-        qsizetype first = 0;
-        while (first < line.size() && line.at(first).isSpace())
-            ++first;
         QString out = line;
         out.insert(first, u'\\');
         return out;
+    }
+    // A line that opens like a footnote definition ("[^a]: ...") would be
+    // taken out of the text as one and vanish from every rendering.
+    if (QStringView(line).mid(first).startsWith(u"[^")) {
+        static const QRegularExpression definition(QStringLiteral(R"(^\[\^[^\]]+\]:)"));
+        if (definition.match(line.mid(first)).hasMatch()) {
+            QString out = line;
+            out.insert(first, u'\\');
+            return out;
+        }
     }
     const QRegularExpressionMatch match = marker.match(line);
     if (match.hasMatch()) {
@@ -230,30 +240,34 @@ QString escapeMarkdownText(const QString &text)
     // character that inline syntax, fences, tables, footnotes, embeds or
     // attribute lines could use gets a backslash (the renderer drops it again).
     QStringList lines = text.split(u'\n');
-    for (QString &line : lines) {
-        QString escaped;
-        escaped.reserve(line.size() + 8);
-        for (const QChar c : std::as_const(line)) {
-            switch (c.unicode()) {
-            case u'\\':
-            case u'*':
-            case u'_':
-            case u'`':
-            case u'~':
-            case u'[':
-            case u']':
-            case u'|':
-            case u'{':
-                escaped += u'\\';
-                break;
-            default:
-                break;
-            }
-            escaped += c;
-        }
-        line = escapeMarkdownLine(escaped);
-    }
+    for (QString &line : lines)
+        line = escapeMarkdownLine(escapeMarkdownInline(line));
     return lines.join(u'\n');
+}
+
+QString escapeMarkdownInline(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+        case u'*':
+        case u'_':
+        case u'`':
+        case u'~':
+        case u'[':
+        case u']':
+        case u'|':
+        case u'{':
+            escaped += u'\\';
+            break;
+        default:
+            break;
+        }
+        escaped += c;
+    }
+    return escaped;
 }
 
 QString escapeEmphasisChars(const QString &text)

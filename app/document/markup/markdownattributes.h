@@ -60,8 +60,13 @@ QString serializeSpanAttributes(const SpanAttributes &attributes);
 // and heading markers, thematic breaks) and every character of inline,
 // table, fence, footnote, embed and attribute syntax get a backslash.
 QString escapeMarkdownText(const QString &text);
-// Only the line start: a leading list, quote or heading marker or a thematic
-// break gets a backslash; the rest of the line is untouched.
+// Only the characters of inline, table, footnote, embed and attribute
+// syntax ("\\", "*", "_", "`", "~", "[", "]", "|", "{") get a backslash; the
+// line start is left to escapeMarkdownLine.
+QString escapeMarkdownInline(const QString &text);
+// Only the line start: a leading list, quote or heading marker, a thematic
+// break or the opening of a footnote definition gets a backslash; the rest
+// of the line is untouched.
 QString escapeMarkdownLine(const QString &line);
 // A backslash before every "*", "`", "~" and "_".
 QString escapeEmphasisChars(const QString &text);

@@ -29,7 +29,9 @@ const QRegularExpression &headingPattern()
 
 const QRegularExpression &rulePattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^([-*_])\1{2,}$)"));
+    // Spaces may stand between the marks: "* * *" is the scene break writers
+    // type, not a list item holding "* *".
+    static const QRegularExpression pattern(QStringLiteral(R"(^([-*_])(?:[ \t]*\1){2,}$)"));
     return pattern;
 }
 

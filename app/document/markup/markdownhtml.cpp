@@ -47,7 +47,14 @@ void closeList(HtmlRenderState &state)
             html += closeTag(stack.back().ordered);
             stack.pop_back();
         }
-        if (stack.empty()) {
+        if (!stack.empty() && stack.back().indent == item.indent && stack.back().ordered != item.ordered) {
+            // A numbered item right after bullet items (or the other way
+            // round) starts a list of its own.
+            html += u"</li>\n";
+            html += closeTag(stack.back().ordered);
+            stack.pop_back();
+            open(item);
+        } else if (stack.empty()) {
             open(item);
         } else if (stack.back().indent < item.indent) {
             html += u'\n';

@@ -3,6 +3,7 @@
 #include "app/document/markup/footnotes.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
 
 namespace iw::app::document {
 
@@ -521,8 +522,20 @@ std::vector<QString> markdownImageUrls(const QString &text)
 {
     std::vector<QString> urls;
     QRegularExpressionMatchIterator it = markdownImagePattern().globalMatch(text);
-    while (it.hasNext())
-        urls.push_back(it.next().captured(2));
+    while (it.hasNext()) {
+        // The file the target names: a target cannot hold a space, so the
+        // converters write "my%20pic.png" for "my pic.png", and "\(" for a
+        // bracket of the name.
+        const QString written = it.next().captured(2);
+        QString target;
+        target.reserve(written.size());
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            if (written.at(i) == u'\\' && i + 1 < written.size() && isAsciiPunctuation(written.at(i + 1)))
+                ++i;
+            target += written.at(i);
+        }
+        urls.push_back(target.contains(u'%') ? QUrl::fromPercentEncoding(target.toUtf8()) : target);
+    }
     return urls;
 }
 

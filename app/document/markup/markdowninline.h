@@ -47,7 +47,9 @@ QString applySpanAttributes(QString content, const SpanAttributes &attributes);
 
 // Replaces images by their alt text and links by their link text.
 QString stripMarkdownLinks(QString text);
-// The URL of every image, in text order, duplicates included.
+// The target of every image as the file or address it names, in text order,
+// duplicates included: backslash escapes resolved and percent escapes
+// decoded ("my%20pic.png" names "my pic.png").
 std::vector<QString> markdownImageUrls(const QString &text);
 
 const QString &markdownUrlPattern();

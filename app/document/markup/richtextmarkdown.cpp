@@ -4,6 +4,7 @@
 #include "core/document/document.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QUrl>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
@@ -327,15 +328,34 @@ public:
             const QString markdown = blockToMarkdown(block, m_keepStyling);
             if (markdown.isEmpty())
                 continue;
-            appendBlockSeparator(listItem && m_previousWasListItem);
+            // Items of one list (its nested levels included) sit on adjacent
+            // lines; a list that follows another, such as a numbered list
+            // right after a bullet list, is set off by a blank line so that
+            // it reads back as a list of its own.
+            const bool sameList = listItem && m_previousWasListItem && continuesListRun(block.textList());
+            appendBlockSeparator(sameList);
             m_out += markdown;
             m_previousWasListItem = listItem;
+            if (listItem) {
+                if (!sameList)
+                    m_runLists.clear();
+                m_runLists.insert(block.textList());
+                m_previousListIndent = block.textList()->format().indent();
+            }
         }
         flushCodeBlock();
         return m_out;
     }
 
 private:
+    // An item continues the run of lists above it when it stands in one of
+    // them (back to an outer level) or opens a deeper level; an item of
+    // another list at the same or an outer level starts a list of its own.
+    bool continuesListRun(const QTextList *list) const
+    {
+        return m_runLists.contains(list) || list->format().indent() > m_previousListIndent;
+    }
+
     void appendBlockSeparator(bool tight)
     {
         if (m_out.isEmpty())
@@ -347,9 +367,11 @@ private:
     {
         if (m_codeLines.isEmpty())
             return;
-        QString code = m_codeLines.join(u'\n');
-        while (!code.isEmpty() && code.back().isSpace())
-            code.chop(1);
+        // Trailing blank lines go; the spaces at the end of a code line are
+        // part of the code and stay.
+        while (!m_codeLines.isEmpty() && m_codeLines.last().trimmed().isEmpty())
+            m_codeLines.removeLast();
+        const QString code = m_codeLines.join(u'\n');
         appendBlockSeparator(false);
         m_out += u"```\n" + code + u"\n```";
         m_codeLines.clear();
@@ -360,6 +382,8 @@ private:
     QString m_out;
     QStringList m_codeLines;
     bool m_previousWasListItem = false;
+    QSet<const QTextList *> m_runLists; // the lists of the current run of items
+    int m_previousListIndent = 0;
 };
 
 QString textDocumentToMarkdown(const QTextDocument *document, bool keepStyling)
@@ -425,8 +449,14 @@ QString richTextToMarkdown(const QString &text, bool keepStyling)
 {
     if (!Qt::mightBeRichText(text))
         return text;
+    // Qt's importer knows strike-through as <s> and <strike> only; the
+    // Markdown renderer and other programs write <del>.
+    static const QRegularExpression deleted(QStringLiteral(R"(<(/?)del\b)"), QRegularExpression::CaseInsensitiveOption);
+    QString html = cleanBodyFontStyle(text);
+    if (html.contains(QStringLiteral("del"), Qt::CaseInsensitive))
+        html.replace(deleted, QStringLiteral("<\\1s"));
     QTextDocument document;
-    document.setHtml(cleanBodyFontStyle(text));
+    document.setHtml(html);
     return textDocumentToMarkdown(&document, keepStyling);
 }
 

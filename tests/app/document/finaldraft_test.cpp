@@ -80,7 +80,31 @@ TEST(FinalDraft, ReadCases)
   <TitlePage><Content><Paragraph Type="Action"><Text>Title page line</Text></Paragraph></Content></TitlePage>
 </FinalDraft>)",
             { H("INT. HOUSE - DAY"), A("Plain."), A("CLOSE ON the key."), A("No type."), C("JOHN"),
-                D("Split over three."), A("Outer only."), C("  MARY  ", true), A("Title page line") } },
+                D("Split over three."), C("NESTED"), A("Outer only."), C("  MARY  ", true) } },
+        { "dual dialogue and a title page as Final Draft writes them",
+            R"(<FinalDraft DocumentType="Script" Template="No" Version="4">
+  <Content>
+    <Paragraph Type="Action"><Text>They face each other.</Text></Paragraph>
+    <Paragraph>
+      <DualDialogue>
+        <Paragraph Type="Character"><Text>BRICK</Text></Paragraph>
+        <Paragraph Type="Parenthetical"><Text>(shouting)</Text></Paragraph>
+        <Paragraph Type="Dialogue"><Text>Now!</Text></Paragraph>
+        <Paragraph Type="Character"><Text>STEEL</Text></Paragraph>
+        <Paragraph Type="Dialogue"><Text>Never!</Text></Paragraph>
+      </DualDialogue>
+    </Paragraph>
+    <Paragraph Type="Action"><Text>Silence.</Text></Paragraph>
+  </Content>
+  <TitlePage>
+    <Content>
+      <Paragraph Alignment="Center" Type="Action"><Text>THE HEIST</Text></Paragraph>
+      <Paragraph Alignment="Center" Type="Action"><Text>Written by</Text></Paragraph>
+    </Content>
+  </TitlePage>
+</FinalDraft>)",
+            { A("They face each other."), C("BRICK"), P("(shouting)"), D("Now!"), C("STEEL", true), D("Never!", true),
+                A("Silence.") } },
         { "broken XML keeps what came before the error",
             R"(<FinalDraft><Content><Paragraph Type="Action"><Text>one</Text></Paragraph>
 <Paragraph Type="Action"><Text>two</Text></Paragraph><Paragraph Type="Action"><Text>three</Oops></Paragraph>)",
@@ -125,6 +149,10 @@ TEST(FinalDraft, WriteReadsBack)
         EXPECT_EQ(read[i].dualDialogue, elements[i].dualDialogue) << i;
         EXPECT_EQ(read[i].sectionDepth, 1) << i;
     }
+    // A body with Windows line ends comes back as it was read.
+    const Elements crlf = parseFountain(QStringLiteral("She runs.\r\nHe stops.\r\n\r\nJOHN\r\nHi.\r\n"));
+    EXPECT_EQ(parseFdx(writeFdx(crlf)), crlf);
+    EXPECT_EQ(parseFountain(writeFountain(parseFdx(writeFdx(crlf)))), crlf);
     // The section depth is not part of the format.
     EXPECT_EQ(parseFdx(writeFdx({ S(3, "Deep") })), Elements { S(1, "Deep") });
 }

@@ -35,6 +35,10 @@ TEST(FindPattern, Options)
         { "DotIsRegex", "a.b axb", options("a.b", false, false, true), 2 },
         { "WholeWord", "cat concatenate cat.", options("cat", false, true), 2 },
         { "WholeWordIgnoredForRegex", "cat concatenate", options("cat", false, true, true), 2 },
+        { "WholeWordBeforeAccentedLetter", "Ana met Ana\u00efs and Ana.", options("Ana", true, true), 2 },
+        { "WholeWordAfterAccentedLetter", "\u00e9cole cole", options("cole", false, true), 1 },
+        { "WholeWordEndingInFullStop", "Mr. Smith and Mr. Jones, not Mr.X", options("Mr.", true, true), 2 },
+        { "WholeWordEndingInPlus", "c++ and c", options("c++", false, true), 1 },
         { "CaseInsensitive", "Cat CAT cat", options("cat"), 3 },
         { "CaseSensitive", "Cat CAT cat", options("cat", true), 1 },
         { "EmptyMatchesSkipped", "axxbx", options("x*", false, false, true), 2 },
@@ -92,6 +96,13 @@ TEST(ReplaceAll, EmptyMatchesAndNothingFound)
     EXPECT_EQ(
         replaceAllMatches(QStringLiteral("abc"), findPattern(options("(", false, false, true)), QStringLiteral("-")),
         (ReplaceResult { QStringLiteral("abc"), 0 }));
+}
+
+TEST(ReplaceAll, WholeWordLeavesLongerWordsOfAnyScript)
+{
+    EXPECT_EQ(replaceAllMatches(QString::fromUtf8("Ana met Ana\u00efs and Ana."),
+                  findPattern(options("Ana", true, true)), QStringLiteral("Eva")),
+        (ReplaceResult { QString::fromUtf8("Eva met Ana\u00efs and Eva."), 2 }));
 }
 
 TEST(MaskEmbedsAndFootnotes, EachMarkerBecomesOneSpace)

@@ -73,6 +73,9 @@ TEST(Footnotes, StripRemovesAllSyntax)
     EXPECT_EQ(
         stripFootnoteDefinitions(QStringLiteral("Text[^a] more.\n\n  [^a]: Note\nEnd[^b]\n")), u"Text more.\n\nEnd\n");
     EXPECT_EQ(stripFootnoteDefinitions(QStringLiteral("[^] stays")), u"[^] stays");
+    // An escaped bracket is text that only looks like a definition.
+    EXPECT_EQ(stripFootnoteDefinitions(QStringLiteral("\\[^a]: typed by hand")), u"\\[^a]: typed by hand");
+    EXPECT_EQ(stripFootnoteDefinitions(QStringLiteral("a\\\\[^b] c")), u"a\\\\ c");
 }
 
 TEST(Footnotes, Unreferenced)

@@ -51,13 +51,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, TryConvert,
             u"<h1>Title</h1><p>Some <b>bold</b> and <i>italic</i> text.</p><ul><li>one</li><li>two</li></ul>"
             u"<p>After.</p><ol><li>first</li><li>second</li></ol>",
             u"# Title\n\nSome **bold** and *italic* text.\n\n- one\n- two\n\nAfter.\n\n1. first\n2. second" },
-        // Adjacent lists are written as one run of items, which reads back
-        // as one list: the check notices and keeps the HTML.
-        ConvertCase { "AdjacentListsStayHtml", u"<ul><li>one</li></ul><ol><li>first</li></ol>", nullptr },
+        // Adjacent lists are set apart by a blank line and read back as two.
+        ConvertCase { "AdjacentListsConvert", u"<ul><li>one</li></ul><ol><li>first</li></ol>", u"- one\n\n1. first" },
         ConvertCase { "CentredAndColoured", u"<p align=\"center\">A <span style=\"color:#ff0000\">red</span> word</p>",
             u"{.iw align=center}\nA [red]{.iw color=#ff0000} word" },
         ConvertCase { "EmbedsAndFootnotesMasked", u"<p>See ![[World Map]] and a note[^fn1].</p>",
             u"See ![[World Map]] and a note[^fn1]." },
+        // A paragraph typed like a footnote definition stays text.
+        ConvertCase { "DefinitionLikeParagraphEscaped", u"<p>Intro.</p><p>[^a]: a note typed by hand</p>",
+            u"Intro.\n\n\\[^a]: a note typed by hand" },
         ConvertCase { "TrailingEmptyParagraphs", u"<p>x</p><p></p><p> </p>", u"x" },
         ConvertCase { "SemiBold", u"<p><span style=\"font-weight:600\">semi</span></p>", nullptr },
         ConvertCase { "FontStack", u"<p><span style=\"font-family:'A','B'\">x</span></p>", nullptr },

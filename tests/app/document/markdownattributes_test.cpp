@@ -139,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapeLine,
         EscapeCase { "Stars", u"***", u"\\***" }, EscapeCase { "SpacedRule", u"- - -", u"\\- - -" },
         EscapeCase { "IndentedRule", u"  ___", u"  \\___" }, EscapeCase { "IndentedBullet", u"  * x", u"  \\* x" },
         EscapeCase { "SevenHashes", u"####### x", u"####### x" }, EscapeCase { "NoSpace", u"-item", u"-item" },
-        EscapeCase { "InnerMarkupUntouched", u"a *b* [c]", u"a *b* [c]" }),
+        EscapeCase { "InnerMarkupUntouched", u"a *b* [c]", u"a *b* [c]" },
+        EscapeCase { "FootnoteDefinition", u"[^a]: typed by hand", u"\\[^a]: typed by hand" },
+        EscapeCase { "IndentedFootnoteDefinition", u"  [^a]: x", u"  \\[^a]: x" },
+        EscapeCase { "FootnoteReferenceAtStart", u"[^a] x", u"[^a] x" }),
     [](const auto &testInfo) { return testInfo.param.name; });
 
 TEST(Escaping, TextKeepsEmptyLinesAndEmphasisCharsGetBackslashes)

@@ -110,6 +110,8 @@ TEST(Fountain, ParseCases)
             { A("She runs.\nINT. HOUSE - DAY\n  and stops.  ") } },
         { "forced action drops the mark and its whitespace", "  !JOHN\nHello", { A("JOHN\nHello") } },
         { "carriage returns", "INT. HOUSE\r\n\r\nJOHN\r\nHi\r\n", { H("INT. HOUSE"), C("JOHN"), D("Hi") } },
+        { "carriage returns leave no trace in action", "She runs.\r\nHe stops.\r\n\r\nOld Mac.\rLines.\r",
+            { A("She runs.\nHe stops."), A("Old Mac.\nLines.") } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseFountain(QString::fromUtf8(c.text)), c.expected) << c.name;

@@ -73,6 +73,19 @@ TEST(BibTeXImport, ParsesEntriesMacrosAndValues)
         { "a field without = is skipped", u"@misc{k, junk, a = 1}"_qs, 0, u"misc"_qs, u"k"_qs,
             { { u"a"_qs, u"1"_qs } } },
         { "an at sign followed by space reads nothing", u"mail me @ home @misc{k}"_qs, 0, u"misc"_qs, u"k"_qs, {} },
+        { "TeX accents become accented letters",
+            u"@misc{k, author = {M\\\"uller and {\\\"O}zt{\\\"u}rk and Ca\\~{n}ada}, b = {\\'e\\`a\\^o \\c{c}\\v s "
+            "na\\\"{\\i}ve \\H{o}}, c = {\\ss\\ae{} \\o\\AA}}"_qs,
+            0, u"misc"_qs, u"k"_qs,
+            { { u"author"_qs, u"M\u00FCller and \u00D6zt\u00FCrk and Ca\u00F1ada"_qs },
+                { u"b"_qs, u"\u00E9\u00E0\u00F4 \u00E7\u0161 na\u00EFve \u0151"_qs },
+                { u"c"_qs, u"\u00DF\u00E6 \u00F8\u00C5"_qs } } },
+        { "\\url is unwrapped and escaped characters are plain",
+            u"@misc{k, url = {\\url{https://example.org/a_b?x=1}}, publisher = {Simon \\& Schuster}, "
+            "note = {100\\% of \\$5 \\TeX}}"_qs,
+            0, u"misc"_qs, u"k"_qs,
+            { { u"url"_qs, u"https://example.org/a_b?x=1"_qs }, { u"publisher"_qs, u"Simon & Schuster"_qs },
+                { u"note"_qs, u"100% of $5 \\TeX"_qs } } },
     };
     for (const EntryCase &row : cases) {
         SCOPED_TRACE(row.name);
@@ -114,6 +127,27 @@ TEST(BibTeXImport, MakesSourcesWithMappedTypesAndFields)
               { "unpublished", SourceType::manuscript }, { "misc", SourceType::other } };
     for (const auto &[type, sourceType] : types)
         EXPECT_EQ(bibTeXTypeToSourceType(QString::fromLatin1(type)), sourceType) << type;
+}
+
+// A string macro joined to itself doubles with each definition: thirty lines
+// would grow past 2 GB.
+TEST(BibTeXImport, MacroExpansionIsBounded)
+{
+    QString text = u"@string{a0 = \"xx\"}\n"_qs;
+    for (int i = 1; i <= 29; ++i)
+        text += u"@string{a%1 = a%2 # a%2}\n"_qs.arg(i).arg(i - 1);
+    text += u"@misc{k, title = a29}\n"_qs;
+    QString error;
+    EXPECT_TRUE(importBibTeX(text, &error).empty());
+    EXPECT_TRUE(error.contains(u"100000 characters"_qs)) << error.toStdString();
+    // One long value is as much an error as a grown one.
+    error.clear();
+    EXPECT_TRUE(parseBibTeX(u"@misc{k, abstract = {"_qs + QString(150'000, u'w') + u"}}"_qs, &error).empty());
+    EXPECT_FALSE(error.isEmpty());
+    // Below the bounds nothing changes.
+    error.clear();
+    EXPECT_EQ(importBibTeX(u"@string{a = \"x\"}@string{b = a # a}@misc{k, title = b # b}"_qs, &error).size(), 1u);
+    EXPECT_TRUE(error.isEmpty());
 }
 
 TEST(BibTeXImport, RandomInputNeverCrashes)

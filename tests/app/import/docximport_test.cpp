@@ -108,33 +108,43 @@ TEST(DocxImport, BuildsTheHeadingTree)
     EXPECT_EQ(buildDocxManuscript({}, {}).documents.front()->title(), u"Imported Document"_qs);
 }
 
-TEST(DocxImport, BadFilesGiveTheRootAlone)
+TEST(DocxImport, FilesWithoutAWholeDocumentImportNothing)
 {
     QTemporaryDir dir;
-    const QString good = writeDocx(dir.path(), u"My.Story.docx"_qs,
-        docxPart(docxParagraph(u"Heading1"_qs, u"H"_qs) + docxParagraph({}, u"body"_qs)).toUtf8());
+    const QByteArray goodBytes = iw::app::persistence::writeZip({ { u"[Content_Types].xml"_qs, "<Types/>" },
+        { u"word/document.xml"_qs,
+            docxPart(docxParagraph(u"Heading1"_qs, u"H"_qs) + docxParagraph({}, u"body"_qs)).toUtf8() } });
+    const QString good = iw::test::writeImportFile(dir.path(), u"My.Story.docx"_qs, goodBytes);
     EXPECT_EQ(importRows(importDocx(good)),
         (std::vector<ImportRow> { { u"My.Story"_qs, {}, 0, {} }, { u"H"_qs, u"My.Story"_qs, 0, u"body"_qs } }));
+    // A readable document without text is a document, titled by the fallback
+    // when the name is only the extension.
+    EXPECT_EQ(importRows(importDocx(writeDocx(dir.path(), u".docx"_qs, docxPart({}).toUtf8()))),
+        (std::vector<ImportRow> { { u"Imported Document"_qs, {}, 0, {} } }));
 
     struct BadCase
     {
         const char *name;
         QString path;
-        QString title;
     };
     const BadCase cases[] = {
-        { "not a ZIP archive", iw::test::writeImportFile(dir.path(), u"plain.docx"_qs, "hello, not a zip"),
-            u"plain"_qs },
-        { "missing file", dir.filePath(u"missing.docx"_qs), u"missing"_qs },
+        { "not a ZIP archive", iw::test::writeImportFile(dir.path(), u"plain.docx"_qs, "hello, not a zip") },
+        { "truncated archive",
+            iw::test::writeImportFile(dir.path(), u"trunc.docx"_qs, goodBytes.left(goodBytes.size() / 2)) },
+        { "missing file", dir.filePath(u"missing.docx"_qs) },
         { "package without the main part",
             iw::test::writeImportFile(
-                dir.path(), u"empty.docx"_qs, iw::app::persistence::writeZip({ { u"word/other.xml"_qs, "<x/>" } })),
-            u"empty"_qs },
-        { "only an extension", writeDocx(dir.path(), u".docx"_qs, docxPart({}).toUtf8()), u"Imported Document"_qs },
+                dir.path(), u"empty.docx"_qs, iw::app::persistence::writeZip({ { u"word/other.xml"_qs, "<x/>" } })) },
+        { "main part cut off",
+            writeDocx(dir.path(), u"cut.docx"_qs,
+                docxPart(docxParagraph({}, u"first"_qs) + docxParagraph({}, u"second"_qs)).toUtf8().chopped(40)) },
+        { "malformed main part",
+            writeDocx(dir.path(), u"broken.docx"_qs,
+                docxPart(docxParagraph({}, u"first"_qs) + u"<w:p><w:r><w:t>x</w:r></w:p>"_qs).toUtf8()) },
     };
     for (const BadCase &row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(importRows(importDocx(row.path)), (std::vector<ImportRow> { { row.title, {}, 0, {} } }));
+        EXPECT_TRUE(importDocx(row.path).documents.empty());
     }
 }
 
@@ -152,7 +162,7 @@ TEST(DocxImport, RefusesAPartThatInflatesPastTheLimit)
                            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
                            "    z.writestr('word/document.xml', part)\n"_qs;
     ASSERT_EQ(iw::test::runTool(*python, { u"-c"_qs, script, path }).exitCode, 0);
-    EXPECT_EQ(importRows(importDocx(path)), (std::vector<ImportRow> { { u"bomb"_qs, {}, 0, {} } }));
+    EXPECT_TRUE(importDocx(path).documents.empty());
 }
 
 TEST(DocxImport, LoadsNoExternalOrNestedEntities)
@@ -172,7 +182,7 @@ TEST(DocxImport, LoadsNoExternalOrNestedEntities)
         + docxParagraph({}, u"before"_qs) + docxParagraph({}, u"&j;"_qs) + docxParagraph({}, u"after"_qs)
         + u"</w:body></w:document>"_qs;
     // An outside file's entity ends the reading at its declaration; nested
-    // entities end it at their reference.
+    // entities end it at their reference. Either way nothing is imported.
     const std::pair<const char *, QString> cases[] = { { "external entity", external }, { "nested entities", laughs } };
     for (const auto &[name, xml] : cases) {
         SCOPED_TRACE(name);
@@ -181,8 +191,8 @@ TEST(DocxImport, LoadsNoExternalOrNestedEntities)
         EXPECT_FALSE(text.contains(u"TOPSECRET"_qs));
         EXPECT_FALSE(text.contains(u"lollol"_qs));
         EXPECT_FALSE(text.contains(u"after"_qs)) << text.toStdString();
+        EXPECT_TRUE(manuscript.documents.empty());
     }
-    EXPECT_EQ(importDocx(dir.filePath(u"entities.docx"_qs)).documents.front()->body(), u"before"_qs);
 }
 
 TEST(DocxImport, PandocDocumentsImportAsTheirHeadingTree)

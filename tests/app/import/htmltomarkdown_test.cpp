@@ -1,3 +1,4 @@
+#include "app/document/markup/markdownhtml.h"
 #include "app/import/htmltomarkdown.h"
 #include "importtesting.h"
 
@@ -25,7 +26,10 @@ TEST(HtmlToMarkdown, ConvertsTheKnownTags)
             u"**a** **b** ****c****"_qs },
         { "emphasis and code", u"<em>e</em> <i>i</i> <code>x</code>"_qs, u"*e* *i* `x`"_qs },
         { "single-quoted href with an entity", u"<a href='a?x=1&amp;y=2'>go</a>"_qs, u"[go](a?x=1&y=2)"_qs },
-        { "bare href and no href", u"<a HREF=http://x.org/>x</a> <a>y</a>"_qs, u"[x](http://x.org)"_qs + u" [y]()"_qs },
+        // An anchor without a target (LibreOffice names places in headings so)
+        // leaves its text bare.
+        { "bare href and no href", u"<a HREF=http://x.org/>x</a> <a>y</a> <a name=\"h1\"></a>T"_qs,
+            u"[x](http://x.org) y T"_qs },
         { "nested list indents, ol counts from 1 ignoring start",
             u"<ul><li>a<ul><li>b</li></ul></li></ul><ol start=\"5\"><li>x</li><li>y</li><li>z</li></ol>"_qs,
             u"- a\n\n  - b\n\n1. x\n2. y\n3. z"_qs },
@@ -46,12 +50,55 @@ TEST(HtmlToMarkdown, ConvertsTheKnownTags)
         { "heading tags need exactly h and a digit", u"<h7>a</h7><h12>b</h12><h3>c</h3>"_qs, u"ab\n\n### c"_qs },
         { "whitespace runs collapse", u"<p>a \n\t b</p>"_qs, u"a b"_qs },
         { "unclosed link leaves its bracket", u"<a href=\"x\">open"_qs, u"[open"_qs },
+        { "surrogate references stay as written", u"&#xD800;&#55296;&#xDC00;x"_qs, u"&#xD800;&#55296;&#xDC00;x"_qs },
+        { "a quote of paragraphs stays a quote", u"<blockquote><p>One.</p><p>Two.</p></blockquote><p>After</p>"_qs,
+            u"> One.\n>\n> Two.\n\nAfter"_qs },
+        { "pandoc footnotes become references and definitions",
+            u"<p>Text<a href=\"#fn1\" class=\"footnote-ref\" id=\"fnref1\" role=\"doc-noteref\"><sup>1</sup></a>.</p>"
+            "<section class=\"footnotes footnotes-end-of-document\" role=\"doc-endnotes\"><hr />"
+            "<ol><li id=\"fn1\" role=\"doc-endnote\"><p>The *note*.<a href=\"#fnref1\" class=\"footnote-back\" "
+            "role=\"doc-backlink\">\u21A9\uFE0E</a></p></li></ol></section>"_qs,
+            u"Text[^fn1].\n\n[^fn1]: The \\*note\\*."_qs },
     };
     for (const HtmlCase &row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(htmlToMarkdown(row.html), row.markdown);
     }
     EXPECT_EQ(decodeHtmlEntities(u"&#X41;&#1a;"_qs), u"&#X41;&#1a;"_qs);
+}
+
+// Text in HTML is text: what would be Markdown syntax comes back as the
+// same characters through the renderer.
+TEST(HtmlToMarkdown, TextIsEscaped)
+{
+    const char16_t *texts[] = {
+        u"*x*",
+        u"1. x",
+        u"# x",
+        u"[x](y)",
+        u"a `code` b",
+        u"> x",
+        u"~~x~~",
+        u"- x",
+        u"+ x",
+        u"---",
+        u"_x_ and __y__",
+        u"a | b",
+        u"![[Map]]",
+        u"x[^1]",
+        u"[^a]: typed",
+        u"{.iw align=center}",
+        u"a\\b",
+        u"2) two",
+        u"###### six",
+    };
+    for (const char16_t *raw : texts) {
+        const QString text = QString::fromUtf16(raw);
+        SCOPED_TRACE(text.toStdString());
+        const QString html
+            = iw::app::document::markdownToHtml(htmlToMarkdown(u"<p>"_qs + text.toHtmlEscaped() + u"</p>"_qs));
+        EXPECT_EQ(html, u"<p>"_qs + text.toHtmlEscaped() + u"</p>\n"_qs);
+    }
 }
 
 TEST(HtmlToMarkdown, RandomInputNeverCrashes)

@@ -51,6 +51,11 @@ TEST(ScrivenerImport, ParsesTheBinder)
     ASSERT_EQ(broken.size(), 1u);
     EXPECT_EQ(broken[0].uuid, u"7"_qs);
     EXPECT_TRUE(parseScrivenerBinder(u"not xml"_qs).empty());
+    bool complete = true;
+    parseScrivenerBinder(u"<Binder><BinderItem><Title>x</Bad>"_qs, &complete);
+    EXPECT_FALSE(complete);
+    parseScrivenerBinder(QString::fromUtf8(scrivener3Binder()), &complete);
+    EXPECT_TRUE(complete);
 }
 
 TEST(ScrivenerImport, ImportsAScrivener3Project)
@@ -73,7 +78,8 @@ TEST(ScrivenerImport, ImportsAScrivener3Project)
     const std::vector<ImportRow> expected = {
         { u"Novel"_qs, {}, 0, {} },
         { u"Manuscript"_qs, u"Novel"_qs, 0, {} },
-        { u"Opening"_qs, u"Manuscript"_qs, 0, u"\\# Not a heading\n\\- nor a list\nIt was caf\u00E9."_qs },
+        // Each RTF paragraph is a paragraph of its own.
+        { u"Opening"_qs, u"Manuscript"_qs, 0, u"\\# Not a heading\n\n\\- nor a list\n\nIt was caf\u00E9."_qs },
         { u"Untitled"_qs, u"Manuscript"_qs, 1, {} },
         { u"Fallback"_qs, u"Manuscript"_qs, 2, u"From the second place."_qs },
         { u"Escape"_qs, u"Novel"_qs, 1, {} },
@@ -98,15 +104,37 @@ TEST(ScrivenerImport, ImportsAScrivener2ProjectByItemId)
             { u"One"_qs, u"Draft"_qs, 0, u"First body."_qs }, { u"Two"_qs, u"Draft"_qs, 1, u"Second body."_qs } }));
 }
 
-TEST(ScrivenerImport, FoldersWithoutABinderGiveTheRootAlone)
+TEST(ScrivenerImport, FoldersWithoutAWholeBinderImportNothing)
 {
     QTemporaryDir dir;
-    const QString noBinder = dir.filePath(u"Plain.scriv"_qs);
-    QDir().mkpath(noBinder + u"/Sub.scrivx"_qs); // a folder, not a binder file
-    EXPECT_EQ(importRows(importScrivener(noBinder)), (std::vector<ImportRow> { { u"Plain"_qs, {}, 0, {} } }));
-    const QString dotted = dir.filePath(u".scriv"_qs);
-    QDir().mkpath(dotted);
-    EXPECT_EQ(importRows(importScrivener(dotted)), (std::vector<ImportRow> { { u"Imported Project"_qs, {}, 0, {} } }));
+    QString laughs = u"<?xml version=\"1.0\"?><!DOCTYPE S [<!ENTITY a \"lol\">"_qs;
+    for (int level = 1; level <= 9; ++level) {
+        laughs += u"<!ENTITY %1 \"%2\">"_qs.arg(
+            QChar(u'a' + level), QString(u"&%1;"_qs.arg(QChar(u'a' + level - 1))).repeated(10));
+    }
+    laughs += u"]><ScrivenerProject><Binder><BinderItem UUID=\"A\" Type=\"Text\"><Title>&j;</Title></BinderItem>"
+              "</Binder></ScrivenerProject>"_qs;
+    const QByteArray whole = scrivener3Binder();
+    struct BadCase
+    {
+        const char *name;
+        QByteArray binder; // no binder file at all when null
+    };
+    const BadCase cases[] = {
+        { "no binder file", QByteArray() },
+        { "binder cut off", whole.left(whole.size() / 2) },
+        { "binder with entities that multiply", laughs.toUtf8() },
+        { "binder that is no XML", "not xml" },
+    };
+    int n = 0;
+    for (const BadCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString project = dir.filePath(u"P%1.scriv"_qs.arg(n++));
+        QDir().mkpath(project + u"/Sub.scrivx"_qs); // a folder, not a binder file
+        if (!row.binder.isNull())
+            iw::test::writeImportFile(project, u"P.scrivx"_qs, row.binder);
+        EXPECT_TRUE(importScrivener(project).documents.empty());
+    }
 }
 
 TEST(ScrivenerImport, ReadsNoContentOutsideTheProject)

@@ -1,7 +1,12 @@
+#include "app/import/importedfile.h"
 #include "app/import/textimport.h"
 #include "importtesting.h"
 
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using iw::app::import::importTextDocuments;
 using iw::test::ImportRow;
@@ -70,5 +75,53 @@ TEST(TextImport, EveryImportMakesFreshIds)
     for (const auto &a : first.documents) {
         for (const auto &b : second.documents)
             EXPECT_NE(a->id(), b->id());
+    }
+}
+
+TEST(TextImport, ReadsFilesByTheirEncodingAndRefusesBinaries)
+{
+    const auto utf16 = [](const QString &text, bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    QByteArray utf32("\xFF\xFE\x00\x00", 4);
+    for (const char c : QByteArray("Ol\xE1"))
+        utf32.append(c).append(QByteArray(3, '\0'));
+    QByteArray controls(200, 'a');
+    for (int i = 0; i < 10; ++i)
+        controls[i * 20] = '\x01';
+    struct EncodingCase
+    {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QString> text; // no value: refused as no text
+    };
+    const EncodingCase cases[] = {
+        { "UTF-8", "caf\xC3\xA9\n", u"caf\u00E9\n"_qs },
+        { "UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"_qs },
+        { "UTF-16 little-endian with a mark", utf16(u"Gr\u00FC\u00DFe\r\nzwei"_qs, false),
+            u"Gr\u00FC\u00DFe\nzwei"_qs },
+        { "UTF-16 big-endian with a mark", utf16(u"\u201Cquoted\u201D"_qs, true), u"\u201Cquoted\u201D"_qs },
+        { "UTF-32 little-endian with a mark", utf32, u"Ol\u00E1"_qs },
+        { "Latin-1 letters", "Fran\xE7ois et No\xEBl", u"Fran\u00E7ois et No\u00EBl"_qs },
+        { "Windows-1252 quotes and dash", "\x93It\x92s\x94 \x97 done", u"\u201CIt\u2019s\u201D \u2014 done"_qs },
+        { "old Mac line ends", "one\rtwo", u"one\ntwo"_qs },
+        { "empty file", "", u""_qs },
+        { "a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), std::nullopt },
+        { "control characters throughout", controls, std::nullopt },
+        // A document never holds half a character: it could not be saved.
+        { "UTF-16 with a broken surrogate", QByteArray("\xFF\xFE\x00\xD8\x41\x00", 6), u"\uFFFDA"_qs },
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const EncodingCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString path = iw::test::writeImportFile(dir.path(), u"file%1.txt"_qs.arg(n++), row.bytes);
+        EXPECT_EQ(iw::app::import::readImportText(path), row.text);
     }
 }

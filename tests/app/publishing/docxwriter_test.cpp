@@ -3,6 +3,8 @@
 #include "app/publishing/manuscriptcompile.h"
 #include "publishingfixtures.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace iw::app::publishing;
@@ -75,6 +77,11 @@ TEST(DocxBody, BlocksBecomeParagraphs)
         { "rule", QStringLiteral("---"),
             QStringLiteral("<w:p><w:pPr><w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" "
                            "w:color=\"auto\"/></w:pBdr></w:pPr></w:p>") },
+        { "spaced stars are a scene break", QStringLiteral("* * *"),
+            QStringLiteral("<w:p><w:pPr><w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" "
+                           "w:color=\"auto\"/></w:pBdr></w:pPr></w:p>") },
+        { "escaped dash line is a paragraph", QStringLiteral("\\- Dash-led"),
+            u"<w:p>" + runXml(QStringLiteral("- Dash-led")) + u"</w:p>" },
         { "empty code block and literal asterisks", QStringLiteral("```\n```\n```c\n**a** < b\n```"),
             code.arg(QString()) + code.arg(QStringLiteral("**a** &lt; b")) },
         { "links, images and footnotes reduced",
@@ -122,8 +129,13 @@ TEST(DocxBody, InlineRuns)
         { "unclosed bold runs to the end", QStringLiteral("a **b c"),
             { { QStringLiteral("a "), false, false }, { QStringLiteral("b c"), true, false } } },
         { "code span unwrapped first", QStringLiteral("`**x**`"), { { QStringLiteral("x"), true, false } } },
-        { "backslash does not escape", QStringLiteral("a\\*b*"),
-            { { QStringLiteral("a\\"), false, false }, { QStringLiteral("b"), false, true } } },
+        // Imports write literal asterisks, list markers and brackets escaped.
+        { "backslash escapes its character", QStringLiteral("a\\*b\\* *c*"),
+            { { QStringLiteral("a*b* "), false, false }, { QStringLiteral("c"), false, true } } },
+        { "escaped line-start marks print plain", QStringLiteral("\\- Dash-led, 1\\. and \\# too"),
+            { { QStringLiteral("- Dash-led, 1. and # too"), false, false } } },
+        { "escaped brackets are no link", QStringLiteral("\\[x\\](y) and \\\\"),
+            { { QStringLiteral("[x](y) and \\"), false, false } } },
         { "underscores and tildes are text", QStringLiteral("_a_ ~~b~~"),
             { { QStringLiteral("_a_ ~~b~~"), false, false } } },
         { "empty", QString(), {} },
@@ -132,6 +144,48 @@ TEST(DocxBody, InlineRuns)
         EXPECT_EQ(parseInlineRuns(c.text), c.runs) << c.name;
     EXPECT_EQ(docxRun({ QStringLiteral("<x>"), true, true }),
         runXml(QStringLiteral("&lt;x&gt;"), QStringLiteral("<w:b/><w:i/>")));
+}
+
+// Every numbered list counts from 1: a list after other text, or numbered
+// items after bullets, take a numbering instance of their own.
+TEST(DocxBody, NumberedListsRestart)
+{
+    struct ListCase
+    {
+        const char *name;
+        std::vector<QString> sections;
+        std::vector<int> numIds; // of the list paragraphs, in order
+        int orderedLists;
+    };
+    const ListCase cases[] = {
+        { "one list", { QStringLiteral("1. a\n2. b\n   1. nested") }, { 2, 2, 2 }, 1 },
+        { "a paragraph between two lists", { QStringLiteral("1. a\n2. b\n\ntext\n\n1. c\n2. d") }, { 2, 2, 3, 3 }, 2 },
+        { "bullets keep their one instance", { QStringLiteral("- a\n\n- b\n1. c") }, { 1, 1, 2 }, 1 },
+        { "lists of two sections", { QStringLiteral("1. a"), QStringLiteral("1. b\n\n1. c") }, { 2, 3, 4 }, 3 },
+    };
+    static const QRegularExpression numId(QStringLiteral("<w:numId w:val=\"(\\d+)\"/>"));
+    for (const ListCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        DocxNumbering numbering;
+        QString xml;
+        for (const QString &markdown : row.sections)
+            xml += docxSectionXml(manuscriptSection(1, QString(), markdown), numbering);
+        std::vector<int> ids;
+        QRegularExpressionMatchIterator it = numId.globalMatch(xml);
+        while (it.hasNext())
+            ids.push_back(it.next().captured(1).toInt());
+        EXPECT_EQ(ids, row.numIds);
+        EXPECT_EQ(numbering.orderedLists, row.orderedLists);
+        const QString definitions = docxNumberingXml(numbering.orderedLists);
+        for (int id = 3; id < 2 + row.orderedLists; ++id) {
+            EXPECT_TRUE(
+                definitions.contains(QStringLiteral("<w:num w:numId=\"%1\"><w:abstractNumId w:val=\"1\"/>"
+                                                    "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"1\"/>")
+                                         .arg(id)))
+                << id;
+        }
+        EXPECT_FALSE(definitions.contains(QStringLiteral("w:numId=\"%1\"").arg(2 + std::max(row.orderedLists, 1))));
+    }
 }
 
 TEST(DocxBody, AlignmentWritesOnlyKnownValues)

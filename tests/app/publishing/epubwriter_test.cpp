@@ -1,5 +1,6 @@
 #include "app/persistence/zipreader.h"
 #include "app/publishing/epubwriter.h"
+#include "app/publishing/exporthelpers.h"
 #include "app/publishing/manuscriptcompile.h"
 #include "publishingfixtures.h"
 
@@ -132,6 +133,40 @@ TEST(EpubBook, ImagesArePackagedOrReducedToTheirAltText)
                                              "<img src=\"pics/h_1.svg\" alt=\"Hash\"/> "
                                              "<img src=\"pics/back.gif\" alt=\"Back\"/>")))
         << page.toStdString();
+}
+
+// A target cannot hold a space, so the converters write "my%20sea.png" for
+// "my sea.png"; the page writes "&" as "&amp;". Both name the same file.
+TEST(EpubBook, ImagesWithSpacesAndAmpersandsArePackaged)
+{
+    struct ImageCase
+    {
+        const char *name;
+        QString target; // as the Markdown writes it
+        QString file; // the file the caller reads
+        QString stored; // its entry in the book
+    };
+    const ImageCase cases[] = {
+        { "a space", QStringLiteral("pics/my%20sea.png"), QStringLiteral("pics/my sea.png"),
+            QStringLiteral("OEBPS/pics/my sea.png") },
+        { "an ampersand", QStringLiteral("pics/rocks&stones.png"), QStringLiteral("pics/rocks&stones.png"),
+            QStringLiteral("OEBPS/pics/rocks&stones.png") },
+        { "an encoded ampersand", QStringLiteral("pics/sun%26moon.png"), QStringLiteral("pics/sun&moon.png"),
+            QStringLiteral("OEBPS/pics/sun&moon.png") },
+        { "escaped brackets", QStringLiteral("pics/a\\(1\\).png"), QStringLiteral("pics/a(1).png"),
+            QStringLiteral("OEBPS/pics/a(1).png") },
+    };
+    for (const ImageCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::vector<ManuscriptSection> sections
+            = { manuscriptSection(1, QStringLiteral("P"), u"![Shown](" + row.target + u")") };
+        EXPECT_EQ(collectSectionImages(sections), QStringList { row.file });
+        const ZipReader reader(buildEpub(sections, QStringLiteral("T"), { { row.file, QByteArray("img") } }));
+        EXPECT_EQ(reader.entryNames().mid(5), QStringList { row.stored });
+        const QString page = entryText(reader, QStringLiteral("OEBPS/p.xhtml"));
+        EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"")) && page.contains(QStringLiteral("alt=\"Shown\"/>")))
+            << page.toStdString();
+    }
 }
 
 TEST(EpubBook, StoredNamesStayDistinctAndReadable)

@@ -130,9 +130,9 @@ TEST_F(CompileProject, MarkdownManuscriptForAReader)
                        "## Arrival\n\n"
                        "> She arrives.\n"
                        "\n"
-                       "She came by boat.[^a] And left.\n\n\n\n**Mira**\n\n\n\n\n\n\n\n"
+                       "She came by boat.[^1] And left.\n\n\n\n**Mira**\n\n\n\n\n\n\n\n"
                        "*Unresolved embed: \u201CNowhere\u201D.*\n\n\n"
-                       "[^a]: The ferry.\n\n"
+                       "[^1]: The ferry.\n\n"
                        "## Field notes\n\n"
                        "A note.\n\n"
                        "# Part Two\n\n"))
@@ -148,9 +148,57 @@ TEST_F(CompileProject, EmbedsStayWithoutExpansionAndSynopsesOnlyWhenAsked)
     EXPECT_TRUE(sections[0].synopsis.isEmpty());
     // Everyone may see everything: no embed is cut, none is expanded.
     EXPECT_EQ(sections[0].markdown,
-        QStringLiteral("She came by boat.[^a] And left.\n\n![[Mira]]\n\n![[Secret Lore]]\n\n![[Nowhere]]\n\n"
-                       "[^a]: The ferry.\n"));
+        QStringLiteral("She came by boat.[^1] And left.\n\n![[Mira]]\n\n![[Secret Lore]]\n\n![[Nowhere]]\n\n"
+                       "[^1]: The ferry.\n"));
     EXPECT_EQ(renderManuscriptMarkdown(sections).count(u'>'), 0);
+}
+
+// Every document numbers its own notes ("fn1" in each); joined into one text
+// they must not show one another's notes.
+TEST(ManuscriptCompile, FootnoteIdsAreUniqueInTheCompile)
+{
+    iw::test::ensureApplication();
+    struct Source
+    {
+        const char *body;
+        std::vector<Footnote> footnotes;
+    };
+    struct NoteCase
+    {
+        const char *name;
+        std::vector<Source> documents;
+        std::vector<QString> sections; // the compiled bodies
+    };
+    const auto note = [](const char *id, const char *text) {
+        return Footnote { QString::fromUtf8(id), QString::fromUtf8(text), false };
+    };
+    const NoteCase cases[] = {
+        { "fn1 in each document",
+            { { "One[^fn1].", { note("fn1", "First note.") } }, { "Two[^fn1].", { note("fn1", "Second note.") } },
+                { "Three[^fn2] and[^fn1].", { note("fn1", "Fourth note."), note("fn2", "Third note.") } } },
+            { u"One[^1].\n\n[^1]: First note.\n"_qs, u"Two[^2].\n\n[^2]: Second note.\n"_qs,
+                u"Three[^3] and[^4].\n\n[^3]: Third note.\n[^4]: Fourth note.\n"_qs } },
+        { "a repeated reference keeps one number; an undefined one goes",
+            { { "A[^x] b[^x] c[^none].", { note("x", "X.") } }, { "No notes.", {} } },
+            { u"A[^1] b[^1] c.\n\n[^1]: X.\n"_qs, u"No notes."_qs } },
+        { "a stray number in a body is not taken for a renamed note", { { "Ref[^2] and[^a].", { note("a", "A.") } } },
+            { u"Ref and[^1].\n\n[^1]: A.\n"_qs } },
+    };
+    for (const NoteCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        Project project;
+        int id = 1;
+        for (const Source &source : row.documents) {
+            Document *document = addManuscriptDocument(
+                project, id, 0, id, QStringLiteral("D%1").arg(id), QString::fromUtf8(source.body));
+            document->setFootnotes(source.footnotes);
+            ++id;
+        }
+        std::vector<QString> bodies;
+        for (const ManuscriptSection &section : collectManuscriptSections(project, CompileOptions()))
+            bodies.push_back(section.markdown);
+        EXPECT_EQ(bodies, row.sections);
+    }
 }
 
 TEST(ManuscriptMarkdown, HeadingsSynopsesAndBodies)

@@ -59,6 +59,24 @@ std::vector<ManuscriptSection> readerRtfSections()
     };
 }
 
+// Text that came from imports (escaped marks and asterisks), numbered lists
+// that must each count from 1, and a scene break.
+std::vector<ManuscriptSection> readerEscapedSections()
+{
+    return {
+        manuscriptSection(1, QStringLiteral("Imported"),
+            QStringLiteral("\\- Dash-led line\n\n"
+                           "1\\. Not a list\n\n"
+                           "Literal \\*stars\\*, a \\_ and a \\# sign.\n\n"
+                           "1. First\n2. Second\n\n"
+                           "Between the lists.\n\n"
+                           "1. Again first\n2. Again second\n\n"
+                           "* * *\n\n"
+                           "After the break.\n")),
+        manuscriptSection(1, QStringLiteral("Next"), QStringLiteral("1. One more\n")),
+    };
+}
+
 RtfAuthorInfo readerRtfAuthor()
 {
     RtfAuthorInfo info;
@@ -105,9 +123,11 @@ protected:
         work = std::make_unique<QTemporaryDir>();
         docxPath = work->filePath(QStringLiteral("reader-docx.docx"));
         rtfPath = work->filePath(QStringLiteral("reader-rtf.rtf"));
+        escapedDocxPath = work->filePath(QStringLiteral("reader-escaped.docx"));
         iw::test::writeFile(docxPath, buildDocx(readerDocxSections()));
         iw::test::writeFile(rtfPath, buildRtf(readerRtfSections(), readerRtfAuthor()).toUtf8());
-        libreOfficeTexts = iw::test::convertWithLibreOffice({ docxPath, rtfPath }, work->path());
+        iw::test::writeFile(escapedDocxPath, buildDocx(readerEscapedSections()));
+        libreOfficeTexts = iw::test::convertWithLibreOffice({ docxPath, rtfPath, escapedDocxPath }, work->path());
     }
     static void TearDownTestSuite() { work.reset(); }
 
@@ -123,6 +143,7 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> work;
     static inline QString docxPath;
     static inline QString rtfPath;
+    static inline QString escapedDocxPath;
     static inline QHash<QString, QString> libreOfficeTexts;
 };
 
@@ -174,6 +195,27 @@ TEST_F(PublishingOutsideTools, DocxHeadingsAndListsSurviveInPandoc)
     }
 }
 
+// LibreOffice shows imported text as it was written (no backslashes, no
+// eaten asterisks) and numbers each list from 1.
+TEST_F(PublishingOutsideTools, DocxTextAndNumbersReadAsWritten)
+{
+    if (!findTool(QStringLiteral("soffice")))
+        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(libreOfficeTexts.contains(QStringLiteral("reader-escaped")));
+    QStringList lines;
+    for (const QString &line : libreOfficeTexts.value(QStringLiteral("reader-escaped")).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line.simplified());
+    }
+    EXPECT_EQ(lines,
+        QStringList({ QStringLiteral("Imported"), QStringLiteral("- Dash-led line"), QStringLiteral("1. Not a list"),
+            QStringLiteral("Literal *stars*, a _ and a # sign."), QStringLiteral("1. First"),
+            QStringLiteral("2. Second"), QStringLiteral("Between the lists."), QStringLiteral("1. Again first"),
+            QStringLiteral("2. Again second"), QStringLiteral("After the break."), QStringLiteral("Next"),
+            QStringLiteral("1. One more") }))
+        << libreOfficeTexts.value(QStringLiteral("reader-escaped")).toStdString();
+}
+
 TEST_F(PublishingOutsideTools, RtfShowsTheStandardManuscript)
 {
     const QStringList inOrder = { QStringLiteral("Maren Holt"), QStringLiteral("About 100 words"),
@@ -201,6 +243,41 @@ TEST_F(PublishingOutsideTools, RtfShowsTheStandardManuscript)
     expectInOrder(text, "LibreOffice");
     // Characters beyond the BMP are written as surrogate pairs of escapes.
     EXPECT_TRUE(text.contains(QStringLiteral("Caf\u00E9 lights \U0001F600 went out."))) << text.toStdString();
+}
+
+// Two documents that each number their note "fn1", exported as one HTML
+// manuscript: pandoc finds behind each reference the note of its own text.
+TEST_F(PublishingOutsideTools, HtmlManuscriptNotesReadRightInPandoc)
+{
+    if (!findTool(QStringLiteral("pandoc")))
+        GTEST_SKIP() << "pandoc is not installed";
+    iw::core::project::Project project;
+    const std::pair<const char *, const char *> documents[]
+        = { { "Alpha", "The first note." }, { "Beta", "The second note." } };
+    int id = 1;
+    for (const auto &[word, note] : documents) {
+        iw::core::document::Document *document = iw::test::addManuscriptDocument(project, id, 0, id,
+            QStringLiteral("Part %1").arg(id), QString::fromUtf8(word) + QStringLiteral(" arrives.[^fn1]"));
+        document->setFootnotes({ { QStringLiteral("fn1"), QString::fromUtf8(note), false } });
+        ++id;
+    }
+    const QString path = work->filePath(QStringLiteral("notes.html"));
+    iw::test::writeFile(path,
+        renderManuscriptHtmlPage(QStringLiteral("Notes"), collectManuscriptSections(project, CompileOptions()))
+            .toUtf8());
+    const QString markdown = pandoc(path, QStringLiteral("html"), QStringLiteral("markdown"));
+    for (const auto &[word, note] : documents) {
+        SCOPED_TRACE(word);
+        const QRegularExpression reference(
+            QString::fromUtf8(word) + QStringLiteral(" arrives\\.\\^\\[\\d+\\]\\(#([^)]+)\\)\\^"));
+        const QRegularExpressionMatch match = reference.match(markdown);
+        ASSERT_TRUE(match.hasMatch()) << markdown.toStdString();
+        const QRegularExpression target(
+            u":::\\s*\\{#" + QRegularExpression::escape(match.captured(1)) + u"\\}\\s*\\n\\s*([^\\n]*)");
+        const QRegularExpressionMatch found = target.match(markdown);
+        ASSERT_TRUE(found.hasMatch()) << markdown.toStdString();
+        EXPECT_TRUE(found.captured(1).startsWith(QString::fromUtf8(note))) << markdown.toStdString();
+    }
 }
 
 TEST_F(PublishingOutsideTools, EpubcheckFindsNoErrors)

@@ -343,6 +343,55 @@ TEST(SiteChapters, FileNamesTable)
     EXPECT_EQ(planSiteChapters(deepFirst).front().fileName, QStringLiteral("prologue.html"));
 }
 
+// A chapter page holds several sections, each rendered with its notes
+// numbered from 1: every anchor is still there once and every note link
+// finds its own note.
+TEST(SiteChapters, FootnoteAnchorsAreUniqueOnAPage)
+{
+    struct PageCase
+    {
+        const char *name;
+        std::vector<ManuscriptSection> sections;
+    };
+    const PageCase cases[] = {
+        { "three scenes with a note each",
+            { manuscriptSection(1, QStringLiteral("One"), QStringLiteral("a[^1]\n\n[^1]: first\n")),
+                manuscriptSection(2, QStringLiteral("Two"), QStringLiteral("b[^2]\n\n[^2]: second\n")),
+                manuscriptSection(2, QStringLiteral("Three"), QStringLiteral("c[^3] d[^3]\n\n[^3]: third\n")) } },
+        { "a note in a synopsis too",
+            { manuscriptSection(1, QStringLiteral("One"), QStringLiteral("a[^1]\n\n[^1]: body\n"),
+                QStringLiteral("s[^x]\n[^x]: syn")) } },
+    };
+    static const QRegularExpression idPattern(QStringLiteral("\\bid=\"([^\"]+)\""));
+    static const QRegularExpression linkPattern(QStringLiteral("href=\"#([^\"]+)\""));
+    for (const PageCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::vector<SiteChapter> chapters = planSiteChapters(row.sections);
+        ASSERT_EQ(chapters.size(), 1u);
+        const QString html = renderSiteChapter(chapters.front(), SiteMarkdownRenderer());
+        std::set<QString> ids;
+        QRegularExpressionMatchIterator it = idPattern.globalMatch(html);
+        while (it.hasNext()) {
+            const QString id = it.next().captured(1);
+            EXPECT_TRUE(ids.insert(id).second) << "repeated id " << id.toStdString();
+        }
+        it = linkPattern.globalMatch(html);
+        while (it.hasNext()) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(ids.contains(target)) << "dangling link #" << target.toStdString();
+        }
+        EXPECT_GE(ids.size(), 2u);
+    }
+    // The second scene's reference leads to the second scene's note.
+    const std::vector<SiteChapter> chapters = planSiteChapters(cases[0].sections);
+    const QString html = renderSiteChapter(chapters.front(), SiteMarkdownRenderer());
+    const qsizetype link = html.indexOf(QStringLiteral("href=\"#s1-fn-1\""));
+    ASSERT_GE(link, 0) << html.toStdString();
+    const qsizetype note = html.indexOf(QStringLiteral("id=\"s1-fn-1\""));
+    ASSERT_GE(note, 0);
+    EXPECT_TRUE(html.mid(note, 40).contains(QStringLiteral("second"))) << html.mid(note, 40).toStdString();
+}
+
 TEST(SitePages, EmptySiteAndPageFrames)
 {
     iw::test::ensureApplication();

@@ -88,9 +88,10 @@ QString sampleProse()
 
 TEST(SpellChecker, Correctness)
 {
-    WordSetSpellChecker checker = checkerWith({ QStringLiteral("hello"), QStringLiteral("do"), QStringLiteral("dogs"),
-        QStringLiteral("would"), QStringLiteral("James"), QStringLiteral("should"), QStringLiteral("rock"),
-        QStringLiteral("roll"), QStringLiteral("n") });
+    WordSetSpellChecker checker
+        = checkerWith({ QStringLiteral("hello"), QStringLiteral("do"), QStringLiteral("dogs"), QStringLiteral("would"),
+            QStringLiteral("James"), QStringLiteral("should"), QStringLiteral("rock"), QStringLiteral("roll"),
+            QStringLiteral("n"), QStringLiteral("it"), QStringLiteral("John"), QStringLiteral("is") });
     checker.addWord(QStringLiteral("Zorblat"));
     struct Case
     {
@@ -103,7 +104,13 @@ TEST(SpellChecker, Correctness)
         { QStringLiteral("HELLO"), true },
         { QStringLiteral("helo"), false },
         { QStringLiteral("don't"), true }, // base "do"
-        { QStringLiteral("don\u2019t"), false }, // the typographic apostrophe is not special
+        // The typographic apostrophe that smart quotes write counts as the straight one.
+        { QStringLiteral("don\u2019t"), true },
+        { QStringLiteral("it\u2019s"), true },
+        { QStringLiteral("John\u2019s"), true },
+        { QStringLiteral("isn\u2019t"), true },
+        { QStringLiteral("rock\u2019n\u2019roll"), false },
+        { QStringLiteral("Zorblat\u2019s"), true },
         { QStringLiteral("dogs'"), true },
         { QStringLiteral("would've"), true },
         { QStringLiteral("James's"), true }, // listed with a capital, stored lower-cased
@@ -162,6 +169,10 @@ TEST(SpellChecker, Suggestions)
             7, { QStringLiteral("THE'") } },
         { "nothing within two edits", { QStringLiteral("elephant") }, QStringLiteral("zzz"), 7, {} },
         { "empty word", teh, QString(), 7, {} },
+        { "typographic apostrophe kept in corrections", { QStringLiteral("do") }, QStringLiteral("dno\u2019t"), 7,
+            { QStringLiteral("don\u2019t") } },
+        // Its edits would take hours; no known word is near enough in length.
+        { "token far longer than every word", teh, QString(2000, u'x'), 7, {} },
         { "capital kept on a one-letter word", { QStringLiteral("a"), QStringLiteral("i") }, QStringLiteral("O"), 7,
             { QStringLiteral("A"), QStringLiteral("I") } },
     };
