@@ -1,6 +1,7 @@
 #include "app/settings/updatefeedcheck.h"
 
 #include "support/appfixture.h"
+#include "support/loopbackhttp.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QJsonDocument>
@@ -8,95 +9,17 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkProxy>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 
 namespace {
 
 using namespace iw::app::settings;
 
-// An HTTP server on 127.0.0.1 with an ephemeral port, inside the test process.
-// Each path answers with a fixed status and body, or, when it is not listed,
-// never answers at all. It counts the requests per path.
-class LoopbackFeedServer
-{
-public:
-    LoopbackFeedServer()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-
-    bool listening() const { return m_server.isListening(); }
-    QUrl url(const char *path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2")
-                        .arg(QString::number(m_server.serverPort()), QString::fromLatin1(path)));
-    }
-    void answer(const QByteArray &path, const QByteArray &status, const QByteArray &body)
-    {
-        m_answers[path] = { status, body };
-    }
-    int requests(const QByteArray &path) const
-    {
-        const auto found = m_requests.find(path);
-        return found == m_requests.end() ? 0 : found->second;
-    }
-
-private:
-    struct Answer
-    {
-        QByteArray status;
-        QByteArray body;
-    };
-
-    void serve(QTcpSocket *socket)
-    {
-        socket->setParent(&m_server);
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            QByteArray &request = m_pending[socket];
-            request += socket->readAll();
-            const qsizetype end = request.indexOf("\r\n\r\n");
-            if (end < 0) {
-                if (request.size() > 16 * 1024)
-                    socket->abort(); // never a real request
-                return;
-            }
-            const QByteArray path = request.split(' ').value(1);
-            request.clear();
-            ++m_requests[path];
-            const auto found = m_answers.find(path);
-            if (found == m_answers.end())
-                return; // keeps the connection open and says nothing
-            socket->write("HTTP/1.1 " + found->second.status + "\r\nContent-Type: application/json\r\nContent-Length: "
-                + QByteArray::number(found->second.body.size()) + "\r\nConnection: close\r\n\r\n" + found->second.body);
-            socket->disconnectFromHost();
-        });
-    }
-
-    QTcpServer m_server;
-    std::map<QByteArray, Answer> m_answers;
-    std::map<QByteArray, int> m_requests;
-    std::map<QTcpSocket *, QByteArray> m_pending;
-};
-
-// A port that refuses connections: one that was open a moment ago.
-QUrl refusingUrl()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/latest.json").arg(QString::number(port)));
-}
+using iw::test::LoopbackHttpServer;
+using iw::test::refusingUrl;
 
 QByteArray feedBody(const char *version)
 {
@@ -144,7 +67,7 @@ protected:
     }
 
     QNetworkAccessManager network;
-    LoopbackFeedServer server;
+    LoopbackHttpServer server;
     UpdateFeedCheck::Config config;
 };
 
@@ -190,7 +113,7 @@ TEST_F(UpdateFeedFetch, AMalformedFeedIsUnreadableAndNotRetried)
 
 TEST_F(UpdateFeedFetch, ARefusingPrimaryAsksTheFallbackExactlyOnce)
 {
-    config.primaryFeed = refusingUrl();
+    config.primaryFeed = refusingUrl("/latest.json");
     server.answer("/legacy.json", "200 OK", feedBody("3.0"));
 
     const std::optional<UpdateCheckOutcome> outcome = check(QStringLiteral("2.0"));
@@ -202,7 +125,7 @@ TEST_F(UpdateFeedFetch, ARefusingPrimaryAsksTheFallbackExactlyOnce)
 
 TEST_F(UpdateFeedFetch, BothFeedsFailingReportsTheFallbacksError)
 {
-    config.primaryFeed = refusingUrl();
+    config.primaryFeed = refusingUrl("/latest.json");
     server.answer("/legacy.json", "404 Not Found", "gone");
 
     const std::optional<UpdateCheckOutcome> outcome = check(QStringLiteral("2.0"));
