@@ -6,63 +6,189 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QLocale>
+
+#include <cmath>
 
 namespace iw::app::ai {
 
 namespace {
 
-QJsonObject parametersObject(const QString &text)
+// Writes the request body as text straight from the records, in one pass and
+// without a document tree in between: an agent's request carries the whole
+// conversation and every tool schema on each step. Members come in the
+// order QJsonDocument writes them (sorted by name) and strings and numbers
+// are written the way it writes them, so the text is the one it would give.
+class RequestWriter
 {
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-    return document.isObject() ? document.object() : QJsonObject();
+public:
+    QByteArray take() { return std::move(m_out); }
+    void reserve(qsizetype bytes) { m_out.reserve(bytes); }
+
+    void raw(const char *text) { m_out.append(text); }
+    void raw(const QByteArray &text) { m_out.append(text); }
+    // "name": with the separator before it unless it opens its object.
+    void member(const char *name, bool first = false)
+    {
+        if (!first)
+            m_out.append(',');
+        m_out.append('"').append(name).append("\":");
+    }
+    void text(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        m_out.append('"');
+        qsizetype plainFrom = 0;
+        for (qsizetype i = 0; i < utf8.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i]);
+            if (c >= 0x20 && c != '"' && c != '\\')
+                continue;
+            m_out.append(utf8.constData() + plainFrom, i - plainFrom);
+            plainFrom = i + 1;
+            m_out.append(escaped(c));
+        }
+        m_out.append(utf8.constData() + plainFrom, utf8.size() - plainFrom);
+        m_out.append('"');
+    }
+    void number(double value)
+    {
+        m_out.append(std::isfinite(value) ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest)
+                                          : QByteArrayLiteral("null"));
+    }
+    void number(int value) { m_out.append(QByteArray::number(value)); }
+
+    template <typename T, typename Write> void array(const std::vector<T> &items, Write write)
+    {
+        m_out.append('[');
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                m_out.append(',');
+            write(*this, items[i]);
+        }
+        m_out.append(']');
+    }
+
+private:
+    static QByteArray escaped(unsigned char c)
+    {
+        switch (c) {
+        case '"':
+            return QByteArrayLiteral("\\\"");
+        case '\\':
+            return QByteArrayLiteral("\\\\");
+        case '\b':
+            return QByteArrayLiteral("\\b");
+        case '\f':
+            return QByteArrayLiteral("\\f");
+        case '\n':
+            return QByteArrayLiteral("\\n");
+        case '\r':
+            return QByteArrayLiteral("\\r");
+        case '\t':
+            return QByteArrayLiteral("\\t");
+        default:
+            return QByteArrayLiteral("\\u00") + QByteArray::number(c, 16).rightJustified(2, '0');
+        }
+    }
+
+    QByteArray m_out;
+};
+
+void writeToolCall(RequestWriter &out, const AiToolCall &call)
+{
+    out.raw("{\"function\":{\"arguments\":");
+    out.text(call.arguments);
+    out.member("name");
+    out.text(call.name);
+    out.raw("}");
+    out.member("id");
+    out.text(call.id);
+    out.raw(",\"type\":\"function\"}");
+}
+
+void writeMessage(RequestWriter &out, const AiMessage &message)
+{
+    out.raw("{");
+    out.member("content", true);
+    out.text(message.content);
+    out.member("role");
+    out.text(message.role);
+    if (!message.toolCallId.isEmpty()) {
+        out.member("tool_call_id");
+        out.text(message.toolCallId);
+    }
+    if (!message.toolCalls.empty()) {
+        out.member("tool_calls");
+        out.array(message.toolCalls, writeToolCall);
+    }
+    out.raw("}");
+}
+
+void writeToolSpec(RequestWriter &out, const AiToolSpec &spec)
+{
+    out.raw("{\"function\":{\"description\":");
+    out.text(spec.description);
+    out.member("name");
+    out.text(spec.name);
+    out.member("parameters");
+    const QJsonDocument schema = QJsonDocument::fromJson(spec.parameters.toUtf8());
+    out.raw(schema.isObject() ? schema.toJson(QJsonDocument::Compact) : QByteArrayLiteral("{}"));
+    out.raw("},\"type\":\"function\"}");
+}
+
+// One object of the request as a JSON object, read back from its text so
+// that there is one writer of the format.
+template <typename T> QJsonObject objectOf(const T &item, void (*write)(RequestWriter &, const T &))
+{
+    RequestWriter out;
+    write(out, item);
+    return QJsonDocument::fromJson(out.take()).object();
 }
 
 } // namespace
 
 QJsonObject toolCallJson(const AiToolCall &call)
 {
-    return QJsonObject {
-        { QStringLiteral("id"), call.id },
-        { QStringLiteral("type"), QStringLiteral("function") },
-        { QStringLiteral("function"),
-            QJsonObject { { QStringLiteral("name"), call.name }, { QStringLiteral("arguments"), call.arguments } } },
-    };
+    return objectOf(call, writeToolCall);
 }
 
 QJsonObject messageJson(const AiMessage &message)
 {
-    QJsonObject object { { QStringLiteral("role"), message.role }, { QStringLiteral("content"), message.content } };
-    json::putText(object, QStringLiteral("tool_call_id"), message.toolCallId);
-    if (!message.toolCalls.empty())
-        object.insert(QStringLiteral("tool_calls"), json::arrayOf(message.toolCalls, toolCallJson));
-    return object;
+    return objectOf(message, writeMessage);
 }
 
 QJsonObject toolSpecJson(const AiToolSpec &spec)
 {
-    return QJsonObject {
-        { QStringLiteral("type"), QStringLiteral("function") },
-        { QStringLiteral("function"),
-            QJsonObject {
-                { QStringLiteral("name"), spec.name },
-                { QStringLiteral("description"), spec.description },
-                { QStringLiteral("parameters"), parametersObject(spec.parameters) },
-            } },
-    };
+    return objectOf(spec, writeToolSpec);
 }
 
 QByteArray chatRequestBody(const AiRequest &request)
 {
-    QJsonObject body {
-        { QStringLiteral("model"), request.model },
-        { QStringLiteral("messages"), json::arrayOf(request.messages, messageJson) },
-        { QStringLiteral("temperature"), request.temperature },
-    };
-    if (request.maxTokens > 0)
-        body.insert(QStringLiteral("max_tokens"), request.maxTokens);
-    if (!request.tools.empty())
-        body.insert(QStringLiteral("tools"), json::arrayOf(request.tools, toolSpecJson));
-    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+    RequestWriter out;
+    qsizetype estimate = 256;
+    for (const AiMessage &message : request.messages)
+        estimate += 64 + message.content.size();
+    for (const AiToolSpec &spec : request.tools)
+        estimate += 96 + spec.description.size() + spec.parameters.size();
+    out.reserve(estimate);
+    out.raw("{");
+    const bool limited = request.maxTokens > 0;
+    if (limited) {
+        out.member("max_tokens", true);
+        out.number(request.maxTokens);
+    }
+    out.member("messages", !limited);
+    out.array(request.messages, writeMessage);
+    out.member("model");
+    out.text(request.model);
+    out.member("temperature");
+    out.number(request.temperature);
+    if (!request.tools.empty()) {
+        out.member("tools");
+        out.array(request.tools, writeToolSpec);
+    }
+    out.raw("}");
+    return out.take();
 }
 
 QString chatRequestJson(const AiRequest &request)

@@ -1,5 +1,8 @@
 #include "app/ai/chatcompletions.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
 #include <gtest/gtest.h>
 
 using namespace iw::app::ai;
@@ -94,6 +97,55 @@ TEST(ChatRequestJson, BodiesAsSent)
     for (const Case &c : cases) {
         EXPECT_EQ(chatRequestJson(c.request), QString::fromUtf8(c.body)) << c.name;
         EXPECT_EQ(chatRequestBody(c.request), QByteArray(c.body)) << c.name;
+    }
+}
+
+// The body is written without a document tree; it must be exactly the text
+// QJsonDocument writes for the same members, whatever the strings and numbers.
+TEST(ChatRequestJson, TheBodyIsWhatQJsonDocumentWrites)
+{
+    const QString awkward = QStringLiteral("quote \" backslash \\ slash / tab \t line \n return \r bell \a "
+                                           "nul %1 del \x7f é ☃ 🐉 \b \f end")
+                                .arg(QChar(0));
+    for (const double temperature : { 0.0, 1.0, 0.7, 0.1 + 0.2, 1e-7, 2.5e21, -3.0 }) {
+        AiRequest request;
+        request.model = awkward;
+        request.temperature = temperature;
+        request.maxTokens = 7;
+        request.messages = { { QStringLiteral("user"), awkward, QString(), {} },
+            { QStringLiteral("assistant"), QString(), QString(), { { awkward, awkward, awkward } } },
+            { QStringLiteral("tool"), awkward, awkward, {} } };
+        request.tools = { { awkward, awkward, QStringLiteral(R"({"b":[1,2.5,"\u00e9"],"a":{"z":null,"y":true}})") } };
+
+        const QJsonObject call { { QStringLiteral("id"), awkward },
+            { QStringLiteral("type"), QStringLiteral("function") },
+            { QStringLiteral("function"),
+                QJsonObject { { QStringLiteral("name"), awkward }, { QStringLiteral("arguments"), awkward } } } };
+        const QJsonObject tool { { QStringLiteral("type"), QStringLiteral("function") },
+            { QStringLiteral("function"),
+                QJsonObject { { QStringLiteral("name"), awkward }, { QStringLiteral("description"), awkward },
+                    { QStringLiteral("parameters"),
+                        QJsonDocument::fromJson(request.tools[0].parameters.toUtf8()).object() } } } };
+        const QJsonObject expected {
+            { QStringLiteral("model"), awkward },
+            { QStringLiteral("temperature"), temperature },
+            { QStringLiteral("max_tokens"), 7 },
+            { QStringLiteral("messages"),
+                QJsonArray {
+                    QJsonObject {
+                        { QStringLiteral("role"), QStringLiteral("user") }, { QStringLiteral("content"), awkward } },
+                    QJsonObject { { QStringLiteral("role"), QStringLiteral("assistant") },
+                        { QStringLiteral("content"), QString() },
+                        { QStringLiteral("tool_calls"), QJsonArray { call } } },
+                    QJsonObject { { QStringLiteral("role"), QStringLiteral("tool") },
+                        { QStringLiteral("content"), awkward }, { QStringLiteral("tool_call_id"), awkward } },
+                } },
+            { QStringLiteral("tools"), QJsonArray { tool } },
+        };
+        EXPECT_EQ(chatRequestBody(request), QJsonDocument(expected).toJson(QJsonDocument::Compact)) << temperature;
+        EXPECT_EQ(messageJson(request.messages[1]), expected[QLatin1String("messages")].toArray()[1].toObject());
+        EXPECT_EQ(toolCallJson(request.messages[1].toolCalls[0]), call);
+        EXPECT_EQ(toolSpecJson(request.tools[0]), tool);
     }
 }
 
