@@ -14,6 +14,7 @@ packages=(
   qt6-svg-dev librsvg2-bin
   qt6-pdf-dev libreoffice-writer-nogui python3-uno poppler-utils python3-reportlab python3-bibtexparser epubcheck
   tidy linkchecker
+  qtkeychain-qt6-dev
 )
 # The MCP server's client test runs the official SDK under node; Debian's
 # nodejs and npm are installed only when no node is there (a newer node from

@@ -75,15 +75,20 @@ std::vector<QString> entityNameList(const core::project::Project &project, const
     return names;
 }
 
-QString entitySummaryText(const core::entity::Entity &entity)
+std::pair<QString, QString> entitySummaryEntry(const core::entity::Entity &entity)
 {
     for (const QLatin1String candidate : { QLatin1String("summary"), QLatin1String("description") }) {
         for (const auto &[key, value] : entity.values()) {
             if (key.toLower() == candidate && !value.isEmpty())
-                return value;
+                return { value, key };
         }
     }
     return {};
+}
+
+QString entitySummaryText(const core::entity::Entity &entity)
+{
+    return entitySummaryEntry(entity).first;
 }
 
 QString entityCardBody(

@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 
+#include <utility>
 #include <vector>
 
 namespace iw::core::content {
@@ -35,8 +36,11 @@ std::vector<QString> entityNameList(const core::project::Project &project);
 std::vector<QString> entityNameList(const core::project::Project &project, const library::MountedLibraries &libraries);
 
 // The first non-empty "summary", else "description" value (keys compared
-// lower-cased); empty when there is none.
+// lower-cased, stored values in key order); empty when there is none.
 QString entitySummaryText(const core::entity::Entity &entity);
+// The same value with the key it is stored under; two empty texts when there
+// is none.
+std::pair<QString, QString> entitySummaryEntry(const core::entity::Entity &entity);
 
 // Bold name, category name and summary joined by "<br>", all HTML-escaped,
 // with the picture line in front when picturePath is not empty.

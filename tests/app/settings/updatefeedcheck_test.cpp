@@ -1,6 +1,7 @@
 #include "app/settings/updatefeedcheck.h"
 
 #include "support/appfixture.h"
+#include "support/loopbackhttp.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QJsonDocument>
@@ -8,12 +9,9 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkProxy>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -21,95 +19,8 @@ namespace {
 
 using namespace iw::app::settings;
 
-// An HTTP server on 127.0.0.1 with an ephemeral port, inside the test process.
-// Each path answers with a fixed status and body, or, when it is not listed,
-// never answers at all. It counts the requests per path.
-class LoopbackFeedServer
-{
-public:
-    LoopbackFeedServer()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-
-    bool listening() const { return m_server.isListening(); }
-    QUrl url(const char *path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2")
-                        .arg(QString::number(m_server.serverPort()), QString::fromLatin1(path)));
-    }
-    void answer(const QByteArray &path, const QByteArray &status, const QByteArray &body)
-    {
-        m_answers[path] = { status, body, false };
-    }
-    // Answers with the headers of a body of `size` bytes, then sends one byte
-    // of it every 100 ms: never silent long enough for a transfer time-out.
-    void drip(const QByteArray &path, qint64 size) { m_answers[path] = { "200 OK", QByteArray(size, ' '), true }; }
-    int requests(const QByteArray &path) const
-    {
-        const auto found = m_requests.find(path);
-        return found == m_requests.end() ? 0 : found->second;
-    }
-
-private:
-    struct Answer
-    {
-        QByteArray status;
-        QByteArray body;
-        bool drip = false;
-    };
-
-    void serve(QTcpSocket *socket)
-    {
-        socket->setParent(&m_server);
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            QByteArray &request = m_pending[socket];
-            request += socket->readAll();
-            const qsizetype end = request.indexOf("\r\n\r\n");
-            if (end < 0) {
-                if (request.size() > 16 * 1024)
-                    socket->abort(); // never a real request
-                return;
-            }
-            const QByteArray path = request.split(' ').value(1);
-            request.clear();
-            ++m_requests[path];
-            const auto found = m_answers.find(path);
-            if (found == m_answers.end())
-                return; // keeps the connection open and says nothing
-            if (found->second.drip) {
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                    + QByteArray::number(found->second.body.size()) + "\r\n\r\n");
-                auto *timer = new QTimer(socket);
-                QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
-                timer->start(100);
-                return;
-            }
-            socket->write("HTTP/1.1 " + found->second.status + "\r\nContent-Type: application/json\r\nContent-Length: "
-                + QByteArray::number(found->second.body.size()) + "\r\nConnection: close\r\n\r\n" + found->second.body);
-            socket->disconnectFromHost();
-        });
-    }
-
-    QTcpServer m_server;
-    std::map<QByteArray, Answer> m_answers;
-    std::map<QByteArray, int> m_requests;
-    std::map<QTcpSocket *, QByteArray> m_pending;
-};
-
-// A port that refuses connections: one that was open a moment ago.
-QUrl refusingUrl()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/latest.json").arg(QString::number(port)));
-}
+using iw::test::LoopbackHttpServer;
+using iw::test::refusingUrl;
 
 QByteArray feedBody(const char *version)
 {
@@ -157,7 +68,7 @@ protected:
     }
 
     QNetworkAccessManager network;
-    LoopbackFeedServer server;
+    LoopbackHttpServer server;
     UpdateFeedCheck::Config config;
 };
 
@@ -203,7 +114,7 @@ TEST_F(UpdateFeedFetch, AMalformedFeedIsUnreadableAndNotRetried)
 
 TEST_F(UpdateFeedFetch, ARefusingPrimaryAsksTheFallbackExactlyOnce)
 {
-    config.primaryFeed = refusingUrl();
+    config.primaryFeed = refusingUrl("/latest.json");
     server.answer("/legacy.json", "200 OK", feedBody("3.0"));
 
     const std::optional<UpdateCheckOutcome> outcome = check(QStringLiteral("2.0"));
@@ -215,7 +126,7 @@ TEST_F(UpdateFeedFetch, ARefusingPrimaryAsksTheFallbackExactlyOnce)
 
 TEST_F(UpdateFeedFetch, BothFeedsFailingReportsTheFallbacksError)
 {
-    config.primaryFeed = refusingUrl();
+    config.primaryFeed = refusingUrl("/latest.json");
     server.answer("/legacy.json", "404 Not Found", "gone");
 
     const std::optional<UpdateCheckOutcome> outcome = check(QStringLiteral("2.0"));
@@ -239,6 +150,8 @@ TEST_F(UpdateFeedFetch, AServerThatNeverAnswersIsGivenUpOn)
     EXPECT_EQ(server.requests("/legacy.json"), 1);
 }
 
+} // namespace
+
 // However slowly a server keeps sending, the whole check ends in its time,
 // and the same object can check again afterwards.
 TEST_F(UpdateFeedFetch, ASlowFeedEndsTheCheckInTimeAndLeavesRoomForTheNext)
@@ -257,12 +170,12 @@ TEST_F(UpdateFeedFetch, ASlowFeedEndsTheCheckInTimeAndLeavesRoomForTheNext)
     };
     for (const SlowCase &c : cases) {
         SCOPED_TRACE(c.name);
-        LoopbackFeedServer slow;
+        LoopbackHttpServer slow;
         ASSERT_TRUE(slow.listening());
         if (c.primaryDrips)
-            slow.drip("/latest.json", 100000);
+            slow.answer("/latest.json", iw::test::HttpAnswer::dripping(100000));
         if (c.fallbackDrips)
-            slow.drip("/legacy.json", 100000);
+            slow.answer("/legacy.json", iw::test::HttpAnswer::dripping(100000));
         config.primaryFeed = slow.url("/latest.json");
         config.fallbackFeed = slow.url("/legacy.json");
         UpdateFeedCheck updateCheck(network, QStringLiteral("2.0"), config);
@@ -294,5 +207,3 @@ TEST_F(UpdateFeedFetch, ASlowFeedEndsTheCheckInTimeAndLeavesRoomForTheNext)
         EXPECT_EQ(outcomes[1].kind, UpdateCheckOutcome::Kind::newerVersion);
     }
 }
-
-} // namespace

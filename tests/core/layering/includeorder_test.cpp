@@ -84,7 +84,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/publishing",
         { "core", "app/document", "app/document/markup", "app/filestore", "app/json", "app/library",
             "app/persistence" } },
-    { "app/ai", {} },
+    // The AI services read the codex for their context texts and keep their
+    // configuration in the settings.
+    { "app/ai", { "core", "app/document", "app/json", "app/settings" } },
     // Plug-ins reach the open project and contribute themes and AI commands.
     { "app/plugin", { "core", "app/ai", "app/settings" } },
     // The tool layer sits above every service its tools reach.

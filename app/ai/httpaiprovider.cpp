@@ -1,0 +1,34 @@
+#include "app/ai/httpaiprovider.h"
+
+#include "app/ai/chatcompletions.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace iw::app::ai {
+
+HttpAiProvider::HttpAiProvider(AiSettings settings, AiTransferLimits limits)
+    : m_settings(std::move(settings)), m_limits(limits)
+{ }
+
+bool HttpAiProvider::isConfigured() const
+{
+    return !m_settings.endpoint.isEmpty() && !m_settings.model.isEmpty();
+}
+
+AiResponse HttpAiProvider::complete(const AiRequest &request)
+{
+    AiResponse response;
+    if (!isConfigured()) {
+        response.error = QCoreApplication::translate(
+            "HttpAiProvider", "AI is not configured: set an endpoint and model in AI ▸ Settings.");
+        return response;
+    }
+    AiRequest sent = request;
+    if (sent.model.isEmpty())
+        sent.model = m_settings.model;
+    const ReplyCapture reply = postJson(m_settings.endpoint, m_settings.apiKey, chatRequestBody(sent),
+        m_limits.textTimeoutMs, m_limits.maxTextReplyBytes);
+    return readReply<AiResponse>(reply, parseChatResponse);
+}
+
+} // namespace iw::app::ai

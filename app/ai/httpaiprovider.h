@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/ai/aiprovider.h"
+#include "app/ai/aitransfer.h"
+
+namespace iw::app::ai {
+
+// The provider that talks to an OpenAI-compatible chat-completions service:
+// one POST of the request body to the configured endpoint, and the whole
+// reply (up to its size limit) read into an AiResponse.
+//
+// It keeps a copy of the settings it was made with and uses their endpoint,
+// key and model. complete() blocks its thread in a local event loop until the
+// reply is in or the transfer stalls for the time-out, so it runs on worker
+// threads only; each call makes and destroys its own network manager, so
+// providers on different threads share nothing. The key is sent only in the
+// authorisation header and never appears in a message.
+class HttpAiProvider final : public AiProvider
+{
+public:
+    explicit HttpAiProvider(AiSettings settings, AiTransferLimits limits = {});
+
+    AiResponse complete(const AiRequest &request) override;
+    // True when both the endpoint and the model are set.
+    bool isConfigured() const override;
+
+private:
+    AiSettings m_settings;
+    AiTransferLimits m_limits;
+};
+
+} // namespace iw::app::ai

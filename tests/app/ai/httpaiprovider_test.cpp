@@ -1,0 +1,312 @@
+#include "app/ai/chatcompletions.h"
+#include "app/ai/httpaiprovider.h"
+
+#include "aifailurecase.h"
+#include "support/appfixture.h"
+#include "support/loopbackhttp.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace iw::app::ai;
+using iw::test::AiFailureCase;
+using iw::test::HttpAnswer;
+using iw::test::HttpRequestRecord;
+using iw::test::LoopbackHttpServer;
+
+namespace {
+
+const char kChatPath[] = "/v1/chat/completions";
+const QString kKey = QStringLiteral("sk-test-0123456789");
+
+class HttpAiProviderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        iw::test::ensureApplication();
+        ASSERT_TRUE(server.listening());
+        settings.endpoint = server.urlText(kChatPath);
+        settings.model = QStringLiteral("story-model");
+    }
+
+    AiRequest question(const char *text) const
+    {
+        AiRequest request;
+        request.messages = { { QStringLiteral("user"), QString::fromUtf8(text), {}, {} } };
+        return request;
+    }
+
+    // The one request the server got; every call sends exactly one, and only
+    // to the configured address.
+    HttpRequestRecord onlyRequest() const
+    {
+        EXPECT_EQ(server.received().size(), 1u);
+        if (server.received().empty())
+            return {};
+        EXPECT_EQ(server.received().front().path, QByteArray(kChatPath));
+        return server.received().front();
+    }
+
+    LoopbackHttpServer server;
+    AiSettings settings;
+};
+
+TEST_F(HttpAiProviderTest, RequestsAndRepliesThroughTheService)
+{
+    struct Case
+    {
+        const char *name;
+        QString key;
+        AiRequest request;
+        const char *sentBody;
+        const char *reply;
+        AiResponse expected;
+    };
+
+    AiRequest plain = question("Where does Mara live?");
+
+    AiRequest withTools = question("Look her up.");
+    withTools.temperature = 0.2;
+    withTools.maxTokens = 512;
+    withTools.tools = { { QStringLiteral("get_entity"), QStringLiteral("Reads an entity."),
+        QStringLiteral(R"({"type":"object","properties":{"name":{"type":"string"}}})") } };
+
+    AiRequest ownModel = question("Roll twice.");
+    ownModel.model = QStringLiteral("other-model");
+
+    AiResponse text;
+    text.ok = true;
+    text.text = QStringLiteral("In Port Vell.");
+    text.usage = { 10, 4, 14 };
+
+    AiResponse oneCall;
+    oneCall.ok = true;
+    oneCall.toolCalls
+        = { { QStringLiteral("call_a"), QStringLiteral("get_entity"), QStringLiteral("{\"name\":\"Mara\"}") } };
+    oneCall.usage = { 30, 8, 38 };
+
+    AiResponse twoCalls;
+    twoCalls.ok = true;
+    twoCalls.text = QStringLiteral("Rolling.");
+    twoCalls.toolCalls = { { QStringLiteral("r1"), QStringLiteral("roll"), QStringLiteral("{\"dice\":\"1d6\"}") },
+        { QStringLiteral("r2"), QStringLiteral("roll"), QStringLiteral("{\"dice\":\"2d8\"}") } };
+
+    const Case cases[] = {
+        { "no key, plain text", QString(), plain,
+            R"({"messages":[{"content":"Where does Mara live?","role":"user"}],"model":"story-model","temperature":0.7})",
+            R"({"choices":[{"message":{"role":"assistant","content":"In Port Vell."}}],)"
+            R"("usage":{"prompt_tokens":10,"completion_tokens":4,"total_tokens":14}})",
+            text },
+        { "key, tools, limit and temperature; one tool call", kKey, withTools,
+            R"({"max_tokens":512,"messages":[{"content":"Look her up.","role":"user"}],"model":"story-model",)"
+            R"("temperature":0.2,"tools":[{"function":{"description":"Reads an entity.","name":"get_entity",)"
+            R"("parameters":{"properties":{"name":{"type":"string"}},"type":"object"}},"type":"function"}]})",
+            R"({"choices":[{"message":{"content":null,"tool_calls":[{"id":"call_a","type":"function",)"
+            R"("function":{"name":"get_entity","arguments":"{\"name\":\"Mara\"}"}}]}}],)"
+            R"("usage":{"prompt_tokens":30,"completion_tokens":8,"total_tokens":38}})",
+            oneCall },
+        { "the request's own model; two tool calls", kKey, ownModel,
+            R"({"messages":[{"content":"Roll twice.","role":"user"}],"model":"other-model","temperature":0.7})",
+            R"({"choices":[{"message":{"content":"Rolling.","tool_calls":[)"
+            R"({"id":"r1","type":"function","function":{"name":"roll","arguments":"{\"dice\":\"1d6\"}"}},)"
+            R"({"id":"r2","type":"function","function":{"name":"roll","arguments":"{\"dice\":\"2d8\"}"}}]}}]})",
+            twoCalls },
+    };
+    for (const Case &c : cases) {
+        server.forget();
+        server.answer(kChatPath, HttpAnswer::json("200 OK", c.reply));
+        settings.apiKey = c.key;
+        const AiResponse response = HttpAiProvider(settings).complete(c.request);
+
+        const HttpRequestRecord sent = onlyRequest();
+        EXPECT_EQ(sent.method, QByteArray("POST")) << c.name;
+        EXPECT_EQ(sent.body, QByteArray(c.sentBody)) << c.name;
+        EXPECT_EQ(sent.header("Content-Type"), QByteArray("application/json")) << c.name;
+        if (c.key.isEmpty())
+            EXPECT_FALSE(sent.hasHeader("Authorization")) << c.name;
+        else
+            EXPECT_EQ(sent.header("Authorization"), "Bearer " + c.key.toUtf8()) << c.name;
+
+        EXPECT_EQ(response.ok, c.expected.ok) << c.name;
+        EXPECT_EQ(response.text, c.expected.text) << c.name;
+        EXPECT_EQ(response.error, QString()) << c.name;
+        EXPECT_EQ(response.toolCalls, c.expected.toolCalls) << c.name;
+        EXPECT_EQ(response.usage, c.expected.usage) << c.name;
+    }
+}
+
+TEST_F(HttpAiProviderTest, NotConfiguredSendsNothing)
+{
+    const QString message = QStringLiteral("AI is not configured: set an endpoint and model in AI ▸ Settings.");
+    for (const bool dropEndpoint : { true, false }) {
+        AiSettings incomplete = settings;
+        (dropEndpoint ? incomplete.endpoint : incomplete.model).clear();
+        HttpAiProvider provider(incomplete);
+        EXPECT_FALSE(provider.isConfigured());
+        const AiResponse response = provider.complete(question("Hello"));
+        EXPECT_FALSE(response.ok);
+        EXPECT_EQ(response.error, message);
+        EXPECT_EQ(response.usage, AiUsage());
+    }
+    EXPECT_TRUE(HttpAiProvider(settings).isConfigured());
+    EXPECT_TRUE(server.received().empty());
+}
+
+// Every failure the service or the network can produce, with the message the
+// writer sees.
+TEST_F(HttpAiProviderTest, FailuresGiveTheirMessages)
+{
+    HttpAnswer html = HttpAnswer::json("502 Bad Gateway", "<html><body>upstream down</body></html>");
+    html.contentType = "text/html";
+    HttpAnswer okHtml = HttpAnswer::json("200 OK", "<html><body>maintenance</body></html>");
+    okHtml.contentType = "text/html";
+    HttpAnswer plainServerError = HttpAnswer::json("500 Internal Server Error", "Internal Server Error");
+    plainServerError.contentType = "text/plain";
+
+    const AiFailureCase cases[] = {
+        { "401 with a JSON error",
+            HttpAnswer::json("401 Unauthorized",
+                R"({"error":{"message":"Incorrect API key provided.","type":"invalid_request_error"}})"),
+            "Incorrect API key provided." },
+        { "404 with a JSON error",
+            HttpAnswer::json("404 Not Found",
+                R"({"error":{"message":"The model `story-model` does not exist.","code":"model_not_found"}})"),
+            "The model `story-model` does not exist." },
+        { "429 with a JSON error",
+            HttpAnswer::json("429 Too Many Requests", R"({"error":{"message":"Rate limit reached."}})"),
+            "Rate limit reached." },
+        { "500 with a JSON error", HttpAnswer::json("500 Internal Server Error", R"({"error":"Server overloaded."})"),
+            "Server overloaded." },
+        { "500 with a JSON error without a message",
+            HttpAnswer::json("500 Internal Server Error", R"({"error":{"code":500}})"),
+            "The model returned an error." },
+        { "500 with a plain-text body", plainServerError, "server replied: Internal Server Error", true },
+        { "500 with an empty body", HttpAnswer::json("500 Internal Server Error", ""),
+            "server replied: Internal Server Error", true },
+        { "502 with an HTML body", html, "server replied: Bad Gateway", true },
+        { "200 with an HTML body", okHtml, "Malformed response from the model." },
+        { "200 with an empty body", HttpAnswer::json("200 OK", ""), "Malformed response from the model." },
+        { "200 with an error object", HttpAnswer::json("200 OK", R"({"error":{"message":"Context too long."}})"),
+            "Context too long." },
+        { "200 without choices", HttpAnswer::json("200 OK", R"({"choices":[],"usage":{"total_tokens":7}})"),
+            "The model returned no choices." },
+        { "a closed connection", HttpAnswer::closing(), "closed", true },
+    };
+    settings.apiKey = kKey;
+    for (const AiFailureCase &c : cases) {
+        server.forget();
+        server.answer(kChatPath, c.answer);
+        const AiResponse response = HttpAiProvider(settings).complete(question("Hello"));
+        // Qt sends a request once more when the connection closed before any
+        // answer; the repeat goes to the same address.
+        if (c.answer.kind == HttpAnswer::Kind::close)
+            EXPECT_GE(server.requests(kChatPath), 1) << c.name;
+        else
+            EXPECT_EQ(server.requests(kChatPath), 1) << c.name;
+        EXPECT_EQ(server.requests(kChatPath), int(server.received().size())) << c.name;
+        EXPECT_FALSE(response.ok) << c.name;
+        iw::test::expectFailureMessage(response.error, c);
+        EXPECT_FALSE(response.error.contains(kKey)) << c.name;
+        EXPECT_TRUE(response.text.isEmpty()) << c.name;
+        EXPECT_TRUE(response.toolCalls.empty()) << c.name;
+        EXPECT_EQ(response.usage, AiUsage()) << c.name;
+    }
+}
+
+TEST_F(HttpAiProviderTest, ACompleteReplyUnderAnErrorStatusCounts)
+{
+    server.answer(kChatPath,
+        HttpAnswer::json("500 Internal Server Error", R"({"choices":[{"message":{"content":"Still here."}}]})"));
+    const AiResponse response = HttpAiProvider(settings).complete(question("Hello"));
+    EXPECT_TRUE(response.ok);
+    EXPECT_EQ(response.text, QStringLiteral("Still here."));
+}
+
+TEST_F(HttpAiProviderTest, UnreachableAndStalledServices)
+{
+    settings.endpoint = iw::test::refusingUrl(kChatPath).toString();
+    const AiResponse refused = HttpAiProvider(settings).complete(question("Hello"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("refused"), Qt::CaseInsensitive)) << refused.error.toStdString();
+
+    settings.endpoint = server.urlText(kChatPath);
+    server.answer(kChatPath, HttpAnswer::stalling());
+    AiTransferLimits quick;
+    quick.textTimeoutMs = 300;
+    const AiResponse stalled = HttpAiProvider(settings, quick).complete(question("Hello"));
+    EXPECT_EQ(server.requests(kChatPath), 1);
+    EXPECT_FALSE(stalled.ok);
+    EXPECT_FALSE(stalled.error.isEmpty());
+}
+
+TEST_F(HttpAiProviderTest, ARedirectIsNotFollowed)
+{
+    LoopbackHttpServer elsewhere;
+    elsewhere.answer("/steal", HttpAnswer::json("200 OK", R"({"choices":[{"message":{"content":"gotcha"}}]})"));
+    HttpAnswer redirect = HttpAnswer::json("307 Temporary Redirect", "");
+    redirect.headers = { "Location: " + elsewhere.url("/steal").toEncoded() };
+    server.answer(kChatPath, redirect);
+    settings.apiKey = kKey;
+
+    const AiResponse response = HttpAiProvider(settings).complete(question("Hello"));
+    EXPECT_FALSE(response.ok);
+    EXPECT_EQ(response.error,
+        QStringLiteral("The service answered with a redirect to another address; redirects are not followed."));
+    EXPECT_TRUE(elsewhere.received().empty());
+}
+
+TEST_F(HttpAiProviderTest, AnOversizedReplyIsCutOff)
+{
+    const QByteArray filler = R"({"choices":[{"message":{"content":")" + QByteArray(33 * 1024 * 1024, 'a') + R"("}}]})";
+    server.answer(kChatPath, HttpAnswer::json("200 OK", filler));
+    const AiResponse announced = HttpAiProvider(settings).complete(question("Hello"));
+    EXPECT_FALSE(announced.ok);
+    EXPECT_EQ(announced.error, QStringLiteral("The service's reply is larger than 32 MiB and was not read."));
+
+    // Without a length the limit is found while reading.
+    HttpAnswer unannounced = HttpAnswer::json("200 OK", filler.left(300 * 1024));
+    unannounced.announceLength = false;
+    server.answer(kChatPath, unannounced);
+    AiTransferLimits small;
+    small.maxTextReplyBytes = 64 * 1024;
+    const AiResponse streamed = HttpAiProvider(settings, small).complete(question("Hello"));
+    EXPECT_FALSE(streamed.ok);
+    EXPECT_EQ(streamed.error, QStringLiteral("The service's reply is larger than 64 KiB and was not read."));
+
+    // A reply just within the limit is read whole.
+    const QByteArray fits = R"({"choices":[{"message":{"content":")" + QByteArray(1000, 'b') + R"("}}]})";
+    small.maxTextReplyBytes = fits.size();
+    server.answer(kChatPath, HttpAnswer::json("200 OK", fits));
+    const AiResponse whole = HttpAiProvider(settings, small).complete(question("Hello"));
+    EXPECT_TRUE(whole.ok);
+    EXPECT_EQ(whole.text.size(), 1000);
+}
+
+TEST_F(HttpAiProviderTest, CompletesOnAWorkerThread)
+{
+    server.answer(kChatPath, HttpAnswer::json("200 OK", R"({"choices":[{"message":{"content":"From afar."}}]})"));
+    AiResponse response;
+    std::atomic<bool> done = false;
+    QEventLoop loop;
+    QThreadPool::globalInstance()->start([&] {
+        response = HttpAiProvider(settings).complete(question("Hello"));
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit); // a bound, not a measurement
+    if (!done)
+        loop.exec();
+    // The task holds references into this frame: it must be over first.
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(response.ok);
+    EXPECT_EQ(response.text, QStringLiteral("From afar."));
+}
+
+} // namespace
