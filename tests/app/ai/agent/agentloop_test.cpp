@@ -100,8 +100,9 @@ TEST(AgentLoop, StepLimits)
         EXPECT_EQ(executor.calls.size(), c.modelCalls) << c.name;
         EXPECT_EQ(result.transcript.size(), qsizetype(c.modelCalls)) << c.name;
         EXPECT_EQ(result.usage.totalTokens, int(6 * c.modelCalls)) << c.name;
-        if (!provider.requests.empty())
+        if (!provider.requests.empty()) {
             EXPECT_EQ(provider.requests.back().messages.size(), 2 + 2 * (c.modelCalls - 1)) << c.name;
+        }
     }
 }
 

@@ -54,7 +54,7 @@ protected:
         });
     }
 
-    const iw::core::document::Document *document(const QString &title) const
+    const iw::core::document::Document *document(const QString &title)
     {
         for (const auto &[id, object] : project.project().objects()) {
             const auto *found = dynamic_cast<const iw::core::document::Document *>(object.get());
@@ -191,7 +191,8 @@ TEST_F(AssistantRequestTest, HostileRepliesThroughTheService)
     const Case cases[] = {
         { "a tool that does not exist", { toolCall("u", "summon_dragon") },
             QStringLiteral("Unknown tool: summon_dragon"), 1, 64 * 1024 },
-        { "a name of a thousand characters", { toolCall("u", "x") }, QStringLiteral("Unknown tool: "), 1, 64 * 1024 },
+        { "a name of two hundred characters", { { u"n"_qs, QString(200, u'x'), u"{}"_qs } },
+            QStringLiteral("Unknown tool: ") + QString(100, u'x') + QStringLiteral("…"), 1, 64 * 1024 },
         { "arguments that are not JSON", { toolCall("j", "get_document", QStringLiteral("title=Arrival")) },
             QStringLiteral("The call of get_document was not run: its arguments are not a JSON object. Call it again "
                            "with a JSON object of arguments."),
@@ -204,11 +205,8 @@ TEST_F(AssistantRequestTest, HostileRepliesThroughTheService)
             QStringLiteral("This call was not run"), 1, 64 * 1024 },
     };
     for (const Case &c : cases) {
-        std::vector<iw::app::ai::AiToolCall> calls = c.calls;
-        if (QByteArray(c.name).startsWith("a name"))
-            calls[0].name = QString(1000, u'x');
         service.forget();
-        service.answerInTurn(kAssistantChat, { chatAnswer({}, calls), chatAnswer(QStringLiteral("Done.")) });
+        service.answerInTurn(kAssistantChat, { chatAnswer({}, c.calls), chatAnswer(QStringLiteral("Done.")) });
         AssistantToolRunner runner(project.server(), project.workspace(), false);
         const AiAgentResult result = ask(runner);
 

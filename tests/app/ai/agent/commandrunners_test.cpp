@@ -161,8 +161,9 @@ TEST_F(CommandRunnersTest, ChainFeedsEachOutputToTheNextAndStopsAtAFailure)
         ASSERT_EQ(service.received().size(), c.sent) << c.name;
         // Each command works on the previous one's output.
         EXPECT_EQ(sentPassage(service.received()[0]), QStringLiteral("The input.")) << c.name;
-        if (c.sent > 1)
+        if (c.sent > 1) {
             EXPECT_EQ(sentPassage(service.received()[1]), QStringLiteral("A")) << c.name;
+        }
     }
 
     service.forget();
