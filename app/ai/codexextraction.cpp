@@ -16,7 +16,7 @@ namespace iw::app::ai {
 
 AiRequest buildCodexExtractionRequest(const QString &manuscriptText, const QStringList &existingNames)
 {
-    AiRequest request = buildChatRequest(
+    return buildChatRequest(
         QStringLiteral("You build a story bible from prose. Extract the worldbuilding entities the manuscript actually "
                        "mentions -- characters, locations, items, organizations, and events. Reply with ONLY a JSON "
                        "array and nothing else: no prose, no code fences. Each element is an object with keys "
@@ -25,9 +25,8 @@ AiRequest buildCodexExtractionRequest(const QString &manuscriptText, const QStri
                        "the text. Do not invent entities that are not present."),
         QStringLiteral("Existing codex entities (do NOT include these):\n%1\n\nManuscript:\n%2")
             .arg(existingNames.isEmpty() ? QStringLiteral("(none)") : existingNames.join(QStringLiteral(", ")),
-                manuscriptText));
-    request.temperature = 0.2;
-    return request;
+                manuscriptText),
+        0.2);
 }
 
 QStringList codexEntityNames(const core::project::Project &project)
@@ -41,12 +40,12 @@ QStringList codexEntityNames(const core::project::Project &project)
     return names;
 }
 
-QString manuscriptPlainText(const core::project::Project &project)
+QString manuscriptPlainText(const core::project::Project &project, core::foundation::ContentId leftOut)
 {
     QStringList texts;
     for (const auto &[id, object] : project.objects()) {
         const auto *document = dynamic_cast<const core::document::Document *>(object.get());
-        if (!document || document->isAiExcluded())
+        if (id == leftOut || !document || document->isAiExcluded())
             continue;
         QString text = document::documentPlainText(*document).trimmed();
         if (!text.isEmpty())

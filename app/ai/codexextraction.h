@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ai/airecords.h"
+#include "core/foundation/id.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -33,10 +34,10 @@ AiRequest buildCodexExtractionRequest(const QString &manuscriptText, const QStri
 // The names of the entities not excluded from AI, in id order, as stored;
 // names that are blank are left out.
 QStringList codexEntityNames(const core::project::Project &project);
-// The plain text of every document not excluded from AI, in id order (not
-// the manuscript order), each trimmed, blank ones left out, joined by one
-// empty line.
-QString manuscriptPlainText(const core::project::Project &project);
+// The plain text of every document not excluded from AI but `leftOut`, in
+// id order (not the manuscript order), each trimmed, blank ones left out,
+// joined by one empty line; the whole of it, never shortened.
+QString manuscriptPlainText(const core::project::Project &project, core::foundation::ContentId leftOut = {});
 // The reply's array, element by element: objects with a non-blank "name"
 // string, trimmed; a name seen before in any letter case is dropped (the
 // first wins); a blank "category" becomes "Other"; "summary" trimmed, maybe

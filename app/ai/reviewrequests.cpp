@@ -1,10 +1,9 @@
 #include "app/ai/reviewrequests.h"
 
+#include "app/ai/codexextraction.h"
 #include "app/ai/entitycontext.h"
 #include "app/ai/writingrequests.h"
-#include "app/document/plaintext.h"
 #include "app/timeline/continuitychecker.h"
-#include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/timeline/timelineevent.h"
@@ -74,29 +73,19 @@ AiRequest buildContinuityCheckRequest(
 
 QString voiceReferenceText(const core::project::Project &project, core::foundation::ContentId leftOut)
 {
-    QStringList texts;
-    for (const auto &[id, object] : project.objects()) {
-        const auto *document = dynamic_cast<const core::document::Document *>(object.get());
-        if (id == leftOut || !document || document->isAiExcluded())
-            continue;
-        QString text = document::documentPlainText(*document).trimmed();
-        if (!text.isEmpty())
-            texts.append(std::move(text));
-    }
-    return texts.join(QStringLiteral("\n\n"));
+    return manuscriptPlainText(project, leftOut);
 }
 
 AiRequest buildVoiceCheckRequest(const QString &passage, const QString &reference)
 {
-    AiRequest request = buildChatRequest(
+    return buildChatRequest(
         QStringLiteral("You are a line editor safeguarding a manuscript's consistent voice and style. Compare the "
                        "passage to the reference sample and report specific inconsistencies in voice or style -- "
                        "shifts in tone, tense, narrative person, diction, or sentence rhythm -- each with a brief, "
                        "concrete suggestion. If the passage already matches the established voice, say so plainly. "
                        "Do not rewrite the whole passage."),
-        QStringLiteral("Reference sample (established voice):\n%1\n\nPassage to check:\n%2").arg(reference, passage));
-    request.temperature = 0.3;
-    return request;
+        QStringLiteral("Reference sample (established voice):\n%1\n\nPassage to check:\n%2").arg(reference, passage),
+        0.3);
 }
 
 QString conflictEventsText(const core::project::Project &project, const timeline::TimelineConflict &conflict)
@@ -112,16 +101,15 @@ QString conflictEventsText(const core::project::Project &project, const timeline
 
 AiRequest buildTimelineFixRequest(const QString &conflictDescription, const QString &eventsText)
 {
-    AiRequest request = buildChatRequest(
+    return buildChatRequest(
         QStringLiteral("You are a continuity editor for a fictional timeline. Given a detected conflict and the events "
                        "it involves, propose one or two concrete ways to resolve it -- for example adjust an event's "
                        "date or time, change a location, split an event, or correct a character's lifespan. Be "
                        "specific and brief, and do not invent facts beyond what is given; if the material is "
                        "insufficient, say what is missing."),
         QStringLiteral("Conflict:\n%1\n\nEvents involved:\n%2\n\nHow can this be resolved?")
-            .arg(conflictDescription, eventsText));
-    request.temperature = 0.3;
-    return request;
+            .arg(conflictDescription, eventsText),
+        0.3);
 }
 
 } // namespace iw::app::ai

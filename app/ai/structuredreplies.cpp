@@ -29,24 +29,47 @@ bool isEmptyDocument(const QJsonDocument &document)
     return document.isObject() ? document.object().isEmpty() : document.array().isEmpty();
 }
 
+// Follows a walk through JSON text character by character and tells which
+// characters stand outside strings: inside one, a backslash escapes the next
+// character and an unescaped quotation mark ends it.
+class StringTracker
+{
+public:
+    // Whether the character is structural: outside any string, and not the
+    // quotation mark that opens one.
+    bool outside(QChar c)
+    {
+        if (m_inString) {
+            if (m_escaped)
+                m_escaped = false;
+            else if (c == u'\\')
+                m_escaped = true;
+            else if (c == u'"')
+                m_inString = false;
+            return false;
+        }
+        if (c == u'"') {
+            m_inString = true;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool m_inString = false;
+    bool m_escaped = false;
+};
+
 // Whether the reply's brackets, counted together outside strings, ever go
 // deeper than the parser should be asked to follow.
 bool nestsTooDeep(const QString &reply)
 {
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
+    StringTracker strings;
     for (const QChar c : reply) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == u'\\')
-                escaped = true;
-            else if (c == u'"')
-                inString = false;
-        } else if (c == u'"') {
-            inString = true;
-        } else if (c == u'{' || c == u'[') {
+        if (!strings.outside(c))
+            continue;
+        if (c == u'{' || c == u'[') {
             if (++depth > maxReplyNesting)
                 return true;
         } else if ((c == u'}' || c == u']') && depth > 0) {
@@ -64,26 +87,17 @@ qsizetype fragmentLength(const QString &reply, qsizetype start, qint64 &budget)
     const QChar open = reply[start];
     const QChar close = open == u'{' ? u'}' : u']';
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
+    StringTracker strings;
     for (qsizetype i = start; i < reply.size(); ++i) {
         if (--budget < 1)
             return 0;
         const QChar c = reply[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == u'\\')
-                escaped = true;
-            else if (c == u'"')
-                inString = false;
-        } else if (c == u'"') {
-            inString = true;
-        } else if (c == open) {
+        if (!strings.outside(c))
+            continue;
+        if (c == open)
             ++depth;
-        } else if (c == close && --depth == 0) {
+        else if (c == close && --depth == 0)
             return i - start + 1;
-        }
     }
     return 0;
 }
@@ -124,7 +138,7 @@ QJsonDocument extractJson(const QString &reply, JsonShape shape)
 AiRequest buildEntityDraftRequest(const QString &entityName, const QString &typeName, const QStringList &fieldNames,
     const QString &knownText, const QString &storyText)
 {
-    AiRequest request = buildChatRequest(
+    return buildChatRequest(
         QStringLiteral("You are a worldbuilding assistant. Draft details for one entity in a fictional world, grounded "
                        "strictly in the provided story text and established facts. Reply with ONLY a JSON object and "
                        "nothing else: no prose, no code fences. Map each requested field name to a concise value; use "
@@ -133,9 +147,8 @@ AiRequest buildEntityDraftRequest(const QString &entityName, const QString &type
         QStringLiteral("Entity: %1\nType: %2\nFields to fill: %3\n\nAlready known:\n%4\n\nStory text and canon:\n%5")
             .arg(entityName, typeName,
                 fieldNames.isEmpty() ? QStringLiteral("Summary") : fieldNames.join(QStringLiteral(", ")),
-                knownText.trimmed().isEmpty() ? QStringLiteral("(none)") : knownText, storyText));
-    request.temperature = 0.3;
-    return request;
+                knownText.trimmed().isEmpty() ? QStringLiteral("(none)") : knownText, storyText),
+        0.3);
 }
 
 std::vector<std::pair<QString, QString>> parseEntityDraft(const QString &reply)

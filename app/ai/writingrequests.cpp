@@ -2,9 +2,10 @@
 
 namespace iw::app::ai {
 
-AiRequest buildChatRequest(const QString &systemPrompt, const QString &userText)
+AiRequest buildChatRequest(const QString &systemPrompt, const QString &userText, double temperature)
 {
     AiRequest request;
+    request.temperature = temperature;
     request.messages = {
         { QStringLiteral("system"), systemPrompt, {}, {} },
         { QStringLiteral("user"), userText, {}, {} },

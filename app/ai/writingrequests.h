@@ -11,9 +11,10 @@
 namespace iw::app::ai {
 
 // Exactly two messages, "system" with the prompt then "user" with the text;
-// no model (the runner supplies the configured one), temperature 0.7, no
-// token limit, no tools. Nothing is trimmed, shortened or escaped.
-AiRequest buildChatRequest(const QString &systemPrompt, const QString &userText);
+// no model (the runner supplies the configured one), the temperature (0.7
+// unless a feature asks for another), no token limit, no tools. Nothing is
+// trimmed, shortened or escaped.
+AiRequest buildChatRequest(const QString &systemPrompt, const QString &userText, double temperature = 0.7);
 
 // Ideas about the topic.
 AiRequest buildBrainstormRequest(const QString &topic);
