@@ -72,8 +72,18 @@ struct RecordingExecutor
 const std::vector<AiMessage> kOpening = { { QStringLiteral("system"), QStringLiteral("Be brief."), {}, {} },
     { QStringLiteral("user"), QStringLiteral("Who is Mara?"), {}, {} } };
 
+// Settings for a chat service on loopback at /chat.
+AiSettings loopbackChat(const LoopbackHttpServer &service)
+{
+    AiSettings settings;
+    settings.endpoint = service.urlText("/chat");
+    settings.model = QStringLiteral("story-model");
+    return settings;
+}
+
 TEST(AgentLoop, StepLimits)
 {
+    iw::test::ensureApplication();
     struct Case
     {
         const char *name;
@@ -88,20 +98,24 @@ TEST(AgentLoop, StepLimits)
     };
     for (const Case &c : cases) {
         // A model that asks for the same tool on every step never finishes.
-        ScriptedProvider provider({ callsReply({ toolCall("c", "roll", QStringLiteral("{\"dice\":\"1d6\"}")) }) });
+        LoopbackHttpServer service;
+        service.answer(
+            "/chat", chatAnswer({}, { toolCall("c", "roll", QStringLiteral("{\"dice\":\"1d6\"}")) }, { 5, 1, 6 }));
+        HttpAiProvider provider(loopbackChat(service));
         RecordingExecutor executor;
         const AiAgentResult result = runAgent(provider, {}, executor.function(), kOpening, c.maxSteps);
 
         EXPECT_TRUE(result.ok) << c.name;
         EXPECT_TRUE(result.stepLimitReached) << c.name;
         EXPECT_TRUE(result.text.isEmpty()) << c.name;
-        EXPECT_EQ(provider.requests.size(), c.modelCalls) << c.name;
+        EXPECT_EQ(service.received().size(), c.modelCalls) << c.name;
         // The calls of the last step are carried out, but not shown to the model.
         EXPECT_EQ(executor.calls.size(), c.modelCalls) << c.name;
         EXPECT_EQ(result.transcript.size(), qsizetype(c.modelCalls)) << c.name;
         EXPECT_EQ(result.usage.totalTokens, int(6 * c.modelCalls)) << c.name;
-        if (!provider.requests.empty()) {
-            EXPECT_EQ(provider.requests.back().messages.size(), 2 + 2 * (c.modelCalls - 1)) << c.name;
+        if (!service.received().empty()) {
+            EXPECT_EQ(iw::test::sentMessages(service.received().back()).size(), qsizetype(2 + 2 * (c.modelCalls - 1)))
+                << c.name;
         }
     }
 }
@@ -156,17 +170,21 @@ TEST(AgentLoop, TwoCallsInOneStepGoBackInOrder)
 
 TEST(AgentLoop, FailedModelCallEndsTheRunAndKeepsWhatWasDone)
 {
-    AiResponse failure;
-    failure.error = QStringLiteral("Rate limit reached.");
-    ScriptedProvider provider({ callsReply({ toolCall("s1", "roll") }, { 10, 1, 11 }),
-        callsReply({ toolCall("s2", "roll") }, { 20, 2, 22 }), failure });
+    iw::test::ensureApplication();
+    LoopbackHttpServer service;
+    service.answerInTurn("/chat",
+        { chatAnswer({}, { toolCall("s1", "roll") }, { 10, 1, 11 }),
+            chatAnswer({}, { toolCall("s2", "roll") }, { 20, 2, 22 }),
+            HttpAnswer::json("429 Too Many Requests", R"({"error":{"message":"Rate limit reached."}})") });
+    HttpAiProvider provider(loopbackChat(service));
     RecordingExecutor executor;
     const AiAgentResult result = runAgent(provider, {}, executor.function(), kOpening, 16);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QStringLiteral("Rate limit reached."));
-    EXPECT_EQ(result.transcript.size(), 2);
+    EXPECT_EQ(result.transcript, QStringList({ QStringLiteral("roll({})"), QStringLiteral("roll({})") }));
     EXPECT_EQ(executor.calls.size(), 2u);
     EXPECT_EQ(result.usage, (AiUsage { 30, 3, 33 }));
+    EXPECT_EQ(service.received().size(), 3u);
 }
 
 // Replies no sane model sends: each gets a clear answer, runs no tool it

@@ -7,10 +7,12 @@
 #include "app/ai/codexextraction.h"
 #include "app/ai/entitycontext.h"
 #include "app/ai/httpaiprovider.h"
+#include "app/ai/redaction.h"
 #include "app/ai/reviewrequests.h"
 #include "app/ai/structuredreplies.h"
 #include "app/ai/worldindex.h"
 #include "app/ai/worldquestions.h"
+#include "app/ai/writingrequests.h"
 #include "app/timeline/continuitychecker.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -196,6 +198,36 @@ TEST(AiExclusion, TheAgentSeesNoExcludedObjectThroughTheTools)
     // them; nothing of the excluded objects does.
     for (const iw::test::HttpRequestRecord &request : service.received())
         expectNothingExcluded(request.body, "the agent");
+}
+
+// A writing request redacted before it leaves: the codex's names never
+// reach the service, and the reply gets them back.
+TEST(AiExclusion, RedactedNamesStayHomeAndComeBack)
+{
+    iw::test::ensureApplication();
+    iw::core::project::Project project;
+    addExclusionProject(project);
+    LoopbackHttpServer service;
+    // The model rewrites by echoing the passage it was given.
+    service.respond("/chat", [](const iw::test::HttpRequestRecord &request) {
+        const QString user = iw::test::sentMessages(request)[1][QLatin1String("content")].toString();
+        return chatAnswer(QStringLiteral("Tightened: ") + user.mid(user.indexOf(QStringLiteral("Text:\n")) + 6));
+    });
+    AiSettings settings;
+    settings.endpoint = service.urlText("/chat");
+    settings.model = QStringLiteral("story-model");
+
+    const QStringList names = codexEntityNames(project);
+    ASSERT_EQ(names, QStringList { QStringLiteral("Ode") });
+    const RedactionResult redacted = redactTerms(QStringLiteral("ODE saw Ode's road."), names);
+    const AiResponse reply
+        = HttpAiProvider(settings).complete(buildRewritingRequest(redacted.text, QStringLiteral("Tighten.")));
+    ASSERT_TRUE(reply.ok) << reply.error.toStdString();
+    ASSERT_EQ(service.received().size(), 1u);
+    EXPECT_FALSE(service.received()[0].body.toLower().contains("ode saw"));
+    EXPECT_FALSE(service.received()[0].body.contains("Ode"));
+    EXPECT_EQ(
+        restoreRedactedTerms(reply.text, redacted.placeholders), QStringLiteral("Tightened: Ode saw Ode's road."));
 }
 
 } // namespace
