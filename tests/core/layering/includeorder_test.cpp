@@ -84,9 +84,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/publishing",
         { "core", "app/document", "app/document/markup", "app/filestore", "app/json", "app/library",
             "app/persistence" } },
-    // The AI services read the codex for their context texts and keep their
-    // configuration in the settings.
-    { "app/ai", { "core", "app/document", "app/json", "app/settings" } },
+    // The AI services read the codex, the manuscript and the timeline for
+    // their context texts and keep their configuration in the settings.
+    { "app/ai", { "core", "app/document", "app/json", "app/settings", "app/timeline" } },
     // Plug-ins reach the open project and contribute themes and AI commands.
     { "app/plugin", { "core", "app/ai", "app/settings" } },
     // The tool layer sits above every service its tools reach.
@@ -94,6 +94,8 @@ const std::vector<FolderRow> kFolderRows = {
         { "core", "app/conlang", "app/content", "app/document", "app/document/markup", "app/entity", "app/filestore",
             "app/import", "app/json", "app/library", "app/persistence", "app/planning", "app/publishing",
             "app/research", "app/script", "app/settings", "app/timeline", "app/ttrpg", "app/workspace" } },
+    // The agent drives the tool registry, so it sits above the tool layer.
+    { "app/ai/agent", { "core", "app/ai", "app/mcp", "app/workspace" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
     { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },
