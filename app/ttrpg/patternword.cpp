@@ -1,10 +1,13 @@
 #include "app/ttrpg/patternword.h"
 
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 #include <algorithm>
 
 namespace iw::app::ttrpg {
+
+using core::foundation::SeededRandom;
+using core::foundation::appendPick;
 
 namespace {
 

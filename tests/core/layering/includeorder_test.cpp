@@ -57,7 +57,7 @@ const std::vector<FolderRow> kFolderRows = {
     // change detection and atomic writes sit below everything that stores.
     { "app/json", { "core" } },
     { "app/filestore", { "core" } },
-    { "app/conlang", { "core", "app/document/markup", "app/ttrpg" } },
+    { "app/conlang", { "core", "app/document/markup" } },
     // The text engine (Markdown, find, line diff) that storage needs to read
     // old documents sits below storage; the manuscript services that look
     // into mounted libraries sit above it.
@@ -96,7 +96,10 @@ const std::vector<FolderRow> kFolderRows = {
             "app/research", "app/script", "app/settings", "app/timeline", "app/ttrpg", "app/workspace" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
-    { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },
+    { "app/templates", { "core", "app/filestore", "app/publishing", "app/workspace" } },
+    // The sample project is built in memory from the model and paints its map
+    // picture through the atomic writer; programs save it with a workspace.
+    { "app/sample", { "core", "app/filestore" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
 };
@@ -162,7 +165,29 @@ public:
 
     // The folders on a loop through the allowed rows (not the pending list),
     // or empty when the rows form no loop.
-    QStringList loop() const
+    QStringList loop() const { return loopIn(m_allowed); }
+
+    // The same with every nested folder taken as part of its top folder
+    // ("app/document/markup" as "app/document"): a folder is one piece of the
+    // layer, so a folder nested in a lower one may not include what stands
+    // above that one, nor a higher folder include one nested in a lower one.
+    QStringList topFolderLoop() const
+    {
+        std::map<QString, std::set<QString>> merged;
+        for (const auto &[folder, targets] : m_allowed) {
+            std::set<QString> &into = merged[topFolderOf(folder)];
+            for (const QString &target : targets) {
+                if (topFolderOf(target) != topFolderOf(folder))
+                    into.insert(topFolderOf(target));
+            }
+        }
+        return loopIn(merged);
+    }
+
+private:
+    static QString topFolderOf(const QString &folder) { return folder.section(QLatin1Char('/'), 0, 1); }
+
+    static QStringList loopIn(const std::map<QString, std::set<QString>> &edges)
     {
         std::map<QString, int> state; // 1 visiting, 2 done
         QStringList path;
@@ -170,8 +195,8 @@ public:
         std::function<bool(const QString &)> visit = [&](const QString &folder) {
             state[folder] = 1;
             path.append(folder);
-            const auto row = m_allowed.find(folder);
-            if (row != m_allowed.end()) {
+            const auto row = edges.find(folder);
+            if (row != edges.end()) {
                 for (const QString &next : row->second) {
                     if (state[next] == 1) {
                         found = path.mid(path.indexOf(next));
@@ -186,14 +211,13 @@ public:
             state[folder] = 2;
             return false;
         };
-        for (const auto &entry : m_allowed) {
+        for (const auto &entry : edges) {
             if (state[entry.first] == 0 && visit(entry.first))
                 return found;
         }
         return {};
     }
 
-private:
     std::map<QString, std::set<QString>> m_allowed;
     std::set<std::pair<QString, QString>> m_pending;
 };
@@ -286,6 +310,27 @@ TEST(IncludeOrder, RulesFindALoopInTheTable)
     EXPECT_TRUE(pending.loop().isEmpty());
 }
 
+TEST(IncludeOrder, RulesFindALoopThroughANestedFolder)
+{
+    // A folder nested in storage that reaches the workspace above it: no loop
+    // between the folders themselves, one between storage and the workspace.
+    const IncludeRules nested({ { "app/store", {} }, { "app/store/starters", { "app/store", "app/workspace" } },
+                                  { "app/workspace", { "app/store" } } },
+        {});
+    EXPECT_TRUE(nested.loop().isEmpty()) << nested.loop().join(QStringLiteral(" -> ")).toStdString();
+    EXPECT_EQ(nested.topFolderLoop().size(), 3)
+        << nested.topFolderLoop().join(QStringLiteral(" -> ")).toStdString();
+    // A lower folder reaching into one nested below a higher folder.
+    const IncludeRules under({ { "app/text", { "app/store" } }, { "app/text/engine", {} },
+                                 { "app/store", { "app/text/engine" } } },
+        {});
+    EXPECT_TRUE(under.loop().isEmpty());
+    EXPECT_EQ(under.topFolderLoop().size(), 3) << under.topFolderLoop().join(QStringLiteral(" -> ")).toStdString();
+    // Nesting alone is no loop.
+    const IncludeRules apart({ { "app/text", { "app/text/engine" } }, { "app/text/engine", {} } }, {});
+    EXPECT_TRUE(apart.topFolderLoop().isEmpty());
+}
+
 TEST(IncludeOrder, ScannerReadsQuotedAndAngledProjectIncludes)
 {
     const QByteArray text = "#include \"core/undo/command.h\"\n"
@@ -305,6 +350,8 @@ TEST(IncludeOrder, TheFolderTableHasNoLoop)
 {
     const IncludeRules rules(kFolderRows, kPendingEdges);
     EXPECT_TRUE(rules.loop().isEmpty()) << rules.loop().join(QStringLiteral(" -> ")).toStdString();
+    EXPECT_TRUE(rules.topFolderLoop().isEmpty())
+        << rules.topFolderLoop().join(QStringLiteral(" -> ")).toStdString();
 }
 
 TEST(IncludeOrder, EverySourceIncludeFollowsTheFolderOrder)

@@ -1,4 +1,4 @@
-#include "app/workspace/sampleproject.h"
+#include "app/sample/sampleproject.h"
 
 #include "app/filestore/savefile.h"
 
@@ -12,7 +12,7 @@
 #include <QtGui/QPen>
 #include <QtGui/QPolygonF>
 
-namespace iw::app::workspace {
+namespace iw::app::sample {
 
 namespace {
 
@@ -73,4 +73,4 @@ core::foundation::Result<void> paintSampleMap(const QString &projectFolder)
     return filestore::writeFileAtomically(picture, png);
 }
 
-} // namespace iw::app::workspace
+} // namespace iw::app::sample

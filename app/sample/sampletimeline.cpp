@@ -1,4 +1,4 @@
-#include "app/workspace/sampleproject.h"
+#include "app/sample/sampleproject.h"
 
 #include "core/calendar/calendar.h"
 #include "core/project/project.h"
@@ -6,7 +6,7 @@
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
 
-namespace iw::app::workspace {
+namespace iw::app::sample {
 
 namespace {
 
@@ -157,4 +157,4 @@ void addSampleManuscript(core::project::Project &project, const core::calendar::
         ContentId(), 0);
 }
 
-} // namespace iw::app::workspace
+} // namespace iw::app::sample

@@ -8,7 +8,7 @@
 #include "core/task/task.h"
 #include "core/writing/writinggoal.h"
 
-using iw::app::workspace::buildSampleProject;
+using iw::app::sample::buildSampleProject;
 using iw::core::document::Document;
 using iw::core::task::Task;
 using iw::core::task::TaskPriority;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/content/displayname.h"
-#include "app/workspace/sampleproject.h"
+#include "app/sample/sampleproject.h"
 #include "core/content/contentobject.h"
 #include "core/media/media.h"
 #include "core/project/project.h"

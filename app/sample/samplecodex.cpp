@@ -1,4 +1,4 @@
-#include "app/workspace/sampleproject.h"
+#include "app/sample/sampleproject.h"
 
 #include "core/calendar/calendar.h"
 #include "core/entity/entity.h"
@@ -7,7 +7,7 @@
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
 
-namespace iw::app::workspace {
+namespace iw::app::sample {
 
 namespace {
 
@@ -178,4 +178,4 @@ void addSampleCodex(core::project::Project &project, const core::calendar::Calen
     ids.aria = aria->id();
 }
 
-} // namespace iw::app::workspace
+} // namespace iw::app::sample

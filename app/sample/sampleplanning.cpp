@@ -1,4 +1,4 @@
-#include "app/workspace/sampleproject.h"
+#include "app/sample/sampleproject.h"
 
 #include "core/plot/plotthread.h"
 #include "core/project/project.h"
@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace iw::app::workspace {
+namespace iw::app::sample {
 
 namespace {
 
@@ -95,4 +95,4 @@ void addSamplePlanning(core::project::Project &project, const SampleIds &ids, co
     goal.setDeadline(today.addDays(120));
 }
 
-} // namespace iw::app::workspace
+} // namespace iw::app::sample

@@ -12,7 +12,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
-using iw::app::workspace::buildSampleProject;
+using iw::app::sample::buildSampleProject;
 using iw::app::workspace::WorkingCopyRecovery;
 using iw::app::workspace::Workspace;
 

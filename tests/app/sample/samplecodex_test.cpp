@@ -9,7 +9,7 @@
 
 #include <set>
 
-using iw::app::workspace::buildSampleProject;
+using iw::app::sample::buildSampleProject;
 using iw::core::entity::Entity;
 using iw::core::project::Project;
 
@@ -121,7 +121,7 @@ TEST(SampleProject, CodexReferencesAndValuesOverTime)
     EXPECT_EQ(wren->value(u"affiliation"), guild->id().toString());
 
     const iw::core::calendar::Calendar &calendar = project->calendar();
-    const auto year = [&calendar](qint64 y) { return iw::app::workspace::sampleYearInstant(calendar, y); };
+    const auto year = [&calendar](qint64 y) { return iw::app::sample::sampleYearInstant(calendar, y); };
     const std::vector<std::pair<qint64, const char *>> ranks = {
         { 1200, "Apprentice" },
         { 1224, "Apprentice" },
@@ -144,7 +144,7 @@ TEST(SampleProject, CalendarHasEightMonthsOfFortyFiveDays)
 {
     const auto project = buildSampleProject(sampleBuildDay);
     const iw::core::calendar::Calendar &calendar = project->calendar();
-    EXPECT_EQ(calendar, iw::app::workspace::sampleCalendar());
+    EXPECT_EQ(calendar, iw::app::sample::sampleCalendar());
     ASSERT_EQ(calendar.months().size(), 8u);
     for (const auto &month : calendar.months())
         EXPECT_EQ(month.days, 45) << month.name.toStdString();
@@ -152,8 +152,8 @@ TEST(SampleProject, CalendarHasEightMonthsOfFortyFiveDays)
     EXPECT_EQ(calendar.weekdays().size(), 5u);
     EXPECT_EQ(calendar.eraName(), QStringLiteral("AC"));
     EXPECT_TRUE(calendar.eras().empty());
-    EXPECT_EQ(iw::app::workspace::sampleYearInstant(calendar, 1180), 611193600);
-    EXPECT_EQ(iw::app::workspace::sampleYearInstant(calendar, 1270), 657849600);
+    EXPECT_EQ(iw::app::sample::sampleYearInstant(calendar, 1180), 611193600);
+    EXPECT_EQ(iw::app::sample::sampleYearInstant(calendar, 1270), 657849600);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/workspace/sampleproject.h"
+#include "app/sample/sampleproject.h"
 
 #include "core/canvas/canvas.h"
 #include "core/conlang/language.h"
@@ -11,7 +11,7 @@
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 
-namespace iw::app::workspace {
+namespace iw::app::sample {
 
 namespace {
 
@@ -155,4 +155,4 @@ void addSampleProjectSettings(core::project::Project &project, const SampleIds &
         project.setPinned(pinned, true);
 }
 
-} // namespace iw::app::workspace
+} // namespace iw::app::sample

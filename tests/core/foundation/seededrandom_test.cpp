@@ -1,4 +1,4 @@
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-using namespace iw::app::ttrpg;
+using namespace iw::core::foundation;
 
 namespace {
 

@@ -39,7 +39,7 @@ class Field;
 // commands) and gives every object, category and comment a fresh random id,
 // so two builds never share an id. None of the steps can fail. Everything
 // runs on the calling thread.
-namespace iw::app::workspace {
+namespace iw::app::sample {
 
 // The ids one step hands on to the later ones; all null at the start. Each
 // step fills the slots of the objects it creates.
@@ -132,4 +132,4 @@ std::unique_ptr<core::research::Comment> makeSampleComment(core::foundation::Con
 // template, the continuity rule and the pins.
 void addSampleProjectSettings(core::project::Project &project, const SampleIds &ids);
 
-} // namespace iw::app::workspace
+} // namespace iw::app::sample

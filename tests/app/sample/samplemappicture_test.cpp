@@ -8,7 +8,7 @@
 
 namespace {
 
-using iw::app::workspace::paintSampleMap;
+using iw::app::sample::paintSampleMap;
 
 // The picture the sample's map and media object show is written where they
 // look for it, drawn in code.
@@ -19,7 +19,7 @@ TEST(SampleMapPicture, PaintedWhereTheSampleLooksForIt)
     const QString folder = dir.filePath(QStringLiteral("Evermere"));
     const auto painted = paintSampleMap(folder);
     ASSERT_TRUE(painted.ok()) << painted.message().toStdString();
-    const QImage image(QDir(folder).filePath(QString::fromLatin1(iw::app::workspace::sampleMapAssetPath)), "PNG");
+    const QImage image(QDir(folder).filePath(QString::fromLatin1(iw::app::sample::sampleMapAssetPath)), "PNG");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1400, 900));
 

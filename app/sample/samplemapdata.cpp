@@ -1,4 +1,4 @@
-#include "app/workspace/sampleproject.h"
+#include "app/sample/sampleproject.h"
 
 #include "core/chart/chart.h"
 #include "core/entity/entity.h"
@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace iw::app::workspace {
+namespace iw::app::sample {
 
 namespace {
 
@@ -122,4 +122,4 @@ void addSampleMapAndData(core::project::Project &project, SampleIds &ids)
     addSampleRankChart(project);
 }
 
-} // namespace iw::app::workspace
+} // namespace iw::app::sample

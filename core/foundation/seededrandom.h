@@ -5,7 +5,7 @@
 
 #include <random>
 
-namespace iw::app::ttrpg {
+namespace iw::core::foundation {
 
 // Draws a value in [0, maxOffset] from a source of uniform 64-bit words by
 // multiply-and-reject: the 128-bit product of a draw and the range size keeps
@@ -94,4 +94,4 @@ inline void appendPick(QString &text, const QStringList &items, SeededRandom &ra
         text.append(items.at(random.uniformInt(0, items.size() - 1)));
 }
 
-} // namespace iw::app::ttrpg
+} // namespace iw::core::foundation

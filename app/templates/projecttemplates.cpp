@@ -1,4 +1,4 @@
-#include "app/persistence/templates/projecttemplates.h"
+#include "app/templates/projecttemplates.h"
 
 #include "app/filestore/savefile.h"
 #include "app/publishing/exporthelpers.h"
@@ -22,7 +22,7 @@
 
 #include <algorithm>
 
-namespace iw::app::persistence {
+namespace iw::app::templates {
 
 namespace {
 
@@ -333,4 +333,4 @@ Result<QString> saveProjectAsTemplate(
     return folder;
 }
 
-} // namespace iw::app::persistence
+} // namespace iw::app::templates

@@ -20,7 +20,7 @@
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 
-using iw::app::workspace::buildSampleProject;
+using iw::app::sample::buildSampleProject;
 using iw::core::document::Document;
 using iw::core::entity::Entity;
 

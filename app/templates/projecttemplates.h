@@ -20,7 +20,7 @@ class Project;
 // folder in the user's templates folder with a manifest "template.json". All
 // functions block on the disk and run on the caller's thread; none shows a
 // message, the shell words the failures.
-namespace iw::app::persistence {
+namespace iw::app::templates {
 
 // One built-in template: its display name (also the source of its folder
 // name), a one-sentence description, a grouping label and the function that
@@ -119,4 +119,4 @@ core::foundation::Result<void> createProjectFromTemplate(const QString &template
 core::foundation::Result<QString> saveProjectAsTemplate(
     const QString &projectFolder, const QString &templatesFolder, const TemplateInfo &info);
 
-} // namespace iw::app::persistence
+} // namespace iw::app::templates

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using iw::app::workspace::buildSampleProject;
+using iw::app::sample::buildSampleProject;
 using iw::core::document::Document;
 using iw::core::entity::Entity;
 using iw::core::timeline::TimelineEvent;
