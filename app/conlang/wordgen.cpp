@@ -131,8 +131,8 @@ std::vector<quint64> wordgenMemberWeights(
 
 } // namespace
 
-int chooseMember(
-    const QStringList &members, const WordGenerator &generator, int harmonyGroup, core::foundation::SeededRandom &random)
+int chooseMember(const QStringList &members, const WordGenerator &generator, int harmonyGroup,
+    core::foundation::SeededRandom &random)
 {
     int index = pickWeightedIndex(wordgenMemberWeights(members, generator, harmonyGroup, true), random);
     if (index == -1 && !members.isEmpty())

@@ -59,8 +59,8 @@ std::vector<quint64> syllableCountWeights(
 // The index of a member drawn by phoneme weight and the current harmony group
 // (-1: none); falls back to plain weights when harmony excludes every member.
 // -1 only for an empty list.
-int chooseMember(
-    const QStringList &members, const WordGenerator &generator, int harmonyGroup, core::foundation::SeededRandom &random);
+int chooseMember(const QStringList &members, const WordGenerator &generator, int harmonyGroup,
+    core::foundation::SeededRandom &random);
 
 // An index drawn in proportion to the weights, or -1 (without a draw) when
 // they sum to zero.

@@ -4,8 +4,8 @@
 
 namespace iw::app::ttrpg {
 
-using core::foundation::SeededRandom;
 using core::foundation::appendPick;
+using core::foundation::SeededRandom;
 
 namespace {
 

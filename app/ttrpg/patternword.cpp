@@ -6,8 +6,8 @@
 
 namespace iw::app::ttrpg {
 
-using core::foundation::SeededRandom;
 using core::foundation::appendPick;
+using core::foundation::SeededRandom;
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include <map>
 #include <set>
 
+using iw::app::persistence::loadProject;
+using iw::app::persistence::saveProject;
 using iw::app::templates::buildCampaignTemplate;
 using iw::app::templates::buildNovelTemplate;
 using iw::app::templates::buildScreenplayTemplate;
@@ -30,10 +32,8 @@ using iw::app::templates::copyTemplateFiles;
 using iw::app::templates::createProjectFromTemplate;
 using iw::app::templates::installBuiltInTemplates;
 using iw::app::templates::listUserTemplates;
-using iw::app::persistence::loadProject;
 using iw::app::templates::ProjectTemplate;
 using iw::app::templates::readTemplateInfo;
-using iw::app::persistence::saveProject;
 using iw::app::templates::saveProjectAsTemplate;
 using iw::app::templates::TemplateInfo;
 using iw::app::templates::templateInfoToJson;
