@@ -18,11 +18,14 @@ class Workspace;
 // implementing Plugin (declared with Q_INTERFACES and the interface id below);
 // the host hands it a PluginContext to register what it contributes. What a
 // plug-in adds to the windows (dock panels, menu commands, the main window)
-// is the desktop's part of the contract (desktop/plugin/windowplugin.h): its
-// interfaces extend the two contexts below by operations after theirs, so one
-// plug-in library serves a program with windows and one without. Every call
-// into plug-in code is guarded by the host (see pluginhost.h): a plug-in may
-// throw, and a throw becomes a message.
+// is the desktop's part of the contract (desktop/plugin/windowplugin.h). Its
+// interfaces extend the two contexts below by operations after theirs, in the
+// order the contract had as one header, so the desktop still serves plug-ins
+// built against that header; those register panels and commands whatever the
+// program, so only the desktop may load them. A plug-in that asks for the
+// window part first serves a program without windows too. Every call into
+// plug-in code is guarded by the host (see pluginhost.h): a plug-in may throw,
+// and a throw becomes a message.
 namespace iw::app::plugin {
 
 // The plug-in API version this program supports.

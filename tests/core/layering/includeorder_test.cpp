@@ -20,9 +20,9 @@ namespace {
 // Which folders each folder may include, besides itself. A layer may include
 // the layers below it (app includes any of core), never above: core includes
 // nothing of app, neither includes desktop or server, and desktop and server
-// include nothing of each other. Folders of one
-// layer include each other only along these rows, and the rows themselves
-// must not loop. A new folder needs its own row.
+// include nothing of each other. Folders of one layer include each other only
+// along these rows, and the rows themselves must not loop, nor the top folders
+// they make up. A new folder needs its own row.
 struct FolderRow
 {
     const char *folder;

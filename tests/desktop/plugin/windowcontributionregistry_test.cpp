@@ -5,6 +5,9 @@
 
 #include "support/pluginfolder.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,18 +21,28 @@ using iw::app::plugin::PluginContext;
 using iw::app::plugin::PluginHost;
 using iw::app::plugin::PluginInfo;
 
-// What a plug-in's panels and commands reach; counts the main-window calls.
+// What a plug-in's panels and commands reach; counts the calls of each.
 class FakeWindowContext : public PluginWindowContext
 {
 public:
-    iw::core::project::Project &project() override { return m_workspace.project(); }
-    iw::app::workspace::Workspace &workspace() override { return m_workspace; }
+    iw::core::project::Project &project() override
+    {
+        ++projectCalls;
+        return m_workspace.project();
+    }
+    iw::app::workspace::Workspace &workspace() override
+    {
+        ++workspaceCalls;
+        return m_workspace;
+    }
     QWidget *mainWindow() override
     {
         ++mainWindowCalls;
         return nullptr;
     }
 
+    int projectCalls = 0;
+    int workspaceCalls = 0;
     int mainWindowCalls = 0;
 
 private:
@@ -93,6 +106,39 @@ TEST_F(WindowPluginFolder, ContributionsOfAPluginAreGuardedWhenUsed)
 
     EXPECT_FALSE(runPluginCommand(registry.commands()[1], app, failure));
     EXPECT_EQ(failure, QStringLiteral("'Break Stars' threw a foreign exception while running"));
+}
+
+TEST_F(WindowPluginFolder, APluginBuiltAgainstTheWholeContractIsServedOperationForOperation)
+{
+    const QString whole = QDir(m_dir.path()).filePath(QStringLiteral("whole"));
+    ASSERT_TRUE(QDir().mkpath(whole));
+    ASSERT_TRUE(
+        QFile::copy(iw::test::pluginFixturePath("wholecontract"), QDir(whole).filePath(fileName("wholecontract"))));
+    PluginHost host;
+    WindowContributionRegistry registry;
+    host.loadFrom(whole, registry);
+
+    ASSERT_EQ(host.records().size(), 1u);
+    EXPECT_TRUE(host.records()[0].loaded) << host.records()[0].error.toStdString();
+    EXPECT_EQ(host.records()[0].info.name, QStringLiteral("Whole"));
+    EXPECT_EQ(windowThemeNames(registry), QStringList { QStringLiteral("Whole") });
+    ASSERT_EQ(registry.services().promptCommands().size(), 1u);
+    EXPECT_EQ(registry.services().promptCommands()[0].instruction, QStringLiteral("Outline the chapter."));
+    ASSERT_EQ(registry.panels().size(), 1u);
+    EXPECT_EQ(registry.panels()[0].title, QStringLiteral("Whole Panel"));
+    ASSERT_EQ(registry.commands().size(), 1u);
+    EXPECT_EQ(registry.commands()[0].title, QStringLiteral("Whole Command"));
+
+    // The panel asks for the project, the command for the workspace and the
+    // main window: each call lands on the operation it names.
+    FakeWindowContext app;
+    QString failure;
+    EXPECT_EQ(createPluginPanel(registry.panels()[0], app, failure), nullptr);
+    EXPECT_TRUE(runPluginCommand(registry.commands()[0], app, failure));
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(app.projectCalls, 1);
+    EXPECT_EQ(app.workspaceCalls, 1);
+    EXPECT_EQ(app.mainWindowCalls, 1);
 }
 
 // An in-code plug-in that registers one of each kind, then fails as told.
