@@ -52,10 +52,54 @@ SpreadsheetModel::~SpreadsheetModel() = default;
 
 void SpreadsheetModel::setSpreadsheet(workspace::Workspace *workspace, core::foundation::ContentId spreadsheetId)
 {
+    // What the events have not told yet is in the project already: told
+    // after the reset, it would reset the views once more.
+    if (workspace)
+        workspace->events().catchUp();
     beginResetModel();
     m_workspace = workspace;
     m_spreadsheetId = spreadsheetId;
+    noteSize();
     endResetModel();
+    events::ProjectEvents *events = workspace ? &workspace->events() : nullptr;
+    if (m_events == events)
+        return;
+    if (m_events)
+        disconnect(m_events, nullptr, this, nullptr);
+    m_events = events;
+    if (!events)
+        return;
+    connect(events, &events::ProjectEvents::objectsChanged, this, &SpreadsheetModel::followObjects);
+    connect(events, &events::ProjectEvents::projectAboutToBeReplaced, this, &SpreadsheetModel::beginResetModel);
+    connect(events, &events::ProjectEvents::projectReplaced, this, [this] {
+        noteSize();
+        endResetModel();
+    });
+}
+
+void SpreadsheetModel::noteSize()
+{
+    m_rows = rowCount();
+    m_columns = columnCount();
+}
+
+void SpreadsheetModel::followObjects(const events::ObjectChanges &changes)
+{
+    const auto names = [this](const std::vector<core::foundation::ContentId> &ids) {
+        return std::binary_search(ids.begin(), ids.end(), m_spreadsheetId);
+    };
+    if (!names(changes.changed) && !names(changes.added) && !names(changes.removed))
+        return;
+    // The counts are read from the sheet, which has already changed: a new
+    // size can only be told by a reset.
+    if (rowCount() != m_rows || columnCount() != m_columns) {
+        beginResetModel();
+        noteSize();
+        endResetModel();
+        return;
+    }
+    if (m_rows > 0 && m_columns > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {});
 }
 
 Spreadsheet *SpreadsheetModel::sheet() const
@@ -139,10 +183,6 @@ bool SpreadsheetModel::setData(const QModelIndex &index, const QVariant &value, 
         return false;
     m_workspace->undoStack().push(
         std::make_unique<core::spreadsheet::SetSpreadsheetCellCommand>(current, index.row(), index.column(), newText));
-    const int rows = rowCount();
-    const int columns = columnCount();
-    if (rows > 0 && columns > 0)
-        Q_EMIT dataChanged(this->index(0, 0), this->index(rows - 1, columns - 1), {});
     return true;
 }
 

@@ -107,6 +107,13 @@ public:
     // project's address tells by it a project made later at the same address.
     quint64 serial() const { return m_serial; }
 
+    // Moves whenever a project-level record that is not an object may have
+    // changed: on every setter below, a pin, and every call of the writing
+    // log's or goal's changing accessor. The categories keep a count of their
+    // own (taxonomy::latestCategoryChange). For watchers the change journal
+    // cannot tell.
+    quint64 recordsRevision() const { return m_recordsRevision; }
+
     // Pins are kept even for ids with no object; pinnedObjectIds reports only
     // those that name a stored object.
     bool isPinned(ContentId id) const;
@@ -197,6 +204,7 @@ private:
     std::map<ContentId, std::unique_ptr<content::ContentObject>> m_objects;
     std::set<ContentId> m_pinned;
     std::unique_ptr<Collections> m_collections;
+    quint64 m_recordsRevision = 0;
 };
 
 } // namespace iw::core::project

@@ -1,5 +1,7 @@
 #include "core/undo/compositecommand.h"
 
+#include <algorithm>
+
 namespace iw::core::undo {
 
 CompositeCommand::CompositeCommand(QString text, std::vector<std::unique_ptr<Command>> children)
@@ -22,6 +24,12 @@ void CompositeCommand::undo()
 {
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
         (*it)->undo();
+}
+
+bool CompositeCommand::wasRefused() const
+{
+    return !m_children.empty()
+        && std::all_of(m_children.begin(), m_children.end(), [](const auto &child) { return child->wasRefused(); });
 }
 
 } // namespace iw::core::undo

@@ -22,6 +22,8 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override { return m_text; }
+    // Refused when it has children and every one of them refused.
+    bool wasRefused() const override;
 
 private:
     QString m_text;

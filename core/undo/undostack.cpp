@@ -6,8 +6,9 @@ UndoStack::UndoStack() = default;
 
 UndoStack::~UndoStack()
 {
-    // Observer first, then the open macro, the redo list and the undo list.
+    // Observers first, then the open macro, the redo list and the undo list.
     m_modifiedObserver = nullptr;
+    m_observer = nullptr;
     m_openMacro.reset();
     m_redoCommands.clear();
     m_undoCommands.clear();
@@ -18,15 +19,38 @@ void UndoStack::push(std::unique_ptr<Command> command)
     if (!command)
         return;
     // The saved state lay among the undone steps this push discards.
+    const int cleanBefore = m_cleanIndex;
     if (m_cleanIndex > 0 && undoCount() < m_cleanIndex)
         m_cleanIndex = -1;
     command->redo();
-    if (m_openMacro)
-        m_openMacro->addChild(std::move(command));
-    else
-        m_undoCommands.push_back(std::move(command));
+    if (command->wasRefused()) {
+        // Nothing changed, so nothing is discarded either.
+        m_cleanIndex = cleanBefore;
+        return;
+    }
     m_redoCommands.clear();
+    if (m_openMacro) {
+        m_openMacro->addChild(std::move(command));
+        updateModified();
+        return;
+    }
+    if (!mergesIntoTop(*command)) {
+        m_undoCommands.push_back(std::move(command));
+        m_topTakesMerges = true;
+    }
     updateModified();
+    notify(true);
+}
+
+bool UndoStack::mergesIntoTop(const Command &command) const
+{
+    // A step undone or redone since, or the saved state, is a boundary the
+    // writer has seen: typing after it starts a step of its own.
+    if (!m_topTakesMerges || m_undoCommands.empty() || m_cleanIndex == undoCount())
+        return false;
+    const int id = command.mergeId();
+    Command &top = *m_undoCommands.back();
+    return id != mergeid::none && top.mergeId() == id && top.mergeWith(command);
 }
 
 void UndoStack::undo()
@@ -37,7 +61,9 @@ void UndoStack::undo()
     m_undoCommands.pop_back();
     command->undo();
     m_redoCommands.push_back(std::move(command));
+    m_topTakesMerges = false;
     updateModified();
+    notify(true);
 }
 
 void UndoStack::redo()
@@ -48,7 +74,9 @@ void UndoStack::redo()
     m_redoCommands.pop_back();
     command->redo();
     m_undoCommands.push_back(std::move(command));
+    m_topTakesMerges = false;
     updateModified();
+    notify(true);
 }
 
 void UndoStack::discardRedo()
@@ -58,11 +86,17 @@ void UndoStack::discardRedo()
         m_cleanIndex = -1;
     m_redoCommands.clear();
     updateModified();
+    notify(false);
 }
 
 bool UndoStack::canUndo() const
 {
     return !m_undoCommands.empty() && !isMacroOpen();
+}
+
+bool UndoStack::canRedo() const
+{
+    return !m_redoCommands.empty() && !isMacroOpen();
 }
 
 void UndoStack::beginMacro(const QString &text)
@@ -97,12 +131,14 @@ void UndoStack::endMacro()
 
     if (children > 0) {
         m_undoCommands.push_back(std::move(macro));
+        m_topTakesMerges = false;
         if (cleanAtEnd)
             m_cleanIndex = undoCount();
         else if (markedMidMacro)
             m_cleanIndex = -1;
     }
     updateModified();
+    notify(true);
 }
 
 bool UndoStack::isModified() const
@@ -119,12 +155,14 @@ void UndoStack::setClean()
     m_cleanIndex = undoCount();
     m_cleanMacroCount = m_openMacro ? m_openMacro->childCount() : -1;
     updateModified();
+    notify(false);
 }
 
 void UndoStack::markModified()
 {
     m_cleanIndex = -1;
     updateModified();
+    notify(false);
 }
 
 void UndoStack::clear()
@@ -135,7 +173,9 @@ void UndoStack::clear()
     m_macroDepth = 0;
     m_cleanMacroCount = -1;
     m_cleanIndex = 0;
+    m_topTakesMerges = false;
     updateModified();
+    notify(false);
 }
 
 void UndoStack::setModifiedObserver(std::function<void()> observer)
@@ -152,6 +192,17 @@ QString UndoStack::undoText() const
 QString UndoStack::redoText() const
 {
     return m_redoCommands.empty() ? QString() : m_redoCommands.back()->text();
+}
+
+void UndoStack::notify(bool projectChanged)
+{
+    if (!m_observer)
+        return;
+    if (projectChanged)
+        m_observer->projectChanged();
+    // The first call may have detached the observer.
+    if (m_observer)
+        m_observer->historyChanged();
 }
 
 void UndoStack::updateModified()

@@ -69,17 +69,21 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/script", { "core", "app/json" } },
     { "app/persistence", { "core", "app/conlang", "app/document/markup", "app/filestore", "app/json", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
+    // What changed in the open project, told to the item models of every
+    // service folder above it.
+    { "app/events", { "core" } },
     // Importers read Word packages through the ZIP reader and write the
     // Markdown dialect's escapes and embeds.
     { "app/import", { "core", "app/document", "app/document/markup", "app/persistence" } },
-    { "app/document", { "core", "app/document/markup", "app/library", "app/style" } },
+    { "app/document", { "core", "app/document/markup", "app/events", "app/library", "app/style" } },
     { "app/content", { "core", "app/document", "app/document/markup", "app/library" } },
     { "app/entity",
-        { "core", "app/content", "app/document", "app/document/markup", "app/import", "app/library", "app/style" } },
+        { "core", "app/content", "app/document", "app/document/markup", "app/events", "app/import", "app/library",
+            "app/style" } },
     { "app/research", { "core", "app/library" } },
-    { "app/workspace", { "core", "app/filestore", "app/library", "app/persistence" } },
-    { "app/planning", { "core", "app/workspace" } },
-    { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
+    { "app/workspace", { "core", "app/events", "app/filestore", "app/library", "app/persistence" } },
+    { "app/planning", { "core", "app/events", "app/workspace" } },
+    { "app/spreadsheet", { "core", "app/events", "app/library", "app/workspace" } },
     { "app/settings", {} },
     { "app/publishing",
         { "core", "app/document", "app/document/markup", "app/filestore", "app/json", "app/library",

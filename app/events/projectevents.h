@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/foundation/id.h"
+#include "core/undo/undostack.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <unordered_map>
+#include <vector>
+
+namespace iw::core::project {
+class Project;
+}
+
+namespace iw::app::events {
+
+using core::foundation::ContentId;
+
+// The objects one step added, took out and changed: each list in id order,
+// no id in two of them. An object taken out and put back within the step,
+// unchanged, is in none; one replaced by another object with its id is
+// changed.
+struct ObjectChanges
+{
+    std::vector<ContentId> added;
+    std::vector<ContentId> removed;
+    std::vector<ContentId> changed;
+
+    bool isEmpty() const { return added.empty() && removed.empty() && changed.empty(); }
+};
+
+// What changed in the open project, told once per step so that item models
+// and panels follow the project without reloading after each command, undo,
+// tool call or adoption of another program's save. Installs itself as the
+// undo stack's observer and learns from it when a step is done: a push
+// outside a macro, an undo, a redo, the end of an outermost macro (one
+// telling for the whole macro, none for the commands inside it). The objects
+// a step touched come from the project's change journal; when a step
+// touched more than the journal keeps, every object's revision is compared
+// with the one noted at the last step instead. Records that are not objects
+// are told coarsely: categoriesChanged when any category may have changed,
+// projectRecordsChanged for the rest (calendar, plot threads, pins, ...).
+// Changes made behind the stack's back (by storage code, by tests) are told
+// with the next step, or by catchUp. Objects of mounted libraries are not
+// watched.
+//
+// The owner replaces the project (a reload) between beginProjectReplacement
+// and endProjectReplacement; listeners then drop every pointer into the old
+// project at projectAboutToBeReplaced and read the new one at
+// projectReplaced. The project and the stack must outlive this object, or
+// the project be replaced first. A listener may push, undo or redo: the
+// telling of that step runs inside the one under way. GUI thread only (the
+// thread of the project).
+class ProjectEvents : public QObject, private core::undo::UndoStackObserver
+{
+    Q_OBJECT
+
+public:
+    ProjectEvents(core::project::Project &project, core::undo::UndoStack &stack, QObject *parent = nullptr);
+    ~ProjectEvents() override;
+
+    ProjectEvents(const ProjectEvents &) = delete;
+    ProjectEvents &operator=(const ProjectEvents &) = delete;
+
+    // The open project: after a replacement, the new one.
+    core::project::Project &project() const { return *m_project; }
+    core::undo::UndoStack &undoStack() const { return m_stack; }
+
+    // Tells what changed since the last step, as a step of its own: for a
+    // listener about to build its state from the project, so that the next
+    // step tells it only what came after.
+    void catchUp() { projectChanged(); }
+
+    // For the owner: call begin before the old project is changed or
+    // destroyed and end once the new one is in place; in between nothing is
+    // told, and the undo stack's state is told afresh at the end.
+    void beginProjectReplacement();
+    void endProjectReplacement(core::project::Project &project);
+
+Q_SIGNALS:
+    // Only for a step that changed objects.
+    void objectsChanged(const iw::app::events::ObjectChanges &changes);
+    // A category or field definition may have changed.
+    void categoriesChanged();
+    // A project-level record other than the categories may have changed.
+    void projectRecordsChanged();
+    void projectAboutToBeReplaced();
+    void projectReplaced();
+
+    // The undo stack, as the Edit menu shows it; each only when its value
+    // changed. The index is the number of steps that can be undone.
+    void indexChanged(int index);
+    void cleanChanged(bool clean);
+    void canUndoChanged(bool canUndo);
+    void canRedoChanged(bool canRedo);
+    void undoTextChanged(const QString &text);
+    void redoTextChanged(const QString &text);
+
+private:
+    void projectChanged() override;
+    void historyChanged() override;
+    // Notes every object's revision and where the journal stands.
+    void noteProject();
+    ObjectChanges takeObjectChanges();
+
+    struct History
+    {
+        int undoCount = 0;
+        int redoCount = 0;
+        bool clean = true;
+        bool canUndo = false;
+        bool canRedo = false;
+        QString undoText;
+        QString redoText;
+    };
+    History readHistory(const History &previous) const;
+
+    core::project::Project *m_project;
+    core::undo::UndoStack &m_stack;
+    bool m_replacing = false;
+    // The revision of every object at the last step.
+    std::unordered_map<ContentId, quint64> m_revisions;
+    quint64 m_journalPosition = 0;
+    quint64 m_recordsRevision = 0;
+    quint64 m_categoryChange = 0;
+    // The stack as last read, and as last told.
+    History m_history;
+    History m_told;
+    std::vector<ContentId> m_journalIds;
+};
+
+} // namespace iw::app::events
