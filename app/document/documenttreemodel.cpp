@@ -44,47 +44,34 @@ DocumentTreeModel::~DocumentTreeModel() = default;
 
 void DocumentTreeModel::setProject(core::project::Project *project)
 {
-    stopFollowing();
+    follow(nullptr);
+    showProject(project);
+}
+
+void DocumentTreeModel::setEvents(events::ProjectEvents *events)
+{
+    follow(events);
+    showProject(events ? &events->project() : nullptr);
+}
+
+void DocumentTreeModel::showProject(core::project::Project *project)
+{
     beginResetModel();
     m_project = project;
     rebuild();
     endResetModel();
 }
 
-void DocumentTreeModel::stopFollowing()
+void DocumentTreeModel::dropProject()
 {
-    if (m_events)
-        disconnect(m_events, nullptr, this, nullptr);
-    m_events = nullptr;
+    m_project = nullptr;
+    m_tree = {};
 }
 
-void DocumentTreeModel::catchUp()
+void DocumentTreeModel::takeProject()
 {
-    // What the events have not told yet is in the project already: told
-    // after the rebuild, it would be taken in twice.
-    if (m_events)
-        m_events->catchUp();
-}
-
-void DocumentTreeModel::setEvents(events::ProjectEvents *events)
-{
-    if (events)
-        events->catchUp();
-    setProject(events ? &events->project() : nullptr);
-    m_events = events;
-    if (!events)
-        return;
-    connect(events, &events::ProjectEvents::objectsChanged, this, &DocumentTreeModel::followObjects);
-    connect(events, &events::ProjectEvents::projectAboutToBeReplaced, this, [this] {
-        beginResetModel();
-        m_project = nullptr;
-        m_tree = {};
-    });
-    connect(events, &events::ProjectEvents::projectReplaced, this, [this] {
-        m_project = &m_events->project();
-        rebuild();
-        endResetModel();
-    });
+    m_project = &followed()->project();
+    rebuild();
 }
 
 bool DocumentTreeModel::reshapes(ContentId id) const

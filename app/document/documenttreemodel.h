@@ -1,12 +1,10 @@
 #pragma once
 
 #include "app/events/followingmodel.h"
-#include "app/events/projectevents.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QHash>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <vector>
@@ -117,23 +115,23 @@ private:
         QHash<const void *, int> nodeOfPointer;
     };
 
+    // One reset to the project (null: none).
+    void showProject(core::project::Project *project);
     void rebuild();
     Tree build() const;
     // Puts the tree in place of the shown one, telling the views the edit
     // between them.
     void install(Tree tree);
-    void followObjects(const events::ObjectChanges &changes);
+    void followObjects(const events::ObjectChanges &changes) override;
+    void dropProject() override;
+    void takeProject() override;
     // Whether the change of a document may move rows.
     bool reshapes(core::foundation::ContentId id) const;
-    void stopFollowing();
-    // Before a rebuild from the project.
-    void catchUp();
     const Node *nodeAt(const QModelIndex &index) const;
     const std::vector<int> &childrenOf(const QModelIndex &parent) const;
     const core::document::Document *liveDocument(const Node &node) const;
 
     core::project::Project *m_project = nullptr;
-    QPointer<events::ProjectEvents> m_events;
     QString m_audience;
     Tree m_tree;
     const std::vector<int> m_noChildren;

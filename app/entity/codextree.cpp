@@ -122,48 +122,39 @@ CodexTreeModel::~CodexTreeModel() = default;
 
 void CodexTreeModel::setProject(core::project::Project *project)
 {
-    stopFollowing();
+    follow(nullptr);
+    showProject(project);
+}
+
+void CodexTreeModel::setEvents(events::ProjectEvents *events)
+{
+    follow(events);
+    showProject(events ? &events->project() : nullptr);
+}
+
+void CodexTreeModel::showProject(core::project::Project *project)
+{
     beginResetModel();
     m_project = project;
     rebuild();
     endResetModel();
 }
 
-void CodexTreeModel::stopFollowing()
+void CodexTreeModel::followCategories()
 {
-    if (m_events)
-        disconnect(m_events, nullptr, this, nullptr);
-    m_events = nullptr;
+    install(build());
 }
 
-void CodexTreeModel::catchUp()
+void CodexTreeModel::dropProject()
 {
-    // What the events have not told yet is in the project already: told
-    // after the rebuild, it would be taken in twice.
-    if (m_events)
-        m_events->catchUp();
+    m_project = nullptr;
+    rebuild();
 }
 
-void CodexTreeModel::setEvents(events::ProjectEvents *events)
+void CodexTreeModel::takeProject()
 {
-    if (events)
-        events->catchUp();
-    setProject(events ? &events->project() : nullptr);
-    m_events = events;
-    if (!events)
-        return;
-    connect(events, &events::ProjectEvents::objectsChanged, this, &CodexTreeModel::followObjects);
-    connect(events, &events::ProjectEvents::categoriesChanged, this, [this] { install(build()); });
-    connect(events, &events::ProjectEvents::projectAboutToBeReplaced, this, [this] {
-        beginResetModel();
-        m_project = nullptr;
-        rebuild();
-    });
-    connect(events, &events::ProjectEvents::projectReplaced, this, [this] {
-        m_project = &m_events->project();
-        rebuild();
-        endResetModel();
-    });
+    m_project = &followed()->project();
+    rebuild();
 }
 
 bool CodexTreeModel::reshapes(ContentId id) const

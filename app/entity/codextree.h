@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/events/followingmodel.h"
-#include "app/events/projectevents.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QAbstractItemModel>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -191,19 +189,20 @@ private:
     void install(std::unique_ptr<Node> root);
     // Fills the id lookups and gives every node its handle.
     void indexNodes();
-    void followObjects(const events::ObjectChanges &changes);
+    // One reset to the project (null: none).
+    void showProject(core::project::Project *project);
+    void followObjects(const events::ObjectChanges &changes) override;
+    void followCategories() override;
+    void dropProject() override;
+    void takeProject() override;
     // Whether the change of an entity may move rows or change a label.
     bool reshapes(ContentId id) const;
-    void stopFollowing();
-    // Before a rebuild from the project.
-    void catchUp();
     const Node *nodeAt(const QModelIndex &index) const;
     QModelIndex indexOfNode(const Node *node) const;
     // The target of a move onto `parent`: its category or entity id.
     CategoryParent dropTarget(const QModelIndex &parent) const;
 
     core::project::Project *m_project = nullptr;
-    QPointer<events::ProjectEvents> m_events;
     QString m_audience;
     std::unique_ptr<Node> m_root;
     std::unordered_map<CategoryId, const Node *> m_categoryNodes;

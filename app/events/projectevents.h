@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/content/objectchangelog.h"
 #include "core/foundation/id.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace iw::core::project {
@@ -18,9 +19,9 @@ namespace iw::app::events {
 using core::foundation::ContentId;
 
 // The objects one step added, took out and changed: each list in id order,
-// no id in two of them. An object taken out and put back within the step,
-// unchanged, is in none; one replaced by another object with its id is
-// changed.
+// no id in two of them. An object added and taken out again within the step
+// is in none; one replaced by another object with its id is changed, and so
+// may be one taken out and put back.
 struct ObjectChanges
 {
     std::vector<ContentId> added;
@@ -37,8 +38,9 @@ struct ObjectChanges
 // outside a macro, an undo, a redo, the end of an outermost macro (one
 // telling for the whole macro, none for the commands inside it). The objects
 // a step touched come from the project's change journal; when a step
-// touched more than the journal keeps, every object's revision is compared
-// with the one noted at the last step instead. Records that are not objects
+// touched more than the journal keeps, every object is looked at instead
+// (its revision tells whether it changed since the last step). Records that
+// are not objects
 // are told coarsely: categoriesChanged when any category may have changed,
 // projectRecordsChanged for the rest (calendar, plot threads, pins, ...).
 // Changes made behind the stack's back (by storage code, by tests) are told
@@ -100,9 +102,12 @@ Q_SIGNALS:
 private:
     void projectChanged() override;
     void historyChanged() override;
-    // Notes every object's revision and where the journal stands.
+    // Notes the objects the project holds and where the journal stands.
     void noteProject();
-    ObjectChanges takeObjectChanges();
+    // Fills changes (emptied first) with what changed since the last step.
+    void takeObjectChanges(ObjectChanges &changes);
+    // What the journal cannot tell any more: every object looked at.
+    void walkObjects(ObjectChanges &changes);
 
     struct History
     {
@@ -114,20 +119,35 @@ private:
         QString undoText;
         QString redoText;
     };
-    History readHistory(const History &previous) const;
+    void readHistory();
 
     core::project::Project *m_project;
     core::undo::UndoStack &m_stack;
     bool m_replacing = false;
-    // The revision of every object at the last step.
-    std::unordered_map<ContentId, quint64> m_revisions;
+    // The objects the project held at the last step, and the newest object
+    // revision of the process then: an object changed since has a newer one.
+    std::unordered_set<ContentId> m_known;
+    quint64 m_revisionSeen = 0;
     quint64 m_journalPosition = 0;
     quint64 m_recordsRevision = 0;
     quint64 m_categoryChange = 0;
     // The stack as last read, and as last told.
     History m_history;
     History m_told;
+    // Kept between steps so that a step allocates nothing.
+    struct JournalEntry
+    {
+        ContentId id;
+        int order = 0;
+        core::content::ObjectChange change = core::content::ObjectChange::changed;
+    };
     std::vector<ContentId> m_journalIds;
+    std::vector<core::content::ObjectChange> m_journalChanges;
+    std::vector<JournalEntry> m_entries;
+    ObjectChanges m_changes;
+    // How many tellings are under way: one started by a listener gets
+    // lists of its own.
+    int m_telling = 0;
 };
 
 } // namespace iw::app::events

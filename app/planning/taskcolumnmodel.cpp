@@ -26,33 +26,13 @@ TaskColumnModel::~TaskColumnModel() = default;
 
 void TaskColumnModel::setColumn(workspace::Workspace *workspace, const QString &board, const QString &status)
 {
-    // What the events have not told yet is in the project already: told
-    // after the rebuild, it would be taken in twice.
-    if (workspace)
-        workspace->events().catchUp();
+    follow(workspace ? &workspace->events() : nullptr);
     beginResetModel();
     m_workspace = workspace;
     m_board = board;
     m_status = status;
     reload();
     endResetModel();
-    events::ProjectEvents *events = workspace ? &workspace->events() : nullptr;
-    if (m_events == events)
-        return;
-    if (m_events)
-        disconnect(m_events, nullptr, this, nullptr);
-    m_events = events;
-    if (!events)
-        return;
-    connect(events, &events::ProjectEvents::objectsChanged, this, &TaskColumnModel::followObjects);
-    connect(events, &events::ProjectEvents::projectAboutToBeReplaced, this, [this] {
-        beginResetModel();
-        m_rows.clear();
-    });
-    connect(events, &events::ProjectEvents::projectReplaced, this, [this] {
-        reload();
-        endResetModel();
-    });
 }
 
 void TaskColumnModel::followObjects(const events::ObjectChanges &changes)

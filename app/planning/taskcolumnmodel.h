@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/events/followingmodel.h"
-#include "app/events/projectevents.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QAbstractListModel>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <vector>
@@ -69,10 +67,11 @@ Q_SIGNALS:
 
 private:
     void reload();
-    void followObjects(const events::ObjectChanges &changes);
+    void followObjects(const events::ObjectChanges &changes) override;
+    void dropProject() override { m_rows.clear(); }
+    void takeProject() override { reload(); }
 
     workspace::Workspace *m_workspace = nullptr;
-    QPointer<events::ProjectEvents> m_events;
     QString m_board;
     QString m_status;
     std::vector<core::foundation::ContentId> m_rows;

@@ -32,7 +32,7 @@ bool comesBefore(const Task *a, const Task *b)
 
 } // namespace
 
-TaskListModel::TaskListModel(QObject *parent) : QAbstractListModel(parent)
+TaskListModel::TaskListModel(QObject *parent) : FollowingModel(parent)
 { }
 
 TaskListModel::~TaskListModel() = default;
@@ -91,28 +91,11 @@ Qt::ItemFlags TaskListModel::flags(const QModelIndex &index) const
 
 void TaskListModel::setWorkspace(workspace::Workspace *workspace)
 {
-    // What the events have not told yet is in the project already: told
-    // after the rebuild, it would be taken in twice.
-    if (workspace)
-        workspace->events().catchUp();
+    follow(workspace ? &workspace->events() : nullptr);
     beginResetModel();
     m_workspace = workspace;
     rebuild();
     endResetModel();
-    if (m_events)
-        disconnect(m_events, nullptr, this, nullptr);
-    m_events = workspace ? &workspace->events() : nullptr;
-    if (!m_events)
-        return;
-    connect(m_events, &events::ProjectEvents::objectsChanged, this, &TaskListModel::followObjects);
-    connect(m_events, &events::ProjectEvents::projectAboutToBeReplaced, this, [this] {
-        beginResetModel();
-        m_rows.clear();
-    });
-    connect(m_events, &events::ProjectEvents::projectReplaced, this, [this] {
-        rebuild();
-        endResetModel();
-    });
 }
 
 void TaskListModel::followObjects(const events::ObjectChanges &changes)
@@ -153,8 +136,7 @@ void TaskListModel::followObjects(const events::ObjectChanges &changes)
 
 void TaskListModel::reload()
 {
-    if (m_events)
-        m_events->catchUp();
+    catchUp();
     beginResetModel();
     rebuild();
     endResetModel();

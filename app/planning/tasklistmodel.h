@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/events/projectevents.h"
+#include "app/events/followingmodel.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QAbstractListModel>
-#include <QtCore/QPointer>
 
 #include <vector>
 
@@ -26,7 +25,7 @@ namespace iw::app::planning {
 // where it is (a ticked task does not jump away), and a replaced project is
 // a reset; reload puts every row in order again. The workspace is not owned
 // and must outlive the model or be replaced first. GUI thread only.
-class TaskListModel : public QAbstractListModel
+class TaskListModel : public events::FollowingModel<QAbstractListModel>
 {
     Q_OBJECT
 
@@ -53,10 +52,11 @@ public:
 
 private:
     void rebuild();
-    void followObjects(const events::ObjectChanges &changes);
+    void followObjects(const events::ObjectChanges &changes) override;
+    void dropProject() override { m_rows.clear(); }
+    void takeProject() override { rebuild(); }
 
     workspace::Workspace *m_workspace = nullptr;
-    QPointer<events::ProjectEvents> m_events;
     std::vector<core::foundation::ContentId> m_rows;
 };
 

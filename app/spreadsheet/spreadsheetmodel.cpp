@@ -45,36 +45,19 @@ QString formatCellValue(const QString &text, const CellFormat &format)
 
 } // namespace
 
-SpreadsheetModel::SpreadsheetModel(QObject *parent) : QAbstractTableModel(parent)
+SpreadsheetModel::SpreadsheetModel(QObject *parent) : FollowingModel(parent)
 { }
 
 SpreadsheetModel::~SpreadsheetModel() = default;
 
 void SpreadsheetModel::setSpreadsheet(workspace::Workspace *workspace, core::foundation::ContentId spreadsheetId)
 {
-    // What the events have not told yet is in the project already: told
-    // after the reset, it would reset the views once more.
-    if (workspace)
-        workspace->events().catchUp();
+    follow(workspace ? &workspace->events() : nullptr);
     beginResetModel();
     m_workspace = workspace;
     m_spreadsheetId = spreadsheetId;
     noteSize();
     endResetModel();
-    events::ProjectEvents *events = workspace ? &workspace->events() : nullptr;
-    if (m_events == events)
-        return;
-    if (m_events)
-        disconnect(m_events, nullptr, this, nullptr);
-    m_events = events;
-    if (!events)
-        return;
-    connect(events, &events::ProjectEvents::objectsChanged, this, &SpreadsheetModel::followObjects);
-    connect(events, &events::ProjectEvents::projectAboutToBeReplaced, this, &SpreadsheetModel::beginResetModel);
-    connect(events, &events::ProjectEvents::projectReplaced, this, [this] {
-        noteSize();
-        endResetModel();
-    });
 }
 
 void SpreadsheetModel::noteSize()

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/events/projectevents.h"
+#include "app/events/followingmodel.h"
 #include "core/foundation/id.h"
 #include "core/spreadsheet/spreadsheet.h"
 
 #include <QtCore/QAbstractTableModel>
-#include <QtCore/QPointer>
 
 #include <cstdint>
 #include <map>
@@ -32,7 +31,7 @@ namespace iw::app::spreadsheet {
 // was replaced. The whole sheet is evaluated at most once per revision, on
 // the first display or alignment request after a change. GUI thread only; the
 // workspace is not owned and must outlive the model or be replaced first.
-class SpreadsheetModel : public QAbstractTableModel
+class SpreadsheetModel : public events::FollowingModel<QAbstractTableModel>
 {
     Q_OBJECT
 
@@ -66,13 +65,13 @@ public:
 
 private:
     core::spreadsheet::Spreadsheet *sheet() const;
-    void followObjects(const events::ObjectChanges &changes);
+    void followObjects(const events::ObjectChanges &changes) override;
+    void takeProject() override { noteSize(); }
     // The size last told to the views.
     void noteSize();
     const QString &displayText(const core::spreadsheet::Spreadsheet &sheet, int row, int column) const;
 
     workspace::Workspace *m_workspace = nullptr;
-    QPointer<events::ProjectEvents> m_events;
     core::foundation::ContentId m_spreadsheetId;
     int m_rows = 0;
     int m_columns = 0;

@@ -76,7 +76,7 @@ content::ContentObject *Project::addObject(std::unique_ptr<content::ContentObjec
     it->second = std::move(object);
     content::ContentObject::advanceRevision();
     it->second->m_changeLog = &m_changes;
-    m_changes.note(id);
+    m_changes.note(id, content::ObjectChange::added);
     return it->second.get();
 }
 
@@ -89,7 +89,7 @@ std::unique_ptr<content::ContentObject> Project::takeObject(ContentId id)
     m_objects.erase(it);
     content::ContentObject::advanceRevision();
     object->m_changeLog = nullptr;
-    m_changes.note(id);
+    m_changes.note(id, content::ObjectChange::taken);
     return object;
 }
 
@@ -111,6 +111,12 @@ quint64 Project::changeJournalPosition() const
 bool Project::objectsChangedSince(quint64 position, std::vector<ContentId> &ids) const
 {
     return m_changes.idsSince(position, ids);
+}
+
+bool Project::objectChangesSince(
+    quint64 position, std::vector<ContentId> &ids, std::vector<content::ObjectChange> &changes) const
+{
+    return m_changes.changesSince(position, ids, changes);
 }
 
 content::ContentObject *Project::object(ContentId id) const

@@ -103,6 +103,10 @@ public:
     // adding nothing, when the journal no longer reaches back that far: the
     // caller then walks the objects.
     bool objectsChangedSince(quint64 position, std::vector<ContentId> &ids) const;
+    // The same with what happened at each entry (see ObjectChangeLog), for
+    // a reader that must tell added and taken objects from changed ones.
+    bool objectChangesSince(
+        quint64 position, std::vector<ContentId> &ids, std::vector<content::ObjectChange> &changes) const;
     // A number no other project of this process has had: a cache keyed by a
     // project's address tells by it a project made later at the same address.
     quint64 serial() const { return m_serial; }

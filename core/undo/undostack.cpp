@@ -34,12 +34,15 @@ void UndoStack::push(std::unique_ptr<Command> command)
         updateModified();
         return;
     }
-    if (!mergesIntoTop(*command)) {
+    const bool merged = mergesIntoTop(*command);
+    if (!merged) {
         m_undoCommands.push_back(std::move(command));
         m_topTakesMerges = true;
     }
     updateModified();
-    notify(true);
+    // A merge changes nothing the Edit menu shows: the counts, the texts and
+    // the clean state stay (a merge never takes in the saved step).
+    notify(true, !merged);
 }
 
 bool UndoStack::mergesIntoTop(const Command &command) const
@@ -194,14 +197,14 @@ QString UndoStack::redoText() const
     return m_redoCommands.empty() ? QString() : m_redoCommands.back()->text();
 }
 
-void UndoStack::notify(bool projectChanged)
+void UndoStack::notify(bool projectChanged, bool historyChanged)
 {
     if (!m_observer)
         return;
     if (projectChanged)
         m_observer->projectChanged();
     // The first call may have detached the observer.
-    if (m_observer)
+    if (historyChanged && m_observer)
         m_observer->historyChanged();
 }
 

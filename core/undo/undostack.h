@@ -21,9 +21,9 @@ public:
     virtual void projectChanged() = 0;
     // What the Edit menu shows may have changed: the counts, the texts,
     // whether undo is possible, the clean state. Called after every change
-    // of the stack but the opening of a macro and the pushes inside it,
-    // which are told when the outermost macro ends; after projectChanged
-    // when both are due.
+    // of the stack but a merged push (which changes none of these), the
+    // opening of a macro and the pushes inside it, which are told when the
+    // outermost macro ends; after projectChanged when both are due.
     virtual void historyChanged() = 0;
 
 protected:
@@ -97,7 +97,7 @@ public:
 private:
     void updateModified();
     // Tells the stack observer: projectChanged first when the project changed.
-    void notify(bool projectChanged);
+    void notify(bool projectChanged, bool historyChanged = true);
     bool mergesIntoTop(const Command &command) const;
 
     std::vector<std::unique_ptr<Command>> m_undoCommands;

@@ -387,7 +387,7 @@ TEST(UndoStack, TellsTheObserverOncePerWholeStep)
     const auto pushA = [](ValueStack &s) { s.set(&s.a, 1, iw::core::undo::mergeid::none); };
     const Row rows[] = {
         { "push", none, pushA, 1, 1 },
-        { "merged push", [](ValueStack &s) { s.set(&s.a, 1); }, [](ValueStack &s) { s.set(&s.a, 2); }, 1, 1 },
+        { "merged push", [](ValueStack &s) { s.set(&s.a, 1); }, [](ValueStack &s) { s.set(&s.a, 2); }, 1, 0 },
         { "refused push", none, [](ValueStack &s) { s.set(&s.a, -1); }, 0, 0 },
         { "pushes inside a macro", [](ValueStack &s) { s.stack.beginMacro(QStringLiteral("M")); },
             [](ValueStack &s) {
