@@ -1,6 +1,6 @@
-#include "app/document/markup/footnotes.h"
-#include "app/document/markup/richtextmarkdown.h"
 #include "app/document/plaintext.h"
+#include "app/markup/footnotes.h"
+#include "app/markup/richtextmarkdown.h"
 #include "app/mcp/documentindex.h"
 #include "app/mcp/documentlookup.h"
 #include "app/mcp/documenttools.h"
@@ -113,7 +113,7 @@ McpToolResult getDocument(const core::project::Project &project, const QJsonObje
     if (document.body().trimmed().isEmpty())
         lines << QStringLiteral("_The body is empty._");
     else if (document.bodyFormat() == core::document::BodyFormat::html)
-        lines << document::richTextToMarkdown(document.body(), false);
+        lines << markup::richTextToMarkdown(document.body(), false);
     else
         lines << document.body();
     return toolOk(lines.join(u'\n'));
@@ -144,14 +144,14 @@ McpToolResult listFootnotes(const core::project::Project &project, const QJsonOb
     if (!lookup.document)
         return toolError(lookup.error);
     const Document &document = *lookup.document;
-    const std::vector<document::NumberedFootnote> numbered
-        = document::collectNumberedFootnotes(document.body(), document.footnotes());
+    const std::vector<markup::NumberedFootnote> numbered
+        = markup::collectNumberedFootnotes(document.body(), document.footnotes());
     const std::vector<core::document::Footnote> orphans
-        = document::unreferencedFootnotes(document.body(), document.footnotes());
+        = markup::unreferencedFootnotes(document.body(), document.footnotes());
     if (numbered.empty() && orphans.empty())
         return toolOk(QStringLiteral("No footnotes in '%1' yet.").arg(document.title()));
     QStringList lines { QStringLiteral("# Footnotes of '%1'").arg(document.title()), QString() };
-    for (const document::NumberedFootnote &note : numbered) {
+    for (const markup::NumberedFootnote &note : numbered) {
         lines << QStringLiteral("%1. [^%2] (%3) %4")
                      .arg(QString::number(note.number), note.id,
                          note.endnote ? QStringLiteral("endnote") : QStringLiteral("footnote"), note.text);

@@ -1,5 +1,5 @@
-#include "app/document/markup/findreplace.h"
 #include "app/document/plaintext.h"
+#include "app/markup/findreplace.h"
 #include "app/mcp/documentlookup.h"
 #include "app/mcp/documenttools.h"
 #include "app/mcp/toolargs.h"
@@ -68,12 +68,12 @@ FindQuery buildFindQuery(const QJsonObject &arguments)
         query.error = QStringLiteral("find_replace needs non-empty \"find\" text.");
         return query;
     }
-    document::FindOptions options;
+    markup::FindOptions options;
     options.pattern = query.find;
     options.matchCase = boolArg(arguments, QStringLiteral("case_sensitive")).value_or(false);
     options.wholeWord = boolArg(arguments, QStringLiteral("whole_word")).value_or(false);
     options.regularExpression = boolArg(arguments, QStringLiteral("regex")).value_or(false);
-    query.pattern = document::findPattern(options);
+    query.pattern = markup::findPattern(options);
     if (options.regularExpression && !query.pattern.isValid()) {
         query.error
             = QStringLiteral("'%1' is not a valid regular expression: %2").arg(query.find, query.pattern.errorString());
@@ -97,7 +97,7 @@ FindScope resolveScope(const core::project::Project &project, const QJsonObject 
 std::vector<Document *> searchedDocuments(const core::project::Project &project, ContentId scope)
 {
     std::vector<Document *> documents;
-    for (const ContentId id : document::documentIdsInOrder(project, scope)) {
+    for (const ContentId id : markup::documentIdsInOrder(project, scope)) {
         Document *document = project.objectAs<Document>(id);
         if (document && !hiddenFromAi(project, *document))
             documents.push_back(document);
@@ -120,7 +120,7 @@ McpToolResult listMatches(const core::project::Project &project, const FindQuery
     int documentCount = 0;
     qint64 matchCount = 0;
     for (const Document *document : searchedDocuments(project, scope)) {
-        const std::vector<document::TextMatch> matches = document::findMatches(searchedText(*document), query.pattern);
+        const std::vector<markup::TextMatch> matches = markup::findMatches(searchedText(*document), query.pattern);
         if (matches.empty())
             continue;
         ++documentCount;
@@ -150,14 +150,14 @@ ReplacePlan planReplacement(const core::project::Project &project, const QRegula
     ReplacePlan plan;
     for (Document *document : searchedDocuments(project, scope)) {
         if (document->isLocked()) {
-            const auto count = static_cast<int>(document::findMatches(searchedText(*document), pattern).size());
+            const auto count = static_cast<int>(markup::findMatches(searchedText(*document), pattern).size());
             if (count > 0)
                 plan.lockedMatches.push_back({ document->title(), count });
             continue;
         }
         if (document->bodyFormat() == core::document::BodyFormat::html) {
             const auto count
-                = static_cast<int>(document::findMatches(document::documentPlainText(*document), pattern).size());
+                = static_cast<int>(markup::findMatches(document::documentPlainText(*document), pattern).size());
             if (count > 0) {
                 plan.richTextLabels
                     << QStringLiteral("'%1' (%2 match(es))").arg(document->title(), QString::number(count));
@@ -165,7 +165,7 @@ ReplacePlan planReplacement(const core::project::Project &project, const QRegula
             }
             continue;
         }
-        const document::ReplaceResult replaced = document::replaceAllMatches(document->body(), pattern, replacement);
+        const markup::ReplaceResult replaced = markup::replaceAllMatches(document->body(), pattern, replacement);
         if (replaced.count > 0) {
             plan.edits.push_back({ document, replaced.text, replaced.count });
             plan.replacedCount += replaced.count;
