@@ -26,6 +26,16 @@ void CompositeCommand::undo()
         (*it)->undo();
 }
 
+void CompositeCommand::undoChildrenAfter(int count)
+{
+    // One child at a time, so a child whose undo throws is still held and
+    // the ones before it stay as they are.
+    while (childCount() > std::max(count, 0)) {
+        m_children.back()->undo();
+        m_children.pop_back();
+    }
+}
+
 bool CompositeCommand::wasRefused() const
 {
     return !m_children.empty()

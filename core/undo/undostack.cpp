@@ -110,6 +110,7 @@ void UndoStack::beginMacro(const QString &text)
     }
     m_openMacro = std::make_unique<CompositeCommand>(text);
     m_macroDepth = 1;
+    ++m_macroSerial;
     updateModified();
 }
 
@@ -142,6 +143,28 @@ void UndoStack::endMacro()
     }
     updateModified();
     notify(true);
+}
+
+UndoStack::MacroCheckpoint UndoStack::macroCheckpoint() const
+{
+    if (!m_openMacro)
+        return {};
+    return { m_macroSerial, m_openMacro->childCount() };
+}
+
+bool UndoStack::rollBackMacro(const MacroCheckpoint &checkpoint)
+{
+    if (!m_openMacro || checkpoint.macro != m_macroSerial || checkpoint.commands > m_openMacro->childCount())
+        return false;
+    // The saved state was marked after the checkpoint: the commands that led
+    // to it are about to go, so no state of this stack is the saved one.
+    if (m_cleanMacroCount > checkpoint.commands && m_cleanIndex == undoCount()) {
+        m_cleanIndex = -1;
+        m_cleanMacroCount = -1;
+    }
+    m_openMacro->undoChildrenAfter(checkpoint.commands);
+    updateModified();
+    return true;
 }
 
 bool UndoStack::isModified() const

@@ -74,6 +74,28 @@ public:
     void endMacro();
     bool isMacroOpen() const { return m_macroDepth > 0; }
 
+    // A point inside the open macro that rollBackMacro can return to: for a
+    // part of one user action (a tool call of an assistant's request) that
+    // fails after pushing some of its commands, while what came before it
+    // in the same macro stays.
+    struct MacroCheckpoint
+    {
+        // Which outermost macro, counted from the stack's creation; 0: none
+        // was open.
+        quint64 macro = 0;
+        int commands = 0;
+    };
+    MacroCheckpoint macroCheckpoint() const;
+    // Undoes, newest first, and forgets the commands the open macro took in
+    // since the checkpoint, nested macros opened since included (they stay
+    // open: each still needs its endMacro). The saved state, when it was
+    // marked among those commands, can no longer be reached. What could be
+    // redone before those commands were pushed stays forgotten. Tells no
+    // observer: the end of the outermost macro tells the whole step. Refused
+    // (false, nothing changes) when the checkpoint was taken outside a macro
+    // or in a macro closed since.
+    bool rollBackMacro(const MacroCheckpoint &checkpoint);
+
     bool isModified() const;
     // Marks the present state as the saved one.
     void setClean();
@@ -105,6 +127,7 @@ private:
     int m_cleanIndex = 0;
     std::unique_ptr<CompositeCommand> m_openMacro;
     int m_macroDepth = 0;
+    quint64 m_macroSerial = 0;
     int m_cleanMacroCount = -1;
     std::function<void()> m_modifiedObserver;
     UndoStackObserver *m_observer = nullptr;

@@ -3,6 +3,7 @@
 // push), the replacement by a reload, and another program's save adopted.
 
 #include "app/events/projectevents.h"
+#include "app/mcp/changerunner.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
@@ -134,6 +135,20 @@ TEST(ProjectEvents, EachWayOfChangingTheProjectIsToldOnce)
     };
     const Step nothing = [](EventsProject &) {};
     const Step typeOnce = [](EventsProject &p) { p.type(u"start!"_qs); };
+    // A changing tool call through the change runner that types the body
+    // and then succeeds (and is saved) or refuses (and is taken back).
+    const auto toolCall = [](const QString &body, bool succeeds) -> Step {
+        return [body, succeeds](EventsProject &p) {
+            iw::app::mcp::McpChangeLog log;
+            const auto result = iw::app::mcp::runMutation(p.workspace, log, u"MCP: type"_qs, [&] {
+                p.type(body);
+                return succeeds ? iw::app::mcp::toolOk(u"Typed."_qs) : iw::app::mcp::toolError(u"Refused."_qs);
+            });
+            EXPECT_EQ(result.ok, succeeds) << result.text.toStdString();
+            EXPECT_EQ(
+                p.workspace.project().objectAs<document::Document>(p.scene)->body(), succeeds ? body : u"start"_qs);
+        };
+    };
     const QStringList firstStepTold { u"index 1"_qs, u"clean false"_qs, u"can undo true"_qs,
         u"undo text Edit document body"_qs };
     const Row rows[] = {
@@ -185,6 +200,13 @@ TEST(ProjectEvents, EachWayOfChangingTheProjectIsToldOnce)
             },
             { u"objects added= removed=Ada changed=Scene"_qs, u"records"_qs, u"index 1"_qs, u"clean false"_qs,
                 u"can undo true"_qs, u"undo text Outer"_qs } },
+        { "a tool call through the change runner, saved", nothing, toolCall(u"tool"_qs, true),
+            { u"objects added= removed= changed=Scene"_qs, u"index 1"_qs, u"clean false"_qs, u"clean true"_qs,
+                u"can undo true"_qs, u"undo text MCP: type"_qs } },
+        // The object was changed and changed back: no step, and the Edit
+        // menu as it was.
+        { "a tool call that pushes and refuses", nothing, toolCall(u"half"_qs, false),
+            { u"objects added= removed= changed=Scene"_qs } },
         { "save", typeOnce, [](EventsProject &p) { ASSERT_TRUE(p.workspace.save().ok()); }, { u"clean true"_qs } },
         { "reload", typeOnce, [](EventsProject &p) { ASSERT_TRUE(p.workspace.reloadFromDisk().ok()); },
             { u"about to be replaced"_qs, u"replaced"_qs, u"index 0"_qs, u"clean true"_qs, u"can undo false"_qs,

@@ -572,3 +572,130 @@ TEST(CompositeCommand, RefusedOnlyWhenEveryChildRefused)
     EXPECT_FALSE(composite({ -1, 2 }));
     EXPECT_FALSE(composite({}));
 }
+
+// A part of an open macro that fails takes back what it pushed, and only
+// that: the commands before the checkpoint stay and become the step.
+TEST(UndoStack, RollsAnOpenMacroBackToACheckpoint)
+{
+    struct Row
+    {
+        const char *name;
+        // Runs inside the macro "Turn" after a = 1 was pushed and the
+        // checkpoint taken; the rollback follows.
+        std::function<void(ValueStack &)> afterCheckpoint;
+        // Whether the state before the macro is still the saved one.
+        bool cleanBeforeTheMacro;
+    };
+    const Row rows[] = {
+        { "nothing pushed since", [](ValueStack &) {}, true },
+        { "two commands",
+            [](ValueStack &s) {
+                s.set(&s.b, 1);
+                s.set(&s.a, 5);
+            },
+            true },
+        { "a nested macro, closed",
+            [](ValueStack &s) {
+                s.stack.beginMacro(QStringLiteral("Inner"));
+                s.set(&s.b, 2);
+                s.stack.endMacro();
+            },
+            true },
+        { "saved since, a state no step leads to any more",
+            [](ValueStack &s) {
+                s.set(&s.b, 3);
+                s.stack.setClean();
+            },
+            false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ValueStack s;
+        s.stack.beginMacro(QStringLiteral("Turn"));
+        s.set(&s.a, 1);
+        const UndoStack::MacroCheckpoint checkpoint = s.stack.macroCheckpoint();
+        row.afterCheckpoint(s);
+        s.counter = {};
+        EXPECT_TRUE(s.stack.rollBackMacro(checkpoint));
+        EXPECT_EQ(s.a, 1);
+        EXPECT_EQ(s.b, 0);
+        EXPECT_TRUE(s.stack.isModified());
+        EXPECT_EQ(s.counter.project + s.counter.history, 0) << "the end of the macro tells the step";
+        s.stack.endMacro();
+        EXPECT_EQ(s.stack.undoCount(), 1);
+        EXPECT_EQ(s.stack.undoText(), QStringLiteral("Turn"));
+        s.stack.undo();
+        EXPECT_EQ(s.a, 0);
+        EXPECT_EQ(s.stack.isModified(), !row.cleanBeforeTheMacro);
+        s.stack.redo();
+        EXPECT_EQ(s.a, 1);
+        EXPECT_EQ(s.b, 0) << "redo replayed a rolled-back command";
+        EXPECT_TRUE(s.stack.isModified());
+    }
+}
+
+TEST(UndoStack, RollBackKeepsASavedStateBeforeTheCheckpoint)
+{
+    ValueStack s;
+    s.set(&s.a, 1, iw::core::undo::mergeid::none);
+    s.stack.setClean();
+    s.stack.beginMacro(QStringLiteral("Turn"));
+    const UndoStack::MacroCheckpoint checkpoint = s.stack.macroCheckpoint();
+    s.set(&s.b, 1);
+    EXPECT_TRUE(s.stack.isModified());
+    const int modifiedCalls = s.modifiedCalls;
+    EXPECT_TRUE(s.stack.rollBackMacro(checkpoint));
+    EXPECT_FALSE(s.stack.isModified());
+    EXPECT_EQ(s.modifiedCalls, modifiedCalls + 1);
+    s.stack.endMacro();
+    EXPECT_EQ(s.stack.undoCount(), 1) << "an emptied macro is no step";
+    EXPECT_FALSE(s.stack.isModified());
+}
+
+TEST(UndoStack, RollBackRefusesACheckpointOfAnotherMacro)
+{
+    struct Row
+    {
+        const char *name;
+        // Returns the checkpoint to roll back to, with the macro "Now" open
+        // and b = 1 pushed in it.
+        std::function<UndoStack::MacroCheckpoint(ValueStack &)> take;
+    };
+    const Row rows[] = {
+        { "taken with no macro open",
+            [](ValueStack &s) {
+                const UndoStack::MacroCheckpoint checkpoint = s.stack.macroCheckpoint();
+                s.stack.beginMacro(QStringLiteral("Now"));
+                s.set(&s.b, 1);
+                return checkpoint;
+            } },
+        { "taken in a macro closed since",
+            [](ValueStack &s) {
+                s.stack.beginMacro(QStringLiteral("Before"));
+                const UndoStack::MacroCheckpoint checkpoint = s.stack.macroCheckpoint();
+                s.stack.endMacro();
+                s.stack.beginMacro(QStringLiteral("Now"));
+                s.set(&s.b, 1);
+                return checkpoint;
+            } },
+        { "taken past what the macro holds",
+            [](ValueStack &s) {
+                s.stack.beginMacro(QStringLiteral("Now"));
+                s.set(&s.b, 1);
+                UndoStack::MacroCheckpoint checkpoint = s.stack.macroCheckpoint();
+                ++checkpoint.commands;
+                return checkpoint;
+            } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ValueStack s;
+        const UndoStack::MacroCheckpoint checkpoint = row.take(s);
+        EXPECT_FALSE(s.stack.rollBackMacro(checkpoint));
+        EXPECT_EQ(s.b, 1);
+        s.stack.endMacro();
+        EXPECT_EQ(s.stack.undoCount(), 1);
+    }
+    ValueStack closed;
+    EXPECT_FALSE(closed.stack.rollBackMacro(closed.stack.macroCheckpoint())) << "no macro is open";
+}
