@@ -37,12 +37,24 @@ QString DocumentTreeModel::mimeType()
     return u"application/x-inkwarden-document-id"_qs;
 }
 
-DocumentTreeModel::DocumentTreeModel(QObject *parent) : QAbstractItemModel(parent)
+DocumentTreeModel::DocumentTreeModel(QObject *parent) : FollowingModel(parent)
 { }
 
 DocumentTreeModel::~DocumentTreeModel() = default;
 
 void DocumentTreeModel::setProject(core::project::Project *project)
+{
+    follow(nullptr);
+    showProject(project);
+}
+
+void DocumentTreeModel::setEvents(events::ProjectEvents *events)
+{
+    follow(events);
+    showProject(events ? &events->project() : nullptr);
+}
+
+void DocumentTreeModel::showProject(core::project::Project *project)
 {
     beginResetModel();
     m_project = project;
@@ -50,8 +62,89 @@ void DocumentTreeModel::setProject(core::project::Project *project)
     endResetModel();
 }
 
+void DocumentTreeModel::dropProject()
+{
+    m_project = nullptr;
+    m_tree = {};
+}
+
+void DocumentTreeModel::takeProject()
+{
+    m_project = &followed()->project();
+    rebuild();
+}
+
+bool DocumentTreeModel::reshapes(ContentId id) const
+{
+    const auto *document = m_project->objectAs<Document>(id);
+    const int number = m_tree.nodeOf.value(id, -1);
+    // A document the audience does not see is hidden with all below it
+    // wherever it stands; one it sees may come to light.
+    if (number < 0)
+        return document && (m_audience.isEmpty() || document->isVisibleTo(m_audience));
+    const Node &node = m_tree.nodes[size_t(number)];
+    return document != node.document || document->parentId() != node.parentId || document->sortOrder() != node.sortOrder
+        || document->title() != node.title || (!m_audience.isEmpty() && !document->isVisibleTo(m_audience));
+}
+
+void DocumentTreeModel::followObjects(const events::ObjectChanges &changes)
+{
+    if (!m_project)
+        return;
+    // Removing a hidden document can bring the ones below it to light, so
+    // with an audience any removal is looked at.
+    const bool reshaped = std::any_of(changes.added.begin(), changes.added.end(), [this](ContentId id) {
+        return m_project->objectAs<Document>(id) != nullptr;
+    }) || std::any_of(changes.removed.begin(), changes.removed.end(), [this](ContentId id) {
+        return !m_audience.isEmpty() || m_tree.nodeOf.contains(id);
+    }) || std::any_of(changes.changed.begin(), changes.changed.end(), [this](ContentId id) { return reshapes(id); });
+    if (reshaped)
+        install(build());
+    for (const ContentId &id : changes.changed)
+        refreshDocument(id);
+}
+
+void DocumentTreeModel::install(Tree tree)
+{
+    // Each row names a document; an id now naming another object would
+    // leave views holding indexes to the old one.
+    bool samePointers = true;
+    for (auto it = tree.nodeOf.cbegin(); it != tree.nodeOf.cend() && samePointers; ++it) {
+        const int old = m_tree.nodeOf.value(it.key(), -1);
+        if (old >= 0) {
+            const Node &kept = m_tree.nodes[size_t(old)];
+            Node &node = tree.nodes[size_t(it.value())];
+            samePointers = kept.document == node.document;
+            node.words = kept.words;
+        }
+    }
+    const auto rowsOf = [](const Tree &shape) {
+        events::RowTree rows;
+        const auto uuidsOf = [&](const std::vector<int> &numbers) {
+            std::vector<QUuid> uuids;
+            uuids.reserve(numbers.size());
+            for (int number : numbers)
+                uuids.push_back(shape.nodes[size_t(number)].id.uuid());
+            return uuids;
+        };
+        rows.insert(QUuid(), uuidsOf(shape.topLevel));
+        for (const Node &node : shape.nodes) {
+            if (!node.children.empty())
+                rows.insert(node.id.uuid(), uuidsOf(node.children));
+        }
+        return rows;
+    };
+    events::RowEdit edit;
+    edit.kind = events::RowEdit::Kind::other;
+    if (samePointers)
+        edit = events::findRowEdit(rowsOf(m_tree), rowsOf(tree));
+    applyRowEdit(
+        edit, [this](const QUuid &uuid) { return indexOf(ContentId(uuid)); }, [&] { m_tree = std::move(tree); });
+}
+
 void DocumentTreeModel::setAudience(const QString &audience)
 {
+    catchUp();
     beginResetModel();
     m_audience = audience;
     rebuild();
@@ -60,6 +153,7 @@ void DocumentTreeModel::setAudience(const QString &audience)
 
 void DocumentTreeModel::reload()
 {
+    catchUp();
     beginResetModel();
     rebuild();
     endResetModel();
@@ -67,12 +161,14 @@ void DocumentTreeModel::reload()
 
 void DocumentTreeModel::rebuild()
 {
-    m_nodes.clear();
-    m_topLevel.clear();
-    m_nodeOf.clear();
-    m_nodeOfPointer.clear();
+    m_tree = build();
+}
+
+DocumentTreeModel::Tree DocumentTreeModel::build() const
+{
+    Tree tree;
     if (!m_project)
-        return;
+        return tree;
 
     // Every document once, grouped under its parent id in tree order.
     QHash<ContentId, std::vector<const Document *>> childrenById;
@@ -88,7 +184,7 @@ void DocumentTreeModel::rebuild()
     }
     for (auto &siblings : childrenById)
         std::sort(siblings.begin(), siblings.end(), treeSiblingBefore);
-    m_nodes.reserve(inIdOrder.size());
+    tree.nodes.reserve(inIdOrder.size());
 
     // Places a document and everything below it that is not placed yet. A
     // hidden document is placed without a row, and so is all below it: it
@@ -113,17 +209,21 @@ void DocumentTreeModel::rebuild()
             const bool hidden = next.hidden || (!m_audience.isEmpty() && !next.document->isVisibleTo(m_audience));
             int nodeNumber = -1;
             if (!hidden) {
-                nodeNumber = int(m_nodes.size());
-                std::vector<int> &siblings = next.parentNode < 0 ? m_topLevel : m_nodes[next.parentNode].children;
+                nodeNumber = int(tree.nodes.size());
+                std::vector<int> &siblings
+                    = next.parentNode < 0 ? tree.topLevel : tree.nodes[size_t(next.parentNode)].children;
                 Node node;
                 node.id = next.document->id();
                 node.document = next.document;
                 node.parent = next.parentNode;
                 node.row = int(siblings.size());
+                node.parentId = next.document->parentId();
+                node.sortOrder = next.document->sortOrder();
+                node.title = next.document->title();
                 siblings.push_back(nodeNumber);
-                m_nodes.push_back(std::move(node));
-                m_nodeOf.insert(next.document->id(), nodeNumber);
-                m_nodeOfPointer.insert(next.document, nodeNumber);
+                tree.nodes.push_back(std::move(node));
+                tree.nodeOf.insert(next.document->id(), nodeNumber);
+                tree.nodeOfPointer.insert(next.document, nodeNumber);
             }
             const auto children = childrenById.constFind(next.document->id());
             if (children == childrenById.constEnd())
@@ -180,20 +280,21 @@ void DocumentTreeModel::rebuild()
         extraRoots.begin(), extraRoots.end(), [](const Document *a, const Document *b) { return a->id() < b->id(); });
     for (const Document *root : extraRoots)
         placeSubtree(root);
+    return tree;
 }
 
 const DocumentTreeModel::Node *DocumentTreeModel::nodeAt(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this)
         return nullptr;
-    const int number = m_nodeOfPointer.value(index.internalPointer(), -1);
-    return number < 0 ? nullptr : &m_nodes[size_t(number)];
+    const int number = m_tree.nodeOfPointer.value(index.internalPointer(), -1);
+    return number < 0 ? nullptr : &m_tree.nodes[size_t(number)];
 }
 
 const std::vector<int> &DocumentTreeModel::childrenOf(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return m_topLevel;
+        return m_tree.topLevel;
     if (parent.column() != 0)
         return m_noChildren;
     const Node *node = nodeAt(parent);
@@ -218,10 +319,10 @@ QModelIndex DocumentTreeModel::indexOf(ContentId id) const
 {
     if (id.isNull())
         return {};
-    const int number = m_nodeOf.value(id, -1);
+    const int number = m_tree.nodeOf.value(id, -1);
     if (number < 0)
         return {};
-    const Node &node = m_nodes[size_t(number)];
+    const Node &node = m_tree.nodes[size_t(number)];
     return createIndex(node.row, 0, const_cast<Document *>(node.document));
 }
 
@@ -230,7 +331,7 @@ void DocumentTreeModel::refreshDocument(ContentId id)
     const QModelIndex first = indexOf(id);
     if (!first.isValid())
         return;
-    m_nodes[size_t(m_nodeOf.value(id))].words = -1;
+    m_tree.nodes[size_t(m_tree.nodeOf.value(id))].words = -1;
     Q_EMIT dataChanged(first, first.siblingAtColumn(treeColumnCount - 1), {});
 }
 
@@ -241,7 +342,7 @@ QModelIndex DocumentTreeModel::index(int row, int column, const QModelIndex &par
     const std::vector<int> &children = childrenOf(parent);
     if (size_t(row) >= children.size())
         return {};
-    return createIndex(row, column, const_cast<Document *>(m_nodes[size_t(children[size_t(row)])].document));
+    return createIndex(row, column, const_cast<Document *>(m_tree.nodes[size_t(children[size_t(row)])].document));
 }
 
 QModelIndex DocumentTreeModel::parent(const QModelIndex &index) const
@@ -249,7 +350,7 @@ QModelIndex DocumentTreeModel::parent(const QModelIndex &index) const
     const Node *node = nodeAt(index);
     if (!node || node->parent < 0)
         return {};
-    const Node &parentNode = m_nodes[size_t(node->parent)];
+    const Node &parentNode = m_tree.nodes[size_t(node->parent)];
     return createIndex(parentNode.row, 0, const_cast<Document *>(parentNode.document));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/events/followingmodel.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QAbstractItemModel>
@@ -25,15 +26,19 @@ namespace iw::app::document {
 // them; a cycle is entered at its member with the lowest id.
 //
 // The model never changes the project: a drop only emits moveRequested, and
-// the owner answers it with a move command and calls reload. The tree's shape
-// and the word counts are taken from the project at each reset (setProject,
-// setAudience, reload) and kept until the next one, so the owner must call
-// reload after every change that adds, removes, moves or reorders documents
-// (a new title or sort index can reorder siblings), and refreshDocument after
-// a change to one document's title, status, synopsis, lock or body. The project is not owned and must outlive the model
-// or be replaced first. Every valid index carries, as its internal pointer,
-// the Document it shows. GUI thread only.
-class DocumentTreeModel : public QAbstractItemModel
+// the owner answers it with a move command. Following a ProjectEvents
+// (setEvents), the rows follow every step with row inserts, removes, moves and
+// data changes (a reset when the change is more than one such edit, and when
+// the project is replaced). Given a bare project (setProject), the tree's
+// shape and the word counts are taken from the project at each reset
+// (setProject, setAudience, reload) and kept until the next one, so the owner
+// must call reload after every change that adds, removes, moves or reorders
+// documents (a new title or sort index can reorder siblings), and
+// refreshDocument after a change to one document's title, status, synopsis,
+// lock or body. The project (or the events object) is not owned and must
+// outlive the model or be replaced first. Every valid index carries, as its
+// internal pointer, the Document it shows. GUI thread only.
+class DocumentTreeModel : public events::FollowingModel<QAbstractItemModel>
 {
     Q_OBJECT
 
@@ -44,8 +49,11 @@ public:
     explicit DocumentTreeModel(QObject *parent = nullptr);
     ~DocumentTreeModel() override;
 
-    // Null: an empty tree.
+    // Null: an empty tree. Stops following any events object.
     void setProject(core::project::Project *project);
+    // Shows the events object's project and follows its changes and its
+    // replacement; null stops and shows an empty tree.
+    void setEvents(events::ProjectEvents *events);
     // Empty: every document. Otherwise only documents visible to the audience,
     // and nothing below a hidden document.
     void setAudience(const QString &audience);
@@ -93,19 +101,39 @@ private:
         int row = 0;
         std::vector<int> children; // node numbers, in row order
         mutable int words = -1; // -1 until first shown
+        // What placed the row, as it was when the tree was built.
+        core::foundation::ContentId parentId;
+        int sortOrder = 0;
+        QString title;
     };
 
+    struct Tree
+    {
+        std::vector<Node> nodes;
+        std::vector<int> topLevel;
+        QHash<core::foundation::ContentId, int> nodeOf;
+        QHash<const void *, int> nodeOfPointer;
+    };
+
+    // One reset to the project (null: none).
+    void showProject(core::project::Project *project);
     void rebuild();
+    Tree build() const;
+    // Puts the tree in place of the shown one, telling the views the edit
+    // between them.
+    void install(Tree tree);
+    void followObjects(const events::ObjectChanges &changes) override;
+    void dropProject() override;
+    void takeProject() override;
+    // Whether the change of a document may move rows.
+    bool reshapes(core::foundation::ContentId id) const;
     const Node *nodeAt(const QModelIndex &index) const;
     const std::vector<int> &childrenOf(const QModelIndex &parent) const;
     const core::document::Document *liveDocument(const Node &node) const;
 
     core::project::Project *m_project = nullptr;
     QString m_audience;
-    std::vector<Node> m_nodes;
-    std::vector<int> m_topLevel;
-    QHash<core::foundation::ContentId, int> m_nodeOf;
-    QHash<const void *, int> m_nodeOfPointer;
+    Tree m_tree;
     const std::vector<int> m_noChildren;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace iw::app::entity {
 
@@ -114,12 +115,24 @@ CategoryMoveCheck checkCategoryMove(
                                                                                       : CategoryMoveCheck::Ok;
 }
 
-CodexTreeModel::CodexTreeModel(QObject *parent) : QAbstractItemModel(parent), m_root(std::make_unique<Node>())
+CodexTreeModel::CodexTreeModel(QObject *parent) : FollowingModel(parent), m_root(std::make_unique<Node>())
 { }
 
 CodexTreeModel::~CodexTreeModel() = default;
 
 void CodexTreeModel::setProject(core::project::Project *project)
+{
+    follow(nullptr);
+    showProject(project);
+}
+
+void CodexTreeModel::setEvents(events::ProjectEvents *events)
+{
+    follow(events);
+    showProject(events ? &events->project() : nullptr);
+}
+
+void CodexTreeModel::showProject(core::project::Project *project)
 {
     beginResetModel();
     m_project = project;
@@ -127,8 +140,111 @@ void CodexTreeModel::setProject(core::project::Project *project)
     endResetModel();
 }
 
+void CodexTreeModel::followCategories()
+{
+    install(build());
+}
+
+void CodexTreeModel::dropProject()
+{
+    m_project = nullptr;
+    rebuild();
+}
+
+void CodexTreeModel::takeProject()
+{
+    m_project = &followed()->project();
+    rebuild();
+}
+
+bool CodexTreeModel::reshapes(ContentId id) const
+{
+    const auto *entity = m_project->objectAs<core::entity::Entity>(id);
+    const auto shown = m_entityNodes.find(id);
+    // An entity the audience does not see stays hidden with all hung under
+    // it; one it sees may come to light.
+    if (shown == m_entityNodes.end())
+        return entity && (m_audience.isEmpty() || entity->isVisibleTo(m_audience));
+    if (!entity)
+        return true;
+    const Node &node = *shown->second;
+    // Filed where it shows: under its category, or at the top level for one
+    // whose category is unknown or loops (which a rebuild decides).
+    const bool filedAsShown = node.parent != m_root.get()
+        ? node.parent->kind == NodeKind::Category && node.parent->categoryId == entity->categoryId()
+        : entity->categoryId().isNull();
+    return !filedAsShown || entity->name() != node.label || entity->sortIndex() != node.sortIndex
+        || (!m_audience.isEmpty() && !entity->isVisibleTo(m_audience));
+}
+
+void CodexTreeModel::followObjects(const events::ObjectChanges &changes)
+{
+    if (!m_project)
+        return;
+    // Removing an entity the audience hides brings the categories hung
+    // under it to light, so with an audience any removal is looked at.
+    const bool reshaped = std::any_of(changes.added.begin(), changes.added.end(), [this](ContentId id) {
+        return m_project->objectAs<core::entity::Entity>(id);
+    }) || std::any_of(changes.removed.begin(), changes.removed.end(), [this](ContentId id) {
+        return !m_audience.isEmpty() || m_entityNodes.count(id) > 0;
+    }) || std::any_of(changes.changed.begin(), changes.changed.end(), [this](ContentId id) { return reshapes(id); });
+    if (reshaped)
+        install(build());
+}
+
+void CodexTreeModel::install(std::unique_ptr<Node> root)
+{
+    const auto rowsOf = [](const Node &top) {
+        events::RowTree rows;
+        std::vector<const Node *> pending { &top };
+        while (!pending.empty()) {
+            const Node *node = pending.back();
+            pending.pop_back();
+            if (node->children.empty())
+                continue;
+            std::vector<QUuid> &children = rows[node == &top ? QUuid()
+                    : node->kind == NodeKind::Category       ? node->categoryId.uuid()
+                                                             : node->entityId.uuid()];
+            for (const auto &child : node->children) {
+                children.push_back(
+                    child->kind == NodeKind::Category ? child->categoryId.uuid() : child->entityId.uuid());
+                pending.push_back(child.get());
+            }
+        }
+        return rows;
+    };
+    const events::RowEdit edit = events::findRowEdit(rowsOf(*m_root), rowsOf(*root));
+    // The labels as shown, to tell the views which ones changed.
+    std::unordered_map<quintptr, QString> labels;
+    labels.reserve(m_nodeOfHandle.size());
+    for (const Node *node : m_nodeOfHandle) {
+        if (node)
+            labels.emplace(node->handle, node->label);
+    }
+    // The old tree stays until the views have been told what went.
+    std::unique_ptr<Node> old;
+    applyRowEdit(
+        edit,
+        [this](const QUuid &uuid) {
+            const QModelIndex category = indexForCategory(CategoryId(uuid));
+            return category.isValid() ? category : indexForEntity(ContentId(uuid));
+        },
+        [&] {
+            old = std::exchange(m_root, std::move(root));
+            indexNodes();
+        });
+    for (const auto &[handle, label] : labels) {
+        const Node *node = m_nodeOfHandle[handle];
+        if (node && node->label != label) {
+            const QModelIndex changed = indexOfNode(node);
+            Q_EMIT dataChanged(changed, changed, { Qt::DisplayRole });
+        }
+    }
+}
+
 void CodexTreeModel::setAudience(const QString &audience)
 {
+    catchUp();
     beginResetModel();
     m_audience = audience;
     rebuild();
@@ -137,6 +253,7 @@ void CodexTreeModel::setAudience(const QString &audience)
 
 void CodexTreeModel::reload()
 {
+    catchUp();
     beginResetModel();
     rebuild();
     endResetModel();
@@ -144,11 +261,24 @@ void CodexTreeModel::reload()
 
 void CodexTreeModel::rebuild()
 {
-    m_root = std::make_unique<Node>();
-    m_categoryNodes.clear();
-    m_entityNodes.clear();
+    resetTo(build());
+}
+
+void CodexTreeModel::resetTo(std::unique_ptr<Node> root)
+{
+    m_root = std::move(root);
+    // A reset leaves no index behind: the handles start afresh.
+    m_categoryHandles.clear();
+    m_entityHandles.clear();
+    m_nodeOfHandle.clear();
+    indexNodes();
+}
+
+std::unique_ptr<CodexTreeModel::Node> CodexTreeModel::build() const
+{
+    auto root = std::make_unique<Node>();
     if (!m_project)
-        return;
+        return root;
     const auto &taxonomy = m_project->taxonomy();
 
     // Every category and every shown entity is one item of a graph in which
@@ -258,14 +388,12 @@ void CodexTreeModel::rebuild()
             node->categoryId = category->id();
             node->label = category->name();
             node->sortIndex = category->sortIndex();
-            m_categoryNodes.emplace(node->categoryId, node.get());
         } else {
             const auto *entity = entities[i - categoryCount];
             node->kind = NodeKind::Entity;
             node->entityId = entity->id();
             node->label = entity->name();
             node->sortIndex = entity->sortIndex();
-            m_entityNodes.emplace(node->entityId, node.get());
         }
         nodes[i] = std::move(node);
     }
@@ -285,7 +413,7 @@ void CodexTreeModel::rebuild()
     for (int i = 0; i < itemCount; ++i)
         raw[i] = nodes[i].get();
     auto adopt = [&](int parentItem, int child) {
-        Node *parentNode = parentItem == top ? m_root.get() : raw[parentItem];
+        Node *parentNode = parentItem == top ? root.get() : raw[parentItem];
         nodes[child]->parent = parentNode;
         parentNode->children.push_back(std::move(nodes[child]));
     };
@@ -298,26 +426,56 @@ void CodexTreeModel::rebuild()
             adopt(parentItem == categoryCount ? top : parentItem, child);
     }
 
-    std::vector<Node *> queue { m_root.get() };
+    std::vector<Node *> queue { root.get() };
     for (std::size_t k = 0; k < queue.size(); ++k) {
         codexTreeOrderChildren(*queue[k]);
         for (const auto &child : queue[k]->children)
             queue.push_back(child.get());
     }
+    return root;
 }
 
 const CodexTreeModel::Node *CodexTreeModel::nodeAt(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != this)
+    if (!index.isValid() || index.model() != this || index.internalId() >= m_nodeOfHandle.size())
         return nullptr;
-    return static_cast<const Node *>(index.internalPointer());
+    return m_nodeOfHandle[index.internalId()];
 }
 
 QModelIndex CodexTreeModel::indexOfNode(const Node *node) const
 {
     if (!node || node == m_root.get())
         return {};
-    return createIndex(node->row, 0, const_cast<Node *>(node));
+    return createIndex(node->row, 0, node->handle);
+}
+
+void CodexTreeModel::indexNodes()
+{
+    m_categoryNodes.clear();
+    m_entityNodes.clear();
+    std::fill(m_nodeOfHandle.begin(), m_nodeOfHandle.end(), nullptr);
+    if (m_nodeOfHandle.empty())
+        m_nodeOfHandle.push_back(nullptr); // handle 0 stands for no node
+    std::vector<Node *> pending;
+    for (const auto &child : m_root->children)
+        pending.push_back(child.get());
+    while (!pending.empty()) {
+        Node *node = pending.back();
+        pending.pop_back();
+        const bool isCategory = node->kind == NodeKind::Category;
+        if (isCategory)
+            m_categoryNodes.emplace(node->categoryId, node);
+        else
+            m_entityNodes.emplace(node->entityId, node);
+        const quintptr next = m_nodeOfHandle.size();
+        node->handle = isCategory ? m_categoryHandles.try_emplace(node->categoryId, next).first->second
+                                  : m_entityHandles.try_emplace(node->entityId, next).first->second;
+        if (node->handle == next)
+            m_nodeOfHandle.push_back(nullptr);
+        m_nodeOfHandle[node->handle] = node;
+        for (const auto &child : node->children)
+            pending.push_back(child.get());
+    }
 }
 
 QModelIndex CodexTreeModel::indexForCategory(CategoryId id) const
@@ -355,7 +513,7 @@ QModelIndex CodexTreeModel::index(int row, int column, const QModelIndex &parent
     const Node *parentNode = parent.isValid() ? nodeAt(parent) : m_root.get();
     if (!parentNode || row >= static_cast<int>(parentNode->children.size()))
         return {};
-    return createIndex(row, 0, parentNode->children[row].get());
+    return createIndex(row, 0, parentNode->children[row]->handle);
 }
 
 QModelIndex CodexTreeModel::parent(const QModelIndex &index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/events/followingmodel.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QAbstractItemModel>
@@ -79,11 +80,15 @@ bool isCategoryWithin(const core::taxonomy::Taxonomy &taxonomy, CategoryId inner
 bool categoryLiesBelowThroughEntities(const core::project::Project &project, CategoryId inner, CategoryId outer);
 
 // The codex (categories and entities) as one tree for a view with drag and
-// drop. The tree is a snapshot rebuilt by setProject, setAudience and reload
-// (each a model reset) and goes stale when the project changes. The model
-// never changes the project: a drop emits moveRequested or orderRequested,
-// whose handler pushes a command and calls reload. The project is not owned
-// and must outlive the model or be replaced first. GUI thread only.
+// drop. The model never changes the project: a drop emits moveRequested or
+// orderRequested, whose handler pushes a command. Following a ProjectEvents
+// (setEvents), the tree follows every step with row inserts, removes, moves
+// and data changes (a reset when the change is more than one such edit, and
+// when the project is replaced). Given a bare project (setProject), the tree
+// is a snapshot rebuilt by setProject, setAudience and reload (each a model
+// reset) that goes stale when the project changes, so the handler calls
+// reload. The project (or the events object) is not owned and must outlive
+// the model or be replaced first. GUI thread only.
 //
 // Order of one node's children: the ordered ones (sort index not 0) by
 // ascending index, then the never-ordered ones; on an equal index categories
@@ -92,7 +97,7 @@ bool categoryLiesBelowThroughEntities(const core::project::Project &project, Cat
 // hidden by the audience hides them and all below. A category whose parent is
 // unknown or lies on a loop of parents, and an entity whose category is
 // unknown or on such a loop, are shown at the top level rather than lost.
-class CodexTreeModel : public QAbstractItemModel
+class CodexTreeModel : public events::FollowingModel<QAbstractItemModel>
 {
     Q_OBJECT
 
@@ -112,13 +117,19 @@ public:
         Node *parent = nullptr;
         std::vector<std::unique_ptr<Node>> children;
         int row = 0; // position among the parent's children
+        // What the node's indexes carry: the same for one category or entity
+        // across rebuilds, so the indexes views keep stay valid.
+        quintptr handle = 0;
     };
 
     explicit CodexTreeModel(QObject *parent = nullptr);
     ~CodexTreeModel() override;
 
-    // Null shows an empty tree.
+    // Null shows an empty tree. Stops following any events object.
     void setProject(core::project::Project *project);
+    // Shows the events object's project and follows its changes and its
+    // replacement; null stops and shows an empty tree.
+    void setEvents(events::ProjectEvents *events);
     // Empty shows every entity; otherwise only those visible to the audience.
     void setAudience(const QString &audience);
     void reload();
@@ -170,6 +181,22 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    std::unique_ptr<Node> build() const;
+    // Shows the tree, with handles given out afresh: only inside a reset.
+    void resetTo(std::unique_ptr<Node> root);
+    // Puts the tree in place of the shown one, telling the views the edit
+    // between them and the labels that changed.
+    void install(std::unique_ptr<Node> root);
+    // Fills the id lookups and gives every node its handle.
+    void indexNodes();
+    // One reset to the project (null: none).
+    void showProject(core::project::Project *project);
+    void followObjects(const events::ObjectChanges &changes) override;
+    void followCategories() override;
+    void dropProject() override;
+    void takeProject() override;
+    // Whether the change of an entity may move rows or change a label.
+    bool reshapes(ContentId id) const;
     const Node *nodeAt(const QModelIndex &index) const;
     QModelIndex indexOfNode(const Node *node) const;
     // The target of a move onto `parent`: its category or entity id.
@@ -180,6 +207,11 @@ private:
     std::unique_ptr<Node> m_root;
     std::unordered_map<CategoryId, const Node *> m_categoryNodes;
     std::unordered_map<ContentId, const Node *> m_entityNodes;
+    // The handles given out since the last reset, and the node each stands
+    // for now (null for one not shown); handle 0 is never given out.
+    std::unordered_map<CategoryId, quintptr> m_categoryHandles;
+    std::unordered_map<ContentId, quintptr> m_entityHandles;
+    std::vector<const Node *> m_nodeOfHandle;
 };
 
 } // namespace iw::app::entity

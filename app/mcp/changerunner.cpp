@@ -23,26 +23,22 @@ McpToolResult runMutation(
     const bool nested = stack.isMacroOpen();
     const int countBefore = stack.undoCount();
     stack.beginMacro(label);
+    // Taken inside the macro, so that inside an outer one a failure takes
+    // back this call's commands alone; outside, the macro then ends empty
+    // and leaves no step.
+    const core::undo::UndoStack::MacroCheckpoint checkpoint = stack.macroCheckpoint();
     McpToolResult result;
     try {
         result = change();
     } catch (...) {
+        stack.rollBackMacro(checkpoint);
         stack.endMacro();
-        if (!nested && stack.undoCount() > countBefore)
-            rollBackStep(stack);
         throw;
     }
+    if (!result.ok)
+        stack.rollBackMacro(checkpoint);
     stack.endMacro();
-    if (nested)
-        return result;
-
-    const int countAfter = stack.undoCount();
-    if (!result.ok) {
-        if (countAfter > countBefore)
-            rollBackStep(stack);
-        return result;
-    }
-    if (countAfter == countBefore)
+    if (nested || !result.ok || stack.undoCount() == countBefore)
         return result;
 
     return saveCallChange(workspace, log, result, [&stack] { rollBackStep(stack); });

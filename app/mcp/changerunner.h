@@ -27,18 +27,18 @@ struct McpChangeLog
 using McpMutation = std::function<McpToolResult()>;
 
 // Runs one changing tool call as exactly one undo step under the label:
-// - a failure after pushes is undone as one step and dropped, so no later
-//   redo can replay a refused half-change; a failure without pushes leaves
-//   no trace;
+// - a failure takes back and forgets what the call pushed, so it leaves no
+//   step and no later redo can replay a refused half-change;
 // - a success that pushed nothing is neither saved nor logged;
 // - a success that pushed something is saved, and the result text logged.
 //   A call is saved or not applied at all: when the save fails, the step is
 //   undone and dropped (see saveCallChange).
 // When a macro is already open on the stack (the desktop's assistant holds
-// one around a request) the commands join it and nothing is undone, saved or
-// logged: the owner of that macro decides. An exception from the change
-// closes the macro, undoes and drops what it pushed (outside an outer
-// macro) and propagates.
+// one around a request) a successful call's commands join it and nothing is
+// saved or logged: the owner of that macro decides. A failed call takes back
+// exactly what it pushed into that macro; the commands before it (earlier
+// calls of the same request) stay. An exception from the change takes back
+// what it pushed the same way, closes the call's macro and propagates.
 McpToolResult runMutation(
     workspace::Workspace &workspace, McpChangeLog &log, const QString &label, const McpMutation &change);
 

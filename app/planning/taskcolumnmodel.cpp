@@ -8,6 +8,8 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QUuid>
 
+#include <algorithm>
+
 namespace iw::app::planning {
 
 using core::foundation::ContentId;
@@ -17,19 +19,47 @@ QString TaskColumnModel::mimeType()
     return QStringLiteral("application/x-inkwarden-task-id");
 }
 
-TaskColumnModel::TaskColumnModel(QObject *parent) : QAbstractListModel(parent)
+TaskColumnModel::TaskColumnModel(QObject *parent) : FollowingModel(parent)
 { }
 
 TaskColumnModel::~TaskColumnModel() = default;
 
 void TaskColumnModel::setColumn(workspace::Workspace *workspace, const QString &board, const QString &status)
 {
+    follow(workspace ? &workspace->events() : nullptr);
     beginResetModel();
     m_workspace = workspace;
     m_board = board;
     m_status = status;
     reload();
     endResetModel();
+}
+
+void TaskColumnModel::followObjects(const events::ObjectChanges &changes)
+{
+    const core::project::Project &project = m_workspace->project();
+    const auto shown = [this](ContentId id) { return std::find(m_rows.begin(), m_rows.end(), id) != m_rows.end(); };
+    const auto touches = [&](const std::vector<ContentId> &ids) {
+        return std::any_of(ids.begin(), ids.end(),
+            [&](ContentId id) { return project.objectAs<core::task::Task>(id) != nullptr || shown(id); });
+    };
+    if (!touches(changes.added) && !touches(changes.removed) && !touches(changes.changed))
+        return;
+    std::vector<ContentId> rows = core::task::tasksInColumn(project, m_board, m_status);
+    const auto rowTree = [](const std::vector<ContentId> &ids) {
+        std::vector<QUuid> uuids;
+        uuids.reserve(ids.size());
+        for (const ContentId &id : ids)
+            uuids.push_back(id.uuid());
+        return events::RowTree { { QUuid(), std::move(uuids) } };
+    };
+    applyRowEdit(
+        events::findRowEdit(rowTree(m_rows), rowTree(rows)), [](const QUuid &) { return QModelIndex(); },
+        [&] { m_rows = std::move(rows); });
+    for (int row = 0; row < rowCount(); ++row) {
+        if (std::binary_search(changes.changed.begin(), changes.changed.end(), m_rows[size_t(row)]))
+            Q_EMIT dataChanged(index(row), index(row));
+    }
 }
 
 void TaskColumnModel::reload()

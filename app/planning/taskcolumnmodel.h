@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/events/followingmodel.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QAbstractListModel>
@@ -15,11 +16,13 @@ namespace iw::app::planning {
 
 // One column of a kanban board: the tasks of one board and one status, in
 // board order. The model never changes the project: a drop only emits
-// moveRequested, and the board answers it with a move command and calls
-// setColumn again. The rows are a snapshot taken by setColumn and go stale
-// when the project changes. The workspace is not owned and must outlive the
-// model or be replaced first. GUI thread only.
-class TaskColumnModel : public QAbstractListModel
+// moveRequested, and the board answers it with a move command. The rows
+// follow the workspace's project events: a task that joins, leaves or moves
+// within the column is a row insert, remove or move (a reset when one step
+// does more), a changed task a data change, and a replaced project a reset.
+// The workspace is not owned and must outlive the model or be replaced
+// first. GUI thread only.
+class TaskColumnModel : public events::FollowingModel<QAbstractListModel>
 {
     Q_OBJECT
 
@@ -64,6 +67,9 @@ Q_SIGNALS:
 
 private:
     void reload();
+    void followObjects(const events::ObjectChanges &changes) override;
+    void dropProject() override { m_rows.clear(); }
+    void takeProject() override { reload(); }
 
     workspace::Workspace *m_workspace = nullptr;
     QString m_board;

@@ -32,7 +32,7 @@ bool comesBefore(const Task *a, const Task *b)
 
 } // namespace
 
-TaskListModel::TaskListModel(QObject *parent) : QAbstractListModel(parent)
+TaskListModel::TaskListModel(QObject *parent) : FollowingModel(parent)
 { }
 
 TaskListModel::~TaskListModel() = default;
@@ -78,7 +78,6 @@ bool TaskListModel::setData(const QModelIndex &index, const QVariant &value, int
     // Only the ticked state completes; the partial state counts as open.
     const bool done = value.toInt() == static_cast<int>(Qt::Checked);
     m_workspace->undoStack().push(std::make_unique<core::task::SetTaskDoneCommand>(task, done));
-    Q_EMIT dataChanged(index, index, { Qt::CheckStateRole, Qt::DisplayRole });
     return true;
 }
 
@@ -92,14 +91,52 @@ Qt::ItemFlags TaskListModel::flags(const QModelIndex &index) const
 
 void TaskListModel::setWorkspace(workspace::Workspace *workspace)
 {
+    follow(workspace ? &workspace->events() : nullptr);
     beginResetModel();
     m_workspace = workspace;
     rebuild();
     endResetModel();
 }
 
+void TaskListModel::followObjects(const events::ObjectChanges &changes)
+{
+    const core::project::Project &project = m_workspace->project();
+    const auto rowOf = [this](ContentId id) {
+        return static_cast<int>(std::find(m_rows.begin(), m_rows.end(), id) - m_rows.begin());
+    };
+    for (const ContentId &id : changes.removed) {
+        const int row = rowOf(id);
+        if (row == rowCount())
+            continue;
+        beginRemoveRows({}, row, row);
+        m_rows.erase(m_rows.begin() + row);
+        endRemoveRows();
+    }
+    for (const ContentId &id : changes.added) {
+        const auto *task = project.objectAs<Task>(id);
+        if (!task)
+            continue;
+        // Before the first row it comes before; rows whose task has gone
+        // (taken out behind the stack's back) do not count.
+        const auto place = std::find_if(m_rows.begin(), m_rows.end(), [&](ContentId shown) {
+            const auto *other = project.objectAs<Task>(shown);
+            return other && comesBefore(task, other);
+        });
+        const int row = static_cast<int>(place - m_rows.begin());
+        beginInsertRows({}, row, row);
+        m_rows.insert(place, id);
+        endInsertRows();
+    }
+    for (const ContentId &id : changes.changed) {
+        const int row = rowOf(id);
+        if (row < rowCount())
+            Q_EMIT dataChanged(index(row), index(row), { Qt::CheckStateRole, Qt::DisplayRole });
+    }
+}
+
 void TaskListModel::reload()
 {
+    catchUp();
     beginResetModel();
     rebuild();
     endResetModel();

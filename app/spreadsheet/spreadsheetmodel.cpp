@@ -45,17 +45,44 @@ QString formatCellValue(const QString &text, const CellFormat &format)
 
 } // namespace
 
-SpreadsheetModel::SpreadsheetModel(QObject *parent) : QAbstractTableModel(parent)
+SpreadsheetModel::SpreadsheetModel(QObject *parent) : FollowingModel(parent)
 { }
 
 SpreadsheetModel::~SpreadsheetModel() = default;
 
 void SpreadsheetModel::setSpreadsheet(workspace::Workspace *workspace, core::foundation::ContentId spreadsheetId)
 {
+    follow(workspace ? &workspace->events() : nullptr);
     beginResetModel();
     m_workspace = workspace;
     m_spreadsheetId = spreadsheetId;
+    noteSize();
     endResetModel();
+}
+
+void SpreadsheetModel::noteSize()
+{
+    m_rows = rowCount();
+    m_columns = columnCount();
+}
+
+void SpreadsheetModel::followObjects(const events::ObjectChanges &changes)
+{
+    const auto names = [this](const std::vector<core::foundation::ContentId> &ids) {
+        return std::binary_search(ids.begin(), ids.end(), m_spreadsheetId);
+    };
+    if (!names(changes.changed) && !names(changes.added) && !names(changes.removed))
+        return;
+    // The counts are read from the sheet, which has already changed: a new
+    // size can only be told by a reset.
+    if (rowCount() != m_rows || columnCount() != m_columns) {
+        beginResetModel();
+        noteSize();
+        endResetModel();
+        return;
+    }
+    if (m_rows > 0 && m_columns > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {});
 }
 
 Spreadsheet *SpreadsheetModel::sheet() const
@@ -139,10 +166,6 @@ bool SpreadsheetModel::setData(const QModelIndex &index, const QVariant &value, 
         return false;
     m_workspace->undoStack().push(
         std::make_unique<core::spreadsheet::SetSpreadsheetCellCommand>(current, index.row(), index.column(), newText));
-    const int rows = rowCount();
-    const int columns = columnCount();
-    if (rows > 0 && columns > 0)
-        Q_EMIT dataChanged(this->index(0, 0), this->index(rows - 1, columns - 1), {});
     return true;
 }
 

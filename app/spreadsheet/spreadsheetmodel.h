@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/events/followingmodel.h"
 #include "core/foundation/id.h"
 #include "core/spreadsheet/spreadsheet.h"
 
@@ -23,12 +24,14 @@ namespace iw::app::spreadsheet {
 //
 // The sheet is looked up in the workspace's project on every call, so a
 // removed sheet simply shows nothing. Edits become SetSpreadsheetCellCommands
-// on the workspace's undo stack; the model never changes the sheet itself and
-// does not observe it: whoever changes the sheet elsewhere refreshes the view.
-// The whole sheet is evaluated at most once per revision, on the first
-// display or alignment request after a change. GUI thread only; the workspace
-// is not owned and must outlive the model or be replaced first.
-class SpreadsheetModel : public QAbstractTableModel
+// on the workspace's undo stack; the model never changes the sheet itself.
+// It follows the workspace's project events: a change of the sheet is a data
+// change of the whole sheet (formulas anywhere may depend on a cell), and a
+// reset when the sheet's size changed, the sheet came or went, or the project
+// was replaced. The whole sheet is evaluated at most once per revision, on
+// the first display or alignment request after a change. GUI thread only; the
+// workspace is not owned and must outlive the model or be replaced first.
+class SpreadsheetModel : public events::FollowingModel<QAbstractTableModel>
 {
     Q_OBJECT
 
@@ -46,8 +49,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Pushes one "Edit cell" command and reports the whole sheet changed
-    // (formulas anywhere may depend on the cell). Refuses, pushing nothing,
+    // Pushes one "Edit cell" command, whose step the project events report.
+    // Refuses, pushing nothing,
     // any role but the edit role, an invalid index, a missing sheet and a
     // text equal to the cell's current raw text.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -62,10 +65,16 @@ public:
 
 private:
     core::spreadsheet::Spreadsheet *sheet() const;
+    void followObjects(const events::ObjectChanges &changes) override;
+    void takeProject() override { noteSize(); }
+    // The size last told to the views.
+    void noteSize();
     const QString &displayText(const core::spreadsheet::Spreadsheet &sheet, int row, int column) const;
 
     workspace::Workspace *m_workspace = nullptr;
     core::foundation::ContentId m_spreadsheetId;
+    int m_rows = 0;
+    int m_columns = 0;
     mutable std::map<core::spreadsheet::CellRef, QString> m_displayCache;
     mutable std::uint64_t m_cachedRevision = 0;
     mutable int m_evaluationCount = 0;

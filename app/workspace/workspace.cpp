@@ -1,5 +1,6 @@
 #include "app/workspace/workspace.h"
 
+#include "app/events/projectevents.h"
 #include "app/filestore/savefile.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/parallelfor.h"
@@ -201,7 +202,9 @@ Workspace::Workspace() : Workspace(nullptr, QString())
 { }
 
 Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath)
-    : m_project(project ? std::move(project) : std::make_unique<Project>()), m_folderPath(folderPath)
+    : m_project(project ? std::move(project) : std::make_unique<Project>()),
+      m_folderPath(folderPath),
+      m_events(std::make_unique<events::ProjectEvents>(*m_project, m_undoStack))
 {
     recountUnsavedObjects();
     mountLibraries();
@@ -209,7 +212,9 @@ Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath
 }
 
 Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath, persistence::LoadReport report)
-    : m_project(std::move(project)), m_folderPath(folderPath)
+    : m_project(std::move(project)),
+      m_folderPath(folderPath),
+      m_events(std::make_unique<events::ProjectEvents>(*m_project, m_undoStack))
 {
     m_savedObjects = std::move(report.objects);
     report.objects = {};
@@ -617,6 +622,7 @@ Result<void> Workspace::reloadFromDisk()
     auto loaded = persistence::loadProject(m_folderPath, &report);
     if (!loaded.ok())
         return loaded.error();
+    m_events->beginProjectReplacement();
     m_undoStack.clear();
     m_project = std::move(loaded).value();
     m_savedObjects = std::move(report.objects);
@@ -630,6 +636,7 @@ Result<void> Workspace::reloadFromDisk()
         m_bundleStampTakenAtNs = bundle->takenAtNs;
         m_bundleSha256 = persistence::sha256Hex(bundle->bytes);
     }
+    m_events->endProjectReplacement(*m_project);
     return {};
 }
 

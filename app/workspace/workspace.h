@@ -24,6 +24,9 @@
 namespace iw::core::project {
 class Project;
 }
+namespace iw::app::events {
+class ProjectEvents;
+}
 
 namespace iw::app::workspace {
 
@@ -105,6 +108,9 @@ public:
     core::project::Project &project() { return *m_project; }
     const core::project::Project &project() const { return *m_project; }
     core::undo::UndoStack &undoStack() { return m_undoStack; }
+    // What changes in the project through the undo stack, and its
+    // replacement by reloadFromDisk; lives as long as the workspace.
+    events::ProjectEvents &events() { return *m_events; }
     library::MountedLibraries &libraries() { return m_libraries; }
     const library::MountedLibraries &libraries() const { return m_libraries; }
     const QString &folderPath() const { return m_folderPath; }
@@ -292,6 +298,8 @@ private:
     // conflict test reads only the files whose stamps moved.
     filestore::StampSnapshot m_textStamps;
     filestore::StampSnapshot m_hashStamps;
+    // Declared after the project and the stack it watches, so it goes first.
+    std::unique_ptr<events::ProjectEvents> m_events;
 };
 
 } // namespace iw::app::workspace

@@ -38,6 +38,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_removed; }
 
 private:
     Canvas *m_canvas;
@@ -58,6 +59,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_added; }
 
 private:
     Canvas *m_canvas;
@@ -76,6 +78,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_removed; }
 
 private:
     Canvas *m_canvas;

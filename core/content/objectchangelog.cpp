@@ -17,14 +17,25 @@ bool ObjectChangeLog::idsSince(quint64 position, std::vector<ContentId> &ids) co
     return true;
 }
 
-void ObjectChangeLog::append(ContentId id)
+bool ObjectChangeLog::changesSince(
+    quint64 position, std::vector<ContentId> &ids, std::vector<ObjectChange> &changes) const
+{
+    if (!idsSince(position, ids))
+        return false;
+    changes.insert(changes.end(), m_changes.begin() + std::ptrdiff_t(position - m_start), m_changes.end());
+    return true;
+}
+
+void ObjectChangeLog::append(ContentId id, ObjectChange change)
 {
     if (m_journal.size() >= journalLimit) {
         const std::size_t dropped = journalLimit / 2;
         m_journal.erase(m_journal.begin(), m_journal.begin() + std::ptrdiff_t(dropped));
+        m_changes.erase(m_changes.begin(), m_changes.begin() + std::ptrdiff_t(dropped));
         m_start += dropped;
     }
     m_journal.push_back(id);
+    m_changes.push_back(change);
 }
 
 } // namespace iw::core::content

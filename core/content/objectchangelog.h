@@ -11,6 +11,13 @@ namespace iw::core::content {
 
 using foundation::ContentId;
 
+// What the journal notes happened to an object.
+enum class ObjectChange : quint8 {
+    changed = 0, // anything that moves its revision
+    added = 1,
+    taken = 2, // taken out of the project
+};
+
 // Where a project notes the objects that changed, were added or taken out.
 // Two readers use it differently:
 //   - the one saver takes the set of ids it has yet to look at (once started);
@@ -21,15 +28,15 @@ using foundation::ContentId;
 class ObjectChangeLog
 {
 public:
-    void note(ContentId id)
+    void note(ContentId id, ObjectChange change = ObjectChange::changed)
     {
         if (m_keepsUnsaved)
             m_unsaved.insert(id);
         // Setters of one command often change one object several times: the
-        // entry that names it last stands for them all while no reader has
-        // taken a position after that entry.
-        if (m_journal.empty() || m_journal.back() != id || end() <= m_handedOut)
-            append(id);
+        // entry that names it last, for the same kind of change, stands for
+        // them all while no reader has taken a position after that entry.
+        if (m_journal.empty() || m_journal.back() != id || m_changes.back() != change || end() <= m_handedOut)
+            append(id, change);
     }
 
     void startUnsaved() { m_keepsUnsaved = true; }
@@ -45,6 +52,9 @@ public:
     // once) and answers true; false, adding nothing, when the journal no
     // longer reaches back to it or the position lies ahead of it.
     bool idsSince(quint64 position, std::vector<ContentId> &ids) const;
+    // The same with what happened to each, entry by entry and in the order
+    // noted: changes[i] is what happened to ids[i].
+    bool changesSince(quint64 position, std::vector<ContentId> &ids, std::vector<ObjectChange> &changes) const;
 
     // How many entries the journal keeps at most before it drops its oldest
     // half: enough for any one command, few enough that reading them all
@@ -53,12 +63,13 @@ public:
 
 private:
     quint64 end() const { return m_start + m_journal.size(); }
-    void append(ContentId id);
+    void append(ContentId id, ObjectChange change);
 
     bool m_keepsUnsaved = false;
     std::set<ContentId> m_unsaved;
     quint64 m_start = 0; // the position of m_journal.front()
     std::vector<ContentId> m_journal;
+    std::vector<ObjectChange> m_changes; // what happened at each entry
     mutable quint64 m_handedOut = 0; // the newest position handed out
 };
 

@@ -118,6 +118,18 @@ QString SetDocumentBodyCommand::text() const
     return QCoreApplication::translate("SetDocumentBodyCommand", "Edit document body");
 }
 
+bool SetDocumentBodyCommand::mergeWith(const undo::Command &other)
+{
+    const auto *later = dynamic_cast<const SetDocumentBodyCommand *>(&other);
+    if (!later || later->m_document != m_document)
+        return false;
+    // The old body and format stay those from before this command's redo.
+    m_body = later->m_body;
+    if (later->m_format)
+        m_format = later->m_format;
+    return true;
+}
+
 SetDocumentVariantsCommand::SetDocumentVariantsCommand(
     Document *document, std::vector<DocumentVariant> variants, QString activeVariant, QString body, BodyFormat format)
     : m_document(document), m_new { std::move(variants), std::move(activeVariant), std::move(body), format }

@@ -94,7 +94,8 @@ public:
 };
 
 // Sets the body, and the body format only when one is given; undo restores
-// both as they were before the last redo.
+// both as they were before the last redo. Consecutive edits of one document's
+// body merge, so that typing is one undo step.
 class SetDocumentBodyCommand : public undo::Command
 {
 public:
@@ -103,6 +104,9 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    int mergeId() const override { return undo::mergeid::documentBody; }
+    // Takes in a later edit of the same document.
+    bool mergeWith(const undo::Command &other) override;
 
 private:
     Document *m_document;
@@ -151,7 +155,7 @@ public:
     QString text() const override;
 
     // Whether the last redo refused the move.
-    bool wasRefused() const { return m_refused; }
+    bool wasRefused() const override { return m_refused; }
 
 private:
     project::Project *m_project;

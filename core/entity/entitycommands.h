@@ -40,6 +40,7 @@ public:
     void undo() override;
 
     bool succeeded() const { return !m_refused; }
+    bool wasRefused() const override { return m_refused; }
 
 private:
     const taxonomy::Taxonomy *m_taxonomy = nullptr;

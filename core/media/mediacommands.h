@@ -38,6 +38,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_removed; }
 
 private:
     Media *m_media;

@@ -15,6 +15,7 @@ AddObjectCommand::~AddObjectCommand() = default;
 void AddObjectCommand::redo()
 {
     m_added = false;
+    m_refused = true;
     if (!m_object)
         return;
     if (m_object->audiences().empty() && !m_project->defaultAudiences().empty())
@@ -23,6 +24,7 @@ void AddObjectCommand::redo()
         return; // keep our object: handing it over would destroy it
     m_project->addObject(std::move(m_object));
     m_added = true;
+    m_refused = false;
 }
 
 void AddObjectCommand::undo()
@@ -46,6 +48,7 @@ RemoveObjectCommand::~RemoveObjectCommand() = default;
 void RemoveObjectCommand::redo()
 {
     m_object = m_project->takeObject(m_id);
+    m_refused = !m_object;
 }
 
 void RemoveObjectCommand::undo()

@@ -27,6 +27,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return m_refused; }
 
 private:
     project::Project *m_project;
@@ -35,6 +36,7 @@ private:
     // False when the project refused the object because its id was already
     // taken; undo must then leave the project's own object alone.
     bool m_added = false;
+    bool m_refused = false;
 };
 
 // Takes an object out of the project and keeps it, so undo restores the very
@@ -47,11 +49,13 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return m_refused; }
 
 private:
     project::Project *m_project;
     ContentId m_id;
     std::unique_ptr<ContentObject> m_object;
+    bool m_refused = false;
 };
 
 class SetPinnedCommand : public undo::Command

@@ -76,7 +76,7 @@ content::ContentObject *Project::addObject(std::unique_ptr<content::ContentObjec
     it->second = std::move(object);
     content::ContentObject::advanceRevision();
     it->second->m_changeLog = &m_changes;
-    m_changes.note(id);
+    m_changes.note(id, content::ObjectChange::added);
     return it->second.get();
 }
 
@@ -89,7 +89,7 @@ std::unique_ptr<content::ContentObject> Project::takeObject(ContentId id)
     m_objects.erase(it);
     content::ContentObject::advanceRevision();
     object->m_changeLog = nullptr;
-    m_changes.note(id);
+    m_changes.note(id, content::ObjectChange::taken);
     return object;
 }
 
@@ -111,6 +111,12 @@ quint64 Project::changeJournalPosition() const
 bool Project::objectsChangedSince(quint64 position, std::vector<ContentId> &ids) const
 {
     return m_changes.idsSince(position, ids);
+}
+
+bool Project::objectChangesSince(
+    quint64 position, std::vector<ContentId> &ids, std::vector<content::ObjectChange> &changes) const
+{
+    return m_changes.changesSince(position, ids, changes);
 }
 
 content::ContentObject *Project::object(ContentId id) const
@@ -140,6 +146,7 @@ bool Project::isPinned(ContentId id) const
 
 void Project::setPinned(ContentId id, bool pinned)
 {
+    ++m_recordsRevision;
     if (pinned)
         m_pinned.insert(id);
     else
@@ -173,6 +180,7 @@ const std::vector<SavedSearch> &Project::savedSearches() const
 
 void Project::setSavedSearches(std::vector<SavedSearch> searches)
 {
+    ++m_recordsRevision;
     m_collections->savedSearches = std::move(searches);
 }
 
@@ -183,6 +191,7 @@ const std::vector<entity::EntityTemplate> &Project::entityTemplates() const
 
 void Project::setEntityTemplates(std::vector<entity::EntityTemplate> templates)
 {
+    ++m_recordsRevision;
     m_collections->entityTemplates = std::move(templates);
 }
 
@@ -193,6 +202,7 @@ const std::vector<QString> &Project::audiences() const
 
 void Project::setAudiences(std::vector<QString> audiences)
 {
+    ++m_recordsRevision;
     m_collections->audiences = std::move(audiences);
 }
 
@@ -203,6 +213,7 @@ const std::set<QString> &Project::defaultAudiences() const
 
 void Project::setDefaultAudiences(std::set<QString> audiences)
 {
+    ++m_recordsRevision;
     m_collections->defaultAudiences = std::move(audiences);
 }
 
@@ -213,6 +224,7 @@ const std::vector<plot::PlotThread> &Project::plotThreads() const
 
 void Project::setPlotThreads(std::vector<plot::PlotThread> threads)
 {
+    ++m_recordsRevision;
     m_collections->plotThreads = std::move(threads);
 }
 
@@ -223,6 +235,7 @@ const std::vector<timeline::ContinuityRule> &Project::continuityRules() const
 
 void Project::setContinuityRules(std::vector<timeline::ContinuityRule> rules)
 {
+    ++m_recordsRevision;
     m_collections->continuityRules = std::move(rules);
 }
 
@@ -233,6 +246,7 @@ const std::vector<timeline::TimelineEra> &Project::timelineEras() const
 
 void Project::setTimelineEras(std::vector<timeline::TimelineEra> eras)
 {
+    ++m_recordsRevision;
     m_collections->timelineEras = std::move(eras);
 }
 
@@ -243,6 +257,7 @@ const std::vector<timeline::TimelineMarker> &Project::timelineMarkers() const
 
 void Project::setTimelineMarkers(std::vector<timeline::TimelineMarker> markers)
 {
+    ++m_recordsRevision;
     m_collections->timelineMarkers = std::move(markers);
 }
 
@@ -253,6 +268,7 @@ const std::vector<timeline::TimelineBookmark> &Project::timelineBookmarks() cons
 
 void Project::setTimelineBookmarks(std::vector<timeline::TimelineBookmark> bookmarks)
 {
+    ++m_recordsRevision;
     m_collections->timelineBookmarks = std::move(bookmarks);
 }
 
@@ -263,6 +279,7 @@ const plot::BeatSheet &Project::beatSheet() const
 
 void Project::setBeatSheet(plot::BeatSheet sheet)
 {
+    ++m_recordsRevision;
     m_collections->beatSheet = std::move(sheet);
 }
 
@@ -273,6 +290,7 @@ const std::vector<LibraryMount> &Project::libraryMounts() const
 
 void Project::setLibraryMounts(std::vector<LibraryMount> mounts)
 {
+    ++m_recordsRevision;
     m_collections->libraryMounts = std::move(mounts);
 }
 
@@ -283,11 +301,13 @@ const QString &Project::propertyMigrationAnswer() const
 
 void Project::setPropertyMigrationAnswer(QString answer)
 {
+    ++m_recordsRevision;
     m_collections->propertyMigration = std::move(answer);
 }
 
 std::map<QDate, int> &Project::writingLog()
 {
+    ++m_recordsRevision;
     return m_collections->writingLog;
 }
 
@@ -298,6 +318,7 @@ const std::map<QDate, int> &Project::writingLog() const
 
 writing::WritingGoal &Project::writingGoal()
 {
+    ++m_recordsRevision;
     return m_collections->writingGoal;
 }
 
@@ -313,6 +334,7 @@ const calendar::Calendar &Project::calendar() const
 
 void Project::setCalendar(calendar::Calendar calendar)
 {
+    ++m_recordsRevision;
     m_collections->calendar = std::move(calendar);
 }
 
@@ -323,6 +345,7 @@ const std::vector<calendar::Reckoning> &Project::reckonings() const
 
 void Project::setReckonings(std::vector<calendar::Reckoning> reckonings)
 {
+    ++m_recordsRevision;
     m_collections->reckonings = std::move(reckonings);
 }
 
@@ -333,6 +356,7 @@ const timeline::TimelineViewSettings &Project::timelineViewSettings() const
 
 void Project::setTimelineViewSettings(timeline::TimelineViewSettings settings)
 {
+    ++m_recordsRevision;
     m_collections->timelineView = std::move(settings);
 }
 
@@ -343,6 +367,7 @@ const std::vector<timeline::TimelineViewPreset> &Project::timelineViewPresets() 
 
 void Project::setTimelineViewPresets(std::vector<timeline::TimelineViewPreset> presets)
 {
+    ++m_recordsRevision;
     m_collections->timelineViewPresets = std::move(presets);
 }
 

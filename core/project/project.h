@@ -103,9 +103,20 @@ public:
     // adding nothing, when the journal no longer reaches back that far: the
     // caller then walks the objects.
     bool objectsChangedSince(quint64 position, std::vector<ContentId> &ids) const;
+    // The same with what happened at each entry (see ObjectChangeLog), for
+    // a reader that must tell added and taken objects from changed ones.
+    bool objectChangesSince(
+        quint64 position, std::vector<ContentId> &ids, std::vector<content::ObjectChange> &changes) const;
     // A number no other project of this process has had: a cache keyed by a
     // project's address tells by it a project made later at the same address.
     quint64 serial() const { return m_serial; }
+
+    // Moves whenever a project-level record that is not an object may have
+    // changed: on every setter below, a pin, and every call of the writing
+    // log's or goal's changing accessor. The categories keep a count of their
+    // own (taxonomy::latestCategoryChange). For watchers the change journal
+    // cannot tell.
+    quint64 recordsRevision() const { return m_recordsRevision; }
 
     // Pins are kept even for ids with no object; pinnedObjectIds reports only
     // those that name a stored object.
@@ -197,6 +208,7 @@ private:
     std::map<ContentId, std::unique_ptr<content::ContentObject>> m_objects;
     std::set<ContentId> m_pinned;
     std::unique_ptr<Collections> m_collections;
+    quint64 m_recordsRevision = 0;
 };
 
 } // namespace iw::core::project

@@ -27,6 +27,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_succeeded; }
 
     bool succeeded() const { return m_succeeded; }
 

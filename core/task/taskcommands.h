@@ -96,6 +96,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return m_former.empty(); }
 
 private:
     void record(ContentId id);

@@ -1,5 +1,6 @@
 #include "core/taxonomy/category.h"
 
+#include <atomic>
 #include <cstddef>
 
 namespace iw::core::taxonomy {
@@ -13,7 +14,19 @@ std::size_t clampedPosition(int index, std::size_t count)
     return std::min(static_cast<std::size_t>(index), count);
 }
 
+std::atomic<quint64> g_categoryChanges { 0 };
+
 } // namespace
+
+quint64 latestCategoryChange()
+{
+    return g_categoryChanges.load(std::memory_order_relaxed);
+}
+
+void noteCategoryChange()
+{
+    g_categoryChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 Category::Category(CategoryId id, QString name) : m_id(id), m_name(std::move(name))
 { }
@@ -23,6 +36,7 @@ void Category::setParentId(CategoryId parent)
     m_parentId = parent;
     m_parentEntityId = ContentId();
     m_inheritedKeys.clear();
+    noteCategoryChange();
 }
 
 void Category::setParentEntityId(ContentId entity)
@@ -30,6 +44,7 @@ void Category::setParentEntityId(ContentId entity)
     m_parentEntityId = entity;
     if (!entity.isNull())
         m_parentId = CategoryId();
+    noteCategoryChange();
 }
 
 const Field *Category::field(QStringView key) const
@@ -52,6 +67,7 @@ std::optional<int> Category::fieldIndex(QStringView key) const
 
 void Category::setField(Field field)
 {
+    noteCategoryChange();
     for (Field &existing : m_fields) {
         if (existing.key() == field.key()) {
             existing = std::move(field);
@@ -63,6 +79,7 @@ void Category::setField(Field field)
 
 void Category::insertField(int index, Field field)
 {
+    noteCategoryChange();
     const std::size_t at = clampedPosition(index, m_fields.size());
     m_fields.insert(m_fields.begin() + static_cast<std::ptrdiff_t>(at), std::move(field));
 }
@@ -72,6 +89,7 @@ bool Category::moveField(QStringView key, int index)
     const std::optional<int> from = fieldIndex(key);
     if (!from)
         return false;
+    noteCategoryChange();
     Field taken = std::move(m_fields[static_cast<std::size_t>(*from)]);
     m_fields.erase(m_fields.begin() + *from);
     insertField(index, std::move(taken));
@@ -84,6 +102,7 @@ bool Category::removeField(QStringView key)
     if (!at)
         return false;
     m_fields.erase(m_fields.begin() + *at);
+    noteCategoryChange();
     return true;
 }
 

@@ -14,6 +14,17 @@ namespace iw::core::taxonomy {
 using foundation::CategoryId;
 using foundation::ContentId;
 
+// A count that moves whenever a category anywhere in this process changes
+// (any changing member of Category) or is added to or taken from a
+// Taxonomy, so a watcher comparing it between two moments learns whether
+// categories may have changed without comparing them. It moves for
+// categories outside the watched store too (copies a command keeps, a
+// project being loaded), so it may move when the watched ones did not,
+// never the other way round. Thread-safe.
+quint64 latestCategoryChange();
+// For the stores: a change the category's own members do not see.
+void noteCategoryChange();
+
 // One category of the codex: a name, the place in the tree and the field
 // definitions it gives to everything below it. A category hangs under at most
 // one parent: another category, or a single entity (which then has
@@ -26,7 +37,11 @@ public:
     CategoryId id() const { return m_id; }
 
     const QString &name() const { return m_name; }
-    void setName(QString name) { m_name = std::move(name); }
+    void setName(QString name)
+    {
+        m_name = std::move(name);
+        noteCategoryChange();
+    }
 
     CategoryId parentId() const { return m_parentId; }
     // Also detaches the category from any entity and empties inheritedKeys,
@@ -43,14 +58,26 @@ public:
     // For a category under an entity: the entity's properties that it and its
     // sub-categories inherit, in this order.
     const std::vector<QString> &inheritedKeys() const { return m_inheritedKeys; }
-    void setInheritedKeys(std::vector<QString> keys) { m_inheritedKeys = std::move(keys); }
+    void setInheritedKeys(std::vector<QString> keys)
+    {
+        m_inheritedKeys = std::move(keys);
+        noteCategoryChange();
+    }
 
     // Inherited properties this category drops for itself and everything below.
     const std::vector<QString> &excludedKeys() const { return m_excludedKeys; }
-    void setExcludedKeys(std::vector<QString> keys) { m_excludedKeys = std::move(keys); }
+    void setExcludedKeys(std::vector<QString> keys)
+    {
+        m_excludedKeys = std::move(keys);
+        noteCategoryChange();
+    }
 
     int sortIndex() const { return m_sortIndex; }
-    void setSortIndex(int index) { m_sortIndex = index; }
+    void setSortIndex(int index)
+    {
+        m_sortIndex = index;
+        noteCategoryChange();
+    }
 
     // The category's own definitions, in display order.
     const std::vector<Field> &fields() const { return m_fields; }

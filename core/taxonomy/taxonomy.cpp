@@ -55,12 +55,14 @@ Taxonomy::Taxonomy(Taxonomy &&other) noexcept : m_categories(std::move(other.m_c
 Taxonomy &Taxonomy::operator=(const Taxonomy &other)
 {
     m_categories = other.m_categories;
+    noteCategoryChange();
     return *this;
 }
 
 Taxonomy &Taxonomy::operator=(Taxonomy &&other) noexcept
 {
     m_categories = std::move(other.m_categories);
+    noteCategoryChange();
     return *this;
 }
 
@@ -118,7 +120,10 @@ std::vector<const Category *> Taxonomy::childCategories(CategoryId parent) const
 bool Taxonomy::addCategory(Category category)
 {
     const CategoryId id = category.id();
-    return m_categories.try_emplace(id, std::move(category)).second;
+    if (!m_categories.try_emplace(id, std::move(category)).second)
+        return false;
+    noteCategoryChange();
+    return true;
 }
 
 bool Taxonomy::removeCategory(CategoryId id)
@@ -129,6 +134,7 @@ bool Taxonomy::removeCategory(CategoryId id)
     const CategoryId parent = it->second.parentId();
     const ContentId parentEntity = it->second.parentEntityId();
     m_categories.erase(it);
+    noteCategoryChange();
     for (auto &[childId, child] : m_categories) {
         if (child.parentId() != id)
             continue;

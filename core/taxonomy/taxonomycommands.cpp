@@ -13,6 +13,7 @@ AddCategoryCommand::AddCategoryCommand(Taxonomy *taxonomy, Category category)
 void AddCategoryCommand::redo()
 {
     m_added = m_taxonomy->addCategory(m_category);
+    m_refused = !m_added;
 }
 
 void AddCategoryCommand::undo()

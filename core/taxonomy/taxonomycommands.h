@@ -35,11 +35,13 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return m_refused; }
 
 private:
     Taxonomy *m_taxonomy;
     Category m_category;
     bool m_added = false;
+    bool m_refused = false;
 };
 
 class RenameCategoryCommand : public undo::Command
@@ -49,6 +51,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_done; }
 
 private:
     Taxonomy *m_taxonomy;
@@ -71,6 +74,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_succeeded; }
 
 private:
     Taxonomy *m_taxonomy;
@@ -92,6 +96,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_snapshot; }
 
 private:
     struct Child
@@ -114,6 +119,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_done; }
 
 private:
     Taxonomy *m_taxonomy;
@@ -131,6 +137,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_done; }
 
 private:
     Taxonomy *m_taxonomy;
@@ -150,6 +157,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_removed; }
 
 private:
     Taxonomy *m_taxonomy;
@@ -166,6 +174,7 @@ public:
     void redo() override;
     void undo() override;
     QString text() const override;
+    bool wasRefused() const override { return !m_applied; }
 
 private:
     Taxonomy *m_taxonomy;

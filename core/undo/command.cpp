@@ -4,4 +4,9 @@ namespace iw::core::undo {
 
 Command::~Command() = default;
 
+bool Command::mergeWith(const Command &)
+{
+    return false;
+}
+
 } // namespace iw::core::undo

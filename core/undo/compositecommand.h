@@ -18,10 +18,16 @@ public:
     void addChild(std::unique_ptr<Command> child);
     bool isEmpty() const { return m_children.empty(); }
     int childCount() const { return static_cast<int>(m_children.size()); }
+    // Undoes the children after the first count, last first, and drops them,
+    // as though they had never been added; for the undo stack taking back
+    // part of an open macro. A count not below childCount() changes nothing.
+    void undoChildrenAfter(int count);
 
     void redo() override;
     void undo() override;
     QString text() const override { return m_text; }
+    // Refused when it has children and every one of them refused.
+    bool wasRefused() const override;
 
 private:
     QString m_text;

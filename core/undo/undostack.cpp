@@ -6,8 +6,9 @@ UndoStack::UndoStack() = default;
 
 UndoStack::~UndoStack()
 {
-    // Observer first, then the open macro, the redo list and the undo list.
+    // Observers first, then the open macro, the redo list and the undo list.
     m_modifiedObserver = nullptr;
+    m_observer = nullptr;
     m_openMacro.reset();
     m_redoCommands.clear();
     m_undoCommands.clear();
@@ -18,15 +19,41 @@ void UndoStack::push(std::unique_ptr<Command> command)
     if (!command)
         return;
     // The saved state lay among the undone steps this push discards.
+    const int cleanBefore = m_cleanIndex;
     if (m_cleanIndex > 0 && undoCount() < m_cleanIndex)
         m_cleanIndex = -1;
     command->redo();
-    if (m_openMacro)
-        m_openMacro->addChild(std::move(command));
-    else
-        m_undoCommands.push_back(std::move(command));
+    if (command->wasRefused()) {
+        // Nothing changed, so nothing is discarded either.
+        m_cleanIndex = cleanBefore;
+        return;
+    }
     m_redoCommands.clear();
+    if (m_openMacro) {
+        m_openMacro->addChild(std::move(command));
+        updateModified();
+        return;
+    }
+    const bool merged = mergesIntoTop(*command);
+    if (!merged) {
+        m_undoCommands.push_back(std::move(command));
+        m_topTakesMerges = true;
+    }
     updateModified();
+    // A merge changes nothing the Edit menu shows: the counts, the texts and
+    // the clean state stay (a merge never takes in the saved step).
+    notify(true, !merged);
+}
+
+bool UndoStack::mergesIntoTop(const Command &command) const
+{
+    // A step undone or redone since, or the saved state, is a boundary the
+    // writer has seen: typing after it starts a step of its own.
+    if (!m_topTakesMerges || m_undoCommands.empty() || m_cleanIndex == undoCount())
+        return false;
+    const int id = command.mergeId();
+    Command &top = *m_undoCommands.back();
+    return id != mergeid::none && top.mergeId() == id && top.mergeWith(command);
 }
 
 void UndoStack::undo()
@@ -37,7 +64,9 @@ void UndoStack::undo()
     m_undoCommands.pop_back();
     command->undo();
     m_redoCommands.push_back(std::move(command));
+    m_topTakesMerges = false;
     updateModified();
+    notify(true);
 }
 
 void UndoStack::redo()
@@ -48,7 +77,9 @@ void UndoStack::redo()
     m_redoCommands.pop_back();
     command->redo();
     m_undoCommands.push_back(std::move(command));
+    m_topTakesMerges = false;
     updateModified();
+    notify(true);
 }
 
 void UndoStack::discardRedo()
@@ -58,11 +89,17 @@ void UndoStack::discardRedo()
         m_cleanIndex = -1;
     m_redoCommands.clear();
     updateModified();
+    notify(false);
 }
 
 bool UndoStack::canUndo() const
 {
     return !m_undoCommands.empty() && !isMacroOpen();
+}
+
+bool UndoStack::canRedo() const
+{
+    return !m_redoCommands.empty() && !isMacroOpen();
 }
 
 void UndoStack::beginMacro(const QString &text)
@@ -73,6 +110,7 @@ void UndoStack::beginMacro(const QString &text)
     }
     m_openMacro = std::make_unique<CompositeCommand>(text);
     m_macroDepth = 1;
+    ++m_macroSerial;
     updateModified();
 }
 
@@ -97,12 +135,36 @@ void UndoStack::endMacro()
 
     if (children > 0) {
         m_undoCommands.push_back(std::move(macro));
+        m_topTakesMerges = false;
         if (cleanAtEnd)
             m_cleanIndex = undoCount();
         else if (markedMidMacro)
             m_cleanIndex = -1;
     }
     updateModified();
+    notify(true);
+}
+
+UndoStack::MacroCheckpoint UndoStack::macroCheckpoint() const
+{
+    if (!m_openMacro)
+        return {};
+    return { m_macroSerial, m_openMacro->childCount() };
+}
+
+bool UndoStack::rollBackMacro(const MacroCheckpoint &checkpoint)
+{
+    if (!m_openMacro || checkpoint.macro != m_macroSerial || checkpoint.commands > m_openMacro->childCount())
+        return false;
+    // The saved state was marked after the checkpoint: the commands that led
+    // to it are about to go, so no state of this stack is the saved one.
+    if (m_cleanMacroCount > checkpoint.commands && m_cleanIndex == undoCount()) {
+        m_cleanIndex = -1;
+        m_cleanMacroCount = -1;
+    }
+    m_openMacro->undoChildrenAfter(checkpoint.commands);
+    updateModified();
+    return true;
 }
 
 bool UndoStack::isModified() const
@@ -119,12 +181,14 @@ void UndoStack::setClean()
     m_cleanIndex = undoCount();
     m_cleanMacroCount = m_openMacro ? m_openMacro->childCount() : -1;
     updateModified();
+    notify(false);
 }
 
 void UndoStack::markModified()
 {
     m_cleanIndex = -1;
     updateModified();
+    notify(false);
 }
 
 void UndoStack::clear()
@@ -135,7 +199,9 @@ void UndoStack::clear()
     m_macroDepth = 0;
     m_cleanMacroCount = -1;
     m_cleanIndex = 0;
+    m_topTakesMerges = false;
     updateModified();
+    notify(false);
 }
 
 void UndoStack::setModifiedObserver(std::function<void()> observer)
@@ -152,6 +218,17 @@ QString UndoStack::undoText() const
 QString UndoStack::redoText() const
 {
     return m_redoCommands.empty() ? QString() : m_redoCommands.back()->text();
+}
+
+void UndoStack::notify(bool projectChanged, bool historyChanged)
+{
+    if (!m_observer)
+        return;
+    if (projectChanged)
+        m_observer->projectChanged();
+    // The first call may have detached the observer.
+    if (historyChanged && m_observer)
+        m_observer->historyChanged();
 }
 
 void UndoStack::updateModified()

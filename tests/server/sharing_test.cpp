@@ -5,6 +5,7 @@
 #include "server/externalchanges.h"
 
 #include "app/entity/propertymigration.h"
+#include "app/events/projectevents.h"
 #include "app/mcp/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/workingcopy.h"
@@ -17,6 +18,7 @@
 #include "support/mcpproject.h"
 
 #include <QtCore/QThread>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -150,7 +152,11 @@ TEST(TwoPrograms, UnsavedChangesAreMergedNotDroppedOnReload)
     tag(*p.other, p.birch, u"theirs"_qs);
     ASSERT_TRUE(p.other->save().ok());
 
+    // Whoever follows the project (an item model) is told of the adoption.
+    const QSignalSpy replaced(&p.server->events(), &iw::app::events::ProjectEvents::projectReplaced);
     ASSERT_TRUE(iw::server::adoptExternalChanges(*p.server).ok());
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(&p.server->events().project(), &p.server->project());
     EXPECT_EQ(tagsIn(*p.server, p.ash), std::set<QString> { u"mine"_qs });
     EXPECT_EQ(tagsIn(*p.server, p.birch), std::set<QString> { u"theirs"_qs });
     auto reopened = Workspace::open(p.path);
@@ -166,8 +172,10 @@ TEST(TwoPrograms, ConflictingUnsavedChangesAreKeptAndNamed)
     tag(*p.other, p.ash, u"theirs"_qs);
     ASSERT_TRUE(p.other->save().ok());
 
+    const QSignalSpy replacing(&p.server->events(), &iw::app::events::ProjectEvents::projectAboutToBeReplaced);
     const iw::core::foundation::Result<void> adopted = iw::server::adoptExternalChanges(*p.server);
     ASSERT_FALSE(adopted.ok());
+    EXPECT_EQ(replacing.count(), 0) << "an adoption that failed told of a replacement";
     EXPECT_TRUE(adopted.message().contains(p.ash.toString())) << adopted.message().toStdString();
     EXPECT_EQ(tagsIn(*p.server, p.ash), std::set<QString> { u"mine"_qs }) << "the unsaved change was dropped";
     // Nor does a save overwrite the other side.

@@ -24,7 +24,9 @@ namespace iw::test {
 // as commands keep one to their target) and label is the undo text it must
 // give. check looks at the fixture after the push, for the change the row is
 // about; the runner itself checks that nothing else moves on undo and redo. A
-// row that leaves the state as it was (a refused change) sets unchanged.
+// row that leaves the state as it was sets unchanged; one whose command
+// refuses sets refused as well, and the stack must then keep no step for it
+// and not call the project modified (any other push is one step).
 template <typename Fixture> struct CommandRow
 {
     const char *name;
@@ -32,6 +34,7 @@ template <typename Fixture> struct CommandRow
     QStringView label;
     std::function<void(const Fixture &)> check;
     bool unchanged = false;
+    bool refused = false;
 };
 
 // Runs every row on a fixture of its own, from makeFixture (returning a
@@ -57,10 +60,12 @@ void runCommandTable(const std::vector<CommandRow<Fixture>> &rows, MakeFixture m
         const auto done = serialise(*fixture);
         if (row.check)
             row.check(*fixture);
-        if (row.unchanged)
+        if (row.unchanged || row.refused)
             EXPECT_EQ(done, before) << "the row should change nothing";
         else
             EXPECT_NE(done, before) << "the command changed nothing";
+        EXPECT_EQ(stack.undoCount(), row.refused ? 0 : 1) << "a refused command is no step, any other one is";
+        EXPECT_EQ(stack.isModified(), !row.refused);
 
         stack.undo();
         EXPECT_EQ(serialise(*fixture), before) << "undo did not restore the whole state";

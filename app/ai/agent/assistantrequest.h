@@ -27,7 +27,8 @@ namespace iw::app::ai::agent {
 // undo macro open on the workspace's stack from construction to finish(),
 // so that everything its tools change is one undo step; the tools' changes
 // join it and are neither saved nor logged one by one (the owner saves as
-// it saves any edit).
+// it saves any edit). A tool that fails takes back what it pushed and only
+// that (see mcp::runMutation): the earlier calls' changes stay in the step.
 //
 // Once projectClosed() is called every later call is refused with a text
 // that tells the model to stop. The object must outlive the run's every

@@ -1,10 +1,15 @@
 #include "app/document/documenttreemodel.h"
 
+#include "app/workspace/workspace.h"
 #include "core/document/document.h"
+#include "core/document/documentcommands.h"
 #include "core/document/manuscripttree.h"
 #include "core/entity/entity.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "support/appfixture.h"
+#include "support/modelsignals.h"
+#include "support/savedworkspace.h"
 
 #include <QtCore/QMimeData>
 #include <QtTest/QAbstractItemModelTester>
@@ -17,6 +22,7 @@
 #include <tuple>
 
 using iw::app::document::DocumentTreeModel;
+using iw::app::workspace::Workspace;
 using iw::core::document::Document;
 using iw::core::document::DocumentKind;
 using iw::core::foundation::CategoryId;
@@ -352,4 +358,65 @@ TEST_F(DocumentTreeModelTest, DeletedDocumentsAreNotFoundAfterReload)
     EXPECT_FALSE(model.indexOf(gone).isValid());
     EXPECT_FALSE(model.indexOf(ContentId()).isValid());
     EXPECT_EQ(treeOutline(model), u"Chapter One[Arrival],Chapter Two[Crossing[Deep]],Notes a,Notes b"_qs);
+}
+
+// Following the project events, the tree changes row by row with each step
+// through the stack, and is reset when the project is replaced.
+TEST(DocumentTreeModelEvents, FollowsStepsUndoAndReload)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    const ContentId one = ContentId::create(), two = ContentId::create(), a = ContentId::create(),
+                    b = ContentId::create(), c = ContentId::create();
+    iw::test::SavedWorkspace saved([&](Project &p) {
+        treeAddDocument(p, u"One"_qs, {}, 1, one);
+        treeAddDocument(p, u"Two"_qs, {}, 2, two);
+        treeAddDocument(p, u"A"_qs, one, 1, a);
+        treeAddDocument(p, u"B"_qs, one, 2, b);
+    });
+    Workspace &workspace = *saved.workspace;
+    Project &project = workspace.project();
+    iw::core::undo::UndoStack &stack = workspace.undoStack();
+    DocumentTreeModel model;
+    model.setEvents(&workspace.events());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto doc = [&](ContentId id) { return workspace.project().objectAs<Document>(id); };
+    const auto move = [&](ContentId id, ContentId parent, int index) {
+        stack.push(std::make_unique<iw::core::document::MoveDocumentCommand>(&project, id, parent, index));
+    };
+
+    iw::test::runFollowSteps(model,
+        {
+            { "a new scene",
+                [&] {
+                    auto scene = std::make_unique<Document>(c, DocumentKind::prose, u"C"_qs);
+                    scene->setParentId(one);
+                    scene->setSortOrder(3);
+                    stack.push(std::make_unique<iw::core::content::AddObjectCommand>(&project, std::move(scene)));
+                },
+                u"One[A,B,C],Two"_qs, u"inserted 1"_qs },
+            { "a body edit",
+                [&] {
+                    stack.push(
+                        std::make_unique<iw::core::document::SetDocumentBodyCommand>(doc(a), u"one two three"_qs));
+                    EXPECT_EQ(model.data(model.indexOf(a).siblingAtColumn(2)), QVariant(3));
+                },
+                u"One[A,B,C],Two"_qs, u"data"_qs },
+            { "a move within the chapter", [&] { move(c, one, 0); }, u"One[C,A,B],Two"_qs, u"moved 1, data"_qs },
+            { "its undo", [&] { stack.undo(); }, u"One[A,B,C],Two"_qs, u"moved 1, data"_qs },
+            { "a move to another chapter", [&] { move(b, two, 0); }, u"One[A,C],Two[B]"_qs, u"moved 1, data"_qs },
+            { "a removal", [&] { stack.push(std::make_unique<iw::core::content::RemoveObjectCommand>(&project, a)); },
+                u"One[C],Two[B]"_qs, u"removed 1"_qs },
+            { "its undo", [&] { stack.undo(); }, u"One[A,C],Two[B]"_qs, u"inserted 1"_qs },
+            { "a refused move", [&] { move(one, a, 0); }, u"One[A,C],Two[B]"_qs, u"nothing"_qs },
+            { "a reload after another program's save",
+                [&] {
+                    saved.saveFromOutside(
+                        [&](Project &other) { other.objectAs<Document>(two)->setTitle(u"Second"_qs); });
+                    ASSERT_TRUE(workspace.reloadFromDisk().ok());
+                },
+                u"One[A,B],Second"_qs, u"reset 1"_qs },
+        },
+        [&] { return treeOutline(model); });
+    EXPECT_EQ(treeCheckConsistent(model).size(), 4u);
 }

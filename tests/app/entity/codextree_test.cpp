@@ -1,9 +1,15 @@
 #include "app/entity/codextree.h"
 
+#include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
+#include "core/taxonomy/taxonomycommands.h"
 #include "support/appfixture.h"
+#include "support/modelsignals.h"
+#include "support/savedworkspace.h"
 
 #include <QtCore/QMimeData>
 #include <QtTest/QAbstractItemModelTester>
@@ -460,4 +466,73 @@ TEST(CodexTree, CategoryMoveChecks)
     EXPECT_TRUE(isCategoryWithin(c.project.taxonomy(), treeCategoryId(2), treeCategoryId(2)));
     EXPECT_FALSE(isCategoryWithin(c.project.taxonomy(), treeCategoryId(3), treeCategoryId(1)));
     EXPECT_FALSE(isCategoryWithin(c.project.taxonomy(), treeCategoryId(9), treeCategoryId(9)));
+}
+
+// Following the project events, the codex changes row by row with each step
+// through the stack (categories included), and is reset when the project is
+// replaced.
+TEST(CodexTreeModelEvents, FollowsStepsUndoAndReload)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    const iw::test::DefaultLocale locale;
+    const CategoryId people = treeCategoryId(1), places = treeCategoryId(2);
+    const ContentId ada = treeEntityId(1), cy = treeEntityId(2), bo = treeEntityId(3);
+    iw::test::SavedWorkspace saved([&](Project &p) {
+        p.taxonomy().addCategory(Category(people, u"People"_qs));
+        p.taxonomy().addCategory(Category(places, u"Places"_qs));
+        p.addObject(std::make_unique<Entity>(ada, people, u"Ada"_qs));
+        p.addObject(std::make_unique<Entity>(cy, people, u"Cy"_qs));
+    });
+    iw::app::workspace::Workspace &workspace = *saved.workspace;
+    Project &project = workspace.project();
+    iw::core::undo::UndoStack &stack = workspace.undoStack();
+    CodexTreeModel model;
+    model.setEvents(&workspace.events());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto entity = [&](ContentId id) { return project.objectAs<Entity>(id); };
+
+    iw::test::runFollowSteps(model,
+        {
+            { "a new entity",
+                [&] {
+                    stack.push(std::make_unique<iw::core::content::AddObjectCommand>(
+                        &project, std::make_unique<Entity>(bo, people, u"Bo"_qs)));
+                },
+                u"People/|  Ada|  Bo|  Cy|Places/"_qs, u"inserted 1"_qs },
+            { "a rename that reorders",
+                [&] { stack.push(std::make_unique<iw::core::entity::SetEntityNameCommand>(entity(ada), u"Dee"_qs)); },
+                u"People/|  Bo|  Cy|  Dee|Places/"_qs, u"moved 1, data"_qs },
+            { "its undo", [&] { stack.undo(); }, u"People/|  Ada|  Bo|  Cy|Places/"_qs, u"moved 1, data"_qs },
+            { "a category renamed",
+                [&] {
+                    stack.push(std::make_unique<iw::core::taxonomy::RenameCategoryCommand>(
+                        &project.taxonomy(), people, u"Folk"_qs));
+                },
+                u"Folk/|  Ada|  Bo|  Cy|Places/"_qs, u"data"_qs },
+            { "an entity filed elsewhere",
+                [&] { stack.push(std::make_unique<iw::core::entity::SetEntityCategoryCommand>(entity(cy), places)); },
+                u"Folk/|  Ada|  Bo|Places/|  Cy"_qs, u"moved 1"_qs },
+            { "a removal", [&] { stack.push(std::make_unique<iw::core::content::RemoveObjectCommand>(&project, bo)); },
+                u"Folk/|  Ada|Places/|  Cy"_qs, u"removed 1"_qs },
+            { "a refused category",
+                [&] {
+                    stack.push(std::make_unique<iw::core::taxonomy::AddCategoryCommand>(
+                        &project.taxonomy(), Category(places, u"Again"_qs)));
+                },
+                u"Folk/|  Ada|Places/|  Cy"_qs, u"nothing"_qs },
+            { "a new category",
+                [&] {
+                    stack.push(std::make_unique<iw::core::taxonomy::AddCategoryCommand>(
+                        &project.taxonomy(), Category(treeCategoryId(3), u"Things"_qs)));
+                },
+                u"Folk/|  Ada|Places/|  Cy|Things/"_qs, u"inserted 1"_qs },
+            { "a reload after another program's save",
+                [&] {
+                    saved.saveFromOutside([&](Project &other) { other.objectAs<Entity>(cy)->setName(u"Cyd"_qs); });
+                    ASSERT_TRUE(workspace.reloadFromDisk().ok());
+                },
+                u"People/|  Ada|  Cyd|Places/"_qs, u"reset 1"_qs },
+        },
+        [&] { return treeLines(model).join(u'|'); });
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 using iw::app::mcp::McpToolResult;
@@ -78,8 +79,8 @@ TEST(ChangeRunner, OneCallIsOneStepAndOneSave)
         { "a change whose save meets another program's is taken back", 1, true, Saving::fails, Outer::none, 0, 0, false,
             false, false },
         { "inside an open macro nothing is saved", 1, true, Saving::works, Outer::openMacro, 0, 0, false, true, false },
-        { "a failure inside an open macro is left to its owner", 2, false, Saving::works, Outer::openMacro, 0, 0, false,
-            false, false },
+        { "a failure inside an open macro takes back what it pushed", 2, false, Saving::works, Outer::openMacro, 0, 0,
+            false, false, false },
     };
     for (const RunnerCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +132,7 @@ TEST(ChangeRunner, OneCallIsOneStepAndOneSave)
         } else {
             EXPECT_EQ(written, QStringList()) << "a call that did not save wrote files";
         }
-        if ((!c.succeeds || c.saving == Saving::fails) && c.outer == Outer::none) {
+        if (!c.succeeds || c.saving == Saving::fails) {
             for (const ContentId &id : ids) {
                 EXPECT_TRUE(p.project().object(id)->tags().empty());
             }
@@ -198,4 +199,49 @@ TEST(ChangeRunner, ASaveThatFailsLeavesNothingApplied)
     EXPECT_EQ(ws.undoStack().redoCount(), 0);
     EXPECT_TRUE(ws.project().object(id)->tags().empty());
     EXPECT_TRUE(log.entries.isEmpty());
+}
+
+// The assistant holds one macro around a whole request: a call that pushes
+// part of its change and then refuses takes back exactly that part, and the
+// calls before it stay in the request's one step.
+TEST(ChangeRunner, AFailedCallInsideAnOpenMacroTakesBackOnlyItsOwnPart)
+{
+    McpProject p(addTwoEntities);
+    iw::app::workspace::Workspace &ws = p.workspace();
+    const std::vector<ContentId> ids = entityIds(p.project());
+    ASSERT_EQ(ids.size(), 2u);
+    const auto tagsOf = [&](std::size_t i) { return p.project().object(ids[i])->tags(); };
+    const std::set<QString> kept { QStringLiteral("kept") };
+
+    ws.undoStack().beginMacro(QStringLiteral("Assistant request"));
+    EXPECT_TRUE(runMutation(ws, p.log(), QStringLiteral("MCP: first"), [&]() {
+        tagObject(ws, ids[0], QStringLiteral("kept"));
+        return toolOk(QStringLiteral("Tagged."));
+    }).ok);
+    EXPECT_FALSE(runMutation(ws, p.log(), QStringLiteral("MCP: second"), [&]() {
+        tagObject(ws, ids[1], QStringLiteral("half"));
+        tagObject(ws, ids[0], QStringLiteral("overwritten"));
+        return toolError(QStringLiteral("Refused half-way."));
+    }).ok);
+    EXPECT_EQ(tagsOf(0), kept);
+    EXPECT_TRUE(tagsOf(1).empty());
+    EXPECT_THROW(runMutation(ws, p.log(), QStringLiteral("MCP: third"),
+                     [&]() -> McpToolResult {
+                         tagObject(ws, ids[1], QStringLiteral("thrown"));
+                         throw std::runtime_error("broken");
+                     }),
+        std::runtime_error);
+    EXPECT_TRUE(tagsOf(1).empty());
+    EXPECT_TRUE(ws.undoStack().isMacroOpen()) << "the request's macro stays open for its later calls";
+    ws.undoStack().endMacro();
+
+    EXPECT_EQ(ws.undoStack().undoCount(), 1);
+    EXPECT_EQ(ws.undoStack().undoText(), u"Assistant request"_qs);
+    EXPECT_TRUE(p.log().entries.isEmpty()) << "the macro's owner saves and logs";
+    ws.undoStack().undo();
+    EXPECT_TRUE(tagsOf(0).empty());
+    EXPECT_FALSE(ws.isModified());
+    ws.undoStack().redo();
+    EXPECT_EQ(tagsOf(0), kept);
+    EXPECT_TRUE(tagsOf(1).empty()) << "redo replayed a refused half-change";
 }

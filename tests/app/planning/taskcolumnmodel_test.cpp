@@ -6,6 +6,8 @@
 #include "core/task/taskboard.h"
 #include "core/task/taskcommands.h"
 #include "support/appfixture.h"
+#include "support/modelsignals.h"
+#include "support/savedworkspace.h"
 
 #include <QtCore/QMimeData>
 #include <QtTest/QAbstractItemModelTester>
@@ -248,4 +250,66 @@ TEST_F(TaskColumnModelTest, BoardAnswersAMoveWithOneUndoableCommand)
     model.setColumn(workspace.get(), u"Tasks"_qs, u"To Do"_qs);
     EXPECT_EQ(titles(), QStringList({ u"second"_qs, u"third"_qs, u"first"_qs }));
     EXPECT_EQ(doing->status(), u"Doing"_qs);
+}
+
+// Following the project events: moves within the column, out of it and into
+// it are row moves, removes and inserts; an edit is a data change; a reload
+// resets.
+TEST(TaskColumnModelEvents, FollowsStepsUndoAndReload)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    const ContentId first = ContentId::create(), second = ContentId::create(), third = ContentId::create(),
+                    doing = ContentId::create();
+    iw::test::SavedWorkspace saved([&](iw::core::project::Project &p) {
+        const auto add = [&](ContentId id, const QString &title, const QString &status, int sortIndex) {
+            auto task = std::make_unique<Task>(id, title);
+            task->setStatus(status);
+            task->setSortIndex(sortIndex);
+            p.addObject(std::move(task));
+        };
+        add(first, u"first"_qs, u"To Do"_qs, 0);
+        add(second, u"second"_qs, u"To Do"_qs, 1);
+        add(third, u"third"_qs, u"To Do"_qs, 2);
+        add(doing, u"doing"_qs, u"Doing"_qs, 0);
+    });
+    Workspace &workspace = *saved.workspace;
+    iw::core::undo::UndoStack &stack = workspace.undoStack();
+    TaskColumnModel model;
+    model.setColumn(&workspace, u"Tasks"_qs, u"To Do"_qs);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto move = [&](ContentId id, const QString &status, int position) {
+        stack.push(std::make_unique<iw::core::task::MoveTaskCommand>(&workspace.project(), id, status, position));
+    };
+    const auto shown = [&] {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.data(model.index(row)).toString();
+        return rows.join(u'|');
+    };
+
+    iw::test::runFollowSteps(model,
+        {
+            { "a move within the column", [&] { move(third, u"To Do"_qs, 0); }, u"third|first|second"_qs,
+                u"moved 1, data"_qs },
+            { "its undo", [&] { stack.undo(); }, u"first|second|third"_qs, u"moved 1, data"_qs },
+            { "a move to another column", [&] { move(first, u"Doing"_qs, 0); }, u"second|third"_qs,
+                u"removed 1, data"_qs },
+            { "a move into the column", [&] { move(doing, u"To Do"_qs, 1); }, u"second|doing|third"_qs,
+                u"inserted 1, data"_qs },
+            { "a title edit",
+                [&] {
+                    stack.push(std::make_unique<iw::core::task::SetTaskTitleCommand>(
+                        workspace.project().objectAs<Task>(second), u"2nd"_qs));
+                },
+                u"2nd|doing|third"_qs, u"data"_qs },
+            { "a reload after another program's save",
+                [&] {
+                    saved.saveFromOutside(
+                        [&](iw::core::project::Project &other) { other.objectAs<Task>(third)->setTitle(u"3rd"_qs); });
+                    ASSERT_TRUE(workspace.reloadFromDisk().ok());
+                },
+                u"first|second|3rd"_qs, u"reset 1"_qs },
+        },
+        shown);
 }

@@ -1,9 +1,13 @@
 #include "app/planning/tasklistmodel.h"
 
 #include "app/workspace/workspace.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/task/task.h"
+#include "core/task/taskcommands.h"
 #include "support/appfixture.h"
+#include "support/modelsignals.h"
+#include "support/savedworkspace.h"
 
 #include <QtTest/QAbstractItemModelTester>
 
@@ -190,4 +194,65 @@ TEST_F(TaskListModelTest, ReloadShowsTheNewOrder)
     EXPECT_EQ(rows(), QStringList({ u"a"_qs, u"b"_qs }));
     model.reload();
     EXPECT_EQ(rows(), QStringList({ u"b"_qs, u"a"_qs }));
+}
+
+// Following the project events: a new task takes its place in the order, a
+// ticked one keeps its row, a removed one goes, and a reload resets.
+TEST(TaskListModelEvents, FollowsStepsUndoAndReload)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    const ContentId a = ContentId::create(), b = ContentId::create(), urgent = ContentId::create();
+    const auto task = [](ContentId id, const QString &title, TaskPriority priority) {
+        auto made = std::make_unique<Task>(id, title);
+        made->setPriority(priority);
+        return made;
+    };
+    iw::test::SavedWorkspace saved([&](iw::core::project::Project &p) {
+        p.addObject(task(a, u"a"_qs, TaskPriority::normal));
+        p.addObject(task(b, u"b"_qs, TaskPriority::high));
+    });
+    Workspace &workspace = *saved.workspace;
+    iw::core::undo::UndoStack &stack = workspace.undoStack();
+    TaskListModel model;
+    model.setWorkspace(&workspace);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto shown = [&] {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.data(model.index(row)).toString()
+                    + (model.data(model.index(row), Qt::CheckStateRole) == 2 ? u"+"_qs : QString());
+        return rows.join(u'|');
+    };
+
+    iw::test::runFollowSteps(model,
+        {
+            { "a new urgent task",
+                [&] {
+                    stack.push(std::make_unique<iw::core::content::AddObjectCommand>(
+                        &workspace.project(), task(urgent, u"u"_qs, TaskPriority::urgent)));
+                },
+                u"u|b|a"_qs, u"inserted 1"_qs },
+            { "ticking",
+                [&] {
+                    stack.push(std::make_unique<iw::core::task::SetTaskDoneCommand>(
+                        workspace.project().objectAs<Task>(b), true));
+                },
+                u"u|b+|a"_qs, u"data"_qs },
+            { "a removal",
+                [&] {
+                    stack.push(std::make_unique<iw::core::content::RemoveObjectCommand>(&workspace.project(), urgent));
+                },
+                u"b+|a"_qs, u"removed 1"_qs },
+            { "its undo", [&] { stack.undo(); }, u"u|b+|a"_qs, u"inserted 1"_qs },
+            { "a reload after another program's save",
+                [&] {
+                    saved.saveFromOutside([&](iw::core::project::Project &other) {
+                        other.objectAs<Task>(a)->setPriority(TaskPriority::urgent);
+                    });
+                    ASSERT_TRUE(workspace.reloadFromDisk().ok());
+                },
+                u"a|b"_qs, u"reset 1"_qs },
+        },
+        shown);
 }

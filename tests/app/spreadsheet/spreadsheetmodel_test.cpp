@@ -4,7 +4,10 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/spreadsheet/formula.h"
+#include "core/spreadsheet/spreadsheetcommands.h"
 #include "support/appfixture.h"
+#include "support/modelsignals.h"
+#include "support/savedworkspace.h"
 
 #include <QtCore/QStringList>
 #include <QtTest/QAbstractItemModelTester>
@@ -278,4 +281,59 @@ TEST(SpreadsheetModel, PassesQtsModelTester)
     qInstallMessageHandler(previous);
     EXPECT_TRUE(g_modelWarnings.isEmpty()) << g_modelWarnings.join(u'\n').toStdString();
     EXPECT_EQ(f.sheet->cellText(2, 2), QStringLiteral("=B2*2"));
+}
+
+// Following the project events: a cell edit through the stack and its undo
+// are data changes of the whole sheet, a new size and a reload are resets.
+TEST(SpreadsheetModelEvents, FollowsStepsUndoAndReload)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    const ContentId id = ContentId::create();
+    iw::test::SavedWorkspace saved([&](iw::core::project::Project &p) {
+        auto sheet = std::make_unique<Spreadsheet>(id, QStringLiteral("Cast"));
+        sheet->setRowCount(3);
+        sheet->setColumnCount(2);
+        sheet->setCellText(0, 0, QStringLiteral("2"));
+        sheet->setCellText(0, 1, QStringLiteral("=A1*10"));
+        p.addObject(std::move(sheet));
+    });
+    Workspace &workspace = *saved.workspace;
+    iw::core::undo::UndoStack &stack = workspace.undoStack();
+    SpreadsheetModel model;
+    model.setSpreadsheet(&workspace, id);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto sheet = [&] { return workspace.project().objectAs<Spreadsheet>(id); };
+    const auto shown = [&] {
+        return QStringLiteral("%1x%2 B1=%3")
+            .arg(model.rowCount())
+            .arg(model.columnCount())
+            .arg(model.data(model.index(0, 1)).toString());
+    };
+
+    iw::test::runFollowSteps(model,
+        {
+            { "a cell edit",
+                [&] {
+                    stack.push(std::make_unique<iw::core::spreadsheet::SetSpreadsheetCellCommand>(
+                        sheet(), 0, 0, QStringLiteral("3")));
+                },
+                QStringLiteral("3x2 B1=30"), QStringLiteral("data") },
+            { "its undo", [&] { stack.undo(); }, QStringLiteral("3x2 B1=20"), QStringLiteral("data") },
+            { "a new size",
+                [&] {
+                    stack.push(std::make_unique<iw::core::spreadsheet::SetSpreadsheetGridCommand>(
+                        sheet(), 5, 2, sheet()->cells(), sheet()->formats()));
+                },
+                QStringLiteral("5x2 B1=20"), QStringLiteral("reset 1") },
+            { "a reload after another program's save",
+                [&] {
+                    saved.saveFromOutside([&](iw::core::project::Project &other) {
+                        other.objectAs<Spreadsheet>(id)->setCellText(0, 0, QStringLiteral("4"));
+                    });
+                    ASSERT_TRUE(workspace.reloadFromDisk().ok());
+                },
+                QStringLiteral("3x2 B1=40"), QStringLiteral("reset 1") },
+        },
+        shown);
 }

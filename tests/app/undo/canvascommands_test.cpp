@@ -41,13 +41,13 @@ TEST(CanvasCommands, UndoAndRedoExactly)
             } },
         { "remove a card of no object",
             [](CanvasBoard *b) { return std::make_unique<canvas::RemoveCanvasCardCommand>(&b->canvas, b->loose); },
-            u"Remove card", [](const CanvasBoard &b) { EXPECT_EQ(b.canvas.cards().size(), 4u); }, true },
+            u"Remove card", [](const CanvasBoard &b) { EXPECT_EQ(b.canvas.cards().size(), 4u); }, true, true },
         { "connect",
             [](CanvasBoard *b) { return std::make_unique<canvas::AddCanvasConnectionCommand>(&b->canvas, b->q, b->s); },
             u"Connect cards", [](const CanvasBoard &b) { EXPECT_EQ(b.canvas.connections().size(), 5u); } },
         { "refused connection",
             [](CanvasBoard *b) { return std::make_unique<canvas::AddCanvasConnectionCommand>(&b->canvas, b->q, b->p); },
-            u"Connect cards", [](const CanvasBoard &b) { EXPECT_EQ(b.canvas.connections().size(), 4u); }, true },
+            u"Connect cards", [](const CanvasBoard &b) { EXPECT_EQ(b.canvas.connections().size(), 4u); }, true, true },
         { "disconnect the last line",
             [](CanvasBoard *b) {
                 return std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b->canvas, b->s, b->p);
@@ -62,7 +62,8 @@ TEST(CanvasCommands, UndoAndRedoExactly)
             [](CanvasBoard *b) {
                 return std::make_unique<canvas::RemoveCanvasConnectionCommand>(&b->canvas, b->s, b->q);
             },
-            u"Disconnect cards", [](const CanvasBoard &b) { EXPECT_EQ(b.canvas.connections().size(), 4u); }, true },
+            u"Disconnect cards", [](const CanvasBoard &b) { EXPECT_EQ(b.canvas.connections().size(), 4u); }, true,
+            true },
         { "rename",
             [](CanvasBoard *b) { return std::make_unique<canvas::SetCanvasTitleCommand>(&b->canvas, QString()); },
             u"Rename canvas", [](const CanvasBoard &b) { EXPECT_TRUE(b.canvas.title().isEmpty()); } },

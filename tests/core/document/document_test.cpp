@@ -306,15 +306,17 @@ TEST(ManuscriptTree, InvalidMovesAreRefusedAndChangeNothing)
         ASSERT_FALSE(check.ok());
         EXPECT_EQ(check.message(), QString::fromUtf8(row.message));
         const DocState before[] = { DocState::of(*top), DocState::of(*mid), DocState::of(*leaf) };
+        document::MoveDocumentCommand move(&p, row.document, row.parent, 0);
+        move.redo();
+        EXPECT_TRUE(move.wasRefused());
         undo::UndoStack stack;
-        auto move = std::make_unique<document::MoveDocumentCommand>(&p, row.document, row.parent, 0);
-        auto *raw = move.get();
-        stack.push(std::move(move));
-        EXPECT_TRUE(raw->wasRefused());
+        stack.push(std::make_unique<document::MoveDocumentCommand>(&p, row.document, row.parent, 0));
+        // A refused move leaves no step to undo.
+        EXPECT_EQ(stack.undoCount(), 0);
+        EXPECT_FALSE(stack.isModified());
         const DocState after[] = { DocState::of(*top), DocState::of(*mid), DocState::of(*leaf) };
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(after[i], before[i]);
-        stack.undo();
     }
     EXPECT_TRUE(document::checkDocumentMove(p, mid->id(), ContentId()).ok());
 }
@@ -347,4 +349,37 @@ TEST(ManuscriptTree, Lookups)
     EXPECT_EQ(document::findChildByTitle(p, {}, QStringLiteral("Daily Notes")), top->id());
     EXPECT_EQ(document::findChildByTitle(p, top->id(), QStringLiteral("2026-12-13")), leaf->id());
     EXPECT_TRUE(document::findChildByTitle(p, {}, QStringLiteral("daily notes")).isNull());
+}
+
+// Typing in one document is one step: consecutive body edits merge, keeping
+// the body and format from before the first and the format of any edit that
+// named one.
+TEST(DocumentCommands, BodyEditsOfOneDocumentMergeIntoOneStep)
+{
+    Document d(ContentId::create(), DocumentKind::prose, QStringLiteral("T"));
+    Document other(ContentId::create(), DocumentKind::prose, QStringLiteral("U"));
+    d.setBody(QStringLiteral("start"));
+    undo::UndoStack stack;
+    stack.push(std::make_unique<document::SetDocumentBodyCommand>(&d, QStringLiteral("start t")));
+    stack.push(std::make_unique<document::SetDocumentBodyCommand>(&d, QStringLiteral("start ty")));
+    stack.push(
+        std::make_unique<document::SetDocumentBodyCommand>(&d, QStringLiteral("<p>typed</p>"), BodyFormat::html));
+    stack.push(std::make_unique<document::SetDocumentBodyCommand>(&d, QStringLiteral("<p>typed!</p>")));
+    EXPECT_EQ(stack.undoCount(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit document body"));
+
+    stack.undo();
+    EXPECT_EQ(d.body(), QStringLiteral("start"));
+    EXPECT_EQ(d.bodyFormat(), BodyFormat::markdown);
+    stack.redo();
+    EXPECT_EQ(d.body(), QStringLiteral("<p>typed!</p>"));
+    EXPECT_EQ(d.bodyFormat(), BodyFormat::html);
+
+    // The same document after a redo, or another document, is a step of its own.
+    stack.push(std::make_unique<document::SetDocumentBodyCommand>(&d, QStringLiteral("next")));
+    stack.push(std::make_unique<document::SetDocumentBodyCommand>(&other, QStringLiteral("other")));
+    EXPECT_EQ(stack.undoCount(), 3);
+    stack.undo();
+    EXPECT_EQ(other.body(), QString());
+    EXPECT_EQ(d.body(), QStringLiteral("next"));
 }

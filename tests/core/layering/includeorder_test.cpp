@@ -71,16 +71,21 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/script", { "core", "app/json" } },
     { "app/persistence", { "core", "app/conlang", "app/filestore", "app/json", "app/markup", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
+    // What changed in the open project, told to the item models of every
+    // service folder above it.
+    { "app/events", { "core" } },
     // Importers read Word packages through the ZIP reader and write the
     // Markdown dialect's escapes and embeds.
     { "app/import", { "core", "app/document", "app/markup", "app/persistence" } },
-    { "app/document", { "core", "app/library", "app/markup", "app/style" } },
+    { "app/document", { "core", "app/events", "app/library", "app/markup", "app/style" } },
     { "app/content", { "core", "app/document", "app/library", "app/markup" } },
-    { "app/entity", { "core", "app/content", "app/document", "app/import", "app/library", "app/markup", "app/style" } },
+    { "app/entity",
+        { "core", "app/content", "app/document", "app/events", "app/import", "app/library", "app/markup",
+            "app/style" } },
     { "app/research", { "core", "app/library" } },
-    { "app/workspace", { "core", "app/filestore", "app/library", "app/persistence" } },
-    { "app/planning", { "core", "app/workspace" } },
-    { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
+    { "app/workspace", { "core", "app/events", "app/filestore", "app/library", "app/persistence" } },
+    { "app/planning", { "core", "app/events", "app/workspace" } },
+    { "app/spreadsheet", { "core", "app/events", "app/library", "app/workspace" } },
     { "app/settings", {} },
     { "app/publishing",
         { "core", "app/document", "app/filestore", "app/json", "app/library", "app/markup", "app/persistence" } },

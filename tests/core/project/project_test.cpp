@@ -186,6 +186,35 @@ TEST(Project, ChangeJournalAnswersOnlyWhatItStillHolds)
     EXPECT_NE(other.serial(), p.serial());
 }
 
+// A reader that tells added and taken objects from changed ones reads, entry
+// by entry, what happened; repeated changes of one object stay one entry.
+TEST(Project, ChangeJournalTellsWhatHappenedToEachObject)
+{
+    using content::ObjectChange;
+    Project p;
+    ContentObject *other = p.addObject(makeObject());
+    const quint64 start = p.changeJournalPosition();
+    ContentObject *object = p.addObject(makeObject());
+    const ContentId id = object->id();
+    object->setLocked(true);
+    object->setLocked(false);
+    std::unique_ptr<ContentObject> taken = p.takeObject(id);
+    p.addObject(std::move(taken));
+    other->setLocked(true);
+
+    std::vector<ContentId> ids;
+    std::vector<ObjectChange> changes;
+    ASSERT_TRUE(p.objectChangesSince(start, ids, changes));
+    EXPECT_EQ(ids, (std::vector<ContentId> { id, id, id, id, other->id() }));
+    EXPECT_EQ(changes,
+        (std::vector<ObjectChange> { ObjectChange::added, ObjectChange::changed, ObjectChange::taken,
+            ObjectChange::added, ObjectChange::changed }));
+    ids.clear();
+    changes.clear();
+    EXPECT_FALSE(p.objectChangesSince(p.changeJournalPosition() + 1, ids, changes));
+    EXPECT_TRUE(changes.empty());
+}
+
 // Each row builds a command against a project holding one object, runs it,
 // and checks that undo and redo restore the exact states.
 TEST(ObjectCommands, DoUndoRedoRestoreWholeState)

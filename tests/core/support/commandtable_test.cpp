@@ -58,6 +58,26 @@ private:
     bool m_redone = false;
 };
 
+// Changes nothing and says so, as a command that refuses; a faulty version
+// says so without having refused.
+class RefusingPairCommand : public iw::core::undo::Command
+{
+public:
+    RefusingPairCommand(Pair *pair, bool claimsWithoutRefusing) : m_pair(pair), m_claims(claimsWithoutRefusing) { }
+    void redo() override
+    {
+        if (m_claims)
+            m_pair->first = 9;
+    }
+    void undo() override { }
+    QString text() const override { return QStringLiteral("Set pair"); }
+    bool wasRefused() const override { return true; }
+
+private:
+    Pair *m_pair;
+    bool m_claims;
+};
+
 using Row = iw::test::CommandRow<Pair>;
 
 // The failures a run reports, caught instead of failing this test.
@@ -112,6 +132,23 @@ TEST(CommandTable, CatchesAWrongLabelAndAChangeThatDidNotHappen)
     EXPECT_TRUE(anyMentions(failuresOf(rows), "the command changed nothing"));
     rows[0].unchanged = true;
     EXPECT_TRUE(failuresOf(rows).empty());
+}
+
+TEST(CommandTable, RefusedRowsMustLeaveNoStepAndOthersOne)
+{
+    Row refusing { "refuse", [](Pair *p) { return std::make_unique<RefusingPairCommand>(p, false); }, u"Set pair",
+        nullptr, true, true };
+    EXPECT_TRUE(failuresOf({ refusing }).empty());
+    refusing.refused = false;
+    EXPECT_TRUE(anyMentions(failuresOf({ refusing }), "a refused command is no step"));
+
+    std::vector<Row> rows = pairRows(SetPairCommand::Fault::none);
+    rows[0].refused = true;
+    EXPECT_TRUE(anyMentions(failuresOf(rows), "a refused command is no step"));
+
+    Row changing { "refuse after changing", [](Pair *p) { return std::make_unique<RefusingPairCommand>(p, true); },
+        u"Set pair", nullptr, true, true };
+    EXPECT_TRUE(anyMentions(failuresOf({ changing }), "the row should change nothing"));
 }
 
 } // namespace

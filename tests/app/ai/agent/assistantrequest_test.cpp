@@ -2,7 +2,10 @@
 #include "app/ai/agent/assistantrequest.h"
 #include "app/ai/agent/assistanttools.h"
 #include "app/ai/httpaiprovider.h"
+#include "app/mcp/changerunner.h"
+#include "app/mcp/mcpserver.h"
 #include "core/document/document.h"
+#include "core/project/objectcommands.h"
 #include "core/undo/undostack.h"
 
 #include "agentscript.h"
@@ -121,6 +124,51 @@ TEST_F(AssistantRequestTest, ChangingRequestIsOneUndoStep)
     EXPECT_EQ(document(QStringLiteral("Departure")), nullptr);
     ASSERT_TRUE(workspace.save().ok());
     EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(project.folder())), QStringList());
+}
+
+// A changing tool that pushes part of its change and then refuses: its part
+// goes, and what the request's earlier calls changed stays in its one step.
+TEST_F(AssistantRequestTest, ARefusingToolTakesBackItsPartOfTheRequest)
+{
+    iw::app::workspace::Workspace &workspace = project.workspace();
+    project.server().registerTool({ QStringLiteral("draft_then_refuse"), QStringLiteral("Creates Half, then refuses."),
+                                      QJsonObject { { QStringLiteral("type"), QStringLiteral("object") } } },
+        [&](const QJsonObject &) {
+            return iw::app::mcp::runMutation(workspace, project.log(), QStringLiteral("MCP: draft"), [&]() {
+                workspace.undoStack().push(std::make_unique<iw::core::content::AddObjectCommand>(&workspace.project(),
+                    std::make_unique<iw::core::document::Document>(iw::core::foundation::ContentId::create(),
+                        iw::core::document::DocumentKind::prose, QStringLiteral("Half"))));
+                return iw::app::mcp::toolError(QStringLiteral("Refused after drafting."));
+            });
+        });
+    service.answerInTurn(kAssistantChat,
+        { chatAnswer({},
+              { toolCall("a1", "append_to_document", QStringLiteral(R"({"title":"Arrival","text":"Gulls rose."})")),
+                  toolCall("a2", "draft_then_refuse", QStringLiteral("{}")) }),
+            chatAnswer({}, { toolCall("a3", "create_document", QStringLiteral(R"({"title":"Departure"})")) }),
+            chatAnswer(QStringLiteral("Appended a line and created Departure; the draft was refused.")) });
+    {
+        AssistantToolRunner runner(project.server(), workspace, true, QStringLiteral("Assistant: tidy"));
+        const AiAgentResult result = ask(runner);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(iw::test::toolResults(service.received()[1]).at(QStringLiteral("a2")),
+            QStringLiteral("Refused after drafting."));
+        EXPECT_EQ(document(QStringLiteral("Half")), nullptr) << "the refused tool's change stayed";
+        runner.finish();
+    }
+    EXPECT_EQ(workspace.undoStack().undoCount(), 1);
+    EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Assistant: tidy"));
+    EXPECT_TRUE(document(QStringLiteral("Arrival"))->body().contains(QStringLiteral("Gulls rose.")));
+    EXPECT_NE(document(QStringLiteral("Departure")), nullptr);
+    EXPECT_EQ(document(QStringLiteral("Half")), nullptr);
+
+    workspace.undoStack().undo();
+    EXPECT_FALSE(document(QStringLiteral("Arrival"))->body().contains(QStringLiteral("Gulls rose.")));
+    EXPECT_EQ(document(QStringLiteral("Departure")), nullptr);
+    EXPECT_FALSE(workspace.isModified());
+    workspace.undoStack().redo();
+    EXPECT_EQ(document(QStringLiteral("Half")), nullptr) << "redo replayed the refused tool's change";
+    EXPECT_NE(document(QStringLiteral("Departure")), nullptr);
 }
 
 TEST_F(AssistantRequestTest, FailedToolGoesBackToTheModelAndTheLoopGoesOn)
