@@ -5,7 +5,7 @@
 #include "server/externalchanges.h"
 
 #include "app/entity/propertymigration.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/exportimport.h"
+#include "app/mcp/exchange/exportimport.h"
 
 #include "core/document/document.h"
 #include "core/entity/entity.h"

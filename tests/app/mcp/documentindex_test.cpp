@@ -1,8 +1,8 @@
-#include "app/mcp/documentindex.h"
+#include "app/mcp/document/documentindex.h"
 
 #include "app/document/plaintext.h"
-#include "app/mcp/documentlookup.h"
-#include "app/mcp/documenttools.h"
+#include "app/mcp/document/documentlookup.h"
+#include "app/mcp/document/documenttools.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectchangelog.h"
 #include "core/document/document.h"

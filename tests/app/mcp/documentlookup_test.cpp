@@ -1,4 +1,4 @@
-#include "app/mcp/documentlookup.h"
+#include "app/mcp/document/documentlookup.h"
 
 #include "core/entity/entity.h"
 #include "core/foundation/id.h"

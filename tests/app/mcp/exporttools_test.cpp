@@ -1,7 +1,7 @@
-#include "app/mcp/exportimport.h"
+#include "app/mcp/exchange/exportimport.h"
 
-#include "app/mcp/mcpserver.h"
-#include "app/mcp/toolpaths.h"
+#include "app/mcp/framework/mcpserver.h"
+#include "app/mcp/framework/toolpaths.h"
 #include "app/persistence/zipreader.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"

@@ -1,7 +1,7 @@
 // The argument readers of the constructed-language and writing-system tools:
 // what each keeps, drops, defaults and refuses.
 
-#include "app/mcp/languagetoolparts.h"
+#include "app/mcp/language/languagetoolparts.h"
 
 #include "support/json.h"
 

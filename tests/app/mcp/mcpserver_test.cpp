@@ -1,5 +1,5 @@
-#include "app/mcp/jsonrpc.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/jsonrpc.h"
+#include "app/mcp/framework/mcpserver.h"
 
 #include "support/json.h"
 

@@ -1,4 +1,4 @@
-#include "app/mcp/nameresolution.h"
+#include "app/mcp/framework/nameresolution.h"
 
 #include "app/content/displayname.h"
 #include "app/library/mountedlibraries.h"

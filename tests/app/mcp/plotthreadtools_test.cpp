@@ -1,6 +1,6 @@
-#include "app/mcp/planningtools.h"
+#include "app/mcp/planning/planningtools.h"
 
-#include "app/mcp/nameresolution.h"
+#include "app/mcp/framework/nameresolution.h"
 #include "core/content/objectchangelog.h"
 #include "core/project/objectcommands.h"
 

@@ -1,4 +1,4 @@
-#include "app/mcp/planningtools.h"
+#include "app/mcp/planning/planningtools.h"
 
 #include "core/content/objectchangelog.h"
 #include "core/content/objectcommands.h"

@@ -1,7 +1,7 @@
-#include "app/mcp/timelineindex.h"
+#include "app/mcp/framework/timelineindex.h"
 
-#include "app/mcp/nameresolution.h"
-#include "app/mcp/timelinehandlers.h"
+#include "app/mcp/framework/nameresolution.h"
+#include "app/mcp/timeline/timelinehandlers.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectchangelog.h"

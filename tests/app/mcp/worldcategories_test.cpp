@@ -1,4 +1,4 @@
-#include "app/mcp/worldcategories.h"
+#include "app/mcp/world/worldcategories.h"
 
 #include "app/workspace/workspace.h"
 #include "core/taxonomy/category.h"

@@ -1,6 +1,6 @@
-#include "app/mcp/nameresolution.h"
-#include "app/mcp/worldediting.h"
-#include "app/mcp/worldresolve.h"
+#include "app/mcp/framework/nameresolution.h"
+#include "app/mcp/world/worldediting.h"
+#include "app/mcp/world/worldresolve.h"
 
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/worldmentions.h"
+#include "app/mcp/world/worldmentions.h"
 
 #include "app/document/backlinkindex.h"
 #include "app/library/mountedlibraries.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/worldresolve.h"
+#include "app/mcp/world/worldresolve.h"
 
 #include "app/content/displayname.h"
 #include "app/workspace/workspace.h"

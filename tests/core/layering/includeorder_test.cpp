@@ -89,11 +89,33 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/ai", { "core", "app/document", "app/json", "app/settings" } },
     // Plug-ins reach the open project and contribute themes and AI commands.
     { "app/plugin", { "core", "app/ai", "app/settings" } },
-    // The tool layer sits above every service its tools reach.
+    // The tool layer sits above every service its tools reach: its framework
+    // (registry, JSON-RPC, change runner, argument readers, name resolution),
+    // one folder per tool family on the framework, and on top the one place
+    // that registers every family in order.
+    { "app/mcp/framework", { "core", "app/content", "app/json", "app/library", "app/settings", "app/workspace" } },
+    { "app/mcp/core", { "core", "app/entity", "app/json", "app/mcp/framework", "app/persistence", "app/workspace" } },
+    { "app/mcp/world",
+        { "core", "app/content", "app/document", "app/entity", "app/import", "app/json", "app/library",
+            "app/mcp/framework", "app/research", "app/timeline", "app/workspace" } },
+    { "app/mcp/document", { "core", "app/document", "app/document/markup", "app/mcp/framework", "app/workspace" } },
+    { "app/mcp/timeline", { "core", "app/json", "app/mcp/framework", "app/timeline", "app/workspace" } },
+    { "app/mcp/spreadsheet", { "core", "app/json", "app/mcp/framework", "app/spreadsheet", "app/workspace" } },
+    { "app/mcp/map", { "core", "app/json", "app/map", "app/mcp/framework", "app/workspace" } },
+    { "app/mcp/language", { "core", "app/conlang", "app/json", "app/mcp/framework", "app/script", "app/workspace" } },
+    { "app/mcp/planning", { "core", "app/json", "app/mcp/framework", "app/planning", "app/workspace" } },
+    { "app/mcp/research",
+        { "core", "app/import", "app/json", "app/mcp/framework", "app/publishing", "app/research", "app/workspace" } },
+    { "app/mcp/ttrpg", { "core", "app/json", "app/mcp/framework", "app/ttrpg", "app/workspace" } },
+    // Imports of BibTeX files add sources as the source tools do.
+    { "app/mcp/exchange",
+        { "core", "app/content", "app/document", "app/document/markup", "app/filestore", "app/import", "app/json",
+            "app/library", "app/mcp/framework", "app/mcp/research", "app/persistence", "app/publishing",
+            "app/workspace" } },
     { "app/mcp",
-        { "core", "app/conlang", "app/content", "app/document", "app/document/markup", "app/entity", "app/filestore",
-            "app/import", "app/json", "app/library", "app/persistence", "app/planning", "app/publishing",
-            "app/research", "app/script", "app/settings", "app/timeline", "app/ttrpg", "app/workspace" } },
+        { "app/mcp/core", "app/mcp/document", "app/mcp/exchange", "app/mcp/framework", "app/mcp/language",
+            "app/mcp/map", "app/mcp/planning", "app/mcp/research", "app/mcp/spreadsheet", "app/mcp/timeline",
+            "app/mcp/ttrpg", "app/mcp/world" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
     { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },

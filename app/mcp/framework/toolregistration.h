@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace iw::core::project {
+class Project;
+}
+namespace iw::core::undo {
+class UndoStack;
+}
+namespace iw::app::workspace {
+class Workspace;
+}
+
+// How the tool families put their tools on the registry. A handler takes the
+// workspace (never a kept project: a reload can replace the project between
+// calls) and the call's arguments. The workspace and the change log must
+// outlive the registry.
+namespace iw::app::mcp {
+
+using WorkspaceToolHandler = std::function<McpToolResult(workspace::Workspace &, const QJsonObject &)>;
+
+// A reading tool: no undo step, no save, the result unchanged.
+void registerWorkspaceReadingTool(
+    McpServer &server, workspace::Workspace &workspace, McpToolSpec spec, WorkspaceToolHandler handler);
+
+// A changing tool: the handler runs inside runMutation under the undo label
+// (a translated text: the desktop's Edit menu shows it), so it becomes one
+// undo step, rolled back on failure, saved and logged on success.
+void registerWorkspaceChangingTool(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log,
+    McpToolSpec spec, QString undoLabel, WorkspaceToolHandler handler);
+
+// Handlers that take the project (and the undo stack when they change it)
+// rather than the workspace; the closures fetch both from the workspace at
+// every call.
+using ProjectReadingHandler = std::function<McpToolResult(const core::project::Project &, const QJsonObject &)>;
+using ProjectChangingHandler
+    = std::function<McpToolResult(core::project::Project &, core::undo::UndoStack &, const QJsonObject &)>;
+void registerProjectReadingTool(
+    McpServer &server, workspace::Workspace &workspace, McpToolSpec spec, ProjectReadingHandler handler);
+void registerProjectChangingTool(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log,
+    McpToolSpec spec, QString undoLabel, ProjectChangingHandler handler);
+
+} // namespace iw::app::mcp

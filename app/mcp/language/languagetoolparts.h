@@ -1,0 +1,166 @@
+#pragma once
+
+// The pieces of the constructed-language and writing-system tool family:
+// the resolvers, the argument readers, the readouts and the handlers that
+// registerLanguageTools binds to tool names. Shared by the family's source
+// files and its tests; nothing outside the family calls them.
+//
+// Handlers take the open project (and, when they change it, the workspace's
+// undo stack) and the call's arguments. A changing handler checks every
+// argument before it pushes its one command, so a refused call leaves
+// nothing behind; none of them saves.
+
+#include "app/mcp/framework/mcpserver.h"
+#include "app/script/scriptlayout.h"
+#include "core/conlang/language.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <vector>
+
+namespace iw::core::project {
+class Project;
+}
+namespace iw::core::undo {
+class UndoStack;
+}
+
+namespace iw::app::mcp {
+
+// --- Resolvers -------------------------------------------------------------
+
+// The one language of that name (trimmed, case-insensitive). refuseExcluded
+// is set by the tools that change it: an AI-excluded or locked language is
+// then refused; readers see an excluded language as absent.
+core::conlang::Language *resolveLanguage(
+    const core::project::Project &project, const QString &name, bool refuseExcluded, QString &error);
+
+// The index, in the language's lexicon, of the entry named by "word" in the
+// language named by "language"; -1 with the message otherwise. Headwords
+// match trimmed and case-insensitively. When several entries share the
+// headword, "gloss" (trimmed, case-insensitive) must pick exactly one of
+// them; otherwise the call is refused with their glosses listed, never
+// guessed. The language is resolved for a change (excluded or locked ones
+// refused).
+int resolveLexiconEntry(const core::project::Project &project, const QJsonObject &arguments, const QString &toolName,
+    core::conlang::Language *&language, QString &error);
+
+// --- Language readouts -----------------------------------------------------
+
+QString languageSummary(const core::conlang::Language &language, bool full);
+QString lexiconEntryLine(const core::conlang::LexiconEntry &entry, bool full);
+// Appends " [label: value]" unless the value is empty.
+void appendTaggedField(QString &line, const QString &label, const QString &value);
+
+// --- Language argument readers ---------------------------------------------
+
+// Sets each present one of consonants, vowels, patterns (trimmed),
+// grammar_notes (as sent), min_syllables and max_syllables (JSON integers;
+// anything else keeps the bound), checks the bounds and brings the
+// structured phonology back in step. False with the message on bad bounds;
+// the data is then half-changed and must be discarded.
+bool applyPhonologyArgs(const QJsonObject &arguments, core::conlang::LanguageData &data, QString &error);
+QJsonObject lexiconEntrySchema();
+QJsonObject lexiconSenseSchema();
+// Appends one entry per element; false at the first element without a word
+// or a gloss (what was appended before stays, the caller discards it).
+bool parseLexiconEntries(const QJsonArray &elements, std::vector<core::conlang::LexiconEntry> &entries, QString &error);
+// Senses without a gloss are dropped; never fails.
+std::vector<core::conlang::LexiconSense> parseLexiconSenses(const QJsonArray &elements);
+// Drops what it cannot use; never fails.
+core::conlang::Phonotactics parsePhonotactics(const QJsonObject &arguments);
+// Fills a newly made grammar; false with the message at the first unknown
+// enumeration name, role-less position class or unknown rule type.
+bool parseGrammar(const QJsonObject &arguments, core::conlang::Grammar &grammar, QString &error);
+
+// --- Language handlers -----------------------------------------------------
+
+McpToolResult getLanguage(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult translateTool(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult generateWordsTool(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult glossText(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult spellNumberTool(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult exportReferenceGrammar(const core::project::Project &project, const QJsonObject &arguments);
+
+McpToolResult addLexiconWords(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult updateLexiconWord(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult removeLexiconWord(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult createLanguage(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult updateLanguage(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult generateVocabulary(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult deriveDaughterLanguageTool(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setPhonotacticsTool(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setSoundChangesTool(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setGrammarTool(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setOrthographyTool(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+
+// --- Writing-system argument readers ---------------------------------------
+
+// The array under the key, each element's string value trimmed (other types
+// read as empty), empty ones dropped, in order.
+std::vector<QString> stringListArg(const QJsonObject &object, const QString &key);
+// Strokes without points are dropped; hidden and locked are never set.
+std::vector<core::conlang::Stroke> parseStrokes(const QJsonArray &elements);
+// Replaces the glyph's variants with those of "variants"; false, with the
+// glyph untouched, at an unknown transform.
+bool parseGlyphVariants(const QJsonObject &arguments, core::conlang::Glyph &glyph, QString &error);
+// Appends the glyphs of "glyphs" (unnamed ones dropped); false at an unknown
+// transform or at a second glyph of one name.
+bool parseWritingSystemGlyphs(
+    const QJsonObject &arguments, core::conlang::WritingSystem &writingSystem, QString &error);
+// Appends the primitives of "primitives" (id-less ones dropped) and the slots
+// of "composition", whose "joined" it sets; never fails.
+void parsePrimitivesAndComposition(const QJsonObject &arguments, core::conlang::WritingSystem &writingSystem);
+// Each number of the "pen" object present replaces its member; a value of
+// another type, or an unknown pressure model, keeps the current one.
+void applyPenArgs(const QJsonObject &arguments, core::conlang::PenSettings &pen);
+// Each metrics key present replaces its member; a value of the wrong type
+// resets the member to its default.
+void applyScriptMetricsArgs(const QJsonObject &arguments, core::conlang::WritingMetrics &metrics);
+// The direction named under the key of the "directions" object, else the
+// writing system's main direction.
+core::conlang::WritingDirection nestedDirectionArg(
+    const QJsonObject &directions, const core::conlang::WritingSystem &writingSystem, const QString &key);
+// Fills the empty drawing members of each new glyph from the first current
+// glyph of the same non-empty name (exact comparison).
+void carryOverGlyphContent(const std::vector<core::conlang::Glyph> &current, std::vector<core::conlang::Glyph> &glyphs);
+// size 64, letter_spacing 0, word_spacing 0.5, line_spacing 1.25, max_width 0
+// unless given as JSON numbers.
+script::TextLayoutOptions scriptTextLayoutArgs(const QJsonObject &arguments);
+QJsonObject strokesSchema();
+// Whether any stroke of the list was locked in the desktop app.
+bool hasLockedStroke(const std::vector<core::conlang::Stroke> &strokes);
+
+// --- Writing-system readouts and handlers ----------------------------------
+
+QString writingSystemMarkdown(const core::conlang::Language &language, bool full);
+QStringList scriptMetricsLines(const core::conlang::WritingSystem &writingSystem);
+QString glyphLine(const core::conlang::Glyph &glyph);
+
+McpToolResult getWritingSystem(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult renderText(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult exportScript(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult upsertGlyph(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult removeGlyph(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setScriptMetrics(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setScriptPrimitives(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setWritingSystemTool(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+
+} // namespace iw::app::mcp

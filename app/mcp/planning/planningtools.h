@@ -1,0 +1,167 @@
+#pragma once
+
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
+#include "core/foundation/id.h"
+#include "core/task/task.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <unordered_map>
+#include <vector>
+
+namespace iw::core::entity {
+class Entity;
+}
+namespace iw::core::plot {
+struct PlotThread;
+}
+namespace iw::core::project {
+class Project;
+}
+namespace iw::core::undo {
+class UndoStack;
+}
+namespace iw::app::planning {
+struct BeatTemplate;
+}
+namespace iw::app::workspace {
+class Workspace;
+}
+
+// The planning family's handlers (tasks, plot threads, the beat sheet) and
+// the readers and texts they share. Handlers that change the project push
+// their commands onto the stack they are given and expect runMutation around
+// them; every refusal comes before the first push. Main thread only.
+namespace iw::app::mcp {
+
+class McpServer;
+
+// The optional task changes a tool call carries; a member is applied only
+// when its flag is set.
+struct TaskFieldChanges
+{
+    bool hasNewTitle = false;
+    QString newTitle;
+    bool hasDescription = false;
+    QString description;
+    bool hasStatus = false;
+    QString status;
+    bool hasBoard = false;
+    QString board;
+    bool hasDone = false;
+    bool done = false;
+    bool hasPriority = false;
+    core::task::TaskPriority priority = core::task::TaskPriority::normal;
+    bool hasDue = false;
+    QDate due; // invalid clears
+    bool hasRecipient = false;
+    QString recipient;
+    bool hasSubmissionKind = false;
+    core::task::SubmissionKind submissionKind = core::task::SubmissionKind::agent;
+    bool hasSubmittedOn = false;
+    QDate submittedOn; // invalid clears
+    bool hasSubmissionNotes = false;
+    QString submissionNotes;
+};
+
+// Reads every task key present in the arguments (null counts as present),
+// stopping at the first bad value with its message.
+bool readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes, QString &error);
+// Pushes one command per present change (one for all submission parts) in a
+// fixed order and returns the words of what it set.
+QStringList applyTaskFields(core::undo::UndoStack &stack, core::task::Task &task, const TaskFieldChanges &changes);
+
+// "(default)" for the empty board, else the board.
+QString boardDisplayName(const QString &board);
+// "- [x] **Title** -- Status, high priority, due 2026-01-31".
+QString taskListLine(const core::task::Task &task);
+
+// One AI-included task as the task listing shows it.
+struct TaskListRow
+{
+    QString boardKey; // the board trimmed and lower-cased: what groups and filters
+    QString board; // as stored, for the group's heading
+    QString line; // taskListLine
+    bool done = false;
+};
+// Every AI-included task of the project in the listing's order: by board key,
+// then status (trimmed, case-insensitive), then position, ties in id order.
+// One pass over the objects.
+std::vector<TaskListRow> walkTaskListRows(const core::project::Project &project);
+// The listing of the rows on one board ("" for every board), with or without
+// the done ones: a heading per board, then a line per task; or the message
+// that there is nothing to list.
+QString taskListText(const std::vector<TaskListRow> &rows, const QString &board, bool includeDone);
+
+// Answers from rows kept between calls: one walk builds them, after which
+// only the tasks the project's journal names as changed, made or taken are
+// formatted again (a walk again when the journal no longer reaches back, or
+// another project is asked about).
+McpToolResult listTasks(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult createTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult updateTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+
+// How many documents, timeline events and entities carry one thread's tag.
+struct ThreadTagCounts
+{
+    int documents = 0;
+    int events = 0;
+    int entities = 0;
+};
+// One thread's counts (a pass over every object).
+ThreadTagCounts countThreadTags(const core::project::Project &project, const QString &threadId);
+// Every thread's counts, keyed by thread id: one pass over the objects, then
+// counts kept between calls in which only the objects the project's journal
+// names as changed, made or taken are counted again.
+std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const core::project::Project &project);
+// "2 scene(s), 1 entity(ies) tagged", or "untagged".
+QString plotThreadUsageText(const ThreadTagCounts &counts);
+
+// The index of the one thread whose name matches (trimmed, case-insensitive),
+// or -1 with the message.
+int findPlotThreadIndex(const std::vector<core::plot::PlotThread> &threads, const QString &name, QString &error);
+// The one unlocked, AI-included entity of the open project answering to the
+// name or an alias, or null with the message.
+core::entity::Entity *resolveThreadEntity(const core::project::Project &project, const QString &name, QString &error);
+// Applies new_name, color and description to a thread record, appending the
+// words of what it set.
+bool applyPlotThreadFields(const core::project::Project &project, const QJsonObject &arguments,
+    core::plot::PlotThread &thread, QStringList &words, QString &error);
+// Reads the "threads" array into thread ids and stored names, each thread
+// once at its first place. Anything but an array is refused.
+bool resolveThreadNames(const core::project::Project &project, const QJsonObject &arguments, std::vector<QString> &ids,
+    QStringList &names, QString &error);
+
+McpToolResult listPlotThreads(const core::project::Project &project);
+McpToolResult createPlotThread(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult updatePlotThread(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setDocumentThreads(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setEventThreads(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult setEntityThreads(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult deletePlotThread(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+
+// The built-in template with the text as its exact id, else the first whose
+// id or display name matches trimmed and case-insensitively; null when none.
+const planning::BeatTemplate *findBeatTemplateByIdOrName(const QString &text);
+// "three-act (Three-Act Structure); heros-journey (...); ...".
+QString beatTemplateListText();
+
+McpToolResult getBeatSheet(const core::project::Project &project);
+McpToolResult applyBeatTemplate(
+    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult assignBeat(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+
+// Registers the task, plot-thread and beat-sheet tools in their fixed order.
+void registerPlanningTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log);
+
+} // namespace iw::app::mcp
