@@ -24,9 +24,9 @@
 
 #include "app/document/markup/findreplace.h"
 #include "app/document/plaintext.h"
-#include "app/mcp/changerunner.h"
-#include "app/mcp/documentindex.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/document/documentindex.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"

@@ -21,9 +21,9 @@
 #include "bench/toolcalltiming.h"
 
 #include "app/conlang/translation.h"
-#include "app/mcp/changerunner.h"
-#include "app/mcp/languagetoolparts.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/language/languagetoolparts.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/script/scriptlayout.h"
 #include "app/script/scriptsvg.h"

@@ -26,9 +26,9 @@
 #include "bench/storageproject.h"
 #include "bench/toolcalltiming.h"
 
-#include "app/mcp/changerunner.h"
-#include "app/mcp/mcpserver.h"
-#include "app/mcp/nameresolution.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
+#include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"

@@ -17,19 +17,28 @@ JsonRpcMessage parseJsonRpcMessage(const QString &line)
         message.error = parseError.errorString();
         return message;
     }
+    // From here on the line is JSON, but perhaps no request.
+    message.errorCode = jsonRpcInvalidRequest;
     if (!document.isObject()) {
         message.error = QStringLiteral("A JSON-RPC message must be a JSON object.");
         return message;
     }
     const QJsonObject object = document.object();
+    const QJsonValue id = object.value(QStringLiteral("id"));
+    message.notification = !object.contains(QStringLiteral("id"));
+    // Only a string or a number can pair an answer with its request; any
+    // other id is answered as unusable, with the null id.
+    if (!message.notification && !id.isString() && !id.isDouble()) {
+        message.error = QStringLiteral("A JSON-RPC request id must be a string or a number.");
+        return message;
+    }
+    message.id = message.notification ? QJsonValue(QJsonValue::Null) : id;
     const QJsonValue method = object.value(QStringLiteral("method"));
     if (!method.isString() || method.toString().isEmpty()) {
         message.error = QStringLiteral("A JSON-RPC request must carry a string \"method\".");
         return message;
     }
     message.ok = true;
-    message.notification = !object.contains(QStringLiteral("id"));
-    message.id = object.value(QStringLiteral("id"));
     message.method = method.toString();
     message.params = object.value(QStringLiteral("params")).toObject();
     return message;
@@ -68,8 +77,10 @@ std::optional<QString> McpServer::handleLine(const QString &line)
     if (line.trimmed().isEmpty())
         return std::nullopt;
     const JsonRpcMessage message = parseJsonRpcMessage(line);
+    // A malformed message is answered even without an id, so that the
+    // client learns of it.
     if (!message.ok)
-        return jsonRpcErrorResponse(QJsonValue::Null, jsonRpcParseError, message.error);
+        return jsonRpcErrorResponse(message.id, message.errorCode, message.error);
     // Notifications are never carried out, a tools/call among them.
     if (message.notification)
         return std::nullopt;
@@ -114,7 +125,14 @@ QString McpServer::handleToolsCall(const QJsonValue &id, const QJsonObject &para
     const QString name = params.value(QStringLiteral("name")).toString();
     if (!hasTool(name))
         return jsonRpcErrorResponse(id, jsonRpcInvalidParams, QStringLiteral("Unknown tool: %1").arg(name));
-    const McpToolResult result = callTool(name, params.value(QStringLiteral("arguments")).toObject());
+    const QJsonValue arguments = params.value(QStringLiteral("arguments"));
+    // Arguments of another type are refused rather than read as none: a
+    // changing tool would otherwise run on defaults the client never chose.
+    if (!arguments.isUndefined() && !arguments.isObject()) {
+        return jsonRpcErrorResponse(
+            id, jsonRpcInvalidParams, QStringLiteral("The \"arguments\" of tools/call must be a JSON object."));
+    }
+    const McpToolResult result = callTool(name, arguments.toObject());
     QJsonObject answer { { QStringLiteral("content"),
         QJsonArray { QJsonObject {
             { QStringLiteral("type"), QStringLiteral("text") }, { QStringLiteral("text"), result.text } } } } };

@@ -6,24 +6,29 @@
 
 namespace iw::app::mcp {
 
-// One input line, parsed. ok: a JSON object with a non-empty string
-// "method"; otherwise error says why. A message without an "id" member is a
-// notification (an "id" of null makes a request).
+// The JSON-RPC error codes this server answers with.
+enum JsonRpcErrorCode : int {
+    jsonRpcParseError = -32700,
+    jsonRpcInvalidRequest = -32600,
+    jsonRpcMethodNotFound = -32601,
+    jsonRpcInvalidParams = -32602,
+};
+
+// One input line, parsed. ok: a JSON object with a non-empty string "method"
+// and, when it has an "id", one that is a string or a number; otherwise
+// errorCode and error say why: jsonRpcParseError for a line that is no JSON,
+// jsonRpcInvalidRequest for JSON that is no request. A message without an
+// "id" member is a notification. id is the request's id when it is usable
+// (also on an invalid request, so the answer can carry it), else null.
 struct JsonRpcMessage
 {
     bool ok = false;
+    int errorCode = jsonRpcParseError;
     QString error;
     bool notification = false;
     QJsonValue id;
     QString method;
     QJsonObject params; // "params" when it is an object, else empty
-};
-
-// The JSON-RPC error codes this server answers with.
-enum JsonRpcErrorCode : int {
-    jsonRpcParseError = -32700,
-    jsonRpcMethodNotFound = -32601,
-    jsonRpcInvalidParams = -32602,
 };
 
 JsonRpcMessage parseJsonRpcMessage(const QString &line);
