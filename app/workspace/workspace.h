@@ -24,6 +24,9 @@
 namespace iw::core::project {
 class Project;
 }
+namespace iw::app::index {
+class ProjectIndex;
+}
 
 namespace iw::app::workspace {
 
@@ -107,6 +110,12 @@ public:
     core::undo::UndoStack &undoStack() { return m_undoStack; }
     library::MountedLibraries &libraries() { return m_libraries; }
     const library::MountedLibraries &libraries() const { return m_libraries; }
+    // The indexes of the project and its libraries (objects by kind and by
+    // name, documents, timelines, mentions and what callers keep beside
+    // them), made on first use; they follow every change on their own (see
+    // index::ProjectIndex). Asking brings an index up to date, hence the
+    // const member handing out a changeable index.
+    index::ProjectIndex &index() const;
     const QString &folderPath() const { return m_folderPath; }
     const QString &bundleFilePath() const { return m_bundleFilePath; }
     const QString &recoveryBackupPath() const { return m_recoveryBackupPath; }
@@ -292,6 +301,8 @@ private:
     // conflict test reads only the files whose stamps moved.
     filestore::StampSnapshot m_textStamps;
     filestore::StampSnapshot m_hashStamps;
+    // Declared last, so it goes first: it reads the project and libraries.
+    mutable std::unique_ptr<index::ProjectIndex> m_index;
 };
 
 } // namespace iw::app::workspace

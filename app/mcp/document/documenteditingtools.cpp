@@ -1,6 +1,7 @@
 #include "app/mcp/document/documentlookup.h"
 #include "app/mcp/document/documenttools.h"
 #include "app/mcp/framework/toolargs.h"
+#include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/document/manuscripttree.h"
@@ -55,9 +56,9 @@ QString unknownKindMessage(const QString &kind)
     return QStringLiteral("Unknown document kind '%1' (use prose, note, or screenplay).").arg(kind);
 }
 
-std::vector<ContentId> otherChildren(const core::project::Project &project, ContentId parent, ContentId document)
+std::vector<ContentId> otherChildren(const workspace::Workspace &workspace, ContentId parent, ContentId document)
 {
-    std::vector<ContentId> ids = childDocumentsOf(project, parent);
+    std::vector<ContentId> ids = childDocumentsOf(workspace, parent);
     std::erase(ids, document);
     return ids;
 }
@@ -91,7 +92,7 @@ std::optional<int> siblingPosition(const core::project::Project &project, const 
     return after ? positions.front() + 1 : positions.front();
 }
 
-std::optional<int> placementIndex(const core::project::Project &project, ContentId document, ContentId destination,
+std::optional<int> placementIndex(const workspace::Workspace &workspace, ContentId document, ContentId destination,
     const QJsonObject &arguments, QString &error, QString &phrase)
 {
     const QString orderKey = QStringLiteral("order");
@@ -104,7 +105,7 @@ std::optional<int> placementIndex(const core::project::Project &project, Content
         error = QStringLiteral("Use only one of \"order\", \"index\", \"before\", or \"after\".");
         return std::nullopt;
     }
-    const std::vector<ContentId> siblings = otherChildren(project, destination, document);
+    const std::vector<ContentId> siblings = otherChildren(workspace, destination, document);
     const int n = static_cast<int>(siblings.size());
     if (arguments.contains(orderKey)) {
         const QString order = stringArg(arguments, orderKey).toLower();
@@ -131,7 +132,7 @@ std::optional<int> placementIndex(const core::project::Project &project, Content
     if (arguments.contains(beforeKey) || arguments.contains(afterKey)) {
         const bool after = arguments.contains(afterKey);
         const QString title = arguments.value(after ? afterKey : beforeKey).toString().trimmed();
-        return siblingPosition(project, siblings, after, title, error, phrase);
+        return siblingPosition(workspace.project(), siblings, after, title, error, phrase);
     }
     return n;
 }
@@ -154,7 +155,7 @@ bool insideOwnSubtree(const core::project::Project &project, ContentId document,
     return false;
 }
 
-void parsePlacement(const core::project::Project &project, const Document &document, const QJsonObject &arguments,
+void parsePlacement(const workspace::Workspace &workspace, const Document &document, const QJsonObject &arguments,
     DocumentUpdate &update)
 {
     const bool hasParent
@@ -173,25 +174,24 @@ void parsePlacement(const core::project::Project &project, const Document &docum
             destination = ContentId();
             label = QStringLiteral("the top level");
         } else {
-            const DocumentLookup parent
-                = resolveDocument(project, parentTitle, parentId, QStringLiteral("parent \"parent\""));
-            if (!parent.document) {
-                update.error = parent.error;
+            const auto parent = resolveDocument(workspace, parentTitle, parentId, QStringLiteral("parent \"parent\""));
+            if (!parent) {
+                update.error = parent.message();
                 return;
             }
-            if (insideOwnSubtree(project, document.id(), parent.document->id())) {
+            if (insideOwnSubtree(workspace.project(), document.id(), (*parent)->id())) {
                 update.error = QStringLiteral(
                     "'%1' cannot be moved under '%2' -- that would place the document inside its own subtree.")
-                                   .arg(document.title(), parent.document->title());
+                                   .arg(document.title(), (*parent)->title());
                 return;
             }
-            destination = parent.document->id();
-            label = QStringLiteral("'%1'").arg(parent.document->title());
+            destination = (*parent)->id();
+            label = QStringLiteral("'%1'").arg((*parent)->title());
         }
     }
     QString ordering;
     const std::optional<int> index
-        = placementIndex(project, document.id(), destination, arguments, update.error, ordering);
+        = placementIndex(workspace, document.id(), destination, arguments, update.error, ordering);
     if (!index)
         return;
     update.destination = destination;
@@ -205,7 +205,7 @@ void parsePlacement(const core::project::Project &project, const Document &docum
 }
 
 DocumentUpdate parseDocumentUpdate(
-    const core::project::Project &project, const Document &document, const QJsonObject &arguments)
+    const workspace::Workspace &workspace, const Document &document, const QJsonObject &arguments)
 {
     DocumentUpdate update;
     if (arguments.contains(QStringLiteral("new_title"))) {
@@ -214,7 +214,7 @@ DocumentUpdate parseDocumentUpdate(
             update.error = QStringLiteral("\"new_title\" must not be empty.");
             return update;
         }
-        for (const Document *other : documentsTitled(project, title)) {
+        for (const Document *other : documentsTitled(workspace, title)) {
             if (other != &document) {
                 update.error = QStringLiteral("A document titled '%1' already exists; renaming onto it would leave "
                                               "both unreachable by name.")
@@ -248,7 +248,7 @@ DocumentUpdate parseDocumentUpdate(
             return update;
         }
     }
-    parsePlacement(project, document, arguments, update);
+    parsePlacement(workspace, document, arguments, update);
     if (update.error.isEmpty() && !update.changesFields() && !update.placementRequested) {
         update.error = QStringLiteral(
             "update_document changes nothing without at least one of \"new_title\", \"body\", \"synopsis\", "
@@ -305,13 +305,14 @@ QStringList applyDocumentUpdate(
 
 } // namespace
 
-McpToolResult createDocument(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult createDocument(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString title = stringArg(arguments, QStringLiteral("title"));
     if (title.isEmpty())
         return toolError(QStringLiteral("create_document needs a non-empty \"title\"."));
-    if (!documentsTitled(project, title).empty()) {
+    if (!documentsTitled(workspace, title).empty()) {
         return toolError(QStringLiteral("A document titled '%1' already exists; choose a distinct title so each "
                                         "document stays addressable by name.")
                              .arg(title));
@@ -328,15 +329,14 @@ McpToolResult createDocument(
     const QString parentIdText = stringArg(arguments, QStringLiteral("parent_id"));
     ContentId parentId;
     if (!parentTitle.isEmpty() || !parentIdText.isEmpty()) {
-        const DocumentLookup parent
-            = resolveDocument(project, parentTitle, parentIdText, QStringLiteral("parent \"parent\""));
-        if (!parent.document)
-            return toolError(parent.error);
-        parentId = parent.document->id();
+        const auto parent = resolveDocument(workspace, parentTitle, parentIdText, QStringLiteral("parent \"parent\""));
+        if (!parent)
+            return toolError(parent.message());
+        parentId = (*parent)->id();
     }
     auto document = std::make_unique<Document>(ContentId::create(), kind, title);
     document->setParentId(parentId);
-    document->setSortOrder(static_cast<int>(childDocumentsOf(project, parentId).size()));
+    document->setSortOrder(static_cast<int>(childDocumentsOf(workspace, parentId).size()));
     const QString body = rawStringArg(arguments, QStringLiteral("body"));
     if (!body.isEmpty())
         document->setBody(body);
@@ -351,14 +351,15 @@ McpToolResult createDocument(
                       .arg(core::document::documentKindName(kind), title, placement, QString::number(body.size())));
 }
 
-McpToolResult updateDocument(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult updateDocument(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const DocumentLookup lookup = lookupDocument(project, arguments);
-    if (!lookup.document)
-        return toolError(lookup.error);
-    Document &document = *lookup.document;
-    const DocumentUpdate update = parseDocumentUpdate(project, document, arguments);
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const auto lookup = lookupDocument(workspace, arguments);
+    if (!lookup)
+        return toolError(lookup.message());
+    Document &document = **lookup;
+    const DocumentUpdate update = parseDocumentUpdate(workspace, document, arguments);
     if (!update.error.isEmpty())
         return toolError(update.error);
     if (document.isLocked() && update.changesFields())
@@ -396,13 +397,13 @@ QString appendedBody(const Document &document, const QString &text)
     return result;
 }
 
-McpToolResult appendToDocument(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult appendToDocument(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const DocumentLookup lookup = lookupUnlockedDocument(project, arguments);
-    if (!lookup.document)
-        return toolError(lookup.error);
-    Document &document = *lookup.document;
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const auto lookup = lookupUnlockedDocument(workspace, arguments);
+    if (!lookup)
+        return toolError(lookup.message());
+    Document &document = **lookup;
     const QString text = rawStringArg(arguments, QStringLiteral("text"));
     if (text.trimmed().isEmpty())
         return toolError(QStringLiteral("append_to_document needs non-empty \"text\"."));
@@ -411,13 +412,13 @@ McpToolResult appendToDocument(
                       .arg(QString::number(core::document::countWords(text)), document.title()));
 }
 
-McpToolResult snapshotDocumentVersion(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult snapshotDocumentVersion(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const DocumentLookup lookup = lookupUnlockedDocument(project, arguments);
-    if (!lookup.document)
-        return toolError(lookup.error);
-    Document &document = *lookup.document;
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const auto lookup = lookupUnlockedDocument(workspace, arguments);
+    if (!lookup)
+        return toolError(lookup.message());
+    Document &document = **lookup;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QString label = stringArg(arguments, QStringLiteral("label"));
     if (label.isEmpty())

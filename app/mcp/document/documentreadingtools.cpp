@@ -1,9 +1,11 @@
 #include "app/document/markup/footnotes.h"
 #include "app/document/markup/richtextmarkdown.h"
 #include "app/document/plaintext.h"
-#include "app/mcp/document/documentindex.h"
+#include "app/index/documentindex.h"
+#include "app/index/projectindex.h"
 #include "app/mcp/document/documentlookup.h"
 #include "app/mcp/document/documenttools.h"
+#include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
 
@@ -41,14 +43,13 @@ QString treeDetails(const Document &document)
     return QStringLiteral(" -- %1").arg(parts.join(QStringLiteral(" | ")));
 }
 
-McpToolResult getManuscriptTree(const core::project::Project &project, bool verbose)
+McpToolResult getManuscriptTree(const workspace::Workspace &workspace, bool verbose)
 {
-    DocumentIndex once;
-    DocumentIndex &index = ActiveDocumentIndex::current() ? *ActiveDocumentIndex::current() : once;
-    index.update(project);
+    using index::DocumentIndex;
+    DocumentIndex &documents = workspace.index().documents();
     std::vector<std::pair<DocumentIndex::Entry *, int>> stack;
     const auto pushChildren = [&](ContentId parent, int depth) {
-        const std::vector<DocumentIndex::Entry *> &children = index.childrenOf(parent);
+        const std::vector<DocumentIndex::Entry *> &children = documents.childrenOf(parent);
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.emplace_back(*it, depth);
     };
@@ -77,12 +78,12 @@ McpToolResult getManuscriptTree(const core::project::Project &project, bool verb
                       .arg(QString::number(lines.size()), QString::number(totalWords), lines.join(u'\n')));
 }
 
-McpToolResult getDocument(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult getDocument(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const DocumentLookup lookup = lookupDocument(project, arguments);
-    if (!lookup.document)
-        return toolError(lookup.error);
-    const Document &document = *lookup.document;
+    const auto lookup = lookupDocument(workspace, arguments);
+    if (!lookup)
+        return toolError(lookup.message());
+    const Document &document = **lookup;
     QStringList lines;
     lines << QStringLiteral("# %1").arg(document.title()) << QString();
     lines << QStringLiteral("- Kind: %1").arg(core::document::documentKindName(document.kind()));
@@ -96,7 +97,7 @@ McpToolResult getDocument(const core::project::Project &project, const QJsonObje
         lines << QStringLiteral("- Point of view: %1").arg(document.pointOfView());
     if (!document.synopsis().isEmpty())
         lines << QStringLiteral("- Synopsis: %1").arg(document.synopsis());
-    const QString words = QString::number(documentWordCount(document));
+    const QString words = QString::number(documentWordCount(workspace, document));
     if (document.wordCountTarget() < 1)
         lines << QStringLiteral("- Words: %1").arg(words);
     else
@@ -119,12 +120,12 @@ McpToolResult getDocument(const core::project::Project &project, const QJsonObje
     return toolOk(lines.join(u'\n'));
 }
 
-McpToolResult getDocumentVersions(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult getDocumentVersions(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const DocumentLookup lookup = lookupDocument(project, arguments);
-    if (!lookup.document)
-        return toolError(lookup.error);
-    const Document &document = *lookup.document;
+    const auto lookup = lookupDocument(workspace, arguments);
+    if (!lookup)
+        return toolError(lookup.message());
+    const Document &document = **lookup;
     if (document.versions().empty())
         return toolOk(QStringLiteral("No saved versions of '%1' yet.").arg(document.title()));
     QStringList lines { QStringLiteral("# Versions of '%1'").arg(document.title()), QString() };
@@ -138,12 +139,12 @@ McpToolResult getDocumentVersions(const core::project::Project &project, const Q
     return toolOk(lines.join(u'\n'));
 }
 
-McpToolResult listFootnotes(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult listFootnotes(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const DocumentLookup lookup = lookupDocument(project, arguments);
-    if (!lookup.document)
-        return toolError(lookup.error);
-    const Document &document = *lookup.document;
+    const auto lookup = lookupDocument(workspace, arguments);
+    if (!lookup)
+        return toolError(lookup.message());
+    const Document &document = **lookup;
     const std::vector<document::NumberedFootnote> numbered
         = document::collectNumberedFootnotes(document.body(), document.footnotes());
     const std::vector<core::document::Footnote> orphans

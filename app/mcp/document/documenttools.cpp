@@ -1,19 +1,15 @@
 #include "app/mcp/document/documenttools.h"
 
-#include "app/mcp/document/documentindex.h"
 #include "app/mcp/framework/toolargs.h"
+#include "app/mcp/framework/toolregistration.h"
 #include "app/workspace/workspace.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
-
-#include <memory>
 
 namespace iw::app::mcp {
 
 namespace {
-
-using DocumentChange = McpToolResult (*)(core::project::Project &, core::undo::UndoStack &, const QJsonObject &);
-using DocumentReading = McpToolResult (*)(const core::project::Project &, const QJsonObject &);
 
 QJsonObject withTitleId(const QJsonObject &properties)
 {
@@ -23,29 +19,18 @@ QJsonObject withTitleId(const QJsonObject &properties)
     return all;
 }
 
-// Every handler of the family answers through the family's one index.
-using SharedDocumentIndex = std::shared_ptr<DocumentIndex>;
-
-void registerReading(McpServer &server, workspace::Workspace &workspace, const SharedDocumentIndex &index,
-    const QString &name, const QString &description, const QJsonObject &schema, DocumentReading handler)
+void registerReading(McpServer &server, workspace::Workspace &workspace, const QString &name,
+    const QString &description, const QJsonObject &schema, WorkspaceToolHandler handler)
 {
-    server.registerTool({ name, description, schema }, [&workspace, index, handler](const QJsonObject &arguments) {
-        const ActiveDocumentIndex active(*index);
-        return handler(workspace.project(), arguments);
-    });
+    registerWorkspaceReadingTool(server, workspace, { name, description, schema }, std::move(handler));
 }
 
-void registerChanging(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log,
-    const SharedDocumentIndex &index, const QString &name, const QString &description, const QJsonObject &schema,
-    DocumentChange handler)
+// The family's undo labels name the tool: "MCP: add_footnote".
+void registerChanging(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log, const QString &name,
+    const QString &description, const QJsonObject &schema, WorkspaceToolHandler handler)
 {
-    const QString label = QStringLiteral("MCP: %1").arg(name);
-    server.registerTool(
-        { name, description, schema }, [&workspace, &log, index, label, handler](const QJsonObject &arguments) {
-            const ActiveDocumentIndex active(*index);
-            return runMutation(workspace, log, label,
-                [&]() { return handler(workspace.project(), workspace.undoStack(), arguments); });
-        });
+    registerWorkspaceChangingTool(server, workspace, log, { name, description, schema },
+        QCoreApplication::translate("DocumentTools", "MCP: %1").arg(name), std::move(handler));
 }
 
 } // namespace
@@ -63,7 +48,6 @@ QJsonObject titleIdProperties()
 void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
 {
     const QStringList titleRequired { QStringLiteral("title") };
-    const SharedDocumentIndex index = std::make_shared<DocumentIndex>();
 
     server.registerTool(
         { QStringLiteral("get_manuscript_tree"),
@@ -74,13 +58,11 @@ void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace
             objectSchema(QJsonObject { { QStringLiteral("verbose"),
                 booleanProperty(
                     QStringLiteral("Also show point of view, status and synopsis for each document.")) } }) },
-        [&workspace, index](const QJsonObject &arguments) {
-            const ActiveDocumentIndex active(*index);
-            return getManuscriptTree(
-                workspace.project(), boolArg(arguments, QStringLiteral("verbose")).value_or(false));
+        [&workspace](const QJsonObject &arguments) {
+            return getManuscriptTree(workspace, boolArg(arguments, QStringLiteral("verbose")).value_or(false));
         });
 
-    registerReading(server, workspace, index, QStringLiteral("get_document"),
+    registerReading(server, workspace, QStringLiteral("get_document"),
         QStringLiteral("Reads one document: kind, status, point of view, synopsis, word count, and its body as "
                        "Markdown. Address it by title (or by id when titles collide)."),
         objectSchema(titleIdProperties(), titleRequired), getDocument);
@@ -97,12 +79,12 @@ void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace
         stringProperty(QStringLiteral("Title of the parent document to nest under (omit for top level).")));
     createProperties.insert(QStringLiteral("parent_id"),
         stringProperty(QStringLiteral("Id of the parent document, when its title collides.")));
-    registerChanging(server, workspace, log, index, QStringLiteral("create_document"),
+    registerChanging(server, workspace, log, QStringLiteral("create_document"),
         QStringLiteral("Creates a document in the manuscript tree, appended after its siblings. Args: title (must be "
                        "unique), optional kind/body/synopsis/parent."),
         objectSchema(createProperties, titleRequired), createDocument);
 
-    registerChanging(server, workspace, log, index, QStringLiteral("update_document"),
+    registerChanging(server, workspace, log, QStringLiteral("update_document"),
         QStringLiteral("Sparse update of one document: only the keys you pass change (new_title, body, synopsis, "
                        "status, point_of_view, word_count_target, kind, parent). Omitted keys stay untouched. Reorder "
                        "among siblings with \"order\" (first/last), \"index\" (0-based position), or "
@@ -146,7 +128,7 @@ void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace
             titleRequired),
         updateDocument);
 
-    registerChanging(server, workspace, log, index, QStringLiteral("append_to_document"),
+    registerChanging(server, workspace, log, QStringLiteral("append_to_document"),
         QStringLiteral("Appends prose to the end of a document's body, preserving its stored format (use this to "
                        "continue a chapter without resending the whole body)."),
         objectSchema(withTitleId(QJsonObject { { QStringLiteral("text"),
@@ -180,16 +162,13 @@ void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace
                         stringProperty(QStringLiteral("Id form of scope, when its title collides.")) },
                 },
                 { QStringLiteral("find") }) },
-        [&workspace, &log, index](const QJsonObject &arguments) {
-            const ActiveDocumentIndex active(*index);
-            return findReplace(workspace, log, arguments);
-        });
+        [&workspace, &log](const QJsonObject &arguments) { return findReplace(workspace, log, arguments); });
 
-    registerReading(server, workspace, index, QStringLiteral("get_document_versions"),
+    registerReading(server, workspace, QStringLiteral("get_document_versions"),
         QStringLiteral("Lists a document's saved version snapshots with labels and timestamps, oldest first."),
         objectSchema(titleIdProperties(), titleRequired), getDocumentVersions);
 
-    registerChanging(server, workspace, log, index, QStringLiteral("snapshot_document_version"),
+    registerChanging(server, workspace, log, QStringLiteral("snapshot_document_version"),
         QStringLiteral("Saves a version snapshot of a document's current body, so the draft can later be compared "
                        "against or restored in Inkwarden's Version History."),
         objectSchema(
@@ -198,12 +177,12 @@ void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace
             titleRequired),
         snapshotDocumentVersion);
 
-    registerReading(server, workspace, index, QStringLiteral("list_footnotes"),
+    registerReading(server, workspace, QStringLiteral("list_footnotes"),
         QStringLiteral("Lists a document's footnotes and endnotes in reader numbering (order of first [^id] reference "
                        "in the body), plus any unreferenced definitions."),
         objectSchema(titleIdProperties(), titleRequired), listFootnotes);
 
-    registerChanging(server, workspace, log, index, QStringLiteral("add_footnote"),
+    registerChanging(server, workspace, log, QStringLiteral("add_footnote"),
         QStringLiteral("Adds a footnote or endnote definition to a document. The inline [^id] reference goes in the "
                        "body (write it with the body/append tools); this defines the note's text. A fresh definition "
                        "is an orphan until the body cites [^id]."),
@@ -219,7 +198,7 @@ void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace
             { QStringLiteral("title"), QStringLiteral("text") }),
         addFootnote);
 
-    registerChanging(server, workspace, log, index, QStringLiteral("update_footnote"),
+    registerChanging(server, workspace, log, QStringLiteral("update_footnote"),
         QStringLiteral("Edits an existing footnote definition's text and/or endnote flag, by id."),
         objectSchema(
             withTitleId(QJsonObject {
@@ -231,7 +210,7 @@ void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace
             { QStringLiteral("title"), QStringLiteral("footnote_id") }),
         updateFootnote);
 
-    registerChanging(server, workspace, log, index, QStringLiteral("remove_footnote"),
+    registerChanging(server, workspace, log, QStringLiteral("remove_footnote"),
         QStringLiteral("Deletes a footnote definition by id. Any [^id] marker left in the body is reported so it can "
                        "be removed from the prose too."),
         objectSchema(withTitleId(QJsonObject { { QStringLiteral("footnote_id"),
@@ -239,7 +218,7 @@ void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace
             { QStringLiteral("title"), QStringLiteral("footnote_id") }),
         removeFootnote);
 
-    registerChanging(server, workspace, log, index, QStringLiteral("manage_variants"),
+    registerChanging(server, workspace, log, QStringLiteral("manage_variants"),
         QStringLiteral("Manages a document's alternate ('what-if') drafts, distinct from version snapshots. action: "
                        "list; create (branches a new draft from the current one and makes it active); switch (parks "
                        "the live body and loads the named draft -- no draft is lost); rename (renames the active "

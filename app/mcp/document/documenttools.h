@@ -26,19 +26,19 @@ namespace iw::app::mcp {
 // append_to_document, find_replace, get_document_versions,
 // snapshot_document_version, list_footnotes, add_footnote, update_footnote,
 // remove_footnote, manage_variants. The handlers ask the workspace for its
-// current project on every call (a reload can replace it) and share one
-// DocumentIndex, kept up to date on each call, for titles, word counts and the
-// tree; the workspace and the log must outlive the registry.
+// current project on every call (a reload can replace it) and its document
+// index for titles, word counts and the tree; the workspace and the log must
+// outlive the registry.
 void registerMcpDocumentTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log);
 
 // The "title" and "id" properties every single-document tool shares.
 QJsonObject titleIdProperties();
 
 // Reading tools: they change nothing.
-McpToolResult getManuscriptTree(const core::project::Project &project, bool verbose);
-McpToolResult getDocument(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult getDocumentVersions(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult listFootnotes(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult getManuscriptTree(const workspace::Workspace &workspace, bool verbose);
+McpToolResult getDocument(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult getDocumentVersions(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult listFootnotes(workspace::Workspace &workspace, const QJsonObject &arguments);
 // The verbose suffix of a tree line: " -- POV: .. | status: .. | synopsis: ..".
 QString treeDetails(const core::document::Document &document);
 
@@ -50,21 +50,14 @@ bool hiddenFromAi(const core::project::Project &project, const core::document::D
 
 // Changing tools: they check all input before their first push and are run
 // inside runMutation by the registration.
-McpToolResult createDocument(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult updateDocument(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult appendToDocument(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult snapshotDocumentVersion(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult addFootnote(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult updateFootnote(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult removeFootnote(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult manageVariants(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult createDocument(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult updateDocument(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult appendToDocument(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult snapshotDocumentVersion(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult addFootnote(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult updateFootnote(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult removeFootnote(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult manageVariants(workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // The body after appending text in the body's own format: a new Markdown
 // paragraph, or HTML paragraphs before the closing body tag.

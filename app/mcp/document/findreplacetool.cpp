@@ -81,16 +81,16 @@ FindQuery buildFindQuery(const QJsonObject &arguments)
     return query;
 }
 
-FindScope resolveScope(const core::project::Project &project, const QJsonObject &arguments)
+FindScope resolveScope(const workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString title = stringArg(arguments, QStringLiteral("scope"));
     const QString id = stringArg(arguments, QStringLiteral("scope_id"));
     if (title.isEmpty() && id.isEmpty())
         return {};
-    const DocumentLookup lookup = resolveDocument(project, title, id, QStringLiteral("scope \"scope\""));
-    if (!lookup.document)
-        return { ContentId(), lookup.error };
-    return { lookup.document->id(), QString() };
+    const auto lookup = resolveDocument(workspace, title, id, QStringLiteral("scope \"scope\""));
+    if (!lookup)
+        return { ContentId(), lookup.message() };
+    return { (*lookup)->id(), QString() };
 }
 
 // The documents searched, in reading order, without the hidden ones.
@@ -230,7 +230,7 @@ McpToolResult findReplace(workspace::Workspace &workspace, McpChangeLog &log, co
     if (!query.error.isEmpty())
         return toolError(query.error);
     core::project::Project &project = workspace.project();
-    const FindScope scope = resolveScope(project, arguments);
+    const FindScope scope = resolveScope(workspace, arguments);
     if (!scope.error.isEmpty())
         return toolError(scope.error);
     const std::optional<bool> dryRun = boolArg(arguments, QStringLiteral("dry_run"));

@@ -4,6 +4,7 @@
 #include "app/mcp/document/documentlookup.h"
 #include "app/mcp/document/documenttools.h"
 #include "app/mcp/framework/toolargs.h"
+#include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/project/project.h"
@@ -59,12 +60,12 @@ struct FootnoteTarget
 };
 
 FootnoteTarget definedFootnote(
-    const core::project::Project &project, const QJsonObject &arguments, const QString &toolName)
+    const workspace::Workspace &workspace, const QJsonObject &arguments, const QString &toolName)
 {
     FootnoteTarget target;
-    const DocumentLookup lookup = lookupUnlockedDocument(project, arguments);
-    if (!lookup.document) {
-        target.error = lookup.error;
+    const auto lookup = lookupUnlockedDocument(workspace, arguments);
+    if (!lookup) {
+        target.error = lookup.message();
         return target;
     }
     target.id = stringArg(arguments, QStringLiteral("footnote_id"));
@@ -72,13 +73,13 @@ FootnoteTarget definedFootnote(
         target.error = QStringLiteral("%1 needs \"footnote_id\" (the footnote's id).").arg(toolName);
         return target;
     }
-    target.footnotes = lookup.document->footnotes();
+    target.footnotes = (*lookup)->footnotes();
     target.index = footnoteIndex(target.footnotes, target.id);
     if (target.index < 0) {
-        target.error = QStringLiteral("No footnote [^%1] is defined in '%2'.").arg(target.id, lookup.document->title());
+        target.error = QStringLiteral("No footnote [^%1] is defined in '%2'.").arg(target.id, (*lookup)->title());
         return target;
     }
-    target.document = lookup.document;
+    target.document = *lookup;
     return target;
 }
 
@@ -211,12 +212,13 @@ McpToolResult deleteDraft(core::undo::UndoStack &stack, Document &document, cons
 
 } // namespace
 
-McpToolResult addFootnote(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult addFootnote(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const DocumentLookup lookup = lookupUnlockedDocument(project, arguments);
-    if (!lookup.document)
-        return toolError(lookup.error);
-    Document &document = *lookup.document;
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const auto lookup = lookupUnlockedDocument(workspace, arguments);
+    if (!lookup)
+        return toolError(lookup.message());
+    Document &document = **lookup;
     const QString text = stringArg(arguments, QStringLiteral("text"));
     if (text.isEmpty())
         return toolError(QStringLiteral("add_footnote needs a non-empty \"text\"."));
@@ -244,10 +246,10 @@ McpToolResult addFootnote(core::project::Project &project, core::undo::UndoStack
     return toolOk(result);
 }
 
-McpToolResult updateFootnote(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult updateFootnote(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    FootnoteTarget target = definedFootnote(project, arguments, QStringLiteral("update_footnote"));
+    core::undo::UndoStack &stack = workspace.undoStack();
+    FootnoteTarget target = definedFootnote(workspace, arguments, QStringLiteral("update_footnote"));
     if (!target.document)
         return toolError(target.error);
     Footnote &note = target.footnotes[static_cast<size_t>(target.index)];
@@ -267,10 +269,10 @@ McpToolResult updateFootnote(
     return toolOk(QStringLiteral("Updated footnote [^%1].").arg(target.id));
 }
 
-McpToolResult removeFootnote(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult removeFootnote(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    FootnoteTarget target = definedFootnote(project, arguments, QStringLiteral("remove_footnote"));
+    core::undo::UndoStack &stack = workspace.undoStack();
+    FootnoteTarget target = definedFootnote(workspace, arguments, QStringLiteral("remove_footnote"));
     if (!target.document)
         return toolError(target.error);
     const QString &id = target.id;
@@ -287,13 +289,13 @@ McpToolResult removeFootnote(
     return toolOk(result);
 }
 
-McpToolResult manageVariants(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult manageVariants(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const DocumentLookup lookup = lookupUnlockedDocument(project, arguments);
-    if (!lookup.document)
-        return toolError(lookup.error);
-    Document &document = *lookup.document;
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const auto lookup = lookupUnlockedDocument(workspace, arguments);
+    if (!lookup)
+        return toolError(lookup.message());
+    Document &document = **lookup;
     const QString action = stringArg(arguments, QStringLiteral("action")).toLower();
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (action.isEmpty() || action == u"list")

@@ -271,10 +271,11 @@ McpToolResult exportScreenplay(const workspace::Workspace &workspace, const QJso
         return toolError(QStringLiteral("Unknown format '%1'; use fountain (default) or fdx.").arg(keyword));
 
     QString error;
-    const Document *document
-        = resolveByName<core::document::Document>(workspace.project(), name, QStringLiteral("document"), false, error);
-    if (!document)
-        return toolError(error);
+    const auto documentFound
+        = resolveByName<core::document::Document>(workspace, name, QStringLiteral("document"), false);
+    if (!documentFound)
+        return toolError(documentFound.message());
+    const Document *document = *documentFound;
     if (document->kind() != core::document::DocumentKind::screenplay)
         return toolError(QStringLiteral("'%1' is not a screenplay; set its kind to screenplay (update_document) "
                                         "before exporting.")

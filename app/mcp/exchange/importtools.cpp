@@ -336,9 +336,11 @@ McpToolResult importFileTool(core::project::Project &project, core::undo::UndoSt
     const QString parentName = stringArg(arguments, QStringLiteral("parent"));
     const core::document::Document *parent = nullptr;
     if (!parentName.isEmpty()) {
-        parent = resolveByName<core::document::Document>(project, parentName, QStringLiteral("document"), false, error);
-        if (!parent)
-            return toolError(error);
+        const auto parentFound
+            = resolveByName<core::document::Document>(workspace, parentName, QStringLiteral("document"), false);
+        if (!parentFound)
+            return toolError(parentFound.message());
+        parent = *parentFound;
     }
 
     ImportBatch batch = importByFormat(*format, file, split);

@@ -1,8 +1,7 @@
 #include "app/mcp/framework/nameresolution.h"
 
-#include "app/content/displayname.h"
+#include "app/index/projectindex.h"
 #include "app/library/mountedlibraries.h"
-#include "app/mcp/framework/journalmarks.h"
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
 #include "core/conlang/language.h"
@@ -20,75 +19,17 @@
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 
-#include <QtCore/QHash>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
 #include <algorithm>
-#include <map>
-#include <utility>
 
 namespace iw::app::mcp {
 
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 using core::project::Project;
-
-const QString &nameKey(const core::document::Document &object)
-{
-    return object.title();
-}
-const QString &nameKey(const core::conlang::Language &object)
-{
-    return object.name();
-}
-const QString &nameKey(const core::ttrpg::RandomTable &object)
-{
-    return object.title();
-}
-const QString &nameKey(const core::ttrpg::StatBlock &object)
-{
-    return object.title();
-}
-const QString &nameKey(const core::task::Task &object)
-{
-    return object.title();
-}
-const QString &nameKey(const core::timeline::TimelineEvent &object)
-{
-    return object.title();
-}
-const QString &nameKey(const core::research::Source &object)
-{
-    return object.citationKey();
-}
-const QString &nameKey(const core::chart::Chart &object)
-{
-    return object.title();
-}
-const QString &nameKey(const core::map::Map &object)
-{
-    return object.title();
-}
-const QString &nameKey(const core::spreadsheet::Spreadsheet &object)
-{
-    return object.title();
-}
-const QString &nameKey(const core::timeline::Timeline &object)
-{
-    return object.title();
-}
-const QString &nameKey(const core::media::Media &object)
-{
-    return object.caption();
-}
-
-const QString &sourceTitleKey(const core::research::Source &source)
-{
-    return source.title();
-}
-
-QString normalisedName(const QString &name)
-{
-    return name.trimmed().toLower();
-}
 
 namespace {
 
@@ -105,312 +46,14 @@ template <> QString nameListEntry(const core::task::Task &task)
     return QStringLiteral("'%1' (board %2, status %3)").arg(task.title(), board, task.status());
 }
 
-// The object kind each addressed class is made with, so an index pass casts
-// only the objects of that kind.
-template <typename T> struct IndexedKind;
-#define IW_INDEXED_KIND(T, kindValue)                                                                                  \
-    template <> struct IndexedKind<T>                                                                                  \
-    {                                                                                                                  \
-        static constexpr core::content::ObjectKind value = core::content::ObjectKind::kindValue;                       \
-    };
-IW_INDEXED_KIND(core::document::Document, document)
-IW_INDEXED_KIND(core::conlang::Language, language)
-IW_INDEXED_KIND(core::ttrpg::RandomTable, random_table)
-IW_INDEXED_KIND(core::ttrpg::StatBlock, stat_block)
-IW_INDEXED_KIND(core::task::Task, task)
-IW_INDEXED_KIND(core::timeline::TimelineEvent, timeline_event)
-IW_INDEXED_KIND(core::research::Source, source)
-IW_INDEXED_KIND(core::chart::Chart, chart)
-IW_INDEXED_KIND(core::map::Map, map)
-IW_INDEXED_KIND(core::spreadsheet::Spreadsheet, spreadsheet)
-IW_INDEXED_KIND(core::timeline::Timeline, timeline)
-IW_INDEXED_KIND(core::media::Media, media)
-#undef IW_INDEXED_KIND
-
-// The objects of one kind of the project, in id order, kept for every kind
-// at once: after a change only the objects the project's journal names are
-// placed again, and when the journal no longer reaches back one walk sorts
-// every object, so the indexes of all kinds a call looks up share it.
-using KindList = std::vector<std::pair<core::foundation::ContentId, core::content::ContentObject *>>;
-
-struct KindDirectory
-{
-    JournalMarks marks;
-    std::vector<KindList> byKind;
-};
-
-bool kindListHolds(const KindList &list, const core::foundation::ContentId &id, KindList::const_iterator &at)
-{
-    at = std::lower_bound(list.cbegin(), list.cend(), id,
-        [](const KindList::value_type &listed, const core::foundation::ContentId &wanted) {
-            return listed.first < wanted;
-        });
-    return at != list.cend() && at->first == id;
-}
-
-// Places the objects of the ids as the project holds them now. A listed
-// pointer is only compared, never read: its object may be gone.
-void followKindDirectory(
-    KindDirectory &directory, const Project &project, const std::vector<core::foundation::ContentId> &ids)
-{
-    for (const core::foundation::ContentId &id : ids) {
-        core::content::ContentObject *object = project.object(id);
-        const std::size_t kindAt = object ? std::size_t(object->kind()) : directory.byKind.size();
-        bool placed = false;
-        for (std::size_t k = 0; k < directory.byKind.size(); ++k) {
-            KindList &list = directory.byKind[k];
-            KindList::const_iterator at;
-            if (!kindListHolds(list, id, at))
-                continue;
-            if (k == kindAt && at->second == object)
-                placed = true;
-            else
-                list.erase(at);
-        }
-        if (!object || placed)
-            continue;
-        if (directory.byKind.size() <= kindAt)
-            directory.byKind.resize(kindAt + 1);
-        KindList &list = directory.byKind[kindAt];
-        KindList::const_iterator at;
-        (void)kindListHolds(list, id, at);
-        list.emplace(at, id, object);
-    }
-}
-
-const KindList &objectsOfKind(const Project &project, core::content::ObjectKind kind)
-{
-    // Per thread and project, as the indexes below; emptied when it grows.
-    thread_local std::map<const Project *, KindDirectory> directories;
-    if (directories.size() > 32)
-        directories.clear();
-    KindDirectory &directory = directories[&project];
-    std::vector<core::foundation::ContentId> ids;
-    switch (directory.marks.catchUp({ &project }, ids)) {
-    case JournalMarks::CatchUp::upToDate:
-        break;
-    case JournalMarks::CatchUp::follow:
-        followKindDirectory(directory, project, ids);
-        break;
-    case JournalMarks::CatchUp::walk:
-        for (KindList &list : directory.byKind)
-            list.clear();
-        for (const auto &[id, object] : project.objects()) {
-            const auto at = std::size_t(object->kind());
-            if (directory.byKind.size() <= at)
-                directory.byKind.resize(at + 1);
-            directory.byKind[at].emplace_back(id, object.get());
-        }
-        break;
-    }
-    static const KindList none;
-    const auto at = std::size_t(kind);
-    return at < directory.byKind.size() ? directory.byKind[at] : none;
-}
-
-// Objects of kind T of one project by their normalised keys, each list in id
-// order, excluded ones included. After a change the objects the project's
-// journal names are looked at again; when the journal no longer reaches back
-// one pass over the objects of the kind compares each indexed object's
-// revision with the one it had. Either way only objects made, taken or
-// changed since have their keys read again: the lists equal those a fresh
-// pass would build.
-template <typename T> struct KeyedObjectIndex
-{
-    struct Entry
-    {
-        T *object = nullptr;
-        core::foundation::ContentId id;
-        quint64 revision = 0;
-        QStringList keys;
-    };
-    JournalMarks marks;
-    // Whether entries describe byName; false after a build that did not
-    // track them.
-    bool tracked = false;
-    std::vector<Entry> entries; // id order
-    QHash<QString, std::vector<T *>> byName;
-};
-
-// Takes the object out of the lists of its keys. It is found by address
-// alone: it may have been destroyed since.
-template <typename T>
-void unlistKeyedObject(QHash<QString, std::vector<T *>> &byName, const T *object, const QStringList &keys)
-{
-    for (const QString &key : keys) {
-        const auto list = byName.find(key);
-        if (list == byName.end())
-            continue;
-        const auto listed = std::find(list->begin(), list->end(), object);
-        if (listed != list->end())
-            list->erase(listed);
-        if (list->empty())
-            byName.erase(list);
-    }
-}
-
-// Puts the object into the lists of its keys in id order; every object
-// listed must be alive.
-template <typename T> void listKeyedObject(QHash<QString, std::vector<T *>> &byName, T *object, const QStringList &keys)
-{
-    for (const QString &key : keys) {
-        std::vector<T *> &list = byName[key];
-        const auto place = std::lower_bound(list.begin(), list.end(), object->id(),
-            [](const T *listed, const core::foundation::ContentId &id) { return listed->id() < id; });
-        list.insert(place, object);
-    }
-}
-
-// Brings the index up to date with the objects of the ids alone: every other
-// object of the kind is unchanged since the index last caught up. All stale
-// entries leave their lists before any object goes in, as placing reads the
-// ids of the objects listed.
-template <typename T, typename KeysOf>
-void followKeyedObjects(KeyedObjectIndex<T> &index, const Project &project,
-    const std::vector<core::foundation::ContentId> &ids, const KeysOf &keysOf)
-{
-    using Entry = typename KeyedObjectIndex<T>::Entry;
-    const auto entryAt = [&index](const core::foundation::ContentId &id) {
-        return std::lower_bound(index.entries.begin(), index.entries.end(), id,
-            [](const Entry &entry, const core::foundation::ContentId &wanted) { return entry.id < wanted; });
-    };
-    std::vector<Entry> placed; // in id order; a null object stands for one gone
-    for (const core::foundation::ContentId &id : ids) {
-        core::content::ContentObject *stored = project.object(id);
-        T *object = stored && stored->kind() == IndexedKind<T>::value ? dynamic_cast<T *>(stored) : nullptr;
-        const auto entry = entryAt(id);
-        const bool indexed = entry != index.entries.end() && entry->id == id;
-        if (!indexed && !object)
-            continue;
-        if (indexed && entry->object == object) {
-            if (entry->revision == object->revision())
-                continue;
-            QStringList keys = keysOf(*object);
-            if (keys == entry->keys) {
-                entry->revision = object->revision();
-                continue;
-            }
-            unlistKeyedObject(index.byName, entry->object, entry->keys);
-            placed.push_back({ object, id, object->revision(), std::move(keys) });
-            continue;
-        }
-        if (indexed)
-            unlistKeyedObject(index.byName, entry->object, entry->keys);
-        if (object)
-            placed.push_back({ object, id, object->revision(), keysOf(*object) });
-        else
-            placed.push_back({ nullptr, id, 0, {} });
-    }
-    for (Entry &next : placed) {
-        const auto entry = entryAt(next.id);
-        const bool indexed = entry != index.entries.end() && entry->id == next.id;
-        if (!next.object) {
-            if (indexed)
-                index.entries.erase(entry);
-            continue;
-        }
-        listKeyedObject(index.byName, next.object, next.keys);
-        if (indexed)
-            *entry = std::move(next);
-        else
-            index.entries.insert(entry, std::move(next));
-    }
-}
-
-template <typename T, typename KeysOf>
-void refreshKeyedObjects(
-    KeyedObjectIndex<T> &index, const Project &project, core::content::ObjectKind kind, const KeysOf &keysOf)
-{
-    using Entry = typename KeyedObjectIndex<T>::Entry;
-    if (!index.tracked) {
-        index.entries.clear();
-        index.byName.clear();
-        index.tracked = true;
-    }
-    std::vector<Entry> next;
-    next.reserve(index.entries.size() + 1);
-    // Old entries whose object is gone or whose keys changed, and new
-    // entries (indexes into next) whose keys are to be added. Gone objects
-    // are never read, as they may have been destroyed.
-    std::vector<const Entry *> gone;
-    std::vector<std::size_t> added;
-    auto old = index.entries.cbegin();
-    const auto oldEnd = index.entries.cend();
-    for (const auto &[id, stored] : objectsOfKind(project, kind)) {
-        T *object = dynamic_cast<T *>(stored);
-        if (!object)
-            continue;
-        if (old == oldEnd || old->object != object || old->id != id) {
-            while (old != oldEnd && old->id < id)
-                gone.push_back(&*old++);
-            if (old != oldEnd && old->id == id && old->object != object)
-                gone.push_back(&*old++);
-        }
-        if (old != oldEnd && old->id == id) {
-            if (old->revision == object->revision()) {
-                next.push_back(*old++);
-                continue;
-            }
-            QStringList keys = keysOf(*object);
-            if (keys == old->keys) {
-                next.push_back({ object, id, object->revision(), std::move(keys) });
-                ++old;
-                continue;
-            }
-            gone.push_back(&*old++);
-            next.push_back({ object, id, object->revision(), std::move(keys) });
-        } else {
-            next.push_back({ object, id, object->revision(), keysOf(*object) });
-        }
-        added.push_back(next.size() - 1);
-    }
-    while (old != oldEnd)
-        gone.push_back(&*old++);
-    // Every list holds each live object once, so the old pointer names the
-    // one to drop.
-    for (const Entry *entry : gone)
-        unlistKeyedObject(index.byName, entry->object, entry->keys);
-    for (const std::size_t at : added)
-        listKeyedObject(index.byName, next[at].object, next[at].keys);
-    index.entries = std::move(next);
-}
-
-template <typename T>
-const std::vector<T *> *namedObjects(const Project &project, const QString &normalised, NameKeyAccessor<T> key)
-{
-    using Slot = std::pair<const Project *, NameKeyAccessor<T>>;
-    // Per thread, as the objects are only ever read on the thread that owns
-    // them. Entries of projects gone since are never read again (a new
-    // project at the same address has another serial, so its index starts
-    // with a walk that only compares the old pointers); the map is emptied
-    // when it grows.
-    thread_local std::map<Slot, KeyedObjectIndex<T>> indexes;
-    if (indexes.size() > 32)
-        indexes.clear();
-    KeyedObjectIndex<T> &index = indexes[Slot(&project, key)];
-    const auto keysOf = [key](const T &object) { return QStringList { normalisedName(key(object)) }; };
-    std::vector<core::foundation::ContentId> ids;
-    switch (index.marks.catchUp({ &project }, ids)) {
-    case JournalMarks::CatchUp::upToDate:
-        break;
-    case JournalMarks::CatchUp::follow:
-        followKeyedObjects<T>(index, project, ids, keysOf);
-        break;
-    case JournalMarks::CatchUp::walk:
-        refreshKeyedObjects<T>(index, project, IndexedKind<T>::value, keysOf);
-        break;
-    }
-    const auto found = index.byName.constFind(normalised);
-    return found == index.byName.constEnd() ? nullptr : &found.value();
-}
-
 // Calls visit(object) for every object of kind T of the project whose key
 // matches the normalised name, in id order, excluded ones included, until
 // visit answers false.
 template <typename T, typename Visit>
-void forEachNamed(const Project &project, const QString &normalised, NameKeyAccessor<T> key, Visit visit)
+void forEachNamed(const workspace::Workspace &workspace, const Project &project, const QString &normalised,
+    NameKeyAccessor<T> key, Visit visit)
 {
-    const std::vector<T *> *named = namedObjects<T>(project, normalised, key);
+    const std::vector<T *> *named = workspace.index().objectsNamed<T>(project, normalised, key);
     if (!named)
         return;
     for (T *object : *named) {
@@ -419,191 +62,35 @@ void forEachNamed(const Project &project, const QString &normalised, NameKeyAcce
     }
 }
 
-// What the world name index remembers of the object it lists for an id.
-struct NamedWorldEntry
+Error noSuchNameError(const QString &kindWord, const QString &name)
 {
-    core::content::ContentObject *object = nullptr; // compared, never read once it may be gone
-    quint64 revision = 0; // the object's revision when its keys were taken
-    quint64 walk = 0; // the last walk that found it
-    QStringList keys; // normalised, each once
-};
-
-// The objects of the project and its mounted libraries by normalised display
-// name and entity alias; see namedWorldObjects. After a change only the ids
-// the journals of the project and the libraries name are looked at again;
-// when a journal no longer reaches back or the libraries were remounted, a
-// walk takes the keys again only of objects whose revision moved, which came
-// or went, so a change never costs a rebuild.
-struct NamedWorldIndex
-{
-    JournalMarks marks;
-    quint64 walk = 0;
-    QHash<core::foundation::ContentId, NamedWorldEntry> entries;
-    QHash<QString, std::vector<core::content::ContentObject *>> byName; // each list in id order
-};
-
-QStringList namedWorldKeys(const core::content::ContentObject &object)
-{
-    QStringList keys { normalisedName(content::displayName(&object)) };
-    if (const auto *entity = dynamic_cast<const core::entity::Entity *>(&object)) {
-        for (const QString &alias : entity->aliases()) {
-            const QString key = normalisedName(alias);
-            if (!keys.contains(key))
-                keys << key;
-        }
-    }
-    return keys;
+    return Error(ErrorCode::notFound,
+        QCoreApplication::translate("NameResolution", "No %1 named '%2' exists.").arg(kindWord, name));
 }
 
-// One object to list again, with what the index knew of its id before.
-struct NamedWorldChange
+// The one usable match, or the refusal of a locked one where the caller
+// changes.
+template <typename T> Result<T *> checkedSingleMatch(T *object, bool refuseExcluded)
 {
-    core::foundation::ContentId id;
-    core::content::ContentObject *object = nullptr;
-};
-
-// Lists the changed objects under their keys now. Every stale entry must
-// have left its lists already, as placing reads the ids of listed objects.
-void listNamedWorldChanges(NamedWorldIndex &index, const std::vector<NamedWorldChange> &changes)
-{
-    for (const NamedWorldChange &change : changes) {
-        NamedWorldEntry &entry = index.entries[change.id];
-        entry.object = change.object;
-        entry.revision = change.object->revision();
-        entry.keys = namedWorldKeys(*change.object);
-        listKeyedObject(index.byName, change.object, entry.keys);
-    }
-}
-
-// Brings the index up to date with the objects MountedLibraries::findObject
-// answers with, walking them all: the project's, then those of each library
-// whose id neither the project nor an earlier library holds.
-void walkNamedWorldIndex(NamedWorldIndex &index, const Project &project, const std::vector<const Project *> &mounts)
-{
-    const quint64 walk = ++index.walk;
-    std::vector<NamedWorldChange> changed;
-    qsizetype found = 0;
-    const auto visit = [&](core::content::ContentObject *object) {
-        ++found;
-        NamedWorldEntry &entry = index.entries[object->id()];
-        entry.walk = walk;
-        // A new entry has revision 0, which no object has.
-        if (entry.object != object || entry.revision != object->revision())
-            changed.push_back({ object->id(), object });
-    };
-    for (const auto &entry : project.objects())
-        visit(entry.second.get());
-    for (std::size_t i = 0; i < mounts.size(); ++i) {
-        if (!mounts[i])
-            continue;
-        for (const auto &[id, object] : mounts[i]->objects()) {
-            const bool shadowed = project.contains(id)
-                || std::any_of(mounts.begin(), mounts.begin() + std::ptrdiff_t(i),
-                    [&id](const Project *earlier) { return earlier && earlier->contains(id); });
-            if (!shadowed)
-                visit(object.get());
-        }
-    }
-    // Gone (or shadowed) objects first, then every changed one out of its old
-    // lists before any goes into its new ones, so that each list stays in id
-    // order of live objects while objects are placed.
-    if (index.entries.size() > found) {
-        for (auto it = index.entries.begin(); it != index.entries.end();) {
-            if (it->walk == walk) {
-                ++it;
-                continue;
-            }
-            unlistKeyedObject(index.byName, it->object, it->keys);
-            it = index.entries.erase(it);
-        }
-    }
-    for (const NamedWorldChange &change : changed) {
-        const NamedWorldEntry &entry = index.entries[change.id];
-        if (entry.object)
-            unlistKeyedObject(index.byName, entry.object, entry.keys);
-    }
-    listNamedWorldChanges(index, changed);
-}
-
-// Brings the index up to date with the objects of the ids alone, each the
-// project's object or else the first library's holding the id.
-void followNamedWorldIndex(NamedWorldIndex &index, const Project &project, const std::vector<const Project *> &mounts,
-    const std::vector<core::foundation::ContentId> &ids)
-{
-    std::vector<NamedWorldChange> changed;
-    for (const core::foundation::ContentId &id : ids) {
-        core::content::ContentObject *object = project.object(id);
-        for (std::size_t i = 0; !object && i < mounts.size(); ++i) {
-            if (mounts[i])
-                object = mounts[i]->object(id);
-        }
-        const auto entry = index.entries.find(id);
-        if (entry == index.entries.end()) {
-            if (object)
-                changed.push_back({ id, object });
-            continue;
-        }
-        if (entry->object == object && entry->revision == object->revision())
-            continue;
-        unlistKeyedObject(index.byName, entry->object, entry->keys);
-        if (object)
-            changed.push_back({ id, object });
-        else
-            index.entries.erase(entry);
-    }
-    listNamedWorldChanges(index, changed);
-}
-
-QString noSuchNameMessage(const QString &kindWord, const QString &name)
-{
-    return QStringLiteral("No %1 named '%2' exists.").arg(kindWord, name);
-}
-
-// The one usable match, or null with the message for a name that no usable
-// object bears. Locked objects are refused only where the caller changes.
-template <typename T> T *checkedSingleMatch(T *object, bool refuseExcluded, QString &error)
-{
-    if (refuseExcluded && object->isLocked()) {
-        error = lockedObjectMessage(nameKey(*object));
-        return nullptr;
-    }
+    if (refuseExcluded && object->isLocked())
+        return Error(ErrorCode::refused, lockedObjectMessage(nameKey(*object)));
     return object;
 }
 
 } // namespace
 
 const std::vector<core::content::ContentObject *> *namedWorldObjects(
-    const Project &project, const library::MountedLibraries &libraries, const QString &normalised)
+    const workspace::Workspace &workspace, const QString &normalised)
 {
-    using Slot = std::pair<const Project *, const library::MountedLibraries *>;
-    thread_local std::map<Slot, NamedWorldIndex> indexes;
-    if (indexes.size() > 32)
-        indexes.clear();
-    NamedWorldIndex &index = indexes[Slot(&project, &libraries)];
-    std::vector<const Project *> projects { &project };
-    for (const library::MountedLibrary &library : libraries.libraries())
-        projects.push_back(library.project.get());
-    const std::vector<const Project *> mounts(projects.begin() + 1, projects.end());
-    std::vector<core::foundation::ContentId> ids;
-    switch (index.marks.catchUp(projects, ids)) {
-    case JournalMarks::CatchUp::upToDate:
-        break;
-    case JournalMarks::CatchUp::follow:
-        followNamedWorldIndex(index, project, mounts, ids);
-        break;
-    case JournalMarks::CatchUp::walk:
-        walkNamedWorldIndex(index, project, mounts);
-        break;
-    }
-    const auto found = index.byName.constFind(normalised);
-    return found == index.byName.constEnd() ? nullptr : &found.value();
+    return workspace.index().worldObjectsNamed(normalised);
 }
 
 template <typename T>
-std::vector<T *> findByName(const Project &project, const QString &name, NameKeyAccessor<T> key, bool *excludedSeen)
+std::vector<T *> findByName(
+    const workspace::Workspace &workspace, const QString &name, NameKeyAccessor<T> key, bool *excludedSeen)
 {
     std::vector<T *> found;
-    forEachNamed<T>(project, normalisedName(name), key, [&](T *object) {
+    forEachNamed<T>(workspace, workspace.project(), normalisedName(name), key, [&](T *object) {
         if (object->isAiExcluded())
             *excludedSeen = true;
         else
@@ -614,53 +101,50 @@ std::vector<T *> findByName(const Project &project, const QString &name, NameKey
 }
 
 template <typename T>
-T *resolveByName(
-    const Project &project, const QString &name, const QString &kindWord, bool refuseExcluded, QString &error)
+Result<T *> resolveByName(
+    const workspace::Workspace &workspace, const QString &name, const QString &kindWord, bool refuseExcluded)
 {
     bool excludedSeen = false;
     const std::vector<T *> found
-        = findByName<T>(project, name, static_cast<NameKeyAccessor<T>>(&nameKey), &excludedSeen);
+        = findByName<T>(workspace, name, static_cast<NameKeyAccessor<T>>(&nameKey), &excludedSeen);
     if (found.size() == 1)
-        return checkedSingleMatch(found.front(), refuseExcluded, error);
+        return checkedSingleMatch(found.front(), refuseExcluded);
     if (found.empty()) {
-        error = excludedSeen && refuseExcluded ? aiExcludedMessage(name) : noSuchNameMessage(kindWord, name);
-        return nullptr;
+        if (excludedSeen && refuseExcluded)
+            return Error(ErrorCode::refused, aiExcludedMessage(name));
+        return noSuchNameError(kindWord, name);
     }
     QStringList entries;
     for (const T *object : found)
         entries << nameListEntry(*object);
-    error = QStringLiteral("The name '%1' matches %2 %3s: %4. Make the name unique in the desktop app, or use a "
-                           "more specific name.")
-                .arg(name, QString::number(found.size()), kindWord, entries.join(QStringLiteral("; ")));
-    return nullptr;
+    return Error(QCoreApplication::translate("NameResolution",
+        "The name '%1' matches %2 %3s: %4. Make the name unique in the desktop app, or use a more specific name.")
+                     .arg(name, QString::number(found.size()), kindWord, entries.join(QStringLiteral("; "))));
 }
 
 template <typename T>
-T *resolveOwnByName(const workspace::Workspace &workspace, const QString &kindWord, const QString &name,
-    bool refuseExcluded, QString &error)
+Result<T *> resolveOwnByName(
+    const workspace::Workspace &workspace, const QString &kindWord, const QString &name, bool refuseExcluded)
 {
     bool excludedSeen = false;
     const std::vector<T *> found
-        = findByName<T>(workspace.project(), name, static_cast<NameKeyAccessor<T>>(&nameKey), &excludedSeen);
+        = findByName<T>(workspace, name, static_cast<NameKeyAccessor<T>>(&nameKey), &excludedSeen);
     if (found.size() == 1)
-        return checkedSingleMatch(found.front(), refuseExcluded, error);
+        return checkedSingleMatch(found.front(), refuseExcluded);
     if (found.empty()) {
-        if (excludedSeen && refuseExcluded) {
-            error = aiExcludedMessage(name);
-            return nullptr;
-        }
+        if (excludedSeen && refuseExcluded)
+            return Error(ErrorCode::refused, aiExcludedMessage(name));
         const QString library = libraryHoldingName<T>(workspace, name);
-        error = library.isEmpty()
-            ? noSuchNameMessage(kindWord, name)
-            : QStringLiteral("'%1' lives in the mounted library '%2'; this server works on the open project's own "
-                             "content.")
-                  .arg(name, library);
-        return nullptr;
+        if (library.isEmpty())
+            return noSuchNameError(kindWord, name);
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate("NameResolution",
+                "'%1' lives in the mounted library '%2'; this server works on the open project's own content.")
+                .arg(name, library));
     }
-    error = QStringLiteral(
+    return Error(QCoreApplication::translate("NameResolution",
         "%1 different %2s are named '%3'; this tool cannot tell them apart -- rename one in Inkwarden and retry.")
-                .arg(QString::number(found.size()), kindWord, name);
-    return nullptr;
+                     .arg(QString::number(found.size()), kindWord, name));
 }
 
 template <typename T> QString libraryHoldingName(const workspace::Workspace &workspace, const QString &name)
@@ -668,7 +152,7 @@ template <typename T> QString libraryHoldingName(const workspace::Workspace &wor
     const QString normalised = normalisedName(name);
     for (const library::MountedLibrary &library : workspace.libraries().libraries()) {
         bool held = false;
-        forEachNamed<T>(*library.project, normalised, static_cast<NameKeyAccessor<T>>(&nameKey), [&](T *) {
+        forEachNamed<T>(workspace, *library.project, normalised, static_cast<NameKeyAccessor<T>>(&nameKey), [&](T *) {
             held = true;
             return false;
         });
@@ -678,19 +162,15 @@ template <typename T> QString libraryHoldingName(const workspace::Workspace &wor
     return QString();
 }
 
-template <typename T> bool nameTaken(const Project &project, const QString &name, const T *excepted)
-{
-    bool taken = false;
-    forEachNamed<T>(project, normalisedName(name), static_cast<NameKeyAccessor<T>>(&nameKey), [&](T *object) {
-        taken = object != excepted;
-        return !taken;
-    });
-    return taken;
-}
-
 template <typename T> bool nameTaken(const workspace::Workspace &workspace, const QString &name, const T *excepted)
 {
-    return nameTaken<T>(workspace.project(), name, excepted);
+    bool taken = false;
+    forEachNamed<T>(workspace, workspace.project(), normalisedName(name), static_cast<NameKeyAccessor<T>>(&nameKey),
+        [&](T *object) {
+            taken = object != excepted;
+            return !taken;
+        });
+    return taken;
 }
 
 bool entityMatchesName(const core::entity::Entity &entity, const QString &name)
@@ -705,14 +185,11 @@ bool entityMatchesName(const core::entity::Entity &entity, const QString &name)
     return false;
 }
 
-core::entity::Entity *resolveEntityByName(const workspace::Workspace &workspace, const QString &name, QString &error)
+Result<core::entity::Entity *> resolveEntityByName(const workspace::Workspace &workspace, const QString &name)
 {
-    const Project &project = workspace.project();
-    const library::MountedLibraries &libraries = workspace.libraries();
     bool excludedSeen = false;
     std::vector<core::entity::Entity *> found;
-    if (const std::vector<core::content::ContentObject *> *named
-        = namedWorldObjects(project, libraries, normalisedName(name))) {
+    if (const std::vector<core::content::ContentObject *> *named = namedWorldObjects(workspace, normalisedName(name))) {
         for (core::content::ContentObject *object : *named) {
             auto *entity = dynamic_cast<core::entity::Entity *>(object);
             if (!entity)
@@ -726,20 +203,21 @@ core::entity::Entity *resolveEntityByName(const workspace::Workspace &workspace,
     if (found.size() == 1)
         return found.front();
     if (found.empty()) {
-        error = excludedSeen ? QStringLiteral("'%1' is excluded from AI and cannot be used here.").arg(name)
-                             : QStringLiteral("No entity named '%1' exists.").arg(name);
-        return nullptr;
+        if (excludedSeen)
+            return Error(ErrorCode::refused,
+                QCoreApplication::translate("NameResolution", "'%1' is excluded from AI and cannot be used here.")
+                    .arg(name));
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("NameResolution", "No entity named '%1' exists.").arg(name));
     }
-    error = QStringLiteral(
+    return Error(QCoreApplication::translate("NameResolution",
         "'%1' matches %2 entities; this tool cannot tell them apart -- rename one, or address it by a unique alias.")
-                .arg(name, QString::number(found.size()));
-    return nullptr;
+                     .arg(name, QString::number(found.size())));
 }
 
 bool anyEntityAnswersTo(const workspace::Workspace &workspace, const QString &name)
 {
-    const std::vector<core::content::ContentObject *> *named
-        = namedWorldObjects(workspace.project(), workspace.libraries(), normalisedName(name));
+    const std::vector<core::content::ContentObject *> *named = namedWorldObjects(workspace, normalisedName(name));
     return named && std::any_of(named->cbegin(), named->cend(), [](const core::content::ContentObject *object) {
         return object->kind() == core::content::ObjectKind::entity;
     });
@@ -761,23 +239,23 @@ QString entityDisplayName(const workspace::Workspace &workspace, core::foundatio
 
 QString aiExcludedMessage(const QString &name)
 {
-    return QStringLiteral("'%1' is excluded from AI and cannot be changed.").arg(name);
+    return QCoreApplication::translate("NameResolution", "'%1' is excluded from AI and cannot be changed.").arg(name);
 }
 
 QString lockedObjectMessage(const QString &name)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("NameResolution",
         "'%1' is locked. Only the person writing it can unlock it, from the app -- there is no tool for that.")
         .arg(name);
 }
 
 // The kinds the tool families address by name.
 #define IW_NAME_RESOLUTION_KIND(T)                                                                                     \
-    template std::vector<T *> findByName<T>(const Project &, const QString &, NameKeyAccessor<T>, bool *);             \
-    template T *resolveByName<T>(const Project &, const QString &, const QString &, bool, QString &);                  \
-    template T *resolveOwnByName<T>(const workspace::Workspace &, const QString &, const QString &, bool, QString &);  \
+    template std::vector<T *> findByName<T>(                                                                           \
+        const workspace::Workspace &, const QString &, NameKeyAccessor<T>, bool *);                                    \
+    template Result<T *> resolveByName<T>(const workspace::Workspace &, const QString &, const QString &, bool);       \
+    template Result<T *> resolveOwnByName<T>(const workspace::Workspace &, const QString &, const QString &, bool);    \
     template QString libraryHoldingName<T>(const workspace::Workspace &, const QString &);                             \
-    template bool nameTaken<T>(const Project &, const QString &, const T *);                                           \
     template bool nameTaken<T>(const workspace::Workspace &, const QString &, const T *);
 
 IW_NAME_RESOLUTION_KIND(core::document::Document)
@@ -792,7 +270,7 @@ IW_NAME_RESOLUTION_KIND(core::spreadsheet::Spreadsheet)
 IW_NAME_RESOLUTION_KIND(core::timeline::Timeline)
 IW_NAME_RESOLUTION_KIND(core::media::Media)
 template std::vector<core::research::Source *> findByName<core::research::Source>(
-    const Project &, const QString &, NameKeyAccessor<core::research::Source>, bool *);
+    const workspace::Workspace &, const QString &, NameKeyAccessor<core::research::Source>, bool *);
 
 #undef IW_NAME_RESOLUTION_KIND
 

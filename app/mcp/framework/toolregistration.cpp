@@ -21,22 +21,4 @@ void registerWorkspaceChangingTool(McpServer &server, workspace::Workspace &work
         });
 }
 
-void registerProjectReadingTool(
-    McpServer &server, workspace::Workspace &workspace, McpToolSpec spec, ProjectReadingHandler handler)
-{
-    server.registerTool(std::move(spec), [&workspace, handler = std::move(handler)](const QJsonObject &arguments) {
-        return handler(workspace.project(), arguments);
-    });
-}
-
-void registerProjectChangingTool(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log,
-    McpToolSpec spec, QString undoLabel, ProjectChangingHandler handler)
-{
-    server.registerTool(
-        std::move(spec), [&workspace, &log, undoLabel, handler = std::move(handler)](const QJsonObject &arguments) {
-            return runMutation(workspace, log, undoLabel,
-                [&]() { return handler(workspace.project(), workspace.undoStack(), arguments); });
-        });
-}
-
 } // namespace iw::app::mcp

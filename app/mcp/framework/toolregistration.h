@@ -8,12 +8,6 @@
 
 #include <functional>
 
-namespace iw::core::project {
-class Project;
-}
-namespace iw::core::undo {
-class UndoStack;
-}
 namespace iw::app::workspace {
 class Workspace;
 }
@@ -35,16 +29,5 @@ void registerWorkspaceReadingTool(
 // undo step, rolled back on failure, saved and logged on success.
 void registerWorkspaceChangingTool(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log,
     McpToolSpec spec, QString undoLabel, WorkspaceToolHandler handler);
-
-// Handlers that take the project (and the undo stack when they change it)
-// rather than the workspace; the closures fetch both from the workspace at
-// every call.
-using ProjectReadingHandler = std::function<McpToolResult(const core::project::Project &, const QJsonObject &)>;
-using ProjectChangingHandler
-    = std::function<McpToolResult(core::project::Project &, core::undo::UndoStack &, const QJsonObject &)>;
-void registerProjectReadingTool(
-    McpServer &server, workspace::Workspace &workspace, McpToolSpec spec, ProjectReadingHandler handler);
-void registerProjectChangingTool(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log,
-    McpToolSpec spec, QString undoLabel, ProjectChangingHandler handler);
 
 } // namespace iw::app::mcp

@@ -3,6 +3,7 @@
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/language/languagetoolparts.h"
+#include "app/workspace/workspace.h"
 #include "core/conlang/languagecommands.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
@@ -101,13 +102,14 @@ void pushLanguageData(core::undo::UndoStack &stack, Language *language, Language
 
 } // namespace
 
-McpToolResult createLanguage(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult createLanguage(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty())
         return toolError(QStringLiteral("create_language needs a non-empty \"name\"."));
-    if (nameTaken<Language>(project, name, nullptr))
+    if (nameTaken<Language>(workspace, name, nullptr))
         return toolError(QStringLiteral("A language named '%1' already exists.").arg(name));
     LanguageData data;
     data.name = name;
@@ -129,20 +131,21 @@ McpToolResult createLanguage(
     return toolOk(QStringLiteral("Created the language '%1' (%2 word(s)).").arg(name, QString::number(words)));
 }
 
-McpToolResult updateLanguage(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult updateLanguage(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("language"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_language needs \"language\" (its name)."));
     QString error;
-    Language *language = resolveLanguage(project, name, true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, name, true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     LanguageData data = language->data();
     const QString newName = stringArg(arguments, QStringLiteral("new_name"));
     if (!newName.isEmpty()) {
-        if (nameTaken<Language>(project, newName, language))
+        if (nameTaken<Language>(workspace, newName, language))
             return toolError(QStringLiteral("A language named '%1' already exists.").arg(newName));
         data.name = newName;
     }
@@ -160,9 +163,9 @@ McpToolResult updateLanguage(
     return toolOk(QStringLiteral("Updated the language '%1'.").arg(finalName));
 }
 
-McpToolResult addLexiconWords(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult addLexiconWords(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("language"));
     if (name.isEmpty())
         return toolError(QStringLiteral("add_lexicon_words needs \"language\"."));
@@ -172,9 +175,10 @@ McpToolResult addLexiconWords(
         return toolError(error);
     if (entries.empty())
         return toolError(QStringLiteral("add_lexicon_words needs a non-empty \"words\" array."));
-    Language *language = resolveLanguage(project, name, true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, name, true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     const int given = static_cast<int>(entries.size());
     std::vector<LexiconEntry> fresh = newHeadwords(language->lexicon(), std::move(entries));
     const int added = static_cast<int>(fresh.size());
@@ -189,14 +193,14 @@ McpToolResult addLexiconWords(
     return toolOk(answer);
 }
 
-McpToolResult updateLexiconWord(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult updateLexiconWord(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    Language *language = nullptr;
-    QString error;
-    const int index = resolveLexiconEntry(project, arguments, QStringLiteral("update_lexicon_word"), language, error);
-    if (index < 0)
-        return toolError(error);
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const auto found = resolveLexiconEntry(workspace, arguments, QStringLiteral("update_lexicon_word"));
+    if (!found)
+        return toolError(found.message());
+    Language *language = found->language;
+    const int index = found->index;
     const std::vector<LexiconEntry> &lexicon = language->lexicon();
     LexiconEntry entry = lexicon[size_t(index)];
 
@@ -241,30 +245,30 @@ McpToolResult updateLexiconWord(
                       .arg(headword, language->name()));
 }
 
-McpToolResult removeLexiconWord(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult removeLexiconWord(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    Language *language = nullptr;
-    QString error;
-    const int index = resolveLexiconEntry(project, arguments, QStringLiteral("remove_lexicon_word"), language, error);
-    if (index < 0)
-        return toolError(error);
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const auto found = resolveLexiconEntry(workspace, arguments, QStringLiteral("remove_lexicon_word"));
+    if (!found)
+        return toolError(found.message());
+    Language *language = found->language;
+    const int index = found->index;
     const QString headword = language->lexicon()[size_t(index)].word;
     stack.push(std::make_unique<core::conlang::RemoveLexiconEntryCommand>(language, size_t(index)));
     return toolOk(QStringLiteral("Removed '%1' from the lexicon of '%2'; %3 entr(y/ies) remain.")
                       .arg(headword, language->name(), QString::number(language->lexicon().size())));
 }
 
-McpToolResult generateVocabulary(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult generateVocabulary(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("language"));
     if (name.isEmpty())
         return toolError(QStringLiteral("generate_vocabulary needs \"language\"."));
-    QString error;
-    Language *language = resolveLanguage(project, name, true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, name, true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     QStringList meanings;
     if (boolArg(arguments, QStringLiteral("use_swadesh")).value_or(false)) {
         meanings = conlang::coreMeanings();
@@ -295,18 +299,19 @@ McpToolResult generateVocabulary(
     return toolOk(answer + u'.');
 }
 
-McpToolResult deriveDaughterLanguageTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult deriveDaughterLanguageTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("language"));
     const QString daughterName = stringArg(arguments, QStringLiteral("daughter_name"));
     if (name.isEmpty() || daughterName.isEmpty())
         return toolError(QStringLiteral("derive_daughter_language needs \"language\" and \"daughter_name\"."));
-    QString error;
-    const Language *parent = resolveLanguage(project, name, false, error);
-    if (!parent)
-        return toolError(error);
-    if (nameTaken<Language>(project, daughterName, nullptr))
+    const auto parentFound = resolveLanguage(workspace, name, false);
+    if (!parentFound)
+        return toolError(parentFound.message());
+    const Language *parent = *parentFound;
+    if (nameTaken<Language>(workspace, daughterName, nullptr))
         return toolError(QStringLiteral("A language named '%1' already exists; choose a distinct name so each "
                                         "language stays addressable.")
                              .arg(daughterName));
@@ -334,16 +339,16 @@ McpToolResult deriveDaughterLanguageTool(
                           QString::number(daughter.changes.size())));
 }
 
-McpToolResult setPhonotacticsTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setPhonotacticsTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("language"));
     if (name.isEmpty())
         return toolError(QStringLiteral("set_phonotactics needs \"language\"."));
-    QString error;
-    Language *language = resolveLanguage(project, name, true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, name, true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     core::conlang::Phonotactics phonotactics = parsePhonotactics(arguments);
     if (phonotactics.categories.empty() && phonotactics.templates.empty())
         return toolError(QStringLiteral("set_phonotactics needs at least a \"categories\" or \"templates\" array (a "
@@ -356,17 +361,17 @@ McpToolResult setPhonotacticsTool(
     return toolOk(answer);
 }
 
-McpToolResult setSoundChangesTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setSoundChangesTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("language"));
     if (name.isEmpty() || !arguments.contains(u"rulesets"))
         return toolError(QStringLiteral("set_sound_changes needs \"language\" and a \"rulesets\" array of {name, "
                                         "rules:[{target, replacement, environment}]}."));
-    QString error;
-    Language *language = resolveLanguage(project, name, true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, name, true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     std::vector<core::conlang::SoundChangeSet> sets;
     qsizetype ruleCount = 0;
     for (const QJsonValue &element : arguments.value(u"rulesets").toArray()) {
@@ -391,16 +396,17 @@ McpToolResult setSoundChangesTool(
     return toolOk(answer);
 }
 
-McpToolResult setGrammarTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setGrammarTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("language"));
     if (name.isEmpty())
         return toolError(QStringLiteral("set_grammar needs \"language\"."));
     QString error;
-    Language *language = resolveLanguage(project, name, true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, name, true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     core::conlang::Grammar grammar;
     if (!parseGrammar(arguments, grammar, error))
         return toolError(error);
@@ -412,16 +418,16 @@ McpToolResult setGrammarTool(
     return toolOk(answer);
 }
 
-McpToolResult setOrthographyTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setOrthographyTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("language"));
     if (name.isEmpty())
         return toolError(QStringLiteral("set_orthography needs \"language\"."));
-    QString error;
-    Language *language = resolveLanguage(project, name, true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, name, true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     core::conlang::Orthography orthography = language->orthography();
     const bool hasSchemes = arguments.contains(u"schemes");
     const bool hasDefault = arguments.contains(u"default_scheme");

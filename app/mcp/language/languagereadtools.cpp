@@ -4,17 +4,25 @@
 #include "app/conlang/referencegrammar.h"
 #include "app/conlang/translation.h"
 #include "app/conlang/wordgen.h"
+#include "app/index/projectindex.h"
+#include "app/index/revisionmemo.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/language/languagetoolparts.h"
+#include "app/workspace/workspace.h"
 #include "core/project/project.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
 #include <algorithm>
 #include <vector>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 using core::conlang::Language;
 using core::conlang::LanguageData;
@@ -61,24 +69,24 @@ QString quotedGlosses(const std::vector<const LexiconEntry *> &entries)
 
 } // namespace
 
-Language *resolveLanguage(
-    const core::project::Project &project, const QString &name, bool refuseExcluded, QString &error)
+Result<Language *> resolveLanguage(const workspace::Workspace &workspace, const QString &name, bool refuseExcluded)
 {
-    return resolveByName<Language>(project, name, QStringLiteral("language"), refuseExcluded, error);
+    return resolveByName<Language>(workspace, name, QStringLiteral("language"), refuseExcluded);
 }
 
-int resolveLexiconEntry(const core::project::Project &project, const QJsonObject &arguments, const QString &toolName,
-    Language *&language, QString &error)
+Result<LexiconEntryRef> resolveLexiconEntry(
+    const workspace::Workspace &workspace, const QJsonObject &arguments, const QString &toolName)
 {
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
     const QString word = stringArg(arguments, QStringLiteral("word"));
     if (languageName.isEmpty() || word.isEmpty()) {
-        error = QStringLiteral("%1 needs \"language\" and \"word\".").arg(toolName);
-        return -1;
+        return Error(
+            QCoreApplication::translate("LanguageReadTools", "%1 needs \"language\" and \"word\".").arg(toolName));
     }
-    language = resolveLanguage(project, languageName, true, error);
-    if (!language)
-        return -1;
+    const Result<Language *> resolved = resolveLanguage(workspace, languageName, true);
+    if (!resolved)
+        return resolved.error();
+    Language *language = *resolved;
 
     const QString wanted = word.toLower();
     const std::vector<LexiconEntry> &lexicon = language->lexicon();
@@ -88,11 +96,12 @@ int resolveLexiconEntry(const core::project::Project &project, const QJsonObject
             matches.push_back(static_cast<int>(i));
     }
     if (matches.empty()) {
-        error = QStringLiteral("'%1' has no lexicon entry for '%2'.").arg(language->name(), word);
-        return -1;
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("LanguageReadTools", "'%1' has no lexicon entry for '%2'.")
+                .arg(language->name(), word));
     }
     if (matches.size() == 1)
-        return matches.front();
+        return LexiconEntryRef { language, matches.front() };
 
     // Several entries share the headword: editing or removing "the first" would
     // pick one the client never chose, so the gloss has to tell them apart.
@@ -105,11 +114,10 @@ int resolveLexiconEntry(const core::project::Project &project, const QJsonObject
             chosen.push_back(index);
     }
     if (chosen.size() == 1)
-        return chosen.front();
-    error = QStringLiteral("'%1' has %2 lexicon entries for '%3' (glosses: %4); pass \"gloss\" with the gloss of the "
-                           "one you mean.")
-                .arg(language->name(), QString::number(matches.size()), word, quotedGlosses(all));
-    return -1;
+        return LexiconEntryRef { language, chosen.front() };
+    return Error(QCoreApplication::translate("LanguageReadTools",
+        "'%1' has %2 lexicon entries for '%3' (glosses: %4); pass \"gloss\" with the gloss of the one you mean.")
+                     .arg(language->name(), QString::number(matches.size()), word, quotedGlosses(all)));
 }
 
 void appendTaggedField(QString &line, const QString &label, const QString &value)
@@ -187,8 +195,9 @@ QString languageSummary(const Language &language, bool full)
     return lines.join(u'\n');
 }
 
-McpToolResult getLanguage(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult getLanguage(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    const core::project::Project &project = workspace.project();
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty()) {
         QStringList lines;
@@ -204,10 +213,10 @@ McpToolResult getLanguage(const core::project::Project &project, const QJsonObje
         lines.prepend(QStringLiteral("## Languages (%1)").arg(lines.size()));
         return toolOk(lines.join(u'\n'));
     }
-    QString error;
-    const Language *language = resolveLanguage(project, name, false, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, name, false);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    const Language *language = *languageFound;
     return toolOk(languageSummary(*language, boolArg(arguments, QStringLiteral("full")).value_or(false)));
 }
 
@@ -218,30 +227,21 @@ namespace {
 // page. Every change of the language moves its revision, and a revision is
 // never handed out twice, so an index kept for the language's current
 // revision is the one a fresh build would give.
-const conlang::MeaningIndex &keptMeaningIndex(const Language &language, bool fromConlang)
+struct KeptMeaningIndexes
 {
-    struct Kept
-    {
-        const Language *language = nullptr;
-        quint64 revision = 0;
-        bool fromConlang = false;
-        conlang::MeaningIndex index;
-    };
-    thread_local std::vector<Kept> kept; // the few used last, oldest first
-    for (const Kept &entry : kept) {
-        if (entry.language == &language && entry.revision == language.revision() && entry.fromConlang == fromConlang)
-            return entry.index;
-    }
-    if (kept.size() >= 4)
-        kept.erase(kept.begin());
-    kept.push_back({ &language, language.revision(), fromConlang,
-        fromConlang ? conlang::meaningsFromConlang(language) : conlang::meaningsToConlang(language) });
-    return kept.back().index;
+    index::RevisionMemo<std::pair<const Language *, bool>, conlang::MeaningIndex> memo;
+};
+
+const conlang::MeaningIndex &keptMeaningIndex(
+    const workspace::Workspace &workspace, const Language &language, bool fromConlang)
+{
+    return workspace.index().part<KeptMeaningIndexes>().memo.value({ &language, fromConlang }, language.revision(),
+        [&] { return fromConlang ? conlang::meaningsFromConlang(language) : conlang::meaningsToConlang(language); });
 }
 
 } // namespace
 
-McpToolResult translateTool(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult translateTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
     const QString text = rawStringArg(arguments, QStringLiteral("text"));
@@ -252,12 +252,12 @@ McpToolResult translateTool(const core::project::Project &project, const QJsonOb
     if (!fromConlang && !direction.isEmpty() && direction != u"to_conlang")
         return toolError(
             QStringLiteral("Unknown direction '%1'; use to_conlang (default) or from_conlang.").arg(direction));
-    QString error;
-    const Language *language = resolveLanguage(project, languageName, false, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, languageName, false);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    const Language *language = *languageFound;
     const conlang::TranslationResult translation
-        = conlang::translateTokens(text, keptMeaningIndex(*language, fromConlang));
+        = conlang::translateTokens(text, keptMeaningIndex(workspace, *language, fromConlang));
     QString answer
         = QStringLiteral("Translated %1 '%2': %3")
               .arg(fromConlang ? QStringLiteral("from") : QStringLiteral("into"), language->name(), translation.text);
@@ -269,15 +269,15 @@ McpToolResult translateTool(const core::project::Project &project, const QJsonOb
     return toolOk(answer);
 }
 
-McpToolResult spellNumberTool(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult spellNumberTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
     if (languageName.isEmpty() || !arguments.contains(u"value"))
         return toolError(QStringLiteral("spell_number needs \"language\" and an integer \"value\"."));
-    QString error;
-    const Language *language = resolveLanguage(project, languageName, false, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, languageName, false);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    const Language *language = *languageFound;
     const int value = arguments.value(u"value").toInt(0);
     const QString spelled = conlang::spellNumber(language->grammar().numberSystem, value);
     if (spelled.isEmpty())
@@ -287,15 +287,15 @@ McpToolResult spellNumberTool(const core::project::Project &project, const QJson
     return toolOk(QStringLiteral("%1 in '%2': %3").arg(QString::number(value), language->name(), spelled));
 }
 
-McpToolResult generateWordsTool(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult generateWordsTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
     if (languageName.isEmpty())
         return toolError(QStringLiteral("generate_words needs \"language\"."));
-    QString error;
-    const Language *language = resolveLanguage(project, languageName, false, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, languageName, false);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    const Language *language = *languageFound;
     const int count = std::clamp(arguments.value(u"count").toInt(10), 1, 100);
     const int seed = arguments.value(u"seed").toInt(1);
     QStringList words
@@ -308,30 +308,30 @@ McpToolResult generateWordsTool(const core::project::Project &project, const QJs
         QStringLiteral("Candidate words for '%1':\n%2").arg(language->name(), words.join(QStringLiteral(", "))));
 }
 
-McpToolResult glossText(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult glossText(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
     const QString text = rawStringArg(arguments, QStringLiteral("text"));
     if (languageName.isEmpty() || text.trimmed().isEmpty())
         return toolError(QStringLiteral("gloss_text needs \"language\" and \"text\"."));
-    QString error;
-    const Language *language = resolveLanguage(project, languageName, false, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, languageName, false);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    const Language *language = *languageFound;
     const conlang::InterlinearGloss gloss = conlang::interlinearGloss(*language, text);
     return toolOk(QStringLiteral("Interlinear gloss (%1):\n%2\n%3\n%4")
                       .arg(language->name(), gloss.sourceLine, gloss.glossLine, gloss.freeLine));
 }
 
-McpToolResult exportReferenceGrammar(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult exportReferenceGrammar(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
     if (languageName.isEmpty())
         return toolError(QStringLiteral("export_reference_grammar needs \"language\"."));
-    QString error;
-    const Language *language = resolveLanguage(project, languageName, false, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, languageName, false);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    const Language *language = *languageFound;
     return toolOk(conlang::referenceGrammarMarkdown(*language));
 }
 

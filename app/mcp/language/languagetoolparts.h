@@ -13,6 +13,7 @@
 #include "app/mcp/framework/mcpserver.h"
 #include "app/script/scriptlayout.h"
 #include "core/conlang/language.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -27,6 +28,9 @@ class Project;
 namespace iw::core::undo {
 class UndoStack;
 }
+namespace iw::app::workspace {
+class Workspace;
+}
 
 namespace iw::app::mcp {
 
@@ -35,18 +39,25 @@ namespace iw::app::mcp {
 // The one language of that name (trimmed, case-insensitive). refuseExcluded
 // is set by the tools that change it: an AI-excluded or locked language is
 // then refused; readers see an excluded language as absent.
-core::conlang::Language *resolveLanguage(
-    const core::project::Project &project, const QString &name, bool refuseExcluded, QString &error);
+core::foundation::Result<core::conlang::Language *> resolveLanguage(
+    const workspace::Workspace &workspace, const QString &name, bool refuseExcluded);
 
-// The index, in the language's lexicon, of the entry named by "word" in the
-// language named by "language"; -1 with the message otherwise. Headwords
+// One entry of a language's lexicon, by its index there.
+struct LexiconEntryRef
+{
+    core::conlang::Language *language = nullptr;
+    int index = -1;
+};
+
+// The entry named by "word" in the language named by "language", or the
+// refusal. Headwords
 // match trimmed and case-insensitively. When several entries share the
 // headword, "gloss" (trimmed, case-insensitive) must pick exactly one of
 // them; otherwise the call is refused with their glosses listed, never
 // guessed. The language is resolved for a change (excluded or locked ones
 // refused).
-int resolveLexiconEntry(const core::project::Project &project, const QJsonObject &arguments, const QString &toolName,
-    core::conlang::Language *&language, QString &error);
+core::foundation::Result<LexiconEntryRef> resolveLexiconEntry(
+    const workspace::Workspace &workspace, const QJsonObject &arguments, const QString &toolName);
 
 // --- Language readouts -----------------------------------------------------
 
@@ -78,35 +89,24 @@ bool parseGrammar(const QJsonObject &arguments, core::conlang::Grammar &grammar,
 
 // --- Language handlers -----------------------------------------------------
 
-McpToolResult getLanguage(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult translateTool(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult generateWordsTool(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult glossText(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult spellNumberTool(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult exportReferenceGrammar(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult getLanguage(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult translateTool(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult generateWordsTool(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult glossText(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult spellNumberTool(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult exportReferenceGrammar(workspace::Workspace &workspace, const QJsonObject &arguments);
 
-McpToolResult addLexiconWords(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult updateLexiconWord(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult removeLexiconWord(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult createLanguage(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult updateLanguage(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult generateVocabulary(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult deriveDaughterLanguageTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setPhonotacticsTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setSoundChangesTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setGrammarTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setOrthographyTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult addLexiconWords(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult updateLexiconWord(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult removeLexiconWord(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult createLanguage(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult updateLanguage(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult generateVocabulary(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult deriveDaughterLanguageTool(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setPhonotacticsTool(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setSoundChangesTool(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setGrammarTool(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setOrthographyTool(workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // --- Writing-system argument readers ---------------------------------------
 
@@ -151,16 +151,13 @@ QString writingSystemMarkdown(const core::conlang::Language &language, bool full
 QStringList scriptMetricsLines(const core::conlang::WritingSystem &writingSystem);
 QString glyphLine(const core::conlang::Glyph &glyph);
 
-McpToolResult getWritingSystem(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult renderText(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult exportScript(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult upsertGlyph(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult removeGlyph(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setScriptMetrics(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setScriptPrimitives(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setWritingSystemTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult getWritingSystem(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult renderText(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult exportScript(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult upsertGlyph(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult removeGlyph(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setScriptMetrics(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setScriptPrimitives(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setWritingSystemTool(workspace::Workspace &workspace, const QJsonObject &arguments);
 
 } // namespace iw::app::mcp

@@ -70,7 +70,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
 {
     const QString language = QStringLiteral("language");
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("get_language"),
             QStringLiteral("With no name, lists the project's constructed languages. With a name, shows the "
                            "language's phonology, syllable bounds, lexicon size with sample entries, and grammar "
@@ -86,7 +86,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
             }) },
         getLanguage);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("add_lexicon_words"),
             QStringLiteral("Adds dictionary entries to a constructed language's lexicon. Each entry needs \"word\" and "
                            "\"gloss\"; every other field of an entry -- part_of_speech, notes, ipa, semantic_field, "
@@ -102,7 +102,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
                 { language, QStringLiteral("words") }) },
         QStringLiteral("MCP: add lexicon words"), addLexiconWords);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_lexicon_word"),
             QStringLiteral("Edits ONE dictionary entry in place, found by its headword. Only the fields you send are "
                            "changed; everything else on the entry is left alone. Use this to correct a gloss -- "
@@ -135,7 +135,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
                 { language, QStringLiteral("word") }) },
         QStringLiteral("MCP: update lexicon word"), updateLexiconWord);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("remove_lexicon_word"),
             QStringLiteral("Removes ONE dictionary entry from a constructed language, found by its headword. Every "
                            "other entry is untouched -- unlike update_language, which replaces the whole lexicon."),
@@ -155,7 +155,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
     createProperties.insert(QStringLiteral("name"), stringProperty(QStringLiteral("The language's display name.")));
     createProperties.insert(QStringLiteral("lexicon"),
         arrayProperty(QStringLiteral("Optional starter dictionary entries."), lexiconEntrySchema()));
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("create_language"),
             QStringLiteral(
                 "Creates a constructed language (conlang). Only \"name\" is required; the sound system is "
@@ -175,7 +175,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
                                      "entry, so a bulk rewrite cannot erase detail you were not shown. Prefer "
                                      "add_lexicon_words to append and update_lexicon_word to correct one entry."),
             lexiconEntrySchema()));
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_language"),
             QStringLiteral("Edits a language's name, sound system, syllable bounds, or grammar notes. Only the fields "
                            "given change; new_name renames it. An explicit \"lexicon\" REPLACES the whole dictionary "
@@ -189,7 +189,7 @@ void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpCh
     const QString language = QStringLiteral("language");
     const QJsonObject seedProperty = integerProperty(QStringLiteral("Random seed for reproducibility (default 1)."));
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("translate"),
             QStringLiteral("Translates text word-by-word through a constructed language's lexicon. direction: "
                            "to_conlang (default) or from_conlang. Words missing from the lexicon pass through verbatim "
@@ -203,7 +203,7 @@ void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpCh
                 { language, QStringLiteral("text") }) },
         translateTool);
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("generate_words"),
             QStringLiteral(
                 "Coins candidate words from a language's phonology (structured phonotactics if set, else its "
@@ -219,7 +219,7 @@ void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpCh
                 { language }) },
         generateWordsTool);
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("gloss_text"),
             QStringLiteral(
                 "Produces a three-line interlinear (Leipzig) gloss of a passage written in the language: the "
@@ -233,7 +233,7 @@ void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpCh
                 { language, QStringLiteral("text") }) },
         glossText);
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("spell_number"),
             QStringLiteral("Spells an integer in the language's number system (its base and numeral words), composing "
                            "multi-digit numbers from the place words."),
@@ -245,7 +245,7 @@ void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpCh
                 { language, QStringLiteral("value") }) },
         spellNumberTool);
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("export_reference_grammar"),
             QStringLiteral(
                 "Compiles the language into a shareable reference grammar as Markdown: sections for its "
@@ -254,7 +254,7 @@ void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpCh
             objectSchema(QJsonObject { { language, languageNameProperty() } }, { language }) },
         exportReferenceGrammar);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("generate_vocabulary"),
             QStringLiteral("Coins auto-glossed, semantic-field-tagged words for a set of meanings and appends the new "
                            "ones to the language's lexicon (existing headwords are never duplicated). Give a "
@@ -275,7 +275,7 @@ void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpCh
                 { language }) },
         QStringLiteral("MCP: generate vocabulary"), generateVocabulary);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("derive_daughter_language"),
             QStringLiteral(
                 "Evolves a language's lexicon through an ordered list of sound-change rules into a new "
@@ -322,7 +322,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
     const QString language = QStringLiteral("language");
     const QString name = QStringLiteral("name");
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("get_writing_system"),
             QStringLiteral(
                 "Reads a language's constructed script: its kind, its three nested directions, how many "
@@ -338,7 +338,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                 { language }) },
         getWritingSystem);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("upsert_glyph"),
             QStringLiteral(
                 "Creates or edits ONE glyph in place, without rewriting the script. Sparse: a key you omit is "
@@ -373,7 +373,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                 { language, name }) },
         QStringLiteral("MCP: upsert glyph"), upsertGlyph);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("remove_glyph"),
             QStringLiteral("Removes one glyph from a language's script, leaving the rest alone."),
             objectSchema(
@@ -384,7 +384,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                 { language, name }) },
         QStringLiteral("MCP: remove glyph"), removeGlyph);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_script_metrics"),
             QStringLiteral(
                 "Sets the drawing surface and the pen of a language's script, leaving its glyphs alone. "
@@ -451,7 +451,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                 { language }) },
         QStringLiteral("MCP: set script metrics"), setScriptMetrics);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_script_primitives"),
             QStringLiteral(
                 "Sets the featural primitives a script assembles its glyphs from, and the composition rule "
@@ -502,7 +502,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                 { language }) },
         QStringLiteral("MCP: set script primitives"), setScriptPrimitives);
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("render_text"),
             QStringLiteral(
                 "Sets a passage in a language's own script and returns it as SVG, honouring all three nested "
@@ -525,7 +525,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                 { language, QStringLiteral("text") }) },
         renderText);
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("export_script"),
             QStringLiteral("Exports a language's script. \"json\" (the default) is the whole script INCLUDING the "
                            "articulations that derived its glyphs, and re-imports exactly; \"specimen\" is every drawn "
@@ -546,7 +546,7 @@ void registerLanguagePartTools(McpServer &server, workspace::Workspace &workspac
 {
     const QString language = QStringLiteral("language");
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_phonotactics"),
             QStringLiteral(
                 "Sets a language's structured phonotactics (replacing any existing): named sound "
@@ -599,7 +599,7 @@ void registerLanguagePartTools(McpServer &server, workspace::Workspace &workspac
                 { language }) },
         QStringLiteral("MCP: set phonotactics"), setPhonotacticsTool);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_sound_changes"),
             QStringLiteral(
                 "Sets a language's diachronic sound-change rulesets (replacing any existing). Each ruleset is "
@@ -634,7 +634,7 @@ void registerLanguagePartTools(McpServer &server, workspace::Workspace &workspac
         { QStringLiteral("uses_opposite_polarity"),
             booleanProperty(QStringLiteral("For type \"root\": the feature is carried by the root's opposite pole.")) },
     });
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_grammar"),
             QStringLiteral(
                 "Sets a language's structured grammar (replacing any existing). Anything you omit stays UNSET rather "
@@ -706,7 +706,7 @@ void registerLanguagePartTools(McpServer &server, workspace::Workspace &workspac
                 { language }) },
         QStringLiteral("MCP: set grammar"), setGrammarTool);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_orthography"),
             QStringLiteral(
                 "Sets a language's spelling rules. Sparse -- it changes only the keys you pass, so setting one "
@@ -772,7 +772,7 @@ void registerWritingSystemSetter(McpServer &server, workspace::Workspace &worksp
     const QJsonObject primitiveIds
         = arrayProperty(QStringLiteral("The primitives this glyph assembles from, in slot order."),
             stringItems(QStringLiteral("A primitive id.")));
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_writing_system"), description.join(u'\n'),
             objectSchema(
                 QJsonObject {

@@ -1,9 +1,12 @@
+#include "app/index/projectindex.h"
+#include "app/index/revisionmemo.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/language/languagetoolparts.h"
 #include "app/script/glyphpath.h"
 #include "app/script/scriptdocument.h"
 #include "app/script/scriptsvg.h"
 #include "app/script/strokeoutline.h"
+#include "app/workspace/workspace.h"
 #include "core/conlang/languagecommands.h"
 #include "core/conlang/writingsystemenums.h"
 #include "core/project/project.h"
@@ -153,24 +156,26 @@ QString writingSystemMarkdown(const Language &language, bool full)
     return lines.join(u'\n');
 }
 
-McpToolResult getWritingSystem(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult getWritingSystem(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    QString error;
-    const Language *language = resolveLanguage(project, stringArg(arguments, QStringLiteral("language")), false, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), false);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    const Language *language = *languageFound;
     return toolOk(writingSystemMarkdown(*language, boolArg(arguments, QStringLiteral("full")).value_or(false)));
 }
 
-McpToolResult upsertGlyph(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult upsertGlyph(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty())
         return toolError(QStringLiteral("upsert_glyph needs a \"name\"."));
     QString error;
-    Language *language = resolveLanguage(project, stringArg(arguments, QStringLiteral("language")), true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     WritingSystem writingSystem = language->writingSystem();
     auto found = std::find_if(writingSystem.glyphs.begin(), writingSystem.glyphs.end(),
         [&](const Glyph &candidate) { return candidate.name == name; });
@@ -215,15 +220,16 @@ McpToolResult upsertGlyph(core::project::Project &project, core::undo::UndoStack
         QStringLiteral("%1 the glyph '%2'.").arg(exists ? QStringLiteral("Updated") : QStringLiteral("Created"), name));
 }
 
-McpToolResult removeGlyph(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult removeGlyph(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty())
         return toolError(QStringLiteral("remove_glyph needs a \"name\"."));
-    QString error;
-    Language *language = resolveLanguage(project, stringArg(arguments, QStringLiteral("language")), true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     WritingSystem writingSystem = language->writingSystem();
     if (std::erase_if(writingSystem.glyphs, [&](const Glyph &glyph) { return glyph.name == name; }) == 0)
         return toolError(QStringLiteral("No glyph named '%1' in this script.").arg(name));
@@ -231,13 +237,13 @@ McpToolResult removeGlyph(core::project::Project &project, core::undo::UndoStack
     return toolOk(QStringLiteral("Removed the glyph '%1'.").arg(name));
 }
 
-McpToolResult setScriptMetrics(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setScriptMetrics(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    QString error;
-    Language *language = resolveLanguage(project, stringArg(arguments, QStringLiteral("language")), true, error);
-    if (!language)
-        return toolError(error);
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     WritingSystem writingSystem = language->writingSystem();
     if (arguments.contains(u"unit_kind")) {
         const QString unitKind = stringArg(arguments, QStringLiteral("unit_kind"));
@@ -278,13 +284,13 @@ McpToolResult setScriptMetrics(
     return toolOk(QStringLiteral("Set the script metrics of '%1'.").arg(language->name()));
 }
 
-McpToolResult setScriptPrimitives(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setScriptPrimitives(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    QString error;
-    Language *language = resolveLanguage(project, stringArg(arguments, QStringLiteral("language")), true, error);
-    if (!language)
-        return toolError(error);
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     WritingSystem writingSystem = language->writingSystem();
     writingSystem.primitives.clear();
     writingSystem.composition = {};
@@ -301,44 +307,37 @@ namespace {
 // laying out a passage. Every change of the language, its script included,
 // moves its revision, and a revision is never handed out twice, so the kept
 // outlines are the ones a fresh rendering would draw.
-script::GlyphOutlineCache &keptGlyphOutlines(const Language &language, const core::conlang::PenSettings &pen)
+struct KeptGlyphOutlines
 {
-    struct Kept
-    {
-        const Language *language = nullptr;
-        quint64 revision = 0;
-        core::conlang::PenSettings pen;
-        script::GlyphOutlineCache outlines;
-    };
-    thread_local std::vector<Kept> kept; // the few used last, oldest first
-    for (Kept &entry : kept) {
-        if (entry.language == &language && entry.revision == language.revision() && entry.pen == pen)
-            return entry.outlines;
-    }
-    if (kept.size() >= 4)
-        kept.erase(kept.begin());
-    kept.push_back({ &language, language.revision(), pen, {} });
-    return kept.back().outlines;
+    index::RevisionMemo<std::pair<const Language *, core::conlang::PenSettings>, script::GlyphOutlineCache> memo;
+};
+
+script::GlyphOutlineCache &keptGlyphOutlines(
+    const workspace::Workspace &workspace, const Language &language, const core::conlang::PenSettings &pen)
+{
+    return workspace.index().part<KeptGlyphOutlines>().memo.value(
+        { &language, pen }, language.revision(), [] { return script::GlyphOutlineCache(); });
 }
 
 } // namespace
 
-McpToolResult renderText(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult renderText(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString text = stringArg(arguments, QStringLiteral("text"));
     if (text.isEmpty())
         return toolError(QStringLiteral("render_text needs \"text\"."));
-    QString error;
-    const Language *language = resolveLanguage(project, stringArg(arguments, QStringLiteral("language")), false, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), false);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    const Language *language = *languageFound;
     const script::TextLayoutOptions options = scriptTextLayoutArgs(arguments);
     if (const QString problem = script::textLayoutOptionsProblem(options); !problem.isEmpty())
         return toolError(problem);
     WritingSystem writingSystem = language->writingSystem();
     applyPenArgs(arguments, writingSystem.pen);
     const script::ScriptLayout layout = script::layoutText(writingSystem, text, options);
-    QString answer = script::layoutToSvg(writingSystem, layout, keptGlyphOutlines(*language, writingSystem.pen));
+    QString answer
+        = script::layoutToSvg(writingSystem, layout, keptGlyphOutlines(workspace, *language, writingSystem.pen));
     const int undrawn = undrawnPlacements(writingSystem, layout);
     if (undrawn > 0)
         answer += QStringLiteral("\n\n%1 of %2 glyph(s) are not drawn yet, so they are blank above.")
@@ -346,12 +345,12 @@ McpToolResult renderText(const core::project::Project &project, const QJsonObjec
     return toolOk(answer);
 }
 
-McpToolResult exportScript(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult exportScript(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    QString error;
-    const Language *language = resolveLanguage(project, stringArg(arguments, QStringLiteral("language")), false, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), false);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    const Language *language = *languageFound;
     const WritingSystem &writingSystem = language->writingSystem();
     const QString format = stringArg(arguments, QStringLiteral("format")).toLower();
     if (format.isEmpty() || format == u"json")
@@ -390,16 +389,17 @@ McpToolResult exportScript(const core::project::Project &project, const QJsonObj
                          .arg(format));
 }
 
-McpToolResult setWritingSystemTool(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setWritingSystemTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
     if (languageName.isEmpty())
         return toolError(QStringLiteral("set_writing_system needs \"language\"."));
     QString error;
-    Language *language = resolveLanguage(project, languageName, true, error);
-    if (!language)
-        return toolError(error);
+    const auto languageFound = resolveLanguage(workspace, languageName, true);
+    if (!languageFound)
+        return toolError(languageFound.message());
+    Language *language = *languageFound;
     const WritingSystem &current = language->writingSystem();
     WritingSystem writingSystem;
     writingSystem.metrics = current.metrics;

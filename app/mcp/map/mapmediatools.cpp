@@ -1,7 +1,8 @@
-#include "app/mcp/framework/journalmarks.h"
+#include "app/index/journalmarks.h"
+#include "app/index/projectindex.h"
+#include "app/index/timelineindex.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/framework/nameresolution.h"
-#include "app/mcp/framework/timelineindex.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolpaths.h"
 #include "app/mcp/framework/toolregistration.h"
@@ -208,10 +209,10 @@ McpToolResult getMap(workspace::Workspace &workspace, const QJsonObject &argumen
     const QString name = stringArg(arguments, QStringLiteral("map"));
     if (name.isEmpty())
         return toolError(QStringLiteral("get_map needs \"map\" (its title)."));
-    QString error;
-    const Map *map = resolveOwnByName<Map>(workspace, QStringLiteral("map"), name, false, error);
-    if (!map)
-        return toolError(error);
+    const auto mapFound = resolveOwnByName<Map>(workspace, QStringLiteral("map"), name, false);
+    if (!mapFound)
+        return toolError(mapFound.message());
+    const Map *map = *mapFound;
     const bool full = wantsFull(arguments);
     QStringList paragraphs { mapHeaderSection(*map) };
     for (const QString &section : { mapRegionsSection(workspace, *map, full), mapPinsSection(*map, full),
@@ -265,7 +266,7 @@ McpToolResult createMap(workspace::Workspace &workspace, const QJsonObject &argu
     if (title.isEmpty())
         return toolError(QStringLiteral("create_map needs a non-empty \"title\"."));
     core::project::Project &project = workspace.project();
-    if (nameTaken<Map>(project, title, nullptr))
+    if (nameTaken<Map>(workspace, title, nullptr))
         return toolError(QStringLiteral("A map titled '%1' already exists.").arg(title));
     const QString gridText = stringArg(arguments, QStringLiteral("grid"));
     const std::optional<int> gridKind = parseGridKind(gridText);
@@ -413,10 +414,10 @@ McpToolResult addMapToken(workspace::Workspace &workspace, Map &map, const QJson
     ContentId entityId;
     const QString entityText = stringArg(arguments, QStringLiteral("entity"));
     if (!entityText.isEmpty()) {
-        QString error;
-        const Entity *entity = resolveEntityByName(workspace, entityText, error);
-        if (!entity)
-            return toolError(error);
+        const auto entityFound = resolveEntityByName(workspace, entityText);
+        if (!entityFound)
+            return toolError(entityFound.message());
+        const Entity *entity = *entityFound;
         entityId = entity->id();
     }
     std::vector<MapToken> tokens = map.tokens();
@@ -473,10 +474,10 @@ McpToolResult updateMap(workspace::Workspace &workspace, const QJsonObject &argu
     const QString action = stringArg(arguments, QStringLiteral("action")).toLower();
     if (name.isEmpty() || action.isEmpty())
         return toolError(QStringLiteral("update_map needs \"map\" and \"action\"."));
-    QString error;
-    Map *map = resolveOwnByName<Map>(workspace, QStringLiteral("map"), name, true, error);
-    if (!map)
-        return toolError(error);
+    const auto mapFound = resolveOwnByName<Map>(workspace, QStringLiteral("map"), name, true);
+    if (!mapFound)
+        return toolError(mapFound.message());
+    Map *map = *mapFound;
     if (action == u"add_pin")
         return addMapPin(workspace, *map, arguments);
     if (action == u"move_pin")
@@ -490,7 +491,7 @@ McpToolResult updateMap(workspace::Workspace &workspace, const QJsonObject &argu
         if (newTitle.isEmpty())
             return toolError(QStringLiteral("The \"rename\" action needs a non-empty \"new_title\"."));
         // Two maps of one title could no longer be addressed apart.
-        if (nameTaken<Map>(workspace.project(), newTitle, map))
+        if (nameTaken<Map>(workspace, newTitle, map))
             return toolError(QStringLiteral("A map titled '%1' already exists.").arg(newTitle));
         workspace.undoStack().push(std::make_unique<core::map::SetMapTitleCommand>(map, newTitle));
         return toolOk(QStringLiteral("Renamed map '%1' to '%2'.").arg(name, newTitle));
@@ -517,32 +518,31 @@ std::optional<QString> mediaListLine(const core::content::ContentObject *object)
 }
 
 // The lines of every usable media item of the project in id order, as one
-// pass over its objects would write them. Kept per project and thread and
+// pass over its objects would write them. Kept in the workspace's index and
 // brought up to date from the project's change journal, so a call after a
 // change looks only at the objects changed. Valid until the next call.
-const std::map<ContentId, QString> &mediaListLines(const core::project::Project &project)
+struct KeptMediaLines
 {
-    struct KeptMediaLines
-    {
-        JournalMarks marks;
-        std::map<ContentId, QString> lines;
-    };
-    thread_local std::map<const core::project::Project *, KeptMediaLines> kept;
-    if (kept.size() > 32)
-        kept.clear();
-    KeptMediaLines &slot = kept[&project];
+    index::JournalMarks marks;
+    std::map<ContentId, QString> lines;
+};
+
+const std::map<ContentId, QString> &mediaListLines(const workspace::Workspace &workspace)
+{
+    const core::project::Project &project = workspace.project();
+    KeptMediaLines &slot = workspace.index().part<KeptMediaLines>();
     std::vector<ContentId> changed;
     switch (slot.marks.catchUp(project, changed)) {
-    case JournalMarks::CatchUp::upToDate:
+    case index::JournalMarks::CatchUp::upToDate:
         break;
-    case JournalMarks::CatchUp::follow:
+    case index::JournalMarks::CatchUp::follow:
         for (const ContentId id : changed) {
             slot.lines.erase(id);
             if (std::optional<QString> line = mediaListLine(project.object(id)))
                 slot.lines.emplace(id, std::move(*line));
         }
         break;
-    case JournalMarks::CatchUp::walk:
+    case index::JournalMarks::CatchUp::walk:
         slot.lines.clear();
         for (const auto &[id, object] : project.objects()) {
             if (std::optional<QString> line = mediaListLine(object.get()))
@@ -555,7 +555,7 @@ const std::map<ContentId, QString> &mediaListLines(const core::project::Project 
 
 McpToolResult listMedia(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    const std::map<ContentId, QString> &kept = mediaListLines(workspace.project());
+    const std::map<ContentId, QString> &kept = mediaListLines(workspace);
     if (kept.empty())
         return toolOk(QStringLiteral("No media yet."));
     const bool cut = !wantsFull(arguments) && kept.size() > std::size_t(kMediaListLines);
@@ -581,10 +581,10 @@ McpToolResult setMediaCaption(workspace::Workspace &workspace, const QJsonObject
         return toolError(QStringLiteral("set_media_caption needs \"media\" (the "
                                         "current caption) and \"new_caption\"."));
     }
-    QString error;
-    Media *media = resolveOwnByName<Media>(workspace, QStringLiteral("media item"), name, true, error);
-    if (!media)
-        return toolError(error);
+    const auto mediaFound = resolveOwnByName<Media>(workspace, QStringLiteral("media item"), name, true);
+    if (!mediaFound)
+        return toolError(mediaFound.message());
+    Media *media = *mediaFound;
     if (media->caption() == caption)
         return toolOk(QStringLiteral("The caption already reads \"%1\"; nothing changed.").arg(caption));
     workspace.undoStack().push(std::make_unique<core::media::SetMediaCaptionCommand>(media, caption));
@@ -613,10 +613,10 @@ McpToolResult addMedia(workspace::Workspace &workspace, const QJsonObject &argum
     Entity *entity = nullptr;
     const QString entityText = stringArg(arguments, QStringLiteral("entity"));
     if (!entityText.isEmpty()) {
-        QString error;
-        Entity *found = resolveEntityByName(workspace, entityText, error);
-        if (!found)
-            return toolError(error);
+        const auto foundFound = resolveEntityByName(workspace, entityText);
+        if (!foundFound)
+            return toolError(foundFound.message());
+        Entity *found = *foundFound;
         entity = project.objectAs<Entity>(found->id());
         if (entity != found) {
             return toolError(QStringLiteral("'%1' lives in a mounted library; "

@@ -2,6 +2,7 @@
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/planning/planningtools.h"
 #include "app/planning/beattemplates.h"
+#include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/plot/plotthread.h"
 #include "core/project/plotcommands.h"
@@ -88,9 +89,10 @@ McpToolResult getBeatSheet(const core::project::Project &project)
     return toolOk(lines.join(u'\n'));
 }
 
-McpToolResult applyBeatTemplate(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult applyBeatTemplate(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString text = stringArg(arguments, QStringLiteral("template"));
     if (text.isEmpty())
         return toolError(QStringLiteral("apply_beat_template needs \"template\" (a structure id or name)."));
@@ -120,8 +122,10 @@ McpToolResult applyBeatTemplate(
                       .arg(chosen->name, QString::number(beats)));
 }
 
-McpToolResult assignBeat(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult assignBeat(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     core::plot::BeatSheet sheet = project.beatSheet();
     if (sheet.templateId.isEmpty()) {
         return toolError(QStringLiteral(
@@ -152,12 +156,12 @@ McpToolResult assignBeat(core::project::Project &project, core::undo::UndoStack 
         // be assigned; only exclusion from AI refuses it.
         bool excludedSeen = false;
         const std::vector<core::document::Document *> found
-            = findByName<core::document::Document>(project, documentName, &nameKey, &excludedSeen);
+            = findByName<core::document::Document>(workspace, documentName, &nameKey, &excludedSeen);
         if (found.size() != 1) {
             // The resolver words why the name does not give one document.
-            QString error;
-            resolveByName<core::document::Document>(project, documentName, QStringLiteral("document"), true, error);
-            return toolError(error);
+            return toolError(
+                resolveByName<core::document::Document>(workspace, documentName, QStringLiteral("document"), true)
+                    .message());
         }
         documentId = found.front()->id();
     }

@@ -1,10 +1,11 @@
 #include "app/mcp/planning/planningtools.h"
 
+#include "app/index/followedobjects.h"
+#include "app/index/projectindex.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolregistration.h"
-#include "app/mcp/planning/planningjournal.h"
-#include "app/mcp/planning/planningtools.h"
+#include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
@@ -304,11 +305,10 @@ namespace {
 // fields, so only the tasks changed, made, excluded or taken since (undo and
 // redo included) are formatted again and moved in the order; the rows are
 // copied out again only when an entry went or came. The entries hold text,
-// never pointers to tasks. Per thread, as objects are only read on the thread
-// that owns them.
+// never pointers to tasks. Kept in the workspace's index.
 struct TaskListCache
 {
-    FollowedObjects<TaskListEntry> entries;
+    index::FollowedObjects<TaskListEntry> entries;
     // Points into entries, whose nodes stay put while they are held.
     std::set<const TaskListEntry *, TaskListOrder> ordered;
     std::vector<TaskListRow> rows;
@@ -321,11 +321,11 @@ std::optional<TaskListEntry> listedTaskEntry(const core::content::ContentObject 
     return taskListEntry(static_cast<const Task &>(object));
 }
 
-const std::vector<TaskListRow> &keptTaskListRows(const core::project::Project &project)
+const std::vector<TaskListRow> &keptTaskListRows(const workspace::Workspace &workspace)
 {
-    thread_local TaskListCache cache;
+    TaskListCache &cache = workspace.index().part<TaskListCache>();
     const bool changed = cache.entries.refresh(
-        project, listedTaskEntry,
+        workspace.project(), listedTaskEntry,
         [&](const core::foundation::ContentId &, const TaskListEntry &gone) { cache.ordered.erase(&gone); },
         [&](const core::foundation::ContentId &, const TaskListEntry &placed) { cache.ordered.insert(&placed); },
         [&] { cache.ordered.clear(); });
@@ -336,19 +336,21 @@ const std::vector<TaskListRow> &keptTaskListRows(const core::project::Project &p
 
 } // namespace
 
-McpToolResult listTasks(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult listTasks(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString board = stringArg(arguments, QStringLiteral("board"));
     const bool includeDone = boolArg(arguments, QStringLiteral("include_done")).value_or(true);
-    return toolOk(taskListText(keptTaskListRows(project), board, includeDone));
+    return toolOk(taskListText(keptTaskListRows(workspace), board, includeDone));
 }
 
-McpToolResult createTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult createTask(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString title = stringArg(arguments, QStringLiteral("title"));
     if (title.isEmpty())
         return toolError(QStringLiteral("create_task needs a non-empty \"title\"."));
-    if (nameTaken<Task>(project, title, nullptr)) {
+    if (nameTaken<Task>(workspace, title, nullptr)) {
         return toolError(
             QStringLiteral("A task titled '%1' already exists; choose a distinct title so each task stays addressable.")
                 .arg(title));
@@ -374,8 +376,9 @@ McpToolResult createTask(core::project::Project &project, core::undo::UndoStack 
     return toolOk(text);
 }
 
-McpToolResult updateTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult updateTask(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("task"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_task needs \"task\" (the task's title)."));
@@ -383,10 +386,11 @@ McpToolResult updateTask(core::project::Project &project, core::undo::UndoStack 
     QString error;
     if (!readTaskFields(arguments, changes, error))
         return toolError(error);
-    Task *task = resolveByName<Task>(project, name, QStringLiteral("task"), true, error);
-    if (!task)
-        return toolError(error);
-    if (changes.hasNewTitle && nameTaken<Task>(project, changes.newTitle, task)) {
+    const auto taskFound = resolveByName<Task>(workspace, name, QStringLiteral("task"), true);
+    if (!taskFound)
+        return toolError(taskFound.message());
+    Task *task = *taskFound;
+    if (changes.hasNewTitle && nameTaken<Task>(workspace, changes.newTitle, task)) {
         return toolError(
             QStringLiteral("A task titled '%1' already exists; renaming onto it would leave both unreachable by name.")
                 .arg(changes.newTitle));
@@ -440,7 +444,7 @@ QJsonObject taskFieldProperties(bool forUpdate)
 
 void registerTaskTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
 {
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("list_tasks"),
             QStringLiteral("Lists tasks grouped by kanban board: done state, status column, priority, and due date. "
                            "Optional board filter; pass include_done=false to hide completed tasks."),
@@ -454,7 +458,7 @@ void registerTaskTools(McpServer &server, workspace::Workspace &workspace, McpCh
     QJsonObject createProperties = taskFieldProperties(false);
     createProperties.insert(
         QStringLiteral("title"), stringProperty(QStringLiteral("The new task's title (must not exist yet).")));
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("create_task"),
             QStringLiteral("Creates a task (unique title) with optional description, status (board column), board, "
                            "priority (low|normal|high|urgent), due date (YYYY-MM-DD), and -- for a "
@@ -467,7 +471,7 @@ void registerTaskTools(McpServer &server, workspace::Workspace &workspace, McpCh
     updateProperties.insert(QStringLiteral("task"), stringProperty(QStringLiteral("The task's current title.")));
     updateProperties.insert(QStringLiteral("new_title"), stringProperty(QStringLiteral("A new title.")));
     updateProperties.insert(QStringLiteral("done"), booleanProperty(QStringLiteral("The new completion state.")));
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_task"),
             QStringLiteral(
                 "Updates one task (addressed by title). Sparse: only the provided keys change -- new_title, "
@@ -481,17 +485,17 @@ void registerTaskTools(McpServer &server, workspace::Workspace &workspace, McpCh
 
 void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
 {
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("list_plot_threads"),
             QStringLiteral("Lists the plot threads and character arcs: colour, the character whose arc a thread "
                            "is, how many scenes tag it, and its description."),
             emptyObjectSchema() },
-        [](const core::project::Project &project, const QJsonObject &) { return listPlotThreads(project); });
+        [](workspace::Workspace &served, const QJsonObject &) { return listPlotThreads(served); });
 
     const QJsonObject colorProperty = stringProperty(QStringLiteral("A CSS hex swatch like \"#c0392b\"."));
     const QJsonObject characterProperty
         = stringProperty(QStringLiteral("The entity (name or alias) whose arc this thread is."));
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("create_plot_thread"),
             QStringLiteral("Creates a plot thread or character arc (unique name), with optional color "
                            "(\"#rrggbb\"), description, and character (an entity name that makes the thread that "
@@ -507,7 +511,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                 { QStringLiteral("name") }) },
         QStringLiteral("MCP: create plot thread"), createPlotThread);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_plot_thread"),
             QStringLiteral("Updates one plot thread (addressed by name). Sparse: new_name, color (\"#rrggbb\", \"\" = "
                            "default), description, character (an entity name to bind the thread as that "
@@ -523,7 +527,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                 { QStringLiteral("thread") }) },
         QStringLiteral("MCP: update plot thread"), updatePlotThread);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_document_threads"),
             QStringLiteral("Tags a scene (document) with the plot threads it advances, by thread name. The list "
                            "REPLACES the scene's current threads; pass [] to clear them. Each name must be an "
@@ -536,7 +540,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                 { QStringLiteral("document"), QStringLiteral("threads") }) },
         QStringLiteral("MCP: set document threads"), setDocumentThreads);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_event_threads"),
             QStringLiteral("Tags a timeline event with the plot threads it belongs to, by thread name. The list "
                            "REPLACES the event's current threads; pass [] to clear them. Each name must be an "
@@ -549,7 +553,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                 { QStringLiteral("event"), QStringLiteral("threads") }) },
         QStringLiteral("MCP: set event threads"), setEventThreads);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_entity_threads"),
             QStringLiteral("Tags a codex entity with the plot threads it belongs to (a character's arc, a faction's "
                            "storyline), by thread name. The list REPLACES the entity's current threads; pass [] to "
@@ -562,7 +566,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                 { QStringLiteral("entity"), QStringLiteral("threads") }) },
         QStringLiteral("MCP: set entity threads"), setEntityThreads);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("delete_plot_thread"),
             QStringLiteral("Removes a plot thread (or character arc) from the project and untags every object that "
                            "referenced it -- scenes, timeline events, and entities -- so nothing is left pointing at "
@@ -575,14 +579,14 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
 
 void registerBeatSheetTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
 {
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("get_beat_sheet"),
             QStringLiteral("Shows the applied story-structure beat sheet: each beat, its target position in the "
                            "story, and the scene assigned to it (or that it is still unfilled)."),
             emptyObjectSchema() },
-        [](const core::project::Project &project, const QJsonObject &) { return getBeatSheet(project); });
+        [](workspace::Workspace &served, const QJsonObject &) { return getBeatSheet(served.project()); });
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("apply_beat_template"),
             QStringLiteral("Chooses the story-structure template the project plots against -- three-act "
                            "(three-act), the hero's journey (heros-journey), Save the Cat! (save-the-cat), or the "
@@ -594,7 +598,7 @@ void registerBeatSheetTools(McpServer &server, workspace::Workspace &workspace, 
                 { QStringLiteral("template") }) },
         QStringLiteral("MCP: apply beat template"), applyBeatTemplate);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("assign_beat"),
             QStringLiteral("Assigns a document (scene) to one beat of the applied structure template, or clears the "
                            "beat with an empty \"document\"."),

@@ -3,6 +3,7 @@
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 #include "core/task/task.h"
 
 #include <QtCore/QDate>
@@ -101,9 +102,9 @@ QString taskListText(const std::vector<TaskListRow> &rows, const QString &board,
 // only the tasks the project's journal names as changed, made or taken are
 // formatted again (a walk again when the journal no longer reaches back, or
 // another project is asked about).
-McpToolResult listTasks(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult createTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult updateTask(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult listTasks(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult createTask(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult updateTask(workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // How many documents, timeline events and entities carry one thread's tag.
 struct ThreadTagCounts
@@ -117,7 +118,7 @@ ThreadTagCounts countThreadTags(const core::project::Project &project, const QSt
 // Every thread's counts, keyed by thread id: one pass over the objects, then
 // counts kept between calls in which only the objects the project's journal
 // names as changed, made or taken are counted again.
-std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const core::project::Project &project);
+std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const workspace::Workspace &workspace);
 // "2 scene(s), 1 entity(ies) tagged", or "untagged".
 QString plotThreadUsageText(const ThreadTagCounts &counts);
 
@@ -126,7 +127,8 @@ QString plotThreadUsageText(const ThreadTagCounts &counts);
 int findPlotThreadIndex(const std::vector<core::plot::PlotThread> &threads, const QString &name, QString &error);
 // The one unlocked, AI-included entity of the open project answering to the
 // name or an alias, or null with the message.
-core::entity::Entity *resolveThreadEntity(const core::project::Project &project, const QString &name, QString &error);
+core::foundation::Result<core::entity::Entity *> resolveThreadEntity(
+    const workspace::Workspace &workspace, const QString &name);
 // Applies new_name, color and description to a thread record, appending the
 // words of what it set.
 bool applyPlotThreadFields(const core::project::Project &project, const QJsonObject &arguments,
@@ -136,19 +138,13 @@ bool applyPlotThreadFields(const core::project::Project &project, const QJsonObj
 bool resolveThreadNames(const core::project::Project &project, const QJsonObject &arguments, std::vector<QString> &ids,
     QStringList &names, QString &error);
 
-McpToolResult listPlotThreads(const core::project::Project &project);
-McpToolResult createPlotThread(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult updatePlotThread(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setDocumentThreads(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setEventThreads(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult setEntityThreads(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult deletePlotThread(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult listPlotThreads(const workspace::Workspace &workspace);
+McpToolResult createPlotThread(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult updatePlotThread(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setDocumentThreads(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setEventThreads(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult setEntityThreads(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult deletePlotThread(workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // The built-in template with the text as its exact id, else the first whose
 // id or display name matches trimmed and case-insensitively; null when none.
@@ -157,9 +153,8 @@ const planning::BeatTemplate *findBeatTemplateByIdOrName(const QString &text);
 QString beatTemplateListText();
 
 McpToolResult getBeatSheet(const core::project::Project &project);
-McpToolResult applyBeatTemplate(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult assignBeat(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult applyBeatTemplate(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult assignBeat(workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // Registers the task, plot-thread and beat-sheet tools in their fixed order.
 void registerPlanningTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log);

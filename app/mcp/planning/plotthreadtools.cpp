@@ -1,8 +1,10 @@
+#include "app/index/followedobjects.h"
+#include "app/index/projectindex.h"
 #include "app/json/jsonvaluetext.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
-#include "app/mcp/planning/planningjournal.h"
 #include "app/mcp/planning/planningtools.h"
+#include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -13,6 +15,7 @@
 #include "core/timeline/timelineevent.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QRegularExpression>
@@ -23,6 +26,10 @@
 #include <optional>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 using core::content::ContentObject;
 using core::content::ObjectKind;
@@ -86,19 +93,18 @@ std::optional<ThreadTaggedObject> threadTaggedObject(const ContentObject &object
 // no object, so its changes are in no journal, and keying by every id keeps
 // the counts right whatever the list holds. Built in one pass over the
 // objects; after a change only the objects the journal names are counted
-// again (their old share taken off first). Per thread, as objects are only
-// read on the thread that owns them.
+// again (their old share taken off first). Kept in the workspace's index.
 struct ThreadTagCountCache
 {
-    FollowedObjects<ThreadTaggedObject> tagged;
+    index::FollowedObjects<ThreadTaggedObject> tagged;
     std::unordered_map<QString, ThreadTagCounts> byTag;
 };
 
-const std::unordered_map<QString, ThreadTagCounts> &tagCountsById(const core::project::Project &project)
+const std::unordered_map<QString, ThreadTagCounts> &tagCountsById(const workspace::Workspace &workspace)
 {
-    thread_local ThreadTagCountCache cache;
+    ThreadTagCountCache &cache = workspace.index().part<ThreadTagCountCache>();
     cache.tagged.refresh(
-        project, [](const ContentObject &object) { return threadTaggedObject(object); },
+        workspace.project(), [](const ContentObject &object) { return threadTaggedObject(object); },
         [&](const core::foundation::ContentId &, const ThreadTaggedObject &gone) {
             for (const QString &tag : gone.tags) {
                 const auto counted = cache.byTag.find(tag);
@@ -116,59 +122,6 @@ const std::unordered_map<QString, ThreadTagCounts> &tagCountsById(const core::pr
         },
         [&] { cache.byTag.clear(); });
     return cache.byTag;
-}
-
-// The project's entities by normalised name and alias, each list in id order,
-// excluded and locked ones included: what resolveThreadEntity would find by
-// walking them all. Only the entities the journal names are read again after
-// a change. Per thread, as the counts above.
-struct ThreadEntityNameIndex
-{
-    FollowedObjects<QStringList> keys; // each entity's normalised name and aliases, each once
-    QHash<QString, std::vector<core::foundation::ContentId>> byName;
-};
-
-std::optional<QStringList> threadEntityKeys(const ContentObject &object)
-{
-    if (object.kind() != ObjectKind::entity)
-        return std::nullopt;
-    const auto &entity = static_cast<const Entity &>(object);
-    QStringList keys { normalisedName(entity.name()) };
-    for (const QString &alias : entity.aliases()) {
-        const QString key = normalisedName(alias);
-        if (!keys.contains(key))
-            keys << key;
-    }
-    return keys;
-}
-
-// The ids of the project's entities answering to the name or an alias; null
-// when none does. Valid until the next call.
-const std::vector<core::foundation::ContentId> *entityIdsNamed(
-    const core::project::Project &project, const QString &name)
-{
-    thread_local ThreadEntityNameIndex index;
-    index.keys.refresh(
-        project, threadEntityKeys,
-        [&](const core::foundation::ContentId &id, const QStringList &gone) {
-            for (const QString &key : gone) {
-                const auto listed = index.byName.find(key);
-                if (listed == index.byName.end())
-                    continue;
-                std::erase(listed.value(), id);
-                if (listed.value().empty())
-                    index.byName.erase(listed);
-            }
-        },
-        [&](const core::foundation::ContentId &id, const QStringList &placed) {
-            for (const QString &key : placed) {
-                std::vector<core::foundation::ContentId> &ids = index.byName[key];
-                ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
-            }
-        },
-        [&] { index.byName.clear(); });
-    const auto found = index.byName.constFind(normalisedName(name));
-    return found == index.byName.constEnd() ? nullptr : &found.value();
 }
 
 // The target of a tagging tool, found and checked by the tool's own rule.
@@ -221,9 +174,10 @@ ThreadTagCounts countThreadTags(const core::project::Project &project, const QSt
     return counts;
 }
 
-std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const core::project::Project &project)
+std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const workspace::Workspace &workspace)
 {
-    const std::unordered_map<QString, ThreadTagCounts> &byTag = tagCountsById(project);
+    const core::project::Project &project = workspace.project();
+    const std::unordered_map<QString, ThreadTagCounts> &byTag = tagCountsById(workspace);
     std::unordered_map<QString, ThreadTagCounts> counts;
     for (const PlotThread &thread : project.plotThreads()) {
         const auto found = byTag.find(thread.id);
@@ -289,14 +243,16 @@ int findPlotThreadIndex(const std::vector<PlotThread> &threads, const QString &n
     return findPlotThreadKeyIndex(plotThreadKeys(threads), name, error);
 }
 
-Entity *resolveThreadEntity(const core::project::Project &project, const QString &name, QString &error)
+Result<Entity *> resolveThreadEntity(const workspace::Workspace &workspace, const QString &name)
 {
+    const core::project::Project &project = workspace.project();
     std::vector<Entity *> matches;
     bool excludedSeen = false;
-    if (const std::vector<core::foundation::ContentId> *ids = entityIdsNamed(project, name)) {
-        for (const core::foundation::ContentId &id : *ids) {
-            auto *entity = dynamic_cast<Entity *>(project.object(id));
-            if (!entity)
+    if (const std::vector<ContentObject *> *named = namedWorldObjects(workspace, normalisedName(name))) {
+        for (ContentObject *object : *named) {
+            // Only the open project's own entities carry arcs.
+            auto *entity = dynamic_cast<Entity *>(object);
+            if (!entity || project.object(entity->id()) != entity)
                 continue;
             if (entity->isAiExcluded())
                 excludedSeen = true;
@@ -305,22 +261,19 @@ Entity *resolveThreadEntity(const core::project::Project &project, const QString
         }
     }
     if (matches.size() == 1) {
-        if (matches.front()->isLocked()) {
-            error = lockedObjectMessage(matches.front()->name());
-            return nullptr;
-        }
+        if (matches.front()->isLocked())
+            return Error(ErrorCode::refused, lockedObjectMessage(matches.front()->name()));
         return matches.front();
     }
     if (matches.size() > 1) {
-        error = QStringLiteral(
+        return Error(QCoreApplication::translate("PlotThreadTools",
             "The name '%1' matches %2 entities; make the name unique in the desktop app, or use a more specific name.")
-                    .arg(name, QString::number(matches.size()));
-    } else if (excludedSeen) {
-        error = aiExcludedMessage(name);
-    } else {
-        error = QStringLiteral("No entity named '%1' exists.").arg(name);
+                         .arg(name, QString::number(matches.size())));
     }
-    return nullptr;
+    if (excludedSeen)
+        return Error(ErrorCode::refused, aiExcludedMessage(name));
+    return Error(
+        ErrorCode::notFound, QCoreApplication::translate("PlotThreadTools", "No entity named '%1' exists.").arg(name));
 }
 
 bool applyPlotThreadFields(const core::project::Project &project, const QJsonObject &arguments, PlotThread &thread,
@@ -389,12 +342,13 @@ bool resolveThreadNames(const core::project::Project &project, const QJsonObject
     return true;
 }
 
-McpToolResult listPlotThreads(const core::project::Project &project)
+McpToolResult listPlotThreads(const workspace::Workspace &workspace)
 {
+    const core::project::Project &project = workspace.project();
     const std::vector<PlotThread> &threads = project.plotThreads();
     if (threads.empty())
         return toolOk(QStringLiteral("No plot threads yet."));
-    const std::unordered_map<QString, ThreadTagCounts> counts = countAllThreadTags(project);
+    const std::unordered_map<QString, ThreadTagCounts> counts = countAllThreadTags(workspace);
     QStringList lines;
     lines << QStringLiteral("## Plot threads (%1)").arg(threads.size());
     for (const PlotThread &thread : threads) {
@@ -422,9 +376,10 @@ McpToolResult listPlotThreads(const core::project::Project &project)
     return toolOk(lines.join(u'\n'));
 }
 
-McpToolResult createPlotThread(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult createPlotThread(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty())
         return toolError(QStringLiteral("create_plot_thread needs a non-empty \"name\"."));
@@ -448,9 +403,10 @@ McpToolResult createPlotThread(
     if (arguments.contains(QLatin1String("character"))) {
         const QString character = stringArg(arguments, QStringLiteral("character"));
         if (!character.isEmpty()) {
-            const Entity *entity = resolveThreadEntity(project, character, error);
-            if (!entity)
-                return toolError(error);
+            const auto entityFound = resolveThreadEntity(workspace, character);
+            if (!entityFound)
+                return toolError(entityFound.message());
+            const Entity *entity = *entityFound;
             thread.characterId = entity->id();
         }
     }
@@ -461,9 +417,10 @@ McpToolResult createPlotThread(
                       .arg(arc ? QStringLiteral("character arc") : QStringLiteral("plot thread"), name));
 }
 
-McpToolResult updatePlotThread(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult updatePlotThread(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("thread"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_plot_thread needs \"thread\" (its name)."));
@@ -481,9 +438,10 @@ McpToolResult updatePlotThread(
         if (character.isEmpty()) {
             thread.characterId = {};
         } else {
-            const Entity *entity = resolveThreadEntity(project, character, error);
-            if (!entity)
-                return toolError(error);
+            const auto entityFound = resolveThreadEntity(workspace, character);
+            if (!entityFound)
+                return toolError(entityFound.message());
+            const Entity *entity = *entityFound;
             thread.characterId = entity->id();
         }
         words << QStringLiteral("character arc");
@@ -496,52 +454,57 @@ McpToolResult updatePlotThread(
     return toolOk(QStringLiteral("Updated the plot thread '%1' (%2).").arg(name, words.join(QStringLiteral(", "))));
 }
 
-McpToolResult setDocumentThreads(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setDocumentThreads(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("document"));
     if (name.isEmpty())
         return toolError(QStringLiteral("set_document_threads needs \"document\" (its title)."));
-    QString error;
-    auto *document = resolveByName<core::document::Document>(project, name, QStringLiteral("document"), true, error);
-    if (!document)
-        return toolError(error);
+    const auto documentFound
+        = resolveByName<core::document::Document>(workspace, name, QStringLiteral("document"), true);
+    if (!documentFound)
+        return toolError(documentFound.message());
+    auto *document = *documentFound;
     return tagObjectWithThreads(
         project, stack, arguments, QStringLiteral("set_document_threads"), { document, document->title() }, {});
 }
 
-McpToolResult setEventThreads(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setEventThreads(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("event"));
     if (name.isEmpty())
         return toolError(QStringLiteral("set_event_threads needs \"event\" (its title)."));
-    QString error;
-    auto *event
-        = resolveByName<core::timeline::TimelineEvent>(project, name, QStringLiteral("timeline event"), true, error);
-    if (!event)
-        return toolError(error);
+    const auto eventFound
+        = resolveByName<core::timeline::TimelineEvent>(workspace, name, QStringLiteral("timeline event"), true);
+    if (!eventFound)
+        return toolError(eventFound.message());
+    auto *event = *eventFound;
     return tagObjectWithThreads(project, stack, arguments, QStringLiteral("set_event_threads"),
         { event, event->title() }, QStringLiteral("event"));
 }
 
-McpToolResult setEntityThreads(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult setEntityThreads(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("entity"));
     if (name.isEmpty())
         return toolError(QStringLiteral("set_entity_threads needs \"entity\" (its name)."));
-    QString error;
-    Entity *entity = resolveThreadEntity(project, name, error);
-    if (!entity)
-        return toolError(error);
+    const auto entityFound = resolveThreadEntity(workspace, name);
+    if (!entityFound)
+        return toolError(entityFound.message());
+    Entity *entity = *entityFound;
     return tagObjectWithThreads(project, stack, arguments, QStringLiteral("set_entity_threads"),
         { entity, entity->name() }, QStringLiteral("entity"));
 }
 
-McpToolResult deletePlotThread(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult deletePlotThread(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("thread"));
     if (name.isEmpty())
         return toolError(QStringLiteral("delete_plot_thread needs \"thread\" (its name)."));

@@ -5,21 +5,26 @@
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolregistration.h"
-#include "app/mcp/research/sourcetools.h"
 #include "app/publishing/bibliography.h"
 #include "app/publishing/citations.h"
+#include "app/workspace/workspace.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/research/researchcommands.h"
 #include "core/research/source.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
 #include <algorithm>
 #include <memory>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 using core::research::Source;
 using core::research::SourceType;
@@ -39,31 +44,28 @@ QString ambiguousSourceMessage(const QString &name, const std::vector<Source *> 
                        .arg(source->title(),
                            source->citationKey().isEmpty() ? QStringLiteral("no key") : source->citationKey());
     }
-    return QStringLiteral("'%1' matches %2 sources: %3. Cite by citation key to pick one.")
+    return QCoreApplication::translate("SourceTools", "'%1' matches %2 sources: %3. Cite by citation key to pick one.")
         .arg(name, QString::number(matches.size()), entries.join(QStringLiteral("; ")));
 }
 
 } // namespace
 
-Source *resolveSource(const core::project::Project &project, const QString &name, bool refuseExcluded, QString &error)
+Result<Source *> resolveSource(const workspace::Workspace &workspace, const QString &name, bool refuseExcluded)
 {
     bool excludedSeen = false;
-    std::vector<Source *> matches = findByName<Source>(project, name, &nameKey, &excludedSeen);
+    std::vector<Source *> matches = findByName<Source>(workspace, name, &nameKey, &excludedSeen);
     if (matches.empty())
-        matches = findByName<Source>(project, name, &sourceTitleKey, &excludedSeen);
-    if (matches.size() > 1) {
-        error = ambiguousSourceMessage(name, matches);
-        return nullptr;
-    }
+        matches = findByName<Source>(workspace, name, &sourceTitleKey, &excludedSeen);
+    if (matches.size() > 1)
+        return Error(ambiguousSourceMessage(name, matches));
     if (matches.empty()) {
-        error = refuseExcluded && excludedSeen ? aiExcludedMessage(name)
-                                               : QStringLiteral("No source titled or keyed '%1' exists.").arg(name);
-        return nullptr;
+        if (refuseExcluded && excludedSeen)
+            return Error(ErrorCode::refused, aiExcludedMessage(name));
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("SourceTools", "No source titled or keyed '%1' exists.").arg(name));
     }
-    if (refuseExcluded && matches.front()->isLocked()) {
-        error = lockedObjectMessage(matches.front()->title());
-        return nullptr;
-    }
+    if (refuseExcluded && matches.front()->isLocked())
+        return Error(ErrorCode::refused, lockedObjectMessage(matches.front()->title()));
     return matches.front();
 }
 
@@ -128,8 +130,10 @@ McpToolResult importBibtexSources(core::project::Project &project, core::undo::U
                       .arg(QString::number(count), titles.join(QStringLiteral("; "))));
 }
 
-McpToolResult addSource(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult addSource(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString bibtex = rawStringArg(arguments, QStringLiteral("bibtex"));
     if (!bibtex.trimmed().isEmpty())
         return importBibtexSources(project, stack, bibtex);
@@ -164,15 +168,16 @@ McpToolResult addSource(core::project::Project &project, core::undo::UndoStack &
                       .arg(title, label, QString::number(set)));
 }
 
-McpToolResult updateSource(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult updateSource(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("source"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_source needs \"source\" (a citation key or title)."));
-    QString error;
-    Source *source = resolveSource(project, name, true, error);
-    if (!source)
-        return toolError(error);
+    const auto sourceFound = resolveSource(workspace, name, true);
+    if (!sourceFound)
+        return toolError(sourceFound.message());
+    Source *source = *sourceFound;
 
     QString title = source->title();
     SourceType type = source->sourceType();
@@ -220,7 +225,7 @@ McpToolResult updateSource(core::project::Project &project, core::undo::UndoStac
     return toolOk(QStringLiteral("Updated the source '%1' (%2).").arg(title, words.join(QStringLiteral(", "))));
 }
 
-McpToolResult citeTool(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult citeTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString name = stringArg(arguments, QStringLiteral("source"));
     if (name.isEmpty())
@@ -233,10 +238,10 @@ McpToolResult citeTool(const core::project::Project &project, const QJsonObject 
         style = publishing::CitationStyle::Chicago;
     else if (!styleText.isEmpty() && styleText != u"apa")
         return toolError(QStringLiteral("Unknown citation style '%1'; use apa, mla, or chicago.").arg(styleText));
-    QString error;
-    const Source *source = resolveSource(project, name, false, error);
-    if (!source)
-        return toolError(error);
+    const auto sourceFound = resolveSource(workspace, name, false);
+    if (!sourceFound)
+        return toolError(sourceFound.message());
+    const Source *source = *sourceFound;
     const QString locator = stringArg(arguments, QStringLiteral("locator"));
     return toolOk(QStringLiteral("In-text: %1\nBibliography: %2")
                       .arg(publishing::formatInTextCitation(*source, style, locator),
@@ -245,13 +250,13 @@ McpToolResult citeTool(const core::project::Project &project, const QJsonObject 
 
 void registerSourceTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
 {
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("list_sources"),
             QStringLiteral("Lists the project's bibliographic sources: title, kind, citation key, author, and date."),
             emptyObjectSchema() },
-        [](const core::project::Project &project, const QJsonObject &) { return listSources(project); });
+        [](workspace::Workspace &served, const QJsonObject &) { return listSources(served.project()); });
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("add_source"),
             QStringLiteral("Adds a bibliographic source to the research library: either one source from "
                            "title/type/citation_key/fields (CSL variable names such as author, issued, "
@@ -272,7 +277,7 @@ void registerSourceTools(McpServer &server, workspace::Workspace &workspace, Mcp
             }) },
         QStringLiteral("MCP: add source"), addSource);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_source"),
             QStringLiteral("Updates one source (addressed by citation key or title). Sparse: new_title, type, "
                            "citation_key replace their values; \"fields\" merges the provided CSL keys (an empty "
@@ -290,7 +295,7 @@ void registerSourceTools(McpServer &server, workspace::Workspace &workspace, Mcp
                 { QStringLiteral("source") }) },
         QStringLiteral("MCP: update source"), updateSource);
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("cite"),
             QStringLiteral("Formats a citation for one source (addressed by title or citation key): the in-text form "
                            "and the full bibliography entry, in APA, MLA, or Chicago."),

@@ -2,6 +2,7 @@
 
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
@@ -32,20 +33,20 @@ class McpServer;
 // matches the name, trimmed and case-insensitively. refuseExcluded is set by
 // callers about to change the source: a name borne only by excluded sources
 // is then refused as excluded, and a locked source is refused.
-core::research::Source *resolveSource(
-    const core::project::Project &project, const QString &name, bool refuseExcluded, QString &error);
+core::foundation::Result<core::research::Source *> resolveSource(
+    const workspace::Workspace &workspace, const QString &name, bool refuseExcluded);
 // "- **Title** (Book) [key] -- author: ...; issued: ...".
 QString sourceListLine(const core::research::Source &source);
 // The eleven serialized source types in enumeration order, joined by ", ".
 QString sourceTypeNameList();
 
 McpToolResult listSources(const core::project::Project &project);
-McpToolResult addSource(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult addSource(workspace::Workspace &workspace, const QJsonObject &arguments);
 // Adds one source per BibTeX entry of the text, without comparing them with
 // the project's sources; fails when no entry parses.
 McpToolResult importBibtexSources(core::project::Project &project, core::undo::UndoStack &stack, const QString &text);
-McpToolResult updateSource(core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult citeTool(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult updateSource(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult citeTool(workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // Registers the research-source tools in their fixed order.
 void registerSourceTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log);

@@ -1,4 +1,6 @@
 #include "app/mcp/spreadsheet/spreadsheettools.h"
+#include "app/index/projectindex.h"
+#include "app/index/revisionmemo.h"
 #include "app/json/jsonvaluetext.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/framework/nameresolution.h"
@@ -64,30 +66,21 @@ QString sheetValueText(const std::map<CellRef, QString> &values, const Spreadshe
     return text;
 }
 
-// The sheet's evaluated cells, kept per sheet until its revision moves (a
-// revision is never handed out twice, so a kept result is exactly what a
-// fresh evaluation would give). Per thread, as sheets are only read on the
-// thread that owns them; emptied when it grows.
-const std::map<CellRef, QString> &evaluatedSheet(const Spreadsheet &sheet)
+// The sheet's evaluated cells, kept in the workspace's index until the
+// sheet's revision moves (a revision is never handed out twice, so a kept
+// result is exactly what a fresh evaluation would give).
+struct EvaluatedSheets
 {
-    struct Evaluated
-    {
-        quint64 revision = 0;
-        std::map<CellRef, QString> values;
-    };
-    thread_local std::map<const Spreadsheet *, Evaluated> evaluated;
-    if (evaluated.size() > 8)
-        evaluated.clear();
-    const auto found = evaluated.find(&sheet);
-    if (found != evaluated.end() && found->second.revision == sheet.revision())
-        return found->second.values;
-    Evaluated &slot = evaluated[&sheet];
-    slot.revision = sheet.revision();
-    slot.values = core::spreadsheet::evaluateSheet(sheet);
-    return slot.values;
+    index::RevisionMemo<const Spreadsheet *, std::map<CellRef, QString>, 8> memo;
+};
+
+const std::map<CellRef, QString> &evaluatedSheet(const workspace::Workspace &workspace, const Spreadsheet &sheet)
+{
+    return workspace.index().part<EvaluatedSheets>().memo.value(
+        &sheet, sheet.revision(), [&] { return core::spreadsheet::evaluateSheet(sheet); });
 }
 
-QString describeSpreadsheet(const Spreadsheet &sheet)
+QString describeSpreadsheet(const workspace::Workspace &workspace, const Spreadsheet &sheet)
 {
     int rowExtent = 0;
     int columnExtent = 0;
@@ -103,7 +96,7 @@ QString describeSpreadsheet(const Spreadsheet &sheet)
     }
     const int shownRows = std::min(rows, kSheetShownRows);
     const int shownColumns = std::min(columns, kSheetShownColumns);
-    const std::map<CellRef, QString> &values = evaluatedSheet(sheet);
+    const std::map<CellRef, QString> &values = evaluatedSheet(workspace, sheet);
 
     QStringList lines;
     lines << QStringLiteral("## %1").arg(sheet.title());
@@ -185,12 +178,11 @@ McpToolResult getSpreadsheet(workspace::Workspace &workspace, const QJsonObject 
     const QString name = stringArg(arguments, QStringLiteral("spreadsheet"));
     if (name.isEmpty())
         return toolError(QStringLiteral("get_spreadsheet needs \"spreadsheet\" (its title)."));
-    QString error;
-    const Spreadsheet *sheet
-        = resolveOwnByName<Spreadsheet>(workspace, QStringLiteral("spreadsheet"), name, false, error);
-    if (!sheet)
-        return toolError(error);
-    return toolOk(describeSpreadsheet(*sheet));
+    const auto sheetFound = resolveOwnByName<Spreadsheet>(workspace, QStringLiteral("spreadsheet"), name, false);
+    if (!sheetFound)
+        return toolError(sheetFound.message());
+    const Spreadsheet *sheet = *sheetFound;
+    return toolOk(describeSpreadsheet(workspace, *sheet));
 }
 
 McpToolResult createSpreadsheet(workspace::Workspace &workspace, const QJsonObject &arguments)
@@ -199,7 +191,7 @@ McpToolResult createSpreadsheet(workspace::Workspace &workspace, const QJsonObje
     if (title.isEmpty())
         return toolError(QStringLiteral("create_spreadsheet needs a non-empty \"title\"."));
     core::project::Project &project = workspace.project();
-    if (nameTaken<Spreadsheet>(project, title, nullptr))
+    if (nameTaken<Spreadsheet>(workspace, title, nullptr))
         return toolError(QStringLiteral("A spreadsheet titled '%1' already exists.").arg(title));
     const QJsonArray headers = arguments.value(QStringLiteral("headers")).toArray();
     const QJsonArray rows = arguments.value(QStringLiteral("rows")).toArray();
@@ -240,10 +232,10 @@ McpToolResult updateSpreadsheet(workspace::Workspace &workspace, const QJsonObje
     const QString name = stringArg(arguments, QStringLiteral("spreadsheet"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_spreadsheet needs \"spreadsheet\" (its title)."));
-    QString error;
-    Spreadsheet *sheet = resolveOwnByName<Spreadsheet>(workspace, QStringLiteral("spreadsheet"), name, true, error);
-    if (!sheet)
-        return toolError(error);
+    const auto sheetFound = resolveOwnByName<Spreadsheet>(workspace, QStringLiteral("spreadsheet"), name, true);
+    if (!sheetFound)
+        return toolError(sheetFound.message());
+    Spreadsheet *sheet = *sheetFound;
     core::undo::UndoStack &stack = workspace.undoStack();
     QStringList changes;
     const QString newTitleKey = QStringLiteral("new_title");
@@ -252,7 +244,7 @@ McpToolResult updateSpreadsheet(workspace::Workspace &workspace, const QJsonObje
         if (newTitle.isEmpty())
             return toolError(QStringLiteral("\"new_title\" must be a non-empty title."));
         // Two sheets of one title could no longer be addressed apart.
-        if (nameTaken<Spreadsheet>(workspace.project(), newTitle, sheet))
+        if (nameTaken<Spreadsheet>(workspace, newTitle, sheet))
             return toolError(QStringLiteral("A spreadsheet titled '%1' already exists.").arg(newTitle));
         stack.push(std::make_unique<core::spreadsheet::SetSpreadsheetTitleCommand>(sheet, newTitle));
         changes << QStringLiteral("renamed to '%1'").arg(newTitle);
@@ -387,10 +379,10 @@ McpToolResult getChart(workspace::Workspace &workspace, const QJsonObject &argum
     const QString name = stringArg(arguments, QStringLiteral("chart"));
     if (name.isEmpty())
         return toolError(QStringLiteral("get_chart needs \"chart\" (its title)."));
-    QString error;
-    const Chart *chart = resolveOwnByName<Chart>(workspace, QStringLiteral("chart"), name, false, error);
-    if (!chart)
-        return toolError(error);
+    const auto chartFound = resolveOwnByName<Chart>(workspace, QStringLiteral("chart"), name, false);
+    if (!chartFound)
+        return toolError(chartFound.message());
+    const Chart *chart = *chartFound;
     return toolOk(describeChart(*chart));
 }
 
@@ -400,7 +392,7 @@ McpToolResult createChart(workspace::Workspace &workspace, const QJsonObject &ar
     if (title.isEmpty())
         return toolError(QStringLiteral("create_chart needs a non-empty \"title\"."));
     core::project::Project &project = workspace.project();
-    if (nameTaken<Chart>(project, title, nullptr))
+    if (nameTaken<Chart>(workspace, title, nullptr))
         return toolError(QStringLiteral("A chart titled '%1' already exists.").arg(title));
     ChartKind kind = ChartKind::bar;
     if (!readChartKind(arguments, kind))
@@ -423,10 +415,10 @@ McpToolResult updateChart(workspace::Workspace &workspace, const QJsonObject &ar
     const QString name = stringArg(arguments, QStringLiteral("chart"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_chart needs \"chart\" (its title)."));
-    QString error;
-    Chart *chart = resolveOwnByName<Chart>(workspace, QStringLiteral("chart"), name, true, error);
-    if (!chart)
-        return toolError(error);
+    const auto chartFound = resolveOwnByName<Chart>(workspace, QStringLiteral("chart"), name, true);
+    if (!chartFound)
+        return toolError(chartFound.message());
+    Chart *chart = *chartFound;
     QString title = chart->title();
     ChartKind kind = chart->kind();
     std::vector<QString> categories = chart->categories();
@@ -438,7 +430,7 @@ McpToolResult updateChart(workspace::Workspace &workspace, const QJsonObject &ar
     const QString newTitle = stringArg(arguments, QStringLiteral("new_title"));
     if (!newTitle.isEmpty()) {
         // Two charts of one title could no longer be addressed apart.
-        if (nameTaken<Chart>(workspace.project(), newTitle, chart))
+        if (nameTaken<Chart>(workspace, newTitle, chart))
             return toolError(QStringLiteral("A chart titled '%1' already exists.").arg(newTitle));
         title = newTitle;
     }

@@ -244,9 +244,10 @@ McpToolResult createContinuityRule(workspace::Workspace &workspace, const QJsonO
     if (taken)
         return toolError(QStringLiteral("A continuity rule named '%1' already exists.").arg(name));
     QString error;
-    const core::entity::Entity *entity = resolveEntityByName(workspace, entityName, error);
-    if (!entity)
-        return toolError(error);
+    const auto entityFound = resolveEntityByName(workspace, entityName);
+    if (!entityFound)
+        return toolError(entityFound.message());
+    const core::entity::Entity *entity = *entityFound;
     const QString comparisonText = ruleArgument(arguments, QStringLiteral("comparison"));
     ContinuityComparison comparison = ContinuityComparison::equals;
     if (!comparisonText.isEmpty()) {

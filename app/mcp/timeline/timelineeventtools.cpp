@@ -1,6 +1,7 @@
+#include "app/index/projectindex.h"
+#include "app/index/timelineindex.h"
 #include "app/json/jsonvaluetext.h"
 #include "app/mcp/framework/nameresolution.h"
-#include "app/mcp/framework/timelineindex.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/timeline/timelinehandlers.h"
 #include "app/workspace/workspace.h"
@@ -52,13 +53,13 @@ std::optional<McpToolResult> refuseTextOfWrongType(const QJsonObject &arguments,
 core::entity::Entity *resolveOrCreateEntity(
     workspace::Workspace &workspace, const QString &name, bool createStubs, QStringList &created, QString &error)
 {
-    QString resolverError;
-    if (core::entity::Entity *entity = resolveEntityByName(workspace, name, resolverError))
-        return entity;
+    const auto resolved = resolveEntityByName(workspace, name);
+    if (resolved)
+        return *resolved;
     // A name that is ambiguous or borne only by excluded entities still
     // fails: a stub beside them would make the name ambiguous for good.
     if (!createStubs || anyEntityAnswersTo(workspace, name)) {
-        error = resolverError;
+        error = resolved.message();
         return nullptr;
     }
     auto stub = std::make_unique<core::entity::Entity>(ContentId::create(), core::foundation::CategoryId(), name);
@@ -90,13 +91,13 @@ ContentId timelineForNewEvent(workspace::Workspace &workspace, const QString &na
     const Timeline *first = nullptr;
     if (name.isEmpty()) {
         // The first usable timeline as the readout lists them.
-        const std::vector<const Timeline *> &usable = timelineIndex(project).timelines;
+        const std::vector<const Timeline *> &usable = workspace.index().timelines().timelines;
         if (!usable.empty())
             first = usable.front();
     } else {
         bool excludedSeen = false;
         const std::vector<Timeline *> candidates
-            = findByName<Timeline>(project, name, static_cast<NameKeyAccessor<Timeline>>(&nameKey), &excludedSeen);
+            = findByName<Timeline>(workspace, name, static_cast<NameKeyAccessor<Timeline>>(&nameKey), &excludedSeen);
         if (candidates.size() > 1) {
             error = QStringLiteral("%1 different timelines are named '%2'; rename one in Inkwarden and retry.")
                         .arg(QString::number(candidates.size()), name);
@@ -128,7 +129,7 @@ TimelineEvent *resolveTimelineEvent(const workspace::Workspace &workspace, const
     const core::project::Project &project = workspace.project();
     bool excludedSeen = false;
     const std::vector<TimelineEvent *> found = findByName<TimelineEvent>(
-        project, title, static_cast<NameKeyAccessor<TimelineEvent>>(&nameKey), &excludedSeen);
+        workspace, title, static_cast<NameKeyAccessor<TimelineEvent>>(&nameKey), &excludedSeen);
     if (found.size() == 1) {
         if (found.front()->isLocked()) {
             error = lockedObjectMessage(found.front()->title());

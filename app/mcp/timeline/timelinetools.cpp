@@ -1,7 +1,8 @@
 #include "app/mcp/timeline/timelinetools.h"
+#include "app/index/projectindex.h"
+#include "app/index/timelineindex.h"
 #include "app/json/jsonvaluetext.h"
 #include "app/mcp/framework/nameresolution.h"
-#include "app/mcp/framework/timelineindex.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolregistration.h"
 #include "app/mcp/timeline/timelinehandlers.h"
@@ -81,7 +82,8 @@ QString timelineEventLineTail(const workspace::Workspace &workspace, const Timel
     return tail;
 }
 
-QString timelineEventLine(const workspace::Workspace &workspace, TimelineIndex &index, const TimelineEvent &event)
+QString timelineEventLine(
+    const workspace::Workspace &workspace, index::TimelineIndex &index, const TimelineEvent &event)
 {
     const core::calendar::Calendar &calendar = workspace.project().calendar();
     QString line = QStringLiteral("- %1").arg(calendar.formatInstant(event.startMinute()));
@@ -121,18 +123,17 @@ McpToolResult getTimeline(workspace::Workspace &workspace, const QJsonObject &ar
     const core::project::Project &project = workspace.project();
     const QString name = stringArg(arguments, QStringLiteral("timeline"));
     const bool full = boolArg(arguments, QStringLiteral("full")).value_or(false);
-    TimelineIndex &index = timelineIndex(project);
+    index::TimelineIndex &index = workspace.index().timelines();
     // The kept line texts name entities that may live in a library.
     index.followLibraries(workspace.libraries());
     std::vector<const Timeline *> timelines;
     if (name.isEmpty()) {
         timelines = index.timelines;
     } else {
-        QString error;
-        const Timeline *timeline
-            = resolveOwnByName<Timeline>(workspace, QStringLiteral("timeline"), name, false, error);
-        if (!timeline)
-            return toolError(error);
+        const auto timelineFound = resolveOwnByName<Timeline>(workspace, QStringLiteral("timeline"), name, false);
+        if (!timelineFound)
+            return toolError(timelineFound.message());
+        const Timeline *timeline = *timelineFound;
         timelines.push_back(timeline);
     }
     if (timelines.empty())
@@ -174,15 +175,15 @@ McpToolResult updateTimeline(workspace::Workspace &workspace, const QJsonObject 
     const QString name = stringArg(arguments, QStringLiteral("timeline"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_timeline needs \"timeline\" (its current title)."));
-    QString error;
-    Timeline *timeline = resolveOwnByName<Timeline>(workspace, QStringLiteral("timeline"), name, true, error);
-    if (!timeline)
-        return toolError(error);
+    const auto timelineFound = resolveOwnByName<Timeline>(workspace, QStringLiteral("timeline"), name, true);
+    if (!timelineFound)
+        return toolError(timelineFound.message());
+    Timeline *timeline = *timelineFound;
     const QString newTitle = stringArg(arguments, QStringLiteral("new_title"));
     if (newTitle.isEmpty())
         return toolError(QStringLiteral("update_timeline needs a non-empty \"new_title\" to rename to."));
     // Two timelines of one title could no longer be told apart by name.
-    if (nameTaken<Timeline>(workspace.project(), newTitle, timeline))
+    if (nameTaken<Timeline>(workspace, newTitle, timeline))
         return toolError(QStringLiteral("A timeline titled '%1' already exists.").arg(newTitle));
     workspace.undoStack().push(std::make_unique<core::timeline::SetTimelineTitleCommand>(timeline, newTitle));
     return toolOk(QStringLiteral("Renamed timeline '%1' to '%2'.").arg(name, newTitle));

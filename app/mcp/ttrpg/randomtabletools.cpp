@@ -5,6 +5,7 @@
 #include "app/ttrpg/dice.h"
 #include "app/ttrpg/encounter.h"
 #include "app/ttrpg/randomtableroll.h"
+#include "app/workspace/workspace.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/ttrpg/randomtable.h"
@@ -98,10 +99,10 @@ QString randomTableReadout(const RandomTable &table)
     return lines.join(u'\n');
 }
 
-RandomTable *findRandomTableByTitle(
-    const core::project::Project &project, const QString &title, bool refuseExcluded, QString &error)
+core::foundation::Result<RandomTable *> findRandomTableByTitle(
+    const workspace::Workspace &workspace, const QString &title, bool refuseExcluded)
 {
-    return resolveByName<RandomTable>(project, title, QStringLiteral("random table"), refuseExcluded, error);
+    return resolveByName<RandomTable>(workspace, title, QStringLiteral("random table"), refuseExcluded);
 }
 
 bool readRollSeed(const QJsonObject &arguments, quint64 &seed, QString &error)
@@ -140,23 +141,23 @@ QString diceRollText(const QString &expression, const ttrpg::DiceRoll &roll, qui
     return text;
 }
 
-McpToolResult getRandomTable(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult getRandomTable(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString title = stringArg(arguments, QStringLiteral("table"));
     if (title.isEmpty())
         return toolError(QStringLiteral("get_random_table needs \"table\" (its title)."));
-    QString error;
-    const RandomTable *table = findRandomTableByTitle(project, title, false, error);
-    return table ? toolOk(randomTableReadout(*table)) : toolError(error);
+    const auto table = findRandomTableByTitle(workspace, title, false);
+    return table ? toolOk(randomTableReadout(**table)) : toolError(table.message());
 }
 
-McpToolResult createRandomTable(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult createRandomTable(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString title = stringArg(arguments, QStringLiteral("title"));
     if (title.isEmpty())
         return toolError(QStringLiteral("create_random_table needs a non-empty \"title\"."));
-    if (nameTaken<RandomTable>(project, title, nullptr))
+    if (nameTaken<RandomTable>(workspace, title, nullptr))
         return toolError(QStringLiteral("A random table titled '%1' already exists.").arg(title));
     auto table = std::make_unique<RandomTable>(core::foundation::ContentId::create(), title);
     table->setEntries(parseRandomTableEntries(arguments.value(QLatin1String("entries"))));
@@ -165,20 +166,20 @@ McpToolResult createRandomTable(
     return toolOk(QStringLiteral("Created the random table '%1' (%2 entries).").arg(title, QString::number(count)));
 }
 
-McpToolResult updateRandomTable(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult updateRandomTable(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("table"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_random_table needs \"table\" (its title)."));
-    QString error;
-    RandomTable *table = findRandomTableByTitle(project, name, true, error);
-    if (!table)
-        return toolError(error);
+    const auto tableFound = findRandomTableByTitle(workspace, name, true);
+    if (!tableFound)
+        return toolError(tableFound.message());
+    RandomTable *table = *tableFound;
     QString title = table->title();
     const QString newTitle = stringArg(arguments, QStringLiteral("new_title"));
     if (!newTitle.isEmpty()) {
-        if (nameTaken<RandomTable>(project, newTitle, table)) {
+        if (nameTaken<RandomTable>(workspace, newTitle, table)) {
             return toolError(QStringLiteral("A random table titled '%1' already exists; renaming onto it would leave "
                                             "both unreachable by name.")
                                  .arg(newTitle));
@@ -198,7 +199,7 @@ McpToolResult updateRandomTable(
     return toolOk(QStringLiteral("Updated the random table '%1'.").arg(title));
 }
 
-McpToolResult rollTool(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult rollTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString dice = stringArg(arguments, QStringLiteral("dice"));
     const QString tableName = stringArg(arguments, QStringLiteral("table"));
@@ -219,14 +220,15 @@ McpToolResult rollTool(const core::project::Project &project, const QJsonObject 
         }
         return toolOk(diceRollText(dice, roll, seed));
     }
-    const RandomTable *table = findRandomTableByTitle(project, tableName, false, error);
-    if (!table)
-        return toolError(error);
+    const auto tableFound = findRandomTableByTitle(workspace, tableName, false);
+    if (!tableFound)
+        return toolError(tableFound.message());
+    const RandomTable *table = *tableFound;
     // A nested reference that names no usable table (none, several, or only
     // excluded ones) stays in the text as written.
-    const ttrpg::RandomTableLookup lookup = [&project](const QString &name) -> const RandomTable * {
-        QString ignored;
-        return findRandomTableByTitle(project, name, false, ignored);
+    const ttrpg::RandomTableLookup lookup = [&workspace](const QString &name) -> const RandomTable * {
+        const auto nested = findRandomTableByTitle(workspace, name, false);
+        return nested ? *nested : nullptr;
     };
     const ttrpg::RandomTableRoll roll = ttrpg::rollRandomTable(*table, seed, lookup);
     if (!roll.ok)

@@ -4,8 +4,8 @@
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolregistration.h"
-#include "app/mcp/ttrpg/ttrpgtools.h"
 #include "app/ttrpg/statblocktemplates.h"
+#include "app/workspace/workspace.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/ttrpg/statblock.h"
@@ -106,13 +106,13 @@ QString statBlockReadout(const StatBlock &block)
     return lines.join(u'\n');
 }
 
-McpToolResult getStatblock(const core::project::Project &project, const QJsonObject &arguments)
+McpToolResult getStatblock(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    const core::project::Project &project = workspace.project();
     const QString title = stringArg(arguments, QStringLiteral("title"));
     if (!title.isEmpty()) {
-        QString error;
-        const StatBlock *block = resolveByName<StatBlock>(project, title, QStringLiteral("stat block"), false, error);
-        return block ? toolOk(statBlockReadout(*block)) : toolError(error);
+        const auto block = resolveByName<StatBlock>(workspace, title, QStringLiteral("stat block"), false);
+        return block ? toolOk(statBlockReadout(**block)) : toolError(block.message());
     }
     QStringList lines;
     for (const auto &[id, object] : project.objects()) {
@@ -128,13 +128,14 @@ McpToolResult getStatblock(const core::project::Project &project, const QJsonObj
     return toolOk(lines.join(u'\n'));
 }
 
-McpToolResult createStatblock(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult createStatblock(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::project::Project &project = workspace.project();
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString title = stringArg(arguments, QStringLiteral("title"));
     if (title.isEmpty())
         return toolError(QStringLiteral("create_statblock needs a non-empty \"title\"."));
-    if (nameTaken<StatBlock>(project, title, nullptr))
+    if (nameTaken<StatBlock>(workspace, title, nullptr))
         return toolError(QStringLiteral("A stat block named '%1' already exists.").arg(title));
     const QString templateId = stringArg(arguments, QStringLiteral("template")).toLower();
     const ttrpg::StatBlockTemplate *chosen = nullptr;
@@ -168,20 +169,21 @@ McpToolResult createStatblock(
                       .arg(title, finalSystem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(finalSystem)));
 }
 
-McpToolResult updateStatblock(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments)
+McpToolResult updateStatblock(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
+    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("title"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_statblock needs \"title\" (the block to edit)."));
     QString error;
-    StatBlock *block = resolveByName<StatBlock>(project, name, QStringLiteral("stat block"), true, error);
-    if (!block)
-        return toolError(error);
+    const auto blockFound = resolveByName<StatBlock>(workspace, name, QStringLiteral("stat block"), true);
+    if (!blockFound)
+        return toolError(blockFound.message());
+    StatBlock *block = *blockFound;
     QString title = block->title();
     const QString newTitle = stringArg(arguments, QStringLiteral("new_title"));
     if (!newTitle.isEmpty()) {
-        if (nameTaken<StatBlock>(project, newTitle, block))
+        if (nameTaken<StatBlock>(workspace, newTitle, block))
             return toolError(QStringLiteral("A stat block named '%1' already exists.").arg(newTitle));
         title = newTitle;
     }
@@ -214,7 +216,7 @@ McpToolResult updateStatblock(
 
 void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
 {
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("get_statblock"),
             QStringLiteral("With no title, lists the creature/NPC stat blocks. With a title, shows the block's game "
                            "system, statistics, actions, and notes."),
@@ -222,7 +224,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                 stringProperty(QStringLiteral("The block to detail (omit to list all).")) } }) },
         getStatblock);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("create_statblock"),
             QStringLiteral("Creates a creature/NPC stat block. An optional template (dnd5e, pathfinder2e, custom) "
                            "seeds that system's starter fields; provided stats/actions replace the starters, and "
@@ -244,7 +246,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                 { QStringLiteral("title") }) },
         QStringLiteral("MCP: create stat block"), createStatblock);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_statblock"),
             QStringLiteral("Edits an existing stat block. Only the fields given change; new_title renames it. A "
                            "supplied \"stats\" or \"actions\" array REPLACES that whole list (omit it to leave the "
@@ -264,7 +266,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                 { QStringLiteral("title") }) },
         QStringLiteral("MCP: update stat block"), updateStatblock);
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("get_random_table"),
             QStringLiteral("Reads a random table: its title, effective die size, and each weighted outcome with the "
                            "die range that produces it."),
@@ -273,7 +275,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                 { QStringLiteral("table") }) },
         getRandomTable);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("create_random_table"),
             QStringLiteral("Creates a weighted random table (encounters, loot, rumours, ...). \"entries\" is an array "
                            "of {text, weight} objects (or bare strings, weight 1); a higher weight is more likely. An "
@@ -288,7 +290,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                 { QStringLiteral("title") }) },
         QStringLiteral("MCP: create random table"), createRandomTable);
 
-    registerProjectChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_random_table"),
             QStringLiteral("Sparse update of a random table: \"new_title\" renames it; \"entries\" replaces the whole "
                            "weighted-outcome list. One undo step."),
@@ -302,7 +304,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                 { QStringLiteral("table") }) },
         QStringLiteral("MCP: update random table"), updateRandomTable);
 
-    registerProjectReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("roll"),
             QStringLiteral("Rolls dice (\"3d6+2\", \"1d20\", \"4d6kh3\") or on a named random table -- exactly one "
                            "of dice/table. A table roll expands nested references in the outcome: \"[[2d6]]\" "

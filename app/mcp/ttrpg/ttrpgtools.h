@@ -2,6 +2,7 @@
 
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
@@ -51,11 +52,9 @@ bool parseStatBlockLists(const QJsonObject &arguments, std::vector<core::ttrpg::
 QString statBlockTemplateIdList();
 QString statBlockReadout(const core::ttrpg::StatBlock &block);
 
-McpToolResult getStatblock(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult createStatblock(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult updateStatblock(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
+McpToolResult getStatblock(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult createStatblock(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult updateStatblock(workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // Entries from {text, weight} objects or bare values; blank texts dropped,
 // weights below 1 (or not whole) made 1; anything but an array is empty.
@@ -63,8 +62,8 @@ std::vector<core::ttrpg::RandomTableEntry> parseRandomTableEntries(const QJsonVa
 // "## Title  (d6)" and one "- 1-2: text" line per entry.
 QString randomTableReadout(const core::ttrpg::RandomTable &table);
 // The one usable random table of that title, or null with the message.
-core::ttrpg::RandomTable *findRandomTableByTitle(
-    const core::project::Project &project, const QString &title, bool refuseExcluded, QString &error);
+core::foundation::Result<core::ttrpg::RandomTable *> findRandomTableByTitle(
+    const workspace::Workspace &workspace, const QString &title, bool refuseExcluded);
 // The "seed" member as an unsigned 64-bit decimal, or a fresh random seed
 // when there is none; false with the message for anything else.
 bool readRollSeed(const QJsonObject &arguments, quint64 &seed, QString &error);
@@ -73,12 +72,10 @@ bool readRollSeed(const QJsonObject &arguments, quint64 &seed, QString &error);
 // there is one.
 QString diceRollText(const QString &expression, const ttrpg::DiceRoll &roll, quint64 seed);
 
-McpToolResult getRandomTable(const core::project::Project &project, const QJsonObject &arguments);
-McpToolResult createRandomTable(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult updateRandomTable(
-    core::project::Project &project, core::undo::UndoStack &stack, const QJsonObject &arguments);
-McpToolResult rollTool(const core::project::Project &project, const QJsonObject &arguments);
+McpToolResult getRandomTable(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult createRandomTable(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult updateRandomTable(workspace::Workspace &workspace, const QJsonObject &arguments);
+McpToolResult rollTool(workspace::Workspace &workspace, const QJsonObject &arguments);
 McpToolResult assessEncounter(const QJsonObject &arguments);
 
 // Registers the tabletop tools in their fixed order.

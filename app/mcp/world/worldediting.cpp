@@ -27,7 +27,7 @@ bool entityNameTaken(const workspace::Workspace &workspace, const QString &name,
     const core::project::Project &project = workspace.project();
     // The index lists every object answering to the name by name or alias,
     // libraries' included; only the project's own entities count here.
-    const std::vector<core::content::ContentObject *> *named = namedWorldObjects(project, workspace.libraries(), key);
+    const std::vector<core::content::ContentObject *> *named = namedWorldObjects(workspace, key);
     if (!named)
         return false;
     for (const core::content::ContentObject *object : *named) {

@@ -3,9 +3,9 @@
 #include "app/content/displayname.h"
 #include "app/document/backlinkindex.h"
 #include "app/entity/relationshipgraph.h"
+#include "app/index/projectindex.h"
 #include "app/library/mountedlibraries.h"
 #include "app/mcp/framework/toolargs.h"
-#include "app/mcp/world/worldmentions.h"
 #include "app/mcp/world/worldresolve.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
@@ -131,7 +131,7 @@ QString entityMentionsLine(const workspace::Workspace &workspace, ContentId enti
 {
     QStringList names;
     std::set<ContentId> seen;
-    for (const document::Backlink &mention : documentMentionsOf(workspace, entity)) {
+    for (const document::Backlink &mention : workspace.index().documentMentionsOf(entity)) {
         if (!seen.insert(mention.sourceId).second)
             continue;
         const core::content::ContentObject *object

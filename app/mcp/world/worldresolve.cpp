@@ -129,7 +129,7 @@ WorldObjectRef resolveWorldObject(workspace::Workspace &workspace, const WorldOb
     // non-empty key, in the order of a walk; only they need their owner
     // worked out.
     static const std::vector<ContentObject *> noObjects;
-    const std::vector<ContentObject *> *named = namedWorldObjects(workspace.project(), workspace.libraries(), key);
+    const std::vector<ContentObject *> *named = namedWorldObjects(workspace, key);
     for (const ContentObject *object : named ? *named : noObjects) {
         if (query.entitiesOnly && !dynamic_cast<const Entity *>(object))
             continue;

@@ -157,8 +157,8 @@ void expectWorldIndexMatchesScan(McpProject &p, const char *when)
                 }
             }
         }
-        QString error;
-        EXPECT_EQ(iw::app::mcp::resolveEntityByName(workspace, name, error), worldIndexEntityScan(workspace, name));
+        const auto entity = iw::app::mcp::resolveEntityByName(workspace, name);
+        EXPECT_EQ(entity ? *entity : nullptr, worldIndexEntityScan(workspace, name));
         const Entity *birch = iw::test::entityNamed(p.project(), u"Birch"_qs);
         for (const ContentId except : { ContentId(), birch ? birch->id() : ContentId() }) {
             for (const bool aliases : { false, true }) {

@@ -1,14 +1,15 @@
-#include "app/mcp/document/documentindex.h"
+#include "app/index/documentindex.h"
 
 #include "app/document/plaintext.h"
-#include "app/mcp/document/documentlookup.h"
+#include "app/index/namekeys.h"
+#include "app/index/projectindex.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
 
 #include <algorithm>
 
-namespace iw::app::mcp {
+namespace iw::app::index {
 
 using core::document::Document;
 using core::foundation::ContentId;
@@ -30,27 +31,6 @@ Document *indexedDocument(const core::content::ContentObject &object)
 }
 
 } // namespace
-
-namespace {
-
-thread_local DocumentIndex *activeDocumentIndex = nullptr;
-
-} // namespace
-
-ActiveDocumentIndex::ActiveDocumentIndex(DocumentIndex &index) : m_previous(activeDocumentIndex)
-{
-    activeDocumentIndex = &index;
-}
-
-ActiveDocumentIndex::~ActiveDocumentIndex()
-{
-    activeDocumentIndex = m_previous;
-}
-
-DocumentIndex *ActiveDocumentIndex::current()
-{
-    return activeDocumentIndex;
-}
 
 DocumentIndex::DocumentIndex() = default;
 DocumentIndex::~DocumentIndex() = default;
@@ -103,7 +83,7 @@ void DocumentIndex::insertEntry(ContentId id, Document &document)
     entry.id = id;
     entry.document = &document;
     entry.title = document.title();
-    entry.normalisedTitle = normalisedDocumentTitle(entry.title);
+    entry.normalisedTitle = normalisedName(entry.title);
     entry.body = document.body();
     entry.format = document.bodyFormat();
     entry.words = -1;
@@ -145,7 +125,7 @@ void DocumentIndex::rebuild(const core::project::Project &project)
         // The previous entry's document may be freed: only its strings, which
         // the entry holds, are compared.
         if (!carried || (!indexSameBuffer(entry.title, document->title()) && entry.title != document->title()))
-            entry.normalisedTitle = normalisedDocumentTitle(document->title());
+            entry.normalisedTitle = normalisedName(document->title());
         entry.title = document->title();
         if (!carried || entry.format != document->bodyFormat()
             || (!indexSameBuffer(entry.body, document->body()) && entry.body != document->body()))
@@ -172,7 +152,7 @@ void DocumentIndex::follow(Entry &entry, Document &document)
     if (moved && m_childrenValid)
         unlinkChild(entry);
     if (retitled) {
-        const QString normalised = normalisedDocumentTitle(document.title());
+        const QString normalised = normalisedName(document.title());
         if (normalised != entry.normalisedTitle) {
             unindexTitle(entry);
             entry.normalisedTitle = normalised;
@@ -249,7 +229,7 @@ void DocumentIndex::unlinkChild(Entry &entry)
 std::vector<Document *> DocumentIndex::documentsTitled(const QString &title) const
 {
     std::vector<Document *> found;
-    const auto entries = m_titles.constFind(normalisedDocumentTitle(title));
+    const auto entries = m_titles.constFind(normalisedName(title));
     if (entries == m_titles.constEnd())
         return found;
     found.reserve(entries->size());
@@ -295,4 +275,11 @@ void DocumentIndex::rebuildChildren()
     m_childrenValid = true;
 }
 
-} // namespace iw::app::mcp
+DocumentIndex &ProjectIndex::documents()
+{
+    DocumentIndex &index = part<DocumentIndex>();
+    index.update(project());
+    return index;
+}
+
+} // namespace iw::app::index

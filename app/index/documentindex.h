@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mcp/framework/journalmarks.h"
+#include "app/index/journalmarks.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QHash>
@@ -18,7 +18,7 @@ namespace iw::core::project {
 class Project;
 }
 
-namespace iw::app::mcp {
+namespace iw::app::index {
 
 // What the document tools ask of one project on every call: which documents
 // carry a title, how many words each body holds, and each document's children
@@ -36,8 +36,9 @@ namespace iw::app::mcp {
 // looked at, and a string that moved is compared by content, so a reload
 // costs one comparison per document, not a recount.
 //
-// Owned by whoever serves one workspace (the document tool family keeps one
-// per registration); used only on the thread that owns the project.
+// Owned by the workspace's ProjectIndex, which brings it up to date before
+// handing it out (documents()); used only on the thread that owns the
+// project.
 class DocumentIndex
 {
 public:
@@ -107,22 +108,4 @@ private:
     std::vector<core::foundation::ContentId> m_changedIds; // kept for its buffer
 };
 
-// Makes an index the one the document tools use on this thread while this
-// object lives (the previous one comes back after); without one each call
-// builds a fresh index of its own, which answers as a plain scan does.
-class ActiveDocumentIndex
-{
-public:
-    explicit ActiveDocumentIndex(DocumentIndex &index);
-    ~ActiveDocumentIndex();
-    ActiveDocumentIndex(const ActiveDocumentIndex &) = delete;
-    ActiveDocumentIndex &operator=(const ActiveDocumentIndex &) = delete;
-
-    // Null when none is active.
-    static DocumentIndex *current();
-
-private:
-    DocumentIndex *m_previous;
-};
-
-} // namespace iw::app::mcp
+} // namespace iw::app::index

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mcp/framework/journalmarks.h"
+#include "app/index/journalmarks.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QHash>
@@ -21,9 +21,13 @@ namespace iw::app::library {
 class MountedLibraries;
 }
 
-namespace iw::app::mcp {
+namespace iw::app::index {
 
-// The timelines and events of one project as the timeline tools read them.
+// The timelines and events of the open project as the timeline readouts
+// list them (ProjectIndex::timelines hands it out, up to date with the
+// project: between changes an answer costs no walk, and after one only the
+// objects changed are looked at; a fresh pass when the journal no longer
+// reaches back).
 // AI-excluded timelines and events are left out; an event whose timeline is
 // excluded or gone is kept under that timeline's id (readouts never ask for
 // it).
@@ -66,13 +70,4 @@ private:
     JournalMarks m_libraryMarks; // where the mounted libraries stood at the last look
 };
 
-// The index of the project, equal to a fresh pass over its objects. It is
-// kept per project and thread and brought up to date on each call from the
-// project's change journal (a fresh pass when the journal no longer reaches
-// back), so between changes an answer costs no walk, and after one only the
-// objects changed are looked at. The reference and the pointers in it are
-// valid until the next change to any object; read it within one tool call.
-// Main thread of the project only.
-TimelineIndex &timelineIndex(const core::project::Project &project);
-
-} // namespace iw::app::mcp
+} // namespace iw::app::index

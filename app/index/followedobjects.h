@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mcp/framework/journalmarks.h"
+#include "app/index/journalmarks.h"
 #include "core/content/contentobject.h"
 #include "core/foundation/id.h"
 #include "core/project/project.h"
@@ -12,13 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
-// What the planning tools keep between calls from one project's objects, and
-// how it catches up with the changes since: through the project's journal of
+// A keeper of values derived from one project's objects, kept between calls
+// and caught up with the changes since through the project's journal of
 // changed objects, falling back to a walk over every object when the journal
-// no longer reaches back, or another project is asked about. Keepers live per
-// thread (objects are only read on the thread that owns them) and never
-// dereference a pointer they kept: entries hold values and ids only.
-namespace iw::app::mcp {
+// no longer reaches back or another project is asked about. Keepers live in
+// the workspace's ProjectIndex (see ProjectIndex::part) and never dereference
+// a pointer they kept: entries hold values and ids only.
+namespace iw::app::index {
 
 // One Entry per held object of a project, by id, kept up to date with the
 // journal. The caller says what it holds of an object, and is told of every
@@ -77,4 +77,4 @@ private:
     std::unordered_map<core::foundation::ContentId, Entry> m_entries;
 };
 
-} // namespace iw::app::mcp
+} // namespace iw::app::index

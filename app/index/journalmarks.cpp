@@ -1,11 +1,11 @@
-#include "app/mcp/framework/journalmarks.h"
+#include "app/index/journalmarks.h"
 
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 
 #include <algorithm>
 
-namespace iw::app::mcp {
+namespace iw::app::index {
 
 JournalMarks::CatchUp JournalMarks::catchUp(
     const std::vector<const core::project::Project *> &projects, std::vector<core::foundation::ContentId> &ids)
@@ -50,4 +50,4 @@ void JournalMarks::reset()
     m_marks.clear();
 }
 
-} // namespace iw::app::mcp
+} // namespace iw::app::index

@@ -10,7 +10,7 @@ namespace iw::core::project {
 class Project;
 }
 
-namespace iw::app::mcp {
+namespace iw::app::index {
 
 // Where a cache built from the objects of some projects (the open project,
 // the projects of its mounted libraries) stood when it last caught up, so
@@ -57,4 +57,4 @@ private:
     std::vector<Mark> m_marks;
 };
 
-} // namespace iw::app::mcp
+} // namespace iw::app::index

@@ -1,7 +1,7 @@
-#include "app/mcp/framework/timelineindex.h"
+#include "app/index/timelineindex.h"
 
+#include "app/index/projectindex.h"
 #include "app/library/mountedlibraries.h"
-#include "app/mcp/framework/journalmarks.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace iw::app::mcp {
+namespace iw::app::index {
 
 using core::foundation::ContentId;
 using core::timeline::Timeline;
@@ -205,31 +205,26 @@ void TimelineIndex::followLibraries(const library::MountedLibraries &libraries)
     }
 }
 
-TimelineIndex &timelineIndex(const core::project::Project &project)
+TimelineIndex &ProjectIndex::timelines()
 {
-    // Per thread, as objects are only read on the thread that owns them. A
-    // slot of a project gone since is told apart from a new project at its
-    // address by the marks; the map is emptied when it grows.
-    thread_local std::map<const core::project::Project *, TimelineIndexSlot> slots;
-    if (slots.size() > 32)
-        slots.clear();
-    TimelineIndexSlot &slot = slots[&project];
+    TimelineIndexSlot &slot = part<TimelineIndexSlot>();
+    const core::project::Project &own = project();
     std::vector<ContentId> changed;
-    switch (slot.marks.catchUp(project, changed)) {
+    switch (slot.marks.catchUp(own, changed)) {
     case JournalMarks::CatchUp::upToDate:
         break;
     case JournalMarks::CatchUp::follow:
         if (changed.size() <= kTimelineIndexUpdateLimit) {
-            updateTimelineIndex(project, changed, slot);
+            updateTimelineIndex(own, changed, slot);
             break;
         }
-        fillTimelineIndex(project, slot);
+        fillTimelineIndex(own, slot);
         break;
     case JournalMarks::CatchUp::walk:
-        fillTimelineIndex(project, slot);
+        fillTimelineIndex(own, slot);
         break;
     }
     return slot.index;
 }
 
-} // namespace iw::app::mcp
+} // namespace iw::app::index
