@@ -1,3 +1,4 @@
+#include "app/document/documentediting.h"
 #include "app/mcp/document/documentlookup.h"
 #include "app/mcp/document/documenttools.h"
 #include "app/mcp/framework/toolargs.h"
@@ -9,8 +10,8 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
-#include <QtCore/QSet>
 #include <QtCore/QStringList>
 
 #include <memory>
@@ -22,28 +23,24 @@ namespace iw::app::mcp {
 using core::document::Document;
 using core::document::DocumentKind;
 using core::foundation::ContentId;
+using core::foundation::Error;
+using core::foundation::Result;
 
 namespace {
 
-struct DocumentUpdate
+// Where update_document puts the document among its destination's children,
+// and the words that say so.
+struct DocumentPlacement
 {
-    std::optional<QString> newTitle;
-    std::optional<QString> body;
-    std::optional<QString> synopsis;
-    std::optional<QString> status;
-    std::optional<QString> pointOfView;
-    std::optional<int> wordCountTarget;
-    std::optional<DocumentKind> kind;
-    bool placementRequested = false;
     ContentId destination;
     int index = 0;
-    QString placementPhrase;
-    QString error;
+    QString phrase;
+};
 
-    bool changesFields() const
-    {
-        return newTitle || body || synopsis || status || pointOfView || wordCountTarget || kind;
-    }
+struct DocumentUpdate
+{
+    document::DocumentFieldChanges fields;
+    std::optional<DocumentPlacement> placement;
 };
 
 std::optional<DocumentKind> kindNamed(const QString &text)
@@ -53,7 +50,9 @@ std::optional<DocumentKind> kindNamed(const QString &text)
 
 QString unknownKindMessage(const QString &kind)
 {
-    return QStringLiteral("Unknown document kind '%1' (use prose, note, or screenplay).").arg(kind);
+    return QCoreApplication::translate(
+        "DocumentEditingTools", "Unknown document kind '%1' (use prose, note, or screenplay).")
+        .arg(kind);
 }
 
 std::vector<ContentId> otherChildren(const workspace::Workspace &workspace, ContentId parent, ContentId document)
@@ -63,13 +62,15 @@ std::vector<ContentId> otherChildren(const workspace::Workspace &workspace, Cont
     return ids;
 }
 
-std::optional<int> siblingPosition(const core::project::Project &project, const std::vector<ContentId> &siblings,
-    bool after, const QString &title, QString &error, QString &phrase)
+// The position before or after the one sibling of that title.
+Result<DocumentPlacement> siblingPosition(
+    const core::project::Project &project, const std::vector<ContentId> &siblings, bool after, const QString &title)
 {
     const QString key = after ? QStringLiteral("after") : QStringLiteral("before");
     if (title.isEmpty()) {
-        error = QStringLiteral("\"%1\" needs the title of a sibling document.").arg(key);
-        return std::nullopt;
+        return Error(
+            QCoreApplication::translate("DocumentEditingTools", "\"%1\" needs the title of a sibling document.")
+                .arg(key));
     }
     const QString wanted = normalisedDocumentTitle(title);
     std::vector<int> positions;
@@ -79,21 +80,23 @@ std::optional<int> siblingPosition(const core::project::Project &project, const 
             positions.push_back(static_cast<int>(i));
     }
     if (positions.size() > 1) {
-        error = QStringLiteral("%1 sibling documents are titled '%2'; this tool cannot tell them apart -- rename one "
-                               "in Inkwarden, or place by \"index\".")
-                    .arg(QString::number(positions.size()), title);
-        return std::nullopt;
+        return Error(QCoreApplication::translate("DocumentEditingTools",
+            "%1 sibling documents are titled '%2'; this tool cannot tell them apart -- rename one in Inkwarden, or "
+            "place by \"index\".")
+                         .arg(QString::number(positions.size()), title));
     }
     if (positions.empty()) {
-        error = QStringLiteral("No sibling document titled '%1' among the destination's children.").arg(title);
-        return std::nullopt;
+        return Error(QCoreApplication::translate(
+            "DocumentEditingTools", "No sibling document titled '%1' among the destination's children.")
+                         .arg(title));
     }
-    phrase = QStringLiteral("%1 '%2'").arg(key, title);
-    return after ? positions.front() + 1 : positions.front();
+    return DocumentPlacement { ContentId(), after ? positions.front() + 1 : positions.front(),
+        QStringLiteral("%1 '%2'").arg(key, title) };
 }
 
-std::optional<int> placementIndex(const workspace::Workspace &workspace, ContentId document, ContentId destination,
-    const QJsonObject &arguments, QString &error, QString &phrase)
+// The position the ordering keys ask for; the end when none is given.
+Result<DocumentPlacement> placementIndex(
+    const workspace::Workspace &workspace, ContentId document, ContentId destination, const QJsonObject &arguments)
 {
     const QString orderKey = QStringLiteral("order");
     const QString indexKey = QStringLiteral("index");
@@ -102,69 +105,47 @@ std::optional<int> placementIndex(const workspace::Workspace &workspace, Content
     const int keys = int(arguments.contains(orderKey)) + int(arguments.contains(indexKey))
         + int(arguments.contains(beforeKey)) + int(arguments.contains(afterKey));
     if (keys > 1) {
-        error = QStringLiteral("Use only one of \"order\", \"index\", \"before\", or \"after\".");
-        return std::nullopt;
+        return Error(QCoreApplication::translate(
+            "DocumentEditingTools", "Use only one of \"order\", \"index\", \"before\", or \"after\"."));
     }
     const std::vector<ContentId> siblings = otherChildren(workspace, destination, document);
     const int n = static_cast<int>(siblings.size());
     if (arguments.contains(orderKey)) {
         const QString order = stringArg(arguments, orderKey).toLower();
-        if (order == u"first") {
-            phrase = QStringLiteral("to the front");
-            return 0;
-        }
-        if (order == u"last") {
-            phrase = QStringLiteral("to the end");
-            return n;
-        }
-        error = QStringLiteral("\"order\" must be \"first\" or \"last\" (use \"index\" for a numeric position).");
-        return std::nullopt;
+        if (order == u"first")
+            return DocumentPlacement { ContentId(), 0, QStringLiteral("to the front") };
+        if (order == u"last")
+            return DocumentPlacement { ContentId(), n, QStringLiteral("to the end") };
+        return Error(QCoreApplication::translate(
+            "DocumentEditingTools", "\"order\" must be \"first\" or \"last\" (use \"index\" for a numeric position)."));
     }
     if (arguments.contains(indexKey)) {
         const std::optional<int> index = intArg(arguments, indexKey);
         if (!index || *index < 0) {
-            error = QStringLiteral("\"index\" must be a non-negative whole-number position among the siblings.");
-            return std::nullopt;
+            return Error(QCoreApplication::translate(
+                "DocumentEditingTools", "\"index\" must be a non-negative whole-number position among the siblings."));
         }
-        phrase = QStringLiteral("to position %1").arg(*index);
-        return *index;
+        return DocumentPlacement { ContentId(), *index, QStringLiteral("to position %1").arg(*index) };
     }
     if (arguments.contains(beforeKey) || arguments.contains(afterKey)) {
         const bool after = arguments.contains(afterKey);
         const QString title = arguments.value(after ? afterKey : beforeKey).toString().trimmed();
-        return siblingPosition(workspace.project(), siblings, after, title, error, phrase);
+        return siblingPosition(workspace.project(), siblings, after, title);
     }
-    return n;
+    return DocumentPlacement { ContentId(), n, QString() };
 }
 
-// Whether the document lies on the chain from parent upwards (the parent
-// itself included).
-bool insideOwnSubtree(const core::project::Project &project, ContentId document, ContentId parent)
-{
-    QSet<ContentId> seen;
-    ContentId current = parent;
-    while (!current.isNull() && !seen.contains(current)) {
-        if (current == document)
-            return true;
-        seen.insert(current);
-        const Document *above = project.objectAs<Document>(current);
-        if (!above)
-            return false;
-        current = above->parentId();
-    }
-    return false;
-}
-
-void parsePlacement(const workspace::Workspace &workspace, const Document &document, const QJsonObject &arguments,
-    DocumentUpdate &update)
+// The move "parent", "parent_id" and the ordering keys ask for; none when
+// the call gives none of them.
+Result<std::optional<DocumentPlacement>> parsePlacement(
+    const workspace::Workspace &workspace, const Document &document, const QJsonObject &arguments)
 {
     const bool hasParent
         = arguments.contains(QStringLiteral("parent")) || arguments.contains(QStringLiteral("parent_id"));
     const bool hasOrdering = arguments.contains(QStringLiteral("order")) || arguments.contains(QStringLiteral("index"))
         || arguments.contains(QStringLiteral("before")) || arguments.contains(QStringLiteral("after"));
     if (!hasParent && !hasOrdering)
-        return;
-    update.placementRequested = true;
+        return std::optional<DocumentPlacement>();
     ContentId destination = document.parentId();
     QString label;
     if (hasParent) {
@@ -175,131 +156,112 @@ void parsePlacement(const workspace::Workspace &workspace, const Document &docum
             label = QStringLiteral("the top level");
         } else {
             const auto parent = resolveDocument(workspace, parentTitle, parentId, QStringLiteral("parent \"parent\""));
-            if (!parent) {
-                update.error = parent.message();
-                return;
-            }
-            if (insideOwnSubtree(workspace.project(), document.id(), (*parent)->id())) {
-                update.error = QStringLiteral(
+            if (!parent)
+                return parent.error();
+            if (document::isInOwnSubtree(workspace.project(), document.id(), (*parent)->id())) {
+                return Error(QCoreApplication::translate("DocumentEditingTools",
                     "'%1' cannot be moved under '%2' -- that would place the document inside its own subtree.")
-                                   .arg(document.title(), (*parent)->title());
-                return;
+                                 .arg(document.title(), (*parent)->title()));
             }
             destination = (*parent)->id();
             label = QStringLiteral("'%1'").arg((*parent)->title());
         }
     }
-    QString ordering;
-    const std::optional<int> index
-        = placementIndex(workspace, document.id(), destination, arguments, update.error, ordering);
-    if (!index)
-        return;
-    update.destination = destination;
-    update.index = *index;
+    Result<DocumentPlacement> placement = placementIndex(workspace, document.id(), destination, arguments);
+    if (!placement)
+        return placement.error();
+    const QString ordering = placement->phrase;
+    placement->destination = destination;
     if (hasParent) {
-        update.placementPhrase = ordering.isEmpty() ? QStringLiteral("moved under %1").arg(label)
-                                                    : QStringLiteral("moved under %1 %2").arg(label, ordering);
+        placement->phrase = ordering.isEmpty() ? QStringLiteral("moved under %1").arg(label)
+                                               : QStringLiteral("moved under %1 %2").arg(label, ordering);
     } else {
-        update.placementPhrase = QStringLiteral("reordered %1").arg(ordering);
+        placement->phrase = QStringLiteral("reordered %1").arg(ordering);
     }
+    return std::optional<DocumentPlacement>(std::move(*placement));
 }
 
-DocumentUpdate parseDocumentUpdate(
+Result<DocumentUpdate> parseDocumentUpdate(
     const workspace::Workspace &workspace, const Document &document, const QJsonObject &arguments)
 {
     DocumentUpdate update;
+    document::DocumentFieldChanges &fields = update.fields;
     if (arguments.contains(QStringLiteral("new_title"))) {
         const QString title = stringArg(arguments, QStringLiteral("new_title"));
-        if (title.isEmpty()) {
-            update.error = QStringLiteral("\"new_title\" must not be empty.");
-            return update;
-        }
+        if (title.isEmpty())
+            return Error(QCoreApplication::translate("DocumentEditingTools", "\"new_title\" must not be empty."));
         for (const Document *other : documentsTitled(workspace, title)) {
             if (other != &document) {
-                update.error = QStringLiteral("A document titled '%1' already exists; renaming onto it would leave "
-                                              "both unreachable by name.")
-                                   .arg(title);
-                return update;
+                return Error(QCoreApplication::translate("DocumentEditingTools",
+                    "A document titled '%1' already exists; renaming onto it would leave both unreachable by name.")
+                                 .arg(title));
             }
         }
-        update.newTitle = title;
+        fields.title = title;
     }
     if (arguments.contains(QStringLiteral("kind"))) {
         const QString kind = stringArg(arguments, QStringLiteral("kind"));
-        update.kind = kindNamed(kind);
-        if (!update.kind) {
-            update.error = unknownKindMessage(kind);
-            return update;
-        }
+        fields.kind = kindNamed(kind);
+        if (!fields.kind)
+            return Error(unknownKindMessage(kind));
     }
     if (arguments.contains(QStringLiteral("body")))
-        update.body = rawStringArg(arguments, QStringLiteral("body"));
+        fields.body = rawStringArg(arguments, QStringLiteral("body"));
     if (arguments.contains(QStringLiteral("synopsis")))
-        update.synopsis = stringArg(arguments, QStringLiteral("synopsis"));
+        fields.synopsis = stringArg(arguments, QStringLiteral("synopsis"));
     if (arguments.contains(QStringLiteral("status")))
-        update.status = stringArg(arguments, QStringLiteral("status"));
+        fields.status = stringArg(arguments, QStringLiteral("status"));
     if (arguments.contains(QStringLiteral("point_of_view")))
-        update.pointOfView = stringArg(arguments, QStringLiteral("point_of_view"));
+        fields.pointOfView = stringArg(arguments, QStringLiteral("point_of_view"));
     if (arguments.contains(QStringLiteral("word_count_target"))) {
-        update.wordCountTarget = intArg(arguments, QStringLiteral("word_count_target"));
-        if (!update.wordCountTarget || *update.wordCountTarget < 0) {
-            update.error
-                = QStringLiteral("\"word_count_target\" must be a non-negative whole number (0 clears the target).");
-            return update;
+        fields.wordCountTarget = intArg(arguments, QStringLiteral("word_count_target"));
+        if (!fields.wordCountTarget || *fields.wordCountTarget < 0) {
+            return Error(QCoreApplication::translate("DocumentEditingTools",
+                "\"word_count_target\" must be a non-negative whole number (0 clears the target)."));
         }
     }
-    parsePlacement(workspace, document, arguments, update);
-    if (update.error.isEmpty() && !update.changesFields() && !update.placementRequested) {
-        update.error = QStringLiteral(
+    Result<std::optional<DocumentPlacement>> placement = parsePlacement(workspace, document, arguments);
+    if (!placement)
+        return placement.error();
+    update.placement = std::move(*placement);
+    if (!fields.any() && !update.placement) {
+        return Error(QCoreApplication::translate("DocumentEditingTools",
             "update_document changes nothing without at least one of \"new_title\", \"body\", \"synopsis\", "
             "\"status\", \"point_of_view\", \"word_count_target\", \"kind\", \"parent\", \"order\", \"index\", "
-            "\"before\", or \"after\".");
+            "\"before\", or \"after\"."));
     }
     return update;
 }
 
-QStringList applyDocumentUpdate(
-    core::project::Project &project, core::undo::UndoStack &stack, Document &document, const DocumentUpdate &update)
+// What the update changes, in the order it is applied.
+QStringList updatePhrases(const DocumentUpdate &update)
 {
-    using namespace core::document;
+    const document::DocumentFieldChanges &fields = update.fields;
     QStringList phrases;
-    if (update.newTitle) {
-        stack.push(std::make_unique<SetDocumentTitleCommand>(&document, *update.newTitle));
-        phrases << QStringLiteral("renamed to '%1'").arg(*update.newTitle);
+    if (fields.title)
+        phrases << QStringLiteral("renamed to '%1'").arg(*fields.title);
+    if (fields.kind)
+        phrases << QStringLiteral("kind set to %1").arg(core::document::documentKindName(*fields.kind));
+    if (fields.body)
+        phrases << QStringLiteral("body replaced (%1 characters)").arg(fields.body->size());
+    if (fields.synopsis)
+        phrases << (fields.synopsis->isEmpty() ? QStringLiteral("synopsis cleared") : QStringLiteral("synopsis set"));
+    if (fields.status) {
+        phrases << (fields.status->isEmpty() ? QStringLiteral("status cleared")
+                                             : QStringLiteral("status set to '%1'").arg(*fields.status));
     }
-    if (update.kind) {
-        stack.push(std::make_unique<SetDocumentKindCommand>(&document, *update.kind));
-        phrases << QStringLiteral("kind set to %1").arg(documentKindName(*update.kind));
-    }
-    if (update.body) {
-        stack.push(std::make_unique<SetDocumentBodyCommand>(&document, *update.body, BodyFormat::markdown));
-        phrases << QStringLiteral("body replaced (%1 characters)").arg(update.body->size());
-    }
-    if (update.synopsis) {
-        stack.push(std::make_unique<SetDocumentSynopsisCommand>(&document, *update.synopsis));
-        phrases << (update.synopsis->isEmpty() ? QStringLiteral("synopsis cleared") : QStringLiteral("synopsis set"));
-    }
-    if (update.status) {
-        stack.push(std::make_unique<SetDocumentStatusCommand>(&document, *update.status));
-        phrases << (update.status->isEmpty() ? QStringLiteral("status cleared")
-                                             : QStringLiteral("status set to '%1'").arg(*update.status));
-    }
-    if (update.pointOfView) {
-        stack.push(std::make_unique<SetDocumentPointOfViewCommand>(&document, *update.pointOfView));
-        phrases << (update.pointOfView->isEmpty()
+    if (fields.pointOfView) {
+        phrases << (fields.pointOfView->isEmpty()
                 ? QStringLiteral("point of view cleared")
-                : QStringLiteral("point of view set to '%1'").arg(*update.pointOfView));
+                : QStringLiteral("point of view set to '%1'").arg(*fields.pointOfView));
     }
-    if (update.wordCountTarget) {
-        stack.push(std::make_unique<SetDocumentTargetCommand>(&document, *update.wordCountTarget));
-        phrases << (*update.wordCountTarget == 0
+    if (fields.wordCountTarget) {
+        phrases << (*fields.wordCountTarget == 0
                 ? QStringLiteral("word-count target cleared")
-                : QStringLiteral("word-count target set to %1").arg(*update.wordCountTarget));
+                : QStringLiteral("word-count target set to %1").arg(*fields.wordCountTarget));
     }
-    if (update.placementRequested) {
-        stack.push(std::make_unique<MoveDocumentCommand>(&project, document.id(), update.destination, update.index));
-        phrases << update.placementPhrase;
-    }
+    if (update.placement)
+        phrases << update.placement->phrase;
     return phrases;
 }
 
@@ -353,53 +315,27 @@ McpToolResult createDocument(workspace::Workspace &workspace, const QJsonObject 
 
 McpToolResult updateDocument(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    core::project::Project &project = workspace.project();
-    core::undo::UndoStack &stack = workspace.undoStack();
     const auto lookup = lookupDocument(workspace, arguments);
     if (!lookup)
         return toolError(lookup.message());
     Document &document = **lookup;
-    const DocumentUpdate update = parseDocumentUpdate(workspace, document, arguments);
-    if (!update.error.isEmpty())
-        return toolError(update.error);
-    if (document.isLocked() && update.changesFields())
+    const Result<DocumentUpdate> update = parseDocumentUpdate(workspace, document, arguments);
+    if (!update)
+        return toolError(update.message());
+    if (document.isLocked() && update->fields.any())
         return toolError(lockedDocumentMessage(document));
     const QString title = document.title();
-    const QStringList phrases = applyDocumentUpdate(project, stack, document, update);
-    return toolOk(QStringLiteral("Updated '%1': %2.").arg(title, phrases.join(QStringLiteral(", "))));
-}
-
-QString textToHtmlParagraphs(const QString &text)
-{
-    QString html;
-    for (const QString &piece : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
-        QString paragraph = piece.trimmed().toHtmlEscaped();
-        paragraph.replace(u'\n', QStringLiteral("<br />"));
-        html += QStringLiteral("<p>%1</p>\n").arg(paragraph);
+    core::undo::UndoStack &stack = workspace.undoStack();
+    document::applyDocumentFieldChanges(stack, document, update->fields);
+    if (update->placement) {
+        stack.push(std::make_unique<core::document::MoveDocumentCommand>(
+            &workspace.project(), document.id(), update->placement->destination, update->placement->index));
     }
-    return html;
-}
-
-QString appendedBody(const Document &document, const QString &text)
-{
-    const QString &body = document.body();
-    if (document.bodyFormat() != core::document::BodyFormat::html) {
-        if (body.trimmed().isEmpty())
-            return text;
-        return body + QStringLiteral("\n\n") + text;
-    }
-    const QString html = textToHtmlParagraphs(text);
-    const qsizetype closing = body.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
-    if (closing < 0)
-        return body + html;
-    QString result = body;
-    result.insert(closing, html);
-    return result;
+    return toolOk(QStringLiteral("Updated '%1': %2.").arg(title, updatePhrases(*update).join(QStringLiteral(", "))));
 }
 
 McpToolResult appendToDocument(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    core::undo::UndoStack &stack = workspace.undoStack();
     const auto lookup = lookupUnlockedDocument(workspace, arguments);
     if (!lookup)
         return toolError(lookup.message());
@@ -407,14 +343,13 @@ McpToolResult appendToDocument(workspace::Workspace &workspace, const QJsonObjec
     const QString text = rawStringArg(arguments, QStringLiteral("text"));
     if (text.trimmed().isEmpty())
         return toolError(QStringLiteral("append_to_document needs non-empty \"text\"."));
-    stack.push(std::make_unique<core::document::SetDocumentBodyCommand>(&document, appendedBody(document, text)));
+    document::appendToDocument(workspace.undoStack(), document, text);
     return toolOk(QStringLiteral("Appended %1 word(s) to '%2'.")
                       .arg(QString::number(core::document::countWords(text)), document.title()));
 }
 
 McpToolResult snapshotDocumentVersion(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    core::undo::UndoStack &stack = workspace.undoStack();
     const auto lookup = lookupUnlockedDocument(workspace, arguments);
     if (!lookup)
         return toolError(lookup.message());
@@ -422,11 +357,8 @@ McpToolResult snapshotDocumentVersion(workspace::Workspace &workspace, const QJs
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QString label = stringArg(arguments, QStringLiteral("label"));
     if (label.isEmpty())
-        label = QStringLiteral("Snapshot %1").arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    std::vector<core::document::DocumentVersion> versions = document.versions();
-    versions.push_back({ label, document.body(), document.bodyFormat(), now });
-    const size_t total = versions.size();
-    stack.push(std::make_unique<core::document::SetDocumentVersionsCommand>(&document, std::move(versions)));
+        label = document::defaultSnapshotLabel(now);
+    const std::size_t total = document::snapshotDocumentVersion(workspace.undoStack(), document, label, now);
     return toolOk(QStringLiteral("Saved version snapshot \"%1\" of '%2' (%3 snapshot(s) total).")
                       .arg(label, document.title(), QString::number(total)));
 }

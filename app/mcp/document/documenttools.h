@@ -45,8 +45,6 @@ QString treeDetails(const core::document::Document &document);
 // Lists matches, or replaces them as one undo step of its own (only when it
 // has something to rewrite).
 McpToolResult findReplace(workspace::Workspace &workspace, McpChangeLog &log, const QJsonObject &arguments);
-// Whether the document or any document above it is excluded from AI.
-bool hiddenFromAi(const core::project::Project &project, const core::document::Document &document);
 
 // Changing tools: they check all input before their first push and are run
 // inside runMutation by the registration.
@@ -58,11 +56,6 @@ McpToolResult addFootnote(workspace::Workspace &workspace, const QJsonObject &ar
 McpToolResult updateFootnote(workspace::Workspace &workspace, const QJsonObject &arguments);
 McpToolResult removeFootnote(workspace::Workspace &workspace, const QJsonObject &arguments);
 McpToolResult manageVariants(workspace::Workspace &workspace, const QJsonObject &arguments);
-
-// The body after appending text in the body's own format: a new Markdown
-// paragraph, or HTML paragraphs before the closing body tag.
-QString appendedBody(const core::document::Document &document, const QString &text);
-QString textToHtmlParagraphs(const QString &text);
 
 // What an unnamed live draft is called when it is parked.
 inline constexpr char16_t fallbackDraftName[] = u"Draft 1";

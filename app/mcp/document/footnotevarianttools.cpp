@@ -10,12 +10,17 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
 #include <memory>
 #include <vector>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 using core::document::Document;
 using core::document::DocumentVariant;
@@ -49,35 +54,34 @@ bool footnoteIdCanBeCited(const QString &id)
 }
 
 // The unlocked document and the index of the definition "footnote_id"
-// names in a copy of its list, or the refusal.
+// names in a copy of its list.
 struct FootnoteTarget
 {
     Document *document = nullptr;
     QString id;
     std::vector<Footnote> footnotes;
     int index = -1;
-    QString error;
 };
 
-FootnoteTarget definedFootnote(
+Result<FootnoteTarget> definedFootnote(
     const workspace::Workspace &workspace, const QJsonObject &arguments, const QString &toolName)
 {
-    FootnoteTarget target;
     const auto lookup = lookupUnlockedDocument(workspace, arguments);
-    if (!lookup) {
-        target.error = lookup.message();
-        return target;
-    }
+    if (!lookup)
+        return lookup.error();
+    FootnoteTarget target;
     target.id = stringArg(arguments, QStringLiteral("footnote_id"));
     if (target.id.isEmpty()) {
-        target.error = QStringLiteral("%1 needs \"footnote_id\" (the footnote's id).").arg(toolName);
-        return target;
+        return Error(
+            QCoreApplication::translate("FootnoteVariantTools", "%1 needs \"footnote_id\" (the footnote's id).")
+                .arg(toolName));
     }
     target.footnotes = (*lookup)->footnotes();
     target.index = footnoteIndex(target.footnotes, target.id);
     if (target.index < 0) {
-        target.error = QStringLiteral("No footnote [^%1] is defined in '%2'.").arg(target.id, (*lookup)->title());
-        return target;
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("FootnoteVariantTools", "No footnote [^%1] is defined in '%2'.")
+                .arg(target.id, (*lookup)->title()));
     }
     target.document = *lookup;
     return target;
@@ -97,14 +101,20 @@ int findDraftByName(const std::vector<DocumentVariant> &variants, const QString 
     return found;
 }
 
-int draftIndexOrError(const Document &document, const QString &name, QString &error)
+// The index of the one alternate draft of that name.
+Result<int> draftIndex(const Document &document, const QString &name)
 {
     const int index = findDraftByName(document.variants(), name);
-    if (index == -2)
-        error = QStringLiteral("More than one alternate draft is named '%1'.").arg(name);
-    else if (index == -1)
-        error = QStringLiteral("No alternate draft named '%1' on '%2'.").arg(name, document.title());
-    return index < 0 ? -1 : index;
+    if (index == -2) {
+        return Error(QCoreApplication::translate("FootnoteVariantTools", "More than one alternate draft is named '%1'.")
+                         .arg(name));
+    }
+    if (index == -1) {
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("FootnoteVariantTools", "No alternate draft named '%1' on '%2'.")
+                .arg(name, document.title()));
+    }
+    return index;
 }
 
 bool isActiveDraftName(const Document &document, const QString &name)
@@ -168,15 +178,14 @@ McpToolResult switchDraft(core::undo::UndoStack &stack, Document &document, cons
         return toolError(QStringLiteral("manage_variants \"switch\" needs \"name\"."));
     if (isActiveDraftName(document, name))
         return toolOk(QStringLiteral("'%1' is already the active draft.").arg(name));
-    QString error;
-    const int index = draftIndexOrError(document, name, error);
-    if (index < 0)
-        return toolError(error);
+    const Result<int> index = draftIndex(document, name);
+    if (!index)
+        return toolError(index.message());
     const QString parked
         = document.activeVariant().isEmpty() ? parkingName(document, QString()) : QString::fromUtf16(fallbackDraftName);
     pushVariantState(stack, document,
         document::switchToVariant(
-            document.variants(), document.activeVariant(), document.body(), document.bodyFormat(), index, parked));
+            document.variants(), document.activeVariant(), document.body(), document.bodyFormat(), *index, parked));
     return toolOk(QStringLiteral("Switched to draft '%1'.").arg(document.activeVariant()));
 }
 
@@ -199,12 +208,11 @@ McpToolResult deleteDraft(core::undo::UndoStack &stack, Document &document, cons
         return toolError(
             QStringLiteral("'%1' is the active draft; switch to another draft before deleting it.").arg(name));
     }
-    QString error;
-    const int index = draftIndexOrError(document, name, error);
-    if (index < 0)
-        return toolError(error);
+    const Result<int> index = draftIndex(document, name);
+    if (!index)
+        return toolError(index.message());
     std::vector<DocumentVariant> variants = document.variants();
-    variants.erase(variants.begin() + index);
+    variants.erase(variants.begin() + *index);
     pushVariantState(
         stack, document, { std::move(variants), document.activeVariant(), document.body(), document.bodyFormat() });
     return toolOk(QStringLiteral("Deleted the alternate draft '%1'.").arg(name));
@@ -249,9 +257,10 @@ McpToolResult addFootnote(workspace::Workspace &workspace, const QJsonObject &ar
 McpToolResult updateFootnote(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     core::undo::UndoStack &stack = workspace.undoStack();
-    FootnoteTarget target = definedFootnote(workspace, arguments, QStringLiteral("update_footnote"));
-    if (!target.document)
-        return toolError(target.error);
+    Result<FootnoteTarget> defined = definedFootnote(workspace, arguments, QStringLiteral("update_footnote"));
+    if (!defined)
+        return toolError(defined.message());
+    FootnoteTarget &target = *defined;
     Footnote &note = target.footnotes[static_cast<size_t>(target.index)];
     const bool hasText = arguments.contains(QStringLiteral("text"));
     if (hasText) {
@@ -272,9 +281,10 @@ McpToolResult updateFootnote(workspace::Workspace &workspace, const QJsonObject 
 McpToolResult removeFootnote(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     core::undo::UndoStack &stack = workspace.undoStack();
-    FootnoteTarget target = definedFootnote(workspace, arguments, QStringLiteral("remove_footnote"));
-    if (!target.document)
-        return toolError(target.error);
+    Result<FootnoteTarget> defined = definedFootnote(workspace, arguments, QStringLiteral("remove_footnote"));
+    if (!defined)
+        return toolError(defined.message());
+    FootnoteTarget &target = *defined;
     const QString &id = target.id;
     target.footnotes.erase(target.footnotes.begin() + target.index);
     const bool cited = bodyCitesFootnote(*target.document, id);
