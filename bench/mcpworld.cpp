@@ -234,9 +234,9 @@ int main(int argc, char **argv)
     query.name = focusName;
     query.entitiesOnly = true;
     const auto resolve = [&] {
-        QString error;
-        if (app::mcp::resolveWorldObject(*ws, query, error).isNull())
-            qFatal("the lookup failed: %s", qPrintable(error));
+        const auto resolved = app::mcp::resolveWorldObject(*ws, query);
+        if (!resolved)
+            qFatal("the lookup failed: %s", qPrintable(resolved.message()));
     };
     resolve();
     const Percentiles lookup = timeCalls(calls, resolve);

@@ -11,9 +11,14 @@
 #include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 using core::foundation::CategoryId;
 using core::foundation::ContentId;
@@ -58,11 +63,12 @@ QString categoryIdList(const std::vector<CategoryId> &ids)
 
 QString sharedCategoryNameMessage(const QString &name, const std::vector<CategoryId> &ids)
 {
-    return QStringLiteral("The name '%1' matches %2 categories (ids: %3). Pass the id of the one you mean instead.")
+    return QCoreApplication::translate(
+        "WorldCategories", "The name '%1' matches %2 categories (ids: %3). Pass the id of the one you mean instead.")
         .arg(name, QString::number(ids.size()), categoryIdList(ids));
 }
 
-CategoryId resolveCategoryArgument(const Taxonomy &taxonomy, const QString &text, QString &error)
+Result<CategoryId> resolveCategoryArgument(const Taxonomy &taxonomy, const QString &text)
 {
     // An id is taken only when it names a category; a category may well be
     // called something that looks like an id.
@@ -73,10 +79,8 @@ CategoryId resolveCategoryArgument(const Taxonomy &taxonomy, const QString &text
             return id;
     }
     const std::vector<CategoryId> named = categoriesNamed(taxonomy, text);
-    if (named.size() > 1) {
-        error = sharedCategoryNameMessage(text.trimmed(), named);
-        return {};
-    }
+    if (named.size() > 1)
+        return Error(sharedCategoryNameMessage(text.trimmed(), named));
     return named.empty() ? CategoryId() : named.front();
 }
 
@@ -103,23 +107,21 @@ QString ownFieldKey(const Category &category, const QString &name)
     return {};
 }
 
-ContentId parentEntityArg(workspace::Workspace &workspace, const QJsonObject &arguments, QString &error)
+Result<ContentId> parentEntityArg(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString text = stringArg(arguments, QStringLiteral("parent_entity"));
     if (text.isEmpty())
-        return {};
+        return ContentId();
     WorldObjectQuery query;
     query.name = text;
     query.forChange = true;
     query.entitiesOnly = true;
-    const WorldObjectRef ref = resolveWorldObjectForChange(workspace, query, error);
-    if (ref.isNull())
-        return {};
-    if (!ref.library.isEmpty()) {
-        error = mountedLibraryMessage(text, ref.library);
-        return {};
-    }
-    return ref.object->id();
+    const Result<WorldObjectRef> ref = resolveWorldObjectForChange(workspace, query);
+    if (!ref)
+        return ref.error();
+    if (!ref->library.isEmpty())
+        return Error(ErrorCode::refused, mountedLibraryMessage(text, ref->library));
+    return ref->object->id();
 }
 
 CategoryId ensureCategory(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 #include "core/taxonomy/field.h"
 
 #include <QtCore/QJsonObject>
@@ -46,11 +47,11 @@ std::vector<core::foundation::CategoryId> categoriesNamed(
 QString categoryIdList(const std::vector<core::foundation::CategoryId> &ids);
 
 // The category a changing tool names, by its id or by a name that exactly one
-// category carries. Null with error empty when nothing matches (the tool
-// words that refusal itself); null with the refusal in error when the name is
-// shared, listing the ids to pass instead.
-core::foundation::CategoryId resolveCategoryArgument(
-    const core::taxonomy::Taxonomy &taxonomy, const QString &text, QString &error);
+// category carries; the null id when nothing matches (the tool words that
+// refusal itself). A name several categories share is refused, listing the
+// ids to pass instead.
+core::foundation::Result<core::foundation::CategoryId> resolveCategoryArgument(
+    const core::taxonomy::Taxonomy &taxonomy, const QString &text);
 // "The name '%1' matches %2 categories (ids: %3)." and how to choose one.
 QString sharedCategoryNameMessage(const QString &name, const std::vector<core::foundation::CategoryId> &ids);
 
@@ -63,12 +64,11 @@ QString ownFieldKey(const core::taxonomy::Category &category, const QString &nam
 // Whether the name matches the field's label or its key.
 bool fieldMatchesName(const core::taxonomy::Field &field, const QString &name);
 
-// The entity "parent_entity" names in the open project: null with error
-// untouched when the argument is not given; null with the refusal in error
-// when it names nothing, several entities, a hidden or locked entity, or one
-// in a mounted library.
-core::foundation::ContentId parentEntityArg(
-    workspace::Workspace &workspace, const QJsonObject &arguments, QString &error);
+// The entity "parent_entity" names in the open project; the null id when the
+// argument is not given. Refused when it names nothing, several entities, a
+// hidden or locked entity, or one in a mounted library.
+core::foundation::Result<core::foundation::ContentId> parentEntityArg(
+    workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // The category of that name (character references decoded first), created
 // top-level or under the parent with a Summary text field when absent. An

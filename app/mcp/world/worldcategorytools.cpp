@@ -14,11 +14,16 @@
 #include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 
 #include <algorithm>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 namespace {
 
@@ -103,7 +108,7 @@ QString fieldLabelList(const std::vector<Field> &fields)
     return labels.join(QStringLiteral(", "));
 }
 
-QString applyInheritedKeys(
+Result<void> applyInheritedKeys(
     workspace::Workspace &workspace, const QJsonObject &arguments, CategoryId id, QStringList &changes)
 {
     const bool inheritAll = boolArg(arguments, QStringLiteral("inherit_all")).value_or(false);
@@ -112,18 +117,23 @@ QString applyInheritedKeys(
     core::project::Project &project = workspace.project();
     const Category *category = project.taxonomy().category(id);
     if (category->parentEntityId().isNull()) {
-        return QStringLiteral("'%1' does not hang from an entity, so it has no opt-in list: under a parent CATEGORY "
-                              "everything is inherited already, and what it should NOT take is named in "
-                              "\"excluded\".")
-            .arg(category->name());
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate("WorldCategoryTools",
+                "'%1' does not hang from an entity, so it has no opt-in list: under a parent CATEGORY everything is "
+                "inherited already, and what it should NOT take is named in \"excluded\".")
+                .arg(category->name()));
     }
     const auto *entity = project.objectAs<core::entity::Entity>(category->parentEntityId());
     if (!entity)
-        return QStringLiteral("The entity '%1' hangs from no longer exists.").arg(category->name());
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("WorldCategoryTools", "The entity '%1' hangs from no longer exists.")
+                .arg(category->name()));
     // The entity's properties would be listed by name; one hidden from AI stays out of sight.
     if (entity->isAiExcluded())
-        return QStringLiteral("The entity '%1' hangs from is excluded from AI and cannot be changed.")
-            .arg(category->name());
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate(
+                "WorldCategoryTools", "The entity '%1' hangs from is excluded from AI and cannot be changed.")
+                .arg(category->name()));
     const std::vector<Field> fields = project.effectiveFields(entity);
     std::vector<QString> keys;
     QStringList unknown;
@@ -134,8 +144,10 @@ QString applyInheritedKeys(
         keys = keysFromArray(arguments, QStringLiteral("inherited"), fields, unknown);
     }
     if (!unknown.isEmpty()) {
-        return QStringLiteral("Nothing reachable through '%1' is called %2. Its properties are: %3.")
-            .arg(entity->name(), unknown.join(QStringLiteral(", ")), fieldLabelList(fields));
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate(
+                "WorldCategoryTools", "Nothing reachable through '%1' is called %2. Its properties are: %3.")
+                .arg(entity->name(), unknown.join(QStringLiteral(", ")), fieldLabelList(fields)));
     }
     workspace.undoStack().push(std::make_unique<core::taxonomy::SetCategoryKeyListCommand>(
         &project.taxonomy(), id, CategoryKeyList::Inherited, keys));
@@ -144,7 +156,7 @@ QString applyInheritedKeys(
     return {};
 }
 
-QString applyExcludedKeys(
+Result<void> applyExcludedKeys(
     workspace::Workspace &workspace, const QJsonObject &arguments, CategoryId id, QStringList &changes)
 {
     if (!arguments.contains(QStringLiteral("excluded")))
@@ -155,8 +167,10 @@ QString applyExcludedKeys(
     QStringList unknown;
     const std::vector<QString> keys = keysFromArray(arguments, QStringLiteral("excluded"), fields, unknown);
     if (!unknown.isEmpty()) {
-        return QStringLiteral("'%1' does not inherit anything called %2. What it inherits is: %3.")
-            .arg(category->name(), unknown.join(QStringLiteral(", ")), fieldLabelList(fields));
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate(
+                "WorldCategoryTools", "'%1' does not inherit anything called %2. What it inherits is: %3.")
+                .arg(category->name(), unknown.join(QStringLiteral(", ")), fieldLabelList(fields)));
     }
     workspace.undoStack().push(std::make_unique<core::taxonomy::SetCategoryKeyListCommand>(
         &project.taxonomy(), id, CategoryKeyList::Excluded, keys));
@@ -176,16 +190,17 @@ McpToolResult createCategory(workspace::Workspace &workspace, const QJsonObject 
         return toolOk(
             QStringLiteral("Category '%1' already exists.").arg(project.taxonomy().category(existing)->name()));
 
-    QString error;
-    const ContentId parentEntity = parentEntityArg(workspace, arguments, error);
-    if (!error.isEmpty())
-        return toolError(error);
+    const Result<ContentId> parentEntityFound = parentEntityArg(workspace, arguments);
+    if (!parentEntityFound)
+        return toolError(parentEntityFound.message());
+    const ContentId parentEntity = *parentEntityFound;
     const QString parentText = stringArg(arguments, QStringLiteral("parent"));
     CategoryId parent;
     if (!parentText.isEmpty() && parentEntity.isNull()) {
-        parent = ensureCategoryForChange(project, stack, parentText, {}, error);
-        if (parent.isNull())
-            return toolError(error);
+        const Result<CategoryId> ensured = ensureCategoryForChange(project, stack, parentText, {});
+        if (!ensured)
+            return toolError(ensured.message());
+        parent = *ensured;
     }
     const CategoryId created = ensureCategory(project, stack, name, parent);
     if (parentEntity.isNull()) {
@@ -208,10 +223,10 @@ McpToolResult updateCategory(workspace::Workspace &workspace, const QJsonObject 
     core::project::Project &project = workspace.project();
     core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
     core::undo::UndoStack &stack = workspace.undoStack();
-    QString error;
-    const CategoryId id = categoryForChange(taxonomy, typed, error);
-    if (id.isNull())
-        return toolError(error);
+    const Result<CategoryId> found = categoryForChange(taxonomy, typed);
+    if (!found)
+        return toolError(found.message());
+    const CategoryId id = *found;
 
     if (boolArg(arguments, QStringLiteral("delete")).value_or(false)) {
         const QString storedName = taxonomy.category(id)->name();
@@ -223,9 +238,10 @@ McpToolResult updateCategory(workspace::Workspace &workspace, const QJsonObject 
                           .arg(storedName));
     }
 
-    const ContentId parentEntity = parentEntityArg(workspace, arguments, error);
-    if (!error.isEmpty())
-        return toolError(error);
+    const Result<ContentId> parentEntityFound = parentEntityArg(workspace, arguments);
+    if (!parentEntityFound)
+        return toolError(parentEntityFound.message());
+    const ContentId parentEntity = *parentEntityFound;
     QStringList changes;
 
     const QString newName = stringArg(arguments, QStringLiteral("new_name"));
@@ -244,9 +260,10 @@ McpToolResult updateCategory(workspace::Workspace &workspace, const QJsonObject 
         const QString parentText = stringArg(arguments, QStringLiteral("parent"));
         CategoryId parent;
         if (!parentText.isEmpty()) {
-            parent = ensureCategoryForChange(project, stack, parentText, {}, error);
-            if (parent.isNull())
-                return toolError(error);
+            const Result<CategoryId> ensured = ensureCategoryForChange(project, stack, parentText, {});
+            if (!ensured)
+                return toolError(ensured.message());
+            parent = *ensured;
         }
         if (nestsUnderItself(taxonomy, id, parent)) {
             return toolError(QStringLiteral("Can't move '%1' under '%2': that would nest a category inside one of its "
@@ -258,11 +275,10 @@ McpToolResult updateCategory(workspace::Workspace &workspace, const QJsonObject 
                                          : QStringLiteral("moved under '%1'").arg(parentText));
     }
 
-    error = applyInheritedKeys(workspace, arguments, id, changes);
-    if (error.isEmpty())
-        error = applyExcludedKeys(workspace, arguments, id, changes);
-    if (!error.isEmpty())
-        return toolError(error);
+    if (const Result<void> inherited = applyInheritedKeys(workspace, arguments, id, changes); !inherited)
+        return toolError(inherited.message());
+    if (const Result<void> excluded = applyExcludedKeys(workspace, arguments, id, changes); !excluded)
+        return toolError(excluded.message());
 
     if (!parentEntity.isNull()) {
         auto command = std::make_unique<core::taxonomy::ReparentCategoryToEntityCommand>(&project, id, parentEntity);

@@ -13,10 +13,15 @@
 #include "core/research/researchcommands.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 namespace {
 
@@ -41,43 +46,44 @@ bool commentObjectHidden(const workspace::Workspace &workspace, ContentId id)
     return object && object->isAiExcluded();
 }
 
-// The comment of the open project the text names, or null with the refusal.
-Comment *findOwnComment(workspace::Workspace &workspace, const QString &text, QString &error)
+// The comment of the open project the text names.
+Result<Comment *> findOwnComment(workspace::Workspace &workspace, const QString &text)
 {
     const ContentId id = parseWorldId(text);
-    if (id.isNull()) {
-        error = QStringLiteral("'%1' is not a valid comment id.").arg(text);
-        return nullptr;
-    }
+    if (id.isNull())
+        return Error(QCoreApplication::translate("WorldComments", "'%1' is not a valid comment id.").arg(text));
     core::content::ContentObject *object = workspace.project().object(id);
     if (object) {
         auto *comment = dynamic_cast<Comment *>(object);
         if (!comment) {
-            error = QStringLiteral("'%1' is a %2 in this project, not a comment.")
-                        .arg(text, core::content::objectKindName(object->kind()));
+            return Error(ErrorCode::notFound,
+                QCoreApplication::translate("WorldComments", "'%1' is a %2 in this project, not a comment.")
+                    .arg(text, core::content::objectKindName(object->kind())));
         }
         return comment;
     }
     if (workspace.libraries().findObject(workspace.project(), id)) {
-        error = QStringLiteral("Comment '%1' lives in a mounted library; this server edits only the open project.")
-                    .arg(text);
-    } else {
-        error = QStringLiteral("No comment with id '%1' exists in this project.").arg(text);
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate(
+                "WorldComments", "Comment '%1' lives in a mounted library; this server edits only the open project.")
+                .arg(text));
     }
-    return nullptr;
+    return Error(ErrorCode::notFound,
+        QCoreApplication::translate("WorldComments", "No comment with id '%1' exists in this project.").arg(text));
 }
 
 // A comment the tools may change: its own, and neither it, the comment it
 // answers nor the object it is on hidden from AI.
-Comment *findChangeableComment(workspace::Workspace &workspace, const QString &text, QString &error)
+Result<Comment *> findChangeableComment(workspace::Workspace &workspace, const QString &text)
 {
-    Comment *comment = findOwnComment(workspace, text, error);
+    Result<Comment *> comment = findOwnComment(workspace, text);
     if (!comment)
-        return nullptr;
-    if (comment->isAiExcluded() || commentObjectHidden(workspace, comment->parentId())
-        || commentObjectHidden(workspace, comment->targetId())) {
-        error = QStringLiteral("Comment '%1' is excluded from AI and cannot be changed.").arg(text);
-        return nullptr;
+        return comment;
+    if ((*comment)->isAiExcluded() || commentObjectHidden(workspace, (*comment)->parentId())
+        || commentObjectHidden(workspace, (*comment)->targetId())) {
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate("WorldComments", "Comment '%1' is excluded from AI and cannot be changed.")
+                .arg(text));
     }
     return comment;
 }
@@ -132,10 +138,10 @@ McpToolResult addComment(workspace::Workspace &workspace, const QJsonObject &arg
     const QString body = stringArg(arguments, QStringLiteral("body"));
     if (body.isEmpty())
         return toolError(QStringLiteral("add_comment needs a non-empty \"body\"."));
-    QString error;
-    const WorldObjectRef target = resolveWorldObject(workspace, query, error);
-    if (target.isNull())
-        return toolError(error);
+    const Result<WorldObjectRef> targetFound = resolveWorldObject(workspace, query);
+    if (!targetFound)
+        return toolError(targetFound.message());
+    const WorldObjectRef target = *targetFound;
     const QString author = commentAuthorArg(arguments);
     auto comment = std::make_unique<Comment>(
         ContentId::create(), target.object->id(), author, body, QDateTime::currentDateTimeUtc());
@@ -155,10 +161,10 @@ McpToolResult replyComment(workspace::Workspace &workspace, const QJsonObject &a
     const QString body = stringArg(arguments, QStringLiteral("body"));
     if (body.isEmpty())
         return toolError(QStringLiteral("reply_comment needs a non-empty \"body\"."));
-    QString error;
-    const Comment *original = findChangeableComment(workspace, text, error);
-    if (!original)
-        return toolError(error);
+    const Result<Comment *> found = findChangeableComment(workspace, text);
+    if (!found)
+        return toolError(found.message());
+    const Comment *original = *found;
     const ContentId parent = original->parentId().isNull() ? original->id() : original->parentId();
     const QString author = commentAuthorArg(arguments);
     auto reply = std::make_unique<Comment>(
@@ -174,10 +180,10 @@ McpToolResult resolveComment(workspace::Workspace &workspace, const QJsonObject 
     const QString text = stringArg(arguments, QStringLiteral("comment"));
     if (text.isEmpty())
         return toolError(QStringLiteral("resolve_comment needs \"comment\" (the id shown by list_comments)."));
-    QString error;
-    Comment *comment = findChangeableComment(workspace, text, error);
-    if (!comment)
-        return toolError(error);
+    const Result<Comment *> found = findChangeableComment(workspace, text);
+    if (!found)
+        return toolError(found.message());
+    Comment *comment = *found;
     const bool wanted = arguments.contains(QStringLiteral("resolved"))
         ? boolArg(arguments, QStringLiteral("resolved")).value_or(false)
         : true;
@@ -227,10 +233,10 @@ McpToolResult listComments(workspace::Workspace &workspace, const QJsonObject &a
         return toolOk(lines.join(u'\n'));
     }
 
-    QString error;
-    const WorldObjectRef target = resolveWorldObject(workspace, query, error);
-    if (target.isNull())
-        return toolError(error);
+    const Result<WorldObjectRef> targetFound = resolveWorldObject(workspace, query);
+    if (!targetFound)
+        return toolError(targetFound.message());
+    const WorldObjectRef target = *targetFound;
     const std::vector<research::CommentThread> threads
         = commentListedThreads(comments, target.object->id(), includeResolved);
     for (const research::CommentThread &thread : threads) {

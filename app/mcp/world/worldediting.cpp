@@ -7,9 +7,14 @@
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 namespace {
 
@@ -40,32 +45,32 @@ bool entityNameTaken(const workspace::Workspace &workspace, const QString &name,
     return false;
 }
 
-CategoryId categoryForChange(const core::taxonomy::Taxonomy &taxonomy, const QString &typed, QString &error)
+Result<CategoryId> categoryForChange(const core::taxonomy::Taxonomy &taxonomy, const QString &typed)
 {
-    QString shared;
-    const CategoryId id = resolveCategoryArgument(taxonomy, typed, shared);
-    if (id.isNull())
-        error = shared.isEmpty() ? QStringLiteral("No category named '%1'.").arg(typed) : shared;
+    const Result<CategoryId> id = resolveCategoryArgument(taxonomy, typed);
+    if (id && id->isNull()) {
+        return Error(
+            ErrorCode::notFound, QCoreApplication::translate("WorldEditing", "No category named '%1'.").arg(typed));
+    }
     return id;
 }
 
-CategoryId ensureCategoryForChange(core::project::Project &project, core::undo::UndoStack &stack, const QString &name,
-    CategoryId parent, QString &error)
+Result<CategoryId> ensureCategoryForChange(
+    core::project::Project &project, core::undo::UndoStack &stack, const QString &name, CategoryId parent)
 {
     if (const CategoryId id = categoryById(project.taxonomy(), name); !id.isNull())
         return id;
     const std::vector<CategoryId> matches = categoriesNamed(project.taxonomy(), import::decodeHtmlEntities(name));
-    if (matches.size() > 1) {
-        error = sharedCategoryNameMessage(name, matches);
-        return {};
-    }
+    if (matches.size() > 1)
+        return Error(sharedCategoryNameMessage(name, matches));
     return ensureCategory(project, stack, name, parent);
 }
 
 QString libraryObjectMessage(const QString &name, const QString &library)
 {
-    return QStringLiteral("'%1' lives in the mounted library '%2'; this server edits only the open project. Open "
-                          "the library as its own project to change it.")
+    return QCoreApplication::translate("WorldEditing",
+        "'%1' lives in the mounted library '%2'; this server edits only the open project. Open the library as its own "
+        "project to change it.")
         .arg(name, library);
 }
 

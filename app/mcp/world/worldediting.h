@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/entity/entityinput.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "core/entity/entity.h"
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 #include "core/taxonomy/field.h"
 
 #include <QtCore/QJsonArray>
@@ -38,16 +40,15 @@ namespace iw::app::mcp {
 using core::foundation::CategoryId;
 using core::foundation::ContentId;
 
-// The category a changing tool acts on (resolveCategoryArgument), with the
-// refusal "No category named '%1'." when nothing matches: null with `error`
-// set on every refusal, `error` left alone on success.
-CategoryId categoryForChange(const core::taxonomy::Taxonomy &taxonomy, const QString &typed, QString &error);
+// The category a changing tool acts on (resolveCategoryArgument), refusing
+// with "No category named '%1'." (ErrorCode::notFound) when nothing matches.
+core::foundation::Result<CategoryId> categoryForChange(const core::taxonomy::Taxonomy &taxonomy, const QString &typed);
 
 // ensureCategory for a changing tool: a category id is taken as it is, a name
-// shared by several categories is refused (null, `error` set), and otherwise
-// the category of that name is returned or created under `parent`.
-CategoryId ensureCategoryForChange(core::project::Project &project, core::undo::UndoStack &stack, const QString &name,
-    CategoryId parent, QString &error);
+// shared by several categories is refused, and otherwise the category of that
+// name is returned or created under `parent`.
+core::foundation::Result<CategoryId> ensureCategoryForChange(
+    core::project::Project &project, core::undo::UndoStack &stack, const QString &name, CategoryId parent);
 
 // Whether an entity of the open project other than `except` (null for none)
 // answers to the name (not empty; trimmed, ignoring case as the resolvers
@@ -69,49 +70,23 @@ QString unreadableDryRunMessage();
 // dropped, order and duplicates kept; anything but an array gives none.
 QStringList optionsFromJson(const QJsonValue &value);
 
-// One custom value of "fields".
-struct FieldInput
-{
-    QString name;
-    QString value;
-    core::taxonomy::FieldType type = core::taxonomy::FieldType::text;
-    QStringList options;
-};
-
-// One value of "references", already resolved to its target.
-struct ReferenceInput
-{
-    QString fieldName;
-    ContentId target;
-    QString targetName;
-};
-
 // The entity arguments of create_entity and update_entity, read and checked
-// before anything is pushed.
-struct EntityInput
+// before anything is pushed: the changes for the entity service, and the
+// category as the call names it (resolved, or made, when applied).
+struct EntityInput : entity::EntityChanges
 {
-    std::vector<FieldInput> fields;
-    std::optional<std::set<QString>> aliases;
-    std::optional<std::set<QString>> tags;
-    bool bornGiven = false;
-    std::optional<qint64> born;
-    bool diedGiven = false;
-    std::optional<qint64> died;
-    std::vector<ReferenceInput> references;
-    std::optional<std::vector<core::entity::TimedValue>> timedValues;
-    QString newName;
     bool categoryGiven = false;
     QString category;
 };
 
 // Reads "fields", "references", "born", "died", "aliases", "tags" and
-// "timed_values" into `input`, in that order, and stops at the first refusal
-// (false, `error` set). Field names are matched against the category the
-// entity will be filed in once the call is applied: the one `input.category`
-// names when it is given (a category still to be created has only its
-// Summary field), else the entity's own. Changes nothing.
-bool parseEntityInput(workspace::Workspace &workspace, const core::entity::Entity &entity, const QJsonObject &arguments,
-    EntityInput &input, QString &error);
+// "timed_values" into `input`, in that order, and stops at the first
+// refusal. Field names are matched against the category the entity will be
+// filed in once the call is applied: the one `input.category` names when it
+// is given (a category still to be created has only its Summary field),
+// else the entity's own. Changes nothing.
+core::foundation::Result<void> parseEntityInput(workspace::Workspace &workspace, const core::entity::Entity &entity,
+    const QJsonObject &arguments, EntityInput &input);
 
 // Pushes the changes `input` asks for (category, field values, references,
 // aliases, tags, lifespan, timed values, rename, in that order) and returns
@@ -119,18 +94,6 @@ bool parseEntityInput(workspace::Workspace &workspace, const core::entity::Entit
 // parseEntityInput and, for a category, the caller's own checks.
 QStringList applyEntityInput(core::project::Project &project, core::undo::UndoStack &stack,
     core::entity::Entity &entity, const EntityInput &input);
-
-// The key a value for the name is stored under in the category: that of the
-// first effective field whose label or key matches, when its type is the
-// asked one (none when it differs); otherwise a new field of that type is
-// added to the category and its key returned.
-std::optional<QString> ensureCategoryField(core::project::Project &project, core::undo::UndoStack &stack,
-    CategoryId category, const QString &name, core::taxonomy::FieldType type, const QStringList &options);
-
-// A copy of the first of the category's effective fields whose label or key
-// matches the name (trimmed, ignoring case).
-std::optional<core::taxonomy::Field> findEffectiveField(
-    const core::taxonomy::Taxonomy &taxonomy, CategoryId category, const QString &name);
 
 // Whether the name (trimmed, ignoring case) is one that create_entity and
 // update_entity set through an argument of their own.
@@ -142,12 +105,12 @@ bool isBuiltinEntityProperty(const QString &name);
 // update_entity's "new_name" and "category": a new name no other entity
 // carries, a category that is not shared by name and does not hang beneath
 // the entity itself.
-bool parseUpdateEntityArgs(workspace::Workspace &workspace, const core::entity::Entity &entity,
-    const QJsonObject &arguments, EntityInput &input, QString &error);
+core::foundation::Result<void> parseUpdateEntityArgs(workspace::Workspace &workspace,
+    const core::entity::Entity &entity, const QJsonObject &arguments, EntityInput &input);
 // The own property entity_property adds, from "label", "type", "options",
 // "required" and "description".
-std::optional<core::taxonomy::Field> buildOwnFieldSpec(const core::project::Project &project,
-    const core::entity::Entity &entity, const QJsonObject &arguments, QString &error);
+core::foundation::Result<core::taxonomy::Field> buildOwnFieldSpec(
+    const core::project::Project &project, const core::entity::Entity &entity, const QJsonObject &arguments);
 McpToolResult entityPropertyAdd(workspace::Workspace &workspace, const QJsonObject &arguments);
 McpToolResult entityPropertyRemove(workspace::Workspace &workspace, const QJsonObject &arguments);
 McpToolResult entityPropertyPromote(workspace::Workspace &workspace, const QJsonObject &arguments);
@@ -163,25 +126,19 @@ std::vector<QString> keysFromArray(const QJsonObject &arguments, const QString &
 QString joinKeys(const std::vector<QString> &keys);
 // The labels joined with ", ", or "(none)".
 QString fieldLabelList(const std::vector<core::taxonomy::Field> &fields);
-// update_category's key-list steps: each appends its phrase to `changes`
-// when asked for and returns a refusal, or the empty text.
-QString applyInheritedKeys(
+// update_category's key-list steps: each, when asked for, pushes its change
+// and appends its phrase to `changes`, or refuses.
+core::foundation::Result<void> applyInheritedKeys(
     workspace::Workspace &workspace, const QJsonObject &arguments, CategoryId id, QStringList &changes);
-QString applyExcludedKeys(
+core::foundation::Result<void> applyExcludedKeys(
     workspace::Workspace &workspace, const QJsonObject &arguments, CategoryId id, QStringList &changes);
 
-// Whether a field the field category defines under the key governs the
-// values of entities filed in the entity category: the walk up its parent
-// categories reaches the field category before any category that defines
-// the key itself.
-bool fieldAppliesToCategory(
-    const core::taxonomy::Taxonomy &taxonomy, CategoryId entityCategory, CategoryId fieldCategory, const QString &key);
 // move_field's entity branch; no value when the call names no entity.
 std::optional<McpToolResult> moveEntityOwnField(workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // split_entity's "fields" as keys of the source's effective fields, each
 // once, in array order.
-bool resolveSplitFields(const core::project::Project &project, const core::entity::Entity &source,
-    const QJsonArray &fields, QStringList &keys, QString &error);
+core::foundation::Result<QStringList> resolveSplitFields(
+    const core::project::Project &project, const core::entity::Entity &source, const QJsonArray &fields);
 
 } // namespace iw::app::mcp

@@ -28,6 +28,8 @@
 
 namespace iw::app::mcp {
 
+using core::foundation::Result;
+
 namespace {
 
 using core::entity::Entity;
@@ -251,10 +253,10 @@ McpToolResult getEntity(workspace::Workspace &workspace, const QJsonObject &argu
         return toolError(QStringLiteral("get_entity needs \"name\" (or \"id\")."));
     query.entitiesOnly = true;
     const bool full = boolArg(arguments, QStringLiteral("full")).value_or(false);
-    QString error;
-    const WorldObjectRef ref = resolveWorldObject(workspace, query, error);
-    if (ref.isNull())
-        return toolError(error);
+    const Result<WorldObjectRef> refFound = resolveWorldObject(workspace, query);
+    if (!refFound)
+        return toolError(refFound.message());
+    const WorldObjectRef ref = *refFound;
     const auto &entity = static_cast<const Entity &>(*ref.object);
     const core::project::Project &project = workspace.project();
     const core::calendar::Calendar &calendar = project.calendar();
@@ -316,10 +318,10 @@ McpToolResult getRelationships(workspace::Workspace &workspace, const QJsonObjec
     }
 
     query.entitiesOnly = true;
-    QString error;
-    const WorldObjectRef ref = resolveWorldObject(workspace, query, error);
-    if (ref.isNull())
-        return toolError(error);
+    const Result<WorldObjectRef> refFound = resolveWorldObject(workspace, query);
+    if (!refFound)
+        return toolError(refFound.message());
+    const WorldObjectRef ref = *refFound;
     const QString directionText = stringArg(arguments, QStringLiteral("direction")).toLower();
     const int direction = directionText == u"outgoing" ? 1 : directionText == u"incoming" ? 2 : 0;
     const int depth = relationshipDepthArg(arguments);

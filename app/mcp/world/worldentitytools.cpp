@@ -12,9 +12,14 @@
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 namespace {
 
@@ -27,11 +32,10 @@ QString entityToolKey(const QString &text)
     return text.trimmed().toLower();
 }
 
-const QString &unknownTypeText()
+QString unknownTypeText()
 {
-    static const QString text
-        = QStringLiteral("Unknown field type '%1'; use one of: text, number, boolean, date, reference, choice, url.");
-    return text;
+    return QCoreApplication::translate("WorldEntityTools",
+        "Unknown field type '%1'; use one of: text, number, boolean, date, reference, choice, url.");
 }
 
 // The category an entity's origin names in a refusal, or "above" when the
@@ -50,45 +54,41 @@ bool ownFieldMatches(const Field &field, const QString &typed)
 
 } // namespace
 
-bool parseUpdateEntityArgs(workspace::Workspace &workspace, const core::entity::Entity &entity,
-    const QJsonObject &arguments, EntityInput &input, QString &error)
+Result<void> parseUpdateEntityArgs(workspace::Workspace &workspace, const core::entity::Entity &entity,
+    const QJsonObject &arguments, EntityInput &input)
 {
     const core::project::Project &project = workspace.project();
     if (arguments.contains(QStringLiteral("new_name"))) {
         const QString newName = stringArg(arguments, QStringLiteral("new_name"));
-        if (newName.isEmpty()) {
-            error = QStringLiteral("\"new_name\" must be a non-empty name.");
-            return false;
-        }
+        if (newName.isEmpty())
+            return Error(QCoreApplication::translate("WorldEntityTools", "\"new_name\" must be a non-empty name."));
         if (entityNameTaken(workspace, newName, entity.id(), false)) {
-            error = QStringLiteral("An entity named '%1' already exists.").arg(newName);
-            return false;
+            return Error(ErrorCode::conflict,
+                QCoreApplication::translate("WorldEntityTools", "An entity named '%1' already exists.").arg(newName));
         }
         input.newName = newName;
     }
     if (arguments.contains(QStringLiteral("category"))) {
         const QString category = stringArg(arguments, QStringLiteral("category"));
         if (category.isEmpty()) {
-            error = QStringLiteral("\"category\" must be a non-empty category name.");
-            return false;
+            return Error(
+                QCoreApplication::translate("WorldEntityTools", "\"category\" must be a non-empty category name."));
         }
-        QString lookup;
-        const CategoryId existing = categoryForChange(project.taxonomy(), category, lookup);
-        if (existing.isNull() && !lookup.startsWith(QStringLiteral("No category named"))) {
-            error = lookup;
-            return false;
-        }
+        // A category of a name no category has yet is made when applied.
+        const Result<CategoryId> existing = categoryForChange(project.taxonomy(), category);
+        if (!existing && existing.code() != ErrorCode::notFound)
+            return existing.error();
         // Filing an entity beneath itself would make it inherit from itself.
-        if (!existing.isNull() && project.taxonomy().categoryLiesUnderEntity(existing, entity.id())) {
-            error = QStringLiteral("Can't move '%1' into '%2': that category hangs beneath '%1' itself, so the "
-                                   "entity would inherit from itself.")
-                        .arg(entity.name(), category);
-            return false;
+        if (existing && project.taxonomy().categoryLiesUnderEntity(*existing, entity.id())) {
+            return Error(QCoreApplication::translate("WorldEntityTools",
+                "Can't move '%1' into '%2': that category hangs beneath '%1' itself, so the entity would inherit "
+                "from itself.")
+                             .arg(entity.name(), category));
         }
         input.categoryGiven = true;
         input.category = category;
     }
-    return true;
+    return {};
 }
 
 McpToolResult createEntity(workspace::Workspace &workspace, const QJsonObject &arguments)
@@ -102,17 +102,16 @@ McpToolResult createEntity(workspace::Workspace &workspace, const QJsonObject &a
     if (entityNameTaken(workspace, name, {}, true))
         return toolError(QStringLiteral("An entity named '%1' already exists.").arg(name));
 
-    QString error;
-    const CategoryId category = ensureCategoryForChange(project, stack, categoryText, {}, error);
-    if (category.isNull())
-        return toolError(error);
-    auto created = std::make_unique<Entity>(ContentId::create(), category, name);
+    const Result<CategoryId> category = ensureCategoryForChange(project, stack, categoryText, {});
+    if (!category)
+        return toolError(category.message());
+    auto created = std::make_unique<Entity>(ContentId::create(), *category, name);
     const QString summary = stringArg(arguments, QStringLiteral("summary"));
     if (!summary.isEmpty())
         created->setValue(QStringLiteral("summary"), summary);
     EntityInput input;
-    if (!parseEntityInput(workspace, *created, arguments, input, error))
-        return toolError(error);
+    if (const Result<void> read = parseEntityInput(workspace, *created, arguments, input); !read)
+        return toolError(read.message());
     Entity *entity = created.get();
     stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(created)));
     const QStringList phrases = applyEntityInput(project, stack, *entity, input);
@@ -131,20 +130,20 @@ McpToolResult updateEntity(workspace::Workspace &workspace, const QJsonObject &a
     query.entitiesOnly = true;
     if (query.name.isEmpty() && query.id.isEmpty())
         return toolError(QStringLiteral("update_entity needs \"entity\" (or \"id\")."));
-    QString error;
-    const WorldObjectRef found = resolveWorldObjectForChange(workspace, query, error);
-    if (!found.object)
-        return toolError(error);
+    const Result<WorldObjectRef> foundFound = resolveWorldObjectForChange(workspace, query);
+    if (!foundFound)
+        return toolError(foundFound.message());
+    const WorldObjectRef found = *foundFound;
     if (!found.library.isEmpty())
         return toolError(libraryObjectMessage(content::displayName(found.object), found.library));
     auto *entity = static_cast<Entity *>(found.object);
 
     EntityInput input;
-    if (!parseUpdateEntityArgs(workspace, *entity, arguments, input, error)
-        || !parseEntityInput(workspace, *entity, arguments, input, error))
-        return toolError(error);
-    if (input.fields.empty() && !input.aliases && !input.tags && !input.bornGiven && !input.diedGiven
-        && input.references.empty() && !input.timedValues && input.newName.isEmpty() && !input.categoryGiven) {
+    if (const Result<void> read = parseUpdateEntityArgs(workspace, *entity, arguments, input); !read)
+        return toolError(read.message());
+    if (const Result<void> read = parseEntityInput(workspace, *entity, arguments, input); !read)
+        return toolError(read.message());
+    if (!input.any() && !input.categoryGiven) {
         return toolError(QStringLiteral("update_entity received nothing to change; pass \"fields\", \"aliases\", "
                                         "\"born\", \"died\", \"tags\", or \"references\"."));
     }
@@ -155,30 +154,26 @@ McpToolResult updateEntity(workspace::Workspace &workspace, const QJsonObject &a
     return toolOk(QStringLiteral("Updated '%1': %2.").arg(oldName, phrases.join(QStringLiteral(", "))));
 }
 
-std::optional<core::taxonomy::Field> buildOwnFieldSpec(
-    const core::project::Project &project, const Entity &entity, const QJsonObject &arguments, QString &error)
+Result<core::taxonomy::Field> buildOwnFieldSpec(
+    const core::project::Project &project, const Entity &entity, const QJsonObject &arguments)
 {
     const QString label = stringArg(arguments, QStringLiteral("label"));
-    if (label.isEmpty()) {
-        error = QStringLiteral("A non-empty \"label\" is required.");
-        return std::nullopt;
-    }
+    if (label.isEmpty())
+        return Error(QCoreApplication::translate("WorldEntityTools", "A non-empty \"label\" is required."));
     const QString typeText = stringArg(arguments, QStringLiteral("type"));
     const std::optional<FieldType> type
         = typeText.isEmpty() ? FieldType::text : core::taxonomy::fieldTypeFromName(typeText);
-    if (!type) {
-        error = unknownTypeText().arg(typeText);
-        return std::nullopt;
-    }
+    if (!type)
+        return Error(unknownTypeText().arg(typeText));
     const QStringList options = optionsFromJson(arguments.value(QStringLiteral("options")));
     if (*type == FieldType::choice && options.isEmpty()) {
-        error = QStringLiteral("A choice field needs a non-empty \"options\" array.");
-        return std::nullopt;
+        return Error(
+            QCoreApplication::translate("WorldEntityTools", "A choice field needs a non-empty \"options\" array."));
     }
     const QString key = entity::resolvePropertyKey(project, entity.categoryId(), &entity, label);
     if (key.isEmpty()) {
-        error = QStringLiteral("The label '%1' reduces to an empty key.").arg(label);
-        return std::nullopt;
+        return Error(
+            QCoreApplication::translate("WorldEntityTools", "The label '%1' reduces to an empty key.").arg(label));
     }
     Field field(key, label, *type);
     field.setRequired(boolArg(arguments, QStringLiteral("required")).value_or(false));
@@ -190,14 +185,14 @@ std::optional<core::taxonomy::Field> buildOwnFieldSpec(
 
 McpToolResult entityPropertyAdd(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    QString error;
-    Entity *entity = resolveEntityArgument(workspace, arguments, error);
-    if (!entity)
-        return toolError(error);
+    const auto entityFound = resolveEntityArgument(workspace, arguments);
+    if (!entityFound)
+        return toolError(entityFound.message());
+    Entity *entity = *entityFound;
     core::project::Project &project = workspace.project();
-    const std::optional<Field> field = buildOwnFieldSpec(project, *entity, arguments, error);
+    const Result<Field> field = buildOwnFieldSpec(project, *entity, arguments);
     if (!field)
-        return toolError(error);
+        return toolError(field.message());
     for (const core::taxonomy::EffectiveField &effective : project.effectiveFieldsWithOrigin(entity)) {
         if (effective.field.key() == field->key() && effective.field.isFixed()) {
             return toolError(QStringLiteral("'%1' is a FIXED property of the category '%2', which supplies its value "
@@ -226,10 +221,10 @@ McpToolResult entityPropertyAdd(workspace::Workspace &workspace, const QJsonObje
 
 McpToolResult entityPropertyRemove(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    QString error;
-    Entity *entity = resolveEntityArgument(workspace, arguments, error);
-    if (!entity)
-        return toolError(error);
+    const auto entityFound = resolveEntityArgument(workspace, arguments);
+    if (!entityFound)
+        return toolError(entityFound.message());
+    Entity *entity = *entityFound;
     const QString typed = stringArg(arguments, QStringLiteral("field"));
     if (typed.isEmpty())
         return toolError(QStringLiteral("entity_property remove needs \"field\" (its label or key)."));
@@ -262,10 +257,10 @@ McpToolResult entityPropertyRemove(workspace::Workspace &workspace, const QJsonO
 
 McpToolResult entityPropertyPromote(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    QString error;
-    Entity *entity = resolveEntityArgument(workspace, arguments, error);
-    if (!entity)
-        return toolError(error);
+    const auto entityFound = resolveEntityArgument(workspace, arguments);
+    if (!entityFound)
+        return toolError(entityFound.message());
+    Entity *entity = *entityFound;
     const QString typed = stringArg(arguments, QStringLiteral("field"));
     QString key;
     QString label;

@@ -1,5 +1,6 @@
 #include "app/content/displayname.h"
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/fieldconversion.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/world/worldcategories.h"
 #include "app/mcp/world/worldediting.h"
@@ -14,6 +15,7 @@
 #include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 
 #include <algorithm>
@@ -21,6 +23,10 @@
 #include <vector>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 namespace {
 
@@ -36,137 +42,27 @@ const QString &fieldToolUnknownType()
     return text;
 }
 
-QString fieldToolKey(const QString &text)
-{
-    return text.trimmed().toLower();
-}
-
-// The key of the field the category defines itself, or empty with the
-// refusal in error: a field it only inherits is sent to the parent that
-// defines it, where `onParent` ("remove it from", "convert it on") says what
-// to do there.
-QString fieldToolOwnKey(const core::taxonomy::Taxonomy &taxonomy, CategoryId category, const QString &categoryText,
-    const QString &fieldText, const QString &onParent, QString &error)
+// The key of the field the category defines itself; a field it only
+// inherits is sent to the parent that defines it, where `onParent` ("remove
+// it from", "convert it on") says what to do there.
+Result<QString> fieldToolOwnKey(const core::taxonomy::Taxonomy &taxonomy, CategoryId category,
+    const QString &categoryText, const QString &fieldText, const QString &onParent)
 {
     const QString key = ownFieldKey(*taxonomy.category(category), fieldText);
     if (!key.isEmpty())
         return key;
     if (effectiveFieldType(taxonomy, category, fieldText)) {
-        error = QStringLiteral("'%1' is inherited from a parent category, not defined on '%2'; %3 the parent that "
-                               "defines it.")
-                    .arg(fieldText, categoryText, onParent);
-    } else {
-        error = QStringLiteral("Category '%1' has no field '%2'.").arg(categoryText, fieldText);
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate("WorldFieldTools",
+                "'%1' is inherited from a parent category, not defined on '%2'; %3 the parent that defines it.")
+                .arg(fieldText, categoryText, onParent));
     }
-    return QString();
-}
-
-// The visible entities of the open project by name (trimmed, ignoring case),
-// gathered during the conversion's one walk over the project. Entities hidden
-// from AI are left out: a value must not be resolved to what the tools cannot
-// see.
-class VisibleEntityNames
-{
-public:
-    void add(const Entity &entity)
-    {
-        if (entity.isAiExcluded())
-            return;
-        const QString key = fieldToolKey(entity.name());
-        auto found = m_names.find(key);
-        if (found == m_names.end())
-            m_names.insert(key, entity.id());
-        else
-            found.value() = ContentId(); // a second entity of the name: no unique match
-    }
-
-    // The one visible entity of that name, or null.
-    ContentId unique(const QString &text) const { return m_names.value(fieldToolKey(text)); }
-
-private:
-    QHash<QString, ContentId> m_names;
-};
-
-// What a value migration did, for the answer.
-struct FieldMigration
-{
-    int migrated = 0;
-    QStringList kept;
-    // Values of locked or hidden entities, and references to hidden ones,
-    // which the conversion leaves as they are and does not name.
-    int untouched = 0;
-};
-
-FieldMigration migrateFieldValues(core::project::Project &project, core::undo::UndoStack &stack, CategoryId category,
-    const QString &key, FieldType oldType, FieldType newType)
-{
-    FieldMigration result;
-    const bool toReference = oldType == FieldType::text && newType == FieldType::reference;
-    const bool toText = oldType == FieldType::reference && newType == FieldType::text;
-    if (!toReference && !toText)
-        return result;
-    // One walk gathers the names and the values to convert; the values are
-    // converted after it, as a value may name an entity further on.
-    VisibleEntityNames names;
-    std::vector<std::pair<Entity *, QString>> governed;
-    for (const auto &[id, object] : project.objects()) {
-        auto *entity = dynamic_cast<Entity *>(object.get());
-        if (!entity)
-            continue;
-        if (toReference)
-            names.add(*entity);
-        if (!fieldAppliesToCategory(project.taxonomy(), entity->categoryId(), category, key))
-            continue;
-        const std::optional<QString> value = entity->value(key);
-        if (!value || value->isEmpty())
-            continue;
-        if (entity->isAiExcluded() || entity->isLocked()) {
-            ++result.untouched;
-            continue;
-        }
-        governed.emplace_back(entity, *value);
-    }
-    for (const auto &[entity, value] : governed) {
-        if (toReference) {
-            const ContentId match = names.unique(value);
-            if (match.isNull()) {
-                result.kept << value;
-                continue;
-            }
-            stack.push(std::make_unique<core::taxonomy::SetFieldValueCommand>(entity, key, match.toString()));
-            ++result.migrated;
-            continue;
-        }
-        const auto *target = project.objectAs<Entity>(ContentId::fromString(value));
-        if (!target)
-            continue;
-        if (target->isAiExcluded()) {
-            ++result.untouched;
-            continue;
-        }
-        stack.push(std::make_unique<core::taxonomy::SetFieldValueCommand>(entity, key, target->name()));
-        ++result.migrated;
-    }
-    return result;
+    return Error(ErrorCode::notFound,
+        QCoreApplication::translate("WorldFieldTools", "Category '%1' has no field '%2'.")
+            .arg(categoryText, fieldText));
 }
 
 } // namespace
-
-bool fieldAppliesToCategory(
-    const core::taxonomy::Taxonomy &taxonomy, CategoryId entityCategory, CategoryId fieldCategory, const QString &key)
-{
-    CategoryId current = entityCategory;
-    const std::size_t limit = taxonomy.categoryIds().size() + 1;
-    for (std::size_t step = 0; step <= limit && !current.isNull(); ++step) {
-        if (current == fieldCategory)
-            return true;
-        const Category *category = taxonomy.category(current);
-        if (!category || category->field(key))
-            return false;
-        current = category->parentId();
-    }
-    return false;
-}
 
 McpToolResult addField(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
@@ -175,10 +71,10 @@ McpToolResult addField(workspace::Workspace &workspace, const QJsonObject &argum
     if (categoryText.isEmpty() || label.isEmpty())
         return toolError(QStringLiteral("add_field needs \"category\" and a non-empty \"label\"."));
     core::project::Project &project = workspace.project();
-    QString error;
-    const CategoryId category = categoryForChange(project.taxonomy(), categoryText, error);
-    if (category.isNull())
-        return toolError(error);
+    const Result<CategoryId> categoryFound = categoryForChange(project.taxonomy(), categoryText);
+    if (!categoryFound)
+        return toolError(categoryFound.message());
+    const CategoryId category = *categoryFound;
     const QString typeText = stringArg(arguments, QStringLiteral("type"));
     const std::optional<FieldType> type
         = typeText.isEmpty() ? FieldType::text : core::taxonomy::fieldTypeFromName(typeText);
@@ -214,13 +110,15 @@ McpToolResult addField(workspace::Workspace &workspace, const QJsonObject &argum
                                             "%2.")
                                  .arg(label, core::taxonomy::fieldTypeName(*type)));
         }
-        const CategoryId target = categoryForChange(project.taxonomy(), referenceText, error);
-        if (target.isNull()) {
-            if (error.startsWith(QStringLiteral("No category named")))
-                error = QStringLiteral("No category named '%1' to restrict '%2' to.").arg(referenceText, label);
-            return toolError(error);
+        const Result<CategoryId> target = categoryForChange(project.taxonomy(), referenceText);
+        if (!target) {
+            if (target.code() == ErrorCode::notFound) {
+                return toolError(
+                    QStringLiteral("No category named '%1' to restrict '%2' to.").arg(referenceText, label));
+            }
+            return toolError(target.message());
         }
-        field.setReferenceCategory(target);
+        field.setReferenceCategory(*target);
         pointing = QStringLiteral(", pointing at '%1' and anything beneath it").arg(referenceText);
     }
     field.setDescription(stringArg(arguments, QStringLiteral("description")));
@@ -239,14 +137,15 @@ McpToolResult removeField(workspace::Workspace &workspace, const QJsonObject &ar
     if (categoryText.isEmpty() || fieldText.isEmpty())
         return toolError(QStringLiteral("remove_field needs \"category\" and \"field\"."));
     core::project::Project &project = workspace.project();
-    QString error;
-    const CategoryId category = categoryForChange(project.taxonomy(), categoryText, error);
-    if (category.isNull())
-        return toolError(error);
-    const QString key = fieldToolOwnKey(
-        project.taxonomy(), category, categoryText, fieldText, QStringLiteral("remove it from"), error);
-    if (key.isEmpty())
-        return toolError(error);
+    const Result<CategoryId> categoryFound = categoryForChange(project.taxonomy(), categoryText);
+    if (!categoryFound)
+        return toolError(categoryFound.message());
+    const CategoryId category = *categoryFound;
+    const Result<QString> ownKey
+        = fieldToolOwnKey(project.taxonomy(), category, categoryText, fieldText, QStringLiteral("remove it from"));
+    if (!ownKey)
+        return toolError(ownKey.message());
+    const QString key = *ownKey;
     const bool demote = boolArg(arguments, QStringLiteral("demote")).value_or(false);
     const std::optional<bool> dryRunValue = boolArg(arguments, QStringLiteral("dry_run"));
     if (arguments.contains(QStringLiteral("dry_run")) && !dryRunValue)
@@ -319,10 +218,10 @@ std::optional<McpToolResult> moveEntityOwnField(workspace::Workspace &workspace,
     if (stringArg(arguments, QStringLiteral("entity")).isEmpty()
         && stringArg(arguments, QStringLiteral("id")).isEmpty())
         return std::nullopt;
-    QString error;
-    Entity *entity = resolveEntityArgument(workspace, arguments, error);
-    if (!entity)
-        return toolError(error);
+    const auto entityFound = resolveEntityArgument(workspace, arguments);
+    if (!entityFound)
+        return toolError(entityFound.message());
+    Entity *entity = *entityFound;
     const std::optional<int> position = intArg(arguments, QStringLiteral("position"));
     if (!position || *position < 0)
         return toolError(QStringLiteral("move_field needs \"position\" (a 0-based whole-number index)."));
@@ -362,10 +261,10 @@ McpToolResult moveField(workspace::Workspace &workspace, const QJsonObject &argu
     if (*position < 0)
         return toolError(QStringLiteral("\"position\" must be a non-negative index."));
     core::project::Project &project = workspace.project();
-    QString error;
-    const CategoryId category = categoryForChange(project.taxonomy(), categoryText, error);
-    if (category.isNull())
-        return toolError(error);
+    const Result<CategoryId> categoryFound = categoryForChange(project.taxonomy(), categoryText);
+    if (!categoryFound)
+        return toolError(categoryFound.message());
+    const CategoryId category = *categoryFound;
     const QString key = ownFieldKey(*project.taxonomy().category(category), fieldText);
     if (key.isEmpty()) {
         return toolError(
@@ -388,14 +287,15 @@ McpToolResult convertField(workspace::Workspace &workspace, const QJsonObject &a
     if (!newType)
         return toolError(fieldToolUnknownType().arg(typeText));
     core::project::Project &project = workspace.project();
-    QString error;
-    const CategoryId category = categoryForChange(project.taxonomy(), categoryText, error);
-    if (category.isNull())
-        return toolError(error);
-    const QString key = fieldToolOwnKey(
-        project.taxonomy(), category, categoryText, fieldText, QStringLiteral("convert it on"), error);
-    if (key.isEmpty())
-        return toolError(error);
+    const Result<CategoryId> categoryFound = categoryForChange(project.taxonomy(), categoryText);
+    if (!categoryFound)
+        return toolError(categoryFound.message());
+    const CategoryId category = *categoryFound;
+    const Result<QString> ownKey
+        = fieldToolOwnKey(project.taxonomy(), category, categoryText, fieldText, QStringLiteral("convert it on"));
+    if (!ownKey)
+        return toolError(ownKey.message());
+    const QString key = *ownKey;
     const Category *stored = project.taxonomy().category(category);
     const Field old = *stored->field(key);
     if (old.type() == *newType) {
@@ -405,14 +305,8 @@ McpToolResult convertField(workspace::Workspace &workspace, const QJsonObject &a
     const QStringList options = optionsFromJson(arguments.value(QStringLiteral("options")));
     if (*newType == FieldType::choice && options.isEmpty())
         return toolError(QStringLiteral("Converting to a choice field needs a non-empty \"options\" array."));
-    Field converted(old.key(), old.label(), *newType);
-    converted.setRequired(old.isRequired());
-    converted.setDescription(old.description());
-    if (*newType == FieldType::choice)
-        converted.setOptions(options);
-    core::undo::UndoStack &stack = workspace.undoStack();
-    stack.push(std::make_unique<core::taxonomy::AddFieldCommand>(&project.taxonomy(), category, converted));
-    const FieldMigration migration = migrateFieldValues(project, stack, category, key, old.type(), *newType);
+    const entity::FieldValueMigration migration = entity::convertCategoryField(
+        project, workspace.undoStack(), category, key, *newType, options, entity::HiddenEntities::leftAlone);
     QString text = QStringLiteral("Converted field '%1' on '%2' from %3 to %4.")
                        .arg(old.label(), categoryText, core::taxonomy::fieldTypeName(old.type()), typeText);
     if (migration.migrated > 0)

@@ -9,6 +9,7 @@
 #include "core/research/comment.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
 namespace iw::app::mcp {
@@ -106,7 +107,8 @@ McpToolResult renameObject(workspace::Workspace &workspace, McpChangeLog &log, c
         return toolError(
             QStringLiteral("\"new_name\" is the same as \"name\" ('%1'), so nothing was renamed.").arg(name));
     }
-    return runMutation(workspace, log, QStringLiteral("MCP: rename '%1' to '%2'").arg(name, newName),
+    return runMutation(workspace, log,
+        QCoreApplication::translate("WorldNames", "MCP: rename '%1' to '%2'").arg(name, newName),
         [&]() { return applyRename(workspace, name, newName, scan, locked); });
 }
 

@@ -20,11 +20,16 @@
 #include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 
 #include <algorithm>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 namespace {
 
@@ -40,16 +45,13 @@ WorldObjectQuery changeQuery(const QString &name, const QString &id, bool entiti
     return query;
 }
 
-// Resolves an object a tool is about to change in the open project; null
-// with `error` set when it cannot be found, may not be changed or lives in a
-// mounted library.
-WorldObjectRef changeableObject(workspace::Workspace &workspace, const WorldObjectQuery &query, QString &error)
+// Resolves an object a tool is about to change in the open project; refused
+// when it cannot be found, may not be changed or lives in a mounted library.
+Result<WorldObjectRef> changeableObject(workspace::Workspace &workspace, const WorldObjectQuery &query)
 {
-    const WorldObjectRef found = resolveWorldObjectForChange(workspace, query, error);
-    if (found.object && !found.library.isEmpty()) {
-        error = libraryObjectMessage(content::displayName(found.object), found.library);
-        return {};
-    }
+    Result<WorldObjectRef> found = resolveWorldObjectForChange(workspace, query);
+    if (found && !found->library.isEmpty())
+        return Error(ErrorCode::refused, libraryObjectMessage(content::displayName(found->object), found->library));
     return found;
 }
 
@@ -98,10 +100,10 @@ McpToolResult deleteObject(workspace::Workspace &workspace, const QJsonObject &a
     const QString id = stringArg(arguments, QStringLiteral("id"));
     if (name.isEmpty() && id.isEmpty())
         return toolError(QStringLiteral("delete_object needs \"name\" (or \"id\")."));
-    QString error;
-    const WorldObjectRef found = changeableObject(workspace, changeQuery(name, id, false), error);
-    if (!found.object)
-        return toolError(error);
+    const Result<WorldObjectRef> foundFound = changeableObject(workspace, changeQuery(name, id, false));
+    if (!foundFound)
+        return toolError(foundFound.message());
+    const WorldObjectRef found = *foundFound;
     core::project::Project &project = workspace.project();
     core::undo::UndoStack &stack = workspace.undoStack();
     const ContentId objectId = found.object->id();
@@ -134,15 +136,16 @@ McpToolResult mergeEntities(workspace::Workspace &workspace, const QJsonObject &
 {
     const QString sourceName = stringArg(arguments, QStringLiteral("source"));
     const QString targetName = stringArg(arguments, QStringLiteral("target"));
-    QString error;
-    const WorldObjectRef source = resolveWorldObjectForChange(
-        workspace, changeQuery(sourceName, stringArg(arguments, QStringLiteral("source_id")), true), error);
-    if (!source.object)
-        return toolError(error);
-    const WorldObjectRef target = resolveWorldObjectForChange(
-        workspace, changeQuery(targetName, stringArg(arguments, QStringLiteral("target_id")), true), error);
-    if (!target.object)
-        return toolError(error);
+    const Result<WorldObjectRef> sourceFound = resolveWorldObjectForChange(
+        workspace, changeQuery(sourceName, stringArg(arguments, QStringLiteral("source_id")), true));
+    if (!sourceFound)
+        return toolError(sourceFound.message());
+    const WorldObjectRef source = *sourceFound;
+    const Result<WorldObjectRef> targetFound = resolveWorldObjectForChange(
+        workspace, changeQuery(targetName, stringArg(arguments, QStringLiteral("target_id")), true));
+    if (!targetFound)
+        return toolError(targetFound.message());
+    const WorldObjectRef target = *targetFound;
     if (!source.library.isEmpty())
         return toolError(libraryObjectMessage(content::displayName(source.object), source.library));
     if (!target.library.isEmpty())
@@ -165,9 +168,10 @@ McpToolResult mergeEntities(workspace::Workspace &workspace, const QJsonObject &
                       .arg(sourceDisplay, targetDisplay, QString::number(references)));
 }
 
-bool resolveSplitFields(const core::project::Project &project, const core::entity::Entity &source,
-    const QJsonArray &fields, QStringList &keys, QString &error)
+Result<QStringList> resolveSplitFields(
+    const core::project::Project &project, const core::entity::Entity &source, const QJsonArray &fields)
 {
+    QStringList keys;
     const std::vector<core::taxonomy::Field> effective = project.effectiveFields(&source);
     for (const QJsonValue &element : fields) {
         const QString text = element.isString() ? element.toString().trimmed() : QString();
@@ -182,13 +186,14 @@ bool resolveSplitFields(const core::project::Project &project, const core::entit
             });
         }
         if (match == effective.end()) {
-            error = QStringLiteral("'%1' is not a field of '%2's category.").arg(text, source.name());
-            return false;
+            return Error(ErrorCode::notFound,
+                QCoreApplication::translate("WorldObjectTools", "'%1' is not a field of '%2's category.")
+                    .arg(text, source.name()));
         }
         if (!keys.contains(match->key()))
             keys << match->key();
     }
-    return true;
+    return keys;
 }
 
 McpToolResult splitEntity(workspace::Workspace &workspace, const QJsonObject &arguments)
@@ -196,13 +201,12 @@ McpToolResult splitEntity(workspace::Workspace &workspace, const QJsonObject &ar
     const QString newName = stringArg(arguments, QStringLiteral("new_name"));
     if (newName.isEmpty())
         return toolError(QStringLiteral("split_entity needs \"new_name\" for the entity to carve off."));
-    QString error;
-    const WorldObjectRef found = changeableObject(workspace,
+    const Result<WorldObjectRef> foundFound = changeableObject(workspace,
         changeQuery(
-            stringArg(arguments, QStringLiteral("source")), stringArg(arguments, QStringLiteral("source_id")), true),
-        error);
-    if (!found.object)
-        return toolError(error);
+            stringArg(arguments, QStringLiteral("source")), stringArg(arguments, QStringLiteral("source_id")), true));
+    if (!foundFound)
+        return toolError(foundFound.message());
+    const WorldObjectRef found = *foundFound;
     const auto *source = static_cast<const Entity *>(found.object);
     core::project::Project &project = workspace.project();
     for (const auto &[id, object] : project.objects()) {
@@ -212,9 +216,11 @@ McpToolResult splitEntity(workspace::Workspace &workspace, const QJsonObject &ar
                 QStringLiteral("An entity named '%1' already exists; choose a distinct name.").arg(newName));
         }
     }
-    QStringList keys;
-    if (!resolveSplitFields(project, *source, arguments.value(QStringLiteral("fields")).toArray(), keys, error))
-        return toolError(error);
+    const Result<QStringList> splitKeys
+        = resolveSplitFields(project, *source, arguments.value(QStringLiteral("fields")).toArray());
+    if (!splitKeys)
+        return toolError(splitKeys.message());
+    const QStringList &keys = *splitKeys;
     const bool copyLifespan = boolArg(arguments, QStringLiteral("copy_lifespan")).value_or(false);
     std::unique_ptr<core::undo::Command> command
         = entity::buildSplitEntityCommand(project, source->id(), ContentId::create(), newName, keys, copyLifespan);
@@ -238,10 +244,10 @@ McpToolResult setVisibility(workspace::Workspace &workspace, const QJsonObject &
         return toolError(QStringLiteral("set_visibility needs \"audiences\" (an array of audience names; empty means "
                                         "visible to everyone)."));
     }
-    QString error;
-    const WorldObjectRef found = changeableObject(workspace, changeQuery(name, id, false), error);
-    if (!found.object)
-        return toolError(error);
+    const Result<WorldObjectRef> foundFound = changeableObject(workspace, changeQuery(name, id, false));
+    if (!foundFound)
+        return toolError(foundFound.message());
+    const WorldObjectRef found = *foundFound;
     core::project::Project &project = workspace.project();
     core::undo::UndoStack &stack = workspace.undoStack();
     const std::set<QString> audiences = stringSetArg(arguments, QStringLiteral("audiences"));
@@ -283,10 +289,10 @@ McpToolResult setAiExclusion(workspace::Workspace &workspace, const QJsonObject 
                                         "writing the project can include an object in AI features again, from the "
                                         "app -- there is no tool for that."));
     }
-    QString error;
-    const WorldObjectRef found = changeableObject(workspace, changeQuery(name, id, false), error);
-    if (!found.object)
-        return toolError(error);
+    const Result<WorldObjectRef> foundFound = changeableObject(workspace, changeQuery(name, id, false));
+    if (!foundFound)
+        return toolError(foundFound.message());
+    const WorldObjectRef found = *foundFound;
     workspace.undoStack().push(std::make_unique<core::content::SetAiExclusionCommand>(found.object, true));
     return toolOk(QStringLiteral("'%1' is now excluded from AI features (its content is withheld from the agent "
                                  "snapshot, the world index, and consistency checks).")

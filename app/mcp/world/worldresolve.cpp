@@ -13,6 +13,7 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
@@ -21,6 +22,9 @@ namespace iw::app::mcp {
 using core::content::ContentObject;
 using core::entity::Entity;
 using core::foundation::ContentId;
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 namespace {
 
@@ -29,26 +33,21 @@ QString worldKindWord(const WorldObjectQuery &query)
     return query.entitiesOnly ? QStringLiteral("entity") : QStringLiteral("object");
 }
 
-WorldObjectRef resolveWorldObjectById(workspace::Workspace &workspace, const WorldObjectQuery &query, QString &error)
+Result<WorldObjectRef> resolveWorldObjectById(workspace::Workspace &workspace, const WorldObjectQuery &query)
 {
     const ContentId id = parseWorldId(query.id);
-    if (id.isNull()) {
-        error = QStringLiteral("'%1' is not a valid id.").arg(query.id);
-        return {};
-    }
+    if (id.isNull())
+        return Error(QCoreApplication::translate("WorldResolve", "'%1' is not a valid id.").arg(query.id));
     WorldObjectRef ref = findWorldObjectById(workspace, id);
     if (ref.isNull()) {
-        error = QStringLiteral("No %1 with id '%2' exists.").arg(worldKindWord(query), query.id);
-        return {};
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("WorldResolve", "No %1 with id '%2' exists.")
+                .arg(worldKindWord(query), query.id));
     }
-    if (query.entitiesOnly && !dynamic_cast<Entity *>(ref.object)) {
-        error = QStringLiteral("The id '%1' is not an entity.").arg(query.id);
-        return {};
-    }
-    if (ref.object->isAiExcluded() && !query.includeAiExcluded) {
-        error = excludedFromAiMessage(content::displayName(ref.object), query.forChange);
-        return {};
-    }
+    if (query.entitiesOnly && !dynamic_cast<Entity *>(ref.object))
+        return Error(QCoreApplication::translate("WorldResolve", "The id '%1' is not an entity.").arg(query.id));
+    if (ref.object->isAiExcluded() && !query.includeAiExcluded)
+        return Error(ErrorCode::refused, excludedFromAiMessage(content::displayName(ref.object), query.forChange));
     return ref;
 }
 
@@ -113,16 +112,14 @@ bool worldNameMatches(const ContentObject &object, const QString &key)
     return false;
 }
 
-WorldObjectRef resolveWorldObject(workspace::Workspace &workspace, const WorldObjectQuery &query, QString &error)
+Result<WorldObjectRef> resolveWorldObject(workspace::Workspace &workspace, const WorldObjectQuery &query)
 {
     if (!query.id.isEmpty())
-        return resolveWorldObjectById(workspace, query, error);
+        return resolveWorldObjectById(workspace, query);
     const QString name = query.name.trimmed();
     const QString key = normalisedName(name);
-    if (key.isEmpty()) {
-        error = QStringLiteral("A non-empty name is required.");
-        return {};
-    }
+    if (key.isEmpty())
+        return Error(QCoreApplication::translate("WorldResolve", "A non-empty name is required."));
     std::vector<WorldObjectRef> matches;
     int excludedMatches = 0;
     // The index lists exactly the objects worldNameMatches accepts for a
@@ -143,46 +140,39 @@ WorldObjectRef resolveWorldObject(workspace::Workspace &workspace, const WorldOb
     }
     if (matches.size() == 1)
         return matches.front();
-    if (matches.size() > 1) {
-        error = ambiguousNameMessage(name, worldKindWord(query), matches);
-        return {};
-    }
-    error = excludedMatches > 0 ? excludedFromAiMessage(name, query.forChange)
-                                : QStringLiteral("No %1 named '%2' exists.").arg(worldKindWord(query), name);
-    return {};
+    if (matches.size() > 1)
+        return Error(ambiguousNameMessage(name, worldKindWord(query), matches));
+    if (excludedMatches > 0)
+        return Error(ErrorCode::refused, excludedFromAiMessage(name, query.forChange));
+    return Error(ErrorCode::notFound,
+        QCoreApplication::translate("WorldResolve", "No %1 named '%2' exists.").arg(worldKindWord(query), name));
 }
 
-WorldObjectRef resolveWorldObjectForChange(
-    workspace::Workspace &workspace, const WorldObjectQuery &query, QString &error)
+Result<WorldObjectRef> resolveWorldObjectForChange(workspace::Workspace &workspace, const WorldObjectQuery &query)
 {
-    WorldObjectRef ref = resolveWorldObject(workspace, query, error);
-    if (!ref.isNull() && query.forChange && ref.object->isLocked()) {
-        error = lockedObjectMessage(content::displayName(ref.object));
-        return {};
-    }
+    Result<WorldObjectRef> ref = resolveWorldObject(workspace, query);
+    if (ref && query.forChange && ref->object->isLocked())
+        return Error(ErrorCode::refused, lockedObjectMessage(content::displayName(ref->object)));
     return ref;
 }
 
-Entity *resolveEntityArgument(workspace::Workspace &workspace, const QJsonObject &arguments, QString &error)
+Result<Entity *> resolveEntityArgument(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     WorldObjectQuery query;
     query.name = stringArg(arguments, QStringLiteral("entity"));
     query.id = stringArg(arguments, QStringLiteral("id"));
-    if (query.name.isEmpty() && query.id.isEmpty()) {
-        error = QStringLiteral("This tool needs \"entity\" (its name) or \"id\".");
-        return nullptr;
-    }
+    if (query.name.isEmpty() && query.id.isEmpty())
+        return Error(QCoreApplication::translate("WorldResolve", "This tool needs \"entity\" (its name) or \"id\"."));
     query.forChange = true;
     query.entitiesOnly = true;
-    const WorldObjectRef ref = resolveWorldObjectForChange(workspace, query, error);
-    if (ref.isNull())
-        return nullptr;
-    if (!ref.library.isEmpty()) {
-        const QString shown = query.name.isEmpty() ? content::displayName(ref.object) : query.name;
-        error = mountedLibraryMessage(shown, ref.library);
-        return nullptr;
+    const Result<WorldObjectRef> ref = resolveWorldObjectForChange(workspace, query);
+    if (!ref)
+        return ref.error();
+    if (!ref->library.isEmpty()) {
+        const QString shown = query.name.isEmpty() ? content::displayName(ref->object) : query.name;
+        return Error(ErrorCode::refused, mountedLibraryMessage(shown, ref->library));
     }
-    return dynamic_cast<Entity *>(ref.object);
+    return dynamic_cast<Entity *>(ref->object);
 }
 
 QString entityCategoryName(const core::project::Project &owner, const Entity &entity)

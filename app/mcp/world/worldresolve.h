@@ -3,6 +3,7 @@
 #include "app/mcp/framework/nameresolution.h"
 
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
@@ -28,8 +29,8 @@ namespace iw::app::mcp {
 // How the world tools find the object a call names: by name or entity alias
 // (trimmed and lower-cased on both sides, exactly), or by id, which wins when
 // both are given; across every kind (or entities only), in the open project
-// and in the mounted libraries. A failure is a finished English refusal the
-// tool returns unchanged. Objects excluded from AI are never offered: they are
+// and in the mounted libraries. A failure is an Error whose message the tool
+// returns unchanged. Objects excluded from AI are never offered: they are
 // neither listed in an ambiguity nor counted, and naming only such objects is
 // refused as excluded, never as unknown. Everything here only reads and runs
 // on the thread that owns the workspace.
@@ -54,18 +55,19 @@ struct WorldObjectRef
     bool isNull() const { return object == nullptr; }
 };
 
-// The object the query names, or a null reference with the refusal in error
-// (left untouched on success).
-WorldObjectRef resolveWorldObject(workspace::Workspace &workspace, const WorldObjectQuery &query, QString &error);
+// The object the query names, or the refusal: none of that name or id
+// (ErrorCode::notFound), only excluded ones (ErrorCode::refused), several.
+core::foundation::Result<WorldObjectRef> resolveWorldObject(
+    workspace::Workspace &workspace, const WorldObjectQuery &query);
 // resolveWorldObject, then, for a change, the refusal of a locked object.
 // Objects of mounted libraries are not refused here.
-WorldObjectRef resolveWorldObjectForChange(
-    workspace::Workspace &workspace, const WorldObjectQuery &query, QString &error);
+core::foundation::Result<WorldObjectRef> resolveWorldObjectForChange(
+    workspace::Workspace &workspace, const WorldObjectQuery &query);
 // The entity a changing entity tool names through "entity" or "id": never
 // hidden from AI, never locked, never in a mounted library (even a writable
-// one). Null with the refusal in error.
-core::entity::Entity *resolveEntityArgument(
-    workspace::Workspace &workspace, const QJsonObject &arguments, QString &error);
+// one).
+core::foundation::Result<core::entity::Entity *> resolveEntityArgument(
+    workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // The object of that id wherever it lives (the open project first, then the
 // libraries in mount order); null when none holds it.

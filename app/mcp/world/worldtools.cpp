@@ -2,36 +2,21 @@
 
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/framework/toolargs.h"
+#include "app/mcp/framework/toolregistration.h"
 #include "app/mcp/world/worldhandlers.h"
 #include "app/workspace/workspace.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 
 namespace iw::app::mcp {
 
 namespace {
 
-using WorldHandler = McpToolResult (*)(workspace::Workspace &, const QJsonObject &);
-
 McpToolSpec worldToolSpec(
     const QString &name, const QString &description, const std::vector<ToolParam> &params, const QStringList &required)
 {
     return { name, description, schemaFromParams(params, required) };
-}
-
-void registerWorldReadingTool(
-    McpServer &server, workspace::Workspace &workspace, McpToolSpec spec, WorldHandler handler)
-{
-    server.registerTool(
-        std::move(spec), [&workspace, handler](const QJsonObject &arguments) { return handler(workspace, arguments); });
-}
-
-void registerWorldChangingTool(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log, McpToolSpec spec,
-    const QString &label, WorldHandler handler)
-{
-    server.registerTool(std::move(spec), [&workspace, &log, label, handler](const QJsonObject &arguments) {
-        return runMutation(workspace, log, label, [&]() { return handler(workspace, arguments); });
-    });
 }
 
 } // namespace
@@ -61,13 +46,13 @@ QJsonObject schemaFromParams(const std::vector<ToolParam> &params, const QString
 
 void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
 {
-    registerWorldReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         worldToolSpec(QStringLiteral("get_project_overview"),
             QStringLiteral(
                 "The project at a glance: object counts per content type, the category tree with entity counts, the calendar, the audience registry, and the mounted libraries with their permissions."),
             {}, {}),
         getProjectOverview);
-    registerWorldReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         worldToolSpec(QStringLiteral("search"),
             QStringLiteral(
                 "Full-text search across the project and its mounted libraries. Covers names, titles and entity aliases; entity FIELD VALUES and state-over-time values (where the codex keeps its canon); document body, synopsis, point_of_view and status; task and timeline-event descriptions; comment text; and plot-thread descriptions. Each match names WHERE it was found -- e.g. 'Urlings (entity) > field \"Faith And Devotion\"' -- so a stale reference can be fixed without hunting for it. Returns up to 50 matches and says so honestly when capped."),
@@ -75,7 +60,7 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 QStringLiteral("What to find; matched case-insensitively.") } },
             { QStringLiteral("query") }),
         searchTool);
-    registerWorldReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         worldToolSpec(QStringLiteral("get_entity"),
             QStringLiteral(
                 "One entity: category, aliases, tags, lifespan in the project calendar, field values (references resolved to names), state over time, gallery size, and where it is mentioned. Long field values and the mention list are shortened unless \"full\" is true; ALWAYS pass full:true before rewriting a field, or the part you were not shown is lost when you write it back."),
@@ -98,7 +83,7 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                     QStringLiteral("Report what would change without changing anything.") } },
             { QStringLiteral("name") }),
         [&workspace, &log](const QJsonObject &arguments) { return renameObject(workspace, log, arguments); });
-    registerWorldReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         worldToolSpec(QStringLiteral("check_name"),
             QStringLiteral(
                 "Near-matches for a proposed name across every object title and entity alias, by edit distance. Catches the collision a text search cannot: 'Marda' and 'Martha' share no searchable substring, so without this the second gets coined while the first is already canon. Call it BEFORE using a new name."),
@@ -107,13 +92,13 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                     QStringLiteral("How many edits still counts as confusable (default 2).") } },
             { QStringLiteral("name") }),
         checkName);
-    registerWorldReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         worldToolSpec(QStringLiteral("list_category"),
             QStringLiteral("Lists the entities of a named codex category with one-line summaries."),
             { { QStringLiteral("category"), QStringLiteral("string"), QStringLiteral("The category's name.") } },
             { QStringLiteral("category") }),
         listCategory);
-    registerWorldReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         worldToolSpec(QStringLiteral("get_relationships"),
             QStringLiteral(
                 "The codex relationship graph as text: the Reference-field links between entities (spanning mounted libraries). With no \"entity\", lists every relationship; with an \"entity\", lists its neighborhood within \"depth\" hops (default 2, 0 = all) in \"direction\" both/outgoing/incoming (default both). Each line reads \"Source --[label]--> Target\"."),
@@ -127,14 +112,14 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                     QStringLiteral("both (default), outgoing, or incoming.") } },
             {}),
         getRelationships);
-    registerWorldReadingTool(server, workspace,
+    registerWorkspaceReadingTool(server, workspace,
         worldToolSpec(QStringLiteral("get_category"),
             QStringLiteral(
                 "Shows a category's parent, subcategories, entity count, and its full field schema (each field's type, options, whether required, and own vs inherited) -- the read side of add_field / remove_field / move_field."),
             { { QStringLiteral("category"), QStringLiteral("string"), QStringLiteral("The category's name.") } },
             { QStringLiteral("category") }),
         getCategory);
-    registerWorldChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("create_category"),
             QStringLiteral(
                 "Creates a codex category (with a standard Summary field). Pass \"parent\" to nest it under another category (the parent is created when absent), or \"parent_entity\" to hang it under one ENTITY -- the cities of one kingdom, say, rather than cities in general. The two are alternatives; a category has one parent. A category nested under an entity starts with NO inherited properties, because nothing crosses an entity boundary by default: name what it should take with update_category's \"inherited\". A category that already exists is a valid no-op."),
@@ -144,8 +129,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("parent_entity"), QStringLiteral("string"),
                     QStringLiteral("Optional parent ENTITY to hang it under (by name or alias).") } },
             { QStringLiteral("name") }),
-        QStringLiteral("MCP: create category"), createCategory);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: create category"), createCategory);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("update_category"),
             QStringLiteral(
                 "Renames, moves, or deletes a codex category. Provide \"category\" (the one to change) and one of: \"new_name\" to rename; \"parent\" to move it under another category (an empty string makes it top-level; the parent is created when absent); \"parent_entity\" to hang it under one ENTITY instead; \"inherited\" (or \"inherit_all\": true) to say which properties it TAKES through its parent entity -- nothing crosses an entity boundary until it asks; \"excluded\" to say which inherited properties it DROPS, which hides them and never deletes a value; or \"delete\": true to remove it, promoting its subcategories and entities to its parent. A move that would nest a category inside its own subcategory, or hang it from an entity already beneath it, is refused."),
@@ -167,8 +152,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("delete"), QStringLiteral("boolean"),
                     QStringLiteral("Delete the category (promotes its contents to its parent).") } },
             { QStringLiteral("category") }),
-        QStringLiteral("MCP: update category"), updateCategory);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: update category"), updateCategory);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("add_field"),
             QStringLiteral(
                 "Defines a typed field on a codex category's schema (or replaces the same-named field already on it). \"type\" is text (default), number, boolean, date, reference, choice, or url; a choice field needs an \"options\" list. The field then applies to every entity in the category and its subcategories. A FIXED field is different in kind: the category supplies one \"fixed_value\" that every entity beneath shows read-only and none can change or shadow -- the way to say \"every city here is in Vaertis\" once instead of storing a copy on each city. Fixed and required are mutually exclusive. A reference field takes \"reference_category\": the only category its values may point into, with everything beneath it -- without one it offers every entity in the project, which on a large codex is not a choice. To give a property to ONE entity, use entity_property instead."),
@@ -192,7 +177,7 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("description"), QStringLiteral("string"),
                     QStringLiteral("Optional help text for the field.") } },
             { QStringLiteral("category"), QStringLiteral("label") }),
-        QStringLiteral("MCP: add field"), addField);
+        QCoreApplication::translate("WorldTools", "MCP: add field"), addField);
     server.registerTool(
         worldToolSpec(QStringLiteral("remove_field"),
             QStringLiteral(
@@ -210,10 +195,10 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
             // else, an unreadable "dry_run" included, runs as a change.
             if (boolArg(arguments, QStringLiteral("dry_run")).value_or(false))
                 return removeField(workspace, arguments);
-            return runMutation(workspace, log, QStringLiteral("MCP: remove field"),
+            return runMutation(workspace, log, QCoreApplication::translate("WorldTools", "MCP: remove field"),
                 [&]() { return removeField(workspace, arguments); });
         });
-    registerWorldChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("entity_property"),
             QStringLiteral(
                 "A property that belongs to ONE entity -- Vaertis's noble houses, not every kingdom's. No sibling in its category ever sees it, which is what makes this the tool for a fact about a particular thing; add_field is for a property the whole category shares. \"action\": add (default) declares it, giving \"label\" and optionally \"type\" (text default, or number/boolean/date/reference/choice/url) with \"options\" for a choice -- re-adding the same label replaces it in place, and a property the entity inherits as FIXED cannot be shadowed; remove drops it, keeping the value so undo restores both; promote sends it UP to the category, where every sibling gains the slot and none gains a value, for when it turns out to be shared after all. The reverse of promote is remove_field with \"demote\": true."),
@@ -234,8 +219,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                     QStringLiteral("Whether a value must be supplied.") },
                 { QStringLiteral("description"), QStringLiteral("string"), QStringLiteral("Optional help text.") } },
             { QStringLiteral("entity") }),
-        QStringLiteral("MCP: entity property"), entityProperty);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: entity property"), entityProperty);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("move_field"),
             QStringLiteral(
                 "Reorders a field within a codex category's own schema, changing the order fields are shown. \"position\" is a 0-based index (clamped to the valid range). Pass \"entity\" instead of \"category\" to reorder one entity's OWN properties among themselves -- the same list entity_property adds to."),
@@ -249,8 +234,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("position"), QStringLiteral("integer"),
                     QStringLiteral("The 0-based index to move it to.") } },
             { QStringLiteral("field"), QStringLiteral("position") }),
-        QStringLiteral("MCP: move field"), moveField);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: move field"), moveField);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("convert_field"),
             QStringLiteral(
                 "Changes a category's OWN field to a new type (text/number/boolean/date/reference/choice/url) -- the way to make a field created as text (e.g. \"Father\") into a Reference. Entity values migrate where safe: text->reference resolves each value that names a unique entity to that entity (values naming no entity are kept as text and reported); reference->text replaces each id with its target's name. One undo step."),
@@ -263,8 +248,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("options"), QStringLiteral("array"),
                     QStringLiteral("Allowed values when converting to a choice field.") } },
             { QStringLiteral("category"), QStringLiteral("field"), QStringLiteral("type") }),
-        QStringLiteral("MCP: convert field"), convertField);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: convert field"), convertField);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("create_entity"),
             QStringLiteral(
                 "Creates a codex entity, optionally with its aliases, tags, lifespan, and references in the SAME call (one undo step) -- no follow-up update_entity needed. The category is created when absent; \"fields\" values are created as text fields on it (a built-in property named there is refused -- use its own key). References target existing entities by name."),
@@ -289,8 +274,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                     QStringLiteral(
                         "State-over-time: objects of {field, when, value}, dates in the project calendar.") } },
             { QStringLiteral("name"), QStringLiteral("category") }),
-        QStringLiteral("MCP: create entity"), createEntity);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: create entity"), createEntity);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("update_entity"),
             QStringLiteral(
                 "Sparse update of one entity: only the provided keys change, absent keys leave the entity untouched. \"new_name\" renames it; \"category\" moves it to another category (created when absent). \"aliases\" and \"tags\" replace their whole set; an empty \"born\"/\"died\" string clears that date. \"fields\" is for CUSTOM fields only -- a built-in property named there is refused."),
@@ -315,8 +300,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                     QStringLiteral(
                         "The replacement state-over-time set: objects of {field, when, value}, dates in the project calendar; [] clears it.") } },
             { QStringLiteral("entity") }),
-        QStringLiteral("MCP: update entity"), updateEntity);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: update entity"), updateEntity);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("delete_object"),
             QStringLiteral(
                 "Deletes any titled object (entity, document, map, spreadsheet, timeline event, ...) by name and states what type it deleted. One undo step."),
@@ -324,8 +309,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("id"), QStringLiteral("string"),
                     QStringLiteral("The object's id, when the name is ambiguous.") } },
             { QStringLiteral("name") }),
-        QStringLiteral("MCP: delete object"), deleteObject);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: delete object"), deleteObject);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("merge_entities"),
             QStringLiteral(
                 "Merges the source entity into the target: fills gaps in the target, re-points every reference from the source, then removes the source. One undo step."),
@@ -336,8 +321,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("target_id"), QStringLiteral("string"),
                     QStringLiteral("The target's id, when its name is ambiguous.") } },
             { QStringLiteral("source"), QStringLiteral("target") }),
-        QStringLiteral("MCP: merge entities"), mergeEntities);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: merge entities"), mergeEntities);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("split_entity"),
             QStringLiteral(
                 "Carves a new entity off an existing one (the inverse of merge_entities): the new entity is created in the source's category, copying the chosen fields (and optionally the lifespan). The source is left intact -- you then divide the references between the two by hand."),
@@ -352,8 +337,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("copy_lifespan"), QStringLiteral("boolean"),
                     QStringLiteral("Also copy the source's birth/death instants.") } },
             { QStringLiteral("source"), QStringLiteral("new_name") }),
-        QStringLiteral("MCP: split entity"), splitEntity);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: split entity"), splitEntity);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("set_visibility"),
             QStringLiteral(
                 "Restricts an object to the named audiences (an empty array makes it visible to everyone). Audience names the project has not seen yet are added to its registry."),
@@ -363,8 +348,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("audiences"), QStringLiteral("array"),
                     QStringLiteral("The audiences that may see the object; empty means everyone.") } },
             { QStringLiteral("name"), QStringLiteral("audiences") }),
-        QStringLiteral("MCP: set visibility"), setVisibility);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: set visibility"), setVisibility);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("set_ai_exclusion"),
             QStringLiteral(
                 "Excludes an object from AI features (per-object privacy): its content is withheld from the agent's world snapshot, the semantic/RAG index, and canon-consistency checks. Only the person writing the project can include it again, from the app; \"excluded\": false is refused."),
@@ -374,8 +359,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("excluded"), QStringLiteral("boolean"),
                     QStringLiteral("true to hide it from AI (the only value a tool may set).") } },
             { QStringLiteral("name"), QStringLiteral("excluded") }),
-        QStringLiteral("MCP: set AI exclusion"), setAiExclusion);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: set AI exclusion"), setAiExclusion);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("add_comment"),
             QStringLiteral("Adds a review comment on a named object (Markdown body permitted)."),
             { { QStringLiteral("target"), QStringLiteral("string"),
@@ -388,8 +373,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("anchor"), QStringLiteral("string"),
                     QStringLiteral("An optional locator within the target (e.g. a quoted snippet).") } },
             { QStringLiteral("target"), QStringLiteral("body") }),
-        QStringLiteral("MCP: add comment"), addComment);
-    registerWorldReadingTool(server, workspace,
+        QCoreApplication::translate("WorldTools", "MCP: add comment"), addComment);
+    registerWorkspaceReadingTool(server, workspace,
         worldToolSpec(QStringLiteral("list_comments"),
             QStringLiteral(
                 "Lists comment threads: for one target, or grouped by target across the whole project. Only threads with open work unless include_resolved is true."),
@@ -401,7 +386,7 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                     QStringLiteral("Include fully resolved threads too.") } },
             {}),
         listComments);
-    registerWorldChangingTool(server, workspace, log,
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("reply_comment"),
             QStringLiteral(
                 "Posts a threaded reply to an existing comment (address it by the id list_comments prints). The reply shares the original's target and joins its thread."),
@@ -411,8 +396,8 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("author"), QStringLiteral("string"),
                     QStringLiteral("The display author; defaults to \"Claude\".") } },
             { QStringLiteral("comment"), QStringLiteral("body") }),
-        QStringLiteral("MCP: reply to comment"), replyComment);
-    registerWorldChangingTool(server, workspace, log,
+        QCoreApplication::translate("WorldTools", "MCP: reply to comment"), replyComment);
+    registerWorkspaceChangingTool(server, workspace, log,
         worldToolSpec(QStringLiteral("resolve_comment"),
             QStringLiteral(
                 "Marks a comment resolved (or reopens it with resolved: false). Address it by the id list_comments prints."),
@@ -421,7 +406,7 @@ void registerMcpWorldTools(McpServer &server, workspace::Workspace &workspace, M
                 { QStringLiteral("resolved"), QStringLiteral("boolean"),
                     QStringLiteral("true (default) to resolve, false to reopen.") } },
             { QStringLiteral("comment") }),
-        QStringLiteral("MCP: resolve comment"), resolveComment);
+        QCoreApplication::translate("WorldTools", "MCP: resolve comment"), resolveComment);
 }
 
 } // namespace iw::app::mcp

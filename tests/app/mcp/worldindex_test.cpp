@@ -94,10 +94,14 @@ WorldIndexAnswer worldIndexScan(const iw::app::workspace::Workspace &workspace, 
 WorldIndexAnswer worldIndexResolve(iw::app::workspace::Workspace &workspace, const WorldObjectQuery &query)
 {
     WorldIndexAnswer answer;
-    const WorldObjectRef ref = iw::app::mcp::resolveWorldObject(workspace, query, answer.error);
-    answer.object = ref.object;
-    answer.owner = ref.owner;
-    answer.library = ref.library;
+    const auto ref = iw::app::mcp::resolveWorldObject(workspace, query);
+    if (!ref) {
+        answer.error = ref.message();
+        return answer;
+    }
+    answer.object = ref->object;
+    answer.owner = ref->owner;
+    answer.library = ref->library;
     return answer;
 }
 
