@@ -7,6 +7,7 @@
 #include "core/project/calendarcommands.h"
 #include "core/project/project.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QStringList>
 
@@ -206,7 +207,7 @@ void registerCalendarTools(McpServer &server, workspace::Workspace &workspace, M
                         "revert to the single era label. Stored instants never change -- only how a year is "
                         "rendered.")) },
             }) },
-        QStringLiteral("MCP: update calendar"), updateCalendar);
+        QCoreApplication::translate("CalendarTools", "MCP: update calendar"), updateCalendar);
 }
 
 } // namespace iw::app::mcp

@@ -12,6 +12,7 @@
 #include "core/taxonomy/field.h"
 #include "core/timeline/timelinerecords.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
@@ -20,6 +21,10 @@
 #include <vector>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 using core::timeline::ContinuityComparison;
 using core::timeline::ContinuityRule;
@@ -42,19 +47,19 @@ int findEraIndex(const std::vector<TimelineEra> &eras, const QString &name)
     return -1;
 }
 
-int resolveEraIndex(const std::vector<TimelineEra> &eras, const QString &name, QString &error)
+Result<int> resolveEraIndex(const std::vector<TimelineEra> &eras, const QString &name)
 {
     const auto count
         = std::count_if(eras.begin(), eras.end(), [&](const TimelineEra &era) { return eraNameMatches(era, name); });
     if (count > 1) {
-        error = QStringLiteral(
+        return Error(QCoreApplication::translate("ContinuityTools",
             "%1 eras are named '%2'; this tool cannot tell them apart -- rename one in Inkwarden and retry.")
-                    .arg(QString::number(count), name);
-        return -1;
+                         .arg(QString::number(count), name));
     }
     const int index = findEraIndex(eras, name);
     if (index < 0)
-        error = QStringLiteral("No era named '%1' exists.").arg(name);
+        return Error(
+            ErrorCode::notFound, QCoreApplication::translate("ContinuityTools", "No era named '%1' exists.").arg(name));
     return index;
 }
 
@@ -74,10 +79,10 @@ McpToolResult addEra(const core::project::Project &project, const QJsonObject &a
         return toolError(QStringLiteral("Adding an era needs \"start\" and \"end\" dates."));
     const std::optional<std::int64_t> start = parseStoryDate(project, startText);
     if (!start)
-        return dateError(startText);
+        return toolError(dateError(startText).message());
     const std::optional<std::int64_t> end = parseStoryDate(project, endText);
     if (!end)
-        return dateError(endText);
+        return toolError(dateError(endText).message());
     if (*end < *start)
         return toolError(QStringLiteral("The era's end '%1' is before its start '%2'.").arg(endText, startText));
     eras.push_back({ name, *start, *end, stringArg(arguments, QStringLiteral("color")) });
@@ -88,20 +93,20 @@ McpToolResult addEra(const core::project::Project &project, const QJsonObject &a
 
 McpToolResult removeEra(const QString &name, std::vector<TimelineEra> &eras)
 {
-    QString error;
-    const int index = resolveEraIndex(eras, name, error);
-    if (index < 0)
-        return toolError(error);
+    const Result<int> found = resolveEraIndex(eras, name);
+    if (!found)
+        return toolError(found.message());
+    const int index = *found;
     eras.erase(eras.begin() + index);
     return toolOk(QStringLiteral("Removed the era '%1'.").arg(name));
 }
 
 McpToolResult renameEra(const QJsonObject &arguments, const QString &name, std::vector<TimelineEra> &eras)
 {
-    QString error;
-    const int index = resolveEraIndex(eras, name, error);
-    if (index < 0)
-        return toolError(error);
+    const Result<int> found = resolveEraIndex(eras, name);
+    if (!found)
+        return toolError(found.message());
+    const int index = *found;
     const QString newName = stringArg(arguments, QStringLiteral("new_name"));
     if (newName.isEmpty())
         return toolError(QStringLiteral("Renaming an era needs a non-empty \"new_name\"."));
@@ -147,8 +152,7 @@ QString continuityFieldKey(
     return text.trimmed().toLower();
 }
 
-std::optional<QString> continuityRuleValue(
-    const QJsonObject &arguments, ContinuityComparison comparison, QString &error)
+Result<QString> continuityRuleValue(const QJsonObject &arguments, ContinuityComparison comparison)
 {
     const QJsonValue values = arguments.value(QStringLiteral("values"));
     if (comparison == ContinuityComparison::oneOf && values.isArray()) {
@@ -159,16 +163,14 @@ std::optional<QString> continuityRuleValue(
                 allowed << text;
         }
         if (allowed.isEmpty()) {
-            error = QStringLiteral("one_of needs a non-empty \"values\" array (or a '|'-joined \"value\").");
-            return std::nullopt;
+            return Error(QCoreApplication::translate(
+                "ContinuityTools", "one_of needs a non-empty \"values\" array (or a '|'-joined \"value\")."));
         }
         return allowed.join(u'|');
     }
     const QString value = ruleArgument(arguments, QStringLiteral("value"));
-    if (core::timeline::continuityComparisonNeedsValue(comparison) && value.isEmpty()) {
-        error = QStringLiteral("This comparison needs a non-empty \"value\".");
-        return std::nullopt;
-    }
+    if (core::timeline::continuityComparisonNeedsValue(comparison) && value.isEmpty())
+        return Error(QCoreApplication::translate("ContinuityTools", "This comparison needs a non-empty \"value\"."));
     return value;
 }
 
@@ -243,7 +245,6 @@ McpToolResult createContinuityRule(workspace::Workspace &workspace, const QJsonO
         [&](const ContinuityRule &rule) { return rule.name.compare(name, Qt::CaseInsensitive) == 0; });
     if (taken)
         return toolError(QStringLiteral("A continuity rule named '%1' already exists.").arg(name));
-    QString error;
     const auto entityFound = resolveEntityByName(workspace, entityName);
     if (!entityFound)
         return toolError(entityFound.message());
@@ -260,15 +261,15 @@ McpToolResult createContinuityRule(workspace::Workspace &workspace, const QJsonO
         }
         comparison = *parsed;
     }
-    const std::optional<QString> value = continuityRuleValue(arguments, comparison, error);
+    const Result<QString> value = continuityRuleValue(arguments, comparison);
     if (!value)
-        return toolError(error);
+        return toolError(value.message());
     std::optional<std::int64_t> instant;
     const QString when = ruleArgument(arguments, QStringLiteral("when"));
     if (arguments.contains(QStringLiteral("when")) && !when.isEmpty()) {
         instant = parseStoryDate(project, when);
         if (!instant)
-            return dateError(when);
+            return toolError(dateError(when).message());
     }
     ContinuityRule rule;
     rule.id = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -4,6 +4,7 @@
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/timeline/timelinehandlers.h"
+#include "app/timeline/neweventtimeline.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/entity/entity.h"
@@ -13,6 +14,7 @@
 #include "core/timeline/timelinecommands.h"
 #include "core/timeline/timelineevent.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QStringList>
 
@@ -20,6 +22,10 @@
 #include <vector>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 using core::foundation::ContentId;
 using core::timeline::Timeline;
@@ -50,18 +56,14 @@ std::optional<McpToolResult> refuseTextOfWrongType(const QJsonObject &arguments,
     return std::nullopt;
 }
 
-core::entity::Entity *resolveOrCreateEntity(
-    workspace::Workspace &workspace, const QString &name, bool createStubs, QStringList &created, QString &error)
+Result<core::entity::Entity *> resolveOrCreateEntity(
+    workspace::Workspace &workspace, const QString &name, bool createStubs, QStringList &created)
 {
-    const auto resolved = resolveEntityByName(workspace, name);
-    if (resolved)
-        return *resolved;
+    Result<core::entity::Entity *> resolved = resolveEntityByName(workspace, name);
     // A name that is ambiguous or borne only by excluded entities still
     // fails: a stub beside them would make the name ambiguous for good.
-    if (!createStubs || anyEntityAnswersTo(workspace, name)) {
-        error = resolved.message();
-        return nullptr;
-    }
+    if (resolved || !createStubs || anyEntityAnswersTo(workspace, name))
+        return resolved;
     auto stub = std::make_unique<core::entity::Entity>(ContentId::create(), core::foundation::CategoryId(), name);
     core::entity::Entity *entity = stub.get();
     workspace.undoStack().push(
@@ -70,87 +72,69 @@ core::entity::Entity *resolveOrCreateEntity(
     return entity;
 }
 
-bool resolveParticipants(workspace::Workspace &workspace, const QJsonArray &names, bool createStubs,
-    std::vector<ContentId> &ids, QStringList &created, QString &error)
+Result<std::vector<ContentId>> resolveParticipants(
+    workspace::Workspace &workspace, const QJsonArray &names, bool createStubs, QStringList &created)
 {
+    std::vector<ContentId> ids;
     for (const QJsonValue &value : names) {
         const QString name = json::jsonValueText(value).trimmed();
         if (name.isEmpty())
             continue;
-        const core::entity::Entity *entity = resolveOrCreateEntity(workspace, name, createStubs, created, error);
+        const Result<core::entity::Entity *> entity = resolveOrCreateEntity(workspace, name, createStubs, created);
         if (!entity)
-            return false;
-        ids.push_back(entity->id());
+            return entity.error();
+        ids.push_back((*entity)->id());
     }
-    return true;
+    return ids;
 }
 
-ContentId timelineForNewEvent(workspace::Workspace &workspace, const QString &name, QString &error)
+// The timeline of the name (none: the first one listed) a new event goes on,
+// made when there is none.
+Result<ContentId> timelineForNewEvent(workspace::Workspace &workspace, const QString &name)
 {
-    core::project::Project &project = workspace.project();
-    const Timeline *first = nullptr;
-    if (name.isEmpty()) {
-        // The first usable timeline as the readout lists them.
-        const std::vector<const Timeline *> &usable = workspace.index().timelines().timelines;
-        if (!usable.empty())
-            first = usable.front();
-    } else {
-        bool excludedSeen = false;
-        const std::vector<Timeline *> candidates
-            = findByName<Timeline>(workspace, name, static_cast<NameKeyAccessor<Timeline>>(&nameKey), &excludedSeen);
-        if (candidates.size() > 1) {
-            error = QStringLiteral("%1 different timelines are named '%2'; rename one in Inkwarden and retry.")
-                        .arg(QString::number(candidates.size()), name);
-            return {};
-        }
-        if (candidates.empty() && excludedSeen) {
-            error = aiExcludedMessage(name);
-            return {};
-        }
-        if (!candidates.empty())
-            first = candidates.front();
+    const timeline::NewEventTimeline found = timeline::findTimelineForNewEvent(workspace.index(), name);
+    if (found.titled > 1) {
+        return Error(QCoreApplication::translate(
+            "TimelineEventTools", "%1 different timelines are named '%2'; rename one in Inkwarden and retry.")
+                         .arg(QString::number(found.titled), name));
     }
-    if (first) {
+    if (found.onlyHidden)
+        return Error(ErrorCode::refused, aiExcludedMessage(name));
+    if (found.timeline) {
         // The writer froze that timeline; no event is added to it.
-        if (first->isLocked()) {
-            error = lockedObjectMessage(first->title());
-            return {};
-        }
-        return first->id();
+        if (found.timeline->isLocked())
+            return Error(ErrorCode::refused, lockedObjectMessage(found.timeline->title()));
+        return found.timeline->id();
     }
-    const ContentId id = ContentId::create();
-    workspace.undoStack().push(std::make_unique<core::content::AddObjectCommand>(
-        &project, std::make_unique<Timeline>(id, name.isEmpty() ? QStringLiteral("Timeline") : name)));
-    return id;
+    return timeline::addTimelineForNewEvent(workspace.project(), workspace.undoStack(), name);
 }
 
-TimelineEvent *resolveTimelineEvent(const workspace::Workspace &workspace, const QString &title, QString &error)
+Result<TimelineEvent *> resolveTimelineEvent(const workspace::Workspace &workspace, const QString &title)
 {
     const core::project::Project &project = workspace.project();
     bool excludedSeen = false;
     const std::vector<TimelineEvent *> found = findByName<TimelineEvent>(
         workspace, title, static_cast<NameKeyAccessor<TimelineEvent>>(&nameKey), &excludedSeen);
     if (found.size() == 1) {
-        if (found.front()->isLocked()) {
-            error = lockedObjectMessage(found.front()->title());
-            return nullptr;
-        }
+        if (found.front()->isLocked())
+            return Error(ErrorCode::refused, lockedObjectMessage(found.front()->title()));
         return found.front();
     }
     if (found.empty()) {
-        error = excludedSeen ? aiExcludedMessage(title)
-                             : QStringLiteral("No timeline event titled '%1' exists.").arg(title);
-        return nullptr;
+        if (excludedSeen)
+            return Error(ErrorCode::refused, aiExcludedMessage(title));
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("TimelineEventTools", "No timeline event titled '%1' exists.").arg(title));
     }
     QStringList starts;
     for (const TimelineEvent *event : found)
         starts << project.calendar().formatInstant(event->startMinute());
-    error = QStringLiteral("%1 events are titled '%2' (at %3); retitle one so the title is unique, then retry.")
-                .arg(QString::number(found.size()), title, starts.join(QStringLiteral("; ")));
-    return nullptr;
+    return Error(QCoreApplication::translate(
+        "TimelineEventTools", "%1 events are titled '%2' (at %3); retitle one so the title is unique, then retry.")
+                     .arg(QString::number(found.size()), title, starts.join(QStringLiteral("; "))));
 }
 
-McpToolResult applyEventDates(const core::project::Project &project, const QJsonObject &arguments,
+Result<void> applyEventDates(const core::project::Project &project, const QJsonObject &arguments,
     TimelineEventFields &fields, QStringList &changed)
 {
     if (arguments.contains(QStringLiteral("when"))) {
@@ -169,40 +153,41 @@ McpToolResult applyEventDates(const core::project::Project &project, const QJson
             const std::optional<std::int64_t> end = parseStoryDate(project, text);
             if (!end)
                 return dateError(text);
-            if (*end < fields.startMinute)
-                return toolError(QStringLiteral("The end date '%1' is before the event's start.").arg(text));
+            if (*end < fields.startMinute) {
+                return Error(
+                    QCoreApplication::translate("TimelineEventTools", "The end date '%1' is before the event's start.")
+                        .arg(text));
+            }
             fields.durationMinutes = *end - fields.startMinute;
         }
         changed << QStringLiteral("duration");
     }
-    return toolOk(QString());
+    return {};
 }
 
-McpToolResult applyEventArguments(workspace::Workspace &workspace, const QJsonObject &arguments,
+Result<void> applyEventArguments(workspace::Workspace &workspace, const QJsonObject &arguments,
     TimelineEventFields &fields, QStringList &changed, QStringList &created)
 {
     const bool createStubs = boolArg(arguments, QStringLiteral("create_missing_entities")).value_or(false);
     if (arguments.contains(QStringLiteral("new_title"))) {
         const QString title = stringArg(arguments, QStringLiteral("new_title"));
         if (title.isEmpty())
-            return toolError(QStringLiteral("\"new_title\" must not be empty."));
+            return Error(QCoreApplication::translate("TimelineEventTools", "\"new_title\" must not be empty."));
         fields.title = title;
         changed << QStringLiteral("title");
     }
-    const McpToolResult dates = applyEventDates(workspace.project(), arguments, fields, changed);
-    if (!dates.ok)
+    if (const Result<void> dates = applyEventDates(workspace.project(), arguments, fields, changed); !dates)
         return dates;
     if (arguments.contains(QStringLiteral("description"))) {
         fields.description = stringArg(arguments, QStringLiteral("description"));
         changed << QStringLiteral("description");
     }
     if (arguments.contains(QStringLiteral("participants"))) {
-        std::vector<ContentId> ids;
-        QString error;
-        if (!resolveParticipants(
-                workspace, arguments.value(QStringLiteral("participants")).toArray(), createStubs, ids, created, error))
-            return toolError(error);
-        fields.participants = std::move(ids);
+        Result<std::vector<ContentId>> ids = resolveParticipants(
+            workspace, arguments.value(QStringLiteral("participants")).toArray(), createStubs, created);
+        if (!ids)
+            return ids.error();
+        fields.participants = std::move(*ids);
         changed << QStringLiteral("participants");
     }
     if (arguments.contains(QStringLiteral("location"))) {
@@ -210,15 +195,15 @@ McpToolResult applyEventArguments(workspace::Workspace &workspace, const QJsonOb
         if (name.isEmpty()) {
             fields.locationId = ContentId();
         } else {
-            QString error;
-            const core::entity::Entity *location = resolveOrCreateEntity(workspace, name, createStubs, created, error);
+            const Result<core::entity::Entity *> location
+                = resolveOrCreateEntity(workspace, name, createStubs, created);
             if (!location)
-                return toolError(error);
-            fields.locationId = location->id();
+                return location.error();
+            fields.locationId = (*location)->id();
         }
         changed << QStringLiteral("location");
     }
-    return toolOk(QString());
+    return {};
 }
 
 QString stubNote(const QStringList &created)
@@ -240,13 +225,13 @@ McpToolResult createTimelineEvent(workspace::Workspace &workspace, const QJsonOb
         return toolError(QStringLiteral("create_timeline_event needs \"title\" and \"when\"."));
     const std::optional<std::int64_t> start = parseStoryDate(project, when);
     if (!start)
-        return dateError(when);
+        return toolError(dateError(when).message());
     const QString until = dateArgument(arguments, QStringLiteral("until"));
     std::optional<std::int64_t> end;
     if (!until.isEmpty()) {
         end = parseStoryDate(project, until);
         if (!end)
-            return dateError(until);
+            return toolError(dateError(until).message());
         if (*end < *start)
             return toolError(QStringLiteral("The end date '%1' is before the start '%2'.").arg(until, when));
     }
@@ -255,34 +240,33 @@ McpToolResult createTimelineEvent(workspace::Workspace &workspace, const QJsonOb
     const bool createStubs = boolArg(arguments, QStringLiteral("create_missing_entities")).value_or(false);
 
     QStringList created;
-    std::vector<ContentId> participants;
-    QString error;
-    if (!resolveParticipants(workspace, arguments.value(QStringLiteral("participants")).toArray(), createStubs,
-            participants, created, error))
-        return toolError(error);
+    Result<std::vector<ContentId>> participants = resolveParticipants(
+        workspace, arguments.value(QStringLiteral("participants")).toArray(), createStubs, created);
+    if (!participants)
+        return toolError(participants.message());
     ContentId locationId;
     const QString locationName = stringArg(arguments, QStringLiteral("location"));
     if (!locationName.isEmpty()) {
-        const core::entity::Entity *location
-            = resolveOrCreateEntity(workspace, locationName, createStubs, created, error);
+        const Result<core::entity::Entity *> location
+            = resolveOrCreateEntity(workspace, locationName, createStubs, created);
         if (!location)
-            return toolError(error);
-        locationId = location->id();
+            return toolError(location.message());
+        locationId = (*location)->id();
     }
-    const ContentId timelineId
-        = timelineForNewEvent(workspace, stringArg(arguments, QStringLiteral("timeline")), error);
-    if (timelineId.isNull())
-        return toolError(error);
+    const Result<ContentId> timelineId
+        = timelineForNewEvent(workspace, stringArg(arguments, QStringLiteral("timeline")));
+    if (!timelineId)
+        return toolError(timelineId.message());
 
-    auto event = std::make_unique<TimelineEvent>(ContentId::create(), timelineId, title);
+    auto event = std::make_unique<TimelineEvent>(ContentId::create(), *timelineId, title);
     event->setStartMinute(*start);
     if (end)
         event->setDurationMinutes(*end - *start);
     const QString description = stringArg(arguments, QStringLiteral("description"));
     if (!description.isEmpty())
         event->setDescription(description);
-    if (!participants.empty())
-        event->setParticipants(std::move(participants));
+    if (!participants->empty())
+        event->setParticipants(std::move(*participants));
     event->setLocationId(locationId);
     workspace.undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(event)));
     return toolOk(QStringLiteral("Created the event '%1' at %2.").arg(title, project.calendar().formatInstant(*start))
@@ -294,10 +278,10 @@ McpToolResult updateTimelineEvent(workspace::Workspace &workspace, const QJsonOb
     const QString title = stringArg(arguments, QStringLiteral("event"));
     if (title.isEmpty())
         return toolError(QStringLiteral("update_timeline_event needs \"event\" (the event's title)."));
-    QString error;
-    TimelineEvent *event = resolveTimelineEvent(workspace, title, error);
-    if (!event)
-        return toolError(error);
+    const Result<TimelineEvent *> found = resolveTimelineEvent(workspace, title);
+    if (!found)
+        return toolError(found.message());
+    TimelineEvent *event = *found;
     if (auto refusal = refuseParticipantsOfWrongType(arguments))
         return *refusal;
     if (auto refusal = refuseTextOfWrongType(arguments,
@@ -307,9 +291,8 @@ McpToolResult updateTimelineEvent(workspace::Workspace &workspace, const QJsonOb
     TimelineEventFields fields = TimelineEventFields::of(*event);
     QStringList changed;
     QStringList created;
-    const McpToolResult applied = applyEventArguments(workspace, arguments, fields, changed, created);
-    if (!applied.ok)
-        return applied;
+    if (const Result<void> applied = applyEventArguments(workspace, arguments, fields, changed, created); !applied)
+        return toolError(applied.message());
     if (changed.isEmpty()) {
         return toolError(QStringLiteral("Provide at least one of \"new_title\", \"when\", \"until\", "
                                         "\"description\", \"participants\", or \"location\"."));

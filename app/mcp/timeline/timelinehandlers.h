@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mcp/framework/mcpserver.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
@@ -28,7 +29,7 @@ namespace iw::app::mcp {
 // text or one the calendar cannot read.
 std::optional<std::int64_t> parseStoryDate(const core::project::Project &project, const QString &text);
 // The refusal of a date text that was not understood.
-McpToolResult dateError(const QString &text);
+core::foundation::Error dateError(const QString &text);
 // A date argument: jsonValueText of the member (a JSON number reads as its
 // digits), trimmed.
 QString dateArgument(const QJsonObject &arguments, const QString &name);

@@ -15,6 +15,7 @@
 #include "core/timeline/timelineevent.h"
 #include "core/timeline/timelinerecords.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -37,11 +38,11 @@ std::optional<std::int64_t> parseStoryDate(const core::project::Project &project
     return calendar.toInstant(*date);
 }
 
-McpToolResult dateError(const QString &text)
+core::foundation::Error dateError(const QString &text)
 {
-    return toolError(QStringLiteral("The date '%1' was not understood; use the project calendar (e.g. \"25 "
-                                    "Harvestmoon 1250\" or \"1250\").")
-                         .arg(text));
+    return core::foundation::Error(QCoreApplication::translate("TimelineTools",
+        "The date '%1' was not understood; use the project calendar (e.g. \"25 Harvestmoon 1250\" or \"1250\").")
+                                       .arg(text));
 }
 
 QString dateArgument(const QJsonObject &arguments, const QString &name)
@@ -214,7 +215,7 @@ void registerTimelineTools(McpServer &server, workspace::Workspace &workspace, M
                     { QStringLiteral("new_title"), stringProperty(QStringLiteral("The new title.")) },
                 },
                 { QStringLiteral("timeline"), QStringLiteral("new_title") }) },
-        QStringLiteral("MCP: rename timeline"), updateTimeline);
+        QCoreApplication::translate("TimelineTools", "MCP: rename timeline"), updateTimeline);
     registerTimelineChanging(server, workspace, log,
         { QStringLiteral("create_timeline_event"),
             QStringLiteral(
@@ -244,7 +245,7 @@ void registerTimelineTools(McpServer &server, workspace::Workspace &workspace, M
                         stringProperty(QStringLiteral("The timeline to place the event on.")) },
                 },
                 { QStringLiteral("title"), QStringLiteral("when") }) },
-        QStringLiteral("MCP: create timeline event"), createTimelineEvent);
+        QCoreApplication::translate("TimelineTools", "MCP: create timeline event"), createTimelineEvent);
     registerTimelineChanging(server, workspace, log,
         { QStringLiteral("update_timeline_event"),
             QStringLiteral("Updates an existing timeline event, addressed by its title. Sparse: only the keys you "
@@ -269,7 +270,7 @@ void registerTimelineTools(McpServer &server, workspace::Workspace &workspace, M
                                                        "that does not exist yet (default false).")) },
                 },
                 { QStringLiteral("event") }) },
-        QStringLiteral("MCP: update timeline event"), updateTimelineEvent);
+        QCoreApplication::translate("TimelineTools", "MCP: update timeline event"), updateTimelineEvent);
     registerTimelineChanging(server, workspace, log,
         { QStringLiteral("manage_eras"),
             QStringLiteral("Adds, removes, or renames a named era (the labelled background bands of story time). "
@@ -286,7 +287,7 @@ void registerTimelineTools(McpServer &server, workspace::Workspace &workspace, M
                     { QStringLiteral("new_name"), stringProperty(QStringLiteral("The new name (rename only).")) },
                 },
                 { QStringLiteral("action"), QStringLiteral("name") }) },
-        QStringLiteral("MCP: manage eras"), manageEras);
+        QCoreApplication::translate("TimelineTools", "MCP: manage eras"), manageEras);
     registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("get_conflicts"),
             QStringLiteral("Runs the validating timeline and the user-authored continuity rules and reports every "
@@ -334,13 +335,13 @@ void registerTimelineTools(McpServer &server, workspace::Workspace &workspace, M
                             QStringLiteral("Optional story date to check as of; omit to check the base value.")) },
                 },
                 { QStringLiteral("name"), QStringLiteral("entity"), QStringLiteral("field") }) },
-        QStringLiteral("MCP: create continuity rule"), createContinuityRule);
+        QCoreApplication::translate("TimelineTools", "MCP: create continuity rule"), createContinuityRule);
     registerTimelineChanging(server, workspace, log,
         { QStringLiteral("delete_continuity_rule"),
             QStringLiteral("Removes a continuity rule from the project by its name."),
             objectSchema({ { QStringLiteral("rule"), stringProperty(QStringLiteral("The rule's name.")) } },
                 { QStringLiteral("rule") }) },
-        QStringLiteral("MCP: delete continuity rule"), deleteContinuityRule);
+        QCoreApplication::translate("TimelineTools", "MCP: delete continuity rule"), deleteContinuityRule);
 }
 
 } // namespace iw::app::mcp

@@ -64,7 +64,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/document/markup", { "core" } },
     { "app/map", { "core" } },
     { "app/style", { "core" } },
-    { "app/timeline", { "core", "app/document", "app/document/markup", "app/library" } },
+    { "app/timeline", { "core", "app/document", "app/document/markup", "app/index", "app/library" } },
     { "app/ttrpg", { "core" } },
     { "app/script", { "core", "app/json" } },
     { "app/persistence", { "core", "app/conlang", "app/document/markup", "app/filestore", "app/json", "app/script" } },
