@@ -12,8 +12,8 @@
 // machine does not skew the ratio.
 
 #include "app/document/healthreport.h"
-#include "app/document/markup/markdownhtml.h"
 #include "app/document/textstatistics.h"
+#include "app/markup/markdownhtml.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
@@ -31,6 +31,7 @@
 #include <vector>
 
 using namespace iw::app::document;
+using iw::app::markup::markdownToHtml;
 using iw::core::document::Document;
 using iw::core::document::DocumentKind;
 using iw::core::entity::Entity;

@@ -3,7 +3,7 @@
 // cmark-gfm on the same text. Throughput is counted in bytes of the UTF-8
 // text for both; ours renders from a QString built once beforehand.
 
-#include "app/document/markup/markdownhtml.h"
+#include "app/markup/markdownhtml.h"
 
 #include <benchmark/benchmark.h>
 
@@ -152,7 +152,7 @@ void BM_MarkdownToHtml_Inkwarden(benchmark::State &state)
 {
     const QString &text = manuscript();
     for (auto _ : state) {
-        QString html = iw::app::document::markdownToHtml(text);
+        QString html = iw::app::markup::markdownToHtml(text);
         benchmark::DoNotOptimize(html);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * manuscriptUtf8().size());

@@ -22,9 +22,9 @@
 #include "bench/storageproject.h"
 #include "bench/toolcalltiming.h"
 
-#include "app/document/markup/findreplace.h"
 #include "app/document/plaintext.h"
 #include "app/index/documentindex.h"
+#include "app/markup/findreplace.h"
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
@@ -185,7 +185,7 @@ int main(int argc, char **argv)
     });
     row("get_manuscript_tree", tree, "one pass writing lines, cached counts", cachedPass);
     const QJsonObject listing { { QStringLiteral("find"), QStringLiteral("lantern") } };
-    const QRegularExpression lantern = app::document::findPattern({ QStringLiteral("lantern"), false, false, false });
+    const QRegularExpression lantern = app::markup::findPattern({ QStringLiteral("lantern"), false, false, false });
     const Percentiles listingTimes
         // Every scene holds the word, so the answer passes the result limit and
         // is refused as a whole: the time is that of the listing and the refusal.
@@ -193,7 +193,7 @@ int main(int argc, char **argv)
     row("find_replace listing (over the limit)", listingTimes, "matching every body alone", timeCalls(treeCalls, [&] {
         size_t found = 0;
         for (const core::document::Document *document : documents)
-            found += app::document::findMatches(document->body(), lantern).size();
+            found += app::markup::findMatches(document->body(), lantern).size();
         (void)found;
     }));
 

@@ -10,7 +10,7 @@
 
 #include "app/ttrpg/dice.h"
 #include "app/ttrpg/randomtableroll.h"
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,8 @@
 #include <string>
 
 using namespace iw::app::ttrpg;
+using iw::core::foundation::multiplyAndReject;
+using iw::core::foundation::SeededRandom;
 
 namespace {
 

@@ -65,7 +65,7 @@ target_precompile_headers(iw_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 
 function(iw_folder_library layer folder)
   cmake_parse_arguments(ARG "" "" "QT" ${ARGN})
-  # A nested folder ("document/markup") is a library of its own below its parent.
+  # A nested folder ("a/b") is a library of its own below its parent.
   string(REPLACE "/" "_" target_folder ${folder})
   set(target iw_${layer}_${target_folder})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/${folder}/*.cpp)
@@ -106,6 +106,17 @@ function(iw_bind_locally target)
   endif()
 endfunction()
 
+# A shared library or plug-in names every library it uses: a symbol that none
+# of them defines fails its link, rather than resolving against whatever the
+# program loaded first. So a layer that reaches a layer it does not link (a
+# missing edge, or one that runs upward) fails at build time, as a static link
+# would.
+function(iw_link_no_undefined target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
+    target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  endif()
+endfunction()
+
 # Collects the folder libraries of a layer into one library.
 function(iw_layer_library layer)
   get_property(folders GLOBAL PROPERTY IW_${layer}_FOLDERS)
@@ -118,6 +129,9 @@ function(iw_layer_library layer)
   endforeach()
   add_library(iw_${layer} ${IW_LIBRARY_TYPE} ${objects})
   iw_bind_locally(iw_${layer})
+  if(IW_SHARED_LIBS)
+    iw_link_no_undefined(iw_${layer})
+  endif()
   target_link_libraries(iw_${layer} PUBLIC iw_pch ${ARGN})
 endfunction()
 
@@ -227,6 +241,10 @@ function(iw_test_area area)
   target_compile_definitions(${target} PRIVATE
       IW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
       IW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The tests that check what only the test command's builds promise (asserts on).
+  if(IW_TEST_BUILD)
+    target_compile_definitions(${target} PRIVATE IW_TEST_BUILD)
+  endif()
   iw_unity(${target})
   iw_test_unity_groups(${target} ${sources})
   iw_automoc_if_needed(${target} ${sources})

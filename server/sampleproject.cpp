@@ -1,6 +1,6 @@
 #include "server/sampleproject.h"
 
-#include "app/workspace/sampleproject.h"
+#include "app/sample/sampleproject.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 
@@ -36,13 +36,13 @@ Result<QString> prepareSampleProject(const QString &folderPath)
         return Error(QCoreApplication::translate("SampleProject", "Could not create the folder %1.")
                          .arg(QDir::toNativeSeparators(folder)));
     }
-    app::workspace::Workspace sample(app::workspace::buildSampleProject(), QString());
+    app::workspace::Workspace sample(app::sample::buildSampleProject(), QString());
     if (Result<void> saved = sample.saveAsFolder(folder); !saved.ok()) {
         return Error(QCoreApplication::translate("SampleProject", "Could not write the sample project to %1: %2")
                          .arg(QDir::toNativeSeparators(folder), saved.message()));
     }
     // The map and its media object show this picture.
-    if (Result<void> painted = app::workspace::paintSampleMap(folder); !painted.ok()) {
+    if (Result<void> painted = app::sample::paintSampleMap(folder); !painted.ok()) {
         return Error(QCoreApplication::translate("SampleProject", "Could not write the sample project to %1: %2")
                          .arg(QDir::toNativeSeparators(folder), painted.message()));
     }

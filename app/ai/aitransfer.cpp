@@ -7,6 +7,8 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <algorithm>
+
 namespace iw::app::ai {
 
 QString replyTooLargeMessage(qint64 maxBodyBytes)
@@ -14,6 +16,18 @@ QString replyTooLargeMessage(qint64 maxBodyBytes)
     return QCoreApplication::translate("AiTransfer", "The service's reply is larger than %1 and was not read.")
         .arg(QLocale().formattedDataSize(maxBodyBytes, 0));
 }
+
+namespace {
+
+// What has arrived, up to one byte past the limit. Asked for no more than is
+// there: QIODevice::read allocates the whole size it is asked for first, so
+// asking for the limit would map and unmap tens of megabytes per chunk.
+QByteArray readArrived(QNetworkReply *reply, qint64 room)
+{
+    return reply->read(std::min(reply->bytesAvailable(), room));
+}
+
+} // namespace
 
 ReplyCapture awaitReply(QNetworkReply *reply, qint64 maxBodyBytes)
 {
@@ -34,7 +48,7 @@ ReplyCapture awaitReply(QNetworkReply *reply, qint64 maxBodyBytes)
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         if (capture.tooLarge)
             return;
-        capture.body += reply->read(maxBodyBytes + 1 - capture.body.size());
+        capture.body += readArrived(reply, maxBodyBytes + 1 - capture.body.size());
         if (capture.body.size() > maxBodyBytes)
             cutOff();
     });
@@ -48,7 +62,7 @@ ReplyCapture awaitReply(QNetworkReply *reply, qint64 maxBodyBytes)
     } else {
         // A reply that was aborted (a time-out) is closed and has nothing left.
         if (reply->isOpen())
-            capture.body += reply->read(maxBodyBytes + 1 - capture.body.size());
+            capture.body += readArrived(reply, maxBodyBytes + 1 - capture.body.size());
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (capture.body.size() > maxBodyBytes) {
             capture.tooLarge = true;

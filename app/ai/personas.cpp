@@ -1,10 +1,7 @@
 #include "app/ai/personas.h"
 
-#include "app/json/jsonvalues.h"
-#include "app/settings/settings.h"
+#include "app/ai/storedlist.h"
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 namespace iw::app::ai {
@@ -46,26 +43,12 @@ std::vector<Persona> defaultPersonas()
 
 std::vector<Persona> loadPersonas(const settings::Settings &settings)
 {
-    const std::optional<QString> stored = settings.value(personasKey);
-    if (!stored || stored->isEmpty())
-        return defaultPersonas();
-    const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8());
-    if (!document.isArray())
-        return defaultPersonas();
-    std::vector<Persona> personas = json::objectList<Persona>(document.array(), personaFromJson);
-    if (personas.empty())
-        return defaultPersonas();
-    return personas;
+    return loadStoredList<Persona>(settings, personasKey, personaFromJson, defaultPersonas);
 }
 
 void savePersonas(settings::Settings &settings, const std::vector<Persona> &personas)
 {
-    if (personas.empty()) {
-        settings.remove(personasKey);
-        return;
-    }
-    settings.setValue(personasKey,
-        QString::fromUtf8(QJsonDocument(json::arrayOf(personas, personaToJson)).toJson(QJsonDocument::Compact)));
+    saveStoredList(settings, personasKey, personas, personaToJson);
 }
 
 } // namespace iw::app::ai

@@ -1,6 +1,6 @@
 #include "app/conlang/referencegrammarsections.h"
 
-#include "app/document/markup/markdownattributes.h"
+#include "app/markup/markdownattributes.h"
 #include "core/conlang/languageenums.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ QString grammarLineBreaksToSpaces(const QString &text)
 // escape or escaped, so an odd run of them before a character escapes it.
 QString grammarEscapeText(const QString &text)
 {
-    const QString escaped = document::escapeMarkdownText(grammarLineBreaksToSpaces(text));
+    const QString escaped = markup::escapeMarkdownText(grammarLineBreaksToSpaces(text));
     QString out;
     out.reserve(escaped.size() + 4);
     qsizetype backslashes = 0;

@@ -92,7 +92,7 @@ std::vector<quint64> syllableCountWeights(int minSyllables, int maxSyllables, co
     return weights;
 }
 
-int pickWeightedIndex(const std::vector<quint64> &weights, ttrpg::SeededRandom &random)
+int pickWeightedIndex(const std::vector<quint64> &weights, core::foundation::SeededRandom &random)
 {
     quint64 total = 0;
     for (quint64 weight : weights)
@@ -131,8 +131,8 @@ std::vector<quint64> wordgenMemberWeights(
 
 } // namespace
 
-int chooseMember(
-    const QStringList &members, const WordGenerator &generator, int harmonyGroup, ttrpg::SeededRandom &random)
+int chooseMember(const QStringList &members, const WordGenerator &generator, int harmonyGroup,
+    core::foundation::SeededRandom &random)
 {
     int index = pickWeightedIndex(wordgenMemberWeights(members, generator, harmonyGroup, true), random);
     if (index == -1 && !members.isEmpty())
@@ -149,7 +149,7 @@ QString generateWord(const EffectivePhonology &phonology, quint64 seed)
 
     QString word;
     for (quint64 attempt = 0; attempt < 24; ++attempt) {
-        ttrpg::SeededRandom random(seed + attempt * 0x9E3779B97F4A7C15ULL);
+        core::foundation::SeededRandom random(seed + attempt * 0x9E3779B97F4A7C15ULL);
         word.clear();
         const int count = generator.minSyllables + pickWeightedIndex(generator.syllableCountWeights, random);
         int harmonyGroup = -1;

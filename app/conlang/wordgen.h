@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/conlang/phonologysync.h"
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -59,11 +59,11 @@ std::vector<quint64> syllableCountWeights(
 // The index of a member drawn by phoneme weight and the current harmony group
 // (-1: none); falls back to plain weights when harmony excludes every member.
 // -1 only for an empty list.
-int chooseMember(
-    const QStringList &members, const WordGenerator &generator, int harmonyGroup, ttrpg::SeededRandom &random);
+int chooseMember(const QStringList &members, const WordGenerator &generator, int harmonyGroup,
+    core::foundation::SeededRandom &random);
 
 // An index drawn in proportion to the weights, or -1 (without a draw) when
 // they sum to zero.
-int pickWeightedIndex(const std::vector<quint64> &weights, ttrpg::SeededRandom &random);
+int pickWeightedIndex(const std::vector<quint64> &weights, core::foundation::SeededRandom &random);
 
 } // namespace iw::app::conlang

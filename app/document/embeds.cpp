@@ -1,10 +1,10 @@
 #include "app/document/embeds.h"
 
 #include "app/document/entitycards.h"
-#include "app/document/markup/markdownhtml.h"
-#include "app/document/markup/markdowninline.h"
-#include "app/document/markup/richtextmarkdown.h"
 #include "app/library/mountedlibraries.h"
+#include "app/markup/markdownhtml.h"
+#include "app/markup/markdowninline.h"
+#include "app/markup/richtextmarkdown.h"
 #include "core/chart/chart.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -180,7 +180,7 @@ QString renderEmbedHtml(const core::project::Project &project, const library::Mo
     const core::content::ContentObject *object = embedObject(project, libraries, id);
     if (!object) {
         return wrapEmbedHtml(
-            QStringLiteral("<i>") + unresolvedEmbedText(escapeHtmlText(embed.target)) + QStringLiteral("</i>"));
+            QStringLiteral("<i>") + unresolvedEmbedText(markup::escapeHtmlText(embed.target)) + QStringLiteral("</i>"));
     }
     switch (object->kind()) {
     case ObjectKind::entity:
@@ -199,14 +199,14 @@ QString renderEmbedHtml(const core::project::Project &project, const library::Mo
         const QString source = chartImage ? chartImage(id) : QString();
         if (!source.isEmpty()) {
             return wrapEmbedHtml(QStringLiteral("<img src=\"%1\" alt=\"%2\">")
-                                     .arg(escapeHtmlText(source), escapeHtmlText(chart.title())));
+                                     .arg(markup::escapeHtmlText(source), markup::escapeHtmlText(chart.title())));
         }
         return wrapEmbedHtml(chartEmbedHtml(chart));
     }
     default:
         // Only the kinds above have an embed name, so nothing else resolves.
         return wrapEmbedHtml(
-            QStringLiteral("<i>") + unresolvedEmbedText(escapeHtmlText(embed.target)) + QStringLiteral("</i>"));
+            QStringLiteral("<i>") + unresolvedEmbedText(markup::escapeHtmlText(embed.target)) + QStringLiteral("</i>"));
     }
 }
 
@@ -248,15 +248,15 @@ QString expandEmbedsHtml(const core::project::Project &project, const library::M
 {
     const std::vector<EmbedMatch> embeds = findEmbeds(markdown);
     if (embeds.empty())
-        return markdownToHtml(markdown);
+        return markup::markdownToHtml(markdown);
     QString html;
     qsizetype position = 0;
     for (const EmbedMatch &embed : embeds) {
-        html += markdownToHtml(markdown.mid(position, embed.start - position));
+        html += markup::markdownToHtml(markdown.mid(position, embed.start - position));
         html += renderEmbedHtml(project, libraries, embed, chartImage);
         position = embed.start + embed.length;
     }
-    html += markdownToHtml(markdown.mid(position));
+    html += markup::markdownToHtml(markdown.mid(position));
     return html;
 }
 
@@ -312,18 +312,19 @@ QString wrapEmbedHtml(const QString &html)
 
 QString documentEmbedHtml(const core::document::Document &document, const QString &section)
 {
-    QString html = QStringLiteral("<b>") + escapeHtmlText(document.title()) + QStringLiteral("</b>");
+    QString html = QStringLiteral("<b>") + markup::escapeHtmlText(document.title()) + QStringLiteral("</b>");
     if (!document.synopsis().isEmpty())
-        html += QStringLiteral("<br><i>") + escapeHtmlText(document.synopsis()) + QStringLiteral("</i>");
+        html += QStringLiteral("<br><i>") + markup::escapeHtmlText(document.synopsis()) + QStringLiteral("</i>");
     // The body is rendered as it is: embeds inside it stay literal text, so
     // embedding never recurses.
-    const QString markdown = documentMarkdownBody(document);
+    const QString markdown = markup::documentMarkdownBody(document);
     if (section.isEmpty())
-        return html + QStringLiteral("<br>") + markdownToHtml(markdown);
+        return html + QStringLiteral("<br>") + markup::markdownToHtml(markdown);
     const QString part = embedSectionText(markdown, section);
     if (part.isEmpty())
-        return html + QStringLiteral("<br><i>") + sectionNotFoundText(escapeHtmlText(section)) + QStringLiteral("</i>");
-    return html + QStringLiteral("<br>") + markdownToHtml(part);
+        return html + QStringLiteral("<br><i>") + sectionNotFoundText(markup::escapeHtmlText(section))
+            + QStringLiteral("</i>");
+    return html + QStringLiteral("<br>") + markup::markdownToHtml(part);
 }
 
 QString documentEmbedMarkdown(const core::document::Document &document, const QString &section)
@@ -331,7 +332,7 @@ QString documentEmbedMarkdown(const core::document::Document &document, const QS
     QString out = QStringLiteral("**") + document.title() + QStringLiteral("**");
     if (!document.synopsis().isEmpty())
         out += QStringLiteral("\n\n*") + document.synopsis() + u'*';
-    const QString markdown = documentMarkdownBody(document);
+    const QString markdown = markup::documentMarkdownBody(document);
     if (section.isEmpty()) {
         const QString body = markdown.trimmed();
         if (!body.isEmpty())
@@ -358,11 +359,11 @@ QString entityEmbedMarkdown(const core::entity::Entity &entity, const core::taxo
 
 QString mapEmbedHtml(const core::map::Map &map)
 {
-    QString html = QStringLiteral("<b>") + escapeHtmlText(map.title()) + QStringLiteral("</b>");
+    QString html = QStringLiteral("<b>") + markup::escapeHtmlText(map.title()) + QStringLiteral("</b>");
     QStringList labels;
     for (const core::map::MapRegion &region : map.regions()) {
         if (!region.label.isEmpty())
-            labels << escapeHtmlText(region.label);
+            labels << markup::escapeHtmlText(region.label);
     }
     if (!labels.isEmpty())
         html += QStringLiteral("<br>")
@@ -388,12 +389,13 @@ QString spreadsheetEmbedHtml(const core::spreadsheet::Spreadsheet &sheet)
 {
     const int rows = std::min(sheet.rowCount(), kEmbedSheetRows);
     const int columns = std::min(sheet.columnCount(), kEmbedSheetColumns);
-    QString html = QStringLiteral("<b>") + escapeHtmlText(sheet.title())
+    QString html = QStringLiteral("<b>") + markup::escapeHtmlText(sheet.title())
         + QStringLiteral("</b><br><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
     for (int row = 0; row < rows; ++row) {
         html += QStringLiteral("<tr>");
         for (int column = 0; column < columns; ++column)
-            html += QStringLiteral("<td>") + escapeHtmlText(sheet.cellText(row, column)) + QStringLiteral("</td>");
+            html += QStringLiteral("<td>") + markup::escapeHtmlText(sheet.cellText(row, column))
+                + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
@@ -431,14 +433,15 @@ QString chartEmbedHtml(const core::chart::Chart &chart)
     const int seriesCount = static_cast<int>(chart.series().size());
     const int columns = std::min(categoryCount, kEmbedChartCategories);
     const int rows = std::min(seriesCount, kEmbedChartSeries);
-    QString html = QStringLiteral("<b>") + escapeHtmlText(chart.title()) + QStringLiteral("</b>");
+    QString html = QStringLiteral("<b>") + markup::escapeHtmlText(chart.title()) + QStringLiteral("</b>");
     html += QStringLiteral("<br><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><td></td>");
     for (int column = 0; column < columns; ++column)
-        html += QStringLiteral("<td><b>") + escapeHtmlText(chart.categories()[column]) + QStringLiteral("</b></td>");
+        html += QStringLiteral("<td><b>") + markup::escapeHtmlText(chart.categories()[column])
+            + QStringLiteral("</b></td>");
     html += QStringLiteral("</tr>");
     for (int row = 0; row < rows; ++row) {
         const core::chart::ChartSeries &series = chart.series()[row];
-        html += QStringLiteral("<tr><td><b>") + escapeHtmlText(series.name) + QStringLiteral("</b></td>");
+        html += QStringLiteral("<tr><td><b>") + markup::escapeHtmlText(series.name) + QStringLiteral("</b></td>");
         for (int column = 0; column < columns; ++column)
             html += QStringLiteral("<td>") + embedNumber(series.values, size_t(column)) + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");

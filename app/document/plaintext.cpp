@@ -1,6 +1,6 @@
 #include "app/document/plaintext.h"
 
-#include "app/document/markup/markdownhtml.h"
+#include "app/markup/markdownhtml.h"
 #include "core/document/document.h"
 
 #include <QtGui/QTextBlock>
@@ -262,7 +262,7 @@ QString documentRenderedText(const core::document::Document &document)
         return htmlToPlainText(plainTextDoctype + document.body());
     // The renderer's own HTML is read in one pass without the document type
     // declaration in front (it would only add leading white space).
-    const QString html = markdownToHtml(document.body());
+    const QString html = markup::markdownToHtml(document.body());
     if (std::optional<QString> simple = plainTextFromSimpleHtml(html))
         return *std::move(simple);
     return plainTextByPatterns(plainTextDoctype + html);
@@ -271,15 +271,15 @@ QString documentRenderedText(const core::document::Document &document)
 QString documentSearchText(const core::document::Document &document)
 {
     if (document.bodyFormat() == core::document::BodyFormat::html)
-        return maskEmbedsAndFootnotes(QTextDocumentFragment::fromHtml(document.body()).toPlainText());
-    return maskEmbedsAndFootnotes(document.body());
+        return markup::maskEmbedsAndFootnotes(QTextDocumentFragment::fromHtml(document.body()).toPlainText());
+    return markup::maskEmbedsAndFootnotes(document.body());
 }
 
-ReplaceResult replaceInDocumentBody(
+markup::ReplaceResult replaceInDocumentBody(
     const core::document::Document &document, const QRegularExpression &pattern, const QString &replacement)
 {
     if (document.bodyFormat() != core::document::BodyFormat::html)
-        return replaceAllMatches(document.body(), pattern, replacement);
+        return markup::replaceAllMatches(document.body(), pattern, replacement);
 
     QTextDocument textDocument;
     textDocument.setHtml(document.body());
@@ -290,7 +290,7 @@ ReplaceResult replaceInDocumentBody(
         const QTextBlock block = cursor.block();
         const int offsetInBlock = cursor.selectionStart() - block.position();
         const QRegularExpressionMatch match = pattern.match(block.text(), offsetInBlock);
-        const QString text = match.hasMatch() ? expandReplacement(replacement, match) : replacement;
+        const QString text = match.hasMatch() ? markup::expandReplacement(replacement, match) : replacement;
         cursor.insertText(text);
         ++count;
         cursor = textDocument.find(pattern, cursor);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/document/markup/findreplace.h"
+#include "app/markup/findreplace.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
@@ -40,7 +40,7 @@ QString documentSearchText(const core::document::Document &document);
 // The document's body with every match replaced, and the count. HTML bodies
 // are edited through a QTextDocument (matches never cross a paragraph) and
 // come back as Qt's HTML when anything changed; the document is not touched.
-ReplaceResult replaceInDocumentBody(
+markup::ReplaceResult replaceInDocumentBody(
     const core::document::Document &document, const QRegularExpression &pattern, const QString &replacement);
 
 } // namespace iw::app::document

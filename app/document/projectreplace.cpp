@@ -1,7 +1,7 @@
 #include "app/document/projectreplace.h"
 
-#include "app/document/markup/findreplace.h"
 #include "app/document/plaintext.h"
+#include "app/markup/findreplace.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/project/project.h"
@@ -35,7 +35,7 @@ bool isHiddenFromAi(const core::project::Project &project, const Document &docum
 std::vector<Document *> searchedDocuments(const core::project::Project &project, ContentId scope)
 {
     std::vector<Document *> documents;
-    for (const ContentId id : documentIdsInOrder(project, scope)) {
+    for (const ContentId id : markup::documentIdsInOrder(project, scope)) {
         Document *document = project.objectAs<Document>(id);
         if (document && !isHiddenFromAi(project, *document))
             documents.push_back(document);
@@ -81,18 +81,18 @@ ProjectReplacePlan planProjectReplace(const core::project::Project &project, con
     ProjectReplacePlan plan;
     for (Document *document : searchedDocuments(project, scope)) {
         if (document->isLocked()) {
-            const auto count = static_cast<int>(findMatches(searchedText(*document), pattern).size());
+            const auto count = static_cast<int>(markup::findMatches(searchedText(*document), pattern).size());
             if (count > 0)
                 plan.locked.push_back({ document, count });
             continue;
         }
         if (document->bodyFormat() == core::document::BodyFormat::html) {
-            const auto count = static_cast<int>(findMatches(documentPlainText(*document), pattern).size());
+            const auto count = static_cast<int>(markup::findMatches(documentPlainText(*document), pattern).size());
             if (count > 0)
                 plan.richText.push_back({ document, count });
             continue;
         }
-        const ReplaceResult replaced = replaceAllMatches(document->body(), pattern, replacement);
+        const markup::ReplaceResult replaced = markup::replaceAllMatches(document->body(), pattern, replacement);
         if (replaced.count > 0)
             plan.edits.push_back({ document, replaced.text, replaced.count });
     }

@@ -1,6 +1,6 @@
 #include "app/document/screenplaypages.h"
 
-#include "app/document/markup/markdowninline.h"
+#include "app/markup/markdowninline.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
@@ -194,7 +194,7 @@ QString screenplayElementHtml(const ScreenplayElement &element, int &sceneCounte
 {
     if (element.kind == Kind::PageBreak)
         return QStringLiteral("<hr>");
-    QString content = escapeHtmlText(element.text).replace(u'\n', QStringLiteral("<br>"));
+    QString content = markup::escapeHtmlText(element.text).replace(u'\n', QStringLiteral("<br>"));
     if (element.kind == Kind::SceneHeading) {
         ++sceneCounter;
         content = QStringLiteral("<span style=\"color:gray;font-weight:normal;\">%1</span>&nbsp;&nbsp;&nbsp;%2")
@@ -207,9 +207,10 @@ QString screenplayElementHtml(const ScreenplayElement &element, int &sceneCounte
 
 QString renderScreenplayHtml(const std::vector<ScreenplayPage> &pages, const ScreenplayPageHeader &header, bool print)
 {
-    const QString label = escapeHtmlText(header.label);
-    const QString tintStyle
-        = header.tint.isEmpty() ? QString() : QStringLiteral("background-color:%1;").arg(escapeHtmlText(header.tint));
+    const QString label = markup::escapeHtmlText(header.label);
+    const QString tintStyle = header.tint.isEmpty()
+        ? QString()
+        : QStringLiteral("background-color:%1;").arg(markup::escapeHtmlText(header.tint));
     int sceneCounter = 0;
     // The pieces are joined once at the end: appending page after page to one
     // string copies the growing text again and again on long scripts.

@@ -1,6 +1,6 @@
 #include "app/import/docximport.h"
 
-#include "app/document/markup/markdownattributes.h"
+#include "app/markup/markdownattributes.h"
 #include "app/persistence/zipreader.h"
 
 #include <QtCore/QCoreApplication>
@@ -174,7 +174,7 @@ ImportedManuscript buildDocxManuscript(const QString &title, const std::vector<D
         body += paragraph.text;
     }
     for (Document *owner : bodyOrder)
-        owner->setBody(document::escapeMarkdownText(bodies.value(owner)));
+        owner->setBody(markup::escapeMarkdownText(bodies.value(owner)));
     return result;
 }
 

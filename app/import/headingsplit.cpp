@@ -1,6 +1,6 @@
 #include "app/import/headingsplit.h"
 
-#include "app/document/markup/footnotes.h"
+#include "app/markup/footnotes.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
@@ -75,7 +75,7 @@ std::vector<core::document::Footnote> footnotesOf(const QString &body, int part,
 {
     std::vector<core::document::Footnote> footnotes;
     std::set<QString> taken;
-    QRegularExpressionMatchIterator it = document::footnoteReferencePattern().globalMatch(body);
+    QRegularExpressionMatchIterator it = markup::footnoteReferencePattern().globalMatch(body);
     while (it.hasNext()) {
         const QString id = it.next().captured(1);
         const auto found = definitions.find(id);
@@ -132,7 +132,7 @@ ImportedManuscript splitAtHeadings(const QString &markdown, const QString &title
         = takeFootnoteDefinitions(lines, [&partOfLine](qsizetype i) { return partOfLine[size_t(i)]; });
     std::set<QString> referencedAnywhere;
     if (!definitions.empty()) {
-        QRegularExpressionMatchIterator it = document::footnoteReferencePattern().globalMatch(lines.join(u'\n'));
+        QRegularExpressionMatchIterator it = markup::footnoteReferencePattern().globalMatch(lines.join(u'\n'));
         while (it.hasNext())
             referencedAnywhere.insert(it.next().captured(1));
     }

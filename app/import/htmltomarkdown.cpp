@@ -1,6 +1,6 @@
 #include "app/import/htmltomarkdown.h"
 
-#include "app/document/markup/markdownattributes.h"
+#include "app/markup/markdownattributes.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -126,11 +126,11 @@ void htmlText(HtmlToMarkdownState &state, const QString &raw)
             return;
         // HTML text is text: everything Markdown would read as syntax gets a
         // backslash, as the other importers escape plain text.
-        text = document::escapeMarkdownInline(text);
+        text = markup::escapeMarkdownInline(text);
         // Text that opens a line must not read as a list, quote or heading
         // marker, a thematic break or a footnote definition.
         if (state.target().isEmpty() || state.target().endsWith(u'\n'))
-            text = document::escapeMarkdownLine(text);
+            text = markup::escapeMarkdownLine(text);
     }
     state.target() += text;
 }

@@ -1,6 +1,6 @@
 #include "app/import/importedmanuscript.h"
 
-#include "app/document/markup/markdownattributes.h"
+#include "app/markup/markdownattributes.h"
 
 #include <QtCore/QStringList>
 
@@ -24,7 +24,7 @@ QString plainParagraphsToMarkdown(const QString &text)
     QStringList paragraphs;
     for (const QString &line : normalized.split(u'\n')) {
         if (!line.trimmed().isEmpty())
-            paragraphs.append(document::escapeMarkdownText(line));
+            paragraphs.append(markup::escapeMarkdownText(line));
     }
     return paragraphs.join(QStringLiteral("\n\n"));
 }

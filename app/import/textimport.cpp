@@ -1,6 +1,6 @@
 #include "app/import/textimport.h"
 
-#include "app/document/markup/markdownattributes.h"
+#include "app/markup/markdownattributes.h"
 
 namespace iw::app::import {
 
@@ -67,7 +67,7 @@ ImportedManuscript importTextDocuments(const QString &text, const QString &title
     QStringList scenes = splitScenes(normalised);
     if (!markdown) {
         for (QString &scene : scenes)
-            scene = document::escapeMarkdownText(scene);
+            scene = markup::escapeMarkdownText(scene);
     }
     ImportedManuscript result;
     core::document::Document &root = appendImportedDocument(result, DocumentKind::prose, title);

@@ -1,7 +1,7 @@
 #include "app/persistence/documentformat.h"
 
-#include "app/document/markup/legacymigration.h"
 #include "app/json/jsonvalues.h"
+#include "app/markup/legacymigration.h"
 #include "core/document/document.h"
 
 #include <QtCore/QJsonArray>
@@ -125,7 +125,7 @@ std::unique_ptr<Document> documentFromJson(ContentId id, const QJsonObject &json
     document->setFootnotes(std::move(footnotes));
     document->setBodyFormat(readBodyFormat(json.value(kBodyFormat)));
 
-    document::migrateLegacyHtmlBodies(*document);
+    markup::migrateLegacyHtmlBodies(*document);
     return document;
 }
 

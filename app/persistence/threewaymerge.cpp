@@ -1,6 +1,6 @@
 #include "app/persistence/threewaymerge.h"
 
-#include "app/document/markup/linediff.h"
+#include "app/markup/linediff.h"
 
 #include <QtCore/QStringList>
 
@@ -10,7 +10,7 @@ namespace iw::app::persistence {
 
 namespace {
 
-using document::DiffLineKind;
+using markup::DiffLineKind;
 
 // Lines [baseStart, baseEnd) of the base were replaced by lines
 // [sideStart, sideEnd) of one side.
@@ -37,7 +37,7 @@ std::vector<ChangeHunk> changeHunks(const QString &base, const QString &side, qs
     qsizetype sideIndex = 0;
     qsizetype prevBase = 0;
     qsizetype prevSide = 0;
-    for (const document::DiffLine &line : document::diffLines(base, side)) {
+    for (const markup::DiffLine &line : markup::diffLines(base, side)) {
         switch (line.kind) {
         case DiffLineKind::Unchanged:
             if (baseIndex > prevBase || sideIndex > prevSide)

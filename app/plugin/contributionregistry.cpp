@@ -2,15 +2,6 @@
 
 namespace iw::app::plugin {
 
-namespace {
-
-template <typename T> void appendAllContributions(std::vector<T> &to, const std::vector<T> &from)
-{
-    to.insert(to.end(), from.begin(), from.end());
-}
-
-} // namespace
-
 void ContributionRegistry::registerTheme(const settings::Theme &theme)
 {
     m_themes.push_back(theme);
@@ -21,22 +12,20 @@ void ContributionRegistry::registerPromptCommand(const ai::PromptCommand &comman
     m_promptCommands.push_back(command);
 }
 
-void ContributionRegistry::registerPanel(const PanelContribution &panel)
+std::unique_ptr<PluginContext> ContributionRegistry::emptyContext() const
 {
-    m_panels.push_back(panel);
+    return std::make_unique<ContributionRegistry>();
 }
 
-void ContributionRegistry::registerCommand(const CommandContribution &command)
+void ContributionRegistry::takeOver(PluginContext &completed)
 {
-    m_commands.push_back(command);
+    merge(static_cast<ContributionRegistry &>(completed));
 }
 
 void ContributionRegistry::merge(const ContributionRegistry &other)
 {
-    appendAllContributions(m_themes, other.m_themes);
-    appendAllContributions(m_promptCommands, other.m_promptCommands);
-    appendAllContributions(m_panels, other.m_panels);
-    appendAllContributions(m_commands, other.m_commands);
+    m_themes.insert(m_themes.end(), other.m_themes.begin(), other.m_themes.end());
+    m_promptCommands.insert(m_promptCommands.end(), other.m_promptCommands.begin(), other.m_promptCommands.end());
 }
 
 } // namespace iw::app::plugin

@@ -6,10 +6,6 @@
 #include <QtCore/QString>
 #include <QtCore/QtPlugin>
 
-#include <functional>
-
-class QWidget;
-
 namespace iw::core::project {
 class Project;
 }
@@ -17,12 +13,19 @@ namespace iw::app::workspace {
 class Workspace;
 }
 
-// The contracts between the program and a plug-in library. A plug-in's root
-// object is a QObject implementing Plugin (declared with Q_INTERFACES and the
-// interface id below); the host hands it a PluginContext to register what it
-// contributes, and later hands the panel factories and commands a
-// PluginAppContext. Every call into plug-in code is guarded by the host (see
-// pluginhost.h): a plug-in may throw, and a throw becomes a message.
+// The contracts between the program and a plug-in library, as far as the
+// service layer takes part in them. A plug-in's root object is a QObject
+// implementing Plugin (declared with Q_INTERFACES and the interface id below);
+// the host hands it a PluginContext to register what it contributes. What a
+// plug-in adds to the windows (dock panels, menu commands, the main window)
+// is the desktop's part of the contract (desktop/plugin/windowplugin.h). Its
+// interfaces extend the two contexts below by operations after theirs, in the
+// order the contract had as one header, so the desktop still serves plug-ins
+// built against that header; those register panels and commands whatever the
+// program, so only the desktop may load them. A plug-in that asks for the
+// window part first serves a program without windows too. Every call into
+// plug-in code is guarded by the host (see pluginhost.h): a plug-in may throw,
+// and a throw becomes a message.
 namespace iw::app::plugin {
 
 // The plug-in API version this program supports.
@@ -41,35 +44,14 @@ struct PluginInfo
     friend bool operator==(const PluginInfo &, const PluginInfo &) = default;
 };
 
-// What panel factories and commands reach at run time. The shell implements
-// it; workspace() is asked anew at each call, so it is always the open one.
+// What a plug-in's code reaches at run time. The program implements it;
+// workspace() is asked anew at each call, so it is always the open one.
 class PluginAppContext
 {
 public:
     virtual ~PluginAppContext() = default;
     virtual core::project::Project &project() = 0;
     virtual workspace::Workspace &workspace() = 0;
-    virtual QWidget *mainWindow() = 0;
-};
-
-// A dock panel. The factory returns a new widget owned by the caller; it may
-// be empty.
-struct PanelContribution
-{
-    // The dock widget's object name.
-    QString id;
-    // The dock title, its accessible name, and the name in failure texts.
-    QString title;
-    std::function<QWidget *(PluginAppContext &)> factory;
-};
-
-// A menu command. The function may be empty.
-struct CommandContribution
-{
-    QString id;
-    // The menu text and the name in failure texts.
-    QString title;
-    std::function<void(PluginAppContext &)> run;
 };
 
 // Where a plug-in registers its contributions; each call keeps a copy.
@@ -79,8 +61,6 @@ public:
     virtual ~PluginContext() = default;
     virtual void registerTheme(const settings::Theme &theme) = 0;
     virtual void registerPromptCommand(const ai::PromptCommand &command) = 0;
-    virtual void registerPanel(const PanelContribution &panel) = 0;
-    virtual void registerCommand(const CommandContribution &command) = 0;
 };
 
 // The interface a plug-in library's root object implements.

@@ -65,7 +65,7 @@ PluginHost::PluginHost() = default;
 
 PluginHost::~PluginHost() = default;
 
-void PluginHost::loadFrom(const QString &folder, ContributionRegistry &registry)
+void PluginHost::loadFrom(const QString &folder, RegistrationTarget &target)
 {
     const QDir dir(folder);
     if (!dir.exists())
@@ -105,7 +105,7 @@ void PluginHost::loadFrom(const QString &folder, ContributionRegistry &registry)
             m_records.push_back(std::move(record));
             continue;
         }
-        if (std::optional<QString> failure = registerPlugin(*plugin, registry)) {
+        if (std::optional<QString> failure = registerPlugin(*plugin, target)) {
             record.error = std::move(*failure);
             loader->unload();
             m_records.push_back(std::move(record));
@@ -125,7 +125,7 @@ void PluginHost::loadFrom(const QString &folder, ContributionRegistry &registry)
     }
 }
 
-std::optional<QString> registerPlugin(Plugin &plugin, ContributionRegistry &registry)
+std::optional<QString> registerPlugin(Plugin &plugin, RegistrationTarget &target)
 {
     try {
         const int version = plugin.apiVersion();
@@ -135,9 +135,9 @@ std::optional<QString> registerPlugin(Plugin &plugin, ContributionRegistry &regi
                 .arg(QString::number(version), QString::number(kPluginApiVersion));
         }
         // Collected apart first, so a plug-in that throws halfway adds nothing.
-        ContributionRegistry scratch;
-        plugin.registerContributions(scratch);
-        registry.merge(scratch);
+        const std::unique_ptr<PluginContext> scratch = target.emptyContext();
+        plugin.registerContributions(*scratch);
+        target.takeOver(*scratch);
         return std::nullopt;
     } catch (const std::exception &error) {
         return threwWhileRegisteringText(standardExceptionText(error));
@@ -146,36 +146,16 @@ std::optional<QString> registerPlugin(Plugin &plugin, ContributionRegistry &regi
     }
 }
 
-QWidget *createPluginPanel(const PanelContribution &panel, PluginAppContext &context, QString &failure)
+std::optional<QString> guardPluginCall(const QString &action, const QString &title, const std::function<void()> &call)
 {
-    if (!panel.factory)
-        return nullptr;
     try {
-        return panel.factory(context);
+        call();
+        return std::nullopt;
     } catch (const std::exception &error) {
-        failure = pluginFailureMessage(
-            QCoreApplication::translate("PluginHost", "building its panel"), panel.title, standardExceptionText(error));
+        return pluginFailureMessage(action, title, standardExceptionText(error));
     } catch (...) {
-        failure = pluginFailureMessage(
-            QCoreApplication::translate("PluginHost", "building its panel"), panel.title, QString());
+        return pluginFailureMessage(action, title, QString());
     }
-    return nullptr;
-}
-
-bool runPluginCommand(const CommandContribution &command, PluginAppContext &context, QString &failure)
-{
-    if (!command.run)
-        return true;
-    try {
-        command.run(context);
-        return true;
-    } catch (const std::exception &error) {
-        failure = pluginFailureMessage(
-            QCoreApplication::translate("PluginHost", "running"), command.title, standardExceptionText(error));
-    } catch (...) {
-        failure = pluginFailureMessage(QCoreApplication::translate("PluginHost", "running"), command.title, QString());
-    }
-    return false;
 }
 
 QString pluginFailureMessage(const QString &action, const QString &title, const QString &exceptionText)

@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,7 +13,7 @@ class QPluginLoader;
 
 namespace iw::app::plugin {
 
-class ContributionRegistry;
+class RegistrationTarget;
 
 // One plug-in file the host tried.
 struct PluginRecord
@@ -28,9 +29,10 @@ struct PluginRecord
 };
 
 // Loads the plug-in libraries of a folder once, checks them, and collects
-// their contributions. A plug-in that fails any step is recorded with the
-// reason, its library is unloaded, and it contributes nothing; nothing it does
-// reaches the caller as an exception. The libraries of registered plug-ins
+// their contributions into a target (a ContributionRegistry, or the desktop's
+// registry that keeps panels and menu commands too). A plug-in that fails any
+// step is recorded with the reason, its library is unloaded, and it
+// contributes nothing; nothing it does reaches the caller as an exception. The libraries of registered plug-ins
 // stay loaded for the rest of the program: destroying the host deletes the
 // loader objects, which does not unload them. GUI thread only.
 class PluginHost
@@ -46,7 +48,7 @@ public:
     // what earlier calls left. A missing folder does nothing; files Qt does
     // not take for libraries get no record. A library whose metadata names
     // another interface is refused before its code runs.
-    void loadFrom(const QString &folder, ContributionRegistry &registry);
+    void loadFrom(const QString &folder, RegistrationTarget &target);
 
     const std::vector<PluginRecord> &records() const { return m_records; }
 
@@ -55,18 +57,17 @@ private:
     std::vector<std::unique_ptr<QPluginLoader>> m_loaders;
 };
 
-// Checks the API version and lets the plug-in register into a scratch
-// registry, merged into the target only when registration completes. Returns
-// the failure text, or no value on success; a throw becomes the failure text.
-std::optional<QString> registerPlugin(Plugin &plugin, ContributionRegistry &registry);
+// Checks the API version and lets the plug-in register into an empty context
+// of the target's, which the target takes over only when registration
+// completes. Returns the failure text, or no value on success; a throw becomes
+// the failure text.
+std::optional<QString> registerPlugin(Plugin &plugin, RegistrationTarget &target);
 
-// Builds a plug-in panel. Null when there is no factory (failure text left
-// alone) or the factory threw (failure text set).
-QWidget *createPluginPanel(const PanelContribution &panel, PluginAppContext &context, QString &failure);
-
-// Runs a plug-in command; false only when it threw (failure text set). A
-// command without a function counts as run.
-bool runPluginCommand(const CommandContribution &command, PluginAppContext &context, QString &failure);
+// Runs one call into a plug-in's contribution (a panel's factory, a command)
+// under the guard. No value when it returned; when it threw, the failure
+// text: pluginFailureMessage of the action ("running"), the contribution's
+// title and the exception's text.
+std::optional<QString> guardPluginCall(const QString &action, const QString &title, const std::function<void()> &call);
 
 // "'title' threw while action: exception", or the foreign-exception wording
 // when the exception text is empty.

@@ -1,7 +1,7 @@
 #include "app/publishing/docxwriter.h"
 
-#include "app/document/markup/footnotes.h"
-#include "app/document/markup/markdownblocks.h"
+#include "app/markup/footnotes.h"
+#include "app/markup/markdownblocks.h"
 #include "app/persistence/zipwriter.h"
 #include "app/publishing/exporthelpers.h"
 #include "app/publishing/manuscriptcompile.h"
@@ -12,8 +12,8 @@ namespace iw::app::publishing {
 
 namespace {
 
-using document::MarkdownBlock;
-using document::MarkdownBlockKind;
+using markup::MarkdownBlock;
+using markup::MarkdownBlockKind;
 
 const QString kDocxDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
 const QString kWordNamespace = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
@@ -40,7 +40,7 @@ QString docxListParagraph(DocxBodyWriter &writer, DocxNumbering &numbering, cons
 
 void resetDocxAttributes(DocxBodyWriter &writer)
 {
-    writer.attributes = document::BlockAttributes();
+    writer.attributes = markup::BlockAttributes();
 }
 
 QString docxContentTypesXml()
@@ -94,7 +94,7 @@ QString docxSectionXml(const ManuscriptSection &section, DocxNumbering &numberin
 {
     const QString heading = docxHeading(section.title, section.level);
     const std::vector<MarkdownBlock> blocks
-        = document::parseMarkdownBlocks(document::stripFootnoteDefinitions(section.markdown));
+        = markup::parseMarkdownBlocks(markup::stripFootnoteDefinitions(section.markdown));
     DocxBodyWriter writer;
     for (const MarkdownBlock &block : blocks) {
         if (block.kind != MarkdownBlockKind::ListItem) {
@@ -156,7 +156,7 @@ QString docxParagraph(const QString &properties, const QString &text)
     return u"<w:p>" + wrapped + docxRuns(text) + u"</w:p>";
 }
 
-QString docxParagraphProperties(const document::BlockAttributes &attributes, int extraIndent)
+QString docxParagraphProperties(const markup::BlockAttributes &attributes, int extraIndent)
 {
     QString properties = docxAlignment(attributes.align);
     const qint64 indent = qint64(attributes.indent) * 720 + extraIndent;
@@ -207,8 +207,8 @@ void writeDocxTable(
     DocxBodyWriter &writer, const QString &headerRow, const QString &alignmentRow, const QStringList &rows)
 {
     flushDocxParagraphs(writer);
-    const QStringList header = document::splitTableRow(headerRow);
-    const QStringList alignments = document::parseTableAlignments(alignmentRow);
+    const QStringList header = markup::splitTableRow(headerRow);
+    const QStringList alignments = markup::parseTableAlignments(alignmentRow);
     const qsizetype columns = header.size();
 
     QString grid;
@@ -220,7 +220,7 @@ void writeDocxTable(
         rowsXml += docxTableCell(header.at(i), true, alignments.value(i));
     rowsXml += QLatin1String("</w:tr>");
     for (const QString &row : rows) {
-        const QStringList cells = document::splitTableRow(row);
+        const QStringList cells = markup::splitTableRow(row);
         rowsXml += QLatin1String("<w:tr>");
         for (qsizetype i = 0; i < columns; ++i)
             rowsXml += docxTableCell(cells.value(i), false, alignments.value(i));

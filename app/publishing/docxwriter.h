@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/document/markup/markdownattributes.h"
+#include "app/markup/markdownattributes.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -34,7 +34,7 @@ struct DocxBodyWriter
     QStringList pendingLines; // the paragraph being collected
     QStringList pendingQuote; // the block quote being collected
     // For the paragraph (and quote) of the next flush only.
-    document::BlockAttributes attributes;
+    markup::BlockAttributes attributes;
     // The list being written: the numbering instance of its numbered items
     // (0 until it has one) and the level and kind of its last item.
     bool inList = false;
@@ -63,7 +63,7 @@ QString docxHeading(const QString &title, int level);
 // properties: the content of w:pPr, may be empty; text: inline Markdown.
 QString docxParagraph(const QString &properties, const QString &text);
 // Alignment, indent (attributes' steps of 720 plus extraIndent) and page break.
-QString docxParagraphProperties(const document::BlockAttributes &attributes, int extraIndent);
+QString docxParagraphProperties(const markup::BlockAttributes &attributes, int extraIndent);
 // A w:jc element for "left", "center", "right" and "justify"; empty for
 // anything else, so no other text can reach the attribute value.
 QString docxAlignment(const QString &alignment);

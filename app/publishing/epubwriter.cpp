@@ -1,7 +1,7 @@
 #include "app/publishing/epubwriter.h"
 
-#include "app/document/markup/markdownhtml.h"
-#include "app/document/markup/markdowninline.h"
+#include "app/markup/markdownhtml.h"
+#include "app/markup/markdowninline.h"
 #include "app/persistence/zipwriter.h"
 #include "app/publishing/exporthelpers.h"
 #include "app/publishing/manuscriptcompile.h"
@@ -199,7 +199,7 @@ QStringList collectSectionImages(const std::vector<ManuscriptSection> &sections)
     QStringList paths;
     QSet<QString> seen;
     auto take = [&](const QString &markdown) {
-        for (const QString &target : document::markdownImageUrls(markdown)) {
+        for (const QString &target : markup::markdownImageUrls(markdown)) {
             if (!isSafeRelativePath(target) || seen.contains(target))
                 continue;
             seen.insert(target);
@@ -248,10 +248,10 @@ QString epubChapterBody(const EpubChapter &chapter)
         const QString synopsis = section.synopsis.trimmed();
         if (!synopsis.isEmpty()) {
             body += u"<blockquote>"
-                + prefixFootnoteIds(document::markdownToHtml(synopsis), u's' + QString::number(position) + u"syn-")
+                + prefixFootnoteIds(markup::markdownToHtml(synopsis), u's' + QString::number(position) + u"syn-")
                 + u"</blockquote>\n";
         }
-        body += prefixFootnoteIds(document::markdownToHtml(section.markdown), u's' + QString::number(position) + u'-');
+        body += prefixFootnoteIds(markup::markdownToHtml(section.markdown), u's' + QString::number(position) + u'-');
         ++position;
     }
     body.replace(QLatin1String("<hr>"), QLatin1String("<hr/>"));

@@ -1,8 +1,8 @@
 #include "app/publishing/exporthelpers.h"
 
-#include "app/document/markup/markdowninline.h"
 #include "app/document/plaintext.h"
 #include "app/filestore/changedetection.h"
+#include "app/markup/markdowninline.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
 
@@ -235,7 +235,7 @@ PlainInline unwrapInlineMarkdown(const QString &text)
     }
     static const QRegularExpression codeSpan(QStringLiteral("`([^`]+)`"));
     marked.replace(codeSpan, QStringLiteral("\\1"));
-    marked = document::stripMarkdownLinks(marked);
+    marked = markup::stripMarkdownLinks(marked);
 
     PlainInline plain;
     plain.text.reserve(marked.size());

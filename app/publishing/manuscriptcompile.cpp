@@ -1,9 +1,9 @@
 #include "app/publishing/manuscriptcompile.h"
 
 #include "app/document/embeds.h"
-#include "app/document/markup/footnotes.h"
-#include "app/document/markup/markdownhtml.h"
-#include "app/document/markup/richtextmarkdown.h"
+#include "app/markup/footnotes.h"
+#include "app/markup/markdownhtml.h"
+#include "app/markup/richtextmarkdown.h"
 #include "app/publishing/exporthelpers.h"
 #include "core/document/document.h"
 #include "core/document/manuscripttree.h"
@@ -73,14 +73,14 @@ void walkManuscript(const core::project::Project &project, ContentId rootId, con
 // "[^2]", ...
 QString withCompileFootnotes(const QString &markdown, const Document &document, int &footnotesSoFar)
 {
-    const std::vector<document::NumberedFootnote> numbered
-        = document::collectNumberedFootnotes(markdown, document.footnotes());
+    const std::vector<markup::NumberedFootnote> numbered
+        = markup::collectNumberedFootnotes(markdown, document.footnotes());
     if (numbered.empty())
-        return document::appendFootnoteDefinitions(markdown, {});
+        return markup::appendFootnoteDefinitions(markdown, {});
     QHash<QString, QString> renamed;
     std::set<QString> ids;
     std::vector<core::document::Footnote> footnotes;
-    for (const document::NumberedFootnote &footnote : numbered) {
+    for (const markup::NumberedFootnote &footnote : numbered) {
         const QString id = QString::number(++footnotesSoFar);
         renamed.insert(footnote.id, id);
         ids.insert(footnote.id);
@@ -88,11 +88,11 @@ QString withCompileFootnotes(const QString &markdown, const Document &document, 
     }
     // References to notes the document lacks go first, so that every one
     // left is renamed.
-    const QString referenced = document::removeUndefinedFootnoteReferences(markdown, ids);
+    const QString referenced = markup::removeUndefinedFootnoteReferences(markdown, ids);
     QString body;
     body.reserve(referenced.size());
     qsizetype copied = 0;
-    QRegularExpressionMatchIterator it = document::footnoteReferencePattern().globalMatch(referenced);
+    QRegularExpressionMatchIterator it = markup::footnoteReferencePattern().globalMatch(referenced);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         const qsizetype end = match.capturedEnd(0);
@@ -103,13 +103,13 @@ QString withCompileFootnotes(const QString &markdown, const Document &document, 
         copied = end;
     }
     body += QStringView(referenced).mid(copied);
-    return document::appendFootnoteDefinitions(body, footnotes);
+    return markup::appendFootnoteDefinitions(body, footnotes);
 }
 
 QString compiledBody(
     const core::project::Project &project, const Document &document, const CompileOptions &options, int &footnotesSoFar)
 {
-    QString markdown = document::documentMarkdownBody(document);
+    QString markdown = markup::documentMarkdownBody(document);
     // The filter resolves targets where the expansion will look, so an embed
     // of a library object hidden from the audience cannot slip through it.
     markdown = document::removeHiddenEmbeds(project, options.libraries, markdown, options.audience);
@@ -167,7 +167,7 @@ QString renderManuscriptMarkdown(const std::vector<ManuscriptSection> &sections)
 
 QString renderManuscriptHtmlPage(const QString &title, const std::vector<ManuscriptSection> &sections)
 {
-    return wrapHtmlPage(title, QString(), document::markdownToHtml(renderManuscriptMarkdown(sections)));
+    return wrapHtmlPage(title, QString(), markup::markdownToHtml(renderManuscriptMarkdown(sections)));
 }
 
 } // namespace iw::app::publishing

@@ -1,7 +1,7 @@
 #include "app/publishing/rtfwriter.h"
 
-#include "app/document/markup/footnotes.h"
-#include "app/document/markup/markdownblocks.h"
+#include "app/markup/footnotes.h"
+#include "app/markup/markdownblocks.h"
 #include "app/publishing/exporthelpers.h"
 #include "app/publishing/manuscriptcompile.h"
 
@@ -12,8 +12,8 @@ namespace iw::app::publishing {
 
 namespace {
 
-using document::MarkdownBlock;
-using document::MarkdownBlockKind;
+using markup::MarkdownBlock;
+using markup::MarkdownBlockKind;
 
 const QRegularExpression &rtfWhitespacePattern()
 {
@@ -25,7 +25,7 @@ const QString kRtfSceneBreak = QStringLiteral("\\pard\\qc\\sl480\\slmult1 #\\par
 
 qint64 rtfWordCount(const QString &markdown)
 {
-    const QString text = document::stripFootnoteDefinitions(markdown);
+    const QString text = markup::stripFootnoteDefinitions(markdown);
     return text.split(rtfWhitespacePattern(), Qt::SkipEmptyParts).size();
 }
 
@@ -85,7 +85,7 @@ QString buildRtf(const std::vector<ManuscriptSection> &sections, const RtfAuthor
             rtf += QLatin1String("\\pard\\qc\\sl480\\slmult1\\par\n");
             afterChapterTitle = true;
         }
-        rtf += rtfBody(document::stripFootnoteDefinitions(section.markdown));
+        rtf += rtfBody(markup::stripFootnoteDefinitions(section.markdown));
         first = false;
     }
     rtf += QLatin1String("\\pard\\qc\\sl480\\slmult1\\sb480 THE END\\par\n}\n");
@@ -95,7 +95,7 @@ QString buildRtf(const std::vector<ManuscriptSection> &sections, const RtfAuthor
 QString rtfBody(const QString &markdown)
 {
     RtfBodyWriter writer;
-    for (const MarkdownBlock &block : document::parseMarkdownBlocks(markdown)) {
+    for (const MarkdownBlock &block : markup::parseMarkdownBlocks(markdown)) {
         switch (block.kind) {
         case MarkdownBlockKind::Blank:
             flushRtfParagraphs(writer);
@@ -168,7 +168,7 @@ QString rtfParagraph(const QString &properties, const QString &content)
 QString rtfTableRow(const QString &row)
 {
     QStringList cells;
-    for (const QString &cell : document::splitTableRow(row))
+    for (const QString &cell : markup::splitTableRow(row))
         cells.append(rtfInline(cell));
     return cells.join(QStringLiteral("\\tab "));
 }

@@ -1,7 +1,7 @@
 #include "app/publishing/site.h"
 
-#include "app/document/markup/markdownhtml.h"
 #include "app/filestore/savefile.h"
+#include "app/markup/markdownhtml.h"
 #include "app/publishing/exporthelpers.h"
 
 #include <QtCore/QCoreApplication>
@@ -26,7 +26,7 @@ const QString &siteContentsLink()
 
 QString siteRender(const SiteMarkdownRenderer &renderMarkdown, const QString &markdown)
 {
-    return renderMarkdown ? renderMarkdown(markdown) : document::markdownToHtml(markdown);
+    return renderMarkdown ? renderMarkdown(markdown) : markup::markdownToHtml(markdown);
 }
 
 QString siteChapterNavigation(const std::vector<SiteChapter> &chapters, std::size_t index)
@@ -98,7 +98,7 @@ QString renderSiteChapter(const SiteChapter &chapter, const SiteMarkdownRenderer
         const QString synopsis = section->synopsis.trimmed();
         if (!synopsis.isEmpty()) {
             html += QStringLiteral("<blockquote>%1</blockquote>\n")
-                        .arg(prefixFootnoteIds(document::markdownToHtml(synopsis), prefix + u"syn-"));
+                        .arg(prefixFootnoteIds(markup::markdownToHtml(synopsis), prefix + u"syn-"));
         }
         html += prefixFootnoteIds(siteRender(renderMarkdown, section->markdown), prefix + u'-');
     }

@@ -1,6 +1,6 @@
 #include "app/ttrpg/dice.h"
 
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -8,6 +8,8 @@
 #include <functional>
 
 namespace iw::app::ttrpg {
+
+using core::foundation::SeededRandom;
 
 namespace {
 

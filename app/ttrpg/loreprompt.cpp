@@ -1,8 +1,10 @@
 #include "app/ttrpg/loreprompt.h"
 
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 namespace iw::app::ttrpg {
+
+using core::foundation::SeededRandom;
 
 namespace {
 

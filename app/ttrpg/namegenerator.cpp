@@ -1,8 +1,11 @@
 #include "app/ttrpg/namegenerator.h"
 
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 namespace iw::app::ttrpg {
+
+using core::foundation::appendPick;
+using core::foundation::SeededRandom;
 
 namespace {
 

@@ -1,10 +1,13 @@
 #include "app/ttrpg/patternword.h"
 
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 #include <algorithm>
 
 namespace iw::app::ttrpg {
+
+using core::foundation::appendPick;
+using core::foundation::SeededRandom;
 
 namespace {
 

@@ -1,12 +1,17 @@
 #include "app/ttrpg/randomtableroll.h"
 
 #include "app/ttrpg/dice.h"
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace iw::app::ttrpg {
+
+using core::foundation::SeededRandom;
+using core::foundation::splitMix64;
+using core::foundation::splitMix64Increment;
+using core::foundation::subSeed;
 
 namespace {
 

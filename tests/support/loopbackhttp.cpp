@@ -4,6 +4,9 @@
 
 #include <QtNetwork/QTcpSocket>
 
+#include <algorithm>
+#include <memory>
+
 namespace iw::test {
 
 LoopbackHttpServer::LoopbackHttpServer()
@@ -40,6 +43,18 @@ int LoopbackHttpServer::requests(const QByteArray &path) const
     return count;
 }
 
+void LoopbackHttpServer::answerInTurn(const QByteArray &path, std::vector<HttpAnswer> script)
+{
+    auto next = std::make_shared<std::size_t>(0);
+    respond(path, [script = std::move(script), next](const HttpRequestRecord &) {
+        if (script.empty())
+            return HttpAnswer::stalling();
+        const std::size_t turn = std::min(*next, script.size() - 1);
+        ++*next;
+        return script[turn];
+    });
+}
+
 void LoopbackHttpServer::serve(QTcpSocket *socket)
 {
     socket->setParent(&m_server);
@@ -71,8 +86,11 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
             return; // the body is still on its way
         request.body = buffer.mid(headEnd + 4, length);
         buffer.clear();
+        const auto responder = m_responders.find(request.path);
         const auto found = m_answers.find(request.path);
-        const HttpAnswer answer = found == m_answers.end() ? HttpAnswer::stalling() : found->second;
+        const HttpAnswer answer = responder != m_responders.end() ? responder->second(request)
+            : found == m_answers.end()                            ? HttpAnswer::stalling()
+                                                                  : found->second;
         m_received.push_back(std::move(request));
         respond(socket, answer);
     });

@@ -4,6 +4,7 @@
 #include <QtCore/QUrl>
 #include <QtNetwork/QTcpServer>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -97,11 +98,23 @@ public:
     QUrl url(const char *path) const;
     QString urlText(const char *path) const { return url(path).toString(); }
 
-    void answer(const QByteArray &path, HttpAnswer answer) { m_answers[path] = std::move(answer); }
+    void answer(const QByteArray &path, HttpAnswer answer)
+    {
+        m_responders.erase(path);
+        m_answers[path] = std::move(answer);
+    }
     void answer(const QByteArray &path, const QByteArray &status, const QByteArray &body)
     {
         answer(path, HttpAnswer::json(status, body));
     }
+
+    // Answers each request for the path with what `responder` makes of it,
+    // on the server's thread; replaces any fixed answer for the path.
+    using Responder = std::function<HttpAnswer(const HttpRequestRecord &request)>;
+    void respond(const QByteArray &path, Responder responder) { m_responders[path] = std::move(responder); }
+    // Answers the requests for the path in turn, one answer each; once the
+    // script is used up, the last answer is given again.
+    void answerInTurn(const QByteArray &path, std::vector<HttpAnswer> script);
 
     // Every request so far, oldest first.
     const std::vector<HttpRequestRecord> &received() const { return m_received; }
@@ -115,6 +128,7 @@ private:
 
     QTcpServer m_server;
     std::map<QByteArray, HttpAnswer> m_answers;
+    std::map<QByteArray, Responder> m_responders;
     std::vector<HttpRequestRecord> m_received;
     std::map<QTcpSocket *, QByteArray> m_pending;
 };

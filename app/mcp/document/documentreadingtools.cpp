@@ -1,8 +1,8 @@
-#include "app/document/markup/footnotes.h"
-#include "app/document/markup/richtextmarkdown.h"
 #include "app/document/plaintext.h"
 #include "app/index/documentindex.h"
 #include "app/index/projectindex.h"
+#include "app/markup/footnotes.h"
+#include "app/markup/richtextmarkdown.h"
 #include "app/mcp/document/documentlookup.h"
 #include "app/mcp/document/documenttools.h"
 #include "app/workspace/workspace.h"
@@ -114,7 +114,7 @@ McpToolResult getDocument(workspace::Workspace &workspace, const QJsonObject &ar
     if (document.body().trimmed().isEmpty())
         lines << QStringLiteral("_The body is empty._");
     else if (document.bodyFormat() == core::document::BodyFormat::html)
-        lines << document::richTextToMarkdown(document.body(), false);
+        lines << markup::richTextToMarkdown(document.body(), false);
     else
         lines << document.body();
     return toolOk(lines.join(u'\n'));
@@ -145,14 +145,14 @@ McpToolResult listFootnotes(workspace::Workspace &workspace, const QJsonObject &
     if (!lookup)
         return toolError(lookup.message());
     const Document &document = **lookup;
-    const std::vector<document::NumberedFootnote> numbered
-        = document::collectNumberedFootnotes(document.body(), document.footnotes());
+    const std::vector<markup::NumberedFootnote> numbered
+        = markup::collectNumberedFootnotes(document.body(), document.footnotes());
     const std::vector<core::document::Footnote> orphans
-        = document::unreferencedFootnotes(document.body(), document.footnotes());
+        = markup::unreferencedFootnotes(document.body(), document.footnotes());
     if (numbered.empty() && orphans.empty())
         return toolOk(QStringLiteral("No footnotes in '%1' yet.").arg(document.title()));
     QStringList lines { QStringLiteral("# Footnotes of '%1'").arg(document.title()), QString() };
-    for (const document::NumberedFootnote &note : numbered) {
+    for (const markup::NumberedFootnote &note : numbered) {
         lines << QStringLiteral("%1. [^%2] (%3) %4")
                      .arg(QString::number(note.number), note.id,
                          note.endnote ? QStringLiteral("endnote") : QStringLiteral("footnote"), note.text);

@@ -1,5 +1,5 @@
-#include "app/document/markup/findreplace.h"
 #include "app/document/projectreplace.h"
+#include "app/markup/findreplace.h"
 #include "app/mcp/document/documentlookup.h"
 #include "app/mcp/document/documenttools.h"
 #include "app/mcp/framework/toolargs.h"
@@ -40,12 +40,12 @@ Result<FindQuery> buildFindQuery(const QJsonObject &arguments)
     query.find = rawStringArg(arguments, QStringLiteral("find"));
     if (query.find.isEmpty())
         return Error(QCoreApplication::translate("FindReplaceTool", "find_replace needs non-empty \"find\" text."));
-    document::FindOptions options;
+    markup::FindOptions options;
     options.pattern = query.find;
     options.matchCase = boolArg(arguments, QStringLiteral("case_sensitive")).value_or(false);
     options.wholeWord = boolArg(arguments, QStringLiteral("whole_word")).value_or(false);
     options.regularExpression = boolArg(arguments, QStringLiteral("regex")).value_or(false);
-    query.pattern = document::findPattern(options);
+    query.pattern = markup::findPattern(options);
     if (options.regularExpression && !query.pattern.isValid()) {
         return Error(QCoreApplication::translate("FindReplaceTool", "'%1' is not a valid regular expression: %2")
                          .arg(query.find, query.pattern.errorString()));
@@ -72,8 +72,8 @@ McpToolResult listMatches(const core::project::Project &project, const FindQuery
     int documentCount = 0;
     qint64 matchCount = 0;
     for (const Document *document : document::searchedDocuments(project, scope)) {
-        const std::vector<document::TextMatch> matches
-            = document::findMatches(document::searchedText(*document), query.pattern);
+        const std::vector<markup::TextMatch> matches
+            = markup::findMatches(document::searchedText(*document), query.pattern);
         if (matches.empty())
             continue;
         ++documentCount;

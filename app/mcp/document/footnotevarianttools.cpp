@@ -1,6 +1,6 @@
 #include "app/document/draftvariants.h"
-#include "app/document/markup/footnotes.h"
 #include "app/document/plaintext.h"
+#include "app/markup/footnotes.h"
 #include "app/mcp/document/documentlookup.h"
 #include "app/mcp/document/documenttools.h"
 #include "app/mcp/framework/toolargs.h"
@@ -242,7 +242,7 @@ McpToolResult addFootnote(workspace::Workspace &workspace, const QJsonObject &ar
                              .arg(id, document.title()));
     }
     if (id.isEmpty())
-        id = document::nextFootnoteId(footnotes);
+        id = markup::nextFootnoteId(footnotes);
     const bool endnote = boolArg(arguments, QStringLiteral("endnote")).value_or(false);
     footnotes.push_back({ id, text, endnote });
     const bool cited = bodyCitesFootnote(document, id);

@@ -1,9 +1,9 @@
 #include "app/document/embeds.h"
 #include "app/document/finaldraft.h"
-#include "app/document/markup/markdownhtml.h"
-#include "app/document/markup/markdowninline.h"
 #include "app/document/screenplay.h"
 #include "app/library/mountedlibraries.h"
+#include "app/markup/markdownhtml.h"
+#include "app/markup/markdowninline.h"
 #include "app/mcp/exchange/exportimport.h"
 #include "app/mcp/exchange/exportnames.h"
 #include "app/mcp/framework/nameresolution.h"
@@ -118,7 +118,7 @@ RenderedManuscript renderManuscriptExport(const workspace::Workspace &workspace,
         break;
     case ManuscriptFormat::html:
         rendered.bytes = publishing::wrapHtmlPage(
-            title, QString(), document::markdownToHtml(publishing::renderManuscriptMarkdown(sections)))
+            title, QString(), markup::markdownToHtml(publishing::renderManuscriptMarkdown(sections)))
                              .toUtf8();
         break;
     case ManuscriptFormat::docx:
@@ -131,9 +131,9 @@ RenderedManuscript renderManuscriptExport(const workspace::Workspace &workspace,
         const QString root = exportProjectRoot(workspace);
         QSet<QString> referenced;
         for (const publishing::ManuscriptSection &section : sections) {
-            for (const QString &url : document::markdownImageUrls(section.markdown))
+            for (const QString &url : markup::markdownImageUrls(section.markdown))
                 referenced.insert(url);
-            for (const QString &url : document::markdownImageUrls(section.synopsis))
+            for (const QString &url : markup::markdownImageUrls(section.synopsis))
                 referenced.insert(url);
         }
         std::vector<publishing::EpubImage> images;
@@ -380,7 +380,7 @@ McpToolResult exportCodex(const workspace::Workspace &workspace, const QJsonObje
         return toolError(QStringLiteral("There are no codex entities to export yet."));
     QString text = publishing::renderCodexMarkdown(entries);
     if (html)
-        text = publishing::wrapHtmlPage(QStringLiteral("World Bible"), QString(), document::markdownToHtml(text));
+        text = publishing::wrapHtmlPage(QStringLiteral("World Bible"), QString(), markup::markdownToHtml(text));
     QString error;
     const QString path = resolveOutputPath(workspace, outputPath, error);
     if (path.isEmpty())

@@ -185,13 +185,13 @@ TEST(WordGeneration, MemberWeights)
     const WordGenerator g = buildWordGenerator(ph);
     // a weighs 7, the cluster "st" 1, i 1: over many draws a leads by far.
     int counts[3] = { 0, 0, 0 };
-    iw::app::ttrpg::SeededRandom random(11);
+    iw::core::foundation::SeededRandom random(11);
     for (int n = 0; n < 900; ++n)
         ++counts[chooseMember({ "a", "st", "i" }, g, -1, random)];
     EXPECT_GT(counts[0], 500);
     EXPECT_GT(counts[1], 40);
     EXPECT_GT(counts[2], 40);
-    iw::app::ttrpg::SeededRandom other(11);
+    iw::core::foundation::SeededRandom other(11);
     EXPECT_EQ(chooseMember({}, g, -1, other), -1);
     EXPECT_EQ(pickWeightedIndex({ 0, 0 }, other), -1);
     EXPECT_EQ(pickWeightedIndex({}, other), -1);

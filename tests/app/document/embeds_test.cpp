@@ -1,6 +1,6 @@
 #include "app/document/embeds.h"
-#include "app/document/markup/markdownhtml.h"
 #include "app/library/mountedlibraries.h"
+#include "app/markup/markdownhtml.h"
 #include "core/chart/chart.h"
 #include "core/conlang/language.h"
 #include "core/document/document.h"
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace iw::app::document;
+using iw::app::markup::markdownToHtml;
 using iw::core::document::BodyFormat;
 using iw::core::document::Document;
 using iw::core::document::DocumentKind;

@@ -1,5 +1,5 @@
-#include "app/document/markup/markdownhtml.h"
 #include "app/document/plaintext.h"
+#include "app/markup/markdownhtml.h"
 #include "core/document/document.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <memory>
 
 using namespace iw::app::document;
+using iw::app::markup::markdownToHtml;
+using iw::app::markup::ReplaceResult;
 using iw::core::document::BodyFormat;
 using iw::core::document::Document;
 using iw::core::document::DocumentKind;

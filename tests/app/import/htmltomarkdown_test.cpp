@@ -1,5 +1,5 @@
-#include "app/document/markup/markdownhtml.h"
 #include "app/import/htmltomarkdown.h"
+#include "app/markup/markdownhtml.h"
 #include "importtesting.h"
 
 #include <QtCore/QTemporaryDir>
@@ -96,7 +96,7 @@ TEST(HtmlToMarkdown, TextIsEscaped)
         const QString text = QString::fromUtf16(raw);
         SCOPED_TRACE(text.toStdString());
         const QString html
-            = iw::app::document::markdownToHtml(htmlToMarkdown(u"<p>"_qs + text.toHtmlEscaped() + u"</p>"_qs));
+            = iw::app::markup::markdownToHtml(htmlToMarkdown(u"<p>"_qs + text.toHtmlEscaped() + u"</p>"_qs));
         EXPECT_EQ(html, u"<p>"_qs + text.toHtmlEscaped() + u"</p>\n"_qs);
     }
 }

@@ -4,8 +4,8 @@
 // folder, the imported tree as comparable rows, reader-visible words, and
 // outside tools (pandoc, LibreOffice, Python) run as processes.
 
-#include "app/document/markup/markdowninline.h"
 #include "app/import/importedmanuscript.h"
+#include "app/markup/markdowninline.h"
 #include "persistence/ziptools.h"
 
 #include <QtCore/QDir>
@@ -96,7 +96,7 @@ inline void expectWellFormed(const app::import::ImportedManuscript &manuscript)
 inline QStringList readerWords(const QString &text)
 {
     static const QRegularExpression word(QStringLiteral(R"([\p{L}\p{N}]+)"));
-    QString visible = app::document::stripMarkdownLinks(text);
+    QString visible = app::markup::stripMarkdownLinks(text);
     visible.remove(u'\\');
     QStringList words;
     QRegularExpressionMatchIterator it = word.globalMatch(visible);

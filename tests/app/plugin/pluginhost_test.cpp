@@ -1,45 +1,23 @@
 #include "app/plugin/contributionregistry.h"
 #include "app/plugin/pluginhost.h"
-#include "app/workspace/workspace.h"
 
-#include "support/appfixture.h"
+#include "support/pluginfolder.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QPluginLoader>
-#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 using namespace iw::app::plugin;
-
-// What a plug-in's panels and commands reach; counts the main-window calls.
-class FakeAppContext : public PluginAppContext
-{
-public:
-    iw::core::project::Project &project() override { return m_workspace.project(); }
-    iw::app::workspace::Workspace &workspace() override { return m_workspace; }
-    QWidget *mainWindow() override
-    {
-        ++mainWindowCalls;
-        return nullptr;
-    }
-
-    int mainWindowCalls = 0;
-
-private:
-    iw::app::workspace::Workspace m_workspace;
-};
-
-QString fixturePath(const char *behaviour)
-{
-    return QStringLiteral(IW_TEST_PLUGIN_FIXTURE_DIR "/") + QString::fromLatin1(behaviour)
-        + QStringLiteral(IW_TEST_PLUGIN_SUFFIX);
-}
+using iw::test::pluginFixturePath;
+using iw::test::PluginFolder;
 
 QStringList themeNames(const ContributionRegistry &registry)
 {
@@ -48,48 +26,6 @@ QStringList themeNames(const ContributionRegistry &registry)
         names.append(theme.name);
     return names;
 }
-
-// A plugins folder of every kind of file the host meets, named so that
-// file-name order is the order below.
-class PluginFolder : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        iw::test::ensureApplication();
-        ASSERT_TRUE(m_dir.isValid());
-        folder = QDir(m_dir.path()).filePath(QStringLiteral("plugins"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const std::pair<const char *, const char *> copies[] = {
-            { "a-contributing", "contributing" },
-            { "b-oldapi", "oldapi" },
-            { "c-throwsstd", "throwsstd" },
-            { "d-throwsint", "throwsint" },
-            { "e-throwsinfo", "throwsinfo" },
-            { "f-foreign", "foreign" },
-            { "g-throwsctor", "throwsctor" },
-        };
-        for (const auto &[name, behaviour] : copies) {
-            ASSERT_TRUE(QFile::copy(fixturePath(behaviour), pathOf(name))) << fixturePath(behaviour).toStdString();
-        }
-        iw::test::writeFile(pathOf("h-broken"), "not a shared library at all");
-        iw::test::writeFile(QDir(folder).filePath(QStringLiteral("notes.txt")), "read me");
-        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("i-folder") + QStringLiteral(IW_TEST_PLUGIN_SUFFIX)));
-        qunsetenv("IW_TEST_PLUGINS_STARTED");
-    }
-
-    QString pathOf(const char *name) const
-    {
-        return QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(IW_TEST_PLUGIN_SUFFIX));
-    }
-    QString fileName(const char *name) const
-    {
-        return QString::fromLatin1(name) + QStringLiteral(IW_TEST_PLUGIN_SUFFIX);
-    }
-
-    QTemporaryDir m_dir;
-    QString folder;
-};
 
 TEST_F(PluginFolder, EachFileIsRecordedAfterTheFailureTable)
 {
@@ -135,16 +71,13 @@ TEST_F(PluginFolder, EachFileIsRecordedAfterTheFailureTable)
     EXPECT_EQ(host.records()[4].info.version, QString());
 
     // Only the registered plug-ins, in file-name order; nothing of those that
-    // threw halfway or were refused.
+    // threw halfway or were refused. A registry without windows takes the
+    // contributing plug-in's theme and prompt command, and the plug-in leaves
+    // out its panel and commands rather than failing.
     EXPECT_EQ(themeNames(registry), (QStringList { QStringLiteral("Fennowick"), QStringLiteral("throwsinfo") }));
     ASSERT_EQ(registry.promptCommands().size(), 1u);
     EXPECT_EQ(registry.promptCommands()[0],
         (iw::app::ai::PromptCommand { QStringLiteral("Summarise"), QStringLiteral("Summarise the scene.") }));
-    ASSERT_EQ(registry.panels().size(), 1u);
-    EXPECT_EQ(registry.panels()[0].id, QStringLiteral("stars.panel"));
-    ASSERT_EQ(registry.commands().size(), 2u);
-    EXPECT_EQ(registry.commands()[0].id, QStringLiteral("stars.count"));
-    EXPECT_EQ(registry.commands()[1].id, QStringLiteral("stars.break"));
 
     // Registered libraries stay loaded; refused ones are unloaded, and the one
     // built for another interface never ran at all.
@@ -157,28 +90,6 @@ TEST_F(PluginFolder, EachFileIsRecordedAfterTheFailureTable)
     EXPECT_FALSE(started.contains("foreign")) << started.toStdString();
 }
 
-TEST_F(PluginFolder, ContributionsOfAPluginAreGuardedWhenUsed)
-{
-    PluginHost host;
-    ContributionRegistry registry;
-    host.loadFrom(folder, registry);
-    ASSERT_EQ(registry.panels().size(), 1u);
-    ASSERT_EQ(registry.commands().size(), 2u);
-    FakeAppContext app;
-
-    QString failure;
-    EXPECT_EQ(createPluginPanel(registry.panels()[0], app, failure), nullptr);
-    EXPECT_EQ(failure, QStringLiteral("'Star Chart' threw while building its panel: no window system"));
-
-    failure.clear();
-    EXPECT_TRUE(runPluginCommand(registry.commands()[0], app, failure));
-    EXPECT_EQ(app.mainWindowCalls, 1);
-    EXPECT_EQ(failure, QString());
-
-    EXPECT_FALSE(runPluginCommand(registry.commands()[1], app, failure));
-    EXPECT_EQ(failure, QStringLiteral("'Break Stars' threw a foreign exception while running"));
-}
-
 TEST_F(PluginFolder, LoadingAgainAppendsAndAMissingFolderDoesNothing)
 {
     PluginHost host;
@@ -188,7 +99,7 @@ TEST_F(PluginFolder, LoadingAgainAppendsAndAMissingFolderDoesNothing)
 
     const QString second = QDir(m_dir.path()).filePath(QStringLiteral("more"));
     ASSERT_TRUE(QDir().mkpath(second));
-    ASSERT_TRUE(QFile::copy(fixturePath("contributing"),
+    ASSERT_TRUE(QFile::copy(pluginFixturePath("contributing"),
         QDir(second).filePath(QStringLiteral("z-again") + QStringLiteral(IW_TEST_PLUGIN_SUFFIX))));
     host.loadFrom(folder, registry);
     host.loadFrom(second, registry);
@@ -250,7 +161,7 @@ TEST(PluginRegistration, FailuresAddNothingTable)
         const auto failing = plugin.contribute;
         plugin.contribute = [failing](PluginContext &context) {
             context.registerTheme(greyTheme("Halfway"));
-            context.registerCommand({ QStringLiteral("half.way"), QStringLiteral("Halfway"), {} });
+            context.registerPromptCommand({ QStringLiteral("Halfway"), QStringLiteral("Stop halfway.") });
             failing(context);
         };
         ContributionRegistry registry;
@@ -260,7 +171,7 @@ TEST(PluginRegistration, FailuresAddNothingTable)
             ? QStringList { QStringLiteral("Earlier") }
             : QStringList { QStringLiteral("Earlier"), QStringLiteral("Halfway") };
         EXPECT_EQ(themeNames(registry), expectedThemes) << c.name;
-        EXPECT_EQ(registry.commands().size(), c.failure ? 0u : 1u) << c.name;
+        EXPECT_EQ(registry.promptCommands().size(), c.failure ? 0u : 1u) << c.name;
     }
 }
 
@@ -274,58 +185,38 @@ TEST(PluginRegistration, MergeAppendsEverythingAndKeepsDuplicates)
     ContributionRegistry other;
     other.registerTheme(greyTheme("Dusk"));
     other.registerPromptCommand({ QStringLiteral("Tighten"), QStringLiteral("Tighten the prose.") });
-    other.registerPanel({ QStringLiteral("p"), QStringLiteral("Panel"), {} });
-    other.registerCommand({ QStringLiteral("c"), QStringLiteral("Command"), {} });
     target.merge(other);
     EXPECT_EQ(themeNames(target), (QStringList { QStringLiteral("Dusk"), QStringLiteral("Dusk") }));
     EXPECT_EQ(target.promptCommands().size(), 1u);
-    EXPECT_EQ(target.panels().size(), 1u);
-    EXPECT_EQ(target.commands().size(), 1u);
 }
 
-TEST(PluginGuards, PanelsAndCommandsTable)
+TEST(PluginGuards, GuardedCallTable)
 {
-    FakeAppContext app;
-    const QString untouched = QStringLiteral("untouched");
     struct Case
     {
         const char *name;
-        std::function<void(PluginAppContext &)> body; // empty: no function at all
-        bool succeeds;
-        QString panelFailure;
-        QString commandFailure;
+        std::function<void()> body;
+        std::optional<QString> failure;
     };
     const Case cases[] = {
-        { "no function", {}, true, untouched, untouched },
-        { "a standard exception", [](PluginAppContext &) { throw std::runtime_error("out of ink"); }, false,
-            QStringLiteral("'Quill' threw while building its panel: out of ink"),
+        { "returns", [] {}, std::nullopt },
+        { "a standard exception", [] { throw std::runtime_error("out of ink"); },
             QStringLiteral("'Quill' threw while running: out of ink") },
-        { "an integer", [](PluginAppContext &) { throw 3; }, false,
-            QStringLiteral("'Quill' threw a foreign exception while building its panel"),
+        { "an integer", [] { throw 3; }, QStringLiteral("'Quill' threw a foreign exception while running") },
+        { "a standard exception without text", [] { throw std::runtime_error(""); },
             QStringLiteral("'Quill' threw a foreign exception while running") },
-        { "a standard exception without text", [](PluginAppContext &) { throw std::runtime_error(""); }, false,
-            QStringLiteral("'Quill' threw a foreign exception while building its panel"),
-            QStringLiteral("'Quill' threw a foreign exception while running") },
-        { "runs", [](PluginAppContext &context) { (void)context.mainWindow(); }, true, untouched, untouched },
+        { "UTF-8 exception text", [] { throw std::runtime_error("Tinte \xe2\x98\x85 leer"); },
+            QStringLiteral("'Quill' threw while running: Tinte \u2605 leer") },
     };
     for (const Case &c : cases) {
-        PanelContribution panel { QStringLiteral("quill"), QStringLiteral("Quill"), {} };
-        CommandContribution command { QStringLiteral("quill"), QStringLiteral("Quill"), {} };
-        if (c.body) {
-            panel.factory = [body = c.body](PluginAppContext &context) -> QWidget * {
-                body(context);
-                return nullptr;
-            };
-            command.run = c.body;
-        }
-        QString panelFailure = untouched;
-        EXPECT_EQ(createPluginPanel(panel, app, panelFailure), nullptr) << c.name;
-        EXPECT_EQ(panelFailure, c.panelFailure) << c.name;
-        QString commandFailure = untouched;
-        EXPECT_EQ(runPluginCommand(command, app, commandFailure), c.succeeds) << c.name;
-        EXPECT_EQ(commandFailure, c.commandFailure) << c.name;
+        int calls = 0;
+        const std::optional<QString> failure = guardPluginCall(QStringLiteral("running"), QStringLiteral("Quill"), [&] {
+            ++calls;
+            c.body();
+        });
+        EXPECT_EQ(failure, c.failure) << c.name;
+        EXPECT_EQ(calls, 1) << c.name;
     }
-    EXPECT_EQ(app.mainWindowCalls, 2);
 }
 
 TEST(PluginGuards, FailureMessageTable)

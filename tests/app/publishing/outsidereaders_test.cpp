@@ -2,7 +2,7 @@
 // started as few times as possible: one LibreOffice call converts every
 // file, one xmllint call checks every part, epubcheck runs once per book.
 
-#include "app/document/markup/footnotes.h"
+#include "app/markup/footnotes.h"
 #include "app/persistence/zipreader.h"
 #include "app/publishing/docxwriter.h"
 #include "app/publishing/epubwriter.h"
@@ -94,7 +94,7 @@ QStringList compiledWords(const std::vector<ManuscriptSection> &sections)
     QStringList words;
     for (const ManuscriptSection &section : sections) {
         words += letterWords(section.title);
-        const QStringList lines = iw::app::document::stripFootnoteDefinitions(section.markdown).split(u'\n');
+        const QStringList lines = iw::app::markup::stripFootnoteDefinitions(section.markdown).split(u'\n');
         for (const QString &line : lines) {
             if (!line.trimmed().startsWith(QStringLiteral("{.iw")))
                 words += letterWords(line);

@@ -1,6 +1,6 @@
 #include "app/ttrpg/dice.h"
 #include "app/ttrpg/randomtableroll.h"
-#include "app/ttrpg/seededrandom.h"
+#include "core/foundation/seededrandom.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,10 @@
 
 using namespace iw::app::ttrpg;
 using iw::core::foundation::ContentId;
+using iw::core::foundation::SeededRandom;
+using iw::core::foundation::splitMix64;
+using iw::core::foundation::splitMix64Increment;
+using iw::core::foundation::subSeed;
 using iw::core::ttrpg::RandomTable;
 using iw::core::ttrpg::RandomTableEntry;
 

@@ -1,5 +1,6 @@
-// Reads every #include of core/ and app/ and checks it against the order the
-// folders are layered in, so a loop between two folders cannot come back.
+// Reads every #include of core/, app/, desktop/ and server/ and checks it
+// against the order the folders are layered in, so a loop between two
+// folders cannot come back.
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -18,9 +19,10 @@ namespace {
 
 // Which folders each folder may include, besides itself. A layer may include
 // the layers below it (app includes any of core), never above: core includes
-// nothing of app, and neither includes desktop or server. Folders of one
-// layer include each other only along these rows, and the rows themselves
-// must not loop. A new folder needs its own row.
+// nothing of app, neither includes desktop or server, and desktop and server
+// include nothing of each other. Folders of one layer include each other only
+// along these rows, and the rows themselves must not loop, nor the top folders
+// they make up. A new folder needs its own row.
 struct FolderRow
 {
     const char *folder;
@@ -57,25 +59,24 @@ const std::vector<FolderRow> kFolderRows = {
     // change detection and atomic writes sit below everything that stores.
     { "app/json", { "core" } },
     { "app/filestore", { "core" } },
-    { "app/conlang", { "core", "app/document/markup", "app/ttrpg" } },
+    { "app/conlang", { "core", "app/markup" } },
     // The text engine (Markdown, find, line diff) that storage needs to read
     // old documents sits below storage; the manuscript services that look
     // into mounted libraries sit above it.
-    { "app/document/markup", { "core" } },
+    { "app/markup", { "core" } },
     { "app/map", { "core" } },
     { "app/style", { "core" } },
-    { "app/timeline", { "core", "app/document", "app/document/markup", "app/index", "app/library" } },
+    { "app/timeline", { "core", "app/document", "app/index", "app/library", "app/markup" } },
     { "app/ttrpg", { "core" } },
     { "app/script", { "core", "app/json" } },
-    { "app/persistence", { "core", "app/conlang", "app/document/markup", "app/filestore", "app/json", "app/script" } },
+    { "app/persistence", { "core", "app/conlang", "app/filestore", "app/json", "app/markup", "app/script" } },
     { "app/library", { "core", "app/persistence" } },
     // Importers read Word packages through the ZIP reader and write the
     // Markdown dialect's escapes and embeds.
-    { "app/import", { "core", "app/document", "app/document/markup", "app/persistence" } },
-    { "app/document", { "core", "app/document/markup", "app/library", "app/style" } },
-    { "app/content", { "core", "app/document", "app/document/markup", "app/library" } },
-    { "app/entity",
-        { "core", "app/content", "app/document", "app/document/markup", "app/import", "app/library", "app/style" } },
+    { "app/import", { "core", "app/document", "app/markup", "app/persistence" } },
+    { "app/document", { "core", "app/library", "app/markup", "app/style" } },
+    { "app/content", { "core", "app/document", "app/library", "app/markup" } },
+    { "app/entity", { "core", "app/content", "app/document", "app/import", "app/library", "app/markup", "app/style" } },
     { "app/research", { "core", "app/library" } },
     // The indexes the workspace keeps of its project read documents' text
     // for mentions, so they sit above the manuscript services.
@@ -85,11 +86,10 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
     { "app/settings", {} },
     { "app/publishing",
-        { "core", "app/document", "app/document/markup", "app/filestore", "app/json", "app/library",
-            "app/persistence" } },
-    // The AI services read the codex for their context texts and keep their
-    // configuration in the settings.
-    { "app/ai", { "core", "app/document", "app/json", "app/settings" } },
+        { "core", "app/document", "app/filestore", "app/json", "app/library", "app/markup", "app/persistence" } },
+    // The AI services read the codex, the manuscript and the timeline for
+    // their context texts and keep their configuration in the settings.
+    { "app/ai", { "core", "app/document", "app/json", "app/settings", "app/timeline" } },
     // Plug-ins reach the open project and contribute themes and AI commands.
     { "app/plugin", { "core", "app/ai", "app/settings" } },
     // The tool layer sits above every service its tools reach: its framework
@@ -102,8 +102,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/mcp/world",
         { "core", "app/content", "app/document", "app/entity", "app/import", "app/index", "app/json", "app/library",
             "app/mcp/framework", "app/research", "app/timeline", "app/workspace" } },
-    { "app/mcp/document",
-        { "core", "app/document", "app/document/markup", "app/index", "app/mcp/framework", "app/workspace" } },
+    { "app/mcp/document", { "core", "app/document", "app/markup", "app/index", "app/mcp/framework", "app/workspace" } },
     { "app/mcp/timeline", { "core", "app/index", "app/json", "app/mcp/framework", "app/timeline", "app/workspace" } },
     { "app/mcp/spreadsheet",
         { "core", "app/index", "app/json", "app/mcp/framework", "app/spreadsheet", "app/workspace" } },
@@ -116,18 +115,25 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/mcp/ttrpg", { "core", "app/json", "app/mcp/framework", "app/ttrpg", "app/workspace" } },
     // Imports of BibTeX files add sources as the source tools do.
     { "app/mcp/exchange",
-        { "core", "app/content", "app/document", "app/document/markup", "app/filestore", "app/import", "app/json",
-            "app/library", "app/mcp/framework", "app/mcp/research", "app/persistence", "app/publishing",
-            "app/workspace" } },
+        { "core", "app/content", "app/document", "app/markup", "app/filestore", "app/import", "app/json", "app/library",
+            "app/mcp/framework", "app/mcp/research", "app/persistence", "app/publishing", "app/workspace" } },
     { "app/mcp",
         { "app/mcp/core", "app/mcp/document", "app/mcp/exchange", "app/mcp/framework", "app/mcp/language",
             "app/mcp/map", "app/mcp/planning", "app/mcp/research", "app/mcp/spreadsheet", "app/mcp/timeline",
             "app/mcp/ttrpg", "app/mcp/world" } },
+    // The agent drives the tool registry, so it sits above the tool layer.
+    { "app/ai/agent", { "core", "app/ai", "app/mcp/framework", "app/workspace" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
-    { "app/persistence/templates", { "core", "app/filestore", "app/persistence", "app/publishing", "app/workspace" } },
+    { "app/templates", { "core", "app/filestore", "app/publishing", "app/workspace" } },
+    // The sample project is built in memory from the model and paints its map
+    // picture through the atomic writer; programs save it with a workspace.
+    { "app/sample", { "core", "app/filestore" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
+    // The programs' own layers sit on all of core and app, side by side.
+    { "desktop/plugin", { "core", "app" } },
+    { "server", { "core", "app" } },
 };
 
 // Includes allowed to run against the order while code is being moved to
@@ -135,8 +141,8 @@ const std::vector<FolderRow> kFolderRows = {
 const std::vector<std::pair<const char *, const char *>> kPendingEdges = {};
 
 // The folder of a path relative to the source root ("core/undo/command.h" is
-// "core/undo", "app/document/markup/markdownhtml.h" is "app/document/markup"),
-// or the bare layer for a file directly in it.
+// "core/undo", "app/store/starters/novel.h" is "app/store/starters"), or the
+// bare layer for a file directly in it.
 QString includeFolderOf(const QString &path)
 {
     const QStringList parts = path.split(QLatin1Char('/'));
@@ -191,7 +197,29 @@ public:
 
     // The folders on a loop through the allowed rows (not the pending list),
     // or empty when the rows form no loop.
-    QStringList loop() const
+    QStringList loop() const { return loopIn(m_allowed); }
+
+    // The same with every nested folder taken as part of its top folder
+    // ("app/store/starters" as "app/store"): a folder is one piece of the
+    // layer, so a folder nested in a lower one may not include what stands
+    // above that one, nor a higher folder include one nested in a lower one.
+    QStringList topFolderLoop() const
+    {
+        std::map<QString, std::set<QString>> merged;
+        for (const auto &[folder, targets] : m_allowed) {
+            std::set<QString> &into = merged[topFolderOf(folder)];
+            for (const QString &target : targets) {
+                if (topFolderOf(target) != topFolderOf(folder))
+                    into.insert(topFolderOf(target));
+            }
+        }
+        return loopIn(merged);
+    }
+
+private:
+    static QString topFolderOf(const QString &folder) { return folder.section(QLatin1Char('/'), 0, 1); }
+
+    static QStringList loopIn(const std::map<QString, std::set<QString>> &edges)
     {
         std::map<QString, int> state; // 1 visiting, 2 done
         QStringList path;
@@ -199,8 +227,8 @@ public:
         std::function<bool(const QString &)> visit = [&](const QString &folder) {
             state[folder] = 1;
             path.append(folder);
-            const auto row = m_allowed.find(folder);
-            if (row != m_allowed.end()) {
+            const auto row = edges.find(folder);
+            if (row != edges.end()) {
                 for (const QString &next : row->second) {
                     if (state[next] == 1) {
                         found = path.mid(path.indexOf(next));
@@ -215,14 +243,13 @@ public:
             state[folder] = 2;
             return false;
         };
-        for (const auto &entry : m_allowed) {
+        for (const auto &entry : edges) {
             if (state[entry.first] == 0 && visit(entry.first))
                 return found;
         }
         return {};
     }
 
-private:
     std::map<QString, std::set<QString>> m_allowed;
     std::set<std::pair<QString, QString>> m_pending;
 };
@@ -253,7 +280,8 @@ std::vector<Include> sourceTreeIncludes(std::set<QString> *folders)
 {
     const QDir root(QStringLiteral(IW_SOURCE_DIR));
     std::vector<Include> includes;
-    for (const QString &layer : { QStringLiteral("core"), QStringLiteral("app") }) {
+    for (const QString &layer :
+        { QStringLiteral("core"), QStringLiteral("app"), QStringLiteral("desktop"), QStringLiteral("server") }) {
         QDirIterator it(root.filePath(layer), { QStringLiteral("*.h"), QStringLiteral("*.cpp") }, QDir::Files,
             QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -279,6 +307,7 @@ TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
         { "core/high", { "core/low" } },
         { "app/service", { "core" } },
         { "app/store", { "core", "app/service" } },
+        { "server", { "core", "app" } },
     };
     const IncludeRules rules(rows, { { "app/service", "app/store" } });
     struct Case
@@ -297,6 +326,8 @@ TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
         { "app reaching the desktop", "app/store", "desktop/shell/w.h", false },
         { "app reaching the server", "app/store", "server/main.h", false },
         { "pending edge", "app/service", "app/store/d.h", true },
+        { "a program naming the service layer", "server", "app/store/d.h", true },
+        { "a program reaching the desktop", "server", "desktop/shell/w.h", false },
         { "folder without a row", "app/new", "core/low/a.h", false },
     };
     for (const Case &c : cases) {
@@ -313,6 +344,25 @@ TEST(IncludeOrder, RulesFindALoopInTheTable)
     // Pending edges may close a loop: they are the ones being taken apart.
     const IncludeRules pending({ { "core/a", { "core/b" } }, { "core/b", {} } }, { { "core/b", "core/a" } });
     EXPECT_TRUE(pending.loop().isEmpty());
+}
+
+TEST(IncludeOrder, RulesFindALoopThroughANestedFolder)
+{
+    // A folder nested in storage that reaches the workspace above it: no loop
+    // between the folders themselves, one between storage and the workspace.
+    const IncludeRules nested({ { "app/store", {} }, { "app/store/starters", { "app/store", "app/workspace" } },
+                                  { "app/workspace", { "app/store" } } },
+        {});
+    EXPECT_TRUE(nested.loop().isEmpty()) << nested.loop().join(QStringLiteral(" -> ")).toStdString();
+    EXPECT_EQ(nested.topFolderLoop().size(), 3) << nested.topFolderLoop().join(QStringLiteral(" -> ")).toStdString();
+    // A lower folder reaching into one nested below a higher folder.
+    const IncludeRules under(
+        { { "app/text", { "app/store" } }, { "app/text/engine", {} }, { "app/store", { "app/text/engine" } } }, {});
+    EXPECT_TRUE(under.loop().isEmpty());
+    EXPECT_EQ(under.topFolderLoop().size(), 3) << under.topFolderLoop().join(QStringLiteral(" -> ")).toStdString();
+    // Nesting alone is no loop.
+    const IncludeRules apart({ { "app/text", { "app/text/engine" } }, { "app/text/engine", {} } }, {});
+    EXPECT_TRUE(apart.topFolderLoop().isEmpty());
 }
 
 TEST(IncludeOrder, ScannerReadsQuotedAndAngledProjectIncludes)
@@ -334,6 +384,7 @@ TEST(IncludeOrder, TheFolderTableHasNoLoop)
 {
     const IncludeRules rules(kFolderRows, kPendingEdges);
     EXPECT_TRUE(rules.loop().isEmpty()) << rules.loop().join(QStringLiteral(" -> ")).toStdString();
+    EXPECT_TRUE(rules.topFolderLoop().isEmpty()) << rules.topFolderLoop().join(QStringLiteral(" -> ")).toStdString();
 }
 
 TEST(IncludeOrder, EverySourceIncludeFollowsTheFolderOrder)
