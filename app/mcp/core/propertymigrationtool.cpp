@@ -6,6 +6,7 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -165,15 +166,17 @@ McpToolResult runMergeDuplicates(workspace::Workspace &workspace, McpChangeLog &
         return toolError(QStringLiteral("Could not back the project up, so nothing was merged. This repair removes a "
                                         "category and is only run with a backup behind it."));
     }
-    return runMutation(workspace, log, QStringLiteral("MCP: merge duplicate categories"), [&]() {
-        const QString described = describeDuplicateGroups(groups);
-        {
-            MacroScope macro(workspace.undoStack(), QStringLiteral("Merge duplicate categories"));
-            for (const entity::DuplicateCategoryGroup &group : groups)
-                workspace.undoStack().push(entity::buildMergeCategoriesCommand(workspace.project(), group));
-        }
-        return toolOk(QStringLiteral("Backed up to %1, then merged.\n\n%2").arg(backup, described));
-    });
+    return runMutation(
+        workspace, log, QCoreApplication::translate("PropertyMigrationTool", "MCP: merge duplicate categories"), [&]() {
+            const QString described = describeDuplicateGroups(groups);
+            {
+                MacroScope macro(workspace.undoStack(),
+                    QCoreApplication::translate("PropertyMigrationTool", "Merge duplicate categories"));
+                for (const entity::DuplicateCategoryGroup &group : groups)
+                    workspace.undoStack().push(entity::buildMergeCategoriesCommand(workspace.project(), group));
+            }
+            return toolOk(QStringLiteral("Backed up to %1, then merged.\n\n%2").arg(backup, described));
+        });
 }
 
 McpToolResult runPropertyMigration(workspace::Workspace &workspace, McpChangeLog &log, const QJsonObject &arguments)
@@ -193,10 +196,11 @@ McpToolResult runPropertyMigration(workspace::Workspace &workspace, McpChangeLog
         return toolOk(head + planText);
     }
     if (action == u"decline") {
-        return runMutation(workspace, log, QStringLiteral("MCP: decline property migration"), [&]() {
-            workspace.undoStack().push(entity::buildDeclinePropertyMigrationCommand(workspace.project()));
-            return toolOk(QStringLiteral("Recorded. Nothing moved, and nothing will ask again."));
-        });
+        return runMutation(workspace, log,
+            QCoreApplication::translate("PropertyMigrationTool", "MCP: decline property migration"), [&]() {
+                workspace.undoStack().push(entity::buildDeclinePropertyMigrationCommand(workspace.project()));
+                return toolOk(QStringLiteral("Recorded. Nothing moved, and nothing will ask again."));
+            });
     }
     if (action == u"apply") {
         const QString backup = backupBeforeRepair(workspace);
@@ -204,14 +208,15 @@ McpToolResult runPropertyMigration(workspace::Workspace &workspace, McpChangeLog
             return toolError(QStringLiteral("Could not back the project up, so nothing was moved. The migration is "
                                             "only offered with a backup behind it."));
         }
-        return runMutation(workspace, log, QStringLiteral("MCP: apply property migration"), [&]() {
-            std::unique_ptr<core::undo::Command> command
-                = entity::buildPropertyMigrationCommand(workspace.project(), migration.moves);
-            if (!command)
-                return toolOk(QStringLiteral("Nothing to move.\n\n%1").arg(planText));
-            workspace.undoStack().push(std::move(command));
-            return toolOk(QStringLiteral("Backed up to %1, then:\n\n%2").arg(backup, planText));
-        });
+        return runMutation(workspace, log,
+            QCoreApplication::translate("PropertyMigrationTool", "MCP: apply property migration"), [&]() {
+                std::unique_ptr<core::undo::Command> command
+                    = entity::buildPropertyMigrationCommand(workspace.project(), migration.moves);
+                if (!command)
+                    return toolOk(QStringLiteral("Nothing to move.\n\n%1").arg(planText));
+                workspace.undoStack().push(std::move(command));
+                return toolOk(QStringLiteral("Backed up to %1, then:\n\n%2").arg(backup, planText));
+            });
     }
     return toolError(QStringLiteral("Unknown \"action\" '%1'; use preview (default), apply, decline, duplicates, or "
                                     "merge_duplicates.")

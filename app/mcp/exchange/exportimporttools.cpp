@@ -4,6 +4,8 @@
 #include "app/mcp/framework/toolregistration.h"
 #include "app/workspace/workspace.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::app::mcp {
 
 namespace {
@@ -177,7 +179,7 @@ void registerExportImportTools(McpServer &server, workspace::Workspace &workspac
                                                                "(the imported root becomes its child).")) },
                          }),
                 { QStringLiteral("path") }) },
-        QStringLiteral("MCP: import file"), importFileTool);
+        QCoreApplication::translate("ExportImportTools", "MCP: import file"), importFileTool);
 
     registerWorkspaceChanging(server, workspace, log,
         { QStringLiteral("apply_content_pack"),
@@ -188,7 +190,7 @@ void registerExportImportTools(McpServer &server, workspace::Workspace &workspac
                              { "pack_dir", stringProperty(QStringLiteral("The content-pack folder to apply.")) },
                          }),
                 { QStringLiteral("pack_dir") }) },
-        QStringLiteral("MCP: apply content pack"), applyContentPack);
+        QCoreApplication::translate("ExportImportTools", "MCP: apply content pack"), applyContentPack);
 
     server.registerTool(
         { QStringLiteral("save_content_pack"),

@@ -3,6 +3,7 @@
 #include "app/mcp/framework/toolregistration.h"
 #include "app/mcp/language/languagetoolparts.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
 namespace iw::app::mcp {
@@ -100,7 +101,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
                         arrayProperty(QStringLiteral("The entries to add."), lexiconEntrySchema()) },
                 },
                 { language, QStringLiteral("words") }) },
-        QStringLiteral("MCP: add lexicon words"), addLexiconWords);
+        QCoreApplication::translate("LanguageTools", "MCP: add lexicon words"), addLexiconWords);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_lexicon_word"),
@@ -133,7 +134,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
                     { QStringLiteral("senses"), lexiconSenseSchema() },
                 },
                 { language, QStringLiteral("word") }) },
-        QStringLiteral("MCP: update lexicon word"), updateLexiconWord);
+        QCoreApplication::translate("LanguageTools", "MCP: update lexicon word"), updateLexiconWord);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("remove_lexicon_word"),
@@ -149,7 +150,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
                                                       "to remove.")) },
                 },
                 { language, QStringLiteral("word") }) },
-        QStringLiteral("MCP: remove lexicon word"), removeLexiconWord);
+        QCoreApplication::translate("LanguageTools", "MCP: remove lexicon word"), removeLexiconWord);
 
     QJsonObject createProperties = phonologyProperties();
     createProperties.insert(QStringLiteral("name"), stringProperty(QStringLiteral("The language's display name.")));
@@ -164,7 +165,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
                 "max_syllables, grammar_notes, and a \"lexicon\" of starter entries (which take the full "
                 "entry shape, not just word+gloss)."),
             objectSchema(createProperties, { QStringLiteral("name") }) },
-        QStringLiteral("MCP: create language"), createLanguage);
+        QCoreApplication::translate("LanguageTools", "MCP: create language"), createLanguage);
 
     QJsonObject updateProperties = phonologyProperties();
     updateProperties.insert(language, stringProperty(QStringLiteral("The language to edit (its current name).")));
@@ -181,7 +182,7 @@ void registerLexiconTools(McpServer &server, workspace::Workspace &workspace, Mc
                            "given change; new_name renames it. An explicit \"lexicon\" REPLACES the whole dictionary "
                            "-- use add_lexicon_words to append without disturbing existing words."),
             objectSchema(updateProperties, { language }) },
-        QStringLiteral("MCP: update language"), updateLanguage);
+        QCoreApplication::translate("LanguageTools", "MCP: update language"), updateLanguage);
 }
 
 void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
@@ -273,7 +274,7 @@ void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpCh
                     { QStringLiteral("seed"), seedProperty },
                 },
                 { language }) },
-        QStringLiteral("MCP: generate vocabulary"), generateVocabulary);
+        QCoreApplication::translate("LanguageTools", "MCP: generate vocabulary"), generateVocabulary);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("derive_daughter_language"),
@@ -292,7 +293,7 @@ void registerTextTools(McpServer &server, workspace::Workspace &workspace, McpCh
                         arrayProperty(QStringLiteral("The ordered sound-change rules."), soundChangeRuleSchema()) },
                 },
                 { language, QStringLiteral("daughter_name"), QStringLiteral("rules") }) },
-        QStringLiteral("MCP: derive daughter language"), deriveDaughterLanguageTool);
+        QCoreApplication::translate("LanguageTools", "MCP: derive daughter language"), deriveDaughterLanguageTool);
 }
 
 QJsonObject penProperties(bool forRender)
@@ -371,7 +372,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                     { QStringLiteral("notes"), stringProperty(QStringLiteral("Free-form notes.")) },
                 },
                 { language, name }) },
-        QStringLiteral("MCP: upsert glyph"), upsertGlyph);
+        QCoreApplication::translate("LanguageTools", "MCP: upsert glyph"), upsertGlyph);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("remove_glyph"),
@@ -382,7 +383,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                     { name, stringProperty(QStringLiteral("The glyph's name.")) },
                 },
                 { language, name }) },
-        QStringLiteral("MCP: remove glyph"), removeGlyph);
+        QCoreApplication::translate("LanguageTools", "MCP: remove glyph"), removeGlyph);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_script_metrics"),
@@ -449,7 +450,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                                 { QStringLiteral("marker"), QStringLiteral("variant_name") })) },
                 },
                 { language }) },
-        QStringLiteral("MCP: set script metrics"), setScriptMetrics);
+        QCoreApplication::translate("LanguageTools", "MCP: set script metrics"), setScriptMetrics);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_script_primitives"),
@@ -500,7 +501,7 @@ void registerScriptTools(McpServer &server, workspace::Workspace &workspace, Mcp
                             }) },
                 },
                 { language }) },
-        QStringLiteral("MCP: set script primitives"), setScriptPrimitives);
+        QCoreApplication::translate("LanguageTools", "MCP: set script primitives"), setScriptPrimitives);
 
     registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("render_text"),
@@ -597,7 +598,7 @@ void registerLanguagePartTools(McpServer &server, workspace::Workspace &workspac
                         integerProperty(QStringLiteral("Extra bias toward one-syllable words.")) },
                 },
                 { language }) },
-        QStringLiteral("MCP: set phonotactics"), setPhonotacticsTool);
+        QCoreApplication::translate("LanguageTools", "MCP: set phonotactics"), setPhonotacticsTool);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_sound_changes"),
@@ -617,7 +618,7 @@ void registerLanguagePartTools(McpServer &server, workspace::Workspace &workspac
                             })) },
                 },
                 { language, QStringLiteral("rulesets") }) },
-        QStringLiteral("MCP: set sound changes"), setSoundChangesTool);
+        QCoreApplication::translate("LanguageTools", "MCP: set sound changes"), setSoundChangesTool);
 
     const QJsonObject paradigmRule = objectSchema(QJsonObject {
         { QStringLiteral("feature"), stringProperty(QStringLiteral("e.g. plural, past.")) },
@@ -704,7 +705,7 @@ void registerLanguagePartTools(McpServer &server, workspace::Workspace &workspac
                         objectProperty(QStringLiteral("{base, formation_note, digits:[{value, word}]}.")) },
                 },
                 { language }) },
-        QStringLiteral("MCP: set grammar"), setGrammarTool);
+        QCoreApplication::translate("LanguageTools", "MCP: set grammar"), setGrammarTool);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_orthography"),
@@ -743,7 +744,7 @@ void registerLanguagePartTools(McpServer &server, workspace::Workspace &workspac
                             "Pass \"\" to remove it.")) },
                 },
                 { language }) },
-        QStringLiteral("MCP: set orthography"), setOrthographyTool);
+        QCoreApplication::translate("LanguageTools", "MCP: set orthography"), setOrthographyTool);
 }
 
 void registerWritingSystemSetter(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
@@ -845,7 +846,7 @@ void registerWritingSystemSetter(McpServer &server, workspace::Workspace &worksp
                             })) },
                 },
                 { language }) },
-        QStringLiteral("MCP: set writing system"), setWritingSystemTool);
+        QCoreApplication::translate("LanguageTools", "MCP: set writing system"), setWritingSystemTool);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/task/taskcommands.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
@@ -465,7 +466,7 @@ void registerTaskTools(McpServer &server, workspace::Workspace &workspace, McpCh
                            "submission-tracker task -- submitted_to / submission_type / submitted_on / "
                            "submission_notes."),
             objectSchema(createProperties, { QStringLiteral("title") }) },
-        QStringLiteral("MCP: create task"), createTask);
+        QCoreApplication::translate("PlanningTools", "MCP: create task"), createTask);
 
     QJsonObject updateProperties = taskFieldProperties(true);
     updateProperties.insert(QStringLiteral("task"), stringProperty(QStringLiteral("The task's current title.")));
@@ -480,7 +481,7 @@ void registerTaskTools(McpServer &server, workspace::Workspace &workspace, McpCh
                 "submission-pipeline fields submitted_to / submission_type / submitted_on / submission_notes are "
                 "set here too (the response-due date IS \"due\" and the pipeline stage IS \"status\")."),
             objectSchema(updateProperties, { QStringLiteral("task") }) },
-        QStringLiteral("MCP: update task"), updateTask);
+        QCoreApplication::translate("PlanningTools", "MCP: update task"), updateTask);
 }
 
 void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
@@ -509,7 +510,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                     { QStringLiteral("character"), characterProperty },
                 },
                 { QStringLiteral("name") }) },
-        QStringLiteral("MCP: create plot thread"), createPlotThread);
+        QCoreApplication::translate("PlanningTools", "MCP: create plot thread"), createPlotThread);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_plot_thread"),
@@ -525,7 +526,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                     { QStringLiteral("character"), characterProperty },
                 },
                 { QStringLiteral("thread") }) },
-        QStringLiteral("MCP: update plot thread"), updatePlotThread);
+        QCoreApplication::translate("PlanningTools", "MCP: update plot thread"), updatePlotThread);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_document_threads"),
@@ -538,7 +539,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                     { QStringLiteral("threads"), threadsArrayProperty() },
                 },
                 { QStringLiteral("document"), QStringLiteral("threads") }) },
-        QStringLiteral("MCP: set document threads"), setDocumentThreads);
+        QCoreApplication::translate("PlanningTools", "MCP: set document threads"), setDocumentThreads);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_event_threads"),
@@ -551,7 +552,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                     { QStringLiteral("threads"), threadsArrayProperty() },
                 },
                 { QStringLiteral("event"), QStringLiteral("threads") }) },
-        QStringLiteral("MCP: set event threads"), setEventThreads);
+        QCoreApplication::translate("PlanningTools", "MCP: set event threads"), setEventThreads);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("set_entity_threads"),
@@ -564,7 +565,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
                     { QStringLiteral("threads"), threadsArrayProperty() },
                 },
                 { QStringLiteral("entity"), QStringLiteral("threads") }) },
-        QStringLiteral("MCP: set entity threads"), setEntityThreads);
+        QCoreApplication::translate("PlanningTools", "MCP: set entity threads"), setEntityThreads);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("delete_plot_thread"),
@@ -574,7 +575,7 @@ void registerPlotThreadTools(McpServer &server, workspace::Workspace &workspace,
             objectSchema(
                 QJsonObject { { QStringLiteral("thread"), stringProperty(QStringLiteral("The thread's name.")) } },
                 { QStringLiteral("thread") }) },
-        QStringLiteral("MCP: delete plot thread"), deletePlotThread);
+        QCoreApplication::translate("PlanningTools", "MCP: delete plot thread"), deletePlotThread);
 }
 
 void registerBeatSheetTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log)
@@ -596,7 +597,7 @@ void registerBeatSheetTools(McpServer &server, workspace::Workspace &workspace, 
                 QJsonObject { { QStringLiteral("template"),
                     stringProperty(QStringLiteral("The structure's id or display name (e.g. \"save-the-cat\").")) } },
                 { QStringLiteral("template") }) },
-        QStringLiteral("MCP: apply beat template"), applyBeatTemplate);
+        QCoreApplication::translate("PlanningTools", "MCP: apply beat template"), applyBeatTemplate);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("assign_beat"),
@@ -609,7 +610,7 @@ void registerBeatSheetTools(McpServer &server, workspace::Workspace &workspace, 
                         stringProperty(QStringLiteral("The document to assign; \"\" clears the beat.")) },
                 },
                 { QStringLiteral("beat") }) },
-        QStringLiteral("MCP: assign beat"), assignBeat);
+        QCoreApplication::translate("PlanningTools", "MCP: assign beat"), assignBeat);
 }
 
 } // namespace

@@ -275,7 +275,7 @@ void registerSourceTools(McpServer &server, workspace::Workspace &workspace, Mcp
                 { QStringLiteral("bibtex"),
                     stringProperty(QStringLiteral("BibTeX text to import instead of the explicit fields.")) },
             }) },
-        QStringLiteral("MCP: add source"), addSource);
+        QCoreApplication::translate("SourceTools", "MCP: add source"), addSource);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_source"),
@@ -293,7 +293,7 @@ void registerSourceTools(McpServer &server, workspace::Workspace &workspace, Mcp
                             QStringLiteral("CSL variable name -> value edits; \"\" removes a key.")) },
                 },
                 { QStringLiteral("source") }) },
-        QStringLiteral("MCP: update source"), updateSource);
+        QCoreApplication::translate("SourceTools", "MCP: update source"), updateSource);
 
     registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("cite"),

@@ -12,6 +12,7 @@
 #include "core/ttrpg/ttrpgcommands.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QStringList>
 
@@ -244,7 +245,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                         schemaProperty(QStringLiteral("string"), QStringLiteral("Freeform tactics / lore notes.")) },
                 },
                 { QStringLiteral("title") }) },
-        QStringLiteral("MCP: create stat block"), createStatblock);
+        QCoreApplication::translate("TtrpgTools", "MCP: create stat block"), createStatblock);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_statblock"),
@@ -264,7 +265,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                     { QStringLiteral("notes"), stringProperty(QStringLiteral("Freeform tactics / lore notes.")) },
                 },
                 { QStringLiteral("title") }) },
-        QStringLiteral("MCP: update stat block"), updateStatblock);
+        QCoreApplication::translate("TtrpgTools", "MCP: update stat block"), updateStatblock);
 
     registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("get_random_table"),
@@ -288,7 +289,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                     { QStringLiteral("entries"), randomTableEntriesProperty(QStringLiteral("The weighted outcomes.")) },
                 },
                 { QStringLiteral("title") }) },
-        QStringLiteral("MCP: create random table"), createRandomTable);
+        QCoreApplication::translate("TtrpgTools", "MCP: create random table"), createRandomTable);
 
     registerWorkspaceChangingTool(server, workspace, log,
         { QStringLiteral("update_random_table"),
@@ -302,7 +303,7 @@ void registerTtrpgTools(McpServer &server, workspace::Workspace &workspace, McpC
                         randomTableEntriesProperty(QStringLiteral("Replacement weighted outcomes.")) },
                 },
                 { QStringLiteral("table") }) },
-        QStringLiteral("MCP: update random table"), updateRandomTable);
+        QCoreApplication::translate("TtrpgTools", "MCP: update random table"), updateRandomTable);
 
     registerWorkspaceReadingTool(server, workspace,
         { QStringLiteral("roll"),
