@@ -3,11 +3,15 @@
 #include "app/mcp/language/languagetoolparts.h"
 #include "core/conlang/languageenums.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonValue>
 
 #include <optional>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::Result;
 
 using core::conlang::Grammar;
 using core::conlang::LanguageData;
@@ -25,24 +29,22 @@ QString trimmedRawArg(const QJsonObject &object, const QString &key)
 // Reads an optional enumeration member of the grammar: an empty text leaves
 // it unset, an unknown one refuses the call.
 template <typename E, typename Parse>
-bool readGrammarEnum(
-    const QJsonObject &arguments, const QString &key, Parse parse, std::optional<E> &field, QString &error)
+Result<void> readGrammarEnum(const QJsonObject &arguments, const QString &key, Parse parse, std::optional<E> &field)
 {
     const QString text = stringArg(arguments, key);
     if (text.isEmpty())
-        return true;
+        return {};
     const std::optional<E> value = parse(text);
-    if (!value) {
-        error = QStringLiteral("set_grammar: '%1' is not a valid %2.").arg(text, key);
-        return false;
-    }
+    if (!value)
+        return Error(
+            QCoreApplication::translate("LanguageArgs", "set_grammar: '%1' is not a valid %2.").arg(text, key));
     field = value;
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool applyPhonologyArgs(const QJsonObject &arguments, LanguageData &data, QString &error)
+Result<void> applyPhonologyArgs(const QJsonObject &arguments, LanguageData &data)
 {
     const LanguageData before = data;
     if (arguments.contains(u"consonants"))
@@ -57,17 +59,15 @@ bool applyPhonologyArgs(const QJsonObject &arguments, LanguageData &data, QStrin
         data.minSyllables = arguments.value(u"min_syllables").toInt(data.minSyllables);
     if (arguments.contains(u"max_syllables"))
         data.maxSyllables = arguments.value(u"max_syllables").toInt(data.maxSyllables);
-    if (data.minSyllables < 1) {
-        error = QStringLiteral("min_syllables must be at least 1.");
-        return false;
-    }
+    if (data.minSyllables < 1)
+        return Error(QCoreApplication::translate("LanguageArgs", "min_syllables must be at least 1."));
     if (data.maxSyllables < data.minSyllables) {
-        error = QStringLiteral("max_syllables (%1) must be at least min_syllables (%2).")
-                    .arg(QString::number(data.maxSyllables), QString::number(data.minSyllables));
-        return false;
+        return Error(
+            QCoreApplication::translate("LanguageArgs", "max_syllables (%1) must be at least min_syllables (%2).")
+                .arg(QString::number(data.maxSyllables), QString::number(data.minSyllables)));
     }
     conlang::syncPhonology(before, data);
-    return true;
+    return {};
 }
 
 QJsonObject lexiconSenseSchema()
@@ -148,7 +148,7 @@ std::vector<LexiconSense> parseLexiconSenses(const QJsonArray &elements)
     return senses;
 }
 
-bool parseLexiconEntries(const QJsonArray &elements, std::vector<LexiconEntry> &entries, QString &error)
+Result<void> parseLexiconEntries(const QJsonArray &elements, std::vector<LexiconEntry> &entries)
 {
     for (const QJsonValue &element : elements) {
         const QJsonObject object = element.toObject();
@@ -171,12 +171,12 @@ bool parseLexiconEntries(const QJsonArray &elements, std::vector<LexiconEntry> &
                 entry.components.push_back(text);
         }
         if (entry.word.isEmpty() || entry.gloss.isEmpty()) {
-            error = QStringLiteral("Every lexicon entry needs a non-empty \"word\" and \"gloss\".");
-            return false;
+            return Error(QCoreApplication::translate(
+                "LanguageArgs", "Every lexicon entry needs a non-empty \"word\" and \"gloss\"."));
         }
         entries.push_back(std::move(entry));
     }
-    return true;
+    return {};
 }
 
 Phonotactics parsePhonotactics(const QJsonObject &arguments)
@@ -225,29 +225,33 @@ Phonotactics parsePhonotactics(const QJsonObject &arguments)
     return phonotactics;
 }
 
-bool parseGrammar(const QJsonObject &arguments, Grammar &grammar, QString &error)
+Result<void> parseGrammar(const QJsonObject &arguments, Grammar &grammar)
 {
     using namespace core::conlang;
-    if (!readGrammarEnum<Typology>(
+    if (Result<void> read = readGrammarEnum<Typology>(
             arguments, QStringLiteral("typology"), [](const QString &text) { return typologyFromName(text); },
-            grammar.typology, error)
-        || !readGrammarEnum<WordOrder>(
+            grammar.typology);
+        !read)
+        return read;
+    if (Result<void> read = readGrammarEnum<WordOrder>(
             arguments, QStringLiteral("word_order"), [](const QString &text) { return wordOrderFromName(text); },
-            grammar.wordOrder, error)
-        || !readGrammarEnum<AdjectivePosition>(
+            grammar.wordOrder);
+        !read)
+        return read;
+    if (Result<void> read = readGrammarEnum<AdjectivePosition>(
             arguments, QStringLiteral("adjective_position"),
-            [](const QString &text) { return adjectivePositionFromName(text); }, grammar.adjectivePosition, error))
-        return false;
+            [](const QString &text) { return adjectivePositionFromName(text); }, grammar.adjectivePosition);
+        !read)
+        return read;
     grammar.notes = rawStringArg(arguments, QStringLiteral("notes"));
 
     for (const QJsonValue &element : arguments.value(u"position_classes").toArray()) {
         const QJsonObject object = element.toObject();
         PositionClass positionClass;
         positionClass.role = rawStringArg(object, QStringLiteral("role"));
-        if (positionClass.role.isEmpty()) {
-            error = QStringLiteral("set_grammar: every position class needs a \"role\".");
-            return false;
-        }
+        if (positionClass.role.isEmpty())
+            return Error(
+                QCoreApplication::translate("LanguageArgs", "set_grammar: every position class needs a \"role\"."));
         positionClass.position = object.value(u"position").toInt(static_cast<int>(grammar.positionClasses.size()));
         positionClass.fills = rawStringArg(object, QStringLiteral("fills"));
         positionClass.required = object.value(u"required").toBool(false);
@@ -271,11 +275,10 @@ bool parseGrammar(const QJsonObject &arguments, Grammar &grammar, QString &error
             } else if (const std::optional<AffixType> known = affixTypeFromName(type)) {
                 rule.type = *known;
             } else {
-                error = QStringLiteral("set_grammar: '%1' is not a valid rule type. Use none, prefix, suffix, "
-                                       "circumfix, replacement, or root (a feature carried by a whole root in a "
-                                       "slot).")
-                            .arg(type);
-                return false;
+                return Error(QCoreApplication::translate("LanguageArgs",
+                    "set_grammar: '%1' is not a valid rule type. Use none, prefix, suffix, circumfix, replacement, "
+                    "or root (a feature carried by a whole root in a slot).")
+                                 .arg(type));
             }
             rule.affix = rawStringArg(ruleObject, QStringLiteral("affix"));
             rule.rootWord = rawStringArg(ruleObject, QStringLiteral("root_word"));
@@ -302,7 +305,7 @@ bool parseGrammar(const QJsonObject &arguments, Grammar &grammar, QString &error
         grammar.numberSystem.digits.push_back(
             { object.value(u"value").toInt(0), rawStringArg(object, QStringLiteral("word")) });
     }
-    return true;
+    return {};
 }
 
 } // namespace iw::app::mcp

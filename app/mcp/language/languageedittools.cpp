@@ -1,4 +1,5 @@
 #include "app/conlang/coining.h"
+#include "app/conlang/lexiconmerge.h"
 #include "app/conlang/soundchanges.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
@@ -9,80 +10,17 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QSet>
-
 #include <memory>
 
 namespace iw::app::mcp {
+
+using core::foundation::Result;
 
 using core::conlang::Language;
 using core::conlang::LanguageData;
 using core::conlang::LexiconEntry;
 
 namespace {
-
-QString lexiconKey(const QString &word)
-{
-    return word.trimmed().toLower();
-}
-
-// The entries whose headword (trimmed, case-insensitive) is neither in the
-// lexicon nor among those taken before, in order.
-std::vector<LexiconEntry> newHeadwords(const std::vector<LexiconEntry> &lexicon, std::vector<LexiconEntry> entries)
-{
-    QSet<QString> present;
-    present.reserve(static_cast<qsizetype>(lexicon.size() + entries.size()));
-    for (const LexiconEntry &entry : lexicon)
-        present.insert(lexiconKey(entry.word));
-    std::vector<LexiconEntry> added;
-    for (LexiconEntry &entry : entries) {
-        const QString key = lexiconKey(entry.word);
-        if (present.contains(key))
-            continue;
-        present.insert(key);
-        added.push_back(std::move(entry));
-    }
-    return added;
-}
-
-// Each resent entry takes over, from the old entry it continues, every detail
-// it leaves empty, so a rewrite of the whole lexicon cannot erase what the
-// client was not shown. The old entry is the first with the same non-empty
-// id, or, for an entry without an id, the first with exactly the same word.
-void carryLexiconDetails(const std::vector<LexiconEntry> &old, std::vector<LexiconEntry> &entries)
-{
-    QHash<QString, const LexiconEntry *> byId;
-    QHash<QString, const LexiconEntry *> byWord;
-    for (const LexiconEntry &entry : old) {
-        if (!entry.id.isEmpty() && !byId.contains(entry.id))
-            byId.insert(entry.id, &entry);
-        if (!entry.word.isEmpty() && !byWord.contains(entry.word))
-            byWord.insert(entry.word, &entry);
-    }
-    const auto fill = [](QString &field, const QString &value) {
-        if (field.isEmpty())
-            field = value;
-    };
-    for (LexiconEntry &entry : entries) {
-        const LexiconEntry *match = entry.id.isEmpty() ? byWord.value(entry.word) : byId.value(entry.id);
-        if (!match)
-            continue;
-        fill(entry.id, match->id);
-        fill(entry.ipa, match->ipa);
-        fill(entry.semanticField, match->semanticField);
-        fill(entry.inflectionClass, match->inflectionClass);
-        fill(entry.rootId, match->rootId);
-        fill(entry.etymology, match->etymology);
-        fill(entry.partOfSpeech, match->partOfSpeech);
-        fill(entry.notes, match->notes);
-        fill(entry.oppositeGloss, match->oppositeGloss);
-        if (entry.components.empty())
-            entry.components = match->components;
-        if (entry.senses.empty())
-            entry.senses = match->senses;
-    }
-}
 
 std::vector<QString> trimmedComponents(const QJsonArray &elements)
 {
@@ -118,12 +56,13 @@ McpToolResult createLanguage(workspace::Workspace &workspace, const QJsonObject 
     data.patterns = QStringLiteral("CV CVC V");
     data.minSyllables = 1;
     data.maxSyllables = 3;
-    QString error;
-    if (!applyPhonologyArgs(arguments, data, error))
-        return toolError(error);
+    if (const Result<void> applied = applyPhonologyArgs(arguments, data); !applied)
+        return toolError(applied.message());
     const QJsonArray lexicon = arguments.value(u"lexicon").toArray();
-    if (!lexicon.isEmpty() && !parseLexiconEntries(lexicon, data.lexicon, error))
-        return toolError(error);
+    if (!lexicon.isEmpty()) {
+        if (const Result<void> parsed = parseLexiconEntries(lexicon, data.lexicon); !parsed)
+            return toolError(parsed.message());
+    }
     const qsizetype words = static_cast<qsizetype>(data.lexicon.size());
     auto language = std::make_unique<Language>(core::foundation::ContentId::create(), name);
     language->setData(std::move(data));
@@ -137,7 +76,6 @@ McpToolResult updateLanguage(workspace::Workspace &workspace, const QJsonObject 
     const QString name = stringArg(arguments, QStringLiteral("language"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_language needs \"language\" (its name)."));
-    QString error;
     const auto languageFound = resolveLanguage(workspace, name, true);
     if (!languageFound)
         return toolError(languageFound.message());
@@ -149,13 +87,13 @@ McpToolResult updateLanguage(workspace::Workspace &workspace, const QJsonObject 
             return toolError(QStringLiteral("A language named '%1' already exists.").arg(newName));
         data.name = newName;
     }
-    if (!applyPhonologyArgs(arguments, data, error))
-        return toolError(error);
+    if (const Result<void> applied = applyPhonologyArgs(arguments, data); !applied)
+        return toolError(applied.message());
     if (arguments.contains(u"lexicon")) {
         std::vector<LexiconEntry> entries;
-        if (!parseLexiconEntries(arguments.value(u"lexicon").toArray(), entries, error))
-            return toolError(error);
-        carryLexiconDetails(data.lexicon, entries);
+        if (const Result<void> parsed = parseLexiconEntries(arguments.value(u"lexicon").toArray(), entries); !parsed)
+            return toolError(parsed.message());
+        conlang::carryLexiconDetails(data.lexicon, entries);
         data.lexicon = std::move(entries);
     }
     const QString finalName = data.name;
@@ -170,9 +108,8 @@ McpToolResult addLexiconWords(workspace::Workspace &workspace, const QJsonObject
     if (name.isEmpty())
         return toolError(QStringLiteral("add_lexicon_words needs \"language\"."));
     std::vector<LexiconEntry> entries;
-    QString error;
-    if (!parseLexiconEntries(arguments.value(u"words").toArray(), entries, error))
-        return toolError(error);
+    if (const Result<void> parsed = parseLexiconEntries(arguments.value(u"words").toArray(), entries); !parsed)
+        return toolError(parsed.message());
     if (entries.empty())
         return toolError(QStringLiteral("add_lexicon_words needs a non-empty \"words\" array."));
     const auto languageFound = resolveLanguage(workspace, name, true);
@@ -180,7 +117,7 @@ McpToolResult addLexiconWords(workspace::Workspace &workspace, const QJsonObject
         return toolError(languageFound.message());
     Language *language = *languageFound;
     const int given = static_cast<int>(entries.size());
-    std::vector<LexiconEntry> fresh = newHeadwords(language->lexicon(), std::move(entries));
+    std::vector<LexiconEntry> fresh = conlang::newHeadwords(language->lexicon(), std::move(entries));
     const int added = static_cast<int>(fresh.size());
     if (added == 0)
         return toolOk(QStringLiteral("Every given word is already in the lexicon of '%1'; nothing changed.")
@@ -210,13 +147,10 @@ McpToolResult updateLexiconWord(workspace::Workspace &workspace, const QJsonObje
         // could no longer be addressed by name.
         if (newWord.isEmpty())
             return toolError(QStringLiteral("update_lexicon_word's \"new_word\" must be a non-empty headword."));
-        const QString key = lexiconKey(newWord);
-        for (size_t i = 0; i < lexicon.size(); ++i) {
-            if (i != size_t(index) && lexiconKey(lexicon[i].word) == key)
-                return toolError(QStringLiteral("'%1' already has a lexicon entry for '%2'; give this entry a "
-                                                "headword of its own so each stays addressable.")
-                                     .arg(language->name(), newWord));
-        }
+        if (conlang::headwordTaken(lexicon, newWord, index))
+            return toolError(QStringLiteral("'%1' already has a lexicon entry for '%2'; give this entry a "
+                                            "headword of its own so each stays addressable.")
+                                 .arg(language->name(), newWord));
         entry.word = newWord;
     }
     const std::pair<const char16_t *, QString LexiconEntry::*> textFields[] = {
@@ -288,7 +222,7 @@ McpToolResult generateVocabulary(workspace::Workspace &workspace, const QJsonObj
     if (coined.empty())
         return toolError(
             QStringLiteral("'%1' has no sounds to coin from; set its phonology first.").arg(language->name()));
-    std::vector<LexiconEntry> fresh = newHeadwords(language->lexicon(), std::move(coined));
+    std::vector<LexiconEntry> fresh = conlang::newHeadwords(language->lexicon(), std::move(coined));
     const int added = static_cast<int>(fresh.size());
     if (added == 0)
         return toolOk(QStringLiteral("Every coined word collided with an existing one; nothing changed."));
@@ -402,14 +336,13 @@ McpToolResult setGrammarTool(workspace::Workspace &workspace, const QJsonObject 
     const QString name = stringArg(arguments, QStringLiteral("language"));
     if (name.isEmpty())
         return toolError(QStringLiteral("set_grammar needs \"language\"."));
-    QString error;
     const auto languageFound = resolveLanguage(workspace, name, true);
     if (!languageFound)
         return toolError(languageFound.message());
     Language *language = *languageFound;
     core::conlang::Grammar grammar;
-    if (!parseGrammar(arguments, grammar, error))
-        return toolError(error);
+    if (const Result<void> parsed = parseGrammar(arguments, grammar); !parsed)
+        return toolError(parsed.message());
     const QString answer = QStringLiteral("Set the grammar of '%1' (%2 paradigm(s), %3 position class(es)). "
                                           "gloss_text and spell_number now use it.")
                                .arg(language->name(), QString::number(grammar.paradigms.size()),

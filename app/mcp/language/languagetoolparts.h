@@ -71,21 +71,22 @@ void appendTaggedField(QString &line, const QString &label, const QString &value
 // Sets each present one of consonants, vowels, patterns (trimmed),
 // grammar_notes (as sent), min_syllables and max_syllables (JSON integers;
 // anything else keeps the bound), checks the bounds and brings the
-// structured phonology back in step. False with the message on bad bounds;
-// the data is then half-changed and must be discarded.
-bool applyPhonologyArgs(const QJsonObject &arguments, core::conlang::LanguageData &data, QString &error);
+// structured phonology back in step. The refusal of bad bounds leaves the
+// data half-changed: it must be discarded.
+core::foundation::Result<void> applyPhonologyArgs(const QJsonObject &arguments, core::conlang::LanguageData &data);
 QJsonObject lexiconEntrySchema();
 QJsonObject lexiconSenseSchema();
-// Appends one entry per element; false at the first element without a word
+// Appends one entry per element; refuses the first element without a word
 // or a gloss (what was appended before stays, the caller discards it).
-bool parseLexiconEntries(const QJsonArray &elements, std::vector<core::conlang::LexiconEntry> &entries, QString &error);
+core::foundation::Result<void> parseLexiconEntries(
+    const QJsonArray &elements, std::vector<core::conlang::LexiconEntry> &entries);
 // Senses without a gloss are dropped; never fails.
 std::vector<core::conlang::LexiconSense> parseLexiconSenses(const QJsonArray &elements);
 // Drops what it cannot use; never fails.
 core::conlang::Phonotactics parsePhonotactics(const QJsonObject &arguments);
-// Fills a newly made grammar; false with the message at the first unknown
-// enumeration name, role-less position class or unknown rule type.
-bool parseGrammar(const QJsonObject &arguments, core::conlang::Grammar &grammar, QString &error);
+// Fills a newly made grammar; refuses the first unknown enumeration name,
+// role-less position class or unknown rule type.
+core::foundation::Result<void> parseGrammar(const QJsonObject &arguments, core::conlang::Grammar &grammar);
 
 // --- Language handlers -----------------------------------------------------
 
@@ -115,13 +116,13 @@ McpToolResult setOrthographyTool(workspace::Workspace &workspace, const QJsonObj
 std::vector<QString> stringListArg(const QJsonObject &object, const QString &key);
 // Strokes without points are dropped; hidden and locked are never set.
 std::vector<core::conlang::Stroke> parseStrokes(const QJsonArray &elements);
-// Replaces the glyph's variants with those of "variants"; false, with the
-// glyph untouched, at an unknown transform.
-bool parseGlyphVariants(const QJsonObject &arguments, core::conlang::Glyph &glyph, QString &error);
-// Appends the glyphs of "glyphs" (unnamed ones dropped); false at an unknown
-// transform or at a second glyph of one name.
-bool parseWritingSystemGlyphs(
-    const QJsonObject &arguments, core::conlang::WritingSystem &writingSystem, QString &error);
+// Replaces the glyph's variants with those of "variants"; refuses an unknown
+// transform, with the glyph untouched.
+core::foundation::Result<void> parseGlyphVariants(const QJsonObject &arguments, core::conlang::Glyph &glyph);
+// Appends the glyphs of "glyphs" (unnamed ones dropped); refuses an unknown
+// transform or a second glyph of one name.
+core::foundation::Result<void> parseWritingSystemGlyphs(
+    const QJsonObject &arguments, core::conlang::WritingSystem &writingSystem);
 // Appends the primitives of "primitives" (id-less ones dropped) and the slots
 // of "composition", whose "joined" it sets; never fails.
 void parsePrimitivesAndComposition(const QJsonObject &arguments, core::conlang::WritingSystem &writingSystem);

@@ -2,10 +2,14 @@
 #include "app/mcp/language/languagetoolparts.h"
 #include "core/conlang/writingsystemenums.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonValue>
 #include <QtCore/QSet>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::Result;
 
 using core::conlang::Glyph;
 using core::conlang::GlyphVariant;
@@ -29,29 +33,27 @@ bool scriptBoolOr(const QJsonObject &object, QStringView key, bool fallback)
 
 QString unknownTransformMessage(const QString &tool, const QString &transform)
 {
-    return QStringLiteral("%1: '%2' is not a known transform. Use mirror-y (flip across a HORIZONTAL axis -- the parts "
-                          "keep their left-to-right order), mirror-x (flip across a vertical axis -- the order "
-                          "reverses), rotate180, rotate90 or rotate270.")
+    return QCoreApplication::translate("ScriptArgs",
+        "%1: '%2' is not a known transform. Use mirror-y (flip across a HORIZONTAL axis -- the parts keep their "
+        "left-to-right order), mirror-x (flip across a vertical axis -- the order reverses), rotate180, rotate90 or "
+        "rotate270.")
         .arg(tool, transform);
 }
 
-// The variants of one "variants" array, or false at the first unknown
-// transform, with the message naming the tool.
-bool readGlyphVariants(
-    const QJsonArray &elements, const QString &tool, std::vector<GlyphVariant> &variants, QString &error)
+// The variants of one "variants" array, or the refusal of the first unknown
+// transform, naming the tool.
+Result<void> readGlyphVariants(const QJsonArray &elements, const QString &tool, std::vector<GlyphVariant> &variants)
 {
     for (const QJsonValue &element : elements) {
         const QJsonObject object = element.toObject();
         const QString transformName = rawStringArg(object, QStringLiteral("transform"));
         const std::optional<core::conlang::GlyphTransform> transform
             = core::conlang::glyphTransformFromName(transformName);
-        if (!transform) {
-            error = unknownTransformMessage(tool, transformName);
-            return false;
-        }
+        if (!transform)
+            return Error(unknownTransformMessage(tool, transformName));
         variants.push_back({ rawStringArg(object, QStringLiteral("name")), *transform });
     }
-    return true;
+    return {};
 }
 
 QJsonObject pointSchema()
@@ -106,24 +108,27 @@ bool hasLockedStroke(const std::vector<Stroke> &strokes)
     return std::any_of(strokes.begin(), strokes.end(), [](const Stroke &stroke) { return stroke.locked; });
 }
 
-bool parseGlyphVariants(const QJsonObject &arguments, Glyph &glyph, QString &error)
+Result<void> parseGlyphVariants(const QJsonObject &arguments, Glyph &glyph)
 {
     std::vector<GlyphVariant> variants;
-    if (!readGlyphVariants(arguments.value(u"variants").toArray(), QStringLiteral("upsert_glyph"), variants, error))
-        return false;
+    if (Result<void> read
+        = readGlyphVariants(arguments.value(u"variants").toArray(), QStringLiteral("upsert_glyph"), variants);
+        !read)
+        return read;
     glyph.variants = std::move(variants);
-    return true;
+    return {};
 }
 
-bool parseWritingSystemGlyphs(const QJsonObject &arguments, WritingSystem &writingSystem, QString &error)
+Result<void> parseWritingSystemGlyphs(const QJsonObject &arguments, WritingSystem &writingSystem)
 {
     QSet<QString> names;
     for (const QJsonValue &element : arguments.value(u"glyphs").toArray()) {
         const QJsonObject object = element.toObject();
         Glyph glyph;
-        if (!readGlyphVariants(
-                object.value(u"variants").toArray(), QStringLiteral("set_writing_system"), glyph.variants, error))
-            return false;
+        if (Result<void> read = readGlyphVariants(
+                object.value(u"variants").toArray(), QStringLiteral("set_writing_system"), glyph.variants);
+            !read)
+            return read;
         glyph.name = rawStringArg(object, QStringLiteral("name"));
         glyph.grapheme = rawStringArg(object, QStringLiteral("grapheme"));
         glyph.svgPath = rawStringArg(object, QStringLiteral("svg_path"));
@@ -139,15 +144,15 @@ bool parseWritingSystemGlyphs(const QJsonObject &arguments, WritingSystem &writi
         // A glyph's name is its identity: the single-glyph tools could only
         // ever reach the first of two glyphs sharing one.
         if (names.contains(glyph.name)) {
-            error = QStringLiteral("set_writing_system: two glyphs are named '%1'; a glyph's name is its identity in "
-                                   "the script, so give each glyph a name of its own.")
-                        .arg(glyph.name);
-            return false;
+            return Error(QCoreApplication::translate("ScriptArgs",
+                "set_writing_system: two glyphs are named '%1'; a glyph's name is its identity in the script, so give "
+                "each glyph a name of its own.")
+                             .arg(glyph.name));
         }
         names.insert(glyph.name);
         writingSystem.glyphs.push_back(std::move(glyph));
     }
-    return true;
+    return {};
 }
 
 void parsePrimitivesAndComposition(const QJsonObject &arguments, WritingSystem &writingSystem)

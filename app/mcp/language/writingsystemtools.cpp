@@ -171,7 +171,6 @@ McpToolResult upsertGlyph(workspace::Workspace &workspace, const QJsonObject &ar
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty())
         return toolError(QStringLiteral("upsert_glyph needs a \"name\"."));
-    QString error;
     const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), true);
     if (!languageFound)
         return toolError(languageFound.message());
@@ -208,8 +207,10 @@ McpToolResult upsertGlyph(workspace::Workspace &workspace, const QJsonObject &ar
     }
     if (arguments.contains(u"primitive_ids"))
         glyph.primitiveIds = stringListArg(arguments, QStringLiteral("primitive_ids"));
-    if (arguments.contains(u"variants") && !parseGlyphVariants(arguments, glyph, error))
-        return toolError(error);
+    if (arguments.contains(u"variants")) {
+        if (const core::foundation::Result<void> parsed = parseGlyphVariants(arguments, glyph); !parsed)
+            return toolError(parsed.message());
+    }
 
     if (exists)
         *found = std::move(glyph);
@@ -395,7 +396,6 @@ McpToolResult setWritingSystemTool(workspace::Workspace &workspace, const QJsonO
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
     if (languageName.isEmpty())
         return toolError(QStringLiteral("set_writing_system needs \"language\"."));
-    QString error;
     const auto languageFound = resolveLanguage(workspace, languageName, true);
     if (!languageFound)
         return toolError(languageFound.message());
@@ -414,8 +414,8 @@ McpToolResult setWritingSystemTool(workspace::Workspace &workspace, const QJsonO
     writingSystem.acrossPage = nestedDirectionArg(directions, writingSystem, QStringLiteral("across_page"));
     const QJsonValue noDescenders = arguments.value(u"no_descenders");
     writingSystem.noDescenders = noDescenders.isBool() && noDescenders.toBool();
-    if (!parseWritingSystemGlyphs(arguments, writingSystem, error))
-        return toolError(error);
+    if (const core::foundation::Result<void> parsed = parseWritingSystemGlyphs(arguments, writingSystem); !parsed)
+        return toolError(parsed.message());
     const QString locked = lockedGlyphConflict(current.glyphs, writingSystem.glyphs);
     if (!locked.isEmpty())
         return toolError(locked);
