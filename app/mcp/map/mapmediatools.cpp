@@ -1,6 +1,8 @@
+#include "app/entity/entitygallery.h"
 #include "app/index/journalmarks.h"
 #include "app/index/projectindex.h"
 #include "app/index/timelineindex.h"
+#include "app/map/mapmarkers.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
@@ -10,7 +12,6 @@
 #include "app/workspace/assets.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
-#include "core/entity/entitycommands.h"
 #include "core/map/map.h"
 #include "core/map/mapcommands.h"
 #include "core/media/media.h"
@@ -38,8 +39,11 @@ namespace iw::app::mcp {
 
 using core::entity::Entity;
 using core::foundation::ContentId;
+using core::foundation::Error;
+using core::foundation::Result;
 using core::map::Map;
 using core::map::MapPin;
+using core::map::MapPoint;
 using core::map::MapRegion;
 using core::map::MapToken;
 using core::media::Media;
@@ -332,33 +336,20 @@ McpToolResult createMap(workspace::Workspace &workspace, const QJsonObject &argu
     return toolOk(text + u'.');
 }
 
-struct MapPointRead
-{
-    std::optional<core::map::MapPoint> point;
-    QString error;
-};
-
-MapPointRead readMapPoint(const QJsonObject &arguments)
+// The point of the call's "x" and "y", or the refusal of one that is no
+// number or lies off the map.
+Result<MapPoint> readMapPoint(const QJsonObject &arguments)
 {
     const QJsonValue x = arguments.value(QStringLiteral("x"));
     const QJsonValue y = arguments.value(QStringLiteral("y"));
-    if (!x.isDouble() || !y.isDouble())
-        return { std::nullopt,
-            QStringLiteral("Provide numeric \"x\" and \"y\" in "
-                           "normalized [0, 1] map coordinates.") };
-    const double px = x.toDouble();
-    const double py = y.toDouble();
-    if (!(px >= 0.0 && px <= 1.0 && py >= 0.0 && py <= 1.0)) {
-        return { std::nullopt,
-            QStringLiteral("Map coordinates are normalized: \"x\" and \"y\" "
-                           "must be between 0 and 1.") };
+    if (!x.isDouble() || !y.isDouble()) {
+        return Error(QCoreApplication::translate(
+            "MapMediaTools", "Provide numeric \"x\" and \"y\" in normalized [0, 1] map coordinates."));
     }
-    return { core::map::MapPoint { px, py }, {} };
-}
-
-bool mapLabelMatches(const QString &stored, const QString &wanted)
-{
-    return stored.trimmed().toLower() == wanted.toLower();
+    const MapPoint point { x.toDouble(), y.toDouble() };
+    if (!map::isNormalisedPoint(point))
+        return map::pointOutsideMapError();
+    return point;
 }
 
 McpToolResult addMapPin(workspace::Workspace &workspace, Map &map, const QJsonObject &arguments)
@@ -366,14 +357,13 @@ McpToolResult addMapPin(workspace::Workspace &workspace, Map &map, const QJsonOb
     const QString label = stringArg(arguments, QStringLiteral("label"));
     if (label.isEmpty())
         return toolError(QStringLiteral("add_pin needs a non-empty \"label\"."));
-    const MapPointRead read = readMapPoint(arguments);
-    if (!read.point)
-        return toolError(read.error);
-    std::vector<MapPin> pins = map.pins();
-    pins.push_back({ read.point->x, read.point->y, label, stringArg(arguments, QStringLiteral("note")) });
-    workspace.undoStack().push(std::make_unique<core::map::SetMapPinsCommand>(&map, std::move(pins)));
-    return toolOk(QStringLiteral("Added the pin '%1' to '%2' at %3.")
-                      .arg(label, map.title(), mapPointText(read.point->x, read.point->y)));
+    const Result<MapPoint> point = readMapPoint(arguments);
+    if (!point)
+        return toolError(point.message());
+    map::addPin(
+        workspace.undoStack(), map, { point->x, point->y, label, stringArg(arguments, QStringLiteral("note")) });
+    return toolOk(
+        QStringLiteral("Added the pin '%1' to '%2' at %3.").arg(label, map.title(), mapPointText(point->x, point->y)));
 }
 
 McpToolResult moveMapPin(workspace::Workspace &workspace, Map &map, const QJsonObject &arguments)
@@ -381,26 +371,14 @@ McpToolResult moveMapPin(workspace::Workspace &workspace, Map &map, const QJsonO
     const QString wanted = stringArg(arguments, QStringLiteral("pin"));
     if (wanted.isEmpty())
         return toolError(QStringLiteral("move_pin needs \"pin\" (the pin's label)."));
-    const MapPointRead read = readMapPoint(arguments);
-    if (!read.point)
-        return toolError(read.error);
-    std::vector<size_t> matches;
-    for (size_t i = 0; i < map.pins().size(); ++i) {
-        if (mapLabelMatches(map.pins()[i].label, wanted))
-            matches.push_back(i);
-    }
-    if (matches.empty())
-        return toolError(QStringLiteral("No pin labelled '%1' on '%2'.").arg(wanted, map.title()));
-    if (matches.size() > 1) {
-        return toolError(QStringLiteral("%1 pins are labelled '%2'; relabel one so "
-                                        "the label is unique, then retry.")
-                             .arg(QString::number(matches.size()), wanted));
-    }
-    std::vector<MapPin> pins = map.pins();
-    pins[matches.front()].x = read.point->x;
-    pins[matches.front()].y = read.point->y;
-    workspace.undoStack().push(std::make_unique<core::map::SetMapPinsCommand>(&map, std::move(pins)));
-    return toolOk(QStringLiteral("Moved the pin '%1' to %2.").arg(wanted, mapPointText(read.point->x, read.point->y)));
+    const Result<MapPoint> point = readMapPoint(arguments);
+    if (!point)
+        return toolError(point.message());
+    const Result<std::size_t> index = map::pinLabelled(map, wanted);
+    if (!index)
+        return toolError(index.message());
+    map::movePin(workspace.undoStack(), map, *index, *point);
+    return toolOk(QStringLiteral("Moved the pin '%1' to %2.").arg(wanted, mapPointText(point->x, point->y)));
 }
 
 McpToolResult addMapToken(workspace::Workspace &workspace, Map &map, const QJsonObject &arguments)
@@ -408,23 +386,21 @@ McpToolResult addMapToken(workspace::Workspace &workspace, Map &map, const QJson
     const QString label = stringArg(arguments, QStringLiteral("label"));
     if (label.isEmpty())
         return toolError(QStringLiteral("add_token needs a non-empty \"label\"."));
-    const MapPointRead read = readMapPoint(arguments);
-    if (!read.point)
-        return toolError(read.error);
+    const Result<MapPoint> point = readMapPoint(arguments);
+    if (!point)
+        return toolError(point.message());
     ContentId entityId;
     const QString entityText = stringArg(arguments, QStringLiteral("entity"));
     if (!entityText.isEmpty()) {
         const auto entityFound = resolveEntityByName(workspace, entityText);
         if (!entityFound)
             return toolError(entityFound.message());
-        const Entity *entity = *entityFound;
-        entityId = entity->id();
+        entityId = (*entityFound)->id();
     }
-    std::vector<MapToken> tokens = map.tokens();
-    tokens.push_back({ read.point->x, read.point->y, label, stringArg(arguments, QStringLiteral("color")), entityId });
-    workspace.undoStack().push(std::make_unique<core::map::SetMapTokensCommand>(&map, std::move(tokens)));
+    map::addToken(workspace.undoStack(), map,
+        { point->x, point->y, label, stringArg(arguments, QStringLiteral("color")), entityId });
     return toolOk(QStringLiteral("Placed the token '%1' on '%2' at %3.")
-                      .arg(label, map.title(), mapPointText(read.point->x, read.point->y)));
+                      .arg(label, map.title(), mapPointText(point->x, point->y)));
 }
 
 McpToolResult revealMapRegion(workspace::Workspace &workspace, Map &map, const QJsonObject &arguments)
@@ -432,18 +408,9 @@ McpToolResult revealMapRegion(workspace::Workspace &workspace, Map &map, const Q
     const QString wanted = stringArg(arguments, QStringLiteral("region"));
     if (wanted.isEmpty())
         return toolError(QStringLiteral("reveal_region needs \"region\" (the region's label)."));
-    std::vector<size_t> matches;
-    for (size_t i = 0; i < map.regions().size(); ++i) {
-        if (mapLabelMatches(map.regions()[i].label, wanted))
-            matches.push_back(i);
-    }
-    if (matches.empty())
-        return toolError(QStringLiteral("No region labelled '%1' on '%2'.").arg(wanted, map.title()));
-    if (matches.size() > 1) {
-        return toolError(QStringLiteral("%1 regions are labelled '%2'; relabel one "
-                                        "so the label is unique, then retry.")
-                             .arg(QString::number(matches.size()), wanted));
-    }
+    const Result<std::size_t> index = map::regionLabelled(map, wanted);
+    if (!index)
+        return toolError(index.message());
     bool revealed = true;
     const QString revealedKey = QStringLiteral("revealed");
     if (arguments.contains(revealedKey)) {
@@ -456,14 +423,10 @@ McpToolResult revealMapRegion(workspace::Workspace &workspace, Map &map, const Q
         }
         revealed = *flag;
     }
-    const size_t index = matches.front();
-    if (map.regions()[index].revealed == revealed) {
+    if (!map::setRegionRevealed(workspace.undoStack(), map, *index, revealed)) {
         return toolOk(QStringLiteral("The region '%1' is already %2.")
                           .arg(wanted, revealed ? QStringLiteral("revealed") : QStringLiteral("hidden")));
     }
-    std::vector<MapRegion> regions = map.regions();
-    regions[index].revealed = revealed;
-    workspace.undoStack().push(std::make_unique<core::map::SetMapRegionsCommand>(&map, std::move(regions)));
     return toolOk(revealed ? QStringLiteral("Revealed the region '%1' to players.").arg(wanted)
                            : QStringLiteral("Hid the region '%1' from players.").arg(wanted));
 }
@@ -639,14 +602,9 @@ McpToolResult addMedia(workspace::Workspace &workspace, const QJsonObject &argum
         caption = QFileInfo(source.value()).completeBaseName();
     auto media = std::make_unique<Media>(ContentId::create(), mediaKind, caption);
     media->setAssetPath(imported.value());
-    const ContentId mediaId = media->id();
-    core::undo::UndoStack &stack = workspace.undoStack();
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(media)));
+    entity::addMediaItem(project, workspace.undoStack(), std::move(media), entity);
     const QString kindName = core::media::mediaKindName(mediaKind);
     if (entity) {
-        std::vector<ContentId> gallery = entity->gallery();
-        gallery.push_back(mediaId);
-        stack.push(std::make_unique<core::entity::SetEntityGalleryCommand>(entity, std::move(gallery)));
         return toolOk(QStringLiteral("Added media \"%1\" (%2, %3) and attached it to %4's gallery.")
                           .arg(caption, kindName, imported.value(), entityText));
     }
