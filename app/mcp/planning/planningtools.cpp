@@ -9,7 +9,6 @@
 #include "core/content/contentobject.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/task/taskcommands.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
@@ -21,6 +20,9 @@
 #include <set>
 
 namespace iw::app::mcp {
+
+using core::foundation::Error;
+using core::foundation::Result;
 
 using core::task::SubmissionKind;
 using core::task::Task;
@@ -41,22 +43,17 @@ std::optional<QDate> taskIsoDate(const QString &text)
     return date;
 }
 
-// Reads a date key that is present: empty clears, else YYYY-MM-DD.
-bool readTaskDate(
-    const QJsonObject &arguments, const QString &key, const QString &badMessage, QDate &date, QString &error)
+// Reads a date key that is present: empty clears (an invalid date), else
+// YYYY-MM-DD; badMessage is the refusal, with %1 for the text.
+Result<QDate> readTaskDate(const QJsonObject &arguments, const QString &key, const QString &badMessage)
 {
     const QString text = stringArg(arguments, key);
-    if (text.isEmpty()) {
-        date = QDate();
-        return true;
-    }
+    if (text.isEmpty())
+        return QDate();
     const std::optional<QDate> parsed = taskIsoDate(text);
-    if (!parsed) {
-        error = badMessage.arg(text);
-        return false;
-    }
-    date = *parsed;
-    return true;
+    if (!parsed)
+        return Error(badMessage.arg(text));
+    return *parsed;
 }
 
 QString taskSortKey(const QString &text)
@@ -66,15 +63,13 @@ QString taskSortKey(const QString &text)
 
 } // namespace
 
-bool readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes, QString &error)
+Result<void> readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes)
 {
     const auto has = [&arguments](const char *key) { return arguments.contains(QLatin1String(key)); };
     if (has("new_title")) {
         changes.newTitle = stringArg(arguments, QStringLiteral("new_title"));
-        if (changes.newTitle.isEmpty()) {
-            error = QStringLiteral("\"new_title\" must be a non-empty string.");
-            return false;
-        }
+        if (changes.newTitle.isEmpty())
+            return Error(QCoreApplication::translate("PlanningTools", "\"new_title\" must be a non-empty string."));
         changes.hasNewTitle = true;
     }
     if (has("description")) {
@@ -84,8 +79,8 @@ bool readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes, QSt
     if (has("status")) {
         changes.status = stringArg(arguments, QStringLiteral("status"));
         if (changes.status.isEmpty()) {
-            error = QStringLiteral("\"status\" must be a non-empty string (a board column).");
-            return false;
+            return Error(QCoreApplication::translate(
+                "PlanningTools", "\"status\" must be a non-empty string (a board column)."));
         }
         changes.hasStatus = true;
     }
@@ -95,10 +90,8 @@ bool readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes, QSt
     }
     if (has("done")) {
         const std::optional<bool> done = boolArg(arguments, QStringLiteral("done"));
-        if (!done) {
-            error = QStringLiteral("\"done\" must be true or false.");
-            return false;
-        }
+        if (!done)
+            return Error(QCoreApplication::translate("PlanningTools", "\"done\" must be true or false."));
         changes.done = *done;
         changes.hasDone = true;
     }
@@ -106,17 +99,20 @@ bool readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes, QSt
         const QString name = stringArg(arguments, QStringLiteral("priority")).toLower();
         const std::optional<TaskPriority> priority = core::task::taskPriorityFromName(name);
         if (!priority) {
-            error = QStringLiteral("Unknown priority '%1'; use low, normal, high, or urgent.").arg(name);
-            return false;
+            return Error(
+                QCoreApplication::translate("PlanningTools", "Unknown priority '%1'; use low, normal, high, or urgent.")
+                    .arg(name));
         }
         changes.priority = *priority;
         changes.hasPriority = true;
     }
     if (has("due")) {
-        if (!readTaskDate(arguments, QStringLiteral("due"),
-                QStringLiteral("The due date '%1' was not understood; use YYYY-MM-DD, or \"\" to clear it."),
-                changes.due, error))
-            return false;
+        const Result<QDate> due = readTaskDate(arguments, QStringLiteral("due"),
+            QCoreApplication::translate(
+                "PlanningTools", "The due date '%1' was not understood; use YYYY-MM-DD, or \"\" to clear it."));
+        if (!due)
+            return due.error();
+        changes.due = *due;
         changes.hasDue = true;
     }
     if (has("submitted_to")) {
@@ -127,71 +123,46 @@ bool readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes, QSt
         const QString name = stringArg(arguments, QStringLiteral("submission_type")).toLower();
         const std::optional<SubmissionKind> kind = core::task::submissionKindFromName(name);
         if (!kind) {
-            error = QStringLiteral("Unknown submission_type '%1'; use agent, publisher, magazine, contest, or other.")
-                        .arg(name);
-            return false;
+            return Error(QCoreApplication::translate(
+                "PlanningTools", "Unknown submission_type '%1'; use agent, publisher, magazine, contest, or other.")
+                             .arg(name));
         }
         changes.submissionKind = *kind;
         changes.hasSubmissionKind = true;
     }
     if (has("submitted_on")) {
-        if (!readTaskDate(arguments, QStringLiteral("submitted_on"),
-                QStringLiteral("The submitted_on date '%1' was not understood; use YYYY-MM-DD, or \"\" to clear it."),
-                changes.submittedOn, error))
-            return false;
+        const Result<QDate> submittedOn = readTaskDate(arguments, QStringLiteral("submitted_on"),
+            QCoreApplication::translate("PlanningTools",
+                "The submitted_on date '%1' was not understood; use YYYY-MM-DD, or \"\" to clear it."));
+        if (!submittedOn)
+            return submittedOn.error();
+        changes.submittedOn = *submittedOn;
         changes.hasSubmittedOn = true;
     }
     if (has("submission_notes")) {
         changes.submissionNotes = rawStringArg(arguments, QStringLiteral("submission_notes"));
         changes.hasSubmissionNotes = true;
     }
-    return true;
+    return {};
 }
 
 QStringList applyTaskFields(core::undo::UndoStack &stack, Task &task, const TaskFieldChanges &changes)
 {
-    using namespace core::task;
+    planning::applyTaskFieldChanges(stack, task, changes);
     QStringList words;
-    if (changes.hasNewTitle) {
-        stack.push(std::make_unique<SetTaskTitleCommand>(&task, changes.newTitle));
-        words << QStringLiteral("title");
-    }
-    if (changes.hasDescription) {
-        stack.push(std::make_unique<SetTaskDescriptionCommand>(&task, changes.description));
-        words << QStringLiteral("description");
-    }
-    if (changes.hasStatus) {
-        stack.push(std::make_unique<SetTaskStatusCommand>(&task, changes.status));
-        words << QStringLiteral("status");
-    }
-    if (changes.hasBoard) {
-        stack.push(std::make_unique<SetTaskBoardCommand>(&task, changes.board));
-        words << QStringLiteral("board");
-    }
-    if (changes.hasDone) {
-        stack.push(std::make_unique<SetTaskDoneCommand>(&task, changes.done));
-        words << QStringLiteral("done");
-    }
-    if (changes.hasPriority) {
-        stack.push(std::make_unique<SetTaskPriorityCommand>(&task, changes.priority));
-        words << QStringLiteral("priority");
-    }
-    if (changes.hasDue) {
-        stack.push(std::make_unique<SetTaskDueDateCommand>(&task, changes.due));
-        words << QStringLiteral("due date");
-    }
-    if (changes.hasRecipient || changes.hasSubmissionKind || changes.hasSubmittedOn || changes.hasSubmissionNotes) {
-        TaskSubmission submission = task.submission();
-        if (changes.hasRecipient)
-            submission.recipient = changes.recipient;
-        if (changes.hasSubmissionKind)
-            submission.kind = changes.submissionKind;
-        if (changes.hasSubmittedOn)
-            submission.submittedOn = changes.submittedOn;
-        if (changes.hasSubmissionNotes)
-            submission.notes = changes.submissionNotes;
-        stack.push(std::make_unique<SetTaskSubmissionCommand>(&task, submission));
-        words << QStringLiteral("submission");
+    const std::pair<bool, const char *> set[] = {
+        { changes.hasNewTitle, "title" },
+        { changes.hasDescription, "description" },
+        { changes.hasStatus, "status" },
+        { changes.hasBoard, "board" },
+        { changes.hasDone, "done" },
+        { changes.hasPriority, "priority" },
+        { changes.hasDue, "due date" },
+        { changes.hasSubmission(), "submission" },
+    };
+    for (const auto &[present, word] : set) {
+        if (present)
+            words << QString::fromLatin1(word);
     }
     return words;
 }
@@ -363,9 +334,8 @@ McpToolResult createTask(workspace::Workspace &workspace, const QJsonObject &arg
             "create_task takes the new task's title in \"title\" only; rename it afterwards with update_task."));
     }
     TaskFieldChanges changes;
-    QString error;
-    if (!readTaskFields(arguments, changes, error))
-        return toolError(error);
+    if (const Result<void> read = readTaskFields(arguments, changes); !read)
+        return toolError(read.message());
 
     auto owned = std::make_unique<Task>(core::foundation::ContentId::create(), title);
     Task *task = owned.get();
@@ -384,9 +354,8 @@ McpToolResult updateTask(workspace::Workspace &workspace, const QJsonObject &arg
     if (name.isEmpty())
         return toolError(QStringLiteral("update_task needs \"task\" (the task's title)."));
     TaskFieldChanges changes;
-    QString error;
-    if (!readTaskFields(arguments, changes, error))
-        return toolError(error);
+    if (const Result<void> read = readTaskFields(arguments, changes); !read)
+        return toolError(read.message());
     const auto taskFound = resolveByName<Task>(workspace, name, QStringLiteral("task"), true);
     if (!taskFound)
         return toolError(taskFound.message());

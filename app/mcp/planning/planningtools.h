@@ -2,6 +2,8 @@
 
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
+#include "app/planning/plotthreads.h"
+#include "app/planning/taskedits.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 #include "core/task/task.h"
@@ -41,39 +43,13 @@ namespace iw::app::mcp {
 
 class McpServer;
 
-// The optional task changes a tool call carries; a member is applied only
-// when its flag is set.
-struct TaskFieldChanges
-{
-    bool hasNewTitle = false;
-    QString newTitle;
-    bool hasDescription = false;
-    QString description;
-    bool hasStatus = false;
-    QString status;
-    bool hasBoard = false;
-    QString board;
-    bool hasDone = false;
-    bool done = false;
-    bool hasPriority = false;
-    core::task::TaskPriority priority = core::task::TaskPriority::normal;
-    bool hasDue = false;
-    QDate due; // invalid clears
-    bool hasRecipient = false;
-    QString recipient;
-    bool hasSubmissionKind = false;
-    core::task::SubmissionKind submissionKind = core::task::SubmissionKind::agent;
-    bool hasSubmittedOn = false;
-    QDate submittedOn; // invalid clears
-    bool hasSubmissionNotes = false;
-    QString submissionNotes;
-};
+using planning::TaskFieldChanges;
 
 // Reads every task key present in the arguments (null counts as present),
-// stopping at the first bad value with its message.
-bool readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes, QString &error);
-// Pushes one command per present change (one for all submission parts) in a
-// fixed order and returns the words of what it set.
+// refusing the first bad value.
+core::foundation::Result<void> readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes);
+// Applies the changes (planning::applyTaskFieldChanges) and returns the words
+// of what it set.
 QStringList applyTaskFields(core::undo::UndoStack &stack, core::task::Task &task, const TaskFieldChanges &changes);
 
 // "(default)" for the empty board, else the board.
@@ -106,37 +82,26 @@ McpToolResult listTasks(workspace::Workspace &workspace, const QJsonObject &argu
 McpToolResult createTask(workspace::Workspace &workspace, const QJsonObject &arguments);
 McpToolResult updateTask(workspace::Workspace &workspace, const QJsonObject &arguments);
 
-// How many documents, timeline events and entities carry one thread's tag.
-struct ThreadTagCounts
-{
-    int documents = 0;
-    int events = 0;
-    int entities = 0;
-};
-// One thread's counts (a pass over every object).
-ThreadTagCounts countThreadTags(const core::project::Project &project, const QString &threadId);
-// Every thread's counts, keyed by thread id: one pass over the objects, then
-// counts kept between calls in which only the objects the project's journal
-// names as changed, made or taken are counted again.
+using planning::countThreadTags;
+using planning::ThreadTagCounts;
+// planning::countAllThreadTags of the workspace's index.
 std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const workspace::Workspace &workspace);
 // "2 scene(s), 1 entity(ies) tagged", or "untagged".
 QString plotThreadUsageText(const ThreadTagCounts &counts);
 
-// The index of the one thread whose name matches (trimmed, case-insensitive),
-// or -1 with the message.
-int findPlotThreadIndex(const std::vector<core::plot::PlotThread> &threads, const QString &name, QString &error);
 // The one unlocked, AI-included entity of the open project answering to the
 // name or an alias, or null with the message.
 core::foundation::Result<core::entity::Entity *> resolveThreadEntity(
     const workspace::Workspace &workspace, const QString &name);
 // Applies new_name, color and description to a thread record, appending the
-// words of what it set.
-bool applyPlotThreadFields(const core::project::Project &project, const QJsonObject &arguments,
-    core::plot::PlotThread &thread, QStringList &words, QString &error);
-// Reads the "threads" array into thread ids and stored names, each thread
-// once at its first place. Anything but an array is refused.
-bool resolveThreadNames(const core::project::Project &project, const QJsonObject &arguments, std::vector<QString> &ids,
-    QStringList &names, QString &error);
+// words of what it set; refuses an empty or taken name and a colour that is
+// no swatch.
+core::foundation::Result<void> applyPlotThreadFields(const core::project::Project &project,
+    const QJsonObject &arguments, core::plot::PlotThread &thread, QStringList &words);
+// The threads the "threads" array names (planning::threadsNamed). Anything
+// but an array is refused.
+core::foundation::Result<planning::NamedThreads> resolveThreadNames(
+    const core::project::Project &project, const QJsonObject &arguments);
 
 McpToolResult listPlotThreads(const workspace::Workspace &workspace);
 McpToolResult createPlotThread(workspace::Workspace &workspace, const QJsonObject &arguments);

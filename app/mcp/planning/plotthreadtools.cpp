@@ -1,9 +1,9 @@
-#include "app/index/followedobjects.h"
 #include "app/index/projectindex.h"
 #include "app/json/jsonvaluetext.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/planning/planningtools.h"
+#include "app/planning/plotthreads.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
@@ -16,9 +16,7 @@
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QUuid>
 
 #include <algorithm>
@@ -32,97 +30,10 @@ using core::foundation::ErrorCode;
 using core::foundation::Result;
 
 using core::content::ContentObject;
-using core::content::ObjectKind;
 using core::entity::Entity;
 using core::plot::PlotThread;
 
 namespace {
-
-QString plotThreadKey(const QString &name)
-{
-    return name.trimmed().toLower();
-}
-
-// Adds one object's tags to the counts of the threads it names; an id the
-// object lists twice counts once.
-template <typename Counter> void countObjectThreadTags(const ContentObject &object, Counter &&counter)
-{
-    int ThreadTagCounts::*slot = nullptr;
-    switch (object.kind()) {
-    case ObjectKind::document:
-        slot = &ThreadTagCounts::documents;
-        break;
-    case ObjectKind::timeline_event:
-        slot = &ThreadTagCounts::events;
-        break;
-    case ObjectKind::entity:
-        slot = &ThreadTagCounts::entities;
-        break;
-    default:
-        return;
-    }
-    const std::vector<QString> &ids = object.plotThreadIds();
-    for (auto it = ids.begin(); it != ids.end(); ++it) {
-        if (std::find(ids.begin(), it, *it) == it)
-            counter(*it, slot);
-    }
-}
-
-// What one document, event or entity adds to the counts: its kind's slot and
-// its tags, each once.
-struct ThreadTaggedObject
-{
-    int ThreadTagCounts::*slot = nullptr;
-    std::vector<QString> tags;
-};
-
-std::optional<ThreadTaggedObject> threadTaggedObject(const ContentObject &object)
-{
-    ThreadTaggedObject tagged;
-    countObjectThreadTags(object, [&](const QString &tag, int ThreadTagCounts::*slot) {
-        tagged.slot = slot;
-        tagged.tags.push_back(tag);
-    });
-    if (tagged.tags.empty())
-        return std::nullopt;
-    return tagged;
-}
-
-// The counts of every tag id found on the project's documents, events and
-// entities, whether or not a thread of that id exists now: the thread list is
-// no object, so its changes are in no journal, and keying by every id keeps
-// the counts right whatever the list holds. Built in one pass over the
-// objects; after a change only the objects the journal names are counted
-// again (their old share taken off first). Kept in the workspace's index.
-struct ThreadTagCountCache
-{
-    index::FollowedObjects<ThreadTaggedObject> tagged;
-    std::unordered_map<QString, ThreadTagCounts> byTag;
-};
-
-const std::unordered_map<QString, ThreadTagCounts> &tagCountsById(const workspace::Workspace &workspace)
-{
-    ThreadTagCountCache &cache = workspace.index().part<ThreadTagCountCache>();
-    cache.tagged.refresh(
-        workspace.project(), [](const ContentObject &object) { return threadTaggedObject(object); },
-        [&](const core::foundation::ContentId &, const ThreadTaggedObject &gone) {
-            for (const QString &tag : gone.tags) {
-                const auto counted = cache.byTag.find(tag);
-                if (counted == cache.byTag.end())
-                    continue;
-                ThreadTagCounts &counts = counted->second;
-                --(counts.*gone.slot);
-                if (counts.documents == 0 && counts.events == 0 && counts.entities == 0)
-                    cache.byTag.erase(counted);
-            }
-        },
-        [&](const core::foundation::ContentId &, const ThreadTaggedObject &placed) {
-            for (const QString &tag : placed.tags)
-                ++(cache.byTag[tag].*placed.slot);
-        },
-        [&] { cache.byTag.clear(); });
-    return cache.byTag;
-}
 
 // The target of a tagging tool, found and checked by the tool's own rule.
 struct ThreadTarget
@@ -141,13 +52,12 @@ McpToolResult tagObjectWithThreads(core::project::Project &project, core::undo::
         return toolError(
             QStringLiteral("%1 needs a \"threads\" array of thread names ([] clears the tags).").arg(tool));
     }
-    std::vector<QString> ids;
-    QStringList names;
-    QString error;
-    if (!resolveThreadNames(project, arguments, ids, names, error))
-        return toolError(error);
+    const Result<planning::NamedThreads> found = resolveThreadNames(project, arguments);
+    if (!found)
+        return toolError(found.message());
+    const QStringList &names = found->names;
     const qsizetype count = names.size();
-    stack.push(std::make_unique<core::plot::SetObjectPlotThreadsCommand>(target.object, std::move(ids)));
+    stack.push(std::make_unique<core::plot::SetObjectPlotThreadsCommand>(target.object, found->ids));
     if (word.isEmpty()) {
         if (count == 0)
             return toolOk(QStringLiteral("Cleared the plot-thread tags on '%1'.").arg(target.name));
@@ -162,28 +72,9 @@ McpToolResult tagObjectWithThreads(core::project::Project &project, core::undo::
 
 } // namespace
 
-ThreadTagCounts countThreadTags(const core::project::Project &project, const QString &threadId)
-{
-    ThreadTagCounts counts;
-    for (const auto &[id, object] : project.objects()) {
-        countObjectThreadTags(*object, [&](const QString &tagged, int ThreadTagCounts::*slot) {
-            if (tagged == threadId)
-                ++(counts.*slot);
-        });
-    }
-    return counts;
-}
-
 std::unordered_map<QString, ThreadTagCounts> countAllThreadTags(const workspace::Workspace &workspace)
 {
-    const core::project::Project &project = workspace.project();
-    const std::unordered_map<QString, ThreadTagCounts> &byTag = tagCountsById(workspace);
-    std::unordered_map<QString, ThreadTagCounts> counts;
-    for (const PlotThread &thread : project.plotThreads()) {
-        const auto found = byTag.find(thread.id);
-        counts.emplace(thread.id, found != byTag.end() ? found->second : ThreadTagCounts {});
-    }
-    return counts;
+    return planning::countAllThreadTags(workspace.index());
 }
 
 QString plotThreadUsageText(const ThreadTagCounts &counts)
@@ -198,49 +89,6 @@ QString plotThreadUsageText(const ThreadTagCounts &counts)
     if (parts.isEmpty())
         return QStringLiteral("untagged");
     return QStringLiteral("%1 tagged").arg(parts.join(QStringLiteral(", ")));
-}
-
-namespace {
-
-// findPlotThreadIndex over the threads' keys (plotThreadKey of each name),
-// so that a call resolving several names normalises each thread once.
-int findPlotThreadKeyIndex(const std::vector<QString> &keys, const QString &name, QString &error)
-{
-    const QString wanted = plotThreadKey(name);
-    int found = -1;
-    int matches = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == wanted) {
-            if (matches == 0)
-                found = static_cast<int>(i);
-            ++matches;
-        }
-    }
-    if (matches == 1)
-        return found;
-    if (matches == 0)
-        error = QStringLiteral("No plot thread named '%1' exists.").arg(name);
-    else
-        error = QStringLiteral("The name '%1' matches %2 plot threads; rename one in the desktop app so the name is "
-                               "unique.")
-                    .arg(name, QString::number(matches));
-    return -1;
-}
-
-std::vector<QString> plotThreadKeys(const std::vector<PlotThread> &threads)
-{
-    std::vector<QString> keys;
-    keys.reserve(threads.size());
-    for (const PlotThread &thread : threads)
-        keys.push_back(plotThreadKey(thread.name));
-    return keys;
-}
-
-} // namespace
-
-int findPlotThreadIndex(const std::vector<PlotThread> &threads, const QString &name, QString &error)
-{
-    return findPlotThreadKeyIndex(plotThreadKeys(threads), name, error);
 }
 
 Result<Entity *> resolveThreadEntity(const workspace::Workspace &workspace, const QString &name)
@@ -276,35 +124,27 @@ Result<Entity *> resolveThreadEntity(const workspace::Workspace &workspace, cons
         ErrorCode::notFound, QCoreApplication::translate("PlotThreadTools", "No entity named '%1' exists.").arg(name));
 }
 
-bool applyPlotThreadFields(const core::project::Project &project, const QJsonObject &arguments, PlotThread &thread,
-    QStringList &words, QString &error)
+Result<void> applyPlotThreadFields(
+    const core::project::Project &project, const QJsonObject &arguments, PlotThread &thread, QStringList &words)
 {
     if (arguments.contains(QLatin1String("new_name"))) {
         const QString newName = stringArg(arguments, QStringLiteral("new_name"));
-        if (newName.isEmpty()) {
-            error = QStringLiteral("\"new_name\" must be a non-empty string.");
-            return false;
-        }
-        const QString key = plotThreadKey(newName);
-        for (const PlotThread &other : project.plotThreads()) {
-            if (other.id != thread.id && plotThreadKey(other.name) == key) {
-                error = QStringLiteral(
-                    "A plot thread named '%1' already exists; renaming onto it would leave both unreachable by name.")
-                            .arg(newName);
-                return false;
-            }
+        if (newName.isEmpty())
+            return Error(QCoreApplication::translate("PlotThreadTools", "\"new_name\" must be a non-empty string."));
+        if (planning::plotThreadNameTaken(project.plotThreads(), newName, thread.id)) {
+            return Error(QCoreApplication::translate("PlotThreadTools",
+                "A plot thread named '%1' already exists; renaming onto it would leave both unreachable by name.")
+                             .arg(newName));
         }
         thread.name = newName;
         words << QStringLiteral("name");
     }
     if (arguments.contains(QLatin1String("color"))) {
-        static const QRegularExpression swatch(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
         const QString color = stringArg(arguments, QStringLiteral("color"));
-        if (!color.isEmpty() && !swatch.match(color).hasMatch()) {
-            error = QStringLiteral("The color '%1' was not understood; use a CSS hex swatch like \"#c0392b\" (or \"\" "
-                                   "for the default).")
-                        .arg(color);
-            return false;
+        if (!color.isEmpty() && !planning::isPlotThreadColor(color)) {
+            return Error(QCoreApplication::translate("PlotThreadTools",
+                "The color '%1' was not understood; use a CSS hex swatch like \"#c0392b\" (or \"\" for the default).")
+                             .arg(color));
         }
         thread.color = color;
         words << QStringLiteral("color");
@@ -313,33 +153,20 @@ bool applyPlotThreadFields(const core::project::Project &project, const QJsonObj
         thread.description = rawStringArg(arguments, QStringLiteral("description"));
         words << QStringLiteral("description");
     }
-    return true;
+    return {};
 }
 
-bool resolveThreadNames(const core::project::Project &project, const QJsonObject &arguments, std::vector<QString> &ids,
-    QStringList &names, QString &error)
+Result<planning::NamedThreads> resolveThreadNames(const core::project::Project &project, const QJsonObject &arguments)
 {
     const QJsonValue value = arguments.value(QLatin1String("threads"));
     if (!value.isArray()) {
-        error = QStringLiteral("\"threads\" must be an array of thread names ([] clears the tags).");
-        return false;
+        return Error(QCoreApplication::translate(
+            "PlotThreadTools", "\"threads\" must be an array of thread names ([] clears the tags)."));
     }
-    const std::vector<PlotThread> &threads = project.plotThreads();
-    const std::vector<QString> keys = plotThreadKeys(threads);
-    for (const QJsonValue &element : value.toArray()) {
-        const QString name = json::jsonValueText(element).trimmed();
-        if (name.isEmpty())
-            continue;
-        const int index = findPlotThreadKeyIndex(keys, name, error);
-        if (index < 0)
-            return false;
-        const PlotThread &thread = threads[static_cast<std::size_t>(index)];
-        if (std::find(ids.begin(), ids.end(), thread.id) != ids.end())
-            continue;
-        ids.push_back(thread.id);
-        names << thread.name;
-    }
-    return true;
+    QStringList names;
+    for (const QJsonValue &element : value.toArray())
+        names << json::jsonValueText(element).trimmed();
+    return planning::threadsNamed(project.plotThreads(), names);
 }
 
 McpToolResult listPlotThreads(const workspace::Workspace &workspace)
@@ -384,21 +211,17 @@ McpToolResult createPlotThread(workspace::Workspace &workspace, const QJsonObjec
     if (name.isEmpty())
         return toolError(QStringLiteral("create_plot_thread needs a non-empty \"name\"."));
     std::vector<PlotThread> threads = project.plotThreads();
-    const QString key = plotThreadKey(name);
-    for (const PlotThread &thread : threads) {
-        if (plotThreadKey(thread.name) == key) {
-            return toolError(QStringLiteral("A plot thread named '%1' already exists; choose a distinct name so each "
-                                            "thread stays addressable.")
-                                 .arg(name));
-        }
+    if (planning::plotThreadNameTaken(threads, name, QString())) {
+        return toolError(QStringLiteral("A plot thread named '%1' already exists; choose a distinct name so each "
+                                        "thread stays addressable.")
+                             .arg(name));
     }
     PlotThread thread;
     thread.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     thread.name = name;
     QStringList words;
-    QString error;
-    if (!applyPlotThreadFields(project, arguments, thread, words, error))
-        return toolError(error);
+    if (const Result<void> applied = applyPlotThreadFields(project, arguments, thread, words); !applied)
+        return toolError(applied.message());
     thread.name = name;
     if (arguments.contains(QLatin1String("character"))) {
         const QString character = stringArg(arguments, QStringLiteral("character"));
@@ -425,14 +248,13 @@ McpToolResult updatePlotThread(workspace::Workspace &workspace, const QJsonObjec
     if (name.isEmpty())
         return toolError(QStringLiteral("update_plot_thread needs \"thread\" (its name)."));
     std::vector<PlotThread> threads = project.plotThreads();
-    QString error;
-    const int index = findPlotThreadIndex(threads, name, error);
-    if (index < 0)
-        return toolError(error);
-    PlotThread &thread = threads[static_cast<std::size_t>(index)];
+    const Result<std::size_t> index = planning::findPlotThread(threads, name);
+    if (!index)
+        return toolError(index.message());
+    PlotThread &thread = threads[*index];
     QStringList words;
-    if (!applyPlotThreadFields(project, arguments, thread, words, error))
-        return toolError(error);
+    if (const Result<void> applied = applyPlotThreadFields(project, arguments, thread, words); !applied)
+        return toolError(applied.message());
     if (arguments.contains(QLatin1String("character"))) {
         const QString character = stringArg(arguments, QStringLiteral("character"));
         if (character.isEmpty()) {
@@ -508,31 +330,11 @@ McpToolResult deletePlotThread(workspace::Workspace &workspace, const QJsonObjec
     const QString name = stringArg(arguments, QStringLiteral("thread"));
     if (name.isEmpty())
         return toolError(QStringLiteral("delete_plot_thread needs \"thread\" (its name)."));
-    std::vector<PlotThread> threads = project.plotThreads();
-    QString error;
-    const int index = findPlotThreadIndex(threads, name, error);
-    if (index < 0)
-        return toolError(error);
-    const QString threadId = threads[static_cast<std::size_t>(index)].id;
-    const QString storedName = threads[static_cast<std::size_t>(index)].name;
-
-    // Every tag goes, on excluded and locked objects too: a tag naming a
-    // thread that no longer exists helps nobody, and the untagging is part of
-    // the same undo step as the deletion.
-    int untagged = 0;
-    for (const auto &[id, object] : project.objects()) {
-        const std::vector<QString> &tags = object->plotThreadIds();
-        if (std::find(tags.begin(), tags.end(), threadId) == tags.end())
-            continue;
-        std::vector<QString> kept;
-        kept.reserve(tags.size());
-        std::copy_if(
-            tags.begin(), tags.end(), std::back_inserter(kept), [&](const QString &tag) { return tag != threadId; });
-        stack.push(std::make_unique<core::plot::SetObjectPlotThreadsCommand>(object.get(), std::move(kept)));
-        ++untagged;
-    }
-    threads.erase(threads.begin() + index);
-    stack.push(std::make_unique<core::plot::SetPlotThreadsCommand>(&project, std::move(threads)));
+    const Result<std::size_t> index = planning::findPlotThread(project.plotThreads(), name);
+    if (!index)
+        return toolError(index.message());
+    const QString storedName = project.plotThreads()[*index].name;
+    const int untagged = planning::deletePlotThread(project, stack, *index);
     QString text = QStringLiteral("Deleted the plot thread '%1'.").arg(storedName);
     if (untagged > 0)
         text += QStringLiteral(" Removed it from %1 tagged object(s).").arg(untagged);

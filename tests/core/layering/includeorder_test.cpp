@@ -82,7 +82,7 @@ const std::vector<FolderRow> kFolderRows = {
     // for mentions, so they sit above the manuscript services.
     { "app/index", { "core", "app/content", "app/document", "app/library" } },
     { "app/workspace", { "core", "app/filestore", "app/index", "app/library", "app/persistence" } },
-    { "app/planning", { "core", "app/workspace" } },
+    { "app/planning", { "core", "app/index", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/library", "app/workspace" } },
     { "app/settings", {} },
     { "app/publishing",
