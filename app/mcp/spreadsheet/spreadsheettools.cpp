@@ -6,6 +6,7 @@
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolregistration.h"
+#include "app/spreadsheet/celladdress.h"
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
 #include "core/chart/chartcommands.h"
@@ -32,6 +33,7 @@ using core::chart::Chart;
 using core::chart::ChartKind;
 using core::chart::ChartSeries;
 using core::foundation::ContentId;
+using core::foundation::Result;
 using core::spreadsheet::CellRef;
 using core::spreadsheet::Spreadsheet;
 using json::jsonValueText;
@@ -122,55 +124,18 @@ QString describeSpreadsheet(const workspace::Workspace &workspace, const Spreads
     return lines.join(u'\n');
 }
 
-// Reads an A1 address ("B7", "$b$7", " AA12 ") into 0-based row and column.
-// Up to three column letters and a row number of up to seven characters.
-bool parseCellAddress(const QString &text, int *row, int *column)
+// The edits of a "cells" object (A1 address -> new cell text), refusing the
+// first address that names no cell of the sheet.
+Result<std::vector<CellEdit>> parseCellEdits(const Spreadsheet &sheet, const QJsonObject &cells)
 {
-    const QString address = text.trimmed().toUpper();
-    qsizetype at = 0;
-    if (at < address.size() && address.at(at) == u'$')
-        ++at;
-    const qsizetype lettersStart = at;
-    while (at < address.size() && address.at(at) >= u'A' && address.at(at) <= u'Z')
-        ++at;
-    const qsizetype letterCount = at - lettersStart;
-    if (at < address.size() && address.at(at) == u'$')
-        ++at;
-    const QString rowPart = address.mid(at);
-    if (letterCount < 1 || letterCount > 3 || rowPart.isEmpty() || rowPart.size() > 7)
-        return false;
-    for (const QChar c : rowPart) {
-        if (!c.isDigit() || c.unicode() > u'9')
-            return false;
-    }
-    const int number = rowPart.toInt();
-    if (number < 1)
-        return false;
-    int letters = 0;
-    for (qsizetype i = lettersStart; i < lettersStart + letterCount; ++i)
-        letters = letters * 26 + (address.at(i).unicode() - u'A' + 1);
-    *row = number - 1;
-    *column = letters - 1;
-    return true;
-}
-
-bool parseCellEdits(const Spreadsheet &sheet, const QJsonObject &cells, std::vector<CellEdit> &edits, QString &message)
-{
+    std::vector<CellEdit> edits;
     for (auto it = cells.begin(); it != cells.end(); ++it) {
-        int row = 0;
-        int column = 0;
-        if (!parseCellAddress(it.key(), &row, &column)) {
-            message = QStringLiteral("'%1' is not an A1-style cell address (e.g. \"B7\").").arg(it.key());
-            return false;
-        }
-        if (row >= sheet.rowCount() || column >= sheet.columnCount()) {
-            message = QStringLiteral("'%1' is outside the sheet's %2-row x %3-column grid.")
-                          .arg(it.key(), QString::number(sheet.rowCount()), QString::number(sheet.columnCount()));
-            return false;
-        }
-        edits.push_back({ row, column, it.key().trimmed().toUpper(), jsonValueText(it.value()) });
+        const Result<CellRef> cell = spreadsheet::cellAtAddress(it.key(), sheet);
+        if (!cell)
+            return cell.error();
+        edits.push_back({ cell->row, cell->column, it.key().trimmed().toUpper(), jsonValueText(it.value()) });
     }
-    return true;
+    return edits;
 }
 
 McpToolResult getSpreadsheet(workspace::Workspace &workspace, const QJsonObject &arguments)
@@ -256,10 +221,10 @@ McpToolResult updateSpreadsheet(workspace::Workspace &workspace, const QJsonObje
             return toolError(QStringLiteral("\"cells\" must map at least one A1-style address to a value (e.g. "
                                             "{\"B2\": \"=SUM(B3:B9)\"})."));
         }
-        std::vector<CellEdit> edits;
-        QString message;
-        if (!parseCellEdits(*sheet, cells, edits, message))
-            return toolError(message);
+        const Result<std::vector<CellEdit>> parsed = parseCellEdits(*sheet, cells);
+        if (!parsed)
+            return toolError(parsed.message());
+        const std::vector<CellEdit> &edits = *parsed;
         for (const CellEdit &edit : edits) {
             stack.push(std::make_unique<core::spreadsheet::SetSpreadsheetCellCommand>(
                 sheet, edit.row, edit.column, edit.text));
