@@ -25,10 +25,10 @@ McpToolResult applyContentPack(core::project::Project &project, core::undo::Undo
     const QString given = stringArg(arguments, QStringLiteral("pack_dir"));
     if (given.isEmpty())
         return toolError(QStringLiteral("apply_content_pack needs \"pack_dir\"."));
-    QString error;
-    const QString folder = resolveReadPath(workspace, given, error);
-    if (folder.isEmpty())
-        return toolError(error);
+    const core::foundation::Result<QString> resolved = resolveReadPath(workspace, given);
+    if (!resolved)
+        return toolError(resolved.message());
+    const QString &folder = *resolved;
     const QString unreadable = QStringLiteral("The content pack at '%1' could not be read.").arg(folder);
     // A folder holding none of a pack's parts would load as an empty pack.
     const QDir pack(folder);
@@ -70,11 +70,12 @@ McpToolResult saveContentPack(
     const PackTitleIndex titles(project);
     std::vector<ContentId> chosen;
     QSet<ContentId> seen;
-    QString error;
     for (const QJsonValue &element : objects.toArray()) {
-        const core::content::ContentObject *object = titles.resolve(json::jsonValueText(element).trimmed(), error);
-        if (!object)
-            return toolError(error);
+        const core::foundation::Result<const core::content::ContentObject *> found
+            = titles.resolve(json::jsonValueText(element).trimmed());
+        if (!found)
+            return toolError(found.message());
+        const core::content::ContentObject *object = *found;
         if (!seen.contains(object->id())) {
             seen.insert(object->id());
             chosen.push_back(object->id());
@@ -85,9 +86,10 @@ McpToolResult saveContentPack(
     manifest.description = stringArg(arguments, QStringLiteral("description"));
     manifest.author = stringArg(arguments, QStringLiteral("author"));
     manifest.version = stringArg(arguments, QStringLiteral("version"));
-    const QString folder = resolveOutputPath(workspace, outputDir, error);
-    if (folder.isEmpty())
-        return toolError(error);
+    const core::foundation::Result<QString> resolved = resolveOutputPath(workspace, outputDir);
+    if (!resolved)
+        return toolError(resolved.message());
+    const QString &folder = *resolved;
 
     const std::vector<ContentId> widened = persistence::expandPackSelection(project, chosen);
     for (const ContentId &id : widened) {

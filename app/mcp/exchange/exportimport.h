@@ -3,6 +3,7 @@
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonObject>
@@ -40,17 +41,17 @@ class McpServer;
 // The path a client gave for a file or folder to write, resolved by the
 // tool write rule (a relative path lands in the project's exports folder,
 // which lies beside the project, out of change detection, packing and
-// backups); empty with the refusal in error.
-QString resolveOutputPath(const workspace::Workspace &workspace, const QString &path, QString &error);
+// backups), or the refusal.
+core::foundation::Result<QString> resolveOutputPath(const workspace::Workspace &workspace, const QString &path);
 // The same for a file or folder to read, by the tool read rule (a relative
 // path is taken in the project folder). Whether it exists is the caller's
 // test.
-QString resolveReadPath(const workspace::Workspace &workspace, const QString &path, QString &error);
+core::foundation::Result<QString> resolveReadPath(const workspace::Workspace &workspace, const QString &path);
 
 // Creates the file's folder and writes the bytes through a save-and-rename
-// file, so an existing file is replaced only by a complete new one. False
+// file, so an existing file is replaced only by a complete new one. Refused
 // with "Could not create the folder for '%1'." or "Could not write '%1'.".
-bool writeOutputFile(const QString &path, const QByteArray &bytes, QString &error);
+core::foundation::Result<void> writeOutputFile(const QString &path, const QByteArray &bytes);
 
 // The documents importDocx reads, each "# title" and a blank line before its
 // body when it has a title, trimmed, empty ones dropped, joined by a blank
@@ -81,10 +82,10 @@ McpToolResult saveContentPack(
     const core::project::Project &project, const workspace::Workspace &workspace, const QJsonObject &arguments);
 
 // The one content object of any kind whose display name matches the title
-// (trimmed, case-insensitive), never an object excluded from AI; null with
-// the reason in error.
-const core::content::ContentObject *resolvePackObject(
-    const core::project::Project &project, const QString &title, QString &error);
+// (trimmed, case-insensitive), never an object excluded from AI, or the
+// refusal.
+core::foundation::Result<const core::content::ContentObject *> resolvePackObject(
+    const core::project::Project &project, const QString &title);
 
 // The most characters of a file's text extract_document_text returns in one
 // call; "offset" reads on from where the last part ended.

@@ -7,9 +7,14 @@
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace iw::app::mcp {
 
 using core::foundation::ContentId;
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
 ExportNameIndex::ExportNameIndex(const core::project::Project &project, const library::MountedLibraries &libraries)
 {
@@ -44,32 +49,33 @@ PackTitleIndex::PackTitleIndex(const core::project::Project &project)
     }
 }
 
-const core::content::ContentObject *PackTitleIndex::resolve(const QString &title, QString &error) const
+Result<const core::content::ContentObject *> PackTitleIndex::resolve(const QString &title) const
 {
     const QString wanted = title.trimmed();
-    if (wanted.isEmpty()) {
-        error = QStringLiteral("An object title in \"objects\" is empty.");
-        return nullptr;
-    }
+    if (wanted.isEmpty())
+        return Error(QCoreApplication::translate("PackTitleIndex", "An object title in \"objects\" is empty."));
     const auto found = m_titles.constFind(wanted.toLower());
     if (found != m_titles.constEnd() && found->usable.size() == 1)
         return found->usable.front();
     if (found != m_titles.constEnd() && found->usable.size() > 1) {
-        error = QStringLiteral("The title '%1' matches %2 objects; make it unique in the desktop app first.")
-                    .arg(wanted, QString::number(found->usable.size()));
-        return nullptr;
+        return Error(QCoreApplication::translate(
+            "PackTitleIndex", "The title '%1' matches %2 objects; make it unique in the desktop app first.")
+                         .arg(wanted, QString::number(found->usable.size())));
     }
-    if (found != m_titles.constEnd() && found->excludedSeen)
-        error = QStringLiteral("'%1' is excluded from AI and cannot be included in a content pack.").arg(wanted);
-    else
-        error = QStringLiteral("No object titled '%1' exists.").arg(wanted);
-    return nullptr;
+    if (found != m_titles.constEnd() && found->excludedSeen) {
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate(
+                "PackTitleIndex", "'%1' is excluded from AI and cannot be included in a content pack.")
+                .arg(wanted));
+    }
+    return Error(ErrorCode::notFound,
+        QCoreApplication::translate("PackTitleIndex", "No object titled '%1' exists.").arg(wanted));
 }
 
-const core::content::ContentObject *resolvePackObject(
-    const core::project::Project &project, const QString &title, QString &error)
+Result<const core::content::ContentObject *> resolvePackObject(
+    const core::project::Project &project, const QString &title)
 {
-    return PackTitleIndex(project).resolve(title, error);
+    return PackTitleIndex(project).resolve(title);
 }
 
 } // namespace iw::app::mcp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -42,9 +43,9 @@ class PackTitleIndex
 {
 public:
     explicit PackTitleIndex(const core::project::Project &project);
-    // The one object of that title that is not excluded from AI; null with
-    // the reason in error.
-    const core::content::ContentObject *resolve(const QString &title, QString &error) const;
+    // The one object of that title that is not excluded from AI, or the
+    // refusal.
+    core::foundation::Result<const core::content::ContentObject *> resolve(const QString &title) const;
 
 private:
     struct Titled

@@ -33,6 +33,7 @@ namespace iw::app::mcp {
 
 using core::document::Document;
 using core::foundation::ContentId;
+using core::foundation::Result;
 
 namespace {
 
@@ -243,13 +244,13 @@ McpToolResult exportManuscript(const workspace::Workspace &workspace, const QJso
     QString title = stringArg(arguments, QStringLiteral("title"));
     if (title.isEmpty())
         title = exportDefaultTitle(workspace);
-    QString error;
-    const QString path = resolveOutputPath(workspace, outputPath, error);
-    if (path.isEmpty())
-        return toolError(error);
+    const Result<QString> resolved = resolveOutputPath(workspace, outputPath);
+    if (!resolved)
+        return toolError(resolved.message());
+    const QString &path = *resolved;
     const RenderedManuscript rendered = renderManuscriptExport(workspace, sections, *format, title, arguments);
-    if (!writeOutputFile(path, rendered.bytes, error))
-        return toolError(error);
+    if (const Result<void> written = writeOutputFile(path, rendered.bytes); !written)
+        return toolError(written.message());
     return toolOk(QStringLiteral("Exported the manuscript (%1 section(s)) to %2.").arg(sections.size()).arg(path)
         + skippedImagesNote(rendered.skippedImages));
 }
@@ -270,7 +271,6 @@ McpToolResult exportScreenplay(const workspace::Workspace &workspace, const QJso
     else if (!keyword.isEmpty() && keyword != u"fountain")
         return toolError(QStringLiteral("Unknown format '%1'; use fountain (default) or fdx.").arg(keyword));
 
-    QString error;
     const auto documentFound
         = resolveByName<core::document::Document>(workspace, name, QStringLiteral("document"), false);
     if (!documentFound)
@@ -282,11 +282,12 @@ McpToolResult exportScreenplay(const workspace::Workspace &workspace, const QJso
                              .arg(document->title()));
     const QString content
         = finalDraft ? document::writeFdx(document::parseFountain(document->body())) : document->body();
-    const QString path = resolveOutputPath(workspace, outputPath, error);
-    if (path.isEmpty())
-        return toolError(error);
-    if (!writeOutputFile(path, content.toUtf8(), error))
-        return toolError(error);
+    const Result<QString> resolved = resolveOutputPath(workspace, outputPath);
+    if (!resolved)
+        return toolError(resolved.message());
+    const QString &path = *resolved;
+    if (const Result<void> written = writeOutputFile(path, content.toUtf8()); !written)
+        return toolError(written.message());
     return toolOk(QStringLiteral("Exported the screenplay '%1' as %2 to %3.")
                       .arg(document->title(),
                           finalDraft ? QStringLiteral("Final Draft (.fdx)") : QStringLiteral("Fountain"), path));
@@ -299,10 +300,10 @@ McpToolResult exportWebsiteTool(const workspace::Workspace &workspace, const QJs
         return toolError(QStringLiteral("export_website needs \"output_dir\"."));
     if (const int excluded = countExcludedForExport(workspace); excluded > 0)
         return excludedExportRefusal(excluded);
-    QString error;
-    const QString folder = resolveOutputPath(workspace, outputDir, error);
-    if (folder.isEmpty())
-        return toolError(error);
+    const Result<QString> resolved = resolveOutputPath(workspace, outputDir);
+    if (!resolved)
+        return toolError(resolved.message());
+    const QString &folder = *resolved;
     if (!QDir().mkpath(folder))
         return toolError(QStringLiteral("Could not create the folder '%1'.").arg(folder));
 
@@ -326,8 +327,7 @@ McpToolResult exportWebsiteTool(const workspace::Workspace &workspace, const QJs
     QStringList failed;
     const QDir output(folder);
     for (const publishing::WebPage &page : pages) {
-        QString pageError;
-        if (writeOutputFile(output.absoluteFilePath(page.fileName), page.html.toUtf8(), pageError))
+        if (writeOutputFile(output.absoluteFilePath(page.fileName), page.html.toUtf8()).ok())
             ++written;
         else
             failed << page.fileName;
@@ -381,12 +381,12 @@ McpToolResult exportCodex(const workspace::Workspace &workspace, const QJsonObje
     QString text = publishing::renderCodexMarkdown(entries);
     if (html)
         text = publishing::wrapHtmlPage(QStringLiteral("World Bible"), QString(), markup::markdownToHtml(text));
-    QString error;
-    const QString path = resolveOutputPath(workspace, outputPath, error);
-    if (path.isEmpty())
-        return toolError(error);
-    if (!writeOutputFile(path, text.toUtf8(), error))
-        return toolError(error);
+    const Result<QString> resolved = resolveOutputPath(workspace, outputPath);
+    if (!resolved)
+        return toolError(resolved.message());
+    const QString &path = *resolved;
+    if (const Result<void> written = writeOutputFile(path, text.toUtf8()); !written)
+        return toolError(written.message());
     QString result = QStringLiteral("Exported the world bible (%1 entities) to %2.").arg(entries.size()).arg(path);
     if (removed > 0)
         result += QStringLiteral(" %1 entity(ies) excluded from AI were omitted.").arg(removed);
@@ -423,12 +423,12 @@ McpToolResult exportData(const workspace::Workspace &workspace, const QJsonObjec
         }
         return toolOk(text);
     }
-    QString error;
-    const QString path = resolveOutputPath(workspace, outputPath, error);
-    if (path.isEmpty())
-        return toolError(error);
-    if (!writeOutputFile(path, json, error))
-        return toolError(error);
+    const Result<QString> resolved = resolveOutputPath(workspace, outputPath);
+    if (!resolved)
+        return toolError(resolved.message());
+    const QString &path = *resolved;
+    if (const Result<void> written = writeOutputFile(path, json); !written)
+        return toolError(written.message());
     return toolOk(QStringLiteral("Exported %1 %2 record(s) to %3.")
                       .arg(records.size())
                       .arg(publishing::dataExportKindName(*kind), path));

@@ -21,6 +21,7 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -32,6 +33,8 @@
 namespace iw::app::mcp {
 
 using core::foundation::ContentId;
+using core::foundation::Error;
+using core::foundation::Result;
 
 namespace {
 
@@ -122,7 +125,7 @@ FolderSurvey surveyImportFolder(const QString &folder)
     return survey;
 }
 
-std::optional<ImportFormat> detectFolderImportFormat(const QDir &folder, bool hasMarkdown, QString &error)
+Result<ImportFormat> detectFolderImportFormat(const QDir &folder, bool hasMarkdown)
 {
     const QFileInfoList entries
         = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -143,12 +146,12 @@ std::optional<ImportFormat> detectFolderImportFormat(const QDir &folder, bool ha
     }
     if (hasMarkdown)
         return ImportFormat::obsidian;
-    error = QStringLiteral(
-        "Could not tell what to import from that folder; pass \"format\" (obsidian, notion, manuskript, or scrivener).");
-    return std::nullopt;
+    return Error(QCoreApplication::translate("ImportTools",
+        "Could not tell what to import from that folder; pass \"format\" (obsidian, notion, manuskript, or "
+        "scrivener)."));
 }
 
-std::optional<ImportFormat> detectFileImportFormat(const QFileInfo &file, QString &error)
+Result<ImportFormat> detectFileImportFormat(const QFileInfo &file)
 {
     const QString suffix = file.fileName().contains(u'.') ? file.suffix().toLower() : QString();
     if (suffix == u"txt" || suffix == u"text" || suffix == u"md")
@@ -165,15 +168,16 @@ std::optional<ImportFormat> detectFileImportFormat(const QFileInfo &file, QStrin
         return ImportFormat::scrivener;
     if (suffix == u"bib")
         return ImportFormat::bibtex;
-    error = QStringLiteral("Unsupported file type '.%1'; supported: .txt/.md, .html/.htm, .pdf, .yw7/.yw6, .docx, "
-                           ".scrivx, .bib (or pass \"format\").")
-                .arg(suffix);
-    return std::nullopt;
+    return Error(QCoreApplication::translate("ImportTools",
+        "Unsupported file type '.%1'; supported: .txt/.md, .html/.htm, .pdf, .yw7/.yw6, .docx, .scrivx, .bib (or "
+        "pass \"format\").")
+                     .arg(suffix));
 }
 
-std::optional<int> parseSplitOption(const QJsonObject &arguments, bool &ok, QString &error)
+// The heading level a text import splits at (-1: none, 0: automatic), none
+// when "split" is absent, or the refusal of an unknown value.
+Result<std::optional<int>> parseSplitOption(const QJsonObject &arguments)
 {
-    ok = true;
     if (!arguments.contains(u"split"_qs))
         return std::nullopt;
     const QString value = stringArg(arguments, QStringLiteral("split")).toLower();
@@ -186,9 +190,8 @@ std::optional<int> parseSplitOption(const QJsonObject &arguments, bool &ok, QStr
     const int level = digits.toInt(&isNumber, 10);
     if (isNumber && level >= 1 && level <= 6)
         return level;
-    ok = false;
-    error = QStringLiteral("Unknown \"split\" '%1'; use none, auto, or h1..h6.").arg(value);
-    return std::nullopt;
+    return Error(
+        QCoreApplication::translate("ImportTools", "Unknown \"split\" '%1'; use none, auto, or h1..h6.").arg(value));
 }
 
 QString importCouldNotOpen(const QString &path)
@@ -284,10 +287,10 @@ McpToolResult importFileTool(core::project::Project &project, core::undo::UndoSt
     const QString given = stringArg(arguments, QStringLiteral("path"));
     if (given.isEmpty())
         return toolError(QStringLiteral("import_file needs \"path\"."));
-    QString error;
-    const QString path = resolveReadPath(workspace, given, error);
-    if (path.isEmpty())
-        return toolError(error);
+    const Result<QString> resolved = resolveReadPath(workspace, given);
+    if (!resolved)
+        return toolError(resolved.message());
+    const QString &path = *resolved;
     const QFileInfo file(path);
     if (!file.exists())
         return toolError(QStringLiteral("'%1' does not exist.").arg(path));
@@ -310,10 +313,11 @@ McpToolResult importFileTool(core::project::Project &project, core::undo::UndoSt
                                             "scrivener, word, notion, manuskript, or bibtex.")
                                  .arg(keyword));
     } else {
-        format = file.isDir() ? detectFolderImportFormat(QDir(path), survey->hasMarkdown, error)
-                              : detectFileImportFormat(file, error);
-        if (!format)
-            return toolError(error);
+        const Result<ImportFormat> detected
+            = file.isDir() ? detectFolderImportFormat(QDir(path), survey->hasMarkdown) : detectFileImportFormat(file);
+        if (!detected)
+            return toolError(detected.message());
+        format = *detected;
     }
 
     if (*format == ImportFormat::bibtex) {
@@ -328,10 +332,10 @@ McpToolResult importFileTool(core::project::Project &project, core::undo::UndoSt
             return toolError(around.error);
     }
 
-    bool splitOk = true;
-    const std::optional<int> split = parseSplitOption(arguments, splitOk, error);
-    if (!splitOk)
-        return toolError(error);
+    const Result<std::optional<int>> splitRead = parseSplitOption(arguments);
+    if (!splitRead)
+        return toolError(splitRead.message());
+    const std::optional<int> split = *splitRead;
 
     const QString parentName = stringArg(arguments, QStringLiteral("parent"));
     const core::document::Document *parent = nullptr;
@@ -379,10 +383,10 @@ McpToolResult extractDocumentText(const workspace::Workspace &workspace, const Q
         if (!offset || *offset < 0)
             return toolError(QStringLiteral("\"offset\" must be a whole number of characters, 0 or more."));
     }
-    QString error;
-    const QString path = resolveReadPath(workspace, given, error);
-    if (path.isEmpty())
-        return toolError(error);
+    const Result<QString> resolved = resolveReadPath(workspace, given);
+    if (!resolved)
+        return toolError(resolved.message());
+    const QString &path = *resolved;
     const QFileInfo file(path);
     if (!file.isFile())
         return toolError(QStringLiteral("No file exists at '%1'.").arg(given));

@@ -4,48 +4,35 @@
 #include "app/mcp/framework/toolpaths.h"
 #include "app/workspace/workspace.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 
 namespace iw::app::mcp {
 
-namespace {
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 
-QString outputResolved(const core::foundation::Result<QString> &resolved, QString &error)
+Result<QString> resolveOutputPath(const workspace::Workspace &workspace, const QString &path)
 {
-    if (!resolved) {
-        error = resolved.message();
-        return QString();
-    }
-    return resolved.value();
+    return resolveToolWritePath(toolPlaces(workspace), path);
 }
 
-} // namespace
-
-QString resolveOutputPath(const workspace::Workspace &workspace, const QString &path, QString &error)
+Result<QString> resolveReadPath(const workspace::Workspace &workspace, const QString &path)
 {
-    return outputResolved(resolveToolWritePath(toolPlaces(workspace), path), error);
+    return resolveToolReadPath(toolPlaces(workspace), path);
 }
 
-QString resolveReadPath(const workspace::Workspace &workspace, const QString &path, QString &error)
-{
-    return outputResolved(resolveToolReadPath(toolPlaces(workspace), path), error);
-}
-
-bool writeOutputFile(const QString &path, const QByteArray &bytes, QString &error)
+Result<void> writeOutputFile(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        error = QStringLiteral("Could not create the folder for '%1'.").arg(path);
-        return false;
+        return Error(ErrorCode::io,
+            QCoreApplication::translate("OutputFiles", "Could not create the folder for '%1'.").arg(path));
     }
-    const core::foundation::Result<void> written
-        = filestore::writeFileAtomically(path, bytes, QStringLiteral("Could not write '%1'.").arg(path));
-    if (!written) {
-        error = written.message();
-        return false;
-    }
-    return true;
+    return filestore::writeFileAtomically(
+        path, bytes, QCoreApplication::translate("OutputFiles", "Could not write '%1'.").arg(path));
 }
 
 QString docxMarkdownText(const QString &path)

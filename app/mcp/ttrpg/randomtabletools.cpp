@@ -12,6 +12,7 @@
 #include "core/ttrpg/ttrpgcommands.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringList>
@@ -105,12 +106,10 @@ core::foundation::Result<RandomTable *> findRandomTableByTitle(
     return resolveByName<RandomTable>(workspace, title, QStringLiteral("random table"), refuseExcluded);
 }
 
-bool readRollSeed(const QJsonObject &arguments, quint64 &seed, QString &error)
+core::foundation::Result<quint64> readRollSeed(const QJsonObject &arguments)
 {
-    if (!arguments.contains(QLatin1String("seed"))) {
-        seed = QRandomGenerator::global()->generate64();
-        return true;
-    }
+    if (!arguments.contains(QLatin1String("seed")))
+        return QRandomGenerator::global()->generate64();
     const QString text = json::jsonValueText(arguments.value(QLatin1String("seed")));
     bool digitsOnly = !text.isEmpty();
     for (const QChar c : text)
@@ -118,11 +117,10 @@ bool readRollSeed(const QJsonObject &arguments, quint64 &seed, QString &error)
     bool ok = false;
     const quint64 value = digitsOnly ? text.toULongLong(&ok, 10) : 0;
     if (!ok) {
-        error = QStringLiteral("\"seed\" must be a non-negative integer.");
-        return false;
+        return core::foundation::Error(
+            QCoreApplication::translate("RandomTableTools", "\"seed\" must be a non-negative integer."));
     }
-    seed = value;
-    return true;
+    return value;
 }
 
 QString diceRollText(const QString &expression, const ttrpg::DiceRoll &roll, quint64 seed)
@@ -207,10 +205,10 @@ McpToolResult rollTool(workspace::Workspace &workspace, const QJsonObject &argum
         return toolError(QStringLiteral("Provide exactly one of \"dice\" (an expression like 3d6+2) or \"table\" (a "
                                         "random table's title)."));
     }
-    quint64 seed = 0;
-    QString error;
-    if (!readRollSeed(arguments, seed, error))
-        return toolError(error);
+    const core::foundation::Result<quint64> seedRead = readRollSeed(arguments);
+    if (!seedRead)
+        return toolError(seedRead.message());
+    const quint64 seed = *seedRead;
     if (!dice.isEmpty()) {
         const ttrpg::DiceRoll roll = ttrpg::rollDice(dice, seed);
         if (!roll.ok) {

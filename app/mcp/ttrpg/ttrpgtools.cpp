@@ -20,6 +20,8 @@
 
 namespace iw::app::mcp {
 
+using core::foundation::Error;
+using core::foundation::Result;
 using core::ttrpg::StatBlock;
 using core::ttrpg::StatBlockAction;
 using core::ttrpg::StatBlockStat;
@@ -58,15 +60,15 @@ QJsonObject randomTableEntriesProperty(const QString &description)
 
 } // namespace
 
-bool parseStatBlockLists(const QJsonObject &arguments, std::vector<StatBlockStat> &stats,
-    std::vector<StatBlockAction> &actions, QString &error)
+Result<void> parseStatBlockLists(
+    const QJsonObject &arguments, std::vector<StatBlockStat> &stats, std::vector<StatBlockAction> &actions)
 {
     for (const QJsonValue &element : arguments.value(QLatin1String("stats")).toArray()) {
         const QJsonObject item = element.toObject();
         const QString label = rawStringArg(item, QStringLiteral("label")).trimmed();
         if (label.isEmpty()) {
-            error = QStringLiteral("Every entry in \"stats\" needs a non-empty \"label\".");
-            return false;
+            return Error(
+                QCoreApplication::translate("TtrpgTools", "Every entry in \"stats\" needs a non-empty \"label\"."));
         }
         stats.push_back({ label, json::jsonValueText(item.value(QLatin1String("value"))).trimmed() });
     }
@@ -74,12 +76,12 @@ bool parseStatBlockLists(const QJsonObject &arguments, std::vector<StatBlockStat
         const QJsonObject item = element.toObject();
         const QString name = rawStringArg(item, QStringLiteral("name")).trimmed();
         if (name.isEmpty()) {
-            error = QStringLiteral("Every entry in \"actions\" needs a non-empty \"name\".");
-            return false;
+            return Error(
+                QCoreApplication::translate("TtrpgTools", "Every entry in \"actions\" needs a non-empty \"name\"."));
         }
         actions.push_back({ name, rawStringArg(item, QStringLiteral("text")).trimmed() });
     }
-    return true;
+    return {};
 }
 
 QString statBlockTemplateIdList()
@@ -149,9 +151,8 @@ McpToolResult createStatblock(workspace::Workspace &workspace, const QJsonObject
     }
     std::vector<StatBlockStat> stats;
     std::vector<StatBlockAction> actions;
-    QString error;
-    if (!parseStatBlockLists(arguments, stats, actions, error))
-        return toolError(error);
+    if (const Result<void> parsed = parseStatBlockLists(arguments, stats, actions); !parsed)
+        return toolError(parsed.message());
 
     auto block = std::make_unique<StatBlock>(core::foundation::ContentId::create(), title);
     if (chosen)
@@ -176,7 +177,6 @@ McpToolResult updateStatblock(workspace::Workspace &workspace, const QJsonObject
     const QString name = stringArg(arguments, QStringLiteral("title"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_statblock needs \"title\" (the block to edit)."));
-    QString error;
     const auto blockFound = resolveByName<StatBlock>(workspace, name, QStringLiteral("stat block"), true);
     if (!blockFound)
         return toolError(blockFound.message());
@@ -200,8 +200,8 @@ McpToolResult updateStatblock(workspace::Workspace &workspace, const QJsonObject
     }
     std::vector<StatBlockStat> stats;
     std::vector<StatBlockAction> actions;
-    if (!parseStatBlockLists(arguments, stats, actions, error))
-        return toolError(error);
+    if (const Result<void> parsed = parseStatBlockLists(arguments, stats, actions); !parsed)
+        return toolError(parsed.message());
     if (!arguments.contains(QLatin1String("stats")))
         stats = block->stats();
     if (!arguments.contains(QLatin1String("actions")))

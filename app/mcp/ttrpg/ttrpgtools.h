@@ -44,10 +44,9 @@ class McpServer;
 inline constexpr qsizetype maxRollTextLength = 20000;
 
 // "stats" ({label, value}) and "actions" ({name, text}); anything but an
-// array reads as an empty list. False with the message on an entry without a
-// label or name.
-bool parseStatBlockLists(const QJsonObject &arguments, std::vector<core::ttrpg::StatBlockStat> &stats,
-    std::vector<core::ttrpg::StatBlockAction> &actions, QString &error);
+// array reads as an empty list. Refuses an entry without a label or name.
+core::foundation::Result<void> parseStatBlockLists(const QJsonObject &arguments,
+    std::vector<core::ttrpg::StatBlockStat> &stats, std::vector<core::ttrpg::StatBlockAction> &actions);
 // "dnd5e, pathfinder2e, custom".
 QString statBlockTemplateIdList();
 QString statBlockReadout(const core::ttrpg::StatBlock &block);
@@ -65,8 +64,8 @@ QString randomTableReadout(const core::ttrpg::RandomTable &table);
 core::foundation::Result<core::ttrpg::RandomTable *> findRandomTableByTitle(
     const workspace::Workspace &workspace, const QString &title, bool refuseExcluded);
 // The "seed" member as an unsigned 64-bit decimal, or a fresh random seed
-// when there is none; false with the message for anything else.
-bool readRollSeed(const QJsonObject &arguments, quint64 &seed, QString &error);
+// when there is none; refuses anything else.
+core::foundation::Result<quint64> readRollSeed(const QJsonObject &arguments);
 
 // "Rolled 4d6kh3: **12** (dice 6, 4, 2; seed 7)", with "; modifier +2" when
 // there is one.

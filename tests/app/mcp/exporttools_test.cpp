@@ -50,10 +50,9 @@ McpToolResult callReading(McpProject &p, const QString &tool, const QJsonObject 
 
 QString outputPath(McpProject &p, const QString &given)
 {
-    QString error;
-    const QString path = iw::app::mcp::resolveOutputPath(p.workspace(), given, error);
-    EXPECT_FALSE(path.isEmpty()) << error.toStdString();
-    return path;
+    const iw::core::foundation::Result<QString> path = iw::app::mcp::resolveOutputPath(p.workspace(), given);
+    EXPECT_TRUE(path.ok()) << path.message().toStdString();
+    return path.ok() ? *path : QString();
 }
 
 QByteArray fileBytes(const QString &path)
