@@ -1,5 +1,6 @@
 #include "app/mcp/framework/nameresolution.h"
 
+#include "app/index/namelookup.h"
 #include "app/index/projectindex.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
@@ -46,22 +47,6 @@ template <> QString nameListEntry(const core::task::Task &task)
     return QStringLiteral("'%1' (board %2, status %3)").arg(task.title(), board, task.status());
 }
 
-// Calls visit(object) for every object of kind T of the project whose key
-// matches the normalised name, in id order, excluded ones included, until
-// visit answers false.
-template <typename T, typename Visit>
-void forEachNamed(const workspace::Workspace &workspace, const Project &project, const QString &normalised,
-    NameKeyAccessor<T> key, Visit visit)
-{
-    const std::vector<T *> *named = workspace.index().objectsNamed<T>(project, normalised, key);
-    if (!named)
-        return;
-    for (T *object : *named) {
-        if (!visit(object))
-            return;
-    }
-}
-
 Error noSuchNameError(const QString &kindWord, const QString &name)
 {
     return Error(ErrorCode::notFound,
@@ -89,15 +74,7 @@ template <typename T>
 std::vector<T *> findByName(
     const workspace::Workspace &workspace, const QString &name, NameKeyAccessor<T> key, bool *excludedSeen)
 {
-    std::vector<T *> found;
-    forEachNamed<T>(workspace, workspace.project(), normalisedName(name), key, [&](T *object) {
-        if (object->isAiExcluded())
-            *excludedSeen = true;
-        else
-            found.push_back(object);
-        return true;
-    });
-    return found;
+    return index::findUsableByName<T>(workspace.index(), name, key, excludedSeen);
 }
 
 template <typename T>
@@ -149,61 +126,22 @@ Result<T *> resolveOwnByName(
 
 template <typename T> QString libraryHoldingName(const workspace::Workspace &workspace, const QString &name)
 {
-    const QString normalised = normalisedName(name);
-    for (const library::MountedLibrary &library : workspace.libraries().libraries()) {
-        bool held = false;
-        forEachNamed<T>(workspace, *library.project, normalised, static_cast<NameKeyAccessor<T>>(&nameKey), [&](T *) {
-            held = true;
-            return false;
-        });
-        if (held)
-            return library.name;
-    }
-    return QString();
+    return index::libraryHoldingName<T>(workspace.index(), name);
 }
 
 template <typename T> bool nameTaken(const workspace::Workspace &workspace, const QString &name, const T *excepted)
 {
-    bool taken = false;
-    forEachNamed<T>(workspace, workspace.project(), normalisedName(name), static_cast<NameKeyAccessor<T>>(&nameKey),
-        [&](T *object) {
-            taken = object != excepted;
-            return !taken;
-        });
-    return taken;
-}
-
-bool entityMatchesName(const core::entity::Entity &entity, const QString &name)
-{
-    const QString normalised = normalisedName(name);
-    if (normalisedName(entity.name()) == normalised)
-        return true;
-    for (const QString &alias : entity.aliases()) {
-        if (normalisedName(alias) == normalised)
-            return true;
-    }
-    return false;
+    return index::nameTaken<T>(workspace.index(), name, excepted);
 }
 
 Result<core::entity::Entity *> resolveEntityByName(const workspace::Workspace &workspace, const QString &name)
 {
-    bool excludedSeen = false;
-    std::vector<core::entity::Entity *> found;
-    if (const std::vector<core::content::ContentObject *> *named = namedWorldObjects(workspace, normalisedName(name))) {
-        for (core::content::ContentObject *object : *named) {
-            auto *entity = dynamic_cast<core::entity::Entity *>(object);
-            if (!entity)
-                continue;
-            if (entity->isAiExcluded())
-                excludedSeen = true;
-            else
-                found.push_back(entity);
-        }
-    }
+    const index::EntitiesNamed named = index::entitiesNamed(workspace.index(), name);
+    const std::vector<core::entity::Entity *> &found = named.usable;
     if (found.size() == 1)
         return found.front();
     if (found.empty()) {
-        if (excludedSeen)
+        if (named.excludedSeen)
             return Error(ErrorCode::refused,
                 QCoreApplication::translate("NameResolution", "'%1' is excluded from AI and cannot be used here.")
                     .arg(name));
@@ -217,10 +155,7 @@ Result<core::entity::Entity *> resolveEntityByName(const workspace::Workspace &w
 
 bool anyEntityAnswersTo(const workspace::Workspace &workspace, const QString &name)
 {
-    const std::vector<core::content::ContentObject *> *named = namedWorldObjects(workspace, normalisedName(name));
-    return named && std::any_of(named->cbegin(), named->cend(), [](const core::content::ContentObject *object) {
-        return object->kind() == core::content::ObjectKind::entity;
-    });
+    return index::anyEntityAnswersTo(workspace.index(), name);
 }
 
 QString entityDisplayName(const workspace::Workspace &workspace, core::foundation::ContentId id)

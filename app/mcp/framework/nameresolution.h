@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/index/namekeys.h"
+#include "app/index/namelookup.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 
@@ -85,7 +86,7 @@ const std::vector<core::content::ContentObject *> *namedWorldObjects(
     const workspace::Workspace &workspace, const QString &normalised);
 
 // Whether the entity's name or, failing that, one of its aliases matches.
-bool entityMatchesName(const core::entity::Entity &entity, const QString &name);
+using index::entityMatchesName;
 
 // The one usable entity of the project or of a mounted library (the project's
 // object wins for an id in both) answering to the name or an alias. Only for
