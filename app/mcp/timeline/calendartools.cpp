@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <optional>
-#include <variant>
 #include <vector>
 
 namespace iw::app::mcp {
@@ -24,8 +23,11 @@ using core::calendar::Calendar;
 using core::calendar::CalendarEra;
 using core::calendar::CalendarMonth;
 
-// A parsed list, or the message refusing it.
-template <typename T> using CalendarParse = std::variant<std::vector<T>, QString>;
+using core::foundation::Error;
+using core::foundation::Result;
+
+// A parsed list, or the refusal.
+template <typename T> using CalendarParse = Result<std::vector<T>>;
 
 // A JSON number with a whole value within [low, high]; nothing else (a
 // string holding digits included) gives a value.
@@ -53,12 +55,13 @@ CalendarParse<CalendarMonth> parseCalendarMonths(const QJsonArray &array)
             = int(wholeCalendarNumber(item.toObject().value(QStringLiteral("days")), -2147483648.0, 2147483647.0)
                       .value_or(0));
         if (name.isEmpty() || days < 1)
-            return QStringLiteral("Each month needs a non-empty \"name\" and \"days\" of at least 1.");
+            return Error(QCoreApplication::translate(
+                "CalendarTools", "Each month needs a non-empty \"name\" and \"days\" of at least 1."));
         months.push_back({ name, days });
     }
     if (months.empty())
-        return QStringLiteral("\"months\" must list at least one month -- a calendar with no months cannot express "
-                              "dates.");
+        return Error(QCoreApplication::translate("CalendarTools",
+            "\"months\" must list at least one month -- a calendar with no months cannot express dates."));
     return months;
 }
 
@@ -68,11 +71,11 @@ CalendarParse<QString> parseCalendarWeekdays(const QJsonArray &array)
     for (const QJsonValue &item : array) {
         const QString name = json::jsonValueText(item).trimmed();
         if (name.isEmpty())
-            return QStringLiteral("Every weekday name must be non-empty.");
+            return Error(QCoreApplication::translate("CalendarTools", "Every weekday name must be non-empty."));
         names.push_back(name);
     }
     if (names.empty())
-        return QStringLiteral("\"weekdays\" must list at least one weekday name.");
+        return Error(QCoreApplication::translate("CalendarTools", "\"weekdays\" must list at least one weekday name."));
     return names;
 }
 
@@ -83,10 +86,10 @@ CalendarParse<CalendarEra> parseCalendarEras(const QJsonArray &array)
         const QJsonObject era = item.toObject();
         const QString name = calendarItemName(item);
         if (name.isEmpty())
-            return QStringLiteral("Each era needs a non-empty \"name\".");
+            return Error(QCoreApplication::translate("CalendarTools", "Each era needs a non-empty \"name\"."));
         if (!era.contains(QStringLiteral("start_year"))) {
-            return QStringLiteral("Each era needs an integer \"start_year\" (the absolute year it begins; year 1 is "
-                                  "the epoch).");
+            return Error(QCoreApplication::translate("CalendarTools",
+                "Each era needs an integer \"start_year\" (the absolute year it begins; year 1 is the epoch)."));
         }
         // The largest doubles that still fit a signed 64-bit year.
         const double startYear = wholeCalendarNumber(
@@ -134,17 +137,17 @@ McpToolResult updateCalendar(workspace::Workspace &workspace, const QJsonObject 
     Calendar calendar = project.calendar();
     QStringList changed;
     if (arguments.contains(QStringLiteral("months"))) {
-        auto parsed = parseCalendarMonths(arguments.value(QStringLiteral("months")).toArray());
-        if (const QString *message = std::get_if<QString>(&parsed))
-            return toolError(*message);
-        calendar.setMonths(std::get<std::vector<CalendarMonth>>(std::move(parsed)));
+        CalendarParse<CalendarMonth> parsed = parseCalendarMonths(arguments.value(QStringLiteral("months")).toArray());
+        if (!parsed)
+            return toolError(parsed.message());
+        calendar.setMonths(std::move(*parsed));
         changed << QStringLiteral("months");
     }
     if (arguments.contains(QStringLiteral("weekdays"))) {
-        auto parsed = parseCalendarWeekdays(arguments.value(QStringLiteral("weekdays")).toArray());
-        if (const QString *message = std::get_if<QString>(&parsed))
-            return toolError(*message);
-        calendar.setWeekdays(std::get<std::vector<QString>>(std::move(parsed)));
+        CalendarParse<QString> parsed = parseCalendarWeekdays(arguments.value(QStringLiteral("weekdays")).toArray());
+        if (!parsed)
+            return toolError(parsed.message());
+        calendar.setWeekdays(std::move(*parsed));
         changed << QStringLiteral("weekdays");
     }
     if (arguments.contains(QStringLiteral("era_name"))) {
@@ -156,10 +159,10 @@ McpToolResult updateCalendar(workspace::Workspace &workspace, const QJsonObject 
         const QJsonValue value = arguments.value(QStringLiteral("eras"));
         if (!value.isArray())
             return toolError(QStringLiteral("\"eras\" must be an array of era objects (pass [] to clear them)."));
-        auto parsed = parseCalendarEras(value.toArray());
-        if (const QString *message = std::get_if<QString>(&parsed))
-            return toolError(*message);
-        calendar.setEras(std::get<std::vector<CalendarEra>>(std::move(parsed)));
+        CalendarParse<CalendarEra> parsed = parseCalendarEras(value.toArray());
+        if (!parsed)
+            return toolError(parsed.message());
+        calendar.setEras(std::move(*parsed));
         changed << QStringLiteral("named eras");
     }
     if (changed.isEmpty())
