@@ -34,6 +34,7 @@ namespace iw::app::mcp {
 
 using core::foundation::ContentId;
 using core::foundation::Error;
+using core::foundation::ErrorCode;
 using core::foundation::Result;
 
 namespace {
@@ -43,7 +44,6 @@ enum class ImportFormat { text, html, pdf, obsidian, ywriter, scrivener, word, n
 struct ImportBatch
 {
     import::ImportedManuscript manuscript; // the root first
-    QString error;
     QString sourceLabel;
 };
 
@@ -74,28 +74,28 @@ std::optional<ImportFormat> parseImportFormat(const QString &keyword)
 }
 
 // What a bounded walk of a folder found: whether it holds a Markdown file
-// anywhere, and why it stopped when it had to.
+// anywhere.
 struct FolderSurvey
 {
     bool hasMarkdown = false;
-    QString error;
 };
 
 // Walks the folder without following links to folders, and stops with a
-// message at the first bound it passes, so a call naming a huge tree (a home
+// refusal at the first bound it passes, so a call naming a huge tree (a home
 // folder, the root) ends quickly instead of reading all of it.
-FolderSurvey surveyImportFolder(const QString &folder)
+Result<FolderSurvey> surveyImportFolder(const QString &folder)
 {
     FolderSurvey survey;
     int files = 0;
     qint64 bytes = 0;
     std::vector<std::pair<QString, int>> pending { { folder, 0 } };
     const auto tooLarge = [&]() {
-        survey.error
-            = QStringLiteral("'%1' is too large to import: a folder import reads at most %2 files, %3 MB "
-                             "and %4 levels of folders. Import a smaller folder.")
-                  .arg(folder, QString::number(folderImportMaxFiles),
-                      QString::number(folderImportMaxBytes / (1024 * 1024)), QString::number(folderImportMaxDepth));
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate("ImportTools",
+                "'%1' is too large to import: a folder import reads at most %2 files, %3 MB and %4 levels of folders. "
+                "Import a smaller folder.")
+                .arg(folder, QString::number(folderImportMaxFiles),
+                    QString::number(folderImportMaxBytes / (1024 * 1024)), QString::number(folderImportMaxDepth)));
     };
     while (!pending.empty()) {
         const auto [path, depth] = pending.back();
@@ -106,18 +106,14 @@ FolderSurvey surveyImportFolder(const QString &folder)
             if (entry.isSymLink() && entry.isDir())
                 continue;
             if (entry.isDir()) {
-                if (depth + 1 > folderImportMaxDepth) {
-                    tooLarge();
-                    return survey;
-                }
+                if (depth + 1 > folderImportMaxDepth)
+                    return tooLarge();
                 pending.emplace_back(entry.filePath(), depth + 1);
                 continue;
             }
             bytes += entry.size();
-            if (++files > folderImportMaxFiles || bytes > folderImportMaxBytes) {
-                tooLarge();
-                return survey;
-            }
+            if (++files > folderImportMaxFiles || bytes > folderImportMaxBytes)
+                return tooLarge();
             if (entry.suffix().compare(u"md"_qs, Qt::CaseInsensitive) == 0)
                 survey.hasMarkdown = true;
         }
@@ -205,7 +201,7 @@ import::ImportedManuscript importTextOrSplit(const QString &text, const QString 
 return import::importTextDocuments(text, title, false);
 } // namespace
 
-ImportBatch importByFormat(ImportFormat format, const QFileInfo &file, std::optional<int> split)
+Result<ImportBatch> importByFormat(ImportFormat format, const QFileInfo &file, std::optional<int> split)
 {
     ImportBatch batch;
     const QString path = file.absoluteFilePath();
@@ -214,29 +210,28 @@ ImportBatch importByFormat(ImportFormat format, const QFileInfo &file, std::opti
         batch.sourceLabel = QStringLiteral("plain text");
         const std::optional<QString> text = import::readImportText(path);
         if (!text)
-            batch.error = importCouldNotOpen(path);
-        else
-            batch.manuscript = importTextOrSplit(*text, file.completeBaseName(), split);
+            return Error(ErrorCode::io, importCouldNotOpen(path));
+        batch.manuscript = importTextOrSplit(*text, file.completeBaseName(), split);
         break;
     }
     case ImportFormat::html: {
         batch.sourceLabel = QStringLiteral("the HTML file");
         const std::optional<QString> text = import::readImportText(path);
         if (!text)
-            batch.error = importCouldNotOpen(path);
-        else
-            batch.manuscript
-                = import::splitAtHeadings(import::htmlToMarkdown(*text), file.completeBaseName(), split.value_or(0));
+            return Error(ErrorCode::io, importCouldNotOpen(path));
+        batch.manuscript
+            = import::splitAtHeadings(import::htmlToMarkdown(*text), file.completeBaseName(), split.value_or(0));
         break;
     }
     case ImportFormat::pdf: {
         batch.sourceLabel = QStringLiteral("the PDF");
         const QString text = import::extractPdfText(path);
-        if (text.trimmed().isEmpty())
-            batch.error
-                = QStringLiteral("No extractable text was found in '%1' (it may be a scan of images).").arg(path);
-        else
-            batch.manuscript = importTextOrSplit(text, file.completeBaseName(), split);
+        if (text.trimmed().isEmpty()) {
+            return Error(QCoreApplication::translate(
+                "ImportTools", "No extractable text was found in '%1' (it may be a scan of images).")
+                             .arg(path));
+        }
+        batch.manuscript = importTextOrSplit(text, file.completeBaseName(), split);
         break;
     }
     case ImportFormat::obsidian:
@@ -245,8 +240,8 @@ ImportBatch importByFormat(ImportFormat format, const QFileInfo &file, std::opti
         batch.sourceLabel = notion ? QStringLiteral("the Notion export") : QStringLiteral("the Obsidian vault");
         batch.manuscript = notion ? import::importNotion(path) : import::importObsidian(path);
         if (batch.manuscript.documents.size() <= 1) {
-            batch.manuscript.documents.clear();
-            batch.error = QStringLiteral("No Markdown (.md) pages were found in '%1'.").arg(path);
+            return Error(
+                QCoreApplication::translate("ImportTools", "No Markdown (.md) pages were found in '%1'.").arg(path));
         }
         break;
     }
@@ -254,9 +249,8 @@ ImportBatch importByFormat(ImportFormat format, const QFileInfo &file, std::opti
         batch.sourceLabel = QStringLiteral("the yWriter project");
         const std::optional<QString> text = import::readImportText(path);
         if (!text)
-            batch.error = importCouldNotOpen(path);
-        else
-            batch.manuscript = import::importYWriter(*text);
+            return Error(ErrorCode::io, importCouldNotOpen(path));
+        batch.manuscript = import::importYWriter(*text);
         break;
     }
     case ImportFormat::scrivener:
@@ -270,8 +264,11 @@ ImportBatch importByFormat(ImportFormat format, const QFileInfo &file, std::opti
     case ImportFormat::manuskript:
         batch.sourceLabel = QStringLiteral("the Manuskript project");
         batch.manuscript = import::importManuskript(path);
-        if (batch.manuscript.documents.empty())
-            batch.error = QStringLiteral("'%1' is not a Manuskript project (no MANUSKRIPT file).").arg(path);
+        if (batch.manuscript.documents.empty()) {
+            return Error(
+                QCoreApplication::translate("ImportTools", "'%1' is not a Manuskript project (no MANUSKRIPT file).")
+                    .arg(path));
+        }
         break;
     case ImportFormat::bibtex:
         break;
@@ -297,11 +294,12 @@ McpToolResult importFileTool(core::project::Project &project, core::undo::UndoSt
 
     // A folder (or the folder of a Scrivener project file) is walked within
     // bounds before any importer reads it.
-    std::optional<FolderSurvey> survey;
+    FolderSurvey survey;
     if (file.isDir()) {
-        survey = surveyImportFolder(path);
-        if (!survey->error.isEmpty())
-            return toolError(survey->error);
+        Result<FolderSurvey> walked = surveyImportFolder(path);
+        if (!walked)
+            return toolError(walked.message());
+        survey = *walked;
     }
 
     const QString keyword = stringArg(arguments, QStringLiteral("format")).toLower();
@@ -314,7 +312,7 @@ McpToolResult importFileTool(core::project::Project &project, core::undo::UndoSt
                                  .arg(keyword));
     } else {
         const Result<ImportFormat> detected
-            = file.isDir() ? detectFolderImportFormat(QDir(path), survey->hasMarkdown) : detectFileImportFormat(file);
+            = file.isDir() ? detectFolderImportFormat(QDir(path), survey.hasMarkdown) : detectFileImportFormat(file);
         if (!detected)
             return toolError(detected.message());
         format = *detected;
@@ -327,9 +325,8 @@ McpToolResult importFileTool(core::project::Project &project, core::undo::UndoSt
         return importBibtexSources(project, stack, *text);
     }
     if (*format == ImportFormat::scrivener && !file.isDir()) {
-        const FolderSurvey around = surveyImportFolder(file.absolutePath());
-        if (!around.error.isEmpty())
-            return toolError(around.error);
+        if (const Result<FolderSurvey> around = surveyImportFolder(file.absolutePath()); !around)
+            return toolError(around.message());
     }
 
     const Result<std::optional<int>> splitRead = parseSplitOption(arguments);
@@ -347,9 +344,10 @@ McpToolResult importFileTool(core::project::Project &project, core::undo::UndoSt
         parent = *parentFound;
     }
 
-    ImportBatch batch = importByFormat(*format, file, split);
-    if (!batch.error.isEmpty())
-        return toolError(batch.error);
+    Result<ImportBatch> imported = importByFormat(*format, file, split);
+    if (!imported)
+        return toolError(imported.message());
+    ImportBatch &batch = *imported;
     std::vector<std::unique_ptr<core::document::Document>> &documents = batch.manuscript.documents;
     if (documents.empty())
         return toolError(QStringLiteral("Nothing could be imported from '%1'.").arg(path));
