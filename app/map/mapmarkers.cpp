@@ -36,6 +36,16 @@ template <typename Item> std::vector<std::size_t> labelled(const std::vector<Ite
     return matches;
 }
 
+// The one match, or the refusal of none (notFound) or of several.
+Result<std::size_t> oneMatch(const std::vector<std::size_t> &matches, const QString &none, const QString &several)
+{
+    if (matches.empty())
+        return Error(ErrorCode::notFound, none);
+    if (matches.size() > 1)
+        return Error(several);
+    return matches.front();
+}
+
 } // namespace
 
 bool isNormalisedPoint(const MapPoint &point)
@@ -53,31 +63,21 @@ Error pointOutsideMapError()
 Result<std::size_t> pinLabelled(const Map &map, const QString &label)
 {
     const std::vector<std::size_t> matches = labelled(map.pins(), label);
-    if (matches.empty()) {
-        return Error(ErrorCode::notFound,
-            QCoreApplication::translate("MapMarkers", "No pin labelled '%1' on '%2'.").arg(label, map.title()));
-    }
-    if (matches.size() > 1) {
-        return Error(QCoreApplication::translate(
+    return oneMatch(matches,
+        QCoreApplication::translate("MapMarkers", "No pin labelled '%1' on '%2'.").arg(label, map.title()),
+        QCoreApplication::translate(
             "MapMarkers", "%1 pins are labelled '%2'; relabel one so the label is unique, then retry.")
-                         .arg(QString::number(matches.size()), label));
-    }
-    return matches.front();
+            .arg(QString::number(matches.size()), label));
 }
 
 Result<std::size_t> regionLabelled(const Map &map, const QString &label)
 {
     const std::vector<std::size_t> matches = labelled(map.regions(), label);
-    if (matches.empty()) {
-        return Error(ErrorCode::notFound,
-            QCoreApplication::translate("MapMarkers", "No region labelled '%1' on '%2'.").arg(label, map.title()));
-    }
-    if (matches.size() > 1) {
-        return Error(QCoreApplication::translate(
+    return oneMatch(matches,
+        QCoreApplication::translate("MapMarkers", "No region labelled '%1' on '%2'.").arg(label, map.title()),
+        QCoreApplication::translate(
             "MapMarkers", "%1 regions are labelled '%2'; relabel one so the label is unique, then retry.")
-                         .arg(QString::number(matches.size()), label));
-    }
-    return matches.front();
+            .arg(QString::number(matches.size()), label));
 }
 
 void addPin(core::undo::UndoStack &stack, Map &map, MapPin pin)

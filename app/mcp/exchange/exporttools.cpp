@@ -37,6 +37,19 @@ using core::foundation::Result;
 
 namespace {
 
+// Writes the bytes where the client's output path resolves to: the path
+// written, or the refusal of the path or the write.
+Result<QString> writeExportFile(
+    const workspace::Workspace &workspace, const QString &outputPath, const QByteArray &bytes)
+{
+    Result<QString> path = resolveOutputPath(workspace, outputPath);
+    if (!path)
+        return path;
+    if (const Result<void> written = writeOutputFile(*path, bytes); !written)
+        return written.error();
+    return path;
+}
+
 enum class ManuscriptFormat { markdown, html, docx, epub, rtf };
 
 std::optional<ManuscriptFormat> parseManuscriptFormat(const QString &keyword)
@@ -282,12 +295,10 @@ McpToolResult exportScreenplay(const workspace::Workspace &workspace, const QJso
                              .arg(document->title()));
     const QString content
         = finalDraft ? document::writeFdx(document::parseFountain(document->body())) : document->body();
-    const Result<QString> resolved = resolveOutputPath(workspace, outputPath);
-    if (!resolved)
-        return toolError(resolved.message());
-    const QString &path = *resolved;
-    if (const Result<void> written = writeOutputFile(path, content.toUtf8()); !written)
+    const Result<QString> written = writeExportFile(workspace, outputPath, content.toUtf8());
+    if (!written)
         return toolError(written.message());
+    const QString &path = *written;
     return toolOk(QStringLiteral("Exported the screenplay '%1' as %2 to %3.")
                       .arg(document->title(),
                           finalDraft ? QStringLiteral("Final Draft (.fdx)") : QStringLiteral("Fountain"), path));
@@ -381,12 +392,10 @@ McpToolResult exportCodex(const workspace::Workspace &workspace, const QJsonObje
     QString text = publishing::renderCodexMarkdown(entries);
     if (html)
         text = publishing::wrapHtmlPage(QStringLiteral("World Bible"), QString(), markup::markdownToHtml(text));
-    const Result<QString> resolved = resolveOutputPath(workspace, outputPath);
-    if (!resolved)
-        return toolError(resolved.message());
-    const QString &path = *resolved;
-    if (const Result<void> written = writeOutputFile(path, text.toUtf8()); !written)
+    const Result<QString> written = writeExportFile(workspace, outputPath, text.toUtf8());
+    if (!written)
         return toolError(written.message());
+    const QString &path = *written;
     QString result = QStringLiteral("Exported the world bible (%1 entities) to %2.").arg(entries.size()).arg(path);
     if (removed > 0)
         result += QStringLiteral(" %1 entity(ies) excluded from AI were omitted.").arg(removed);
@@ -423,12 +432,10 @@ McpToolResult exportData(const workspace::Workspace &workspace, const QJsonObjec
         }
         return toolOk(text);
     }
-    const Result<QString> resolved = resolveOutputPath(workspace, outputPath);
-    if (!resolved)
-        return toolError(resolved.message());
-    const QString &path = *resolved;
-    if (const Result<void> written = writeOutputFile(path, json); !written)
+    const Result<QString> written = writeExportFile(workspace, outputPath, json);
+    if (!written)
         return toolError(written.message());
+    const QString &path = *written;
     return toolOk(QStringLiteral("Exported %1 %2 record(s) to %3.")
                       .arg(records.size())
                       .arg(publishing::dataExportKindName(*kind), path));
