@@ -175,17 +175,17 @@ Result<ImportFormat> detectFileImportFormat(const QFileInfo &file)
 Result<std::optional<int>> parseSplitOption(const QJsonObject &arguments)
 {
     if (!arguments.contains(u"split"_qs))
-        return std::nullopt;
+        return std::optional<int>();
     const QString value = stringArg(arguments, QStringLiteral("split")).toLower();
     if (value == u"none")
-        return -1;
+        return std::optional<int>(-1);
     if (value == u"auto")
-        return 0;
+        return std::optional<int>(0);
     const QString digits = value.startsWith(u'h') ? value.mid(1) : value;
     bool isNumber = false;
     const int level = digits.toInt(&isNumber, 10);
     if (isNumber && level >= 1 && level <= 6)
-        return level;
+        return std::optional<int>(level);
     return Error(
         QCoreApplication::translate("ImportTools", "Unknown \"split\" '%1'; use none, auto, or h1..h6.").arg(value));
 }
