@@ -36,24 +36,26 @@ namespace {
 
 // A present "participants" that is no array would read as an empty list and
 // silently clear an event's participants: refuse it instead.
-std::optional<McpToolResult> refuseParticipantsOfWrongType(const QJsonObject &arguments)
+Result<void> checkParticipantsType(const QJsonObject &arguments)
 {
     if (arguments.contains(QStringLiteral("participants"))
-        && !arguments.value(QStringLiteral("participants")).isArray())
-        return toolError(QStringLiteral("\"participants\" must be an array of entity names."));
-    return std::nullopt;
+        && !arguments.value(QStringLiteral("participants")).isArray()) {
+        return Error(
+            QCoreApplication::translate("TimelineEventTools", "\"participants\" must be an array of entity names."));
+    }
+    return {};
 }
 
 // The same for the text keys whose empty value clears a field: an array or an
 // object reads as the empty text.
-std::optional<McpToolResult> refuseTextOfWrongType(const QJsonObject &arguments, const QStringList &keys)
+Result<void> checkTextTypes(const QJsonObject &arguments, const QStringList &keys)
 {
     for (const QString &key : keys) {
         const QJsonValue value = arguments.value(key);
         if (value.isArray() || value.isObject())
-            return toolError(QStringLiteral("\"%1\" must be a text.").arg(key));
+            return Error(QCoreApplication::translate("TimelineEventTools", "\"%1\" must be a text.").arg(key));
     }
-    return std::nullopt;
+    return {};
 }
 
 Result<core::entity::Entity *> resolveOrCreateEntity(
@@ -235,8 +237,8 @@ McpToolResult createTimelineEvent(workspace::Workspace &workspace, const QJsonOb
         if (*end < *start)
             return toolError(QStringLiteral("The end date '%1' is before the start '%2'.").arg(until, when));
     }
-    if (auto refusal = refuseParticipantsOfWrongType(arguments))
-        return *refusal;
+    if (const Result<void> checked = checkParticipantsType(arguments); !checked)
+        return toolError(checked.message());
     const bool createStubs = boolArg(arguments, QStringLiteral("create_missing_entities")).value_or(false);
 
     QStringList created;
@@ -282,12 +284,13 @@ McpToolResult updateTimelineEvent(workspace::Workspace &workspace, const QJsonOb
     if (!found)
         return toolError(found.message());
     TimelineEvent *event = *found;
-    if (auto refusal = refuseParticipantsOfWrongType(arguments))
-        return *refusal;
-    if (auto refusal = refuseTextOfWrongType(arguments,
+    if (const Result<void> checked = checkParticipantsType(arguments); !checked)
+        return toolError(checked.message());
+    if (const Result<void> checked = checkTextTypes(arguments,
             { QStringLiteral("new_title"), QStringLiteral("when"), QStringLiteral("until"),
-                QStringLiteral("description"), QStringLiteral("location") }))
-        return *refusal;
+                QStringLiteral("description"), QStringLiteral("location") });
+        !checked)
+        return toolError(checked.message());
     TimelineEventFields fields = TimelineEventFields::of(*event);
     QStringList changed;
     QStringList created;
