@@ -65,6 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Addresses, CellAddress,
         AddressCase { "BelowTheRows", u"A101"_qs, Answer::outsideGrid, {} },
         AddressCase { "PastTheColumns", u"ADU1"_qs, Answer::outsideGrid, {} },
         AddressCase { "PastTheLargestGrid", u"ZZZ9999999"_qs, Answer::outsideGrid, {} }),
-    [](const testing::TestParamInfo<AddressCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<AddressCase> &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Titles, NewEventTimelineFind,
         FindCase { "TwoTimelinesOfTheTitleChooseNone", u"Twin"_qs, QString(), 2, false },
         FindCase { "OnlyHiddenTimelinesOfTheTitle", u"Veiled"_qs, QString(), 0, true },
         FindCase { "UnknownTitle", u"Sagas"_qs, QString(), 0, false }),
-    [](const testing::TestParamInfo<FindCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FindCase> &row) { return std::string(row.param.name); });
 
 TEST(NewEventTimeline, NoneAtAllWithoutTitleChoosesNone)
 {
