@@ -22,8 +22,8 @@
 #include "bench/toolcalltiming.h"
 
 #include "app/entity/propertymigration.h"
-#include "app/mcp/changerunner.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"

@@ -23,10 +23,10 @@
 #include "bench/toolcalltiming.h"
 
 #include "app/document/plaintext.h"
+#include "app/index/documentindex.h"
 #include "app/markup/findreplace.h"
-#include "app/mcp/changerunner.h"
-#include "app/mcp/documentindex.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
@@ -163,14 +163,14 @@ int main(int argc, char **argv)
             words += core::document::countWords(app::document::documentRenderedText(*document));
         (void)words;
     }));
-    app::mcp::DocumentIndex cachedCounts;
+    app::index::DocumentIndex cachedCounts;
     cachedCounts.update(ws->project());
     for (const core::document::Document *document : documents)
         (void)cachedCounts.wordCount(*document);
     // The least a tree answer takes once counts are cached: each document's
     // line written from its count, in object order, without the tree walk.
     const Percentiles cachedPass = timeCalls(treeCalls, [&] {
-        app::mcp::DocumentIndex &index = cachedCounts;
+        app::index::DocumentIndex &index = cachedCounts;
         QStringList lines;
         qint64 words = 0;
         for (const core::document::Document *document : documents) {

@@ -16,11 +16,11 @@
 #include "bench/toolcalltiming.h"
 
 #include "app/import/obsidianimport.h"
-#include "app/mcp/changerunner.h"
-#include "app/mcp/exportimport.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/exchange/exportimport.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
+#include "app/mcp/framework/toolpaths.h"
 #include "app/mcp/toolfamilies.h"
-#include "app/mcp/toolpaths.h"
 #include "app/persistence/contentpack.h"
 #include "app/publishing/codexexport.h"
 #include "app/publishing/dataexport.h"
@@ -49,9 +49,8 @@ namespace {
 
 void writeBare(const QString &path, const QByteArray &bytes)
 {
-    QString error;
-    if (!app::mcp::writeOutputFile(path, bytes, error))
-        qFatal("write failed: %s", qPrintable(error));
+    if (const core::foundation::Result<void> written = app::mcp::writeOutputFile(path, bytes); !written)
+        qFatal("write failed: %s", qPrintable(written.message()));
 }
 
 } // namespace

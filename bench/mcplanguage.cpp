@@ -21,9 +21,9 @@
 #include "bench/toolcalltiming.h"
 
 #include "app/conlang/translation.h"
-#include "app/mcp/changerunner.h"
-#include "app/mcp/languagetoolparts.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
+#include "app/mcp/language/languagetoolparts.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/script/scriptlayout.h"
 #include "app/script/scriptsvg.h"
@@ -270,7 +270,7 @@ int main(int argc, char **argv)
         QJsonObject arguments = eldar;
         arguments.insert(QStringLiteral("word"), language->lexicon()[size_t(i * 17 % 20000)].word);
         arguments.insert(QStringLiteral("gloss"), QStringLiteral("edited meaning %1").arg(i));
-        mustSucceed(app::mcp::updateLexiconWord(ws->project(), ws->undoStack(), arguments));
+        mustSucceed(app::mcp::updateLexiconWord(*ws, arguments));
     }
     malloc_trim(0);
     const qint64 held = heapInUse() - before;

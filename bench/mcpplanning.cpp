@@ -22,8 +22,8 @@
 #include "bench/storageproject.h"
 #include "bench/toolcalltiming.h"
 
-#include "app/mcp/changerunner.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/publishing/bibliography.h"
 #include "app/publishing/citations.h"

@@ -26,9 +26,9 @@
 #include "bench/storageproject.h"
 #include "bench/toolcalltiming.h"
 
-#include "app/mcp/changerunner.h"
-#include "app/mcp/mcpserver.h"
-#include "app/mcp/nameresolution.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
+#include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
@@ -65,6 +65,14 @@ using bench::timeCalls;
 using core::foundation::ContentId;
 
 namespace {
+
+// Whether a resolver found its object; its message otherwise.
+template <typename T> bool mustResolve(const core::foundation::Result<T *> &resolved, QString &error)
+{
+    if (!resolved)
+        error = resolved.message();
+    return resolved.ok();
+}
 
 Percentiles inMicroseconds(Percentiles times)
 {
@@ -243,26 +251,26 @@ int main(int argc, char **argv)
     };
     ResolverRow resolvers[] = {
         { "resolveEntityByName",
-            [&](QString &error) { return app::mcp::resolveEntityByName(*ws, entityName, error) != nullptr; }, {} },
+            [&](QString &error) { return mustResolve(app::mcp::resolveEntityByName(*ws, entityName), error); }, {} },
         { "resolveOwnByName (timeline)",
             [&](QString &error) {
-                return app::mcp::resolveOwnByName<core::timeline::Timeline>(
-                           *ws, QStringLiteral("timeline"), QStringLiteral("Chronicle 7"), false, error)
-                    != nullptr;
+                return mustResolve(app::mcp::resolveOwnByName<core::timeline::Timeline>(
+                                       *ws, QStringLiteral("timeline"), QStringLiteral("Chronicle 7"), false),
+                    error);
             },
             {} },
         { "resolveOwnByName (map)",
             [&](QString &error) {
-                return app::mcp::resolveOwnByName<core::map::Map>(
-                           *ws, QStringLiteral("map"), QStringLiteral("Map 7"), true, error)
-                    != nullptr;
+                return mustResolve(app::mcp::resolveOwnByName<core::map::Map>(
+                                       *ws, QStringLiteral("map"), QStringLiteral("Map 7"), true),
+                    error);
             },
             {} },
         { "findByName (timeline event)",
             [&](QString &) {
                 bool excluded = false;
                 return app::mcp::findByName<core::timeline::TimelineEvent>(
-                           project, QStringLiteral("Chronicle event 42"), &app::mcp::nameKey, &excluded)
+                           *ws, QStringLiteral("Chronicle event 42"), &app::mcp::nameKey, &excluded)
                            .size()
                     == 1;
             },
@@ -327,7 +335,7 @@ int main(int argc, char **argv)
     auto *event42 = [&] {
         bool excluded = false;
         return app::mcp::findByName<core::timeline::TimelineEvent>(
-            project, QStringLiteral("Chronicle event 42"), &app::mcp::nameKey, &excluded)
+            *ws, QStringLiteral("Chronicle event 42"), &app::mcp::nameKey, &excluded)
             .front();
     }();
     auto *pinned = project.objectAs<core::map::Map>(map7->id());

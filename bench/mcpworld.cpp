@@ -9,6 +9,8 @@
 //   get_entity, first call            the walk, reading the entity, and one
 //                                     backlink index built for the call
 //   get_entity, repeated              the walk and reading the entity
+//   get_entity after a change to      the same call with nothing changed
+//   another entity                    since
 //   search                            one walk matching the query in every
 //                                     object's name and text
 //   get_relationships with a focus    building the relationship graph once
@@ -17,8 +19,9 @@
 //   create_entity, update_entity      one direct change and a plain save
 // Every row makes one untimed call first, except the first get_entity, which
 // is that call; a changing call is timed in turns with its peer. Then the goals: a name lookup under 1 ms, get_entity
-// repeated without changes p99 under 20 ms, a changing call under 1.1x (pre-call check
-// + one change and a plain save).
+// repeated without changes p99 under 20 ms, get_entity right after a change to another
+// entity p50 under 5 ms, a changing call under 1.1x (pre-call check + one change and a
+// plain save).
 //
 //   build/bench/bench_mcpworld [--calls=50]
 
@@ -31,14 +34,15 @@
 #include "app/entity/namecheck.h"
 #include "app/entity/relationshipgraph.h"
 #include "app/library/mountedlibraries.h"
-#include "app/mcp/changerunner.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
-#include "app/mcp/worldresolve.h"
+#include "app/mcp/world/worldresolve.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
+#include "core/entity/fieldvaluecommands.h"
 #include "core/project/objectcommands.h"
 #include "core/task/task.h"
 #include "core/taxonomy/category.h"
@@ -60,6 +64,7 @@ using namespace iw;
 using bench::mustSucceed;
 using bench::Percentiles;
 using bench::timeCalls;
+using bench::timeCallsAfter;
 using core::content::ContentObject;
 using core::entity::Entity;
 using core::foundation::ContentId;
@@ -207,13 +212,31 @@ int main(int argc, char **argv)
     bench::printCallRow("get_entity, repeated", getEntity, "name walk, reading the entity",
         timeCalls(calls, [&] { (void)readEntity(project, *static_cast<const Entity *>(nameScan(*ws, focusName))); }));
 
+    // Another entity's field changed through the undo stack just before each
+    // call (untimed): the indexes catch up with the one object the journal
+    // names instead of building again. Next to the same call with nothing
+    // changed, timed right after it.
+    Entity *other = entities.back();
+    int edits = 0;
+    const auto getEntityOnce = [&] { call("get_entity", entityArguments); };
+    const Percentiles afterChange = timeCallsAfter(
+        calls,
+        [&] {
+            ws->undoStack().push(std::make_unique<core::taxonomy::SetFieldValueCommand>(
+                other, QStringLiteral("summary"), QStringLiteral("Edited %1").arg(++edits)));
+        },
+        getEntityOnce);
+    const Percentiles unchanged = timeCalls(calls, getEntityOnce);
+    bench::printCallRow(
+        "get_entity after another's change", afterChange, "get_entity, nothing changed since", unchanged);
+
     app::mcp::WorldObjectQuery query;
     query.name = focusName;
     query.entitiesOnly = true;
     const auto resolve = [&] {
-        QString error;
-        if (app::mcp::resolveWorldObject(*ws, query, error).isNull())
-            qFatal("the lookup failed: %s", qPrintable(error));
+        const auto resolved = app::mcp::resolveWorldObject(*ws, query);
+        if (!resolved)
+            qFatal("the lookup failed: %s", qPrintable(resolved.message()));
     };
     resolve();
     const Percentiles lookup = timeCalls(calls, resolve);
@@ -295,6 +318,7 @@ int main(int argc, char **argv)
     std::printf("\n");
     bench::printGoal("name lookup p99", lookup.p99, "1 ms", 1.0);
     bench::printGoal("get_entity repeated p99", getEntity.p99, "20 ms", 20.0);
+    bench::printGoal("get_entity after another's change p50", afterChange.p50, "5 ms", 5.0);
     bench::printGoal("create_entity p50", created.p50 + check.p50, "1.1x (pre-call check + add and save) p50",
         1.1 * (check.p50 + directAdd.p50));
     bench::printGoal("update_entity p50", updated.p50 + check.p50, "1.1x (pre-call check + tags and save) p50",

@@ -4,7 +4,7 @@
 // prints them next to the yardstick they are compared with, shared by the
 // benchmarks that run MCP tools in process, with the set-up they share.
 
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/workspace/workspace.h"
 
 #include <QtCore/QDirIterator>

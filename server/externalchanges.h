@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QString>

@@ -2,9 +2,9 @@
 // 2.0 with one JSON object per line on standard input and output. Standard
 // output carries protocol lines only; everything else goes to standard error.
 
-#include "app/mcp/changerunner.h"
-#include "app/mcp/jsonrpc.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/jsonrpc.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/persistence/bundle.h"
 #include "app/workspace/workingcopy.h"

@@ -12,7 +12,10 @@ The check
   - fails on a string literal passed as an Error's message, returned by a
     command's text(), or given as the label of a PropertyCommand, a
     CompositeCommand or a macro, unless the literal sits inside a translate
-    call or is only filled into one with arg();
+    call or is only filled into one with arg(); a function that hands one of
+    its parameters on as such a label (directly or through other such
+    functions, a lambda in its body included) takes a label there too, so a
+    literal given to it fails the same way;
   - requires one context per class: inside a member function its class's
     bare name ("SetTaskTitleCommand", never a namespace); elsewhere a class,
     struct or enum the file or its header declares, or for free functions
@@ -171,18 +174,82 @@ def literal_text(text):
     return None
 
 
-def literal_problems(path, source):
+KEYWORDS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype", "alignof", "defined"}
+DEFINITION = re.compile(r"(?<![\w.>:])(?:\w+::)*(\w+)\s*\(")
+# What may stand between a definition's parameters and its body: qualifiers,
+# or a constructor's initializer list.
+AFTER_PARAMETERS = re.compile(r"\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?:final\s*)?(?::[^;{]*)?\{")
+PARAMETER_NAME = re.compile(r"(\w+)\s*(?:\[[^\]]*\]\s*)?(?:=.*)?$", re.S)
+
+
+def function_definitions(source):
+    """(name, parameter names, body) of each function defined in a source."""
+    for match in DEFINITION.finditer(source):
+        name = match.group(1)
+        if name in KEYWORDS:
+            continue
+        open_index = match.end() - 1
+        close_index = closing(source, open_index)
+        after = AFTER_PARAMETERS.match(source, close_index + 1)
+        if not after:
+            continue
+        inside = source[open_index + 1:close_index].strip()
+        parameters = []
+        for parameter in split_arguments(inside) if inside else []:
+            found = PARAMETER_NAME.search(parameter)
+            parameters.append(found.group(1) if found and re.search(r"[\s*&]", parameter) else None)
+        body_end = closing(source, after.end() - 1, "{", "}")
+        yield name, parameters, source[after.end():body_end]
+
+
+def is_parameter(argument, name):
+    """Whether a call's argument is the parameter itself, perhaps moved."""
+    return re.fullmatch(rf"(?:std::move\s*\(\s*)?{name}\s*\)?", argument) is not None
+
+
+def label_functions(sources):
+    """The functions that hand a parameter on as an undo label: call pattern -> its index.
+
+    Grows LABEL_CALLS until no function is added: a function whose body gives
+    one of its parameters to a label call is a label call itself at that
+    parameter."""
+    label_calls = dict(LABEL_CALLS)
+    definitions = [d for source in sources for d in function_definitions(source) if any(d[1])]
+    known = set()
+    while True:
+        added = False
+        for name, parameters, body in definitions:
+            for pattern, index in list(label_calls.items()):
+                for _, inside, _ in calls(body, pattern):
+                    args = split_arguments(inside)
+                    if not args or not (-len(args) <= index < len(args)):
+                        continue
+                    for position, parameter in enumerate(parameters):
+                        if parameter and is_parameter(args[index], parameter) and (name, position) not in known:
+                            known.add((name, position))
+                            # A call, a variable made by the constructor of that
+                            # name, or a make_unique of it.
+                            label_calls[re.compile(rf"(?<![\w]){name}(?:\s+\w+|\s*>)?\s*\(")] = position
+                            added = True
+        if not added:
+            return label_calls
+
+
+def literal_problems(path, source, label_calls=None):
     """Literal messages and labels in one file, as 'path:line: ...' lines."""
+    label_calls = label_calls or LABEL_CALLS
     problems = []
     for line, inside, _ in calls(source, ERROR_CALL):
         args = split_arguments(inside)
         found = literal_text(args[-1]) if args else None
         if found:
             problems.append(f"{path}:{line}: literal Error message {found}: use QCoreApplication::translate")
-    for pattern, index in LABEL_CALLS.items():
+    for pattern, index in label_calls.items():
         for line, inside, _ in calls(source, pattern):
             args = split_arguments(inside)
-            found = literal_text(args[index]) if args and args[index] else None
+            if not args or not (-len(args) <= index < len(args)):
+                continue
+            found = literal_text(args[index]) if args[index] else None
             if found:
                 problems.append(f"{path}:{line}: literal undo label {found}: use QCoreApplication::translate")
     for match in TEXT_OVERRIDE.finditer(source):
@@ -301,16 +368,19 @@ def check(root, folders=FOLDERS, skipped=PENDING, lupdate=None):
     """Problems found under root (a list of lines) and a summary line."""
     root = os.path.realpath(root)
     files = list(source_files(root, folders, skipped))
-    problems, sites = [], {}
+    problems, sites, sources = [], {}, {}
     for path in files:
         with open(os.path.join(root, path), encoding="utf-8") as f:
-            source = blank_comments(f.read())
+            sources[path] = blank_comments(f.read())
+    label_calls = label_functions(sources.values())
+    for path in files:
+        source = sources[path]
         header = os.path.splitext(path)[0] + ".h"
         header_source = ""
         if header != path and os.path.exists(os.path.join(root, header)):
             with open(os.path.join(root, header), encoding="utf-8") as f:
                 header_source = blank_comments(f.read())
-        problems += literal_problems(path, source)
+        problems += literal_problems(path, source, label_calls)
         problems += context_problems(path, source, header_source)
         sites[path] = translate_sites(source)
     lupdate = lupdate or find_lupdate()

@@ -47,6 +47,26 @@ CASES = {
     "literalcomposite": (
         'auto f() { return std::make_unique<CompositeCommand>(QStringLiteral("Tidy widgets")); }\n',
         "literal undo label"),
+    "labelthroughparameter": (
+        'void tidyUnder(UndoStack &s, const QString &label) { s.beginMacro(label); }\n'
+        'void f(UndoStack &s) { tidyUnder(s, QStringLiteral("Tidy widgets")); }\n',
+        "labelthroughparameter.cpp:4: literal undo label"),
+    "labelthroughtwocallsandalambda": (
+        'void runLabelled(UndoStack &s, QString label, F f) { s.beginMacro(std::move(label)); f(); }\n'
+        'void registerLabelled(Registry &r, Spec spec, const QString &undoLabel, F f)\n'
+        '{\n    r.add(spec, [&](UndoStack &s) { runLabelled(s, undoLabel, f); });\n}\n'
+        'void g(Registry &r) { registerLabelled(r, { a, b }, QStringLiteral("MCP: tidy"), f); }\n',
+        "labelthroughtwocallsandalambda.cpp:8: literal undo label"),
+    "labelthroughconstructor": (
+        'class Scope\n{\npublic:\n    Scope(UndoStack &s, const QString &label) : m_s(s) { m_s.beginMacro(label); }\n};\n'
+        'void f(UndoStack &s) { Scope scope(s, QStringLiteral("Tidy widgets")); }\n',
+        "labelthroughconstructor.cpp:8: literal undo label"),
+    "translatedlabelthroughparameter": (
+        'void tidyAgain(UndoStack &s, const QString &label) { s.beginMacro(label); }\n'
+        'void f(UndoStack &s) { tidyAgain(s, QCoreApplication::translate("Widget", "Tidy widgets")); }\n', None),
+    "parameternolabel": (
+        'void note(UndoStack &s, const QString &text) { log(text); s.beginMacro(QCoreApplication::translate(\n'
+        '    "Widget", "Note")); }\nvoid f(UndoStack &s) { note(s, QStringLiteral("only logged")); }\n', None),
     "namespacecontext": (
         'QString f() { return QCoreApplication::translate("iw::core::thing", "Gone."); }\n',
         "is not a class name"),

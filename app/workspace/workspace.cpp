@@ -2,6 +2,7 @@
 
 #include "app/events/projectevents.h"
 #include "app/filestore/savefile.h"
+#include "app/index/projectindex.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfolder.h"
@@ -227,6 +228,14 @@ Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath
 Workspace::~Workspace()
 {
     settleSave();
+}
+
+index::ProjectIndex &Workspace::index() const
+{
+    if (!m_index)
+        m_index
+            = std::make_unique<index::ProjectIndex>([this]() -> const Project & { return *m_project; }, m_libraries);
+    return *m_index;
 }
 
 Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path)

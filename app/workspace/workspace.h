@@ -27,6 +27,9 @@ class Project;
 namespace iw::app::events {
 class ProjectEvents;
 }
+namespace iw::app::index {
+class ProjectIndex;
+}
 
 namespace iw::app::workspace {
 
@@ -113,6 +116,12 @@ public:
     events::ProjectEvents &events() { return *m_events; }
     library::MountedLibraries &libraries() { return m_libraries; }
     const library::MountedLibraries &libraries() const { return m_libraries; }
+    // The indexes of the project and its libraries (objects by kind and by
+    // name, documents, timelines, mentions and what callers keep beside
+    // them), made on first use; they follow every change on their own (see
+    // index::ProjectIndex). Asking brings an index up to date, hence the
+    // const member handing out a changeable index.
+    index::ProjectIndex &index() const;
     const QString &folderPath() const { return m_folderPath; }
     const QString &bundleFilePath() const { return m_bundleFilePath; }
     const QString &recoveryBackupPath() const { return m_recoveryBackupPath; }
@@ -300,6 +309,8 @@ private:
     filestore::StampSnapshot m_hashStamps;
     // Declared after the project and the stack it watches, so it goes first.
     std::unique_ptr<events::ProjectEvents> m_events;
+    // Declared last, so it goes first: it reads the project and libraries.
+    mutable std::unique_ptr<index::ProjectIndex> m_index;
 };
 
 } // namespace iw::app::workspace

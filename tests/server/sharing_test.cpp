@@ -6,7 +6,7 @@
 
 #include "app/entity/propertymigration.h"
 #include "app/events/projectevents.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"

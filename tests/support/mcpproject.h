@@ -5,8 +5,8 @@
 // a record of what a call wrote to the disk. Shared by the tool tests of every
 // family and the server's tests.
 
-#include "app/mcp/changerunner.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/workspace/workspace.h"
 #include "core/foundation/id.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/ai/agent/assistanttools.h"
 #include "app/ai/structuredreplies.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
 

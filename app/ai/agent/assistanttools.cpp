@@ -1,6 +1,6 @@
 #include "app/ai/agent/assistanttools.h"
 
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/mcpserver.h"
 
 #include <QtCore/QJsonDocument>
 

@@ -3,7 +3,7 @@
 // push), the replacement by a reload, and another program's save adopted.
 
 #include "app/events/projectevents.h"
-#include "app/mcp/changerunner.h"
+#include "app/mcp/framework/changerunner.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/planningtools.h"
+#include "app/mcp/planning/planningtools.h"
 #include "app/planning/beattemplates.h"
 
 #include "core/document/document.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/changerunner.h"
+#include "app/mcp/framework/changerunner.h"
 
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/exportimport.h"
+#include "app/mcp/exchange/exportimport.h"
 
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -78,8 +78,7 @@ TEST(ContentPackTools, RoundTripAddsTheSelectionWithWhatItReferencesOnce)
         { { u"objects"_qs, QJsonArray { u" knight "_qs, u"Knight"_qs } }, { u"output_dir"_qs, u"packs/court"_qs },
             { u"name"_qs, u"Court"_qs } });
     ASSERT_TRUE(saved.ok) << saved.text.toStdString();
-    QString error;
-    const QString packFolder = iw::app::mcp::resolveOutputPath(source.workspace(), u"packs/court"_qs, error);
+    const QString packFolder = iw::app::mcp::resolveOutputPath(source.workspace(), u"packs/court"_qs).value();
     EXPECT_EQ(saved.text,
         u"Saved 2 object(s) (the selection plus the entities it references, and their categories) as the content "
         "pack at %1."_qs.arg(packFolder));
@@ -148,8 +147,7 @@ TEST(ContentPackTools, SaveRefusals)
         EXPECT_EQ(result.text, c.text);
     }
     EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
-    QString error;
-    EXPECT_FALSE(QFileInfo::exists(iw::app::mcp::resolveOutputPath(p.workspace(), u"p"_qs, error)));
+    EXPECT_FALSE(QFileInfo::exists(iw::app::mcp::resolveOutputPath(p.workspace(), u"p"_qs).value()));
 }
 
 TEST(ContentPackTools, ApplyRefusals)

@@ -1,4 +1,4 @@
-#include "app/mcp/timelinehandlers.h"
+#include "app/mcp/timeline/timelinehandlers.h"
 #include "app/timeline/continuitychecker.h"
 #include "app/timeline/continuityrules.h"
 #include "app/workspace/workspace.h"

@@ -1,5 +1,5 @@
-#include "app/mcp/coretools.h"
-#include "app/mcp/propertymigrationtool.h"
+#include "app/mcp/core/coretools.h"
+#include "app/mcp/core/propertymigrationtool.h"
 
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/documenttools.h"
+#include "app/mcp/document/documenttools.h"
 
 #include "core/document/document.h"
 #include "core/document/manuscripttree.h"
@@ -269,35 +269,6 @@ TEST(UpdateDocumentTool, PlacementPhrases)
         EXPECT_TRUE(result.ok);
         EXPECT_EQ(result.text, c.text);
         EXPECT_EQ(childTitles(p, documentTitled(p.project(), u"Part One"_qs)->id()), c.partOne);
-    }
-}
-
-TEST(AppendToDocumentTool, AppendedBodyKeepsTheStoredFormat)
-{
-    struct AppendCase
-    {
-        const char *name;
-        QString body;
-        BodyFormat format;
-        QString text;
-        QString result;
-    };
-    const AppendCase cases[] = {
-        { "an empty Markdown body takes the text as given", u" \n "_qs, BodyFormat::markdown, u"  Hi"_qs, u"  Hi"_qs },
-        { "a Markdown body gets a blank line", u"One.\n"_qs, BodyFormat::markdown, u"\nTwo <b> & co"_qs,
-            u"One.\n\n\n\nTwo <b> & co"_qs },
-        { "html paragraphs go before the closing tag in any case", u"<html><BODY><p>Old</p></BODY></html>"_qs,
-            BodyFormat::html, u"First & <one>\nline\n\n\n\n Second "_qs,
-            u"<html><BODY><p>Old</p><p>First &amp; &lt;one&gt;<br />line</p>\n<p>Second</p>\n</BODY></html>"_qs },
-        { "html without a body tag gets the paragraphs at the end", u"<p>Old</p>"_qs, BodyFormat::html, u"\"Quote\""_qs,
-            u"<p>Old</p><p>&quot;Quote&quot;</p>\n"_qs },
-    };
-    for (const AppendCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        Document document(ContentId::create(), DocumentKind::prose, u"Scene"_qs);
-        document.setBody(c.body);
-        document.setBodyFormat(c.format);
-        EXPECT_EQ(iw::app::mcp::appendedBody(document, c.text), c.result);
     }
 }
 

@@ -1,8 +1,10 @@
-#include "app/mcp/documentindex.h"
+#include "app/index/documentindex.h"
+
+#include "app/index/projectindex.h"
 
 #include "app/document/plaintext.h"
-#include "app/mcp/documentlookup.h"
-#include "app/mcp/documenttools.h"
+#include "app/mcp/document/documentlookup.h"
+#include "app/mcp/document/documenttools.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectchangelog.h"
 #include "core/document/document.h"
@@ -27,7 +29,7 @@
 #include <optional>
 #include <utility>
 
-using iw::app::mcp::DocumentIndex;
+using iw::app::index::DocumentIndex;
 using iw::core::document::BodyFormat;
 using iw::core::document::Document;
 using iw::core::foundation::ContentId;
@@ -88,21 +90,18 @@ QString scannedTree(const Project &project)
         QString::number(lines.size()), QString::number(total), lines.join(u'\n'));
 }
 
-void expectIndexMatchesScan(const Project &project, const std::string &step)
+// The index's own answers for the project against the scans.
+void expectDocumentIndexMatchesScan(DocumentIndex &index, const Project &project)
 {
-    SCOPED_TRACE(step);
     const std::vector<Document *> documents = documentsOf(project);
+    index.update(project);
     QStringList titles { u"No such title"_qs };
     for (const Document *document : documents)
         titles << document->title() << u"  %1 "_qs.arg(document->title().toUpper());
     for (const QString &title : titles)
-        EXPECT_EQ(iw::app::mcp::documentsTitled(project, title), scannedTitled(project, title)) << title.toStdString();
+        EXPECT_EQ(index.documentsTitled(title), scannedTitled(project, title)) << title.toStdString();
     for (const Document *document : documents)
-        EXPECT_EQ(iw::app::mcp::documentWordCount(*document), renderedWords(*document))
-            << document->title().toStdString();
-
-    DocumentIndex &index = *iw::app::mcp::ActiveDocumentIndex::current();
-    index.update(project);
+        EXPECT_EQ(index.wordCount(*document), renderedWords(*document)) << document->title().toStdString();
     std::vector<ContentId> parents { ContentId() };
     for (const Document *document : documents)
         parents.push_back(document->id());
@@ -112,7 +111,25 @@ void expectIndexMatchesScan(const Project &project, const std::string &step)
             indexed.push_back(index.documentAt(entry)->id());
         EXPECT_EQ(indexed, iw::core::document::childDocuments(project, parent));
     }
-    EXPECT_EQ(iw::app::mcp::getManuscriptTree(project, false).text, scannedTree(project));
+}
+
+// The lookups the tools use, through the workspace's index, and the index.
+void expectIndexMatchesScan(const iw::app::workspace::Workspace &workspace, const std::string &step)
+{
+    SCOPED_TRACE(step);
+    const Project &project = workspace.project();
+    const std::vector<Document *> documents = documentsOf(project);
+    QStringList titles { u"No such title"_qs };
+    for (const Document *document : documents)
+        titles << document->title() << u"  %1 "_qs.arg(document->title().toUpper());
+    for (const QString &title : titles)
+        EXPECT_EQ(iw::app::mcp::documentsTitled(workspace, title), scannedTitled(project, title))
+            << title.toStdString();
+    for (const Document *document : documents)
+        EXPECT_EQ(iw::app::mcp::documentWordCount(workspace, *document), renderedWords(*document))
+            << document->title().toStdString();
+    expectDocumentIndexMatchesScan(workspace.index().documents(), project);
+    EXPECT_EQ(iw::app::mcp::getManuscriptTree(workspace, false).text, scannedTree(project));
 }
 
 // Chapter One holds Arrival (cited footnote) and Harbour; "harbour " is an
@@ -297,19 +314,17 @@ TEST(DocumentIndex, AnswersAsTheScanAfterEveryChangeUndoRedoAndReload)
 {
     for (const IndexChange &c : kIndexChanges) {
         SCOPED_TRACE(c.name);
-        DocumentIndex index;
-        const iw::app::mcp::ActiveDocumentIndex active(index);
         McpProject p(addIndexedDocuments);
         // Asked once before the change, so a stale answer would show.
-        expectIndexMatchesScan(p.project(), "before");
+        expectIndexMatchesScan(p.workspace(), "before");
         c.change(p);
-        expectIndexMatchesScan(p.project(), "after the change");
+        expectIndexMatchesScan(p.workspace(), "after the change");
         if (!c.undoable)
             continue;
         p.workspace().undoStack().undo();
-        expectIndexMatchesScan(p.project(), "after undo");
+        expectIndexMatchesScan(p.workspace(), "after undo");
         p.workspace().undoStack().redo();
-        expectIndexMatchesScan(p.project(), "after redo");
+        expectIndexMatchesScan(p.workspace(), "after redo");
     }
 }
 
@@ -328,14 +343,19 @@ TEST(DocumentIndex, AnswersForANewProjectInTheSamePlace)
         }
     };
     DocumentIndex index;
-    const iw::app::mcp::ActiveDocumentIndex active(index);
     std::optional<Project> project;
     project.emplace();
     build(*project, u"Alpha"_qs, u"Omega"_qs, u"one two three"_qs);
-    expectIndexMatchesScan(*project, "first project");
+    {
+        SCOPED_TRACE("first project");
+        expectDocumentIndexMatchesScan(index, *project);
+    }
     project.reset();
     project.emplace();
     build(*project, u"Omega"_qs, u"Alpha"_qs, u"a b c d e f g"_qs);
-    expectIndexMatchesScan(*project, "second project");
-    EXPECT_EQ(iw::app::mcp::documentsTitled(*project, u"alpha"_qs).front()->id(), second);
+    {
+        SCOPED_TRACE("second project");
+        expectDocumentIndexMatchesScan(index, *project);
+    }
+    EXPECT_EQ(index.documentsTitled(u"alpha"_qs).front()->id(), second);
 }

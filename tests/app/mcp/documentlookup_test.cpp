@@ -1,5 +1,6 @@
-#include "app/mcp/documentlookup.h"
+#include "app/mcp/document/documentlookup.h"
 
+#include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/foundation/id.h"
 
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <functional>
 
-using iw::app::mcp::DocumentLookup;
 using iw::core::document::Document;
 using iw::core::document::DocumentKind;
 using iw::core::foundation::ContentId;
@@ -22,7 +22,8 @@ namespace {
 
 struct LookupFixture
 {
-    iw::core::project::Project project;
+    iw::app::workspace::Workspace workspace;
+    iw::core::project::Project &project = workspace.project();
     Document *harbour = nullptr;
     Document *twin = nullptr;
     Document *hidden = nullptr;
@@ -125,25 +126,25 @@ TEST(DocumentLookup, FindsOrRefusesWithTheTextForTheClient)
     const LookupFixture fixture;
     for (const LookupCase &c : kLookupCases) {
         SCOPED_TRACE(c.name);
-        const DocumentLookup lookup = iw::app::mcp::lookupDocument(fixture.project, c.arguments(fixture));
+        const auto lookup = iw::app::mcp::lookupDocument(fixture.workspace, c.arguments(fixture));
         if (c.found) {
-            EXPECT_EQ(lookup.document, c.found(fixture));
-            EXPECT_EQ(lookup.error, QString());
+            ASSERT_TRUE(lookup.ok()) << lookup.message().toStdString();
+            EXPECT_EQ(*lookup, c.found(fixture));
         } else {
-            EXPECT_EQ(lookup.document, nullptr);
-            EXPECT_EQ(lookup.error, c.error(fixture));
+            ASSERT_FALSE(lookup.ok());
+            EXPECT_EQ(lookup.message(), c.error(fixture));
         }
     }
 }
 
 TEST(DocumentLookup, SubjectNamesTheArgumentAndPlaceholdersAreNotExpandedTwice)
 {
-    iw::core::project::Project project;
-    addDocument(project, { u"Act %2"_qs });
-    addDocument(project, { u"act %2"_qs });
-    EXPECT_EQ(iw::app::mcp::resolveDocument(project, QString(), QString(), u"scope \"scope\""_qs).error,
+    iw::app::workspace::Workspace workspace;
+    addDocument(workspace.project(), { u"Act %2"_qs });
+    addDocument(workspace.project(), { u"act %2"_qs });
+    EXPECT_EQ(iw::app::mcp::resolveDocument(workspace, QString(), QString(), u"scope \"scope\""_qs).message(),
         u"Provide the scope \"scope\" (or its id)."_qs);
-    const QString ambiguous = iw::app::mcp::resolveDocument(project, u"Act %2"_qs, QString(), u"x"_qs).error;
+    const QString ambiguous = iw::app::mcp::resolveDocument(workspace, u"Act %2"_qs, QString(), u"x"_qs).message();
     EXPECT_TRUE(ambiguous.startsWith(u"More than one document is titled 'Act %2'; pass \"id\" to choose one:\n- "_qs))
         << ambiguous.toStdString();
     Document locked(ContentId::create(), DocumentKind::prose, u"Finale %1"_qs);

@@ -1,5 +1,5 @@
-#include "app/mcp/documenttools.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/document/documenttools.h"
+#include "app/mcp/framework/mcpserver.h"
 
 #include "core/document/document.h"
 #include "core/project/project.h"

@@ -1,10 +1,10 @@
 // Where the export, import and content-pack tools read and write, through the
 // tools themselves, for both project forms.
 
-#include "app/mcp/changerunner.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
+#include "app/mcp/framework/toolpaths.h"
 #include "app/mcp/toolfamilies.h"
-#include "app/mcp/toolpaths.h"
 #include "app/persistence/zipreader.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"

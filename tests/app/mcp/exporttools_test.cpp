@@ -1,7 +1,7 @@
-#include "app/mcp/exportimport.h"
+#include "app/mcp/exchange/exportimport.h"
 
-#include "app/mcp/mcpserver.h"
-#include "app/mcp/toolpaths.h"
+#include "app/mcp/framework/mcpserver.h"
+#include "app/mcp/framework/toolpaths.h"
 #include "app/persistence/zipreader.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -50,10 +50,9 @@ McpToolResult callReading(McpProject &p, const QString &tool, const QJsonObject 
 
 QString outputPath(McpProject &p, const QString &given)
 {
-    QString error;
-    const QString path = iw::app::mcp::resolveOutputPath(p.workspace(), given, error);
-    EXPECT_FALSE(path.isEmpty()) << error.toStdString();
-    return path;
+    const iw::core::foundation::Result<QString> path = iw::app::mcp::resolveOutputPath(p.workspace(), given);
+    EXPECT_TRUE(path.ok()) << path.message().toStdString();
+    return path.ok() ? *path : QString();
 }
 
 QByteArray fileBytes(const QString &path)

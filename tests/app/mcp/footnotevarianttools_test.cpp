@@ -1,4 +1,4 @@
-#include "app/mcp/documenttools.h"
+#include "app/mcp/document/documenttools.h"
 
 #include "core/document/document.h"
 #include "core/project/project.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/exportimport.h"
+#include "app/mcp/exchange/exportimport.h"
 
 #include "app/publishing/docxwriter.h"
 #include "app/publishing/manuscriptcompile.h"

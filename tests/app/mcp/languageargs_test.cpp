@@ -1,7 +1,7 @@
 // The argument readers of the constructed-language and writing-system tools:
 // what each keeps, drops, defaults and refuses.
 
-#include "app/mcp/languagetoolparts.h"
+#include "app/mcp/language/languagetoolparts.h"
 
 #include "support/json.h"
 
@@ -27,6 +27,14 @@ using iw::app::mcp::scriptTextLayoutArgs;
 using iw::app::mcp::stringListArg;
 
 namespace {
+
+// Whether the reader accepted; its refusal's message goes into message.
+bool passes(const iw::core::foundation::Result<void> &read, QString &message)
+{
+    if (!read)
+        message = read.message();
+    return read.ok();
+}
 
 QJsonObject json(const char *text)
 {
@@ -65,7 +73,7 @@ TEST(LanguageArgs, PhonologyArgumentsAndBounds)
         SCOPED_TRACE(c.name);
         LanguageData data;
         QString error;
-        EXPECT_EQ(applyPhonologyArgs(json(c.arguments), data, error), c.ok);
+        EXPECT_EQ(passes(applyPhonologyArgs(json(c.arguments), data), error), c.ok);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(data.minSyllables, c.min);
         EXPECT_EQ(data.maxSyllables, c.max);
@@ -75,7 +83,8 @@ TEST(LanguageArgs, PhonologyArgumentsAndBounds)
     data.vowels = u"a e"_qs;
     QString error;
     ASSERT_TRUE(
-        applyPhonologyArgs(json(R"({"consonants": "  p t  ", "grammar_notes": "  # Notes\n\n- one  "})"), data, error));
+        passes(applyPhonologyArgs(json(R"({"consonants": "  p t  ", "grammar_notes": "  # Notes\n\n- one  "})"), data),
+            error));
     EXPECT_EQ(data.consonants, u"p t"_qs);
     EXPECT_EQ(data.grammarNotes, u"  # Notes\n\n- one  "_qs);
     EXPECT_EQ(data.vowels, u"a e"_qs);
@@ -86,13 +95,14 @@ TEST(LanguageArgs, LexiconEntriesAndSenses)
 {
     std::vector<LexiconEntry> entries;
     QString error;
-    ASSERT_TRUE(parseLexiconEntries(jsonArray(R"([
+    ASSERT_TRUE(passes(parseLexiconEntries(jsonArray(R"([
         {"word": " tala ", "gloss": " sun ", "id": "e1", "root_id": "r0", "components": ["ta", "", 3, " la "],
          "senses": [{"gloss": "day", "position_class": 2, "opposite_polarity": true},
                     {"position_class": 1},
                     {"gloss": "bracket", "pattern": [{"root": "x"}, {"opposite_polarity": true}]}]},
         7])"),
-                    entries, error)
+                           entries),
+                    error)
         == false);
     EXPECT_EQ(error, u"Every lexicon entry needs a non-empty \"word\" and \"gloss\"."_qs);
     ASSERT_EQ(entries.size(), 1u); // appended before the failing element; the caller discards
@@ -123,7 +133,7 @@ TEST(LanguageArgs, LexiconEntriesAndSenses)
         SCOPED_TRACE(shape.name);
         std::vector<LexiconEntry> parsed;
         QString message;
-        EXPECT_EQ(parseLexiconEntries(jsonArray(shape.elements), parsed, message), shape.ok);
+        EXPECT_EQ(passes(parseLexiconEntries(jsonArray(shape.elements), parsed), message), shape.ok);
         EXPECT_EQ(parsed.size(), shape.count);
     }
     EXPECT_TRUE(parseLexiconSenses(jsonArray(R"([{"gloss": "  "}, "x"])")).empty());
@@ -173,13 +183,13 @@ TEST(LanguageArgs, GrammarRefusesUnknownNamesAndDropsEmptyParts)
         SCOPED_TRACE(refusal.name);
         Grammar grammar;
         QString error;
-        EXPECT_FALSE(parseGrammar(json(refusal.arguments), grammar, error));
+        EXPECT_FALSE(passes(parseGrammar(json(refusal.arguments), grammar), error));
         EXPECT_EQ(error, refusal.error);
     }
 
     Grammar grammar;
     QString error;
-    ASSERT_TRUE(parseGrammar(json(R"({
+    ASSERT_TRUE(passes(parseGrammar(json(R"({
         "typology": " ", "word_order": "SOV", "notes": " raw ",
         "position_classes": [{"role": "agent"}, {"role": "root", "position": 5}, {"role": "aspect"}],
         "paradigms": [{"name": "noun", "rules": [{"feature": "pl", "affix": "-i"}, {"type": "bogus"},
@@ -188,7 +198,8 @@ TEST(LanguageArgs, GrammarRefusesUnknownNamesAndDropsEmptyParts)
                       {"rules": []}],
         "pronouns": [{}],
         "number_system": {"digits": [{"word": "en"}]}})"),
-        grammar, error))
+                           grammar),
+        error))
         << error.toStdString();
     EXPECT_FALSE(grammar.typology.has_value());
     EXPECT_EQ(grammar.wordOrder, WordOrder::SOV);
@@ -234,22 +245,24 @@ TEST(LanguageArgs, GlyphVariantsAndScriptGlyphs)
     Glyph glyph;
     glyph.variants = { { u"old"_qs, GlyphTransform::rotate90 } };
     QString error;
-    EXPECT_FALSE(parseGlyphVariants(
-        json(R"({"variants": [{"transform": "mirror-x"}, {"transform": "Mirror-Y"}]})"), glyph, error));
+    EXPECT_FALSE(passes(
+        parseGlyphVariants(json(R"({"variants": [{"transform": "mirror-x"}, {"transform": "Mirror-Y"}]})"), glyph),
+        error));
     EXPECT_TRUE(error.startsWith(u"upsert_glyph: 'Mirror-Y' is not a known transform."_qs));
     EXPECT_EQ(glyph.variants.size(), 1u); // untouched on refusal
-    ASSERT_TRUE(parseGlyphVariants(json(R"({"variants": [{"transform": "rotate90"}]})"), glyph, error));
+    ASSERT_TRUE(passes(parseGlyphVariants(json(R"({"variants": [{"transform": "rotate90"}]})"), glyph), error));
     EXPECT_EQ(glyph.variants, std::vector<GlyphVariant> { (GlyphVariant { QString(), GlyphTransform::rotate90 }) });
-    ASSERT_TRUE(parseGlyphVariants(json(R"({"variants": []})"), glyph, error));
+    ASSERT_TRUE(passes(parseGlyphVariants(json(R"({"variants": []})"), glyph), error));
     EXPECT_TRUE(glyph.variants.empty());
 
     WritingSystem script;
-    ASSERT_TRUE(parseWritingSystemGlyphs(json(R"({"glyphs": [
+    ASSERT_TRUE(passes(parseWritingSystemGlyphs(json(R"({"glyphs": [
         {"name": "ka", "grapheme": "k", "variant_of": "ta", "transform": "anything", "advance": "2",
          "primitive_ids": [" stem ", ""], "unit": "ka", "notes": "n", "variants": [{"name": "neg", "transform": "mirror-y"}]},
         {"grapheme": "nameless"},
         {"name": "Ka", "advance": 0.5}]})"),
-        script, error));
+                           script),
+        error));
     ASSERT_EQ(script.glyphs.size(), 2u);
     EXPECT_EQ(script.glyphs[0].transform, u"anything"_qs);
     EXPECT_EQ(script.glyphs[0].advance, 1.0);
@@ -272,7 +285,7 @@ TEST(LanguageArgs, GlyphVariantsAndScriptGlyphs)
         SCOPED_TRACE(refusal.name);
         WritingSystem refused;
         QString message;
-        EXPECT_FALSE(parseWritingSystemGlyphs(json(refusal.arguments), refused, message));
+        EXPECT_FALSE(passes(parseWritingSystemGlyphs(json(refusal.arguments), refused), message));
         EXPECT_TRUE(message.startsWith(refusal.startsWith)) << message.toStdString();
     }
 }

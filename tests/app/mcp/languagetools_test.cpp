@@ -1,7 +1,7 @@
 // The constructed-language and writing-system tools through the registry,
 // on the saved project of tests/support/mcpproject.h.
 
-#include "app/mcp/nameresolution.h"
+#include "app/mcp/framework/nameresolution.h"
 #include "core/conlang/language.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/nameresolution.h"
+#include "app/mcp/framework/nameresolution.h"
 #include "core/content/objectchangelog.h"
 #include "core/content/objectcommands.h"
 #include "core/entity/entity.h"

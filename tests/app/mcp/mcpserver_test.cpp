@@ -1,5 +1,5 @@
-#include "app/mcp/jsonrpc.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/jsonrpc.h"
+#include "app/mcp/framework/mcpserver.h"
 
 #include "support/json.h"
 
@@ -118,16 +118,26 @@ TEST(JsonRpc, LinesInAndOut)
     const LineCase cases[] = {
         { "blank", u" \t "_qs, nullptr },
         { "array", u"[1,2]"_qs,
-            R"({"error":{"code":-32700,"message":"A JSON-RPC message must be a JSON object."},"id":null,"jsonrpc":"2.0"})" },
+            R"({"error":{"code":-32600,"message":"A JSON-RPC message must be a JSON object."},"id":null,"jsonrpc":"2.0"})" },
         { "method is a number", u"{\"id\":1,\"method\":5}"_qs,
-            R"({"error":{"code":-32700,"message":"A JSON-RPC request must carry a string \"method\"."},"id":null,"jsonrpc":"2.0"})" },
+            R"({"error":{"code":-32600,"message":"A JSON-RPC request must carry a string \"method\"."},"id":1,"jsonrpc":"2.0"})" },
+        { "no method, a string id", u"{\"id\":\"q\"}"_qs,
+            R"({"error":{"code":-32600,"message":"A JSON-RPC request must carry a string \"method\"."},"id":"q","jsonrpc":"2.0"})" },
         { "no method and no id", u"{\"jsonrpc\":\"2.0\"}"_qs,
-            R"({"error":{"code":-32700,"message":"A JSON-RPC request must carry a string \"method\"."},"id":null,"jsonrpc":"2.0"})" },
+            R"({"error":{"code":-32600,"message":"A JSON-RPC request must carry a string \"method\"."},"id":null,"jsonrpc":"2.0"})" },
         { "notification of a call", u"{\"method\":\"tools/call\",\"params\":{\"name\":\"echo\"}}"_qs, nullptr },
         { "ping with a string id", u"{\"id\":\"p\",\"method\":\"ping\"}"_qs,
             R"({"id":"p","jsonrpc":"2.0","result":{}})" },
         { "ping with a null id", u"{\"id\":null,\"method\":\"ping\"}"_qs,
-            R"({"id":null,"jsonrpc":"2.0","result":{}})" },
+            R"({"error":{"code":-32600,"message":"A JSON-RPC request id must be a string or a number."},"id":null,"jsonrpc":"2.0"})" },
+        { "ping with an object id", u"{\"id\":{\"n\":1},\"method\":\"ping\"}"_qs,
+            R"({"error":{"code":-32600,"message":"A JSON-RPC request id must be a string or a number."},"id":null,"jsonrpc":"2.0"})" },
+        { "ping with an array id", u"{\"id\":[1],\"method\":\"ping\"}"_qs,
+            R"({"error":{"code":-32600,"message":"A JSON-RPC request id must be a string or a number."},"id":null,"jsonrpc":"2.0"})" },
+        { "ping with a boolean id", u"{\"id\":true,\"method\":\"ping\"}"_qs,
+            R"({"error":{"code":-32600,"message":"A JSON-RPC request id must be a string or a number."},"id":null,"jsonrpc":"2.0"})" },
+        { "an unusable id and no method", u"{\"id\":false}"_qs,
+            R"({"error":{"code":-32600,"message":"A JSON-RPC request id must be a string or a number."},"id":null,"jsonrpc":"2.0"})" },
         { "method in other case", u"{\"id\":2,\"method\":\"Tools/List\"}"_qs,
             R"({"error":{"code":-32601,"message":"Unknown method: Tools/List"},"id":2,"jsonrpc":"2.0"})" },
         { "call without a name", u"{\"id\":3,\"method\":\"tools/call\"}"_qs,
@@ -136,7 +146,15 @@ TEST(JsonRpc, LinesInAndOut)
             R"({"id":4,"jsonrpc":"2.0","result":{"content":[{"text":"No.","type":"text"}],"isError":true}})" },
         { "arguments as a string",
             u"{\"id\":5,\"method\":\"tools/call\",\"params\":{\"name\":\"echo\",\"arguments\":\"x\"}}"_qs,
-            R"({"id":5,"jsonrpc":"2.0","result":{"content":[{"text":"0","type":"text"}]}})" },
+            R"({"error":{"code":-32602,"message":"The \"arguments\" of tools/call must be a JSON object."},"id":5,"jsonrpc":"2.0"})" },
+        { "arguments as an array",
+            u"{\"id\":\"a\",\"method\":\"tools/call\",\"params\":{\"name\":\"echo\",\"arguments\":[1]}}"_qs,
+            R"({"error":{"code":-32602,"message":"The \"arguments\" of tools/call must be a JSON object."},"id":"a","jsonrpc":"2.0"})" },
+        { "arguments null",
+            u"{\"id\":9,\"method\":\"tools/call\",\"params\":{\"name\":\"echo\",\"arguments\":null}}"_qs,
+            R"({"error":{"code":-32602,"message":"The \"arguments\" of tools/call must be a JSON object."},"id":9,"jsonrpc":"2.0"})" },
+        { "arguments left out", u"{\"id\":10,\"method\":\"tools/call\",\"params\":{\"name\":\"echo\"}}"_qs,
+            R"({"id":10,"jsonrpc":"2.0","result":{"content":[{"text":"0","type":"text"}]}})" },
         { "arguments as an object",
             u"{\"id\":6,\"method\":\"tools/call\",\"params\":{\"name\":\"echo\",\"arguments\":{\"a\":1}}}"_qs,
             R"({"id":6,"jsonrpc":"2.0","result":{"content":[{"text":"1","type":"text"}]}})" },
@@ -156,7 +174,7 @@ TEST(JsonRpc, LinesInAndOut)
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, QString::fromUtf8(c.answer));
     }
-    EXPECT_EQ(calls, 2) << "a notification ran a tool";
+    EXPECT_EQ(calls, 2) << "a notification or a refused call ran a tool";
     EXPECT_EQ(hooks, 3) << "the hook runs for known tools only";
 
     for (const char *version : { "2024-11-05", "2025-03-26", "2025-06-18" })
@@ -164,6 +182,44 @@ TEST(JsonRpc, LinesInAndOut)
     EXPECT_FALSE(isSupportedProtocolVersion(u"2025-06-18 "_qs));
     const QJsonObject none = server.handleInitialize(QJsonObject());
     EXPECT_EQ(none.value(u"protocolVersion"_qs).toString(), u"2025-06-18"_qs);
+}
+
+// What the parser makes of a line: the code of a failure, and the id an
+// answer carries (the request's when it is usable, else null).
+TEST(JsonRpc, ParsedLinesKeepTheirIdWhenItIsUsable)
+{
+    struct ParseCase
+    {
+        const char *name;
+        const char *line;
+        bool ok;
+        int errorCode; // when not ok
+        QJsonValue id;
+        bool notification;
+    };
+    const ParseCase cases[] = {
+        { "not JSON", R"({"id":1,)", false, jsonRpcParseError, QJsonValue(), false },
+        { "an array", "[7]", false, jsonRpcInvalidRequest, QJsonValue(), false },
+        { "no method, a number id", R"({"id":4})", false, jsonRpcInvalidRequest, 4, false },
+        { "an empty method, a string id", R"({"id":"s","method":""})", false, jsonRpcInvalidRequest, u"s"_qs, false },
+        { "no method, no id", R"({"params":{}})", false, jsonRpcInvalidRequest, QJsonValue(), true },
+        { "a null id", R"({"id":null,"method":"ping"})", false, jsonRpcInvalidRequest, QJsonValue(), false },
+        { "an object id", R"({"id":{},"method":"ping"})", false, jsonRpcInvalidRequest, QJsonValue(), false },
+        { "a fractional id", R"({"id":2.5,"method":"ping"})", true, 0, 2.5, false },
+        { "a string id", R"({"id":"x","method":"ping"})", true, 0, u"x"_qs, false },
+        { "a notification", R"({"method":"ping"})", true, 0, QJsonValue(), true },
+    };
+    for (const ParseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const JsonRpcMessage message = parseJsonRpcMessage(QString::fromUtf8(c.line));
+        EXPECT_EQ(message.ok, c.ok) << message.error.toStdString();
+        if (!c.ok) {
+            EXPECT_EQ(message.errorCode, c.errorCode);
+            EXPECT_FALSE(message.error.isEmpty());
+        }
+        EXPECT_EQ(message.id, c.id);
+        EXPECT_EQ(message.notification, c.notification);
+    }
 }
 
 TEST(JsonRpc, ToolsAreListedInRegistrationOrderWithTheirSchemas)

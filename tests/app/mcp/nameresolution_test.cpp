@@ -1,6 +1,7 @@
-#include "app/mcp/nameresolution.h"
+#include "app/mcp/framework/nameresolution.h"
 
 #include "app/content/displayname.h"
+#include "app/index/projectindex.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
@@ -123,24 +124,37 @@ struct ResolverCase
 constexpr bool kRead = false;
 constexpr bool kChange = true;
 
+// The object a resolver found, or null with its message in error (left
+// alone on success).
+template <typename T>
+const ContentObject *foundOrMessage(const iw::core::foundation::Result<T *> &resolved, QString &error)
+{
+    if (resolved)
+        return *resolved;
+    error = resolved.message();
+    return nullptr;
+}
+
 template <typename T> auto own(const char *kindWord, const char *name, bool refuse)
 {
     return [=](const NameFixture &f, QString &error) -> const ContentObject * {
-        return resolveOwnByName<T>(f.workspace, QString::fromUtf8(kindWord), QString::fromUtf8(name), refuse, error);
+        return foundOrMessage(
+            resolveOwnByName<T>(f.workspace, QString::fromUtf8(kindWord), QString::fromUtf8(name), refuse), error);
     };
 }
 
 template <typename T> auto inProject(const char *kindWord, const char *name, bool refuse)
 {
     return [=](const NameFixture &f, QString &error) -> const ContentObject * {
-        return resolveByName<T>(f.project, QString::fromUtf8(name), QString::fromUtf8(kindWord), refuse, error);
+        return foundOrMessage(
+            resolveByName<T>(f.workspace, QString::fromUtf8(name), QString::fromUtf8(kindWord), refuse), error);
     };
 }
 
 auto entityCalled(const char *name)
 {
     return [=](const NameFixture &f, QString &error) -> const ContentObject * {
-        return resolveEntityByName(f.workspace, QString::fromUtf8(name), error);
+        return foundOrMessage(resolveEntityByName(f.workspace, QString::fromUtf8(name)), error);
     };
 }
 
@@ -227,13 +241,13 @@ TEST(NameResolution, NameTakenCountsExcludedObjectsButNotTheExceptedOne)
 {
     NameFixture fixture;
     using iw::core::conlang::Language;
-    const Project &project = fixture.project;
-    EXPECT_TRUE(nameTaken<Language>(project, u" dwarvish"_qs, nullptr)); // excluded counts
-    EXPECT_TRUE(nameTaken<Language>(project, u"Elvish"_qs, fixture.elvish)); // the excluded twin
+    const iw::app::workspace::Workspace &workspace = fixture.workspace;
+    EXPECT_TRUE(nameTaken<Language>(workspace, u" dwarvish"_qs, nullptr)); // excluded counts
+    EXPECT_TRUE(nameTaken<Language>(workspace, u"Elvish"_qs, fixture.elvish)); // the excluded twin
     EXPECT_FALSE(nameTaken<iw::core::map::Map>(fixture.workspace, u"the keep"_qs, fixture.keep));
     EXPECT_TRUE(nameTaken<iw::core::map::Map>(fixture.workspace, u"the keep"_qs, nullptr));
     EXPECT_FALSE(nameTaken<iw::core::map::Map>(fixture.workspace, u"Far Realm"_qs, nullptr)); // libraries do not
-    EXPECT_FALSE(nameTaken<iw::core::chart::Chart>(project, u"The Keep"_qs, nullptr)); // another kind
+    EXPECT_FALSE(nameTaken<iw::core::chart::Chart>(workspace, u"The Keep"_qs, nullptr)); // another kind
 }
 
 TEST(NameResolution, LibraryHoldingNameIgnoresExclusionAndFollowsMountOrder)
@@ -250,19 +264,20 @@ TEST(NameResolution, LibraryHoldingNameIgnoresExclusionAndFollowsMountOrder)
 
 TEST(NameResolution, SourcesAreFoundByEitherKey)
 {
-    Project project;
+    iw::app::workspace::Workspace workspace;
+    Project &project = workspace.project();
     using iw::core::research::Source;
     auto *cited = addTo<Source>(project, 1, iw::core::research::SourceType {}, u"On Ships"_qs);
     cited->setCitationKey(u"ships1990"_qs);
     auto *hidden = addTo<Source>(project, 2, iw::core::research::SourceType {}, u"Ships1990"_qs);
     hidden->setAiExcluded(true);
     bool excludedSeen = false;
-    EXPECT_EQ(findByName<Source>(project, u"SHIPS1990"_qs, &nameKey, &excludedSeen), std::vector<Source *> { cited });
+    EXPECT_EQ(findByName<Source>(workspace, u"SHIPS1990"_qs, &nameKey, &excludedSeen), std::vector<Source *> { cited });
     EXPECT_FALSE(excludedSeen);
-    EXPECT_EQ(findByName<Source>(project, u"ships1990"_qs, &sourceTitleKey, &excludedSeen), std::vector<Source *> {});
+    EXPECT_EQ(findByName<Source>(workspace, u"ships1990"_qs, &sourceTitleKey, &excludedSeen), std::vector<Source *> {});
     EXPECT_TRUE(excludedSeen);
     EXPECT_EQ(
-        findByName<Source>(project, u"on ships"_qs, &sourceTitleKey, &excludedSeen), std::vector<Source *> { cited });
+        findByName<Source>(workspace, u"on ships"_qs, &sourceTitleKey, &excludedSeen), std::vector<Source *> { cited });
     EXPECT_TRUE(excludedSeen); // never reset
 }
 
@@ -311,14 +326,14 @@ TEST(NameResolutionIndex, AnswersFollowEveryChange)
     auto *ash = static_cast<iw::core::entity::Entity *>(project.addObject(
         std::make_unique<iw::core::entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("Ash"))));
 
-    const auto mapNamed = [&](const char *name) {
-        QString error;
-        return resolveOwnByName<iw::core::map::Map>(
-            workspace, QStringLiteral("map"), QString::fromUtf8(name), false, error);
+    const auto mapNamed = [&](const char *name) -> const iw::core::map::Map * {
+        const auto found
+            = resolveOwnByName<iw::core::map::Map>(workspace, QStringLiteral("map"), QString::fromUtf8(name), false);
+        return found ? *found : nullptr;
     };
-    const auto entityNamed = [&](const char *name) {
-        QString error;
-        return resolveEntityByName(workspace, QString::fromUtf8(name), error);
+    const auto entityNamed = [&](const char *name) -> const Entity * {
+        const auto found = resolveEntityByName(workspace, QString::fromUtf8(name));
+        return found ? *found : nullptr;
     };
     EXPECT_EQ(mapNamed("the keep"), keep);
     EXPECT_EQ(entityNamed("ash"), ash);
@@ -408,12 +423,28 @@ std::vector<ContentObject *> worldNameWalk(const iw::app::workspace::Workspace &
     return found;
 }
 
-template <typename T> void expectKindMatchesWalk(const Project &project, const QString &name)
+// The index's list for the project (the open one or a library's) and, for
+// the open project, findByName, against the walk.
+template <typename T>
+void expectKindMatchesWalk(const iw::app::workspace::Workspace &workspace, const Project &project, const QString &name)
 {
-    bool excludedSeen = false;
+    const std::vector<T *> *indexed
+        = workspace.index().objectsNamed<T>(project, normalisedName(name), static_cast<NameKeyAccessor<T>>(&nameKey));
+    std::vector<T *> usable;
+    bool indexedExcluded = false;
+    for (T *object : indexed ? *indexed : std::vector<T *> {}) {
+        if (object->isAiExcluded())
+            indexedExcluded = true;
+        else
+            usable.push_back(object);
+    }
     bool walkedExcluded = false;
-    EXPECT_EQ(findByName<T>(project, name, static_cast<NameKeyAccessor<T>>(&nameKey), &excludedSeen),
-        nameWalk<T>(project, name, &walkedExcluded))
+    EXPECT_EQ(usable, nameWalk<T>(project, name, &walkedExcluded)) << typeid(T).name();
+    EXPECT_EQ(indexedExcluded, walkedExcluded) << typeid(T).name();
+    if (&project != &workspace.project())
+        return;
+    bool excludedSeen = false;
+    EXPECT_EQ(findByName<T>(workspace, name, static_cast<NameKeyAccessor<T>>(&nameKey), &excludedSeen), usable)
         << typeid(T).name();
     EXPECT_EQ(excludedSeen, walkedExcluded) << typeid(T).name();
 }
@@ -427,14 +458,13 @@ void expectNameIndexesMatchWalk(NameFixture &f, const char *when)
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         for (const Project *project : { &f.project, f.workspace.libraries().libraries().front().project.get() }) {
-            expectKindMatchesWalk<iw::core::map::Map>(*project, name);
-            expectKindMatchesWalk<iw::core::document::Document>(*project, name);
-            expectKindMatchesWalk<iw::core::conlang::Language>(*project, name);
-            expectKindMatchesWalk<iw::core::timeline::Timeline>(*project, name);
-            expectKindMatchesWalk<iw::core::task::Task>(*project, name);
+            expectKindMatchesWalk<iw::core::map::Map>(f.workspace, *project, name);
+            expectKindMatchesWalk<iw::core::document::Document>(f.workspace, *project, name);
+            expectKindMatchesWalk<iw::core::conlang::Language>(f.workspace, *project, name);
+            expectKindMatchesWalk<iw::core::timeline::Timeline>(f.workspace, *project, name);
+            expectKindMatchesWalk<iw::core::task::Task>(f.workspace, *project, name);
         }
-        const std::vector<ContentObject *> *named
-            = namedWorldObjects(f.project, f.workspace.libraries(), normalisedName(name));
+        const std::vector<ContentObject *> *named = namedWorldObjects(f.workspace, normalisedName(name));
         EXPECT_EQ(named ? *named : std::vector<ContentObject *> {}, worldNameWalk(f.workspace, name));
     }
 }

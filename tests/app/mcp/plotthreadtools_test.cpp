@@ -1,6 +1,6 @@
-#include "app/mcp/planningtools.h"
+#include "app/mcp/planning/planningtools.h"
 
-#include "app/mcp/nameresolution.h"
+#include "app/mcp/framework/nameresolution.h"
 #include "core/content/objectchangelog.h"
 #include "core/project/objectcommands.h"
 
@@ -117,7 +117,7 @@ void expectThreadRefusal(
 void expectKeptCountsMatchAWalk(McpProject &p)
 {
     const iw::core::project::Project &project = p.project();
-    const auto all = iw::app::mcp::countAllThreadTags(project);
+    const auto all = iw::app::mcp::countAllThreadTags(p.workspace());
     const QStringList lines = p.call(u"list_plot_threads"_qs).text.split(u'\n');
     ASSERT_EQ(lines.size(), qsizetype(project.plotThreads().size()) + 1);
     EXPECT_EQ(all.size(), project.plotThreads().size());
@@ -229,7 +229,7 @@ TEST(ListPlotThreadsTool, ShowsColourArcCountsAndDescription)
 TEST(PlotThreadCounts, OnePassAgreesWithThePerThreadCount)
 {
     McpProject p(addThreadWorld);
-    const auto all = iw::app::mcp::countAllThreadTags(p.project());
+    const auto all = iw::app::mcp::countAllThreadTags(p.workspace());
     for (const PlotThread &thread : p.project().plotThreads()) {
         SCOPED_TRACE(thread.name.toStdString());
         const iw::app::mcp::ThreadTagCounts one = iw::app::mcp::countThreadTags(p.project(), thread.id);
@@ -310,7 +310,7 @@ TEST(PlotThreadCounts, KeptCountsFollowEveryChange)
     // The last state, spelled out: Arrival (Romance, Heist), Vault (Heist),
     // Mara (none, the untagging was redone), Kit (Heist, Later), the events
     // Ambush (Revenge) and Storm (Romance, Later); Duel is gone.
-    const auto all = iw::app::mcp::countAllThreadTags(project);
+    const auto all = iw::app::mcp::countAllThreadTags(p.workspace());
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kRevengeId)), u"1 event(s) tagged"_qs);
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kRomanceId)), u"1 scene(s), 1 event(s) tagged"_qs);
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kHeistId)), u"2 scene(s), 1 entity(ies) tagged"_qs);
@@ -386,7 +386,7 @@ TEST(PlotThreadCounts, KeptCountsFollowTheJournalAndWalkPastItsEnd)
     // (Heist); Vault (Heist) and Sealed (Romance: the last index is 8192) are
     // scenes; Arrival and Mara are entities tagged Romance and Heist; Duel is
     // gone and Kit untagged.
-    const auto all = iw::app::mcp::countAllThreadTags(project);
+    const auto all = iw::app::mcp::countAllThreadTags(p.workspace());
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kRevengeId)), u"1 event(s) tagged"_qs);
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kRomanceId)), u"1 scene(s), 2 entity(ies) tagged"_qs);
     EXPECT_EQ(iw::app::mcp::plotThreadUsageText(all.at(kHeistId)), u"1 scene(s), 1 event(s), 2 entity(ies) tagged"_qs);
@@ -460,17 +460,18 @@ TEST(ResolveThreadEntity, KeptNamesAnswerAsAWalkAfterEveryChange)
             SCOPED_TRACE(name.toStdString());
             QString walkedError;
             const Entity *walked = walkedThreadEntity(project, name, walkedError);
-            QString error;
-            EXPECT_EQ(iw::app::mcp::resolveThreadEntity(project, name, error), walked);
-            EXPECT_EQ(error, walkedError);
+            const auto resolved = iw::app::mcp::resolveThreadEntity(p.workspace(), name);
+            EXPECT_EQ(resolved ? *resolved : nullptr, walked);
+            EXPECT_EQ(resolved ? QString() : resolved.message(), walkedError);
         }
     }
     // The last state, spelled out for two names.
-    QString error;
-    EXPECT_EQ(iw::app::mcp::resolveThreadEntity(project, u"alias 8192"_qs, error),
-        objectNamed<Entity>(project, u"Kestrel"_qs));
-    EXPECT_EQ(iw::app::mcp::resolveThreadEntity(project, u"Twin"_qs, error), nullptr);
-    EXPECT_EQ(error,
+    const auto byAlias = iw::app::mcp::resolveThreadEntity(p.workspace(), u"alias 8192"_qs);
+    ASSERT_TRUE(byAlias.ok()) << byAlias.message().toStdString();
+    EXPECT_EQ(*byAlias, objectNamed<Entity>(project, u"Kestrel"_qs));
+    const auto twin = iw::app::mcp::resolveThreadEntity(p.workspace(), u"Twin"_qs);
+    ASSERT_FALSE(twin.ok());
+    EXPECT_EQ(twin.message(),
         u"The name 'Twin' matches 3 entities; make the name unique in the desktop app, or use a more specific "
         "name."_qs);
 }

@@ -1,4 +1,4 @@
-#include "app/mcp/sourcetools.h"
+#include "app/mcp/research/sourcetools.h"
 
 #include "core/project/project.h"
 #include "core/research/source.h"

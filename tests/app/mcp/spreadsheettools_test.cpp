@@ -1,4 +1,4 @@
-#include "app/mcp/nameresolution.h"
+#include "app/mcp/framework/nameresolution.h"
 #include "core/chart/chart.h"
 #include "core/project/project.h"
 #include "core/spreadsheet/spreadsheet.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/planningtools.h"
+#include "app/mcp/planning/planningtools.h"
 
 #include "core/content/objectchangelog.h"
 #include "core/content/objectcommands.h"
@@ -164,10 +164,10 @@ TEST(TaskFieldReading, EachKeyAcceptsItsGoodValuesAndNamesItsBadOnes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TaskFieldChanges changes;
-        QString error;
-        const bool ok = iw::app::mcp::readTaskFields(c.arguments, changes, error);
+        const iw::core::foundation::Result<void> read = iw::app::mcp::readTaskFields(c.arguments, changes);
+        const bool ok = read.ok();
         EXPECT_EQ(ok, c.error.isEmpty());
-        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(ok ? QString() : read.message(), c.error);
         if (ok && c.check)
             c.check(changes);
     }

@@ -1,7 +1,8 @@
-#include "app/mcp/timelineindex.h"
+#include "app/index/projectindex.h"
+#include "app/index/timelineindex.h"
 
-#include "app/mcp/nameresolution.h"
-#include "app/mcp/timelinehandlers.h"
+#include "app/mcp/framework/nameresolution.h"
+#include "app/mcp/timeline/timelinehandlers.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectchangelog.h"
@@ -280,13 +281,14 @@ TEST(TimelineIndex, AnswersEqualThePlainScanAfterEveryChange)
     for (const IndexChange &change : changes) {
         SCOPED_TRACE(change.name);
         change.change();
-        const iw::app::mcp::TimelineIndex &index = iw::app::mcp::timelineIndex(project);
+        const iw::app::index::TimelineIndex &index = workspace.index().timelines();
         EXPECT_EQ(index.timelines, scannedUsableTimelines(project));
         EXPECT_EQ(index.eventsByTimeline, scannedUsableEvents(project));
         for (const QString &title : eventTitles) {
             bool indexedExcluded = false;
             bool scannedExcluded = false;
-            EXPECT_EQ(iw::app::mcp::findByName<TimelineEvent>(project, title, &iw::app::mcp::nameKey, &indexedExcluded),
+            EXPECT_EQ(
+                iw::app::mcp::findByName<TimelineEvent>(workspace, title, &iw::app::mcp::nameKey, &indexedExcluded),
                 scannedEventsTitled(project, title, &scannedExcluded))
                 << title.toStdString();
             EXPECT_EQ(indexedExcluded, scannedExcluded) << title.toStdString();
@@ -299,7 +301,7 @@ TEST(TimelineIndex, AnswersEqualThePlainScanAfterEveryChange)
         EXPECT_EQ(readout, iw::app::mcp::getTimeline(workspace, everything).text) << "asked again";
         outrunTimelineJournal(*project.object(orderedId(14)), *aria);
         EXPECT_EQ(readout, iw::app::mcp::getTimeline(workspace, everything).text) << "after a walk";
-        EXPECT_EQ(iw::app::mcp::timelineIndex(project).eventsByTimeline, scannedUsableEvents(project));
+        EXPECT_EQ(workspace.index().timelines().eventsByTimeline, scannedUsableEvents(project));
         EXPECT_EQ(iw::app::mcp::libraryHoldingName<Timeline>(workspace, u"Lore Ages"_qs), change.holder);
         EXPECT_EQ(iw::app::mcp::anyEntityAnswersTo(workspace, u"Warden"_qs), !change.holder.isEmpty());
         for (const QString &title : timelineTitles) {

@@ -1,4 +1,4 @@
-#include "app/mcp/timelinehandlers.h"
+#include "app/mcp/timeline/timelinehandlers.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/entity/entity.h"

@@ -1,5 +1,5 @@
 #include "app/json/jsonvaluetext.h"
-#include "app/mcp/toolargs.h"
+#include "app/mcp/framework/toolargs.h"
 
 #include "support/json.h"
 

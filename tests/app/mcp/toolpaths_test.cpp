@@ -1,4 +1,4 @@
-#include "app/mcp/toolpaths.h"
+#include "app/mcp/framework/toolpaths.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 

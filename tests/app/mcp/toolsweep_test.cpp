@@ -3,7 +3,7 @@
 // and no half step for empty or wrongly typed arguments, and every changing
 // tool as one undo step and one save that writes only what changed.
 
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"

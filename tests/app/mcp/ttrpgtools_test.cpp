@@ -1,4 +1,4 @@
-#include "app/mcp/ttrpgtools.h"
+#include "app/mcp/ttrpg/ttrpgtools.h"
 
 #include "core/project/project.h"
 #include "core/ttrpg/randomtable.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/worldcategories.h"
+#include "app/mcp/world/worldcategories.h"
 
 #include "app/workspace/workspace.h"
 #include "core/taxonomy/category.h"
@@ -52,20 +52,19 @@ TEST(WorldCategories, TwinsAreFoundFirstByIdAndRefusedForAChange)
     EXPECT_EQ(iw::app::mcp::findCategoryByName(taxonomy, u"lore"_qs), first);
     EXPECT_EQ(iw::app::mcp::categoriesNamed(taxonomy, u"lore"_qs), (std::vector<CategoryId> { first, second }));
 
-    QString error;
-    EXPECT_TRUE(iw::app::mcp::resolveCategoryArgument(taxonomy, u" lore"_qs, error).isNull());
-    EXPECT_EQ(error,
+    const auto shared = iw::app::mcp::resolveCategoryArgument(taxonomy, u" lore"_qs);
+    ASSERT_FALSE(shared.ok());
+    EXPECT_EQ(shared.message(),
         u"The name 'lore' matches 2 categories (ids: %1, %2). Pass the id of the one you mean instead."_qs.arg(
             first.toString(), second.toString()));
 
     // Either twin is reachable through its id, with or without braces.
-    error.clear();
-    EXPECT_EQ(iw::app::mcp::resolveCategoryArgument(taxonomy, second.toString(), error), second);
-    EXPECT_EQ(iw::app::mcp::resolveCategoryArgument(taxonomy, second.uuid().toString(), error), second);
-    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(iw::app::mcp::resolveCategoryArgument(taxonomy, second.toString()).value(), second);
+    EXPECT_EQ(iw::app::mcp::resolveCategoryArgument(taxonomy, second.uuid().toString()).value(), second);
     // Nothing of that name: no refusal of its own; the tool words it.
-    EXPECT_TRUE(iw::app::mcp::resolveCategoryArgument(taxonomy, u"Nowhere"_qs, error).isNull());
-    EXPECT_TRUE(error.isEmpty());
+    const auto none = iw::app::mcp::resolveCategoryArgument(taxonomy, u"Nowhere"_qs);
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->isNull());
 }
 
 TEST(WorldCategories, FieldsAreFoundByLabelOrKeyOwnOrInherited)
@@ -173,10 +172,10 @@ TEST(WorldCategories, ParentEntityArgument)
         addEntity(*atlas, {}, u"Far Isle"_qs);
         iw::test::mountLibrary(workspace, std::move(atlas), u"Atlas"_qs, row.writableMount);
 
-        QString error;
-        const auto id = iw::app::mcp::parentEntityArg(workspace, row.arguments, error);
-        EXPECT_EQ(id, row.found ? realm->id() : iw::core::foundation::ContentId());
-        EXPECT_EQ(error, row.error);
+        const auto id = iw::app::mcp::parentEntityArg(workspace, row.arguments);
+        EXPECT_EQ(
+            id ? *id : iw::core::foundation::ContentId(), row.found ? realm->id() : iw::core::foundation::ContentId());
+        EXPECT_EQ(id ? QString() : id.message(), row.error);
     }
 }
 

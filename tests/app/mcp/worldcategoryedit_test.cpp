@@ -2,7 +2,7 @@
 // leaves in the taxonomy, the refusals (which leave no trace), and the twin
 // category names that no changing tool may guess between.
 
-#include "app/mcp/worldcategories.h"
+#include "app/mcp/world/worldcategories.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"

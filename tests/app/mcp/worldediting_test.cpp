@@ -2,7 +2,7 @@
 // through the registry on a saved project, so each change is one undo step
 // and one save.
 
-#include "app/mcp/worldhandlers.h"
+#include "app/mcp/world/worldhandlers.h"
 
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"

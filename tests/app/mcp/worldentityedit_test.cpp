@@ -2,7 +2,7 @@
 // the argument groups they read, the refusals (checked before anything is
 // pushed, or rolled back with what was), and what each call leaves.
 
-#include "app/mcp/worldcategories.h"
+#include "app/mcp/world/worldcategories.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"

@@ -2,7 +2,7 @@
 // registry: the schema each leaves, the values they keep, and what they do
 // with entities that are locked or hidden from AI.
 
-#include "app/mcp/worldcategories.h"
+#include "app/mcp/world/worldcategories.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"

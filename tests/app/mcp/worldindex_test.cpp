@@ -1,6 +1,6 @@
-#include "app/mcp/nameresolution.h"
-#include "app/mcp/worldediting.h"
-#include "app/mcp/worldresolve.h"
+#include "app/mcp/framework/nameresolution.h"
+#include "app/mcp/world/worldediting.h"
+#include "app/mcp/world/worldresolve.h"
 
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
@@ -94,10 +94,14 @@ WorldIndexAnswer worldIndexScan(const iw::app::workspace::Workspace &workspace, 
 WorldIndexAnswer worldIndexResolve(iw::app::workspace::Workspace &workspace, const WorldObjectQuery &query)
 {
     WorldIndexAnswer answer;
-    const WorldObjectRef ref = iw::app::mcp::resolveWorldObject(workspace, query, answer.error);
-    answer.object = ref.object;
-    answer.owner = ref.owner;
-    answer.library = ref.library;
+    const auto ref = iw::app::mcp::resolveWorldObject(workspace, query);
+    if (!ref) {
+        answer.error = ref.message();
+        return answer;
+    }
+    answer.object = ref->object;
+    answer.owner = ref->owner;
+    answer.library = ref->library;
     return answer;
 }
 
@@ -157,8 +161,8 @@ void expectWorldIndexMatchesScan(McpProject &p, const char *when)
                 }
             }
         }
-        QString error;
-        EXPECT_EQ(iw::app::mcp::resolveEntityByName(workspace, name, error), worldIndexEntityScan(workspace, name));
+        const auto entity = iw::app::mcp::resolveEntityByName(workspace, name);
+        EXPECT_EQ(entity ? *entity : nullptr, worldIndexEntityScan(workspace, name));
         const Entity *birch = iw::test::entityNamed(p.project(), u"Birch"_qs);
         for (const ContentId except : { ContentId(), birch ? birch->id() : ContentId() }) {
             for (const bool aliases : { false, true }) {

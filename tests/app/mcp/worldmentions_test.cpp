@@ -1,4 +1,4 @@
-#include "app/mcp/worldmentions.h"
+#include "app/index/projectindex.h"
 
 #include "app/document/backlinkindex.h"
 #include "app/library/mountedlibraries.h"
@@ -56,7 +56,7 @@ void expectMentionsMatchFreshIndex(McpProject &p, const char *when)
         std::erase_if(expected, [&](const iw::app::document::Backlink &mention) {
             return !dynamic_cast<const Document *>(libraries.findObject(workspace.project(), mention.sourceId));
         });
-        EXPECT_EQ(iw::app::mcp::documentMentionsOf(workspace, id), expected) << entity->name().toStdString();
+        EXPECT_EQ(workspace.index().documentMentionsOf(id), expected) << entity->name().toStdString();
     }
     EXPECT_GT(entities, 0);
 }

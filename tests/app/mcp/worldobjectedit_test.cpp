@@ -2,7 +2,7 @@
 // set_ai_exclusion through the registry: what they leave behind, what they
 // say about it, and the objects they must not touch.
 
-#include "app/mcp/worldcategories.h"
+#include "app/mcp/world/worldcategories.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/document/manuscripttree.h"

@@ -1,7 +1,7 @@
 // The reading world tools on small codexes built in code: the overview, the
 // search, the entity readout and the relationship listing.
 
-#include "app/mcp/worldhandlers.h"
+#include "app/mcp/world/worldhandlers.h"
 
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"

@@ -1,4 +1,4 @@
-#include "app/mcp/worldresolve.h"
+#include "app/mcp/world/worldresolve.h"
 
 #include "app/content/displayname.h"
 #include "app/workspace/workspace.h"
@@ -164,15 +164,14 @@ TEST_P(WorldResolveTable, FindsTheObjectOrRefuses)
 {
     ResolveFixture f;
     const ResolveCase &row = GetParam();
-    QString error = u"untouched"_qs;
     const WorldObjectQuery query = row.query(f);
-    const WorldObjectRef ref = iw::app::mcp::resolveWorldObjectForChange(f.workspace, query, error);
+    const auto ref = iw::app::mcp::resolveWorldObjectForChange(f.workspace, query);
     if (row.found) {
-        EXPECT_EQ(ref.object, row.found(f));
-        EXPECT_EQ(error, u"untouched"_qs);
+        ASSERT_TRUE(ref.ok()) << ref.message().toStdString();
+        EXPECT_EQ(ref->object, row.found(f));
     } else {
-        EXPECT_TRUE(ref.isNull());
-        EXPECT_EQ(error, row.error(f));
+        ASSERT_FALSE(ref.ok());
+        EXPECT_EQ(ref.message(), row.error(f));
     }
 }
 
@@ -187,14 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WorldResolve, ReferencesNameTheirOwnerAndLibrary)
 {
     ResolveFixture f;
-    QString error;
     const WorldObjectRef library
-        = iw::app::mcp::resolveWorldObject(f.workspace, withId(f.libraryMarda->id().toString()), error);
+        = iw::app::mcp::resolveWorldObject(f.workspace, withId(f.libraryMarda->id().toString())).value();
     EXPECT_EQ(library.library, u"Old Lore"_qs);
     EXPECT_NE(library.owner, &f.workspace.project());
     EXPECT_EQ(iw::app::mcp::describeWorldObject(library), u"entity in Places, library 'Old Lore'"_qs);
 
-    const WorldObjectRef drifter = iw::app::mcp::resolveWorldObject(f.workspace, named(u"drifter"_qs), error);
+    const WorldObjectRef drifter = iw::app::mcp::resolveWorldObject(f.workspace, named(u"drifter"_qs)).value();
     EXPECT_EQ(drifter.owner, &f.workspace.project());
     EXPECT_TRUE(drifter.library.isEmpty());
     EXPECT_EQ(iw::app::mcp::describeWorldObject(drifter), u"entity in uncategorized"_qs);
@@ -248,14 +246,13 @@ TEST(WorldResolve, EntityArgumentRefusesWhatAToolMayNotChange)
             SCOPED_TRACE(std::string(row.name) + (writable ? " (writable mount)" : ""));
             ResolveFixture f;
             f.workspace.libraries().libraries().front().writable = writable;
-            QString error;
-            Entity *entity = iw::app::mcp::resolveEntityArgument(f.workspace, row.arguments(f), error);
+            const auto entity = iw::app::mcp::resolveEntityArgument(f.workspace, row.arguments(f));
             if (row.error) {
-                EXPECT_EQ(entity, nullptr);
-                EXPECT_EQ(error, row.error(f));
+                ASSERT_FALSE(entity.ok());
+                EXPECT_EQ(entity.message(), row.error(f));
             } else {
-                EXPECT_EQ(entity, f.ash);
-                EXPECT_TRUE(error.isEmpty());
+                ASSERT_TRUE(entity.ok()) << entity.message().toStdString();
+                EXPECT_EQ(*entity, f.ash);
             }
         }
     }

@@ -1,10 +1,10 @@
 // The world tools as a family: their listing and schemas, and that nothing
 // hidden from AI ever shows through any of them.
 
-#include "app/mcp/worldtools.h"
+#include "app/mcp/world/worldtools.h"
 
-#include "app/mcp/mcpserver.h"
-#include "app/mcp/worldcategories.h"
+#include "app/mcp/framework/mcpserver.h"
+#include "app/mcp/world/worldcategories.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"

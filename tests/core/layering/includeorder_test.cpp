@@ -66,7 +66,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/markup", { "core" } },
     { "app/map", { "core" } },
     { "app/style", { "core" } },
-    { "app/timeline", { "core", "app/document", "app/library", "app/markup" } },
+    { "app/timeline", { "core", "app/document", "app/index", "app/library", "app/markup" } },
     { "app/ttrpg", { "core" } },
     { "app/script", { "core", "app/json" } },
     { "app/persistence", { "core", "app/conlang", "app/filestore", "app/json", "app/markup", "app/script" } },
@@ -83,8 +83,11 @@ const std::vector<FolderRow> kFolderRows = {
         { "core", "app/content", "app/document", "app/events", "app/import", "app/library", "app/markup",
             "app/style" } },
     { "app/research", { "core", "app/library" } },
-    { "app/workspace", { "core", "app/events", "app/filestore", "app/library", "app/persistence" } },
-    { "app/planning", { "core", "app/events", "app/workspace" } },
+    // The indexes the workspace keeps of its project read documents' text
+    // for mentions, so they sit above the manuscript services.
+    { "app/index", { "core", "app/content", "app/document", "app/library" } },
+    { "app/workspace", { "core", "app/events", "app/filestore", "app/index", "app/library", "app/persistence" } },
+    { "app/planning", { "core", "app/events", "app/index", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/events", "app/library", "app/workspace" } },
     { "app/settings", {} },
     { "app/publishing",
@@ -94,13 +97,38 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/ai", { "core", "app/document", "app/json", "app/settings", "app/timeline" } },
     // Plug-ins reach the open project and contribute themes and AI commands.
     { "app/plugin", { "core", "app/ai", "app/settings" } },
-    // The tool layer sits above every service its tools reach.
+    // The tool layer sits above every service its tools reach: its framework
+    // (registry, JSON-RPC, change runner, argument readers, name resolution),
+    // one folder per tool family on the framework, and on top the one place
+    // that registers every family in order.
+    { "app/mcp/framework",
+        { "core", "app/content", "app/index", "app/json", "app/library", "app/settings", "app/workspace" } },
+    { "app/mcp/core", { "core", "app/entity", "app/json", "app/mcp/framework", "app/persistence", "app/workspace" } },
+    { "app/mcp/world",
+        { "core", "app/content", "app/document", "app/entity", "app/import", "app/index", "app/json", "app/library",
+            "app/mcp/framework", "app/research", "app/timeline", "app/workspace" } },
+    { "app/mcp/document", { "core", "app/document", "app/markup", "app/index", "app/mcp/framework", "app/workspace" } },
+    { "app/mcp/timeline", { "core", "app/index", "app/json", "app/mcp/framework", "app/timeline", "app/workspace" } },
+    { "app/mcp/spreadsheet",
+        { "core", "app/index", "app/json", "app/mcp/framework", "app/spreadsheet", "app/workspace" } },
+    { "app/mcp/map",
+        { "core", "app/entity", "app/index", "app/json", "app/map", "app/mcp/framework", "app/workspace" } },
+    { "app/mcp/language",
+        { "core", "app/conlang", "app/index", "app/json", "app/mcp/framework", "app/script", "app/workspace" } },
+    { "app/mcp/planning", { "core", "app/index", "app/json", "app/mcp/framework", "app/planning", "app/workspace" } },
+    { "app/mcp/research",
+        { "core", "app/import", "app/json", "app/mcp/framework", "app/publishing", "app/research", "app/workspace" } },
+    { "app/mcp/ttrpg", { "core", "app/json", "app/mcp/framework", "app/ttrpg", "app/workspace" } },
+    // Imports of BibTeX files add sources as the source tools do.
+    { "app/mcp/exchange",
+        { "core", "app/content", "app/document", "app/markup", "app/filestore", "app/import", "app/json", "app/library",
+            "app/mcp/framework", "app/mcp/research", "app/persistence", "app/publishing", "app/workspace" } },
     { "app/mcp",
-        { "core", "app/conlang", "app/content", "app/document", "app/markup", "app/entity", "app/filestore",
-            "app/import", "app/json", "app/library", "app/persistence", "app/planning", "app/publishing",
-            "app/research", "app/script", "app/settings", "app/timeline", "app/ttrpg", "app/workspace" } },
+        { "app/mcp/core", "app/mcp/document", "app/mcp/exchange", "app/mcp/framework", "app/mcp/language",
+            "app/mcp/map", "app/mcp/planning", "app/mcp/research", "app/mcp/spreadsheet", "app/mcp/timeline",
+            "app/mcp/ttrpg", "app/mcp/world" } },
     // The agent drives the tool registry, so it sits above the tool layer.
-    { "app/ai/agent", { "core", "app/ai", "app/mcp", "app/workspace" } },
+    { "app/ai/agent", { "core", "app/ai", "app/mcp/framework", "app/workspace" } },
     // Templates save starter projects through the workspace and name their
     // folders with the publishing slug, so they sit above both.
     { "app/templates", { "core", "app/filestore", "app/publishing", "app/workspace" } },

@@ -1,5 +1,5 @@
 #include "app/ai/agent/assistanttools.h"
-#include "app/mcp/mcpserver.h"
+#include "app/mcp/framework/mcpserver.h"
 
 #include "support/mcpproject.h"
 

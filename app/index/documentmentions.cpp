@@ -1,0 +1,181 @@
+#include "app/index/projectindex.h"
+
+#include "app/document/mentionindex.h"
+#include "app/index/journalmarks.h"
+#include "app/library/mountedlibraries.h"
+#include "core/content/contentobject.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+
+#include <QtCore/QHash>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The mention index of ProjectIndex: the documents that name each entity.
+namespace iw::app::index {
+
+using core::foundation::ContentId;
+
+namespace {
+
+// What an entity gives the list of names mentions are found by; two equal
+// records give the same list.
+struct MentionNames
+{
+    QString name;
+    std::vector<QString> aliases;
+    bool own = false; // the project's entity, not a library's
+
+    friend bool operator==(const MentionNames &, const MentionNames &) = default;
+};
+
+std::optional<MentionNames> mentionNamesOf(
+    const core::content::ContentObject *object, const core::project::Project &project)
+{
+    if (!object || object->kind() != core::content::ObjectKind::entity)
+        return std::nullopt;
+    const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
+    // Entities without a name are not indexed, their aliases neither.
+    if (!entity || entity->name().isEmpty())
+        return std::nullopt;
+    MentionNames names { entity->name(), {}, project.contains(entity->id()) };
+    for (const QString &alias : entity->aliases()) {
+        if (!alias.isEmpty())
+            names.aliases.push_back(alias);
+    }
+    return names;
+}
+
+const core::document::Document *mentionDocument(const core::content::ContentObject *object)
+{
+    if (!object || object->kind() != core::content::ObjectKind::document)
+        return nullptr;
+    return dynamic_cast<const core::document::Document *>(object);
+}
+
+// The mentions of every entity in the documents of the project and its
+// libraries. Names change seldom and bodies often: a changed body is scanned
+// again alone, while a change of the names (an entity named, renamed, given
+// an alias, made or taken) builds the name list again and scans every body.
+struct DocumentMentions
+{
+    JournalMarks marks;
+    std::unique_ptr<document::MentionIndex> names;
+    QHash<ContentId, MentionNames> entityNames;
+    // The body each document was scanned in (its buffer is held, so an
+    // unchanged body is recognised without comparing it) and what was found.
+    struct Scanned
+    {
+        QString body;
+        std::vector<document::Mention> mentions;
+    };
+    std::map<ContentId, Scanned> documents;
+    // Per entity, per document in id order, the mentions in text order.
+    QHash<ContentId, std::map<ContentId, std::vector<document::Backlink>>> byEntity;
+
+    void forget(ContentId id)
+    {
+        const auto found = documents.find(id);
+        if (found == documents.end())
+            return;
+        for (const document::Mention &mention : found->second.mentions) {
+            const auto entity = byEntity.find(mention.entityId);
+            if (entity == byEntity.end())
+                continue;
+            entity->erase(id);
+            if (entity->empty())
+                byEntity.erase(entity);
+        }
+        documents.erase(found);
+    }
+
+    void scan(ContentId id, const core::document::Document &document)
+    {
+        Scanned &scanned = documents[id];
+        scanned.body = document.body();
+        scanned.mentions = names->findMentions(scanned.body);
+        // A document never counts as mentioning itself.
+        std::erase_if(scanned.mentions, [&id](const document::Mention &mention) { return mention.entityId == id; });
+        for (const document::Mention &mention : scanned.mentions)
+            byEntity[mention.entityId][id].push_back({ id, mention.start, mention.length });
+    }
+
+    void build(const core::project::Project &project, const library::MountedLibraries &libraries)
+    {
+        names = std::make_unique<document::MentionIndex>(project, &libraries);
+        entityNames.clear();
+        documents.clear();
+        byEntity.clear();
+        for (const ContentId &id : libraries.allObjects(project)) {
+            const core::content::ContentObject *object = libraries.findObject(project, id);
+            if (std::optional<MentionNames> named = mentionNamesOf(object, project))
+                entityNames.insert(id, std::move(*named));
+            else if (const core::document::Document *document = mentionDocument(object))
+                scan(id, *document);
+        }
+    }
+
+    // Brings the index up to date with the objects of the ids alone.
+    void follow(const core::project::Project &project, const library::MountedLibraries &libraries,
+        const std::vector<ContentId> &ids)
+    {
+        for (const ContentId &id : ids) {
+            const std::optional<MentionNames> named = mentionNamesOf(libraries.findObject(project, id), project);
+            const auto known = entityNames.constFind(id);
+            const bool wasNamed = known != entityNames.constEnd();
+            if (named.has_value() != wasNamed || (named && *named != *known)) {
+                build(project, libraries);
+                return;
+            }
+        }
+        for (const ContentId &id : ids) {
+            const core::document::Document *document = mentionDocument(libraries.findObject(project, id));
+            const auto scanned = documents.find(id);
+            if (document && scanned != documents.end()
+                && scanned->second.body.constData() == document->body().constData()
+                && scanned->second.body.size() == document->body().size())
+                continue;
+            forget(id);
+            if (document)
+                scan(id, *document);
+        }
+    }
+};
+
+} // namespace
+
+std::vector<document::Backlink> ProjectIndex::documentMentionsOf(ContentId entity)
+{
+    DocumentMentions &mentions = part<DocumentMentions>();
+    const core::project::Project &own = project();
+    std::vector<const core::project::Project *> projects { &own };
+    for (const library::MountedLibrary &library : m_libraries->libraries())
+        projects.push_back(library.project.get());
+    std::vector<ContentId> ids;
+    // The marks are read before catching up: a change made meanwhile is seen
+    // by the next call.
+    switch (mentions.marks.catchUp(projects, ids)) {
+    case JournalMarks::CatchUp::upToDate:
+        break;
+    case JournalMarks::CatchUp::follow:
+        mentions.follow(own, *m_libraries, ids);
+        break;
+    case JournalMarks::CatchUp::walk:
+        mentions.build(own, *m_libraries);
+        break;
+    }
+    std::vector<document::Backlink> found;
+    const auto listed = mentions.byEntity.constFind(entity);
+    if (listed == mentions.byEntity.constEnd())
+        return found;
+    for (const auto &[document, backlinks] : *listed)
+        found.insert(found.end(), backlinks.begin(), backlinks.end());
+    return found;
+}
+
+} // namespace iw::app::index

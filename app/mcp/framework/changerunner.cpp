@@ -1,0 +1,73 @@
+#include "app/mcp/framework/changerunner.h"
+
+#include "app/workspace/workspace.h"
+#include "core/undo/undostack.h"
+
+namespace iw::app::mcp {
+
+namespace {
+
+// Takes the step the call pushed back and forgets it.
+void rollBackStep(core::undo::UndoStack &stack)
+{
+    stack.undo();
+    stack.discardRedo();
+}
+
+} // namespace
+
+McpToolResult runMutation(
+    workspace::Workspace &workspace, McpChangeLog &log, const QString &label, const McpMutation &change)
+{
+    core::undo::UndoStack &stack = workspace.undoStack();
+    const bool nested = stack.isMacroOpen();
+    const int countBefore = stack.undoCount();
+    stack.beginMacro(label);
+    // Taken inside the macro, so that inside an outer one a failure takes
+    // back this call's commands alone; outside, the macro then ends empty
+    // and leaves no step.
+    const core::undo::UndoStack::MacroCheckpoint checkpoint = stack.macroCheckpoint();
+    McpToolResult result;
+    try {
+        result = change();
+    } catch (...) {
+        stack.rollBackMacro(checkpoint);
+        stack.endMacro();
+        throw;
+    }
+    if (!result.ok)
+        stack.rollBackMacro(checkpoint);
+    stack.endMacro();
+    if (nested || !result.ok || stack.undoCount() == countBefore)
+        return result;
+
+    return saveCallChange(workspace, log, result, [&stack] { rollBackStep(stack); });
+}
+
+McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log, const McpToolResult &done,
+    const std::function<void()> &takeBack)
+{
+    const core::foundation::Result<void> saved = workspace.save();
+    if (saved.ok()) {
+        log.entries.append(done.text);
+        return done;
+    }
+    takeBack();
+    if (saved.code() == core::foundation::ErrorCode::conflict) {
+        McpToolResult refused = toolError(
+            QStringLiteral("Another program saved the project at the same moment, so this change was not applied. "
+                           "Call again to apply it to their version."));
+        refused.conflicted = true;
+        return refused;
+    }
+    // Files the failed save had written already are this program's own: the
+    // previous state is written back over them.
+    if (!workspace.hasSaveLocation() || workspace.save().ok())
+        return toolError(
+            QStringLiteral("The change could not be saved, so it was not applied: %1").arg(saved.message()));
+    return toolError(QStringLiteral("The change could not be saved, so it was taken back here; part of it may stay on "
+                                    "disk until the next save succeeds: %1")
+                         .arg(saved.message()));
+}
+
+} // namespace iw::app::mcp

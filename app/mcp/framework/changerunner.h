@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/mcp/framework/mcpserver.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::app::mcp {
+
+// The changes made through the tools since the owner created or last emptied
+// it, oldest first: the result text of every change that was applied and
+// saved, and undo_last's own texts.
+struct McpChangeLog
+{
+    QStringList entries;
+};
+
+// The body of one changing tool call: resolves its objects, pushes undo
+// commands onto the workspace's stack and returns the text to show. Called
+// exactly once.
+using McpMutation = std::function<McpToolResult()>;
+
+// Runs one changing tool call as exactly one undo step under the label:
+// - a failure takes back and forgets what the call pushed, so it leaves no
+//   step and no later redo can replay a refused half-change;
+// - a success that pushed nothing is neither saved nor logged;
+// - a success that pushed something is saved, and the result text logged.
+//   A call is saved or not applied at all: when the save fails, the step is
+//   undone and dropped (see saveCallChange).
+// When a macro is already open on the stack (the desktop's assistant holds
+// one around a request) a successful call's commands join it and nothing is
+// saved or logged: the owner of that macro decides. A failed call takes back
+// exactly what it pushed into that macro; the commands before it (earlier
+// calls of the same request) stay. An exception from the change takes back
+// what it pushed the same way, closes the call's macro and propagates.
+McpToolResult runMutation(
+    workspace::Workspace &workspace, McpChangeLog &log, const QString &label, const McpMutation &change);
+
+// Saves what a call just changed and gives its answer: done, logged, when the
+// save succeeds. Otherwise takeBack returns the project to where the call
+// found it, and a save of that state takes back whatever the failed save had
+// already written:
+// - when another program saved at the same moment (ErrorCode::conflict),
+//   "Another program saved the project at the same moment, so this change
+//   was not applied. Call again to apply it to their version." with the
+//   result marked conflicted, so that a caller that takes in the other save
+//   can run the call again;
+// - any other failure: "The change could not be saved, so it was not
+//   applied: %1", or, when a failed save into the project's folder could
+//   not be undone by writing its previous state back either, "The change
+//   could not be saved, so it was taken back here; part of it may stay on
+//   disk until the next save succeeds: %1".
+McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log, const McpToolResult &done,
+    const std::function<void()> &takeBack);
+
+} // namespace iw::app::mcp

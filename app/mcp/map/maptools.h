@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/mcp/framework/changerunner.h"
+
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::app::mcp {
+
+class McpServer;
+
+// Registers the map and media tools in their fixed order.
+void registerMapMediaTools(McpServer &server, workspace::Workspace &workspace, McpChangeLog &log);
+
+} // namespace iw::app::mcp
