@@ -319,7 +319,7 @@ void ConversionRun::ingestMapImage(const QString &path)
 void ConversionRun::ingestPdf(const QString &path)
 {
     const QString full = fullPath(path);
-    const int answer = askQuestion(pdfQuestion(path, import::pdfPageCount(full)));
+    const int answer = askQuestion(pdfQuestion(path, pdfPageCount(full)));
     if (isKeepAsReference(answer)) {
         keepPdfAsReference(path);
         return;
@@ -564,17 +564,14 @@ void ConversionRun::mergeDetails(EntityDetails details)
     std::erase_if(details.timedValues,
         [this](const ProposedTimedValue &value) { return !acceptName(detailsSection, value.field); });
     const QString key = nameKey(details.name);
-    const auto found = m_detailIndex.constFind(key);
+    auto found = m_detailIndex.constFind(key);
     if (found == m_detailIndex.constEnd()) {
-        m_detailIndex.insert(key, m_proposal.details.size());
-        QSet<QString> &references = m_referenceKeys.emplace_back();
-        for (const ProposedReference &reference : details.references)
-            references.insert(pairKey(reference.label, reference.target));
-        QSet<QString> &timedValues = m_timedValueKeys.emplace_back();
-        for (const ProposedTimedValue &value : details.timedValues)
-            timedValues.insert(pairKey(value.field, value.when));
-        m_proposal.details.push_back(std::move(details));
-        return;
+        // A new record takes its facts through the same checks as a later
+        // one, so that one reply cannot bring the same fact twice either.
+        found = m_detailIndex.insert(key, m_proposal.details.size());
+        m_proposal.details.push_back({ details.name, {}, {}, {}, {} });
+        m_referenceKeys.emplace_back();
+        m_timedValueKeys.emplace_back();
     }
     EntityDetails &record = m_proposal.details[*found];
     QSet<QString> &references = m_referenceKeys[*found];

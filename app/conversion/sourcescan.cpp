@@ -25,7 +25,8 @@ bool hasHiddenPart(QStringView relativePath)
 QByteArray fileHead(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: a buffered device would read ahead past the head.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     return file.read(sourceHeadBytes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/conversion/conversionproposal.h"
+#include "app/import/pdftext.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -70,6 +71,10 @@ SourceFileKind classifySourceFile(const QString &relativePath, const QByteArray 
 // At least `minimum` lines that, trimmed, begin with "- [ ]", "- [x]",
 // "* [ ]", "todo" or "[ ]" (callers pass lower-case text).
 bool hasChecklistLines(const QString &text, int minimum);
+
+// A PDF's page count, -1 when it cannot be loaded: the PDF importer's own,
+// which parses the file in a bounded helper process.
+using import::pdfPageCount;
 
 // The words of a reference book's title: "rules", "rulebook", "handbook",
 // "manual", "reference", "guide", "compendium", "sourcebook", "srd",

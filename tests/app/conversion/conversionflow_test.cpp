@@ -212,13 +212,8 @@ TEST(ConversionFlow, NotesFolderBecomesOneUndoableStep)
     const QString notes = dir.filePath(q("notes"));
     writeNotesFolder(notes);
     const QString projectFolder = dir.filePath(q("Saga"));
-    {
-        iw::app::workspace::Workspace blank;
-        ASSERT_TRUE(blank.saveAsFolder(projectFolder).ok());
-    }
-    auto opened = iw::app::workspace::Workspace::open(projectFolder);
-    ASSERT_TRUE(opened.ok());
-    std::unique_ptr<iw::app::workspace::Workspace> workspace = std::move(opened).value();
+    const std::unique_ptr<iw::app::workspace::Workspace> workspace = iw::test::savedBlankProject(projectFolder);
+    ASSERT_TRUE(workspace);
     const iw::test::FolderBytes projectBefore = iw::test::readFolder(projectFolder);
     const iw::test::FolderBytes notesBefore = iw::test::readFolder(notes);
 

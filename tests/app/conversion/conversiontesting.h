@@ -7,6 +7,7 @@
 
 #include "app/ai/aiprovider.h"
 #include "app/conversion/conversionproposal.h"
+#include "app/workspace/workspace.h"
 
 #include "persistence/ziptools.h"
 #include "support/appfixture.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -145,6 +147,19 @@ inline bool canWritePdf()
         && runTool(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import reportlab") })
                .exitCode
         == 0;
+}
+
+// A blank project saved as a folder and opened again, as a writer's project
+// on disk is; null when either step fails.
+inline std::unique_ptr<app::workspace::Workspace> savedBlankProject(const QString &folder)
+{
+    {
+        app::workspace::Workspace blank;
+        if (!blank.saveAsFolder(folder).ok())
+            return nullptr;
+    }
+    auto opened = app::workspace::Workspace::open(folder);
+    return opened.ok() ? std::move(opened).value() : nullptr;
 }
 
 // The lines of one report section, in order.

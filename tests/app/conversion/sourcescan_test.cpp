@@ -1,5 +1,4 @@
 #include "app/conversion/sourcescan.h"
-#include "app/import/pdftext.h"
 
 #include "conversiontesting.h"
 
@@ -168,9 +167,9 @@ TEST(SourceScan, PdfPageCountThroughTheHelper)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("three.pdf"));
     ASSERT_TRUE(iw::test::writePdf(pdf, { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") }));
-    EXPECT_EQ(iw::app::import::pdfPageCount(pdf), 3);
-    EXPECT_EQ(iw::app::import::pdfPageCount(writeSource(dir.path(), QStringLiteral("fake.pdf"), "no PDF")), -1);
-    EXPECT_EQ(iw::app::import::pdfPageCount(dir.filePath(QStringLiteral("missing.pdf"))), -1);
+    EXPECT_EQ(pdfPageCount(pdf), 3);
+    EXPECT_EQ(pdfPageCount(writeSource(dir.path(), QStringLiteral("fake.pdf"), "no PDF")), -1);
+    EXPECT_EQ(pdfPageCount(dir.filePath(QStringLiteral("missing.pdf"))), -1);
 }
 
 } // namespace
