@@ -51,7 +51,7 @@ struct SourceFolderScan
     std::vector<SourceFile> files;
     // Links inside the folder whose files lie outside it: left out, so that a
     // folder received from someone else cannot make the conversion read other
-    // files of the writer. Relative paths, in walking order.
+    // files of the writer. Relative paths, sorted like the files.
     QStringList outsideLinks;
 };
 

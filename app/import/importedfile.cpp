@@ -197,7 +197,17 @@ std::optional<QString> readImportText(const QString &path, qint64 maxBytes, bool
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.read(std::max<qint64>(maxBytes, 0));
+    const qint64 limit = std::max<qint64>(maxBytes, 0);
+    // Asking for the whole limit at once would allocate all of it for every
+    // small file: read what the file holds, then on in steps for a file that
+    // grew or whose size the system does not know.
+    QByteArray bytes = file.read(std::min(limit, std::max<qint64>(file.size(), 0)));
+    while (bytes.size() < limit) {
+        const QByteArray next = file.read(std::min<qint64>(limit - bytes.size(), qint64(1) << 16));
+        if (next.isEmpty())
+            break;
+        bytes += next;
+    }
     // One byte more tells whether there is more, also for files whose size
     // the system does not know in advance.
     char more = 0;

@@ -21,6 +21,10 @@ TEST(SourceScan, ClassifiesByNameThenHead)
     };
     const QByteArray threeChecks = "Plans\n  - [ ] rent a boat\n- [X] hire a crew\nTODO: sail\n";
     const QByteArray twoChecks = "Plans\n- [ ] rent a boat\n- [x] hire a crew\n";
+    // After a no-break space, an ideographic space and a tab; and one line
+    // whose blank is not a blank at all (a no-break space written wrongly).
+    const QByteArray unicodeBlanks = "\xc2\xa0- [ ] rent a boat\n\xe3\x80\x80TODO sail\n \t* [ ] hire\n";
+    const QByteArray brokenBlank = "\xa0- [ ] rent a boat\n- [x] hire a crew\ntodo sail\n";
     const Case cases[] = {
         { "Act One.fountain", {}, SourceFileKind::Screenplay },
         { "old/pilot.FDX", {}, SourceFileKind::Screenplay },
@@ -45,6 +49,8 @@ TEST(SourceScan, ClassifiesByNameThenHead)
         { "todo.txt", {}, SourceFileKind::Tasks },
         { "plans.md", threeChecks, SourceFileKind::Tasks },
         { "plans.md", twoChecks, SourceFileKind::Prose },
+        { "plans.md", unicodeBlanks, SourceFileKind::Tasks },
+        { "plans.md", brokenBlank, SourceFileKind::Prose },
         { "chapter.one.md", "It was dark.", SourceFileKind::Prose },
     };
     for (const Case &c : cases)
