@@ -166,24 +166,33 @@ void BM_ScanNotesFolder_PlainWalk(benchmark::State &state)
     state.counters["files"] = double(files);
 }
 
+// A new, empty project with its undo stack; the stack's commands refer to the
+// project, so the stack is declared after it and goes first.
+struct AppliedProject
+{
+    iw::core::project::Project project;
+    iw::core::undo::UndoStack undoStack;
+    ConversionApplyReport report;
+
+    void apply(const ConversionProposal &proposal, const QString &sourceFolder)
+    {
+        undoStack.push(applyConversionProposal(project, proposal,
+            { sourceFolder, QString(), QStringLiteral("GM"), QStringLiteral("Convert folder with AI") }, report));
+    }
+};
+
 void BM_ApplyProposal(benchmark::State &state)
 {
     ConversionInputs &inputs = conversionInputs();
-    const ConversionApplyOptions options { inputs.documentFolder, QString(), QStringLiteral("GM"),
-        QStringLiteral("Convert folder with AI") };
     std::size_t objects = 0;
     int steps = 0;
     for (auto _ : state) {
-        auto project = std::make_unique<iw::core::project::Project>();
-        auto undoStack = std::make_unique<iw::core::undo::UndoStack>();
-        ConversionApplyReport report;
-        timeOurs(state, [&] { undoStack->push(applyConversionProposal(*project, inputs.proposal, options, report)); });
-        objects = project->objects().size();
-        steps = undoStack->undoCount();
-        if (report.entities != std::size_t(kEntities) || report.documents != std::size_t(kDocuments))
+        auto applied = std::make_unique<AppliedProject>();
+        timeOurs(state, [&] { applied->apply(inputs.proposal, inputs.documentFolder); });
+        objects = applied->project.objects().size();
+        steps = applied->undoStack.undoCount();
+        if (applied->report.entities != std::size_t(kEntities) || applied->report.documents != std::size_t(kDocuments))
             state.SkipWithError("the proposal was not applied whole");
-        // The stack's commands refer to the project: the stack goes first.
-        undoStack.reset();
     }
     state.counters["objects"] = double(objects);
     state.counters["undo steps"] = double(steps);
@@ -192,17 +201,12 @@ void BM_ApplyProposal(benchmark::State &state)
 void BM_UndoAppliedProposal(benchmark::State &state)
 {
     ConversionInputs &inputs = conversionInputs();
-    const ConversionApplyOptions options { inputs.documentFolder, QString(), QStringLiteral("GM"),
-        QStringLiteral("Convert folder with AI") };
     std::size_t left = 0;
     for (auto _ : state) {
-        auto project = std::make_unique<iw::core::project::Project>();
-        auto undoStack = std::make_unique<iw::core::undo::UndoStack>();
-        ConversionApplyReport report;
-        undoStack->push(applyConversionProposal(*project, inputs.proposal, options, report));
-        timeOurs(state, [&] { undoStack->undo(); });
-        left = project->objects().size();
-        undoStack.reset();
+        auto applied = std::make_unique<AppliedProject>();
+        applied->apply(inputs.proposal, inputs.documentFolder);
+        timeOurs(state, [&] { applied->undoStack.undo(); });
+        left = applied->project.objects().size();
     }
     state.counters["objects left"] = double(left);
 }
