@@ -140,6 +140,46 @@ std::optional<QString> decodeImportText(const QByteArray &bytes)
     return text;
 }
 
+namespace {
+
+std::optional<QString> decodeImportLines(const QByteArray &bytes)
+{
+    std::optional<QString> text = decodeImportText(bytes);
+    if (text && text->contains(u'\r')) {
+        text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text->replace(u'\r', u'\n');
+    }
+    return text;
+}
+
+// Drops the bytes of a character that the cut split: the code units of a
+// UTF-16 or UTF-32 text (by its byte-order mark) are kept whole, and so is a
+// trailing UTF-8 sequence. A UTF-16 surrogate pair split by the cut is left
+// to decodeImportText, which turns the lone half into U+FFFD.
+void cutAtCharacter(QByteArray &bytes)
+{
+    const auto keepWhole
+        = [&bytes](qsizetype mark, qsizetype unit) { bytes.truncate(mark + (bytes.size() - mark) / unit * unit); };
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4))
+        || bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+        return keepWhole(4, 4);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return keepWhole(2, 2);
+    // Back over continuation bytes to the lead byte of the last sequence and
+    // drop the sequence when it is shorter than its lead byte announces.
+    qsizetype lead = bytes.size() - 1;
+    while (lead >= 0 && bytes.size() - lead < 4 && (static_cast<unsigned char>(bytes.at(lead)) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0)
+        return;
+    const unsigned char first = static_cast<unsigned char>(bytes.at(lead));
+    const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (bytes.size() - lead < length)
+        bytes.truncate(lead);
+}
+
+} // namespace
+
 std::optional<QString> readImportText(const QString &path)
 {
     // Read as bytes: text mode would drop the carriage-return bytes of
@@ -147,12 +187,36 @@ std::optional<QString> readImportText(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    std::optional<QString> text = decodeImportText(file.readAll());
-    if (text && text->contains(u'\r')) {
-        text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text->replace(u'\r', u'\n');
+    return decodeImportLines(file.readAll());
+}
+
+std::optional<QString> readImportText(const QString &path, qint64 maxBytes, bool *truncated)
+{
+    if (truncated)
+        *truncated = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 limit = std::max<qint64>(maxBytes, 0);
+    // Asking for the whole limit at once would allocate all of it for every
+    // small file: read what the file holds, then on in steps for a file that
+    // grew or whose size the system does not know.
+    QByteArray bytes = file.read(std::min(limit, std::max<qint64>(file.size(), 0)));
+    while (bytes.size() < limit) {
+        const QByteArray next = file.read(std::min<qint64>(limit - bytes.size(), qint64(1) << 16));
+        if (next.isEmpty())
+            break;
+        bytes += next;
     }
-    return text;
+    // One byte more tells whether there is more, also for files whose size
+    // the system does not know in advance.
+    char more = 0;
+    if (file.read(&more, 1) == 1) {
+        if (truncated)
+            *truncated = true;
+        cutAtCharacter(bytes);
+    }
+    return decodeImportLines(bytes);
 }
 
 QString readTextFile(const QString &path)

@@ -52,6 +52,12 @@ std::optional<QString> readImportText(const QString &path);
 // or holds no text.
 QString readTextFile(const QString &path);
 
+// Like readImportText, but of at most the first `maxBytes` bytes of the file,
+// so that a huge file costs no more than that; a cut falls between whole
+// characters of the file's encoding. `truncated`, when given, tells whether
+// the file held more.
+std::optional<QString> readImportText(const QString &path, qint64 maxBytes, bool *truncated = nullptr);
+
 // The text of a file's bytes: a byte-order mark decides UTF-8, UTF-16 or
 // UTF-32 (either byte order); without one, bytes that are valid UTF-8 are
 // read as UTF-8 and any others as Windows-1252 (the 8-bit text of Windows

@@ -6,6 +6,7 @@
 #include <QtCore/QProcess>
 
 #include <algorithm>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -35,21 +36,17 @@ QString pdfFailure(const QString &path)
         .arg(path);
 }
 
-} // namespace
-
-QString extractPdfText(const QString &path, QString *errorMessage)
+// Runs the helper on the file with the arguments before it, within the
+// limits; its standard output, or no value with the reason in
+// `errorMessage` (when given).
+std::optional<QByteArray> runPdfHelper(
+    const QStringList &leadingArguments, const QString &file, const PdfTextLimits &limits, QString *errorMessage)
 {
-    return extractPdfText(path, PdfTextLimits(), errorMessage);
-}
-
-QString extractPdfText(const QString &path, const PdfTextLimits &limits, QString *errorMessage)
-{
-    const auto fail = [errorMessage](const QString &message) {
+    const auto fail = [errorMessage](const QString &message) -> std::optional<QByteArray> {
         if (errorMessage)
             *errorMessage = message;
-        return QString();
+        return std::nullopt;
     };
-    const QString file = QFileInfo(path).absoluteFilePath();
     const QString program = limits.helperProgram.isEmpty() ? installedHelperProgram() : limits.helperProgram;
     if (program.isEmpty()) {
         return fail(QCoreApplication::translate(
@@ -59,7 +56,7 @@ QString extractPdfText(const QString &path, const PdfTextLimits &limits, QString
 
     QProcess process;
     process.setProgram(program);
-    process.setArguments({ file });
+    process.setArguments(leadingArguments + QStringList { file });
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     // The limits are set in the child between fork and exec; only plain
@@ -83,9 +80,9 @@ QString extractPdfText(const QString &path, const PdfTextLimits &limits, QString
                         .arg(file));
     }
 
-    // The text is collected while the helper runs, so that neither its time
-    // nor the size of what it sends can grow without bound.
-    QByteArray text;
+    // The output is collected while the helper runs, so that neither its
+    // time nor the size of what it sends can grow without bound.
+    QByteArray output;
     const QDeadlineTimer deadline(limits.timeoutMs);
     while (process.state() != QProcess::NotRunning) {
         if (deadline.hasExpired()) {
@@ -96,20 +93,45 @@ QString extractPdfText(const QString &path, const PdfTextLimits &limits, QString
                             .arg(file, QString::number(limits.timeoutMs / 1000)));
         }
         process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
-        text += process.readAllStandardOutput();
-        if (text.size() > limits.maxTextBytes) {
+        output += process.readAllStandardOutput();
+        if (output.size() > limits.maxTextBytes) {
             process.kill();
             process.waitForFinished();
             return fail(pdfFailure(file));
         }
     }
-    text += process.readAllStandardOutput();
+    output += process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || (process.exitCode() != 0 && process.exitCode() != 2)
-        || text.size() > limits.maxTextBytes)
+        || output.size() > limits.maxTextBytes)
         return fail(pdfFailure(file));
     if (process.exitCode() == 2)
         return fail(QCoreApplication::translate("PdfText", "The PDF could not be opened: %1").arg(file));
-    return QString::fromUtf8(text);
+    return output;
+}
+
+} // namespace
+
+QString extractPdfText(const QString &path, QString *errorMessage)
+{
+    return extractPdfText(path, PdfTextLimits(), errorMessage);
+}
+
+QString extractPdfText(const QString &path, const PdfTextLimits &limits, QString *errorMessage)
+{
+    const std::optional<QByteArray> text = runPdfHelper({}, QFileInfo(path).absoluteFilePath(), limits, errorMessage);
+    return text ? QString::fromUtf8(*text) : QString();
+}
+
+int pdfPageCount(const QString &path, const PdfTextLimits &limits)
+{
+    PdfTextLimits countLimits = limits;
+    // A count is a few digits; anything longer is not the helper's answer.
+    countLimits.maxTextBytes = 32;
+    const std::optional<QByteArray> output
+        = runPdfHelper({ QStringLiteral("--page-count") }, QFileInfo(path).absoluteFilePath(), countLimits, nullptr);
+    bool ok = false;
+    const int count = output ? output->trimmed().toInt(&ok) : -1;
+    return ok && count >= 0 ? count : -1;
 }
 
 } // namespace iw::app::import

@@ -29,4 +29,9 @@ struct PdfTextLimits
 QString extractPdfText(const QString &path, QString *errorMessage = nullptr);
 QString extractPdfText(const QString &path, const PdfTextLimits &limits, QString *errorMessage = nullptr);
 
+// The number of pages of a PDF file, read by the same helper within the same
+// limits; -1 when the file cannot be loaded as a PDF or the helper fails.
+// Blocks like extractPdfText.
+int pdfPageCount(const QString &path, const PdfTextLimits &limits = {});
+
 } // namespace iw::app::import

@@ -125,3 +125,42 @@ TEST(TextImport, ReadsFilesByTheirEncodingAndRefusesBinaries)
         EXPECT_EQ(iw::app::import::readImportText(path), row.text);
     }
 }
+
+// The bounded read takes at most the limit, never half a character, and says
+// whether the file held more.
+TEST(TextImport, BoundedReadStopsAtTheLimit)
+{
+    struct BoundedCase
+    {
+        const char *name;
+        QByteArray bytes;
+        qint64 maxBytes;
+        QString text;
+        bool truncated;
+    };
+    const QByteArray large = QByteArray("0123456789").repeated(20'000);
+    const BoundedCase cases[] = {
+        { "shorter than the limit", "abc", 10, u"abc"_qs, false },
+        { "exactly the limit", "abcd", 4, u"abcd"_qs, false },
+        { "cut at the limit", "abcdef", 4, u"abcd"_qs, true },
+        { "a cut inside a character drops it", "ab\xC3\xA9", 3, u"ab"_qs, true },
+        { "a limit of 0", "abc", 0, u""_qs, true },
+        { "a file larger than one step of reading", large, 150'000, QString::fromLatin1(large.left(150'000)), true },
+        { "a large file whole", large, 1 << 20, QString::fromLatin1(large), false },
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const BoundedCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString path = iw::test::writeImportFile(dir.path(), u"bounded%1.txt"_qs.arg(n++), row.bytes);
+        bool truncated = !row.truncated;
+        EXPECT_EQ(iw::app::import::readImportText(path, row.maxBytes, &truncated), row.text);
+        EXPECT_EQ(truncated, row.truncated);
+    }
+    // A file whose size the system does not tell is read on to its end.
+    bool truncated = true;
+    EXPECT_TRUE(iw::app::import::readImportText(u"/proc/self/status"_qs, 1 << 20, &truncated)
+                    .value_or(QString())
+                    .contains(u"Name:"_qs));
+    EXPECT_FALSE(truncated);
+}

@@ -95,6 +95,12 @@ const std::vector<FolderRow> kFolderRows = {
     // The AI services read the codex, the manuscript and the timeline for
     // their context texts and keep their configuration in the settings.
     { "app/ai", { "core", "app/document", "app/json", "app/settings", "app/timeline" } },
+    // The folder conversion asks the model through the AI services, reads
+    // files through the importers and applies its proposal with the
+    // document, spreadsheet, timeline and asset services.
+    { "app/conversion",
+        { "core", "app/ai", "app/document", "app/import", "app/json", "app/spreadsheet", "app/timeline",
+            "app/workspace" } },
     // Plug-ins reach the open project and contribute themes and AI commands.
     { "app/plugin", { "core", "app/ai", "app/settings" } },
     // The tool layer sits above every service its tools reach: its framework
