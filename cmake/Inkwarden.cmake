@@ -69,6 +69,8 @@ function(iw_folder_library layer folder)
   string(REPLACE "/" "_" target_folder ${folder})
   set(target iw_${layer}_${target_folder})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/${folder}/*.cpp)
+  # A program's main.cpp belongs to the program, not to its folder's library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     return() # headers only
   endif()

@@ -7,12 +7,12 @@
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/persistence/bundle.h"
+#include "app/sample/samplefolder.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/foundation/version.h"
 #include "server/changewatch.h"
 #include "server/externalchanges.h"
-#include "server/sampleproject.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringDecoder>
@@ -117,7 +117,7 @@ int runServer(int argc, char **argv)
     }
     QString path = arguments.at(1);
     if (path == QStringLiteral("--sample")) {
-        const auto sample = iw::server::prepareSampleProject(iw::server::defaultSampleProjectFolder());
+        const auto sample = iw::app::sample::prepareSampleProject(iw::app::sample::sampleProjectFolder());
         if (!sample.ok()) {
             writeError(QStringLiteral("Could not prepare the sample project: %1\n").arg(sample.message()));
             return 1;

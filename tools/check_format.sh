@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a C++ source of core/, app/, tests/ or bench/ differs from what
-# clang-format (Debian's clang-format, .clang-format at the top) makes of it,
-# and names each file with the number of lines it would change.
+# Fails when a C++ source of core/, app/, desktop/, tests/ or bench/ differs
+# from what clang-format (Debian's clang-format, .clang-format at the top)
+# makes of it, and names each file with the number of lines it would change.
 #
 # Usage: tools/check_format.sh [file ...]   (default: every tracked .h/.cpp there)
 # Environment: IW_CLANG_FORMAT names the program (default clang-format);
@@ -24,6 +24,7 @@ if (($#)); then
   files=("$@")
 else
   mapfile -t files < <(git ls-files -- 'core/*.h' 'core/*.cpp' 'app/*.h' 'app/*.cpp' \
+                                       'desktop/*.h' 'desktop/*.cpp' \
                                        'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp')
 fi
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when a writer-facing text of core/ or app/ cannot be translated.
+"""Fails when a writer-facing text of core/, app/ or desktop/ cannot be translated.
 
 Every message handed to an Error and every undo label goes through Qt's
 translation, so that lupdate can collect it:
@@ -16,6 +16,9 @@ The check
     its parameters on as such a label (directly or through other such
     functions, a lambda in its body included) takes a label there too, so a
     literal given to it fails the same way;
+  - accepts a translate call whose text is not a literal only where the same
+    file marks texts of that context with QT_TRANSLATE_NOOP (a table of
+    names translated when shown), which lupdate collects instead;
   - requires one context per class: inside a member function its class's
     bare name ("SetTaskTitleCommand", never a namespace); elsewhere a class,
     struct or enum the file or its header declares, or for free functions
@@ -35,7 +38,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-FOLDERS = ("core", "app")
+FOLDERS = ("core", "app", "desktop")
 # Folders whose texts are still being moved onto translate calls in another
 # branch; they are checked once that work has landed (or with
 # IW_TEXT_CHECK_ALL=1).
@@ -311,8 +314,21 @@ def context_problems(path, source, header_source):
 
 
 def translate_sites(source):
-    """(first line, last line) of each translate/tr call."""
-    return [(line, end) for line, _, end in calls(source, TRANSLATE_CALL)]
+    """(first line, last line) of each translate/tr call, less the calls that
+    translate a text marked elsewhere in the file (see marked_contexts)."""
+    marked = marked_contexts(source)
+    exempt = set()
+    for line, inside, end in calls(source, re.compile(r"(?<![\w.>])QCoreApplication::translate\s*\(")):
+        args = split_arguments(inside)
+        if len(args) >= 2 and args[0] in marked and not STRING_LITERAL.fullmatch(args[1]):
+            exempt.add((line, end))
+    return [(line, end) for line, _, end in calls(source, TRANSLATE_CALL) if (line, end) not in exempt]
+
+
+def marked_contexts(source):
+    """The quoted contexts the file marks texts in with QT_TRANSLATE_NOOP."""
+    pattern = re.compile(r"(?<![\w.>])QT_TRANSLATE_NOOP\s*\(")
+    return {split_arguments(inside)[0] for _, inside, _ in calls(source, pattern)}
 
 
 def source_files(root, folders, skipped):

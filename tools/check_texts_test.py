@@ -86,6 +86,13 @@ CASES = {
     "variabletext": (
         'QString f(const char *t) { return QCoreApplication::translate("Widget", t); }\n',
         "lupdate does not see this translation"),
+    "markedtable": (
+        'const char *const kNames[] = { QT_TRANSLATE_NOOP("MarkedTable", "Codex") };\n'
+        'QString f(int i) { return QCoreApplication::translate("MarkedTable", kNames[i]); }\n', None),
+    "markedinanothercontext": (
+        'const char *const kNames[] = { QT_TRANSLATE_NOOP("MarkedInAnotherContext", "Codex") };\n'
+        'class Widget;\nQString f(int i) { return QCoreApplication::translate("Widget", kNames[i]); }\n',
+        "lupdate does not see this translation"),
     "homemadetr": (
         'namespace { QString tr(const char *t) { return QCoreApplication::translate("Widget", t); } }\n'
         'QString f() { return tr("Gone."); }\n',

@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-// Header only until the desktop has a library of its own.
 namespace iw::desktop::plugin {
 
 // Every contribution of the loaded plug-ins, in registration order: the

@@ -14,9 +14,8 @@ class QWidget;
 // desktop hands a plug-in objects whose virtual operations keep the order of
 // the whole contract: PluginWindowContext's are project, workspace,
 // mainWindow; PluginWindowRegistration's are registerTheme,
-// registerPromptCommand, registerPanel, registerCommand. Header only until
-// the desktop has a library of its own; plug-ins include it to contribute to
-// the windows.
+// registerPromptCommand, registerPanel, registerCommand. Header only:
+// plug-ins include it to contribute to the windows.
 namespace iw::desktop::plugin {
 
 // What panel factories and commands reach at run time: the open project, as

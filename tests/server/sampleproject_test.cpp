@@ -1,7 +1,7 @@
 // Started without a project, the server serves its own copy of the sample
 // project: made once, then kept with the edits made to it.
 
-#include "server/sampleproject.h"
+#include "app/sample/samplefolder.h"
 
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
@@ -21,7 +21,7 @@ TEST(SampleProjectServing, MadeOnceThenKeptAndNeverWrittenOverOtherFiles)
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("data/Sample Project"));
 
-    const auto made = iw::server::prepareSampleProject(folder);
+    const auto made = iw::app::sample::prepareSampleProject(folder);
     ASSERT_TRUE(made.ok()) << made.message().toStdString();
     EXPECT_EQ(made.value(), folder);
     auto opened = iw::app::workspace::Workspace::open(folder);
@@ -35,7 +35,7 @@ TEST(SampleProjectServing, MadeOnceThenKeptAndNeverWrittenOverOtherFiles)
     // A writer's edit on disk survives the next start.
     const QString marker = QDir(folder).filePath(QStringLiteral("notes-of-the-writer.txt"));
     iw::test::writeFile(marker, "mine");
-    const auto again = iw::server::prepareSampleProject(folder);
+    const auto again = iw::app::sample::prepareSampleProject(folder);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(iw::test::readFile(marker), QByteArray("mine"));
 
@@ -43,7 +43,7 @@ TEST(SampleProjectServing, MadeOnceThenKeptAndNeverWrittenOverOtherFiles)
     const QString other = dir.filePath(QStringLiteral("other"));
     QDir().mkpath(other);
     iw::test::writeFile(other + QStringLiteral("/letter.txt"), "dear");
-    const auto refused = iw::server::prepareSampleProject(other);
+    const auto refused = iw::app::sample::prepareSampleProject(other);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().contains(QStringLiteral("holds files but no project")))
         << refused.message().toStdString();

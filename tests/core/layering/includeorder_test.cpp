@@ -139,12 +139,17 @@ const std::vector<FolderRow> kFolderRows = {
     // folders with the publishing slug, so they sit above both.
     { "app/templates", { "core", "app/filestore", "app/publishing", "app/workspace" } },
     // The sample project is built in memory from the model and paints its map
-    // picture through the atomic writer; programs save it with a workspace.
-    { "app/sample", { "core", "app/filestore" } },
+    // picture through the atomic writer; its per-user copy, which both
+    // programs open, is saved through a workspace.
+    { "app/sample", { "core", "app/filestore", "app/workspace" } },
     // The script host is a library of its own above every service it lets scripts reach.
     { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
     // The programs' own layers sit on all of core and app, side by side.
+    // The shared widgets and card painters know nothing but Qt.
+    { "desktop/theme", {} },
     { "desktop/plugin", { "core", "app" } },
+    // The shell builds the main window from every panel and the plug-in context.
+    { "desktop/shell", { "core", "app", "desktop/plugin", "desktop/theme" } },
     { "server", { "core", "app" } },
 };
 

@@ -1,4 +1,4 @@
-#include "server/sampleproject.h"
+#include "app/sample/samplefolder.h"
 
 #include "app/sample/sampleproject.h"
 #include "app/workspace/workspace.h"
@@ -9,12 +9,12 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
-namespace iw::server {
+namespace iw::app::sample {
 
 using core::foundation::Error;
 using core::foundation::Result;
 
-QString defaultSampleProjectFolder()
+QString sampleProjectFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("Sample Project"));
@@ -27,26 +27,26 @@ Result<QString> prepareSampleProject(const QString &folderPath)
     if (QFileInfo::exists(dir.filePath(QStringLiteral("project.json"))))
         return folder;
     if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        return Error(QCoreApplication::translate("SampleProject",
+        return Error(QCoreApplication::translate("SampleFolder",
             "The folder %1 holds files but no project, so the sample project was not written into it. Move "
-            "those files away, or start the server with a project path.")
+            "those files away, or give a project path.")
                          .arg(QDir::toNativeSeparators(folder)));
     }
     if (!QDir().mkpath(folder)) {
-        return Error(QCoreApplication::translate("SampleProject", "Could not create the folder %1.")
+        return Error(QCoreApplication::translate("SampleFolder", "Could not create the folder %1.")
                          .arg(QDir::toNativeSeparators(folder)));
     }
-    app::workspace::Workspace sample(app::sample::buildSampleProject(), QString());
+    workspace::Workspace sample(buildSampleProject(), QString());
     if (Result<void> saved = sample.saveAsFolder(folder); !saved.ok()) {
-        return Error(QCoreApplication::translate("SampleProject", "Could not write the sample project to %1: %2")
+        return Error(QCoreApplication::translate("SampleFolder", "Could not write the sample project to %1: %2")
                          .arg(QDir::toNativeSeparators(folder), saved.message()));
     }
     // The map and its media object show this picture.
-    if (Result<void> painted = app::sample::paintSampleMap(folder); !painted.ok()) {
-        return Error(QCoreApplication::translate("SampleProject", "Could not write the sample project to %1: %2")
+    if (Result<void> painted = paintSampleMap(folder); !painted.ok()) {
+        return Error(QCoreApplication::translate("SampleFolder", "Could not write the sample project to %1: %2")
                          .arg(QDir::toNativeSeparators(folder), painted.message()));
     }
     return folder;
 }
 
-} // namespace iw::server
+} // namespace iw::app::sample

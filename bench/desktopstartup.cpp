@@ -1,0 +1,184 @@
+// The desktop window's start-up: from constructing the main window to its
+// first painted frame with the project open, on the sample project and on
+// the storage benchmark's 20,000-object project, next to opening the
+// workspace alone (the goal: the window adds at most 25 % to the open, and
+// takes under 300 ms on the sample). Then the memory of the running window
+// on the large project next to the workspace alone (goal: at most 1.3
+// times), each measured in a process of its own. Wall time (the first paint
+// waits on the event loop); the offscreen platform, as on a build machine.
+
+#include "app/sample/samplefolder.h"
+#include "app/workspace/workspace.h"
+#include "bench/storageproject.h"
+#include "desktop/shell/mainwindow.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEvent>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <sys/resource.h>
+
+using namespace iw;
+
+namespace {
+
+// Notes the first paint of the window it watches.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Shows the window over the project and waits for its first paint.
+void showAndPaint(desktop::shell::MainWindow &window)
+{
+    PaintWatch watch;
+    window.installEventFilter(&watch);
+    window.show();
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window.removeEventFilter(&watch);
+}
+
+// The peak resident memory of this process, in MB.
+double peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Runs this program again to open the folder in one of the two ways
+// ("workspace" or "window") and returns that process's peak memory in MB,
+// so neither measurement inherits the other's heap; 0 on failure.
+double peakMegabytesOf(const QString &way, const QString &folder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--peak-memory-of"), way, folder });
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return 0.0;
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+// The child's side of peakMegabytesOf.
+int measurePeakMemory(const QString &way, const QString &folder)
+{
+    if (way == QStringLiteral("workspace")) {
+        auto opened = app::workspace::Workspace::open(folder);
+        if (!opened.ok())
+            return 1;
+    } else {
+        desktop::shell::MainWindow window;
+        if (!window.openProjectPath(folder).ok())
+            return 1;
+        showAndPaint(window);
+    }
+    std::printf("%.1f\n", peakMegabytes());
+    return 0;
+}
+
+const QString &sampleFolder()
+{
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        const auto made = app::sample::prepareSampleProject(dir.filePath(QStringLiteral("Evermere")));
+        if (!made.ok())
+            qFatal("could not write the sample project");
+        return made.value();
+    }();
+    return folder;
+}
+
+const QString &largeFolder()
+{
+    static bench::StorageProject project(20000);
+    return project.folder;
+}
+
+const QString &folderOf(int which)
+{
+    return which == 0 ? sampleFolder() : largeFolder();
+}
+
+void workspaceOpen(benchmark::State &state)
+{
+    const QString &folder = folderOf(int(state.range(0)));
+    for (auto _ : state) {
+        auto opened = app::workspace::Workspace::open(folder);
+        if (!opened.ok())
+            state.SkipWithError("the project did not open");
+        benchmark::DoNotOptimize(opened);
+    }
+}
+
+void windowFirstPaint(benchmark::State &state)
+{
+    const QString &folder = folderOf(int(state.range(0)));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            desktop::shell::MainWindow window;
+            if (!window.openProjectPath(folder).ok())
+                state.SkipWithError("the project did not open");
+            showAndPaint(window);
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// The peak memory of a process that opens the 20,000-object project in a
+// shown window, next to one that opens its workspace alone.
+void windowPeakMemory(benchmark::State &state)
+{
+    const QString &folder = largeFolder();
+    double workspaceOnly = 0.0;
+    double withWindow = 0.0;
+    for (auto _ : state) {
+        workspaceOnly = peakMegabytesOf(QStringLiteral("workspace"), folder);
+        withWindow = peakMegabytesOf(QStringLiteral("window"), folder);
+        if (workspaceOnly <= 0.0 || withWindow <= 0.0)
+            state.SkipWithError("a measuring process failed");
+    }
+    state.counters["workspace_MB"] = workspaceOnly;
+    state.counters["window_MB"] = withWindow;
+    state.counters["ratio"] = workspaceOnly > 0.0 ? withWindow / workspaceOnly : 0.0;
+}
+
+} // namespace
+
+// 0: the sample project, 1: the 20,000-object project.
+BENCHMARK(workspaceOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(windowFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(windowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
+    QCoreApplication::setApplicationName(QStringLiteral("Inkwarden Bench"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments.at(1) == QStringLiteral("--peak-memory-of"))
+        return measurePeakMemory(arguments.at(2), arguments.at(3));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

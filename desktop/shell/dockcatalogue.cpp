@@ -1,0 +1,117 @@
+#include "desktop/shell/dockcatalogue.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace iw::desktop::shell {
+
+namespace {
+
+const char *const kWriting = QT_TRANSLATE_NOOP("DockCatalogue", "&Writing");
+const char *const kWorld = QT_TRANSLATE_NOOP("DockCatalogue", "&World");
+const char *const kPlanning = QT_TRANSLATE_NOOP("DockCatalogue", "&Planning");
+const char *const kResearch = QT_TRANSLATE_NOOP("DockCatalogue", "&Research");
+const char *const kProgress = QT_TRANSLATE_NOOP("DockCatalogue", "&Progress");
+const char *const kData = QT_TRANSLATE_NOOP("DockCatalogue", "&Data");
+const char *const kTabletop = QT_TRANSLATE_NOOP("DockCatalogue", "&Tabletop");
+const char *const kAssistant = QT_TRANSLATE_NOOP("DockCatalogue", "&Assistant");
+
+} // namespace
+
+const std::vector<DockSpec> &dockCatalogue()
+{
+    using enum DockPlace;
+    static const std::vector<DockSpec> catalogue = {
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Codex"), kWorld, leftLower, true, true },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Documents"), kWriting, leftUpper, true, true },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Editor"), kWriting, centre, true, true },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview"), kWriting, rightUpper, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Inspector"), kWorld, rightLower, true, true },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Document Info"), kWriting, rightUpper, true, true },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Outline"), kWriting, bottom, true, true },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Corkboard"), kWriting, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Board"), kPlanning, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Submissions"), kPlanning, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Agenda"), kPlanning, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Gallery"), kResearch, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Media"), kResearch, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Canvas"), kResearch, centre, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Maps"), kWorld, centre, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Sources"), kResearch, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "PDF"), kResearch, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Script Console"), kAssistant, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "AI Chat"), kAssistant, rightLower, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Comments"), kWriting, rightUpper, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Plot Threads"), kPlanning, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Beat Sheet"), kPlanning, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Screenplay"), kWriting, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Relationships"), kWorld, centre, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Spreadsheet"), kData, centre, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Sprint"), kProgress, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Statistics"), kProgress, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Goals"), kProgress, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Pacing"), kProgress, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "POV Balance"), kProgress, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Tension"), kProgress, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Genre Tools"), kTabletop, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Random Tables"), kTabletop, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Charts"), kData, centre, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Stat Blocks"), kTabletop, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes"), kWriting, rightUpper, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Languages"), kWorld, bottom, false, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Timeline"), kWorld, centre, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Conflicts"), kWorld, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Style"), kProgress, bottom, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Pinned"), kPlanning, leftLower, true, false },
+        { QT_TRANSLATE_NOOP("DockCatalogue", "Tasks"), kPlanning, leftLower, true, false },
+    };
+    return catalogue;
+}
+
+const DockSpec *findDockSpec(const QString &objectName)
+{
+    for (const DockSpec &spec : dockCatalogue()) {
+        if (objectName == QLatin1String(spec.name))
+            return &spec;
+    }
+    return nullptr;
+}
+
+QString dockTitle(const char *sourceText)
+{
+    return QCoreApplication::translate("DockCatalogue", sourceText);
+}
+
+std::vector<DockGroup> dockMenuGroups()
+{
+    // The menu's own order, not the creation order of the docks.
+    const std::vector<std::pair<const char *, QStringList>> groups = {
+        { kWriting,
+            { QStringLiteral("Editor"), QStringLiteral("Documents"), QStringLiteral("Document Info"),
+                QStringLiteral("Outline"), QStringLiteral("Corkboard"), QStringLiteral("Comments"),
+                QStringLiteral("Footnotes"), QStringLiteral("Markdown Preview"), QStringLiteral("Screenplay") } },
+        { kWorld,
+            { QStringLiteral("Codex"), QStringLiteral("Inspector"), QStringLiteral("Relationships"),
+                QStringLiteral("Timeline"), QStringLiteral("Conflicts"), QStringLiteral("Maps"),
+                QStringLiteral("Languages") } },
+        { kPlanning,
+            { QStringLiteral("Board"), QStringLiteral("Tasks"), QStringLiteral("Agenda"),
+                QStringLiteral("Plot Threads"), QStringLiteral("Beat Sheet"), QStringLiteral("Submissions"),
+                QStringLiteral("Pinned") } },
+        { kResearch,
+            { QStringLiteral("Sources"), QStringLiteral("PDF"), QStringLiteral("Media"), QStringLiteral("Gallery"),
+                QStringLiteral("Canvas") } },
+        { kProgress,
+            { QStringLiteral("Statistics"), QStringLiteral("Goals"), QStringLiteral("Sprint"), QStringLiteral("Pacing"),
+                QStringLiteral("POV Balance"), QStringLiteral("Tension"), QStringLiteral("Style") } },
+        { kData, { QStringLiteral("Spreadsheet"), QStringLiteral("Charts") } },
+        { kTabletop,
+            { QStringLiteral("Genre Tools"), QStringLiteral("Stat Blocks"), QStringLiteral("Random Tables") } },
+        { kAssistant, { QStringLiteral("AI Chat"), QStringLiteral("Script Console") } },
+    };
+    std::vector<DockGroup> result;
+    for (const auto &[group, docks] : groups)
+        result.push_back({ dockTitle(group), docks });
+    return result;
+}
+
+} // namespace iw::desktop::shell

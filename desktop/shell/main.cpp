@@ -1,0 +1,77 @@
+// inkwarden: the desktop program. Names the application, moves the former
+// product's settings over once, reads the command line, installs the
+// translations, builds and shows the main window, opens a project and runs
+// the event loop; or, with --capture, grabs the window to an image and quits,
+// or with --selftest-dialogs runs the self-test and exits with its verdict.
+
+#include "app/settings/startup.h"
+#include "desktop/shell/launchrequest.h"
+#include "desktop/shell/mainwindow.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QSettings>
+#include <QtCore/QTimer>
+#include <QtCore/QTranslator>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Inkwarden"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
+
+    {
+        const QSettings former(QStringLiteral("Brackenfold Games"), QStringLiteral("Inkwell"));
+        QSettings current;
+        iw::app::settings::migrateLegacySettings(former, current);
+    }
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const iw::desktop::shell::LaunchRequest request = iw::desktop::shell::readLaunchRequest(arguments);
+
+    const QLocale locale = iw::desktop::shell::interfaceLocale(arguments);
+    QTranslator appTranslator;
+    if (appTranslator.load(locale, QStringLiteral("inkwarden"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&appTranslator);
+    QTranslator qtTranslator;
+    if (qtTranslator.load(
+            locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || qtTranslator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))) {
+        QCoreApplication::installTranslator(&qtTranslator);
+    }
+
+    int exitCode = 0;
+    {
+        iw::desktop::shell::MainWindow window;
+        window.show();
+        if (request.selfTest) {
+            exitCode = window.runSelfTest() > 0 ? 0 : 1;
+        } else if (request.capturePath.isEmpty()) {
+            if (request.options.projectPath.isEmpty() || !window.openStartupProject(request.options.projectPath)) {
+                window.reopenLastProject();
+                window.showWelcomeOnFirstRun();
+            }
+            exitCode = QApplication::exec();
+        } else {
+            if (!request.options.projectPath.isEmpty())
+                window.openStartupProject(request.options.projectPath);
+            if (request.captureSelection)
+                window.selectObjectForCapture(*request.captureSelection);
+            const QString capturePath = request.capturePath;
+            QTimer::singleShot(1500, &window, [&window, capturePath] {
+                // A failed save is not reported: the capture is a tool for
+                // making images, and the program quits either way.
+                window.grab(window.rect()).save(capturePath);
+                QCoreApplication::quit();
+            });
+            exitCode = QApplication::exec();
+        }
+    }
+    return exitCode;
+}

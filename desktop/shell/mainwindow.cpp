@@ -1,0 +1,190 @@
+#include "desktop/shell/mainwindow.h"
+
+#include "app/document/documenttreemodel.h"
+#include "app/entity/codextree.h"
+#include "app/settings/qsettingsstore.h"
+#include "app/workspace/autosavecontroller.h"
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/foundation/version.h"
+#include "core/project/project.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
+#include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/shell/pendingpanel.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTreeView>
+
+#include <DockManager.h>
+
+#include <algorithm>
+
+namespace iw::desktop::shell {
+
+using core::foundation::CategoryId;
+using core::foundation::ContentId;
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    // The program sets no configuration flags of the docking library.
+    m_dockManager = new ads::CDockManager(this);
+    m_settings = new app::settings::QSettingsStore;
+    m_workspace = new app::workspace::Workspace;
+    m_codexModel = new app::entity::CodexTreeModel(this);
+    m_documentModel = new app::document::DocumentTreeModel(this);
+    m_wordCountLabel = new QLabel(this);
+    m_audienceCombo = new QComboBox(this);
+    m_audienceCombo->setAccessibleName(tr("Audience"));
+
+    resize(1280, 800);
+    // "[*]" is where Qt shows the modified mark.
+    setWindowTitle(tr("Inkwarden %1").arg(core::foundation::applicationVersion()) + QStringLiteral("[*]"));
+
+    m_pluginHost.loadFrom(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"), m_contributions);
+
+    seedDefaultCategories();
+    addWelcomeDocument();
+    m_codexModel->setProject(&m_workspace->project());
+    m_documentModel->setProject(&m_workspace->project());
+
+    createDocks();
+
+    m_audienceCombo->setToolTip(tr("Preview the codex and manuscript as a chosen audience sees them"));
+    rebuildAudienceCombo();
+    // Connected only after filling, so filling does not switch the view.
+    connect(m_audienceCombo, &QComboBox::currentIndexChanged, this, [this] {
+        const QString audience = m_audienceCombo->currentData().toString();
+        m_codexModel->setAudience(audience);
+        m_documentModel->setAudience(audience);
+    });
+
+    m_wordCountLabel->setToolTip(tr("Word count of the current document"));
+    statusBar()->addPermanentWidget(new QLabel(tr("View as:"), this));
+    statusBar()->addPermanentWidget(m_audienceCombo);
+    statusBar()->addPermanentWidget(m_wordCountLabel);
+    updateWordCount(0);
+    statusBar()->showMessage(tr("Ready"));
+
+    connectAutosave();
+    bindModifiedObserver();
+    applyAutosaveSettings();
+
+    setAnimated(m_settings->value(u"a11y/reduceMotion").value_or(QString()) != QStringLiteral("true"));
+
+    if (m_documentModel->rowCount() > 0)
+        m_documentsTree->setCurrentIndex(m_documentModel->index(0, 0));
+
+    restoreGeometryFromSettings();
+}
+
+MainWindow::~MainWindow()
+{
+    // Owned services go in a fixed order before the base class deletes the
+    // widgets: the autosave controller waits for a running save of the
+    // workspace, and the panels, deleted last, must not reach the workspace
+    // while they are destroyed. The panels are first told that there is none.
+    for (const auto &[name, pending] : m_pendingPanels)
+        pending->setWorkspace(nullptr);
+    m_codexModel->setProject(nullptr);
+    m_documentModel->setProject(nullptr);
+    delete m_autosave;
+    m_autosave = nullptr;
+    // The tool registry's tools point into the workspace.
+    m_mcpServer.reset();
+    delete m_workspace;
+    m_workspace = nullptr;
+    delete m_pluginContext;
+    m_pluginContext = nullptr;
+    delete m_settings;
+    m_settings = nullptr;
+}
+
+void MainWindow::seedDefaultCategories()
+{
+    core::taxonomy::Taxonomy &taxonomy = m_workspace->project().taxonomy();
+    const auto summary = [] {
+        return core::taxonomy::Field(QStringLiteral("summary"), tr("Summary"), core::taxonomy::FieldType::text);
+    };
+    core::taxonomy::Category characters(CategoryId::create(), tr("Characters"));
+    characters.setField(summary());
+    core::taxonomy::Category locations(CategoryId::create(), tr("Locations"));
+    locations.setField(summary());
+    core::taxonomy::Category cities(CategoryId::create(), tr("Cities"));
+    cities.setParentId(locations.id());
+    core::taxonomy::Category items(CategoryId::create(), tr("Items"));
+    items.setField(summary());
+    taxonomy.addCategory(std::move(characters));
+    taxonomy.addCategory(std::move(locations));
+    taxonomy.addCategory(std::move(cities));
+    taxonomy.addCategory(std::move(items));
+}
+
+void MainWindow::addWelcomeDocument()
+{
+    auto document = std::make_unique<core::document::Document>(
+        ContentId::create(), core::document::DocumentKind::prose, tr("Welcome"));
+    document->setBody(tr("# Welcome to Inkwarden\n\nThis is a **prose document**. Use the Format toolbar for bold "
+                         "and italic, and the Codex panel to build your world.\n\n## Getting started\n\n- Create "
+                         "documents from the Document menu\n- Build categories and entities in the Codex\n- "
+                         "Everything is *undoable* and saves as plain text"));
+    m_workspace->project().addObject(std::move(document));
+}
+
+void MainWindow::connectAutosave()
+{
+    delete m_autosave;
+    m_autosave = new app::workspace::AutosaveController(m_workspace);
+    connect(m_autosave, &app::workspace::AutosaveController::saved, this,
+        [this] { statusBar()->showMessage(tr("Saved"), 5000); });
+    connect(m_autosave, &app::workspace::AutosaveController::saveFailed, this,
+        [this](const QString &message) { statusBar()->showMessage(tr("Autosave failed: %1").arg(message), 12000); });
+}
+
+void MainWindow::applyAutosaveSettings()
+{
+    if (!m_autosave)
+        return;
+    const QString enabled = m_settings->value(u"editor/autosave").value_or(QStringLiteral("false"));
+    // Text that is no number reads as 0 and so as the shortest interval.
+    const int seconds = std::clamp(
+        m_settings->value(u"editor/autosaveIntervalSeconds").value_or(QStringLiteral("30")).toInt(), 15, 3600);
+    m_autosave->setInterval(seconds * 1000);
+    if (enabled == QStringLiteral("true"))
+        m_autosave->start();
+    else
+        m_autosave->stop();
+}
+
+void MainWindow::bindModifiedObserver()
+{
+    const auto follow = [this] { setWindowModified(m_workspace && m_workspace->isModified()); };
+    m_workspace->undoStack().setModifiedObserver(follow);
+    follow();
+}
+
+void MainWindow::rebuildAudienceCombo()
+{
+    const QSignalBlocker blocker(m_audienceCombo);
+    m_audienceCombo->clear();
+    m_audienceCombo->addItem(tr("Everyone (author view)"), QString());
+    for (const QString &audience : m_workspace->project().audiences())
+        m_audienceCombo->addItem(audience, audience);
+}
+
+void MainWindow::updateWordCount(int count)
+{
+    m_wordCountLabel->setText(tr("%1 words").arg(count));
+}
+
+void MainWindow::restoreGeometryFromSettings()
+{
+    const std::optional<QString> stored = m_settings->value(u"window/geometry");
+    if (stored && !stored->isEmpty())
+        restoreGeometry(QByteArray::fromBase64(stored->toLatin1()));
+}
+
+} // namespace iw::desktop::shell

@@ -1,0 +1,238 @@
+#include "desktop/shell/dockcatalogue.h"
+#include "desktop/shell/mainwindow.h"
+#include "desktop/shell/pendingpanel.h"
+
+#include "app/document/documenttreemodel.h"
+#include "app/entity/codextree.h"
+#include "app/workspace/workspace.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "desktop/plugin/desktopplugincontext.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QTreeView>
+
+#include <DockAreaWidget.h>
+#include <DockManager.h>
+#include <DockWidget.h>
+
+namespace iw::desktop::shell {
+
+using core::foundation::ContentId;
+
+namespace {
+
+// A composite pane: a plain widget whose children stack without margins.
+QWidget *makePane(QWidget *view)
+{
+    auto *pane = new QWidget;
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view, 1);
+    return pane;
+}
+
+} // namespace
+
+ads::CDockWidget *MainWindow::dock(const QString &objectName) const
+{
+    const auto found = m_docks.find(objectName);
+    return found == m_docks.end() ? nullptr : found->second;
+}
+
+QWidget *MainWindow::panel(const QString &objectName) const
+{
+    ads::CDockWidget *found = dock(objectName);
+    return found ? found->widget() : nullptr;
+}
+
+ads::CDockWidget *MainWindow::makeDock(const char *name, QWidget *widget)
+{
+    const QString title = dockTitle(name);
+    auto *created = new ads::CDockWidget(title);
+    created->setObjectName(QString::fromLatin1(name));
+    created->setWindowTitle(title);
+    created->setAccessibleName(title);
+    widget->setAccessibleName(title);
+    created->setWidget(widget, ads::CDockWidget::AutoScrollArea);
+    m_docks[created->objectName()] = created;
+    return created;
+}
+
+QWidget *MainWindow::createCodexPane()
+{
+    m_codexTree = new QTreeView;
+    m_codexTree->setModel(m_codexModel);
+    m_codexTree->setHeaderHidden(true);
+    m_codexTree->setToolTip(tr("Your worldbuilding codex: categories and entities. Right-click for actions; F2 "
+                               "renames, Del deletes."));
+    m_codexTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_codexTree->setDragDropMode(QAbstractItemView::InternalMove);
+    m_codexTree->setDefaultDropAction(Qt::MoveAction);
+    m_codexTree->setDropIndicatorShown(true);
+    connect(m_codexTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) { showCodexRow(current); });
+    return makePane(m_codexTree);
+}
+
+QWidget *MainWindow::createDocumentsPane()
+{
+    m_documentsTree = new QTreeView;
+    m_documentsTree->setModel(m_documentModel);
+    for (int column = 1; column < 4; ++column)
+        m_documentsTree->setColumnHidden(column, true);
+    m_documentsTree->setHeaderHidden(true);
+    m_documentsTree->setToolTip(tr("The manuscript: documents and notes. Drag to reorder or drop onto another to "
+                                   "nest; right-click for actions; Ins adds, F2 renames, Del deletes."));
+    m_documentsTree->setDragEnabled(true);
+    m_documentsTree->setAcceptDrops(true);
+    m_documentsTree->setDropIndicatorShown(true);
+    m_documentsTree->setDragDropMode(QAbstractItemView::DragDrop);
+    m_documentsTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_documentsTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) { showDocumentRow(current, false); });
+    return makePane(m_documentsTree);
+}
+
+void MainWindow::createOutlineView()
+{
+    m_outlineView = new QTreeView;
+    m_outlineView->setModel(m_documentModel);
+    m_outlineView->setToolTip(tr("Outline of the manuscript with per-document metadata (status, POV, word count, "
+                                 "target)."));
+    m_outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_outlineView->expandAll();
+    connect(m_documentModel, &QAbstractItemModel::modelReset, m_outlineView, &QTreeView::expandAll);
+    connect(m_outlineView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) { showDocumentRow(current, true); });
+}
+
+void MainWindow::showCodexRow(const QModelIndex &index)
+{
+    const ContentId entity = m_codexModel->entityIdAt(index);
+    if (!entity.isNull()) {
+        m_currentEntity = entity;
+        const auto *record = dynamic_cast<const core::entity::Entity *>(m_workspace->project().object(entity));
+        m_currentCategory = record ? record->categoryId() : core::foundation::CategoryId();
+        return;
+    }
+    m_currentEntity = ContentId();
+    m_currentCategory = m_codexModel->categoryIdAt(index);
+}
+
+void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
+{
+    const ContentId id = m_documentModel->documentId(index);
+    if (id.isNull() && keepWhenNull)
+        return;
+    m_currentDocument = id;
+}
+
+void MainWindow::createDocks()
+{
+    m_markdownPreview = new QTextBrowser;
+    m_markdownPreview->setReadOnly(true);
+    m_markdownPreview->setOpenLinks(false);
+    m_markdownPreview->setPlaceholderText(
+        tr("Turn on Windows ▸ Markdown Source Mode to preview the rendered Markdown here."));
+
+    QWidget *codexPane = createCodexPane();
+    QWidget *documentsPane = createDocumentsPane();
+    createOutlineView();
+
+    // Every dock of the catalogue, in its order. A panel whose own widget is
+    // not built yet is a stand-in that follows the workspace.
+    for (const DockSpec &spec : dockCatalogue()) {
+        const QString name = QString::fromLatin1(spec.name);
+        QWidget *widget = nullptr;
+        if (name == QStringLiteral("Codex")) {
+            widget = codexPane;
+        } else if (name == QStringLiteral("Documents")) {
+            widget = documentsPane;
+        } else if (name == QStringLiteral("Outline")) {
+            widget = m_outlineView;
+        } else if (name == QStringLiteral("Markdown Preview")) {
+            widget = m_markdownPreview;
+        } else {
+            auto *pending = new PendingPanel(m_workspace);
+            m_pendingPanels[name] = pending;
+            widget = pending;
+        }
+        makeDock(spec.name, widget);
+    }
+    placeDocks();
+    mountPluginPanels(m_bottomArea);
+
+    m_dockStyleSheet
+        = m_dockManager->styleSheet() + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
+    m_dockManager->setStyleSheet(m_dockStyleSheet);
+    m_defaultDockState = m_dockManager->saveState();
+}
+
+void MainWindow::placeDocks()
+{
+    using ads::BottomDockWidgetArea;
+    using ads::CenterDockWidgetArea;
+    using ads::LeftDockWidgetArea;
+    using ads::RightDockWidgetArea;
+    const auto tabs = [this](ads::CDockAreaWidget *area, std::initializer_list<const char *> names) {
+        for (const char *name : names)
+            m_dockManager->addDockWidgetTabToArea(dock(QString::fromLatin1(name)), area);
+    };
+    const auto named = [this](const char *name) { return dock(QString::fromLatin1(name)); };
+
+    m_centreArea = m_dockManager->addDockWidget(CenterDockWidgetArea, named("Editor"));
+    m_leftArea = m_dockManager->addDockWidget(LeftDockWidgetArea, named("Documents"));
+    ads::CDockAreaWidget *leftLower = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Codex"), m_leftArea);
+    tabs(leftLower, { "Pinned", "Tasks" });
+    m_rightArea = m_dockManager->addDockWidget(RightDockWidgetArea, named("Document Info"));
+    tabs(m_rightArea, { "Comments", "Footnotes", "Markdown Preview" });
+    ads::CDockAreaWidget *rightLower
+        = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Inspector"), m_rightArea);
+    tabs(rightLower, { "AI Chat" });
+    tabs(m_centreArea, { "Canvas", "Spreadsheet", "Relationships", "Timeline", "Charts", "Maps" });
+    m_bottomArea = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Outline"), m_centreArea);
+    tabs(m_bottomArea,
+        { "Corkboard", "Plot Threads", "Beat Sheet", "Board", "Submissions", "Agenda", "Gallery", "Media", "Sources",
+            "PDF", "Screenplay", "Script Console", "Sprint", "Statistics", "Goals", "Pacing", "POV Balance", "Tension",
+            "Style", "Genre Tools", "Random Tables", "Stat Blocks", "Languages", "Conflicts" });
+
+    for (const DockSpec &spec : dockCatalogue()) {
+        if (!spec.startsOpen)
+            named(spec.name)->toggleView(false);
+    }
+    for (const DockSpec &spec : dockCatalogue()) {
+        if (spec.startsCurrent)
+            named(spec.name)->setAsCurrentTab();
+    }
+}
+
+void MainWindow::mountPluginPanels(ads::CDockAreaWidget *target)
+{
+    if (!m_pluginContext) {
+        m_pluginContext = new plugin::DesktopPluginContext([this] { return m_workspace; }, this);
+    }
+    for (const plugin::PanelContribution &contribution : m_contributions.panels()) {
+        if (contribution.id.isEmpty() || !contribution.factory)
+            continue;
+        QString failure;
+        QWidget *widget = plugin::createPluginPanel(contribution, *m_pluginContext, failure);
+        if (!failure.isEmpty())
+            statusBar()->showMessage(tr("A plugin panel failed to load: %1").arg(failure), 12000);
+        if (!widget)
+            continue;
+        auto *created = new ads::CDockWidget(contribution.title);
+        created->setObjectName(contribution.id);
+        created->setWindowTitle(contribution.title);
+        created->setAccessibleName(contribution.title);
+        widget->setAccessibleName(contribution.title);
+        created->setWidget(widget, ads::CDockWidget::AutoScrollArea);
+        m_docks[contribution.id] = created;
+        m_dockManager->addDockWidgetTabToArea(created, target);
+    }
+}
+
+} // namespace iw::desktop::shell

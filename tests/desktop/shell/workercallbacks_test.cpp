@@ -1,0 +1,105 @@
+#include "desktop/shell/workercallbacks.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using iw::desktop::shell::askedOn;
+using iw::desktop::shell::postedTo;
+
+// Spins the event loop until the flag is set or five seconds pass.
+bool waitFor(const std::atomic<bool> &done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return done;
+}
+
+TEST(WorkerCallbacks, ProgressArrivesOnTheGuiThreadInOrderWithoutHoldingTheWorker)
+{
+    QObject dialog;
+    std::vector<QString> shown;
+    std::vector<bool> onGuiThread;
+    const auto progress = postedTo<int, int, QString>(&dialog, [&](int done, int total, QString text) {
+        shown.push_back(QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(text));
+        onGuiThread.push_back(QThread::currentThread() == dialog.thread());
+    });
+    std::atomic<bool> finished = false;
+    std::thread worker([&] {
+        progress(1, 3, QStringLiteral("Reading"));
+        progress(2, 3, QStringLiteral("Sorting"));
+        progress(3, 3, QStringLiteral("Done"));
+        // Nothing ran yet: the GUI thread has not spun its loop.
+        finished = true;
+    });
+    worker.join();
+    EXPECT_TRUE(shown.empty());
+    ASSERT_TRUE(waitFor(finished));
+    EXPECT_EQ(shown,
+        (std::vector<QString> {
+            QStringLiteral("1/3 Reading"), QStringLiteral("2/3 Sorting"), QStringLiteral("3/3 Done") }));
+    EXPECT_EQ(onGuiThread, (std::vector<bool> { true, true, true }));
+}
+
+TEST(WorkerCallbacks, QuestionsBlockTheWorkerOneAfterTheOther)
+{
+    QObject dialog;
+    std::vector<QString> asked;
+    std::atomic<int> workerStep = 0;
+    std::vector<int> stepWhenAsked;
+    const auto ask = askedOn<int, QString>(
+        &dialog,
+        [&](const QString &question) {
+            asked.push_back(question);
+            stepWhenAsked.push_back(workerStep);
+            return question == QStringLiteral("Merge Wren?") ? 1 : 7;
+        },
+        [](const QString &) { return 0; });
+    std::vector<int> answers;
+    std::atomic<bool> finished = false;
+    std::thread worker([&] {
+        answers.push_back(ask(QStringLiteral("Merge Wren?")));
+        workerStep = 1;
+        answers.push_back(ask(QStringLiteral("Keep the map?")));
+        workerStep = 2;
+        finished = true;
+    });
+    ASSERT_TRUE(waitFor(finished));
+    worker.join();
+    EXPECT_EQ(asked, (std::vector<QString> { QStringLiteral("Merge Wren?"), QStringLiteral("Keep the map?") }));
+    // The worker did not go on between the questions.
+    EXPECT_EQ(stepWhenAsked, (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(answers, (std::vector<int> { 1, 7 }));
+}
+
+TEST(WorkerCallbacks, AGoneReceiverDropsReportsAndAnswersWithTheFallback)
+{
+    auto dialog = std::make_unique<QObject>();
+    int shown = 0;
+    const auto progress = postedTo<int>(dialog.get(), [&](int) { ++shown; });
+    const auto ask = askedOn<int, QString>(
+        dialog.get(), [](const QString &) { return 1; }, [](const QString &) { return 4; });
+    progress(1);
+    dialog.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 0);
+    int answer = -1;
+    std::thread worker([&] { answer = ask(QStringLiteral("Still there?")); });
+    worker.join();
+    EXPECT_EQ(answer, 4);
+}
+
+} // namespace
