@@ -4,6 +4,7 @@
 
 #include <QtCore/QtGlobal>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -23,8 +24,8 @@ class ObjectChangeLog
 public:
     void note(ContentId id)
     {
-        if (m_keepsUnsaved)
-            m_unsaved.insert(id);
+        if (m_keepsUnsaved && m_unsaved.insert(id).second && m_firstChange)
+            m_firstChange(id);
         // Setters of one command often change one object several times: the
         // entry that names it last stands for them all while no reader has
         // taken a position after that entry.
@@ -34,6 +35,11 @@ public:
 
     void startUnsaved() { m_keepsUnsaved = true; }
     std::set<ContentId> takeUnsaved();
+    // Called, once started, with the id of an object noted for the first time
+    // since the ids were last taken. Setters note an object before they
+    // change it, so the listener mostly sees it as the saver last wrote it
+    // (a setter may change it first). It must not change the project.
+    void setFirstChangeListener(std::function<void(ContentId)> listener) { m_firstChange = std::move(listener); }
 
     // The position after the newest entry, to read from later on.
     quint64 position() const
@@ -57,6 +63,7 @@ private:
 
     bool m_keepsUnsaved = false;
     std::set<ContentId> m_unsaved;
+    std::function<void(ContentId)> m_firstChange;
     quint64 m_start = 0; // the position of m_journal.front()
     std::vector<ContentId> m_journal;
     mutable quint64 m_handedOut = 0; // the newest position handed out
