@@ -11,9 +11,8 @@
 //                                     next to a plain save of one change
 //   the same through inkwarden-mcp    next to the same lines echoed by cat
 //   over a pipe, and tools/list       through a pipe (the transport's floor)
-//   single-file project: decline      next to the folder's decline, and the
-//                                     pack of the working folder each save
-//                                     carries
+//   single-file project: decline      next to the folder's decline, the
+//                                     same number of calls
 //
 //   build/bench/bench_mcp [--calls=50]
 
@@ -239,7 +238,8 @@ int main(int argc, char **argv)
         }
     }
 
-    // A single-file project: every save packs the working folder.
+    // A single-file project: every save writes the archive (its unchanged
+    // entries copied) and then the working folder.
     {
         const QString file = project.dir.filePath(QStringLiteral("Writer.inkwarden"));
         const app::workspace::WorkingCopyPaths paths = app::workspace::serverWorkingCopyPaths(file);
@@ -251,19 +251,11 @@ int main(int argc, char **argv)
         app::mcp::McpChangeLog bundleLog;
         app::mcp::McpServer bundleRegistry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
         app::mcp::registerMcpToolFamilies(bundleRegistry, *bundled, bundleLog);
-        const int bundleCalls = std::max(3, calls / 5);
-        const Percentiles bundleDecline = timeCalls(bundleCalls, [&] {
+        const Percentiles bundleDecline = timeCalls(calls, [&] {
             if (!bundleRegistry.callTool(QStringLiteral("property_migration"), decline).ok)
                 qFatal("decline failed");
         });
         row("property_migration decline (single file)", bundleDecline, "the same on the folder", folderDecline);
-        const QString scratch = project.dir.filePath(QStringLiteral("Scratch.inkwarden"));
-        const Percentiles pack = timeCalls(bundleCalls, [&] {
-            if (!app::workspace::packWorkingCopy(bundled->folderPath(), scratch).ok())
-                qFatal("pack failed");
-        });
-        std::printf("  pack of the working folder alone (what each single-file save adds): p50 %.2f, p99 %.2f\n",
-            pack.p50, pack.p99);
     }
     std::printf("ours/peer: p50 over p50. Wall time, warm cache; the server runs as a child process.\n");
     return 0;

@@ -179,12 +179,11 @@ int main(int argc, char **argv)
 
     // A vault of 2,000 notes in 40 folders.
     const QString vault = incoming + QStringLiteral("/vault");
-    QRandomGenerator random(7);
+    bench::ManuscriptProse prose(7);
     for (int i = 0; i < 2000; ++i) {
         const QString path = vault + QStringLiteral("/folder %1/note %2.md").arg(i % 40).arg(i);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        writeBare(
-            path, (bench::prose(random, 200) + QStringLiteral("\n\nSee [[note %1]].\n").arg((i + 1) % 2000)).toUtf8());
+        writeBare(path, (prose.text(200) + QStringLiteral("\n\nSee [[note %1]].\n").arg((i + 1) % 2000)).toUtf8());
     }
     const QJsonObject import { { QStringLiteral("path"), vault },
         { QStringLiteral("format"), QStringLiteral("obsidian") } };

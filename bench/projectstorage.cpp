@@ -1,20 +1,35 @@
-// Opening and saving a writer's project at 20,000 and 100,000 objects: parts,
-// chapters and scenes of mixed length, entities with values for the fields
-// of nested categories, timeline events, tasks and a few media files. Every
-// figure is printed next to its yardstick, measured on the same files in the
-// same (warm) cache state:
-//   open                  next to reading and parsing every file with
-//                         QFile + QJsonDocument (the floor)
+// Opening and saving a writer's project at 20,000 and 100,000 objects, as a
+// folder and as a single file: parts, chapters and scenes of mixed length in
+// prose that compresses as a manuscript does, entities with values for the
+// fields of nested categories, timeline events, tasks and a few media files.
+// Every figure is printed next to its yardstick, measured on the same files
+// in the same (warm) cache state, and every side that can use more than one
+// thread uses the same number (printed):
+//   open (folder)         next to reading and parsing every JSON file with
+//                         QFile + QJsonDocument on the threads of the load
+//                         (the floor)
+//   open (single file)    next to unpacking the file with Info-ZIP's unzip
+//                         (one thread: it has no other) plus the floor on
+//                         what it unpacked; first with no working copy,
+//                         then with the one the first open left
 //   peak memory of open   next to the bytes of JSON on disk
-//   save, nothing changed next to an open (and the files it wrote)
-//   save, one body edited next to an open (and the files it wrote)
-//   Save As a single file next to an open
-//   longest autosave stall: the longest the GUI thread is busy with an
+//   save, nothing changed next to an open (and what it wrote: files of the
+//                         folder, or whether the single file kept its inode
+//                         and time)
+//   save, one body edited next to an open (and what it wrote)
+//   longest autosave stall: the longest the calling thread is busy with an
 //                         autosave: planning it in the timer's slot, and
 //                         taking in the result once the worker wrote it
+//   Save As a single file next to an open; then the file is opened in a
+//                         fresh data folder, and every file it unpacks to
+//                         must be byte for byte the folder's (the run stops
+//                         when one is not)
 //
 //   build/bench/bench_projectstorage [--sizes=20000,100000]
+//   build/bench/bench_projectstorage --make-fixture=<folder> [--sizes=N]
+//                                    (writes the generated folder and stops)
 
+#include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workingcopy.h"
@@ -22,15 +37,7 @@
 #include "bench/storageproject.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
-#include "core/entity/entity.h"
-#include "core/media/media.h"
 #include "core/project/project.h"
-#include "core/task/task.h"
-#include "core/taxonomy/category.h"
-#include "core/taxonomy/field.h"
-#include "core/taxonomy/taxonomy.h"
-#include "core/timeline/timeline.h"
-#include "core/timeline/timelineevent.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -39,19 +46,21 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QProcess>
-#include <QtCore/QRandomGenerator>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include <sys/stat.h>
+#include <time.h>
 
 using namespace iw;
-using core::foundation::CategoryId;
 using core::foundation::ContentId;
 
 namespace {
@@ -82,31 +91,91 @@ int changedFiles(const std::map<QString, qint64> &before, const std::map<QString
     return changed;
 }
 
+// Inode and modification time of one file: whether a save left it alone.
+struct FileIdentity
+{
+    quint64 inode = 0;
+    qint64 modifiedNs = 0;
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
+FileIdentity identity(const QString &path)
+{
+    struct stat info
+    { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        qFatal("cannot stat %s", qPrintable(path));
+    return { quint64(info.st_ino), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec };
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-template <typename Work> double milliseconds(Work work)
+double cpuSeconds()
 {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// Reads and parses every JSON file of the folder, nothing else.
+// Wall and CPU time of one run, in milliseconds.
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    const double cpuStart = cpuSeconds();
+    timer.start();
+    work();
+    return { double(timer.nsecsElapsed()) / 1e6, (cpuSeconds() - cpuStart) * 1e3 };
+}
+
+double milliseconds(const std::function<void()> &work)
+{
+    return timed(work).wall;
+}
+
+// Medians of the wall and CPU times of several runs.
+struct Medians
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    void add(Timing t)
+    {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    Timing value() const { return { median(wall), median(cpu) }; }
+};
+
+// Reads and parses every JSON file of the folder, nothing else, on the
+// threads the load uses (the same helper hands out the files).
 int floorReadAndParse(const QString &folder)
 {
-    int parsed = 0;
+    QStringList paths;
     QDirIterator it(folder, { QStringLiteral("*.json") }, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            parsed += QJsonDocument::fromJson(file.readAll()).isObject();
-    }
+    while (it.hasNext())
+        paths.append(it.next());
+    std::atomic<int> parsed { 0 };
+    app::persistence::parallelFor(size_t(paths.size()), [&](size_t i) {
+        QFile file(paths.at(qsizetype(i)));
+        if (file.open(QIODevice::ReadOnly) && QJsonDocument::fromJson(file.readAll()).isObject())
+            ++parsed;
+    });
     return parsed;
+}
+
+// The threads parallelFor runs a large batch on (the load's and the floor's).
+int loadThreads()
+{
+    return std::max(1, QThread::idealThreadCount());
 }
 
 std::unique_ptr<app::workspace::Workspace> openOrDie(const QString &path)
@@ -115,6 +184,13 @@ std::unique_ptr<app::workspace::Workspace> openOrDie(const QString &path)
     if (!opened.ok())
         qFatal("open failed: %s", qPrintable(opened.message()));
     return std::move(opened).value();
+}
+
+void mustSave(app::workspace::Workspace &ws)
+{
+    const auto saved = ws.save();
+    if (!saved.ok())
+        qFatal("save failed: %s", qPrintable(saved.message()));
 }
 
 // The process's own peak resident memory (VmHWM, in KiB). getrusage's
@@ -131,127 +207,267 @@ long peakKilobytes()
     return 0;
 }
 
-// The peak resident memory of a fresh process that opens the folder, less
-// that of one that only starts: the open's own peak.
-qint64 openPeakBytes(const QString &folder)
+// The peak resident memory of a fresh process that opens the path (in its
+// own data folder, dataHome), less that of one that only starts: the open's
+// own peak.
+qint64 openPeakBytes(const QString &path, const QString &dataHome)
 {
-    const auto run = [](const QStringList &arguments) {
+    const auto run = [&](const QStringList &arguments) {
         QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), arguments);
         if (!child.waitForFinished(-1) || child.exitCode() != 0)
             qFatal("the memory probe failed");
         return child.readAllStandardOutput().trimmed().toLongLong();
     };
-    const qint64 opened = run({ QStringLiteral("--open-peak"), folder });
+    const qint64 opened = run({ QStringLiteral("--open-peak"), path });
     const qint64 idle = run({ QStringLiteral("--open-peak") });
-    std::fprintf(stderr, "peak resident memory: %lld KiB after an open, %lld KiB without\n", opened, idle);
+    std::fprintf(stderr, "peak resident memory: %lld KiB after opening %s, %lld KiB without\n", opened,
+        qPrintable(QFileInfo(path).fileName()), idle);
     return (opened - idle) * 1024;
 }
 
-struct Figures
+// Wall time of Info-ZIP's unzip unpacking the file into a new folder.
+double unzipInto(const QString &file, const QString &folder)
 {
-    int objects = 0;
-    double jsonMB = 0;
-    double floor = 0;
-    double open = 0;
-    double peakPerJson = 0;
-    double noChangeSave = 0;
-    int noChangeFiles = 0;
-    double oneEditSave = 0;
-    int oneEditFiles = 0;
-    double saveAsFile = 0;
-    double longestStall = 0;
+    QProcess unzip;
+    QElapsedTimer timer;
+    timer.start();
+    unzip.start(
+        QStringLiteral("unzip"), { QStringLiteral("-q"), QStringLiteral("-o"), file, QStringLiteral("-d"), folder });
+    if (!unzip.waitForFinished(-1) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0)
+        qFatal("unzip failed: %s", unzip.readAllStandardError().constData());
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Every file below the folder by relative path.
+std::map<QString, QByteArray> folderBytes(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        files[root.relativeFilePath(path)] = file.readAll();
+    }
+    return files;
+}
+
+void pushEdit(app::workspace::Workspace &ws, ContentId scene, const QString &words)
+{
+    auto *document = ws.project().objectAs<core::document::Document>(scene);
+    ws.undoStack().push(
+        std::make_unique<core::document::SetDocumentBodyCommand>(document, document->body() + u' ' + words));
+}
+
+// Autosave: an edit, then the controller's save as its timer would run it,
+// then the event loop until the worker's result is taken in; every run of
+// the calling thread is timed, the time waiting for the worker not.
+double longestAutosaveStall(app::workspace::Workspace &ws, ContentId scene, int rounds)
+{
+    double longest = 0;
+    app::workspace::AutosaveController autosave(&ws);
+    bool finished = false;
+    QObject::connect(&autosave, &app::workspace::AutosaveController::saved, [&] { finished = true; });
+    QObject::connect(&autosave, &app::workspace::AutosaveController::saveFailed,
+        [](const QString &message) { qFatal("autosave failed: %s", qPrintable(message)); });
+    for (int round = 0; round < rounds; ++round) {
+        pushEdit(ws, scene, QStringLiteral("Autosave %1.").arg(round));
+        finished = false;
+        longest = std::max(longest, milliseconds([&] { autosave.saveNow(); }));
+        while (!finished) {
+            longest = std::max(longest, milliseconds([] { QCoreApplication::processEvents(); }));
+            if (!finished)
+                QThread::msleep(1);
+        }
+        if (ws.isModified())
+            qFatal("the autosave left the project modified");
+    }
+    return longest;
+}
+
+struct SaveFigures
+{
+    double noChange = 0;
+    QString noChangeWrote;
+    double oneEdit = 0;
+    QString oneEditWrote;
+    double stall = 0;
 };
 
-Figures measure(int size)
+// Saves with nothing changed and with one body edited, then autosaves.
+SaveFigures measureSaves(app::workspace::Workspace &ws, ContentId scene, int rounds)
 {
+    SaveFigures figures;
+    std::vector<double> noChange;
+    std::vector<double> oneEdit;
+    for (int round = 0; round < rounds; ++round) {
+        if (ws.isBundled()) {
+            const FileIdentity before = identity(ws.bundleFilePath());
+            noChange.push_back(milliseconds([&] { mustSave(ws); }));
+            figures.noChangeWrote
+                = identity(ws.bundleFilePath()) == before ? QStringLiteral("kept") : QStringLiteral("rewritten");
+            pushEdit(ws, scene, QStringLiteral("Round %1.").arg(round));
+            oneEdit.push_back(milliseconds([&] { mustSave(ws); }));
+            figures.oneEditWrote
+                = identity(ws.bundleFilePath()) == before ? QStringLiteral("kept") : QStringLiteral("rewritten");
+        } else {
+            auto before = stamps(ws.folderPath());
+            noChange.push_back(milliseconds([&] { mustSave(ws); }));
+            figures.noChangeWrote
+                = QString::number(changedFiles(before, stamps(ws.folderPath()))) + QStringLiteral(" files");
+            pushEdit(ws, scene, QStringLiteral("Round %1.").arg(round));
+            before = stamps(ws.folderPath());
+            oneEdit.push_back(milliseconds([&] { mustSave(ws); }));
+            figures.oneEditWrote
+                = QString::number(changedFiles(before, stamps(ws.folderPath()))) + QStringLiteral(" files");
+        }
+    }
+    figures.noChange = median(noChange);
+    figures.oneEdit = median(oneEdit);
+    figures.stall = longestAutosaveStall(ws, scene, rounds);
+    return figures;
+}
+
+void printSaves(const char *form, const SaveFigures &saves, double open)
+{
+    std::printf("  %-12s save, nothing changed %9.1f ms %6.2f%% of open  (%s)\n", form, saves.noChange,
+        100 * saves.noChange / open, qPrintable(saves.noChangeWrote));
+    std::printf("  %-12s save, one body edited %9.1f ms %6.2f%% of open  (%s)\n", form, saves.oneEdit,
+        100 * saves.oneEdit / open, qPrintable(saves.oneEditWrote));
+    std::printf("  %-12s longest autosave stall %8.1f ms\n", form, saves.stall);
+}
+
+// How well the scenes' files compress, each on its own, with zlib's default
+// level (through Qt's qCompress): a novel's scenes give about 2.5.
+double compressionRatio(const QString &folder)
+{
+    qint64 plain = 0;
+    qint64 packed = 0;
+    QDirIterator it(QDir(folder).filePath(QStringLiteral("objects")), { QStringLiteral("*.json") }, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        if (!bytes.contains("\"type\": \"document\"") || bytes.size() < 2000)
+            continue;
+        plain += bytes.size();
+        packed += qCompress(bytes, 6).size();
+    }
+    return packed > 0 ? double(plain) / double(packed) : 0;
+}
+
+void measure(int size, const QString &dataHome)
+{
+    constexpr int kRounds = 3;
     std::fprintf(stderr, "generating %d objects...\n", size);
     bench::StorageProject f(size);
-    Figures figures;
-    figures.objects = f.objects;
-    figures.jsonMB = double(f.jsonBytes) / 1e6;
-    constexpr int kRounds = 3;
+    const int threads = loadThreads();
+    std::printf("\n%d objects, %d JSON files, %.1f MB of JSON (a scene's file compresses %.2fx with zlib -6); "
+                "threads: ours %d, floor %d, unzip 1\n",
+        f.objects, f.files, double(f.jsonBytes) / 1e6, compressionRatio(f.folder), threads, threads);
 
-    // Warm the cache once, then alternate so both see the same state.
+    // Folder: warm the cache once, then alternate so both see the same state.
     floorReadAndParse(f.folder);
-    std::vector<double> floors;
-    std::vector<double> opens;
+    Medians floor;
+    Medians open;
     for (int round = 0; round < kRounds; ++round) {
-        floors.push_back(milliseconds([&] {
+        floor.add(timed([&] {
             if (floorReadAndParse(f.folder) != f.files)
                 qFatal("the floor did not parse every file");
         }));
-        opens.push_back(milliseconds([&] { openOrDie(f.folder); }));
+        open.add(timed([&] { openOrDie(f.folder); }));
     }
-    figures.floor = median(floors);
-    figures.open = median(opens);
-    figures.peakPerJson = double(openPeakBytes(f.folder)) / double(f.jsonBytes);
-
-    auto ws = openOrDie(f.folder);
-    std::vector<double> noChange;
-    std::vector<double> oneEdit;
-    for (int round = 0; round < kRounds; ++round) {
-        auto before = stamps(f.folder);
-        noChange.push_back(milliseconds([&] {
-            if (!ws->save().ok())
-                qFatal("save failed");
-        }));
-        figures.noChangeFiles = changedFiles(before, stamps(f.folder));
-
-        auto *scene = ws->project().objectAs<core::document::Document>(f.editedScene);
-        ws->undoStack().push(std::make_unique<core::document::SetDocumentBodyCommand>(
-            scene, scene->body() + QStringLiteral(" Round %1.").arg(round)));
-        before = stamps(f.folder);
-        oneEdit.push_back(milliseconds([&] {
-            if (!ws->save().ok())
-                qFatal("save failed");
-        }));
-        figures.oneEditFiles = changedFiles(before, stamps(f.folder));
-    }
-    figures.noChangeSave = median(noChange);
-    figures.oneEditSave = median(oneEdit);
-
-    // Autosave: an edit, then the controller's save as its timer would run
-    // it, then the event loop until the worker's result is taken in; every
-    // run of the GUI thread is timed, the time waiting for the worker not.
+    const Timing floorTime = floor.value();
+    const Timing openTime = open.value();
+    std::printf("  folder       open %9.0f ms (CPU %7.0f) | floor %9.0f ms (CPU %7.0f) | %5.2fx (CPU %5.2fx)\n",
+        openTime.wall, openTime.cpu, floorTime.wall, floorTime.cpu, openTime.wall / floorTime.wall,
+        openTime.cpu / floorTime.cpu);
+    std::printf("  folder       peak memory of an open %5.2fx the JSON bytes\n",
+        double(openPeakBytes(f.folder, QDir(dataHome).filePath(QStringLiteral("probe")))) / double(f.jsonBytes));
+    std::fflush(stdout);
     {
-        app::workspace::AutosaveController autosave(ws.get());
-        bool finished = false;
-        QObject::connect(&autosave, &app::workspace::AutosaveController::saved, [&] { finished = true; });
-        QObject::connect(&autosave, &app::workspace::AutosaveController::saveFailed,
-            [](const QString &message) { qFatal("autosave failed: %s", qPrintable(message)); });
-        for (int round = 0; round < kRounds; ++round) {
-            auto *scene = ws->project().objectAs<core::document::Document>(f.editedScene);
-            ws->undoStack().push(std::make_unique<core::document::SetDocumentBodyCommand>(
-                scene, scene->body() + QStringLiteral(" Autosave %1.").arg(round)));
-            finished = false;
-            figures.longestStall = std::max(figures.longestStall, milliseconds([&] { autosave.saveNow(); }));
-            while (!finished) {
-                figures.longestStall
-                    = std::max(figures.longestStall, milliseconds([] { QCoreApplication::processEvents(); }));
-                if (!finished)
-                    QThread::msleep(1);
-            }
-            if (ws->isModified())
-                qFatal("the autosave left the project modified");
-        }
+        auto ws = openOrDie(f.folder);
+        printSaves("folder", measureSaves(*ws, f.editedScene, kRounds), openTime.wall);
     }
+    std::fflush(stdout);
 
     // Save As a single file, each round from a freshly opened folder.
+    const QString file = f.dir.filePath(QStringLiteral("Writer.inkwarden"));
     std::vector<double> saveAs;
     for (int round = 0; round < kRounds; ++round) {
         auto source = openOrDie(f.folder);
-        const QString file = f.dir.filePath(QStringLiteral("Writer%1.inkwarden").arg(round));
-        const app::workspace::WorkingCopyPaths paths { f.dir.filePath(QStringLiteral("copies")),
-            f.dir.filePath(QStringLiteral("backups")), QStringLiteral("20261213-120000000") };
         saveAs.push_back(milliseconds([&] {
-            const auto saved = source->saveAs(file, paths);
+            const auto saved = source->saveAs(file);
             if (!saved.ok())
                 qFatal("Save As failed: %s", qPrintable(saved.message()));
         }));
     }
-    figures.saveAsFile = median(saveAs);
-    return figures;
+    std::printf("  Save As a single file %9.0f ms, %5.2fx an open of the folder\n", median(saveAs),
+        median(saveAs) / openTime.wall);
+
+    // Opened in a fresh data folder: what it unpacks is the folder, byte for byte.
+    {
+        const QString fresh = QDir(dataHome).filePath(QStringLiteral("fresh"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(fresh));
+        auto reopened = openOrDie(file);
+        const std::map<QString, QByteArray> expected = folderBytes(f.folder);
+        const std::map<QString, QByteArray> unpacked = folderBytes(reopened->folderPath());
+        if (unpacked != expected)
+            qFatal("the single file reopened in a fresh data folder is not the folder byte for byte");
+        std::printf("  reopened in a fresh data folder: %zu files, byte for byte the folder's\n", unpacked.size());
+        reopened.reset();
+        QDir(fresh).removeRecursively();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    }
+
+    // Single file: unzip plus the floor on what it unpacked, next to a first
+    // open (no working copy) and a later one (the working copy kept).
+    Medians peer;
+    Medians first;
+    Medians later;
+    for (int round = 0; round < kRounds; ++round) {
+        QTemporaryDir unpacked;
+        const double unzip = unzipInto(file, unpacked.path());
+        const Timing parse = timed([&] {
+            if (floorReadAndParse(unpacked.path()) != f.files)
+                qFatal("the floor did not parse every unpacked file");
+        });
+        peer.add({ unzip + parse.wall, parse.cpu });
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+        first.add(timed([&] { openOrDie(file); }));
+        later.add(timed([&] { openOrDie(file); }));
+    }
+    const Timing peerTime = peer.value();
+    const Timing firstTime = first.value();
+    const Timing laterTime = later.value();
+    std::printf("  single file  first open %9.0f ms | unzip + floor %9.0f ms | %5.2fx\n", firstTime.wall, peerTime.wall,
+        firstTime.wall / peerTime.wall);
+    std::printf("  single file  later open %9.0f ms | unzip + floor %9.0f ms | %5.2fx\n", laterTime.wall, peerTime.wall,
+        laterTime.wall / peerTime.wall);
+    {
+        const QString probe = QDir(dataHome).filePath(QStringLiteral("probe"));
+        QDir(probe).removeRecursively();
+        std::printf("  single file  peak memory of a first open %5.2fx the JSON bytes\n",
+            double(openPeakBytes(file, probe)) / double(f.jsonBytes));
+        std::printf("  single file  peak memory of a later open %5.2fx the JSON bytes\n",
+            double(openPeakBytes(file, probe)) / double(f.jsonBytes));
+        QDir(probe).removeRecursively();
+    }
+    std::fflush(stdout);
+    {
+        auto ws = openOrDie(file);
+        // The file just written is as recent as it can be: a save right
+        // away is the hardest case for telling it from another program's.
+        printSaves("single file", measureSaves(*ws, f.editedScene, kRounds), laterTime.wall);
+    }
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -259,6 +475,8 @@ Figures measure(int size)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
+    QCoreApplication::setApplicationName(QStringLiteral("Inkwarden"));
     const QStringList arguments = application.arguments();
     if (arguments.size() >= 2 && arguments.at(1) == QStringLiteral("--open-peak")) {
         if (arguments.size() >= 3) {
@@ -270,29 +488,34 @@ int main(int argc, char **argv)
         return 0;
     }
     std::vector<int> sizes { 20000, 100000 };
+    QString fixture;
     for (const QString &argument : arguments) {
         if (argument.startsWith(QStringLiteral("--sizes="))) {
             sizes.clear();
             for (const QString &size : argument.mid(8).split(u','))
                 sizes.push_back(size.toInt());
+        } else if (argument.startsWith(QStringLiteral("--make-fixture="))) {
+            fixture = argument.mid(15);
         }
     }
-
-    std::printf("Project storage, medians of 3, warm cache (ms unless noted)\n");
-    std::printf("%9s %8s | %8s %8s %6s | %10s | %9s %6s %6s | %9s %6s %6s | %9s %6s | %9s\n", "objects", "JSON MB",
-        "floor", "open", "x", "peak/JSON", "no-change", "%open", "files", "one-edit", "%open", "files", "Save As",
-        "x open", "autosave");
-    for (int size : sizes) {
-        const Figures f = measure(size);
-        std::printf("%9d %8.1f | %8.0f %8.0f %6.2f | %9.2fx | %9.0f %5.1f%% %6d | %9.0f %5.1f%% %6d | %9.0f %6.2f | "
-                    "%7.0f ms\n",
-            f.objects, f.jsonMB, f.floor, f.open, f.open / f.floor, f.peakPerJson, f.noChangeSave,
-            100 * f.noChangeSave / f.open, f.noChangeFiles, f.oneEditSave, 100 * f.oneEditSave / f.open, f.oneEditFiles,
-            f.saveAsFile, f.saveAsFile / f.open, f.longestStall);
-        std::fflush(stdout);
+    if (!fixture.isEmpty()) {
+        bench::StorageProject f(sizes.front());
+        if (!QDir().rename(f.folder, fixture))
+            qFatal("could not move the generated folder to %s", qPrintable(fixture));
+        std::printf("%d objects, %.1f MB of JSON in %s\n", f.objects, double(f.jsonBytes) / 1e6, qPrintable(fixture));
+        return 0;
     }
-    std::printf("floor: read and parse every JSON file with QFile + QJsonDocument; x: open / floor;\n"
-                "peak/JSON: peak memory of an open / JSON bytes; %%open: save / open; files: files the save wrote;\n"
-                "Save As: to a single file, x open: Save As / open; autosave: longest run of an autosave.\n");
+
+    // Working copies and the memory probes' data go to a folder of the run.
+    QTemporaryDir home;
+    const QString dataHome = home.filePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+
+    std::printf("Project storage, medians of 3, warm cache; wall time unless noted\n");
+    for (int size : sizes)
+        measure(size, dataHome);
+    std::printf("\nfloor: read and parse every JSON file with QFile + QJsonDocument on the load's threads;\n"
+                "unzip + floor: Info-ZIP unpacking the single file, then the floor on what it unpacked;\n"
+                "peak memory: of a fresh process that only opens, less one that only starts.\n");
     return 0;
 }

@@ -19,28 +19,155 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
 namespace iw::bench {
 
-inline QString prose(QRandomGenerator &random, int words)
+// Prose that compresses as a writer's manuscript does (a scene about 2.5
+// times with zlib's default level, the figure of English novels): words
+// drawn with Zipf's law from a vocabulary of 6,000 (the common words of
+// English first, then made-up ones), one pick in five a stock phrase of two
+// to five words (400 of them, also by Zipf's law), one word in forty a
+// character's name, sentences of four to thirty words with their
+// punctuation, now and then a paragraph break. A vocabulary of a few dozen
+// words would compress twice as well and flatter every figure that depends
+// on the size of compressed text.
+class ManuscriptProse
 {
-    static const char *vocabulary[]
-        = { "the", "river", "lantern", "whispered", "across", "broken", "stone", "and", "she", "remembered", "a",
-              "harbour", "where", "ships", "never", "returned", "*softly*", "**iron**", "gate", "of" };
-    QString text;
-    text.reserve(words * 7);
-    for (int i = 0; i < words; ++i) {
-        if (i > 0)
-            text += (i % 120 == 0) ? QStringLiteral("\n\n") : QStringLiteral(" ");
-        text += QLatin1StringView(vocabulary[random.bounded(20)]);
+public:
+    explicit ManuscriptProse(quint32 seed) : m_random(seed)
+    {
+        static const char *common[] = { "the", "and", "of", "to", "a", "in", "she", "he", "was", "that", "it", "her",
+            "his", "with", "as", "had", "on", "at", "for", "but", "not", "they", "from", "by", "were", "said", "you",
+            "him", "is", "be", "all", "this", "have", "one", "there", "what", "so", "out", "up", "into", "no", "when",
+            "would", "could", "then", "them", "like", "their", "which", "an", "or", "back", "if", "about", "over",
+            "only", "down", "some", "did", "my", "we", "time", "me", "know", "just", "before", "now", "more", "been",
+            "through", "eyes", "way", "than", "around", "again", "who", "even", "still", "face", "hand", "looked",
+            "away", "night", "long", "another", "head", "off", "while", "too", "door", "room", "where", "never",
+            "something", "other", "thought", "these", "any", "made", "after", "nothing", "here", "how", "felt", "first",
+            "voice", "last", "light", "new", "turned", "against", "why", "because", "see", "can", "moment", "will",
+            "those", "under", "seemed", "right", "much", "each", "behind", "knew", "little", "began", "its", "dark",
+            "own", "make", "old", "such", "once", "toward", "every", "let", "asked", "take", "might", "us", "left",
+            "come", "side", "told", "upon", "went", "our", "get", "house", "open", "better", "found", "across",
+            "always", "same", "place", "almost", "river", "harbour", "lantern", "stone", "gate" };
+        static const char *syllables[] = { "al", "bri", "cor", "dun", "el", "fen", "gar", "hal", "is", "jor", "ka",
+            "lin", "mor", "nae", "or", "pel", "qui", "ran", "sel", "tor", "ul", "vey", "wyn", "ath", "ber", "cyn",
+            "dra", "eth", "fal", "gwe", "im", "ost", "ra", "ne", "ti", "lo", "ve", "sa", "ri", "mu", "ke", "ta", "an",
+            "en", "on", "un", "ar", "er", "ir", "ur" };
+        static const char *endings[] = { "ed", "ing", "s", "ly", "er" };
+        QSet<QString> seen;
+        for (const char *word : common) {
+            if (!seen.contains(QLatin1StringView(word))) {
+                seen.insert(QLatin1StringView(word));
+                m_words.append(QLatin1StringView(word));
+            }
+        }
+        const auto syllable = [&] { return QLatin1StringView(syllables[m_random.bounded(int(std::size(syllables)))]); };
+        while (m_words.size() < kVocabulary) {
+            QString word;
+            for (int i = 1 + m_random.bounded(3); i > 0; --i)
+                word += syllable();
+            if (m_random.bounded(10) < 3)
+                word += QLatin1StringView(endings[m_random.bounded(int(std::size(endings)))]);
+            if (!seen.contains(word)) {
+                seen.insert(word);
+                m_words.append(word);
+            }
+        }
+        m_cumulative = zipf(kVocabulary);
+        m_phraseCumulative = zipf(kPhrases);
+        for (int i = 0; i < kPhrases; ++i) {
+            QStringList phrase;
+            for (int w = 2 + m_random.bounded(4); w > 0; --w)
+                phrase.append(nextWord());
+            m_phrases.append(phrase);
+        }
+        while (m_names.size() < 300) {
+            QString name;
+            for (int i = 2 + m_random.bounded(3); i > 0; --i)
+                name += syllable();
+            name[0] = name[0].toUpper();
+            m_names.append(name);
+        }
     }
-    return text;
-}
+
+    QString text(int words)
+    {
+        static const char *stops[] = { ". ", ". ", ". ", "? ", "! ", ".\" " };
+        QString text;
+        text.reserve(words * 7);
+        int inSentence = 0;
+        int sentence = 4 + m_random.bounded(24);
+        QStringList pick;
+        for (int i = 0; i < words;) {
+            if (m_random.bounded(5) == 0)
+                pick = m_phrases.at(draw(m_phraseCumulative));
+            else if (m_random.bounded(40) == 0)
+                pick = QStringList { m_names.at(m_random.bounded(int(m_names.size()))) };
+            else
+                pick = QStringList { nextWord() };
+            for (QString word : std::as_const(pick)) {
+                if (i == words)
+                    break;
+                if (inSentence == 0)
+                    word[0] = word[0].toUpper();
+                text += word;
+                ++i;
+                if (++inSentence >= sentence && i < words) {
+                    text += QLatin1StringView(stops[m_random.bounded(int(std::size(stops)))]);
+                    inSentence = 0;
+                    sentence = 4 + m_random.bounded(27);
+                    if (m_random.bounded(100) < 12)
+                        text += QStringLiteral("\n\n");
+                } else if (i < words) {
+                    text += m_random.bounded(100) < 8 ? QStringLiteral(", ") : QStringLiteral(" ");
+                }
+            }
+        }
+        return text;
+    }
+
+private:
+    static constexpr int kVocabulary = 6000;
+    static constexpr int kPhrases = 400;
+
+    // The running sums of Zipf's law over count ranks.
+    static std::vector<double> zipf(int count)
+    {
+        double total = 0;
+        for (int rank = 1; rank <= count; ++rank)
+            total += 1.0 / rank;
+        std::vector<double> cumulative;
+        double running = 0;
+        for (int rank = 1; rank <= count; ++rank) {
+            running += 1.0 / rank / total;
+            cumulative.push_back(running);
+        }
+        return cumulative;
+    }
+
+    int draw(const std::vector<double> &cumulative)
+    {
+        const auto at = std::lower_bound(cumulative.begin(), cumulative.end(), m_random.generateDouble());
+        return int(std::min<std::ptrdiff_t>(at - cumulative.begin(), std::ptrdiff_t(cumulative.size()) - 1));
+    }
+
+    QString nextWord() { return m_words.at(draw(m_cumulative)); }
+
+    QRandomGenerator m_random;
+    QStringList m_words;
+    QStringList m_names;
+    QList<QStringList> m_phrases;
+    std::vector<double> m_cumulative;
+    std::vector<double> m_phraseCumulative;
+};
 
 // Scene lengths of a novel and its notes: many short, some long.
 inline int sceneWords(QRandomGenerator &random)
@@ -71,6 +198,7 @@ struct StorageProject
     {
         folder = dir.filePath(QStringLiteral("Writer"));
         QRandomGenerator random { quint32(size) };
+        ManuscriptProse prose { quint32(size) + 1 };
         core::project::Project project;
 
         const int manuscript = size * 30 / 100;
@@ -89,7 +217,7 @@ struct StorageProject
                 chapter = doc->id();
             } else {
                 doc->setParentId(chapter);
-                doc->setBody(prose(random, sceneWords(random)));
+                doc->setBody(prose.text(sceneWords(random)));
                 if (editedScene.isNull())
                     editedScene = doc->id();
             }
@@ -135,7 +263,7 @@ struct StorageProject
             auto entity = std::make_unique<core::entity::Entity>(
                 core::foundation::ContentId::create(), category, QStringLiteral("Entity %1").arg(i));
             for (const QString &key : fieldsOf[category])
-                entity->setValue(key, prose(random, 3 + random.bounded(20)));
+                entity->setValue(key, prose.text(3 + random.bounded(20)));
             entity->setSortIndex(i);
             project.addObject(std::move(entity));
         }
@@ -152,7 +280,7 @@ struct StorageProject
             auto event = std::make_unique<core::timeline::TimelineEvent>(
                 core::foundation::ContentId::create(), timelines[size_t(i % 4)], QStringLiteral("Event %1").arg(i));
             event->setStartMinute(qint64(i) * 1440);
-            event->setDescription(prose(random, 10 + random.bounded(60)));
+            event->setDescription(prose.text(10 + random.bounded(60)));
             project.addObject(std::move(event));
         }
         const int tasks = size - manuscript - entities - events - 4 - 8;

@@ -5,28 +5,61 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <QtCore/QSet>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace iw::app::filestore {
 
 namespace {
 
-FileStamp stampOf(const struct stat &info)
+// Whether the file system of the device keeps both times to the
+// nanosecond, asked once per device through statfs of a file on it (a path,
+// or else a descriptor).
+bool hasFineTimes(dev_t device, const char *path, int descriptor)
+{
+    static QMutex mutex;
+    static QHash<quint64, bool> known;
+    {
+        const QMutexLocker locker(&mutex);
+        const auto it = known.constFind(quint64(device));
+        if (it != known.cend())
+            return *it;
+    }
+    struct statfs info
+    { };
+    const int asked = path ? ::statfs(path, &info) : ::fstatfs(descriptor, &info);
+    if (asked != 0)
+        return false;
+    // ext2/3/4, XFS, Btrfs, tmpfs, F2FS, overlayfs, ZFS, bcachefs.
+    static const quint64 fine[]
+        = { 0xEF53, 0x58465342, 0x9123683E, 0x01021994, 0xF2F52010, 0x794c7630, 0x2fc12fc1, 0xca451a4e };
+    const bool isFine = std::find(std::begin(fine), std::end(fine), quint64(info.f_type)) != std::end(fine);
+    const QMutexLocker locker(&mutex);
+    known.insert(quint64(device), isFine);
+    return isFine;
+}
+
+FileStamp stampOf(const struct stat &info, const char *path, int descriptor)
 {
     FileStamp stamp;
     stamp.size = info.st_size;
     stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
     stamp.inode = info.st_ino;
+    stamp.fineTimes = hasFineTimes(info.st_dev, path, descriptor);
     return stamp;
 }
 
@@ -37,17 +70,56 @@ const QSet<QString> &textFileSuffixes()
     return suffixes;
 }
 
-// Calls visit(absolutePath, relativePath) for every non-hidden file below the
-// folder. The walk starts from the absolute path: below a relative folder it
-// would yield relative paths, which relativeFilePath returns unchanged.
+// Calls visit(absolutePath, relativePath) for every non-hidden file below
+// the folder (a regular file, or a link to one), as a QDirIterator over
+// files with subfolders would, but from the directory entries alone: a file
+// is not looked at (stat) unless its entry does not say what it is. Hidden
+// folders and links to folders are not entered.
+template <typename Visit>
+void walkFolder(int parent, const char *name, const QString &absolute, const QString &prefix, Visit &visit)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            struct stat info
+            { };
+            if (::fstatat(fd, entry->d_name, &info, 0) != 0)
+                continue;
+            if (S_ISREG(info.st_mode)) {
+                type = DT_REG;
+            } else if (S_ISDIR(info.st_mode) && type == DT_UNKNOWN) {
+                struct stat link
+                { };
+                type = ::fstatat(fd, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode) ? DT_LNK
+                                                                                                              : DT_DIR;
+            } else {
+                continue;
+            }
+        }
+        const QString relative = prefix + QFile::decodeName(entry->d_name);
+        if (type == DT_REG)
+            visit(absolute + relative, relative);
+        else if (type == DT_DIR)
+            walkFolder(fd, entry->d_name, absolute, relative + u'/', visit);
+    }
+    ::closedir(dir);
+}
+
 template <typename Visit> void walkFiles(const QString &folder, Visit visit)
 {
-    const QDir root(QFileInfo(folder).absoluteFilePath());
-    QDirIterator it(root.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        visit(path, root.relativeFilePath(path));
-    }
+    // Walked from the absolute path: relative paths are made from it.
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    walkFolder(AT_FDCWD, QFile::encodeName(root).constData(), root + u'/', QString(), visit);
 }
 
 // Files modified this close to the moment their stamp was taken are read
@@ -168,7 +240,7 @@ bool matchTextFiles(int parent, const char *name, const QString &prefix, const T
         if (!S_ISREG(info.st_mode) || !hasTextSuffix(entry->d_name))
             continue;
         const auto known = snapshot.constFind(relative);
-        const FileStamp stamp = stampOf(info);
+        const FileStamp stamp = stampOf(info, nullptr, fd);
         if (known == snapshot.cend() || !stampStillValid(stamps, relative, stamp)) {
             bool ok = false;
             const QByteArray text = readText(root + u'/' + relative, &ok);
@@ -261,6 +333,21 @@ Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, con
     return now;
 }
 
+Snapshots stampFolder(const QString &folder)
+{
+    Snapshots stamps;
+    stamps.textStamps.takenAtNs = stamps.hashStamps.takenAtNs = nowNs();
+    if (!QFileInfo::exists(folder))
+        return stamps;
+    walkFiles(folder, [&](const QString &path, const QString &relative) {
+        const FileStamp stamp = fileStamp(path);
+        if (stamp.size < 0)
+            return;
+        (isTextFilePath(relative) ? stamps.textStamps : stamps.hashStamps).stamps.insert(relative, stamp);
+    });
+    return stamps;
+}
+
 Snapshots snapshotsAfterLoad(const QString &folder, TextSnapshot loadedTexts, StampSnapshot loadedStamps,
     const Snapshots &previous, bool (*loadedKind)(const QString &relativePath))
 {
@@ -292,9 +379,10 @@ FileStamp fileStamp(const QString &path)
 {
     struct stat info
     { };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) != 0)
         return {};
-    return stampOf(info);
+    return stampOf(info, name.constData(), -1);
 }
 
 FileStamp fileStamp(int descriptor)
@@ -303,7 +391,46 @@ FileStamp fileStamp(int descriptor)
     { };
     if (::fstat(descriptor, &info) != 0)
         return {};
-    return stampOf(info);
+    return stampOf(info, nullptr, descriptor);
+}
+
+FileRead readFileAndStamp(const QString &path)
+{
+    FileRead read;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return read;
+    struct stat info
+    { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return read;
+    }
+    read.stamp = stampOf(info, nullptr, fd);
+    // As many bytes as the stamp says, in one read where the system allows:
+    // bytes a writer adds meanwhile move the stamp, so the next look reads
+    // the file again.
+    const qsizetype size = qsizetype(info.st_size);
+    read.bytes.resize(size);
+    qsizetype done = 0;
+    bool ok = true;
+    while (done < size) {
+        const ssize_t count = ::read(fd, read.bytes.data() + done, size_t(size - done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            ok = count == 0;
+            break;
+        }
+        done += count;
+    }
+    ::close(fd);
+    read.bytes.resize(done);
+    read.ok = ok;
+    if (!ok)
+        read.bytes.clear();
+    return read;
 }
 
 QByteArray readWholeFile(QFile &file)
@@ -335,6 +462,17 @@ bool stampVouches(const FileStamp &recorded, const FileStamp &current, qint64 ta
     if (current.size < 0 || recorded != current)
         return false;
     return std::max(current.modifiedNs, current.changedNs) < takenAtNs - kRacyWindowNs;
+}
+
+bool renamedFileUnchanged(const FileStamp &recorded, const FileStamp &current)
+{
+    // A write stamps the file with the time of that moment, however coarse
+    // the clock: a second write in the same tick as the stamp's times would
+    // not move them. A file whose last status change (the rename that put it
+    // in place) came after its last write is safe from that: any later write
+    // moves the status-change time, or, in the same tick, the modification
+    // time to that tick, so it can no longer match.
+    return current.size >= 0 && recorded == current && current.fineTimes && current.modifiedNs < current.changedNs;
 }
 
 qint64 stampClockNs()

@@ -46,6 +46,10 @@ struct FileStamp
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;
     quint64 inode = 0;
+    // Whether the file system keeps both times to the nanosecond (ext4, XFS,
+    // Btrfs, tmpfs and their like), so that they can be compared with each
+    // other; FAT, for one, keeps the modification time to two seconds.
+    bool fineTimes = false;
 
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
@@ -71,6 +75,19 @@ FileStamp fileStamp(int descriptor);
 // whole session would keep. Bytes added while it reads are read too; what
 // was read before an error, as with readAll.
 QByteArray readWholeFile(QFile &file);
+
+// One file read whole, and the stamp it had just before it was read: a
+// change racing the read moves the stamp, so the bytes are never taken for
+// a later state of the file. ok is false when it cannot be opened or read.
+// Reads with as few system calls as a file allows (open, one stat, a read
+// of its size, close), for loads that read every file of a project.
+struct FileRead
+{
+    QByteArray bytes;
+    FileStamp stamp;
+    bool ok = false;
+};
+FileRead readFileAndStamp(const QString &path);
 
 // Text files are compared by content (and merged line by line); every other
 // file (images, media) only by digest. A file is text when its suffix is json,
@@ -105,6 +122,10 @@ struct Snapshots
 // stamp is kept as it is, so a later look still reads it while it is too
 // recent for its stamp to vouch for it).
 Snapshots refreshSnapshots(const QString &folder, const Snapshots &previous, const Snapshots *written = nullptr);
+// The stamps of every file below the folder that a snapshot would hold
+// (text files in textStamps, others in hashStamps), without reading any;
+// the texts and hashes are left empty.
+Snapshots stampFolder(const QString &folder);
 // The snapshots of a folder a load has just read. The texts the load read
 // stand exactly as read, with the stamps they had before the read: a file
 // changed since keeps its old stamp, so the next look reads it again and
@@ -139,6 +160,12 @@ bool stampStillValid(const StampSnapshot &stamps, const QString &relativePath, c
 // The same for one file: its stamp now is the one recorded at takenAtNs, and
 // its times lie well before that moment.
 bool stampVouches(const FileStamp &recorded, const FileStamp &current, qint64 takenAtNs);
+// Whether a file renamed into place after it was last written (a file this
+// program replaced, for one) is still as recorded, however recently: its
+// stamp is the recorded one, and on a file system with fine times its last
+// status change came after its last write, so no later write could have
+// left both times as they are.
+bool renamedFileUnchanged(const FileStamp &recorded, const FileStamp &current);
 // Now, in the nanoseconds of takenAtNs.
 qint64 stampClockNs();
 FileChanges compareHashSnapshots(const HashSnapshot &before, const HashSnapshot &after);

@@ -7,10 +7,12 @@
 #include <QtCore/QStorageInfo>
 #include <QtCore/QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -201,9 +203,65 @@ SideFile createSideFile(const QString &path, const char *tag)
     return side;
 }
 
-// The bytes in a new file beside the target, with the target's mode (or the
+// Writes all of the bytes to the descriptor; on failure error says why.
+bool writeAll(int fd, const char *data, qint64 size, int &error)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t count = ::write(fd, data + done, size_t(size - done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            error = count == 0 ? ENOSPC : errno;
+            return false;
+        }
+        done += count;
+    }
+    return true;
+}
+
+// Copies a range of another file to the descriptor's end: in the kernel
+// where it can, else through a buffer.
+bool copyRange(int fd, const FilePiece &piece, int &error)
+{
+    qint64 done = 0;
+    bool kernelCopy = true;
+    while (done < piece.length) {
+        if (kernelCopy) {
+            loff_t from = loff_t(piece.offset + done);
+            const ssize_t count = ::copy_file_range(piece.source, &from, fd, nullptr, size_t(piece.length - done), 0);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                kernelCopy = false;
+                continue;
+            }
+            if (count <= 0) {
+                // A source that ends early: the range is not all there.
+                error = count == 0 ? EIO : errno;
+                return false;
+            }
+            done += count;
+            continue;
+        }
+        char buffer[64 * 1024];
+        const size_t want = size_t(std::min<qint64>(qint64(sizeof buffer), piece.length - done));
+        const ssize_t count = ::pread(piece.source, buffer, want, off_t(piece.offset + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            error = count == 0 ? EIO : errno;
+            return false;
+        }
+        if (!writeAll(fd, buffer, count, error))
+            return false;
+        done += count;
+    }
+    return true;
+}
+
+// The pieces in a new file beside the target, with the target's mode (or the
 // usual one for a new file), synced when asked. stamp: the new file's.
-Result<QByteArray> writeSideFile(const QString &path, const std::vector<QByteArray> &pieces, qint64 size, bool syncNow,
+Result<QByteArray> writeSideFile(const QString &path, const std::vector<FilePiece> &pieces, qint64 size, bool syncNow,
     FileStamp *stamp, const QString &failureMessage)
 {
     errno = 0;
@@ -211,14 +269,8 @@ Result<QByteArray> writeSideFile(const QString &path, const std::vector<QByteArr
     int error = errno;
     bool written = side.fd >= 0;
     for (auto piece = pieces.cbegin(); written && piece != pieces.cend(); ++piece) {
-        for (qsizetype done = 0; written && done < piece->size();) {
-            const ssize_t count = ::write(side.fd, piece->constData() + done, size_t(piece->size() - done));
-            if (count < 0 && errno == EINTR)
-                continue;
-            written = count > 0;
-            error = count == 0 ? ENOSPC : errno;
-            done += count;
-        }
+        written = piece->source >= 0 ? copyRange(side.fd, *piece, error)
+                                     : writeAll(side.fd, piece->bytes.constData(), piece->bytes.size(), error);
     }
     if (written) {
         struct stat present
@@ -294,8 +346,18 @@ Result<void> replaceFileIfUnchanged(const QString &path, const QByteArray &bytes
 Result<void> replaceFileIfUnchanged(const QString &path, const std::vector<QByteArray> &pieces, bool syncNow,
     const DisplacedFileCheck &isExpected, FileStamp *stamp, const QString &failureMessage)
 {
-    qint64 size = 0;
+    std::vector<FilePiece> filePieces;
+    filePieces.reserve(pieces.size());
     for (const QByteArray &piece : pieces)
+        filePieces.push_back({ piece, -1, 0, 0 });
+    return replaceFileIfUnchanged(path, filePieces, syncNow, isExpected, stamp, failureMessage);
+}
+
+Result<void> replaceFileIfUnchanged(const QString &path, const std::vector<FilePiece> &pieces, bool syncNow,
+    const DisplacedFileCheck &isExpected, FileStamp *stamp, const QString &failureMessage)
+{
+    qint64 size = 0;
+    for (const FilePiece &piece : pieces)
         size += piece.size();
     FileStamp written;
     const Result<QByteArray> side = writeSideFile(path, pieces, size, syncNow, &written, failureMessage);
@@ -403,6 +465,36 @@ Result<void> syncFileSystem(const QString &path)
         return Result<void>::success();
     return Error(QCoreApplication::translate("SaveFile", "Could not write the files of '%1' to the disk: %2.")
                      .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+Result<void> syncFiles(const QString &folder, const std::vector<QString> &files)
+{
+    // One sync of each file and each folder costs a journal commit apiece:
+    // beyond a few dozen, one sync of the whole file system is cheaper.
+    constexpr size_t kOneByOne = 32;
+    if (files.size() > kOneByOne)
+        return syncFileSystem(folder);
+    std::set<QString> folders;
+    const auto syncOne = [](const QString &path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        const int error = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        return error;
+    };
+    for (const QString &file : files) {
+        folders.insert(QFileInfo(file).absolutePath());
+        if (const int error = syncOne(file); error != 0)
+            return Error(QCoreApplication::translate("SaveFile", "Could not write the files of '%1' to the disk: %2.")
+                             .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error))));
+    }
+    for (const QString &path : folders) {
+        if (const int error = syncOne(path); error != 0)
+            return Error(QCoreApplication::translate("SaveFile", "Could not write the files of '%1' to the disk: %2.")
+                             .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return Result<void>::success();
 }
 
 } // namespace iw::app::filestore

@@ -50,6 +50,20 @@ core::foundation::Result<void> writeFileWithoutSync(
 core::foundation::Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStamp *stamp = nullptr,
     const QString &failureMessage = QString());
 
+// One piece of a file being written: bytes, or a range of another open file
+// (a descriptor, an offset and a length), which the system copies without
+// passing it through this program's memory (where the file system can, it
+// shares the range instead of copying it).
+struct FilePiece
+{
+    QByteArray bytes;
+    int source = -1;
+    qint64 offset = 0;
+    qint64 length = 0;
+
+    qint64 size() const { return source >= 0 ? length : bytes.size(); }
+};
+
 // Whether the file displaced by a checked replacement (now at the path given)
 // is the one the caller expected to replace.
 using DisplacedFileCheck = std::function<bool(const QString &displacedPath)>;
@@ -78,6 +92,10 @@ core::foundation::Result<void> replaceFileIfUnchanged(const QString &path, const
 // The same for bytes given in pieces, written one after the other.
 core::foundation::Result<void> replaceFileIfUnchanged(const QString &path, const std::vector<QByteArray> &pieces,
     bool syncNow, const DisplacedFileCheck &isExpected, FileStamp *stamp, const QString &failureMessage = QString());
+// The same for pieces that may be ranges of other files. A range that ends
+// before its length (the other file shrank) fails the write.
+core::foundation::Result<void> replaceFileIfUnchanged(const QString &path, const std::vector<FilePiece> &pieces,
+    bool syncNow, const DisplacedFileCheck &isExpected, FileStamp *stamp, const QString &failureMessage = QString());
 
 // The removal that goes with it: the file is moved aside, removed when it is
 // the expected one, and otherwise put back (unless another file has taken its
@@ -94,6 +112,11 @@ DisplacedFileCheck holdsText(const SnapshotText &expected);
 // on the disk (one call for all the files written without a sync). Fails with
 // "Could not write the files of '%1' to the disk: %2."
 core::foundation::Result<void> syncFileSystem(const QString &path);
+
+// Waits until the files (absolute paths) and the folders holding them are
+// on the disk: each is synced on its own, or, for many, the whole file
+// system at once. Fails as syncFileSystem fails, with folder in the message.
+core::foundation::Result<void> syncFiles(const QString &folder, const std::vector<QString> &files);
 
 // Whether the last failure of a file operation on this path came from a full
 // disk: errno names it, or the volume has less room left than was needed.

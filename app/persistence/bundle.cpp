@@ -2,6 +2,7 @@
 
 #include "app/filestore/retryfilewrite.h"
 #include "app/filestore/savefile.h"
+#include "app/persistence/archivefile.h"
 #include "app/persistence/zipformat.h"
 #include "app/persistence/zipreader.h"
 #include "app/persistence/zipwriter.h"
@@ -14,7 +15,7 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
-#include <future>
+#include <set>
 
 namespace iw::app::persistence {
 
@@ -84,6 +85,22 @@ bool entryNameLess(const ZipFileEntry &a, const ZipFileEntry &b)
     return a.name < b.name;
 }
 
+QString writeFailureMessage(const QString &filePath)
+{
+    return QCoreApplication::translate("Bundle",
+        "Could not write the project file (it may be locked by another program -- "
+        "the desktop app, a sync client, or antivirus): %1")
+        .arg(QDir::toNativeSeparators(filePath));
+}
+
+Error changedMeanwhile(const QString &filePath)
+{
+    return Error(ErrorCode::conflict,
+        QCoreApplication::translate(
+            "Bundle", "Another program changed the project file while it was being saved; its version was kept: %1")
+            .arg(QDir::toNativeSeparators(filePath)));
+}
+
 // Adds every non-hidden file below the folder (relative to root) to entries,
 // read from the disk unless written holds it at its present stamp.
 Result<void> collectFolderEntries(
@@ -142,38 +159,138 @@ Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const 
         return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1")
                          .arg(QDir::toNativeSeparators(filePath)));
     const std::vector<QByteArray> pieces = writeZipPieces(entries);
-    const QString message = QCoreApplication::translate("Bundle",
-        "Could not write the project file (it may be locked by another program -- "
-        "the desktop app, a sync client, or antivirus): %1")
-                                .arg(QDir::toNativeSeparators(filePath));
-    // The digest reads the same bytes the write reads: neither changes them.
-    std::future<QString> hashed;
+    const QString message = writeFailureMessage(filePath);
     if (digest)
-        hashed = std::async(std::launch::async, [&pieces] {
-            QCryptographicHash hash(QCryptographicHash::Sha256);
-            for (const QByteArray &piece : pieces)
-                hash.addData(piece);
-            return QString::fromLatin1(hash.result().toHex());
-        });
+        *digest = archiveDirectoryDigest(pieces.back());
     Result<void> saved = Result<void>::success();
     if (!replacement) {
         saved = filestore::retryFileWrite(
             [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, pieces, message); });
     } else if (replacement->beforeSwap && !replacement->beforeSwap()) {
-        saved = Error(ErrorCode::conflict,
-            QCoreApplication::translate(
-                "Bundle", "Another program changed the project file while it was being saved; its version was kept: %1")
-                .arg(QDir::toNativeSeparators(filePath)));
+        saved = changedMeanwhile(filePath);
     } else {
         saved = filestore::replaceFileIfUnchanged(
             filePath, pieces, true, replacement->isExpected, replacement->stamp, message);
     }
-    if (digest)
-        *digest = hashed.get();
     return saved;
 }
 
+// Whether the archive is laid out as writeZip lays it out: every entry
+// usable under its own name, in path order, stored, each local header as
+// writeZip writes it and right after the entry before, the directory right
+// after the last. Only then may its entries be copied as they are next to
+// new ones.
+bool laidOutAsWritten(const ArchiveFile &archive)
+{
+    const ZipReader &directory = archive.directory();
+    const std::vector<BundleEntry> &entries = archive.entries();
+    if (qsizetype(entries.size()) != directory.entryNames().size())
+        return false;
+    std::uint64_t offset = 0;
+    const QString *previous = nullptr;
+    for (const BundleEntry &entry : entries) {
+        if (entry.path != entry.entryName || (previous && !(*previous < entry.path)))
+            return false;
+        const std::optional<ZipReader::Entry> info = directory.entry(entry.entryName);
+        if (!info || info->method != zip::kMethodStored || info->compressedSize != info->uncompressedSize
+            || info->localHeaderOffset != offset)
+            return false;
+        offset += ZipAssembler::localHeaderSize(entry.entryName, info->uncompressedSize) + info->uncompressedSize;
+        previous = &entry.path;
+    }
+    return offset == std::uint64_t(directory.directoryOffset());
+}
+
 } // namespace
+
+Result<void> writeChangedBundle(const ArchiveFile &archive, const BundleChanges &changes, const QString &filePath,
+    const BundleReplacement *replacement, QString *directoryDigest)
+{
+    const std::set<QString> removed(changes.removed.cbegin(), changes.removed.cend());
+    if (!laidOutAsWritten(archive)) {
+        // Packed anew: every entry read, the changes applied, in path order.
+        std::vector<ZipFileEntry> entries;
+        for (const BundleEntry &entry : archive.entries()) {
+            if (changes.written.contains(entry.path) || removed.count(entry.path) > 0)
+                continue;
+            Result<QByteArray> bytes = archive.read(entry);
+            if (!bytes.ok())
+                return bytes.error();
+            entries.push_back({ entry.path, std::move(bytes).value() });
+        }
+        for (auto it = changes.written.cbegin(); it != changes.written.cend(); ++it) {
+            if (!hasHiddenComponent(it.key()))
+                entries.push_back({ it.key(), it.value() });
+        }
+        std::sort(entries.begin(), entries.end(), entryNameLess);
+        return writeBundleEntries(entries, filePath, directoryDigest, replacement);
+    }
+
+    // The old entries and the new ones side by side in path order; runs of
+    // old entries that stay are copied in one piece each.
+    const ZipReader &directory = archive.directory();
+    ZipAssembler assembler;
+    std::vector<filestore::FilePiece> pieces;
+    filestore::FilePiece run { QByteArray(), archive.descriptor(), 0, 0 };
+    const auto endRun = [&] {
+        if (run.length > 0)
+            pieces.push_back(run);
+        run.length = 0;
+    };
+    const auto addNew = [&](const QString &path, const QByteArray &bytes) {
+        if (hasHiddenComponent(path))
+            return;
+        endRun();
+        pieces.push_back({ assembler.addEntry(path, bytes), -1, 0, 0 });
+        pieces.push_back({ bytes, -1, 0, 0 });
+    };
+    auto added = changes.written.cbegin();
+    for (const BundleEntry &entry : archive.entries()) {
+        for (; added != changes.written.cend() && added.key() < entry.path; ++added)
+            addNew(added.key(), added.value());
+        if (added != changes.written.cend() && added.key() == entry.path) {
+            addNew(added.key(), added.value());
+            ++added;
+            continue;
+        }
+        if (removed.count(entry.path) > 0) {
+            endRun();
+            continue;
+        }
+        const ZipReader::Entry info = *directory.entry(entry.entryName);
+        const std::uint64_t length
+            = ZipAssembler::localHeaderSize(entry.entryName, info.uncompressedSize) + info.uncompressedSize;
+        if (run.length == 0)
+            run.offset = qint64(info.localHeaderOffset);
+        run.length += qint64(length);
+        assembler.addEntryWithCrc(entry.path, info.crc32, info.uncompressedSize);
+    }
+    for (; added != changes.written.cend(); ++added)
+        addNew(added.key(), added.value());
+    endRun();
+    const QByteArray end = assembler.finish();
+    pieces.push_back({ end, -1, 0, 0 });
+    if (directoryDigest)
+        *directoryDigest = archiveDirectoryDigest(end);
+
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
+        return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1")
+                         .arg(QDir::toNativeSeparators(filePath)));
+    const QString message = writeFailureMessage(filePath);
+    if (!replacement) {
+        // Whatever is there is replaced; where nothing is, nothing may
+        // have appeared meanwhile.
+        return filestore::retryFileWrite([&]() -> Result<void> {
+            const filestore::DisplacedFileCheck anything = [](const QString &) { return true; };
+            return filestore::replaceFileIfUnchanged(filePath, pieces, true,
+                QFileInfo::exists(filePath) ? anything : filestore::DisplacedFileCheck(), nullptr, message);
+        });
+    }
+    if (replacement->beforeSwap && !replacement->beforeSwap())
+        return changedMeanwhile(filePath);
+    return filestore::replaceFileIfUnchanged(
+        filePath, pieces, true, replacement->isExpected, replacement->stamp, message);
+}
 
 Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Snapshots *written)
 {
@@ -340,6 +457,17 @@ std::optional<filestore::TextFiles> readBundleEntries(const QByteArray &bytes)
 std::optional<filestore::HashSnapshot> hashBundleEntries(const QByteArray &bytes)
 {
     return readEntries<filestore::HashSnapshot>(bytes, false);
+}
+
+bool isProjectArchive(const QByteArray &bytes)
+{
+    const ZipReader reader(bytes);
+    if (!reader.isValid())
+        return false;
+    const std::optional<std::vector<BundleEntry>> entries = listBundleEntries(reader);
+    return entries && std::any_of(entries->begin(), entries->end(), [](const BundleEntry &entry) {
+        return entry.path == QLatin1StringView("project.json");
+    });
 }
 
 QString sha256Hex(const QByteArray &bytes)

@@ -53,8 +53,8 @@ core::foundation::Result<QByteArray> buildProjectBundle(
     const QString &folder, const filestore::Snapshots *written = nullptr);
 // Writes through a save-file with retries: the file is the whole new archive
 // or still the old one.
-// digest, when given, receives the SHA-256 (sha256Hex) of the archive's bytes
-// as written; it is worked out on another thread while they are written.
+// digest, when given, receives the archive's directory digest (see
+// ArchiveFile::directoryDigest).
 // replacement: how an existing file is replaced; without one, whatever is
 // there is replaced.
 core::foundation::Result<void> writeProjectBundle(const QString &folder, const QString &filePath,
@@ -68,6 +68,31 @@ core::foundation::Result<void> writeProjectBundle(const QString &folder, const Q
 core::foundation::Result<void> writeProjectBundle(const QMap<QString, QByteArray> &files, const QString &folder,
     const QStringList &readFolders, const QString &filePath, QString *digest = nullptr,
     const BundleReplacement *replacement = nullptr);
+
+class ArchiveFile;
+
+// What a save changes in a single-file project: the files to put in, by
+// relative path ("/" separators), and those to take out.
+struct BundleChanges
+{
+    QMap<QString, QByteArray> written;
+    QStringList removed;
+
+    bool isEmpty() const { return written.isEmpty() && removed.isEmpty(); }
+};
+
+// Writes the archive that the open one becomes with the changes, and
+// replaces the file at filePath with it as writeProjectBundle does (the file
+// is the whole new archive or still the old one). The entries that stay are
+// copied from the open archive as they are, a run of them at a time, without
+// passing through memory; the new ones are written as writeZip writes them,
+// so an archive written by this program gives exactly the bytes a fresh pack
+// of the changed folder would. One written by another tool (in another
+// order, compressed, with other headers) is packed anew from its entries.
+// directoryDigest, when given, receives the new archive's (see
+// ArchiveFile::directoryDigest).
+core::foundation::Result<void> writeChangedBundle(const ArchiveFile &archive, const BundleChanges &changes,
+    const QString &filePath, const BundleReplacement *replacement = nullptr, QString *directoryDigest = nullptr);
 
 // However it is compressed, a project file may not unpack to more than
 // ratio times its own size, with a floor for small archives: a hostile
@@ -105,6 +130,11 @@ core::foundation::Result<void> extractProjectBundleBytes(const QByteArray &bytes
 // when the archive or an entry cannot be read.
 std::optional<filestore::TextFiles> readBundleEntries(const QByteArray &bytes);
 std::optional<filestore::HashSnapshot> hashBundleEntries(const QByteArray &bytes);
+
+// Whether the bytes are an archive a project can be read from: every path
+// safe, within the expansion budget, "project.json" among them. Nothing is
+// unpacked.
+bool isProjectArchive(const QByteArray &bytes);
 
 QString sha256Hex(const QByteArray &bytes);
 

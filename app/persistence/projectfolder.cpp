@@ -19,8 +19,12 @@
 #include <QtCore/QJsonDocument>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <set>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace iw::app::persistence {
 
@@ -37,19 +41,7 @@ const QString kObjectsFolder = QStringLiteral("objects");
 const QString kTaxonomyFolder = QStringLiteral("taxonomy");
 const QString kProjectFile = QStringLiteral("project.json");
 
-// The regular, non-hidden "*.json" files directly in the folder, sorted by
-// name (case-sensitive); none when the folder does not exist.
-QStringList jsonFileNames(const QString &folder)
-{
-    QDir dir(folder);
-    if (!dir.exists())
-        return {};
-    dir.setFilter(QDir::Files | QDir::CaseSensitive);
-    dir.setNameFilters({ QStringLiteral("*.json") });
-    QStringList names = dir.entryList();
-    std::sort(names.begin(), names.end());
-    return names;
-}
+QStringList listJsonFiles(const QString &folder);
 
 // Deletes the "*.json" files directly in the folder whose names are not kept;
 // a file that cannot be deleted is left for the next save.
@@ -60,7 +52,7 @@ bool removeStaleFiles(const QString &folder, const QString &subfolder, const std
     const std::set<QString> *prunable, const LoadReport *skipped)
 {
     bool onlyKeptLeft = true;
-    for (const QString &name : jsonFileNames(folder)) {
+    for (const QString &name : listJsonFiles(folder)) {
         if (keep.count(name) > 0)
             continue;
         const QString relative = subfolder + u'/' + name;
@@ -74,41 +66,24 @@ bool removeStaleFiles(const QString &folder, const QString &subfolder, const std
     return onlyKeptLeft;
 }
 
-// One file as a load read it: its bytes and the stamp it had just before
-// they were read, so a change racing the read moves the stamp.
-struct LoadedFile
+// What a load keeps of a file for the caller's snapshot, with line ends
+// folded as a snapshot's read folds them. The snapshot must stand for
+// exactly what was loaded: reading the file again could give another
+// program's newer bytes. An object file is kept as a digest (its bytes are
+// read again from the disk when a merge needs them, while they still match
+// it); the category files and project.json, which have no revisions to
+// tell a save whether they changed, are kept whole, compressed.
+filestore::SnapshotText keptText(const QByteArray &bytes, bool whole)
 {
-    QByteArray bytes;
-    filestore::FileStamp stamp;
-    bool opened = false;
-};
-
-LoadedFile loadFile(const QString &path)
-{
-    LoadedFile loaded;
-    QFile file(path);
-    loaded.opened = file.open(QIODevice::ReadOnly);
-    if (loaded.opened) {
-        // The stamp of the very file read, taken before reading it: a
-        // replacement or a write racing the read moves it.
-        loaded.stamp = filestore::fileStamp(file.handle());
-        loaded.bytes = filestore::readWholeFile(file);
+    QByteArray folded;
+    if (bytes.contains('\r')) {
+        folded = bytes;
+        QBuffer buffer(&folded);
+        buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+        folded = buffer.readAll();
     }
-    return loaded;
-}
-
-// What a load keeps of a file for the caller's snapshot: its bytes,
-// compressed, for the whole session, with line ends folded as a snapshot's
-// read folds them. The snapshot must hold exactly what was loaded: reading
-// the file again could give another program's newer bytes.
-std::optional<filestore::SnapshotText> keptText(const QByteArray &bytes)
-{
-    if (!bytes.contains('\r'))
-        return filestore::SnapshotText::compressed(bytes);
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
-    return filestore::SnapshotText::compressed(buffer.readAll());
+    const QByteArray &kept = folded.isNull() ? bytes : folded;
+    return whole ? filestore::SnapshotText::compressed(kept) : filestore::SnapshotText::digestOnly(kept);
 }
 
 void keepLoadedText(LoadReport &report, const QString &relativePath, const filestore::FileStamp &stamp,
@@ -123,29 +98,28 @@ void keepLoadedText(LoadReport &report, const QString &relativePath, const files
 // One object file read, parsed and built on a worker thread.
 struct LoadedObject
 {
-    LoadedFile file;
+    filestore::FileStamp stamp;
     std::unique_ptr<core::content::ContentObject> object;
     std::optional<Error> error;
-    // Whether the file holds exactly what a save would write for the object.
-    bool savedForm = false;
     // What the snapshot keeps of the file, when asked to keep it.
     std::optional<filestore::SnapshotText> text;
 };
 
-// Reads, parses and builds one object. When keepText is set, also compares
-// the file with the object's saved form and compresses its bytes for the
-// snapshot here, on the worker, so the read buffer is freed at once and the
-// load never holds every file's bytes whole.
-LoadedObject loadObjectFile(const QString &path, bool keepText)
+// Reads, parses and builds one object; when keepText is set, also takes the
+// digest of its bytes here, on the worker, so the read buffer is freed at
+// once and the load never holds every file's bytes whole.
+LoadedObject loadObjectFile(const ProjectSource &source, const QString &relativePath, bool keepText)
 {
     LoadedObject result;
-    result.file = loadFile(path);
-    if (!result.file.opened) {
+    filestore::FileRead file = source.read(relativePath);
+    const QString path = source.pathOf(relativePath);
+    if (!file.ok) {
         result.error = Error(
             QCoreApplication::translate("ProjectFolder", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
         return result;
     }
-    Result<QJsonObject> json = parseJsonFile(result.file.bytes, path);
+    result.stamp = file.stamp;
+    Result<QJsonObject> json = parseJsonFile(file.bytes, path);
     if (!json) {
         result.error = json.error();
         return result;
@@ -159,11 +133,8 @@ LoadedObject loadObjectFile(const QString &path, bool keepText)
         result.error = Error(QCoreApplication::translate("ProjectFolder", "Malformed object file: %1")
                                  .arg(QDir::toNativeSeparators(path)));
     } else if (keepText) {
-        result.savedForm
-            = QJsonDocument(objectToJson(*result.object)).toJson(QJsonDocument::Indented) == result.file.bytes;
-        result.text = keptText(result.file.bytes);
+        result.text = keptText(file.bytes, false);
     }
-    result.file.bytes = QByteArray();
     return result;
 }
 
@@ -172,10 +143,9 @@ LoadedObject loadObjectFile(const QString &path, bool keepText)
 // other thread sees. The objects join the project one by one in name order,
 // so the first error in name order fails the load, as a file-by-file read
 // would.
-Result<void> readObjectFiles(Project &project, const QString &folder, LoadReport &report)
+Result<void> readObjectFiles(Project &project, const ProjectSource &source, LoadReport &report)
 {
-    const QString objects = QDir(folder).filePath(kObjectsFolder);
-    const QStringList names = jsonFileNames(objects);
+    const QStringList names = source.jsonFileNames(kObjectsFolder);
     constexpr qsizetype kBatch = 512;
     std::vector<LoadedObject> batch;
     // Only a load that keeps the texts records every object file.
@@ -185,49 +155,51 @@ Result<void> readObjectFiles(Project &project, const QString &folder, LoadReport
         batch.clear();
         batch.resize(size_t(count));
         parallelFor(size_t(count), [&](size_t i) {
-            batch[i] = loadObjectFile(QDir(objects).filePath(names.at(start + qsizetype(i))), report.keepTexts);
+            batch[i] = loadObjectFile(source, kObjectsFolder + u'/' + names.at(start + qsizetype(i)), report.keepTexts);
         });
         for (qsizetype i = 0; i < count; ++i) {
             LoadedObject &loaded = batch[size_t(i)];
             if (loaded.error)
                 return *loaded.error;
-            const QString path = QDir(objects).filePath(names.at(start + i));
+            const QString relative = kObjectsFolder + u'/' + names.at(start + i);
             const ContentId id = loaded.object->id();
             if (!project.addObject(std::move(loaded.object)))
                 return Error(QCoreApplication::translate("ProjectFolder", "Duplicate object id %1 in %2")
-                                 .arg(id.toString(), QDir::toNativeSeparators(path)));
-            keepLoadedText(report, kObjectsFolder + u'/' + names.at(start + i), loaded.file.stamp, loaded.text);
+                                 .arg(id.toString(), QDir::toNativeSeparators(source.pathOf(relative))));
+            keepLoadedText(report, relative, loaded.stamp, loaded.text);
             loaded.text.reset();
+            // A file named by its object's id is taken to hold that object as
+            // a save would write it: an unchanged object is never rewritten,
+            // whatever layout its file has.
             if (names.at(start + i) != id.toString() + QStringLiteral(".json"))
                 report.objects.complete = false;
             else if (report.keepTexts)
-                report.objects.revisions.insert_or_assign(id, loaded.savedForm ? project.object(id)->revision() : 0);
+                report.objects.revisions.insert_or_assign(id, project.object(id)->revision());
         }
     }
     return Result<void>::success();
 }
 
-Result<void> readCategoryFiles(Project &project, const QString &folder, LoadReport &report)
+Result<void> readCategoryFiles(Project &project, const ProjectSource &source, LoadReport &report)
 {
-    const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
-    for (const QString &name : jsonFileNames(taxonomy)) {
-        const QString path = QDir(taxonomy).filePath(name);
-        const LoadedFile file = loadFile(path);
-        if (!file.opened)
+    for (const QString &name : source.jsonFileNames(kTaxonomyFolder)) {
+        const QString relative = kTaxonomyFolder + u'/' + name;
+        const QString path = source.pathOf(relative);
+        const filestore::FileRead file = source.read(relative);
+        if (!file.ok)
             return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1")
                              .arg(QDir::toNativeSeparators(path)));
         Result<QJsonObject> json = parseJsonFile(file.bytes, path);
         if (!json)
             return json.error();
         if (report.keepTexts)
-            keepLoadedText(report, kTaxonomyFolder + u'/' + name, file.stamp, keptText(file.bytes));
+            keepLoadedText(report, relative, file.stamp, keptText(file.bytes, true));
         Result<core::taxonomy::Category> category = readCategory(*json, path);
         if (!category)
             return category.error();
-        const QString relative = kTaxonomyFolder + u'/' + name;
         const auto earlier = report.categorySources.find(category->id());
         if (earlier != report.categorySources.end()) {
-            const QString first = QFileInfo(QDir(folder).filePath(earlier->second)).absoluteFilePath();
+            const QString first = QFileInfo(source.pathOf(earlier->second)).absoluteFilePath();
             report.skipped[relative] = QCoreApplication::translate(
                 "ProjectFolder", "Skipped the category file %1: its id %2 is already used by %3.")
                                            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
@@ -240,7 +212,60 @@ Result<void> readCategoryFiles(Project &project, const QString &folder, LoadRepo
     return Result<void>::success();
 }
 
+// The regular "*.json" files directly in the folder that are not hidden
+// (a link to a file counts), sorted by name; from the directory's entries,
+// without looking at each file unless its entry does not say what it is.
+QStringList listJsonFiles(const QString &folder)
+{
+    QStringList names;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (entry->d_name[0] == '.' || length < 5 || std::strcmp(entry->d_name + length - 5, ".json") != 0)
+            continue;
+        if (entry->d_type != DT_REG) {
+            if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+                continue;
+            struct stat info
+            { };
+            if (::fstatat(fd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+                continue;
+        }
+        names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace
+
+FolderSource::FolderSource(const QString &folder) : m_folder(folder)
+{ }
+
+QStringList FolderSource::jsonFileNames(const QString &subfolder) const
+{
+    return listJsonFiles(QDir(m_folder).filePath(subfolder));
+}
+
+bool FolderSource::hasFile(const QString &relativePath) const
+{
+    return QFileInfo::exists(QDir(m_folder).filePath(relativePath));
+}
+
+filestore::FileRead FolderSource::read(const QString &relativePath) const
+{
+    return filestore::readFileAndStamp(QDir(m_folder).filePath(relativePath));
+}
+
+QString FolderSource::pathOf(const QString &relativePath) const
+{
+    return QDir(m_folder).filePath(relativePath);
+}
 
 Result<std::unique_ptr<Project>> loadProject(const QString &folder)
 {
@@ -249,27 +274,32 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder)
 
 Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *report)
 {
-    LoadReport ignored;
-    LoadReport &read = report ? *report : ignored;
-    const bool keepTexts = read.keepTexts;
-    read = LoadReport();
-    read.keepTexts = keepTexts;
     // Opening a mistyped or vanished path as an empty project would let the
     // next save create a stray empty project there and hide the real one.
     if (!QFileInfo(folder).isDir())
         return Error(QCoreApplication::translate("ProjectFolder", "Project folder not found: %1")
                          .arg(QDir::toNativeSeparators(folder)));
+    return loadProject(FolderSource(folder), report);
+}
+
+Result<std::unique_ptr<Project>> loadProject(const ProjectSource &source, LoadReport *report)
+{
+    LoadReport ignored;
+    LoadReport &read = report ? *report : ignored;
+    const bool keepTexts = read.keepTexts;
+    read = LoadReport();
+    read.keepTexts = keepTexts;
     if (keepTexts)
-        read.stamps.takenAtNs = QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
+        read.stamps.takenAtNs = filestore::stampClockNs();
     auto project = std::make_unique<Project>();
-    if (Result<void> objects = readObjectFiles(*project, folder, read); !objects)
+    if (Result<void> objects = readObjectFiles(*project, source, read); !objects)
         return objects.error();
-    if (Result<void> categories = readCategoryFiles(*project, folder, read); !categories)
+    if (Result<void> categories = readCategoryFiles(*project, source, read); !categories)
         return categories.error();
-    const QString projectFile = QDir(folder).filePath(kProjectFile);
-    if (QFileInfo::exists(projectFile)) {
-        const LoadedFile file = loadFile(projectFile);
-        if (!file.opened)
+    if (source.hasFile(kProjectFile)) {
+        const QString projectFile = source.pathOf(kProjectFile);
+        const filestore::FileRead file = source.read(kProjectFile);
+        if (!file.ok)
             return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1")
                              .arg(QDir::toNativeSeparators(projectFile)));
         Result<QJsonObject> json = parseJsonFile(file.bytes, projectFile);
@@ -277,7 +307,7 @@ Result<std::unique_ptr<Project>> loadProject(const QString &folder, LoadReport *
             return json.error();
         readProjectFileJson(*project, *json);
         if (read.keepTexts)
-            keepLoadedText(read, kProjectFile, file.stamp, keptText(file.bytes));
+            keepLoadedText(read, kProjectFile, file.stamp, keptText(file.bytes, true));
     }
     return project;
 }
@@ -455,12 +485,18 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
     return writeDataFile(folder, kProjectFile, projectFileToJson(project), options);
 }
 
-namespace {
-
 QString objectFilePath(const ContentId &id)
 {
     return kObjectsFolder + u'/' + id.toString() + QStringLiteral(".json");
 }
+
+bool isObjectFilePath(QStringView relativePath)
+{
+    return relativePath.startsWith(u"objects/") && relativePath.endsWith(u".json")
+        && !relativePath.mid(8).contains(u'/');
+}
+
+namespace {
 
 // Whether the known text of the file is exactly these bytes.
 // Equal sizes rule out a file whose line ends the snapshot folded.
@@ -640,12 +676,15 @@ void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjec
 {
     for (const auto &[id, revision] : plan.unchanged)
         saved.revisions.insert_or_assign(id, revision);
-    // The snapshot is held for the session, so what was written goes in
-    // compressed; a large commit is compressed on a few threads.
+    // The snapshot is held for the session: what was written goes in as a
+    // load keeps it, on a few threads for a large commit.
     std::vector<filestore::SnapshotText> kept(outcome.done.size());
     parallelFor(outcome.done.size(), [&](size_t i) {
-        if (!outcome.done[i]->remove)
-            kept[i] = filestore::SnapshotText::compressed(outcome.done[i]->bytes);
+        const SaveStep *step = outcome.done[i];
+        if (step->remove)
+            return;
+        kept[i] = step->object.isNull() ? filestore::SnapshotText::compressed(step->bytes)
+                                        : filestore::SnapshotText::digestOnly(step->bytes);
     });
     for (size_t i = 0; i < outcome.done.size(); ++i) {
         const SaveStep *step = outcome.done[i];

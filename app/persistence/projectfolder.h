@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
 #include <map>
@@ -34,10 +35,11 @@ namespace iw::app::persistence {
 core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(const QString &folder);
 
 // The object files a folder holds, as the last load or save there left them:
-// for each "objects/<id>.json", the revision of the object whose exact bytes
-// it holds, or 0 when it holds other bytes (another layout, a file written by
-// hand). An object whose revision is recorded for its file needs neither
-// serialising nor comparing on the next save.
+// for each "objects/<id>.json", the revision of the object loaded from it or
+// last written to it, or 0 when the file is not known to stand for the
+// object. An object whose revision is recorded for its file needs neither
+// serialising nor comparing on the next save: a file written by hand or in
+// an older layout stays as it is until its object changes.
 struct SavedObjects
 {
     // Ordered as the project orders its objects, so a plan walks both
@@ -61,10 +63,12 @@ struct LoadReport
     std::map<QString, QString> skipped;
     // The relative path of the file each category was read from.
     std::map<core::foundation::CategoryId, QString> categorySources;
-    // Set by the caller before the load: the text of every project data file
-    // the load read (those with carriage returns left out), compressed, and
-    // the stamp each had just before it was read, so a snapshot of the folder
-    // can start from them instead of reading every file again.
+    // Set by the caller before the load: what the load read of every project
+    // data file (carriage returns left out) and the stamp each had just
+    // before it was read, so a snapshot of the folder can start from them
+    // instead of reading every file again: the category files and
+    // project.json whole, compressed, the object files as the digest of
+    // their bytes (filestore::SnapshotText::digestOnly).
     bool keepTexts = false;
     filestore::TextSnapshot texts;
     filestore::StampSnapshot stamps;
@@ -74,6 +78,41 @@ struct LoadReport
 };
 core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(
     const QString &folder, LoadReport *report);
+
+// Where a load reads a project's data files: a folder, or the entries of a
+// single-file project. Read from several threads at once.
+class ProjectSource
+{
+public:
+    virtual ~ProjectSource() = default;
+    // The regular, non-hidden "*.json" files directly in the subfolder
+    // ("objects" or "taxonomy"), sorted by name; none when it is missing.
+    virtual QStringList jsonFileNames(const QString &subfolder) const = 0;
+    virtual bool hasFile(const QString &relativePath) const = 0;
+    // The file's bytes, and the stamp a snapshot of the folder records for
+    // it (see filestore::readFileAndStamp).
+    virtual filestore::FileRead read(const QString &relativePath) const = 0;
+    // The path messages name for the file.
+    virtual QString pathOf(const QString &relativePath) const = 0;
+};
+
+class FolderSource : public ProjectSource
+{
+public:
+    explicit FolderSource(const QString &folder);
+    QStringList jsonFileNames(const QString &subfolder) const override;
+    bool hasFile(const QString &relativePath) const override;
+    filestore::FileRead read(const QString &relativePath) const override;
+    QString pathOf(const QString &relativePath) const override;
+
+private:
+    QString m_folder;
+};
+
+// The same load from any source; an existing source with no project file
+// loads as an empty project.
+core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(
+    const ProjectSource &source, LoadReport *report);
 
 // Writes every object file in id order, removes the object files of objects
 // no longer present, then the same for the category files, and project.json
@@ -199,6 +238,12 @@ void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjec
 
 // The bytes saveProject would write, by relative path.
 QMap<QString, QByteArray> projectFiles(const core::project::Project &project);
+
+// "objects/<id>.json": where an object's file is.
+QString objectFilePath(const core::foundation::ContentId &id);
+// Whether the path (relative, "/" separators) is a ".json" file directly in
+// "objects/".
+bool isObjectFilePath(QStringView relativePath);
 
 // Whether a change of the file at this path (relative to the project folder,
 // "/" separators) changes the project's data: project.json and the ".json"

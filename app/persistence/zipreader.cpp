@@ -17,39 +17,55 @@ namespace {
 using core::foundation::Error;
 using core::foundation::Result;
 
-// Little-endian numbers at a position of the archive; 0 when the position is
-// negative or the value would run past the end, so a damaged archive reads as
-// zeros instead of out of bounds.
-template <typename T> T number(const QByteArray &data, std::int64_t pos)
+// The part of an archive held in memory: its bytes from base on (the whole
+// archive from 0, or only its end from the central directory on).
+struct Held
 {
-    if (pos < 0 || pos > data.size() - static_cast<std::int64_t>(sizeof(T)))
+    const QByteArray &data;
+    std::int64_t base = 0;
+    std::int64_t archiveSize = 0;
+};
+
+// Little-endian numbers at a position of the archive; 0 when the position is
+// negative, outside the part held, or the value would run past its end, so a
+// damaged archive reads as zeros instead of out of bounds.
+template <typename T> T number(const Held &held, std::int64_t pos)
+{
+    const std::int64_t at = pos - held.base;
+    if (pos < 0 || at < 0 || at > held.data.size() - static_cast<std::int64_t>(sizeof(T)))
         return 0;
-    return qFromLittleEndian<T>(data.constData() + pos);
+    return qFromLittleEndian<T>(held.data.constData() + at);
 }
 
-std::uint16_t u16(const QByteArray &data, std::int64_t pos)
+std::uint16_t u16(const Held &held, std::int64_t pos)
 {
-    return number<std::uint16_t>(data, pos);
+    return number<std::uint16_t>(held, pos);
 }
-std::uint32_t u32(const QByteArray &data, std::int64_t pos)
+std::uint32_t u32(const Held &held, std::int64_t pos)
 {
-    return number<std::uint32_t>(data, pos);
+    return number<std::uint32_t>(held, pos);
 }
-std::uint64_t u64(const QByteArray &data, std::int64_t pos)
+std::uint64_t u64(const Held &held, std::int64_t pos)
 {
-    return number<std::uint64_t>(data, pos);
+    return number<std::uint64_t>(held, pos);
 }
 
 // Converts an unsigned position from the archive to a signed one, mapping
 // anything beyond the archive to -1 (which reads as zeros).
-std::int64_t position(const QByteArray &data, std::uint64_t value)
+std::int64_t position(const Held &held, std::uint64_t value)
 {
-    return value <= static_cast<std::uint64_t>(data.size()) ? static_cast<std::int64_t>(value) : -1;
+    return value <= static_cast<std::uint64_t>(held.archiveSize) ? static_cast<std::int64_t>(value) : -1;
+}
+
+// The bytes of a name at a position of the part held.
+QByteArray heldBytes(const Held &held, std::int64_t pos, int length)
+{
+    return held.data.mid(pos - held.base, length);
 }
 
 // Replaces the 32-bit fields holding the marker value with the numbers of the
 // entry's ZIP64 extra field, which lists only those, in this order.
-void applyZip64Extra(const QByteArray &data, std::int64_t extraStart, int extraLength, ZipReader::Entry &entry)
+void applyZip64Extra(const Held &data, std::int64_t extraStart, int extraLength, ZipReader::Entry &entry)
 {
     std::int64_t pos = extraStart;
     const std::int64_t end = extraStart + extraLength;
@@ -82,16 +98,22 @@ Error damaged(const QString &name)
 
 } // namespace
 
-ZipReader::ZipReader(const QByteArray &archive) : m_archive(archive)
+ZipReader::ZipReader(const QByteArray &archive) : m_archive(archive), m_archiveSize(archive.size())
+{
+    parse();
+}
+
+ZipReader::ZipReader(const QByteArray &end, qint64 endOffset, qint64 archiveSize)
+    : m_archive(end), m_archiveOffset(endOffset), m_archiveSize(archiveSize)
 {
     parse();
 }
 
 void ZipReader::parse()
 {
-    const QByteArray &data = m_archive;
-    const std::int64_t size = data.size();
-    if (size < zip::kEndRecordSize)
+    const Held data { m_archive, m_archiveOffset, m_archiveSize };
+    const std::int64_t size = m_archiveSize;
+    if (size < zip::kEndRecordSize || m_archiveOffset + m_archive.size() != m_archiveSize)
         return;
 
     // The end record sits behind an optional comment of up to 65,535 bytes;
@@ -155,13 +177,14 @@ void ZipReader::parse()
         entry.localHeaderOffset = u32(data, pos + 42);
         const std::int64_t nameStart = pos + zip::kCentralHeaderSize;
         // Names are UTF-8 whatever the flags say; a cut name keeps what is there.
-        QString name = QString::fromUtf8(data.mid(nameStart, nameLength));
+        QString name = QString::fromUtf8(heldBytes(data, nameStart, nameLength));
         applyZip64Extra(data, nameStart + nameLength, extraLength, entry);
         read.emplace_back(std::move(name), entry);
         pos = nameStart + nameLength + extraLength + commentLength;
     }
     if (read.size() > total && (read.size() - total) % (zip::kMax16 + 1) != 0)
         read.resize(total);
+    m_directoryOffset = std::int64_t(directoryOffset);
     m_names.reserve(static_cast<qsizetype>(read.size()));
     m_entries.reserve(static_cast<qsizetype>(read.size()));
     for (auto &[name, entry] : read) {
@@ -193,19 +216,25 @@ Result<QByteArray> ZipReader::readEntry(const QString &name) const
     if (it == m_entries.constEnd())
         return Error(QCoreApplication::translate("ZipReader", "The archive has no entry named '%1'.").arg(name));
     const Entry &entry = *it;
+    if (m_archiveOffset != 0 || entry.localHeaderOffset > static_cast<std::uint64_t>(m_archive.size()))
+        return damaged(name);
+    const auto start = static_cast<qsizetype>(entry.localHeaderOffset);
+    return decodeEntry(QByteArrayView(m_archive).sliced(start), name, entry);
+}
 
-    const QByteArray &data = m_archive;
-    const auto archiveSize = static_cast<std::uint64_t>(data.size());
-    const std::int64_t header = position(data, entry.localHeaderOffset);
-    if (u32(data, header) != zip::kLocalHeaderSignature)
+Result<QByteArray> ZipReader::decodeEntry(QByteArrayView local, const QString &name, const Entry &entry)
+{
+    const auto available = static_cast<std::uint64_t>(local.size());
+    if (available < zip::kLocalHeaderSize
+        || qFromLittleEndian<std::uint32_t>(local.data()) != zip::kLocalHeaderSignature)
         return damaged(name);
-    const std::uint64_t dataStart
-        = static_cast<std::uint64_t>(header) + zip::kLocalHeaderSize + u16(data, header + 26) + u16(data, header + 28);
-    if (dataStart > archiveSize || entry.compressedSize > archiveSize - dataStart)
+    const std::uint64_t dataStart = zip::kLocalHeaderSize + qFromLittleEndian<std::uint16_t>(local.data() + 26)
+        + qFromLittleEndian<std::uint16_t>(local.data() + 28);
+    if (dataStart > available || entry.compressedSize > available - dataStart)
         return damaged(name);
-    // A view of the archive's own bytes: nothing is copied before inflating.
+    // A view of the caller's bytes: nothing is copied before inflating.
     const QByteArray stream
-        = QByteArray::fromRawData(data.constData() + dataStart, static_cast<qsizetype>(entry.compressedSize));
+        = QByteArray::fromRawData(local.data() + dataStart, static_cast<qsizetype>(entry.compressedSize));
 
     QByteArray bytes;
     if (entry.method == zip::kMethodStored) {

@@ -3,6 +3,7 @@
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -35,6 +36,12 @@ public:
     static constexpr int kMaxInflatedSize = 64 * 1024 * 1024;
 
     explicit ZipReader(const QByteArray &archive);
+    // A reader of the central directory alone: end holds the archive's last
+    // bytes, from endOffset on, and must take in the whole directory (from
+    // directoryOffset() on) and the end records. entry() and entryNames()
+    // answer as for the whole archive; entries are read by the caller, who
+    // hands their bytes to decodeEntry.
+    ZipReader(const QByteArray &end, qint64 endOffset, qint64 archiveSize);
 
     // Whether the end record was found in the archive's last 65,557 bytes.
     bool isValid() const { return m_valid; }
@@ -44,7 +51,9 @@ public:
     // the same name), or no value. Nothing is read or checked: the sizes are
     // the archive's claims, which read() holds the entry to.
     std::optional<Entry> entry(const QString &name) const;
-    qsizetype archiveSize() const { return m_archive.size(); }
+    qint64 archiveSize() const { return m_archiveSize; }
+    // Where the central directory starts; everything before it is entries.
+    qint64 directoryOffset() const { return m_directoryOffset; }
 
     // The bytes of the named entry, or no value when it is missing, damaged,
     // over the size limit or compressed with a method other than stored or
@@ -52,11 +61,19 @@ public:
     std::optional<QByteArray> read(const QString &name) const;
     // As read(), with a message naming the entry when it cannot be read.
     core::foundation::Result<QByteArray> readEntry(const QString &name) const;
+    // The bytes of an entry, from local: the archive's bytes from the
+    // entry's local header on (at least up to the end of its data), checked
+    // as read() checks them.
+    static core::foundation::Result<QByteArray> decodeEntry(
+        QByteArrayView local, const QString &name, const Entry &entry);
 
 private:
     void parse();
 
     QByteArray m_archive;
+    qint64 m_archiveOffset = 0;
+    qint64 m_archiveSize = 0;
+    qint64 m_directoryOffset = 0;
     QHash<QString, Entry> m_entries;
     QStringList m_names;
     bool m_valid = false;

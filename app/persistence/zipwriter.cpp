@@ -179,41 +179,68 @@ std::vector<QByteArray> writeZipPieces(const std::vector<ZipFileEntry> &entries)
     return writeZipPiecesWithZip64From(entries, zip::kMax32);
 }
 
-std::vector<QByteArray> writeZipPiecesWithZip64From(const std::vector<ZipFileEntry> &entries, std::uint64_t zip64From)
+struct ZipAssembler::Record
 {
-    zip64From = std::min<std::uint64_t>(zip64From, zip::kMax32);
-    std::vector<QByteArray> pieces;
-    pieces.reserve(2 * entries.size() + 1);
-    std::vector<CentralRecord> records;
-    records.reserve(entries.size());
-    std::uint64_t offset = 0;
-    for (const ZipFileEntry &entry : entries) {
-        CentralRecord record;
-        record.name = utf8Name(entry.name);
-        record.flags = hasNonAscii(record.name) ? zip::kFlagUtf8 : 0;
-        record.crc = crc32(entry.data);
-        record.size = static_cast<std::uint64_t>(entry.data.size());
-        record.offset = offset;
-        QByteArray header;
-        header.reserve(zip::kLocalHeaderSize + record.name.size() + 20);
-        appendLocalHeader(header, record, zip64From);
-        offset += static_cast<std::uint64_t>(header.size()) + record.size;
-        pieces.push_back(std::move(header));
-        pieces.push_back(entry.data);
-        records.push_back(std::move(record));
-    }
+    CentralRecord central;
+};
 
+ZipAssembler::ZipAssembler(std::uint64_t zip64From) : m_zip64From(std::min<std::uint64_t>(zip64From, zip::kMax32))
+{ }
+
+ZipAssembler::~ZipAssembler() = default;
+
+QByteArray ZipAssembler::addEntry(const QString &name, QByteArrayView data)
+{
+    return addEntryWithCrc(name, crc32(data), std::uint64_t(data.size()));
+}
+
+QByteArray ZipAssembler::addEntryWithCrc(const QString &name, std::uint32_t crc, std::uint64_t size)
+{
+    CentralRecord record;
+    record.name = utf8Name(name);
+    record.flags = hasNonAscii(record.name) ? zip::kFlagUtf8 : 0;
+    record.crc = crc;
+    record.size = size;
+    record.offset = m_offset;
+    QByteArray header;
+    header.reserve(zip::kLocalHeaderSize + record.name.size() + 20);
+    appendLocalHeader(header, record, m_zip64From);
+    m_offset += static_cast<std::uint64_t>(header.size()) + record.size;
+    m_records.push_back({ std::move(record) });
+    return header;
+}
+
+std::uint64_t ZipAssembler::localHeaderSize(const QString &name, std::uint64_t size, std::uint64_t zip64From)
+{
+    return zip::kLocalHeaderSize + std::uint64_t(utf8Name(name).size())
+        + (size >= std::min<std::uint64_t>(zip64From, zip::kMax32) ? 20 : 0);
+}
+
+QByteArray ZipAssembler::finish()
+{
     // The end records work out the directory's size from where it starts in
     // their buffer; the offsets they write are those of the whole archive.
     QByteArray directory;
     qsizetype total = zip::kEndRecordSize + zip::kZip64EndSize + zip::kZip64LocatorSize;
-    for (const CentralRecord &record : records)
-        total += zip::kCentralHeaderSize + record.name.size() + 28;
+    for (const Record &record : m_records)
+        total += zip::kCentralHeaderSize + record.central.name.size() + 28;
     directory.reserve(total);
-    for (const CentralRecord &record : records)
-        appendCentralEntry(directory, record, zip64From);
-    appendEnd(directory, records.size(), offset, offset, zip64From);
-    pieces.push_back(std::move(directory));
+    for (const Record &record : m_records)
+        appendCentralEntry(directory, record.central, m_zip64From);
+    appendEnd(directory, m_records.size(), m_offset, m_offset, m_zip64From);
+    return directory;
+}
+
+std::vector<QByteArray> writeZipPiecesWithZip64From(const std::vector<ZipFileEntry> &entries, std::uint64_t zip64From)
+{
+    ZipAssembler assembler(zip64From);
+    std::vector<QByteArray> pieces;
+    pieces.reserve(2 * entries.size() + 1);
+    for (const ZipFileEntry &entry : entries) {
+        pieces.push_back(assembler.addEntry(entry.name, entry.data));
+        pieces.push_back(entry.data);
+    }
+    pieces.push_back(assembler.finish());
     return pieces;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -39,5 +40,38 @@ std::vector<QByteArray> writeZipPieces(const std::vector<ZipFileEntry> &entries)
 // through the ZIP64 records of an archive over 4 GiB, so that their layout
 // can be checked, and read back by other tools, on an archive of a few bytes.
 std::vector<QByteArray> writeZipPiecesWithZip64From(const std::vector<ZipFileEntry> &entries, std::uint64_t zip64From);
+
+// The same archive put together one entry at a time, for a writer that
+// takes some entries from another archive as they are: each entry gets the
+// local header writeZip would give it, and finish() gives the central
+// directory and the end records. The pieces in order (each header followed
+// by its entry's data, then the directory) are exactly writeZip's bytes.
+class ZipAssembler
+{
+public:
+    explicit ZipAssembler(std::uint64_t zip64From = 0xFFFFFFFF);
+    ~ZipAssembler();
+    ZipAssembler(const ZipAssembler &) = delete;
+    ZipAssembler &operator=(const ZipAssembler &) = delete;
+
+    // The next entry: returns its local header, which its data follows.
+    QByteArray addEntry(const QString &name, QByteArrayView data);
+    // The same for data whose CRC-32 and size are known (an entry copied
+    // from another archive that writeZip laid out the same way).
+    QByteArray addEntryWithCrc(const QString &name, std::uint32_t crc, std::uint64_t size);
+    // The central directory and the end records, after the last entry.
+    QByteArray finish();
+    // The bytes of the archive so far (the entries).
+    std::uint64_t size() const { return m_offset; }
+
+    // The length of the local header writeZip gives an entry.
+    static std::uint64_t localHeaderSize(const QString &name, std::uint64_t size, std::uint64_t zip64From = 0xFFFFFFFF);
+
+private:
+    struct Record;
+    std::uint64_t m_zip64From;
+    std::uint64_t m_offset = 0;
+    std::vector<Record> m_records;
+};
 
 } // namespace iw::app::persistence

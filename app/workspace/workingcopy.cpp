@@ -1,18 +1,26 @@
 #include "app/workspace/workingcopy.h"
 
 #include "app/filestore/savefile.h"
+#include "app/persistence/archivefile.h"
 #include "app/persistence/backup.h"
 #include "app/persistence/bundle.h"
+#include "app/persistence/parallelfor.h"
+#include "core/project/project.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 
+#include <algorithm>
+#include <atomic>
 #include <future>
 
 namespace iw::app::workspace {
@@ -96,11 +104,14 @@ std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFol
     if (!doc.isObject())
         return std::nullopt;
     const QJsonObject object = doc.object();
-    const QJsonValue path = object.value(QStringLiteral("bundlePath"));
-    const QJsonValue sha = object.value(QStringLiteral("bundleSha256"));
-    if (!path.isString() || !sha.isString() || path.toString().isEmpty() || sha.toString().isEmpty())
+    WorkingCopyMarker marker;
+    marker.bundlePath = object.value(QStringLiteral("bundlePath")).toString();
+    marker.bundleSha256 = object.value(QStringLiteral("bundleSha256")).toString();
+    marker.directoryDigest = object.value(QStringLiteral("directoryDigest")).toString();
+    marker.folderDigest = object.value(QStringLiteral("folderDigest")).toString();
+    if (marker.bundlePath.isEmpty() || (marker.bundleSha256.isEmpty() && marker.directoryDigest.isEmpty()))
         return std::nullopt;
-    return WorkingCopyMarker { path.toString(), sha.toString() };
+    return marker;
 }
 
 Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingCopyMarker &marker)
@@ -111,7 +122,12 @@ Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingC
                          .arg(QDir::toNativeSeparators(path)));
     QJsonObject object;
     object.insert(QStringLiteral("bundlePath"), marker.bundlePath);
-    object.insert(QStringLiteral("bundleSha256"), marker.bundleSha256);
+    if (!marker.bundleSha256.isEmpty())
+        object.insert(QStringLiteral("bundleSha256"), marker.bundleSha256);
+    if (!marker.directoryDigest.isEmpty())
+        object.insert(QStringLiteral("directoryDigest"), marker.directoryDigest);
+    if (!marker.folderDigest.isEmpty())
+        object.insert(QStringLiteral("folderDigest"), marker.folderDigest);
     return saveFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
@@ -125,46 +141,401 @@ bool bytesEqual(const QByteArray &a, const QByteArray &b)
     return a.size() == b.size() && a == b;
 }
 
-Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths)
+namespace {
+
+// A 64-bit hash of bytes that is the same in every process and on every
+// machine (FNV-1a, then mixed), for the marker, which outlives the process.
+quint64 stableHash(QByteArrayView bytes, quint64 seed)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error(QCoreApplication::translate("WorkingCopy", "Could not open the project file: %1")
-                         .arg(QDir::toNativeSeparators(filePath)));
-    // The stamp of the very file read: a replacement racing the read moves it.
-    const filestore::FileStamp readStamp = filestore::fileStamp(file.handle());
-    const QByteArray bytes = file.readAll();
-    file.close();
+    quint64 hash = 0xcbf29ce484222325ull ^ seed;
+    for (const char c : bytes) {
+        hash ^= quint8(c);
+        hash *= 0x100000001b3ull;
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 33;
+    return hash;
+}
 
-    const auto texts = persistence::readBundleEntries(bytes);
-    if (!texts || !texts->contains(QStringLiteral("project.json")))
-        return Error(QCoreApplication::translate("WorkingCopy", "Not a valid Inkwarden project file: %1")
-                         .arg(QDir::toNativeSeparators(filePath)));
+} // namespace
 
-    const QString folder = workingFolderFor(paths.workingCopiesRoot, filePath);
+QString folderStampsDigest(const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps)
+{
+    // A sum of one hash per file: the order the files were seen in does not
+    // matter, and each file moves it.
+    quint64 first = 0;
+    quint64 second = 0;
+    quint64 count = 0;
+    for (const filestore::StampSnapshot *stamps : { &textStamps, &hashStamps }) {
+        for (auto it = stamps->stamps.cbegin(); it != stamps->stamps.cend(); ++it) {
+            const filestore::FileStamp &stamp = it.value();
+            QByteArray record = it.key().toUtf8();
+            const qint64 numbers[] = { stamp.size, stamp.modifiedNs, stamp.changedNs, qint64(stamp.inode) };
+            record.append(reinterpret_cast<const char *>(numbers), sizeof numbers);
+            first += stableHash(record, 1);
+            second += stableHash(record, 2);
+            ++count;
+        }
+    }
+    return QStringLiteral("%1-%2%3")
+        .arg(count)
+        .arg(first, 16, 16, QLatin1Char('0'))
+        .arg(second, 16, 16, QLatin1Char('0'));
+}
 
-    enum class FolderState { nothing, same, different, unusable };
-    FolderState state = FolderState::nothing;
-    QByteArray packed;
-    if (hasVisibleEntries(folder)) {
-        Result<QByteArray> built = persistence::buildProjectBundle(folder);
-        if (!built.ok())
-            state = FolderState::unusable;
-        else if (bytesEqual(built.value(), bytes))
-            state = FolderState::same;
-        else {
-            state = FolderState::different;
-            packed = std::move(built).value();
+namespace {
+
+// How a load from the archive leaves the working folder.
+enum class FolderFill {
+    fresh, // the folder was just emptied: every file is written anew
+    trusted, // the folder holds the archive's files as they are: nothing is written
+    synced, // the folder holds what known says: only files that differ are written
+};
+
+// The entries of an open archive as a load's source, each read once; as it
+// is read, the folder is made to hold it (see FolderFill) and its stamp
+// there is what the snapshot records.
+class ArchiveSource : public persistence::ProjectSource
+{
+public:
+    ArchiveSource(const persistence::ArchiveFile &archive, const QString &folder, FolderFill fill,
+        const filestore::Snapshots &known)
+        : m_archive(archive), m_folder(QFileInfo(folder).absoluteFilePath()), m_fill(fill), m_known(known)
+    {
+        for (const persistence::BundleEntry &entry : archive.entries())
+            m_entries.insert(entry.path, &entry);
+    }
+
+    QStringList jsonFileNames(const QString &subfolder) const override
+    {
+        QStringList names;
+        const QString prefix = subfolder + u'/';
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+            const QString &path = it.key();
+            if (path.startsWith(prefix) && path.endsWith(QLatin1StringView(".json"))
+                && !QStringView(path).mid(prefix.size()).contains(u'/'))
+                names.append(path.mid(prefix.size()));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    bool hasFile(const QString &relativePath) const override { return m_entries.contains(relativePath); }
+
+    filestore::FileRead read(const QString &relativePath) const override
+    {
+        filestore::FileRead read;
+        const auto entry = m_entries.constFind(relativePath);
+        if (entry == m_entries.cend())
+            return read;
+        Result<QByteArray> bytes = m_archive.read(**entry);
+        if (!bytes.ok()) {
+            fail(bytes.error());
+            return read;
+        }
+        read.bytes = std::move(bytes).value();
+        std::optional<filestore::FileStamp> stamp = place(relativePath, read.bytes);
+        if (!stamp)
+            return read;
+        read.stamp = *stamp;
+        read.ok = true;
+        return read;
+    }
+
+    QString pathOf(const QString &relativePath) const override { return m_folder + u'/' + relativePath; }
+
+    // Every entry the load did not read (media, notes), placed in the folder
+    // and taken into the snapshots.
+    void takeOtherEntries(filestore::Snapshots &snapshots) const { takeEntries(snapshots, false); }
+    // Every entry, for a folder filled without a load.
+    void takeAllEntries(filestore::Snapshots &snapshots) const { takeEntries(snapshots, true); }
+
+    void takeEntries(filestore::Snapshots &snapshots, bool all) const
+    {
+        std::vector<const persistence::BundleEntry *> others;
+        for (const persistence::BundleEntry &entry : m_archive.entries()) {
+            if (all || !persistence::isProjectDataPath(entry.path))
+                others.push_back(&entry);
+        }
+        std::vector<std::optional<std::pair<QByteArray, filestore::FileStamp>>> taken(others.size());
+        persistence::parallelFor(others.size(), [&](size_t i) {
+            Result<QByteArray> bytes = m_archive.read(*others[i]);
+            if (!bytes.ok()) {
+                fail(bytes.error());
+                return;
+            }
+            const std::optional<filestore::FileStamp> stamp = place(others[i]->path, bytes.value());
+            if (stamp)
+                taken[i] = std::make_pair(std::move(bytes).value(), *stamp);
+        });
+        for (size_t i = 0; i < others.size(); ++i) {
+            if (!taken[i])
+                continue;
+            const QString &path = others[i]->path;
+            const QByteArray &bytes = taken[i]->first;
+            if (filestore::isTextFilePath(path)) {
+                snapshots.texts.insert(path, filestore::SnapshotText::compressed(foldedLineEnds(bytes)));
+                snapshots.textStamps.stamps.insert(path, taken[i]->second);
+            } else {
+                snapshots.hashes.insert(
+                    path, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
+                snapshots.hashStamps.stamps.insert(path, taken[i]->second);
+            }
         }
     }
 
-    const QString fileDigest = persistence::sha256Hex(bytes);
-    const auto marker = readWorkingCopyMarker(folder);
-    const bool fileUnchanged = marker && marker->bundleSha256 == fileDigest;
+    // Files the folder held (as known says) that the archive does not.
+    bool removeOthers() const
+    {
+        QStringList gone;
+        for (auto it = m_known.texts.cbegin(); it != m_known.texts.cend(); ++it) {
+            if (!m_entries.contains(it.key()))
+                gone.append(it.key());
+        }
+        for (auto it = m_known.hashes.cbegin(); it != m_known.hashes.cend(); ++it) {
+            if (!m_entries.contains(it.key()))
+                gone.append(it.key());
+        }
+        return filestore::removeProjectFiles(m_folder, gone);
+    }
 
+    std::optional<Error> failure() const
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_failure;
+    }
+
+    static QByteArray foldedLineEnds(const QByteArray &bytes)
+    {
+        if (!bytes.contains('\r'))
+            return bytes;
+        QByteArray folded = bytes;
+        return folded.replace("\r\n", "\n");
+    }
+
+private:
+    void fail(const Error &error) const
+    {
+        const QMutexLocker locker(&m_mutex);
+        if (!m_failure)
+            m_failure = error;
+    }
+
+    bool makeParent(const QString &path) const
+    {
+        const QString parent = QFileInfo(path).absolutePath();
+        {
+            const QMutexLocker locker(&m_mutex);
+            if (m_madeFolders.contains(parent))
+                return true;
+        }
+        if (!QDir().mkpath(parent))
+            return false;
+        const QMutexLocker locker(&m_mutex);
+        m_madeFolders.insert(parent);
+        return true;
+    }
+
+    // Makes the folder hold the bytes at the relative path; the stamp of the
+    // file there, or no value after a failure.
+    std::optional<filestore::FileStamp> place(const QString &relativePath, const QByteArray &bytes) const
+    {
+        const QString path = pathOf(relativePath);
+        const bool text = filestore::isTextFilePath(relativePath);
+        const filestore::StampSnapshot &knownStamps = text ? m_known.textStamps : m_known.hashStamps;
+        switch (m_fill) {
+        case FolderFill::trusted: {
+            const auto stamp = knownStamps.stamps.constFind(relativePath);
+            if (stamp != knownStamps.stamps.cend())
+                return *stamp;
+            break;
+        }
+        case FolderFill::synced: {
+            const filestore::FileStamp now = filestore::fileStamp(path);
+            if (!filestore::stampStillValid(knownStamps, relativePath, now))
+                break;
+            if (text) {
+                // A snapshot holds texts with their line ends folded, so it
+                // vouches only for bytes without carriage returns.
+                const auto known = m_known.texts.constFind(relativePath);
+                if (known != m_known.texts.cend() && !bytes.contains('\r') && known->holds(bytes))
+                    return now;
+            } else {
+                const auto known = m_known.hashes.constFind(relativePath);
+                if (known != m_known.hashes.cend()
+                    && *known == QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()))
+                    return now;
+            }
+            break;
+        }
+        case FolderFill::fresh:
+            break;
+        }
+        if (!makeParent(path)) {
+            fail(Error(QCoreApplication::translate("WorkingCopy", "Could not create the folder for: %1")
+                           .arg(QDir::toNativeSeparators(path))));
+            return std::nullopt;
+        }
+        const QString message = QCoreApplication::translate("WorkingCopy", "Could not write a project file: %1")
+                                    .arg(QDir::toNativeSeparators(path));
+        filestore::FileStamp stamp;
+        Result<void> written = m_fill == FolderFill::fresh ? filestore::writeNewFile(path, bytes, &stamp, message)
+                                                           : filestore::writeFileWithoutSync(path, bytes, message);
+        if (written.ok() && m_fill != FolderFill::fresh)
+            stamp = filestore::fileStamp(path);
+        if (!written.ok()) {
+            fail(written.error());
+            return std::nullopt;
+        }
+        return stamp;
+    }
+
+    const persistence::ArchiveFile &m_archive;
+    QString m_folder;
+    FolderFill m_fill;
+    const filestore::Snapshots &m_known;
+    QHash<QString, const persistence::BundleEntry *> m_entries;
+    mutable QMutex m_mutex;
+    mutable std::optional<Error> m_failure;
+    mutable QSet<QString> m_madeFolders;
+};
+
+// Loads the project from the archive while the folder is filled as asked;
+// without load, only fills the folder (and the snapshots).
+Result<OpenedWorkingCopy> loadFromArchive(const persistence::ArchiveFile &archive, const QString &folder,
+    FolderFill fill, const filestore::Snapshots &known, bool load = true)
+{
+    OpenedWorkingCopy opened;
+    if (fill == FolderFill::fresh) {
+        for (const QString &sub : { QStringLiteral("objects"), QStringLiteral("taxonomy") }) {
+            if (!QDir().mkpath(QDir(folder).filePath(sub)))
+                return Error(QCoreApplication::translate("WorkingCopy", "Could not create the folder: %1")
+                                 .arg(QDir::toNativeSeparators(QDir(folder).filePath(sub))));
+        }
+    }
+    const ArchiveSource source(archive, folder, fill, known);
+    if (!load) {
+        source.takeAllEntries(opened.snapshots);
+        if (std::optional<Error> failure = source.failure())
+            return *failure;
+        return opened;
+    }
+    opened.report.keepTexts = true;
+    Result<std::unique_ptr<core::project::Project>> loaded = persistence::loadProject(source, &opened.report);
+    if (std::optional<Error> failure = source.failure())
+        return *failure;
+    if (!loaded.ok())
+        return loaded.error();
+    opened.project = std::move(loaded).value();
+    opened.snapshots.texts = std::move(opened.report.texts);
+    opened.snapshots.textStamps = std::move(opened.report.stamps);
+    // Stamps taken before the load vouch only as of when they were taken.
+    if (fill != FolderFill::fresh)
+        opened.snapshots.textStamps.takenAtNs
+            = std::min(opened.snapshots.textStamps.takenAtNs, known.textStamps.takenAtNs);
+    opened.snapshots.hashStamps.takenAtNs = opened.snapshots.textStamps.takenAtNs;
+    opened.report.texts.clear();
+    opened.report.stamps = {};
+    opened.report.keepTexts = false;
+    source.takeOtherEntries(opened.snapshots);
+    if (std::optional<Error> failure = source.failure())
+        return *failure;
+    if (fill == FolderFill::synced && !source.removeOthers())
+        return Error(QCoreApplication::translate("WorkingCopy", "Could not refresh the project's working folder: %1")
+                         .arg(QDir::toNativeSeparators(folder)));
+    return opened;
+}
+
+// Whether the folder holds exactly the archive's files, byte for byte. No
+// value when the folder cannot be read or holds no project.
+std::optional<bool> folderHoldsArchive(
+    const QString &folder, const persistence::ArchiveFile &archive, const filestore::Snapshots &stamps)
+{
+    if (!QFileInfo(QDir(folder).filePath(QStringLiteral("project.json"))).isFile())
+        return std::nullopt;
+    const qsizetype files = stamps.textStamps.stamps.size() + stamps.hashStamps.stamps.size();
+    if (files != qsizetype(archive.entries().size()))
+        return false;
+    std::atomic<int> state { 1 }; // 1 same, 0 different, -1 unreadable
+    const std::vector<persistence::BundleEntry> &entries = archive.entries();
+    persistence::parallelFor(entries.size(), [&](size_t i) {
+        if (state.load() != 1)
+            return;
+        const QString &path = entries[i].path;
+        if (!stamps.textStamps.stamps.contains(path) && !stamps.hashStamps.stamps.contains(path)) {
+            state = 0;
+            return;
+        }
+        const filestore::FileRead file = filestore::readFileAndStamp(QDir(folder).filePath(path));
+        if (!file.ok) {
+            state = -1;
+            return;
+        }
+        const Result<QByteArray> bytes = archive.read(entries[i]);
+        if (!bytes.ok() || bytes.value() != file.bytes)
+            state = 0;
+    });
+    if (state.load() < 0)
+        return std::nullopt;
+    return state.load() == 1;
+}
+
+enum class FolderState { nothing, same, different, unusable };
+
+// What preparing a working folder found and decided.
+struct Preparation
+{
     WorkingCopy copy;
-    copy.folder = folder;
-    switch (state) {
+    FolderState state = FolderState::nothing;
+    // Whether the folder is known to hold exactly the file's files without
+    // reading it: its stamps are those the marker recorded.
+    bool folderAsMarked = false;
+    filestore::Snapshots stamps;
+};
+
+Result<Preparation> prepare(
+    const QString &filePath, const WorkingCopyPaths &paths, std::unique_ptr<persistence::ArchiveFile> &archive)
+{
+    Result<std::unique_ptr<persistence::ArchiveFile>> opened = persistence::ArchiveFile::open(filePath);
+    if (!opened.ok()) {
+        // The same messages, in this file's words.
+        if (!QFileInfo(filePath).isFile() || !QFile(filePath).open(QIODevice::ReadOnly))
+            return Error(QCoreApplication::translate("WorkingCopy", "Could not open the project file: %1")
+                             .arg(QDir::toNativeSeparators(filePath)));
+        return Error(QCoreApplication::translate("WorkingCopy", "Not a valid Inkwarden project file: %1")
+                         .arg(QDir::toNativeSeparators(filePath)));
+    }
+    archive = std::move(opened).value();
+
+    Preparation preparation;
+    const QString folder = workingFolderFor(paths.workingCopiesRoot, filePath);
+    preparation.copy.folder = folder;
+    const std::optional<WorkingCopyMarker> marker = readWorkingCopyMarker(folder);
+    bool fileUnchanged = false;
+    if (marker && !marker->directoryDigest.isEmpty()) {
+        fileUnchanged = marker->directoryDigest == archive->directoryDigest();
+    } else if (marker) {
+        const Result<QByteArray> bytes = archive->readAll();
+        fileUnchanged = bytes.ok() && marker->bundleSha256 == persistence::sha256Hex(bytes.value());
+    }
+
+    if (hasVisibleEntries(folder)) {
+        preparation.stamps = filestore::stampFolder(folder);
+        preparation.folderAsMarked = fileUnchanged && !marker->folderDigest.isEmpty()
+            && marker->folderDigest == folderStampsDigest(preparation.stamps.textStamps, preparation.stamps.hashStamps);
+        if (preparation.folderAsMarked) {
+            preparation.state = FolderState::same;
+        } else {
+            const std::optional<bool> same = folderHoldsArchive(folder, *archive, preparation.stamps);
+            preparation.state = !same ? FolderState::unusable : *same ? FolderState::same : FolderState::different;
+        }
+    }
+
+    WorkingCopy &copy = preparation.copy;
+    switch (preparation.state) {
     case FolderState::nothing:
         copy.recovery = WorkingCopyRecovery::freshCopy;
         break;
@@ -179,70 +550,188 @@ Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCop
         copy.recovery = WorkingCopyRecovery::replacedStaleCopy;
         break;
     }
+    copy.fileStamp = archive->stamp();
+    copy.fileDigest = archive->directoryDigest();
+    return preparation;
+}
 
-    QString syncedDigest = fileDigest;
-    copy.fileStamp = readStamp;
+// Writes the folder's content into the file (restoredUnsavedChanges), only
+// over the file just read.
+Result<void> restoreIntoFile(const QString &filePath, const persistence::ArchiveFile &archive, WorkingCopy &copy)
+{
+    const filestore::FileStamp read = archive.stamp();
+    persistence::BundleReplacement replacement;
+    replacement.isExpected = [read](const QString &displaced) {
+        const filestore::FileStamp now = filestore::fileStamp(displaced);
+        return now.inode == read.inode && now.size == read.size && now.modifiedNs == read.modifiedNs;
+    };
+    replacement.stamp = &copy.fileStamp;
+    QString digest;
+    if (Result<void> restored = persistence::writeProjectBundle(copy.folder, filePath, nullptr, &digest, &replacement);
+        !restored)
+        return Error(QCoreApplication::translate(
+            "WorkingCopy", "Could not restore unsaved changes into the project file: %1 (%2)")
+                         .arg(QDir::toNativeSeparators(filePath), restored.message()));
+    copy.fileDigest = digest;
+    return {};
+}
+
+// Backs the stale folder up and empties it (replacedStaleCopy).
+Result<void> setStaleFolderAside(const QString &filePath, const WorkingCopyPaths &paths, WorkingCopy &copy)
+{
+    const persistence::BackupResult backup = persistence::writeBackup(
+        copy.folder, paths.backupFolder, QFileInfo(filePath).completeBaseName(), paths.backupStamp, 15);
+    // The folder may hold the only copy of the writer's latest work: it is
+    // removed only once all of it is safe in a backup.
+    if (!backup.error.isEmpty())
+        return Error(QCoreApplication::translate("WorkingCopy",
+            "Could not back up the stale working copy, so it was kept and the project was "
+            "not opened: %1 (%2)")
+                         .arg(QDir::toNativeSeparators(copy.folder), backup.error));
+    copy.backupPath = backup.path;
+    if (QFileInfo::exists(copy.folder) && !QDir(copy.folder).removeRecursively())
+        return Error(QCoreApplication::translate("WorkingCopy", "Could not clear the stale working copy: %1")
+                         .arg(QDir::toNativeSeparators(copy.folder)));
+    return {};
+}
+
+// A marker of an earlier session vouches for what the folder held then: it
+// goes before the folder is filled anew, so a fill cut short leaves nothing
+// the next open trusts.
+Result<void> dropMarker(const QString &folder)
+{
+    const QString marker = markerPathFor(folder);
+    if (!QFile::remove(marker) && QFileInfo::exists(marker))
+        return Error(QCoreApplication::translate("WorkingCopy", "Could not remove the working copy's marker: %1")
+                         .arg(QDir::toNativeSeparators(marker)));
+    return {};
+}
+
+Result<void> markFolder(const QString &filePath, const WorkingCopy &copy, const filestore::Snapshots &snapshots)
+{
+    WorkingCopyMarker marker;
+    marker.bundlePath = QFileInfo(filePath).absoluteFilePath();
+    marker.directoryDigest = copy.fileDigest;
+    marker.folderDigest = folderStampsDigest(snapshots.textStamps, snapshots.hashStamps);
+    return writeWorkingCopyMarker(copy.folder, marker);
+}
+
+} // namespace
+
+namespace {
+
+Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths, bool load)
+{
+    std::unique_ptr<persistence::ArchiveFile> archive;
+    Result<Preparation> prepared = prepare(filePath, paths, archive);
+    if (!prepared.ok())
+        return prepared.error();
+    Preparation &preparation = prepared.value();
+    WorkingCopy &copy = preparation.copy;
+    const QString &folder = copy.folder;
+
+    // The folder backed up and filled anew from the file.
+    const auto replaceStaleFolder = [&]() -> Result<OpenedWorkingCopy> {
+        if (Result<void> aside = setStaleFolderAside(filePath, paths, copy); !aside.ok())
+            return aside.error();
+        if (Result<void> dropped = dropMarker(folder); !dropped.ok())
+            return dropped.error();
+        return loadFromArchive(*archive, folder, FolderFill::fresh, {}, load);
+    };
+    Result<OpenedWorkingCopy> opened = Error(QString());
     switch (copy.recovery) {
-    case WorkingCopyRecovery::freshCopy:
-        if (Result<void> extracted = persistence::extractProjectBundleBytes(bytes, filePath, folder); !extracted.ok())
-            return extracted.error();
-        break;
     case WorkingCopyRecovery::reusedCopy:
+        // Found the same by its stamps, or by reading it: either way the
+        // marker written below holds the folder's stamps, so the next open
+        // need not read it.
+        opened = loadFromArchive(*archive, folder, FolderFill::trusted, preparation.stamps, load);
+        break;
+    case WorkingCopyRecovery::freshCopy:
+        if (Result<void> dropped = dropMarker(folder); !dropped.ok())
+            return dropped.error();
+        opened = loadFromArchive(*archive, folder, FolderFill::fresh, {}, load);
+        break;
+    case WorkingCopyRecovery::replacedStaleCopy:
+        opened = replaceStaleFolder();
         break;
     case WorkingCopyRecovery::restoredUnsavedChanges: {
-        // Only over the file just read: one another program wrote since is
-        // not replaced.
-        const filestore::DisplacedFileCheck sameFile = [readStamp](const QString &displaced) {
-            const filestore::FileStamp now = filestore::fileStamp(displaced);
-            return now.inode == readStamp.inode && now.size == readStamp.size && now.modifiedNs == readStamp.modifiedNs;
-        };
-        if (Result<void> restored
-            = filestore::replaceFileIfUnchanged(filePath, packed, true, sameFile, &copy.fileStamp);
-            !restored)
-            return Error(QCoreApplication::translate(
-                "WorkingCopy", "Could not restore unsaved changes into the project file: %1 (%2)")
-                             .arg(QDir::toNativeSeparators(filePath), restored.message()));
-        syncedDigest = persistence::sha256Hex(packed);
-        break;
-    }
-    case WorkingCopyRecovery::replacedStaleCopy: {
-        const persistence::BackupResult backup = persistence::writeBackup(
-            folder, paths.backupFolder, QFileInfo(filePath).completeBaseName(), paths.backupStamp, 15);
-        // The folder may hold the only copy of the writer's latest work: it is
-        // removed only once all of it is safe in a backup.
-        if (!backup.error.isEmpty())
-            return Error(QCoreApplication::translate("WorkingCopy",
-                "Could not back up the stale working copy, so it was kept and the project was "
-                "not opened: %1 (%2)")
-                             .arg(QDir::toNativeSeparators(folder), backup.error));
-        copy.backupPath = backup.path;
-        if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
-            return Error(QCoreApplication::translate("WorkingCopy", "Could not clear the stale working copy: %1")
-                             .arg(QDir::toNativeSeparators(folder)));
-        if (Result<void> extracted = persistence::extractProjectBundleBytes(bytes, filePath, folder); !extracted.ok())
-            return extracted.error();
+        // The folder becomes the project only when it loads as one: a
+        // folder cut short (files a crash left empty) is set aside in a
+        // backup instead, and the file stays as it is.
+        OpenedWorkingCopy fromFolder;
+        fromFolder.report.keepTexts = true;
+        Result<std::unique_ptr<core::project::Project>> loaded = persistence::loadProject(folder, &fromFolder.report);
+        if (!loaded.ok()) {
+            copy.recovery = WorkingCopyRecovery::replacedStaleCopy;
+            opened = replaceStaleFolder();
+            break;
+        }
+        if (Result<void> restored = restoreIntoFile(filePath, *archive, copy); !restored.ok())
+            return restored.error();
+        fromFolder.project = std::move(loaded).value();
+        fromFolder.snapshots = filestore::snapshotsAfterLoad(folder, std::move(fromFolder.report.texts),
+            std::move(fromFolder.report.stamps), {},
+            [](const QString &path) { return persistence::isProjectDataPath(path); });
+        fromFolder.report.texts.clear();
+        fromFolder.report.stamps = {};
+        fromFolder.report.keepTexts = false;
+        if (!load)
+            fromFolder.project.reset();
+        opened = std::move(fromFolder);
         break;
     }
     }
-    copy.fileSha256 = syncedDigest;
-
-    if (Result<void> marked = writeWorkingCopyMarker(folder, { QFileInfo(filePath).absoluteFilePath(), syncedDigest });
-        !marked)
+    if (!opened.ok())
+        return opened.error();
+    opened->copy = copy;
+    if (Result<void> marked = markFolder(filePath, copy, opened->snapshots); !marked)
         return marked.error();
-    return copy;
+    return opened;
+}
+
+} // namespace
+
+Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths)
+{
+    Result<OpenedWorkingCopy> opened = openWorkingCopy(filePath, paths, false);
+    if (!opened.ok())
+        return opened.error();
+    return opened->copy;
+}
+
+Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths)
+{
+    return openWorkingCopy(filePath, paths, true);
+}
+
+Result<OpenedWorkingCopy> refreshWorkingCopy(
+    const persistence::ArchiveFile &archive, const QString &workingFolder, const filestore::Snapshots &known)
+{
+    // The marker stays until the folder is refreshed: it names the file as it
+    // was, so an open after a refresh cut short takes the folder for stale.
+    Result<OpenedWorkingCopy> opened = loadFromArchive(archive, workingFolder, FolderFill::synced, known);
+    if (!opened.ok())
+        return opened.error();
+    opened->copy.folder = workingFolder;
+    opened->copy.recovery = WorkingCopyRecovery::reusedCopy;
+    opened->copy.fileStamp = archive.stamp();
+    opened->copy.fileDigest = archive.directoryDigest();
+    if (Result<void> marked = markFolder(archive.path(), opened->copy, opened->snapshots); !marked)
+        return marked.error();
+    return opened;
 }
 
 namespace {
 
-// Writes the file with write, which also gives its digest, while the folder
-// is synced on another thread; the marker follows once both succeeded.
+// Writes the file with write, which also gives its directory digest, while
+// the folder is synced on another thread; the marker follows once both
+// succeeded. It holds no folder digest: the caller marks the folder once
+// its snapshots are taken.
 template <typename Write>
 Result<void> packAndMark(const QString &workingFolder, const QString &filePath, QString *writtenDigest, Write write)
 {
     // The folder is a scratch copy written without waiting for the disk; its
-    // sync runs while the archive is packed and written. The digest is that
-    // of the bytes just written whole (each write checked, flushed and
-    // committed), so the file need not be read back.
+    // sync runs while the archive is packed and written.
     std::future<Result<void>> synced
         = std::async(std::launch::async, [workingFolder] { return filestore::syncFileSystem(workingFolder); });
     QString digest;
@@ -254,7 +743,10 @@ Result<void> packAndMark(const QString &workingFolder, const QString &filePath, 
         return folderSynced;
     if (writtenDigest)
         *writtenDigest = digest;
-    return writeWorkingCopyMarker(workingFolder, { QFileInfo(filePath).absoluteFilePath(), digest });
+    WorkingCopyMarker marker;
+    marker.bundlePath = QFileInfo(filePath).absoluteFilePath();
+    marker.directoryDigest = digest;
+    return writeWorkingCopyMarker(workingFolder, marker);
 }
 
 } // namespace

@@ -2,13 +2,22 @@
 
 #include "app/filestore/changedetection.h"
 #include "app/persistence/bundle.h"
+#include "app/persistence/projectfolder.h"
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
+
+namespace iw::app::persistence {
+class ArchiveFile;
+}
+namespace iw::core::project {
+class Project;
+}
 
 namespace iw::app::workspace {
 
@@ -34,19 +43,32 @@ struct WorkingCopy
     WorkingCopyRecovery recovery = WorkingCopyRecovery::freshCopy;
     QString backupPath;
     // The file the folder now stands for: its stamp when it was read (or
-    // written here) and the SHA-256 of its bytes, so another program's later
+    // written here) and its directory digest (see
+    // persistence::ArchiveFile::directoryDigest), so another program's later
     // change is told from it.
     filestore::FileStamp fileStamp;
-    QString fileSha256;
+    QString fileDigest;
 };
 
-// Beside each working folder: the file it belongs to and the file's SHA-256
-// when the two last agreed.
+// Beside each working folder: the file it belongs to, what the file and the
+// folder were when the two last agreed. directoryDigest is the file's
+// directory digest; bundleSha256, the SHA-256 of the whole file, is what
+// markers of earlier versions hold instead, and is still understood.
+// folderDigest is folderStampsDigest of the folder then: a folder that still
+// gives it has not been written since, and is taken for what it was without
+// reading it; empty when not known.
 struct WorkingCopyMarker
 {
     QString bundlePath;
     QString bundleSha256;
+    QString directoryDigest = QString();
+    QString folderDigest = QString();
 };
+
+// A digest of the stamps of every file of a folder's snapshots (path, size,
+// times, inode), the same whatever order they were taken in: any write into
+// the folder since moves it.
+QString folderStampsDigest(const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps);
 
 // The desktop's paths ("workingcopies") and the server's ("workingcopies-mcp")
 // under the per-user application data folder, so the two programs never share
@@ -70,8 +92,33 @@ bool bytesEqual(const QByteArray &a, const QByteArray &b);
 // Compares the working folder with the file and reuses it, writes its newer
 // content into the file, or backs it up and unpacks the file in its place. A
 // folder is only ever removed once its backup has been written, with every
-// file in it. A marker that cannot be written fails the preparation.
+// file in it. A marker that cannot be written fails the preparation. The
+// folder is read only when its stamps no longer match the marker's.
 core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths);
+
+// What opening a single-file project gives: the working copy, the project
+// loaded from it, the load's report (skipped files, category sources, the
+// record of object files; its texts are in the snapshots) and the snapshots
+// of the working folder, as a load of the folder would leave them.
+struct OpenedWorkingCopy
+{
+    WorkingCopy copy;
+    std::unique_ptr<core::project::Project> project;
+    persistence::LoadReport report;
+    filestore::Snapshots snapshots;
+};
+// prepareWorkingCopy and the load in one pass: the project is read from the
+// file itself, a piece at a time, while the folder is unpacked (or, when it
+// is reused, without reading the folder at all). The marker written holds
+// the folder's digest.
+core::foundation::Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths);
+// Brings a working folder into line with an archive already open (another
+// program's save) and loads the project from it: only the files whose bytes
+// differ from what known says the folder holds are written, files the
+// archive lacks are removed. Writes the marker.
+core::foundation::Result<OpenedWorkingCopy> refreshWorkingCopy(
+    const persistence::ArchiveFile &archive, const QString &workingFolder, const filestore::Snapshots &known);
+
 // Packs the folder into the file and records the new digest; a marker that
 // cannot be written fails the pack although the file was written. The marker
 // tells a later open that the folder holds what the file holds, so it is
@@ -79,7 +126,7 @@ core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath
 // while the file is packed and written (the file is durable on its own).
 // written: as for persistence::buildProjectBundle.
 // replacement and digest: as for persistence::writeProjectBundle (digest
-// receives the new file's SHA-256).
+// receives the new file's directory digest).
 core::foundation::Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath,
     const filestore::Snapshots *written = nullptr, const persistence::BundleReplacement *replacement = nullptr,
     QString *digest = nullptr);

@@ -3,9 +3,12 @@
 #include "app/events/projectevents.h"
 #include "app/filestore/savefile.h"
 #include "app/index/projectindex.h"
+#include "app/persistence/archivefile.h"
 #include "app/persistence/bundle.h"
+#include "app/persistence/objectformats.h"
 #include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfolder.h"
+#include "core/content/contentobject.h"
 #include "core/project/project.h"
 
 #include <QtCore/QCoreApplication>
@@ -14,7 +17,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryDir>
+#include <QtCore/QJsonDocument>
 
 #include <algorithm>
 #include <thread>
@@ -43,16 +46,23 @@ QString unreadableBundleMessage()
 }
 
 // The text snapshot is held for the whole session: texts a refresh read or
-// took from a save go in compressed, on a few threads. texts must not be
-// shared with another map, or this would copy it.
-void compressHeldTexts(filestore::TextSnapshot &texts)
+// a save wrote go in as a load keeps them (object files as their digest,
+// the rest compressed), on a few threads. texts must not be shared with
+// another map, or this would copy it.
+void keepAsLoaded(filestore::TextSnapshot &texts)
 {
-    std::vector<filestore::SnapshotText *> plain;
+    std::vector<std::pair<const QString *, filestore::SnapshotText *>> plain;
     for (auto it = texts.begin(); it != texts.end(); ++it) {
-        if (!it->isCompressed())
-            plain.push_back(&it.value());
+        if (it->hasBytes() && !it->isCompressed())
+            plain.emplace_back(&it.key(), &it.value());
     }
-    persistence::parallelFor(plain.size(), [&](std::size_t i) { plain[i]->compress(); });
+    persistence::parallelFor(plain.size(), [&](std::size_t i) {
+        filestore::SnapshotText &text = *plain[i].second;
+        if (persistence::isObjectFilePath(*plain[i].first))
+            text = filestore::SnapshotText::digestOnly(text.bytes());
+        else
+            text.compress();
+    });
 }
 
 // Copies the assets folder of one project folder into another, so a save to a
@@ -85,108 +95,52 @@ Result<void> carryAssets(const QString &fromFolder, const QString &toFolder)
     return {};
 }
 
-// What was written into a working folder since its snapshots were taken:
-// changed or added files with their bytes, and removed files.
-struct FolderEdits
+// What was written into a working folder since its snapshots were taken
+// (merged files of a reconcile, imported media): files whose stamps moved
+// and whose bytes are not the snapshot's, and files the snapshots hold that
+// are gone. Files whose stamps vouch for them are not read.
+Result<persistence::BundleChanges> folderEdits(const QString &folder, const filestore::Snapshots &known)
 {
-    QMap<QString, QByteArray> written;
-    QStringList removed;
-
-    bool isEmpty() const { return written.isEmpty() && removed.isEmpty(); }
-};
-
-Result<FolderEdits> folderEdits(
-    const QString &folder, const filestore::TextSnapshot &texts, const filestore::HashSnapshot &hashes)
-{
-    FolderEdits edits;
-    QStringList changed;
-    const filestore::TextSnapshot nowTexts = filestore::takeTextSnapshot(folder);
-    for (auto it = nowTexts.cbegin(); it != nowTexts.cend(); ++it) {
-        auto before = texts.constFind(it.key());
-        if (before == texts.cend() || before.value() != it.value())
-            changed.append(it.key());
+    persistence::BundleChanges edits;
+    const filestore::Snapshots now = filestore::stampFolder(folder);
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    const auto changed = [&](const QString &relative, const filestore::FileStamp &stamp, bool text) -> Result<void> {
+        const filestore::StampSnapshot &stamps = text ? known.textStamps : known.hashStamps;
+        if (filestore::stampStillValid(stamps, relative, stamp))
+            return {};
+        const filestore::FileRead read = filestore::readFileAndStamp(root.filePath(relative));
+        if (!read.ok)
+            return Error(QCoreApplication::translate("Workspace", "Could not read a project file: %1")
+                             .arg(QDir::toNativeSeparators(root.filePath(relative))));
+        bool same = false;
+        if (text) {
+            const auto before = known.texts.constFind(relative);
+            same = before != known.texts.cend() && !read.bytes.contains('\r') && before->holds(read.bytes);
+        } else {
+            same = known.hashes.value(relative)
+                == QString::fromLatin1(QCryptographicHash::hash(read.bytes, QCryptographicHash::Sha1).toHex());
+        }
+        if (!same)
+            edits.written.insert(relative, read.bytes);
+        return {};
+    };
+    for (auto it = now.textStamps.stamps.cbegin(); it != now.textStamps.stamps.cend(); ++it) {
+        if (Result<void> looked = changed(it.key(), it.value(), true); !looked.ok())
+            return looked.error();
     }
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-        if (!nowTexts.contains(it.key()))
+    for (auto it = now.hashStamps.stamps.cbegin(); it != now.hashStamps.stamps.cend(); ++it) {
+        if (Result<void> looked = changed(it.key(), it.value(), false); !looked.ok())
+            return looked.error();
+    }
+    for (auto it = known.texts.cbegin(); it != known.texts.cend(); ++it) {
+        if (!now.textStamps.stamps.contains(it.key()))
             edits.removed.append(it.key());
     }
-    const filestore::FileChanges media = filestore::compareHashSnapshots(hashes, filestore::takeHashSnapshot(folder));
-    changed << media.added << media.changed;
-    edits.removed << media.removed;
-    const QDir root(QFileInfo(folder).absoluteFilePath());
-    for (const QString &relative : std::as_const(changed)) {
-        QFile file(root.filePath(relative));
-        if (!file.open(QIODevice::ReadOnly))
-            return Error(QCoreApplication::translate("Workspace", "Could not read a project file: %1")
-                             .arg(QDir::toNativeSeparators(file.fileName())));
-        edits.written.insert(relative, file.readAll());
+    for (auto it = known.hashes.cbegin(); it != known.hashes.cend(); ++it) {
+        if (!now.hashStamps.stamps.contains(it.key()))
+            edits.removed.append(it.key());
     }
     return edits;
-}
-
-// Unpacks the single-file project into a scratch folder beside the working
-// folder, applies the edits and packs the result back into the file. The file
-// is replaced whole or not at all.
-Result<void> packEditsIntoBundle(const QString &bundleFile, const QString &workingFolder, const FolderEdits &edits,
-    const persistence::BundleReplacement &replacement)
-{
-    QTemporaryDir scratch(QFileInfo(workingFolder).absolutePath() + QStringLiteral("/.merge-XXXXXX"));
-    if (!scratch.isValid())
-        return Error(
-            QCoreApplication::translate("Workspace", "Could not prepare a folder to merge the project file in: %1")
-                .arg(QDir::toNativeSeparators(QFileInfo(workingFolder).absolutePath())));
-    const QString unpacked = scratch.filePath(QStringLiteral("project"));
-    if (Result<void> extracted = persistence::extractProjectBundle(bundleFile, unpacked); !extracted.ok())
-        return extracted;
-    const QDir root(unpacked);
-    for (auto it = edits.written.cbegin(); it != edits.written.cend(); ++it) {
-        const QString target = root.filePath(it.key());
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return Error(QCoreApplication::translate("Workspace", "Could not create the folder for: %1")
-                             .arg(QDir::toNativeSeparators(target)));
-        if (Result<void> written = filestore::writeFileAtomically(target, it.value()); !written.ok())
-            return written;
-    }
-    if (!filestore::removeProjectFiles(unpacked, edits.removed))
-        return Error(
-            QCoreApplication::translate("Workspace", "Could not remove a file while merging the project file: %1")
-                .arg(QDir::toNativeSeparators(unpacked)));
-    return persistence::writeProjectBundle(unpacked, bundleFile, nullptr, nullptr, &replacement);
-}
-
-// A single-file project's bytes and the stamp of the very file they were
-// read from.
-struct BundleRead
-{
-    QByteArray bytes;
-    filestore::FileStamp stamp;
-    qint64 takenAtNs = 0;
-};
-
-std::optional<BundleRead> readBundle(const QString &path)
-{
-    BundleRead read;
-    read.takenAtNs = filestore::stampClockNs();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    read.stamp = filestore::fileStamp(file.handle());
-    read.bytes = file.readAll();
-    const std::optional<filestore::TextFiles> entries = persistence::readBundleEntries(read.bytes);
-    if (!entries || !entries->contains(QStringLiteral("project.json")))
-        return std::nullopt;
-    return read;
-}
-
-// The SHA-256 of a file's bytes in hex, read a piece at a time; empty when it
-// cannot be read.
-QString fileSha256(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 // The same file as the stamp: a file swapped out by a replacement has a new
@@ -225,6 +179,20 @@ Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath
     mountLibraries();
 }
 
+Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath, persistence::LoadReport report,
+    filestore::Snapshots snapshots)
+    : m_project(std::move(project)), m_folderPath(folderPath)
+{
+    m_savedObjects = std::move(report.objects);
+    report.objects = {};
+    m_loadReport = std::move(report);
+    m_textSnapshot = std::move(snapshots.texts);
+    m_hashSnapshot = std::move(snapshots.hashes);
+    m_textStamps = std::move(snapshots.textStamps);
+    m_hashStamps = std::move(snapshots.hashStamps);
+    recountUnsavedObjects();
+}
+
 Workspace::~Workspace()
 {
     settleSave();
@@ -248,21 +216,18 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path)
 Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const WorkingCopyPaths &paths)
 {
     if (persistence::isBundlePath(path)) {
-        Result<WorkingCopy> copy = prepareWorkingCopy(path, paths);
-        if (!copy.ok())
-            return copy.error();
-        persistence::LoadReport report;
-        report.keepTexts = true;
-        auto loaded = persistence::loadProject(copy->folder, &report);
-        if (!loaded.ok())
-            return loaded.error();
-        std::unique_ptr<Workspace> workspace(new Workspace(std::move(loaded).value(), copy->folder, std::move(report)));
+        Result<OpenedWorkingCopy> opened = openWorkingCopy(path, paths);
+        if (!opened.ok())
+            return opened.error();
+        OpenedWorkingCopy &copy = opened.value();
+        std::unique_ptr<Workspace> workspace(new Workspace(
+            std::move(copy.project), copy.copy.folder, std::move(copy.report), std::move(copy.snapshots)));
         workspace->m_bundleFilePath = QFileInfo(path).absoluteFilePath();
-        workspace->m_workingCopyRecovery = copy->recovery;
-        workspace->m_recoveryBackupPath = copy->backupPath;
-        workspace->m_bundleStamp = copy->fileStamp;
+        workspace->m_workingCopyRecovery = copy.copy.recovery;
+        workspace->m_recoveryBackupPath = copy.copy.backupPath;
+        workspace->m_bundleStamp = copy.copy.fileStamp;
         workspace->m_bundleStampTakenAtNs = filestore::stampClockNs();
-        workspace->m_bundleSha256 = copy->fileSha256;
+        workspace->m_bundleDigest = copy.copy.fileDigest;
         workspace->mountLibraries();
         return workspace;
     }
@@ -298,6 +263,28 @@ Result<void> Workspace::save()
 struct Workspace::PlanWrite
 {
     persistence::CommitOutcome outcome;
+    // A single-file project: whether the archive was replaced, and its stamp
+    // and digest then; the files this program wrote into the folder outside
+    // saves that went into it, as the snapshots then hold them.
+    bool bundleWritten = false;
+    filestore::FileStamp bundleStamp;
+    QString bundleDigest;
+    filestore::Snapshots packedPending;
+};
+
+// Where a single-file project's save writes, and what it expects to find
+// there: the file as last read or written, the working folder as its
+// snapshots describe it, and the files written into it outside saves.
+struct Workspace::BundleTarget
+{
+    QString file;
+    QString folder;
+    filestore::FileStamp stamp;
+    qint64 stampTakenAtNs = 0;
+    QString digest;
+    QStringList pending;
+    filestore::StampSnapshot textStamps;
+    filestore::StampSnapshot hashStamps;
 };
 
 struct Workspace::PendingSave
@@ -326,12 +313,124 @@ Result<void> Workspace::writePlan(const QString &folder, const persistence::Save
     return committed;
 }
 
+Workspace::BundleTarget Workspace::bundleTarget() const
+{
+    BundleTarget target;
+    target.file = m_bundleFilePath;
+    target.folder = m_folderPath;
+    target.stamp = m_bundleStamp;
+    target.stampTakenAtNs = m_bundleStampTakenAtNs;
+    target.digest = m_bundleDigest;
+    for (const QString &path : m_pendingBundlePaths)
+        target.pending.append(path);
+    target.textStamps = m_textStamps;
+    target.hashStamps = m_hashStamps;
+    return target;
+}
+
+Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persistence::SavePlan &plan, PlanWrite &write)
+{
+    // The archive is written from the file last read or written, and only
+    // while it is still there: another program's save is never replaced.
+    // Its directory was read whole to open it, so the look costs nothing
+    // more where the stamp cannot vouch.
+    if (!QFileInfo::exists(target.file))
+        return Error(ErrorCode::conflict, saveConflictMessage());
+    Result<std::unique_ptr<persistence::ArchiveFile>> opened = persistence::ArchiveFile::open(target.file);
+    if (!opened.ok())
+        return Error(unreadableBundleMessage());
+    const persistence::ArchiveFile &archive = *opened.value();
+    if (!filestore::stampVouches(target.stamp, archive.stamp(), target.stampTakenAtNs)
+        && !filestore::renamedFileUnchanged(target.stamp, archive.stamp())
+        && archive.directoryDigest() != target.digest)
+        return Error(ErrorCode::conflict, saveConflictMessage());
+
+    persistence::BundleChanges changes;
+    for (const persistence::SaveStep &step : plan.steps) {
+        if (step.remove)
+            changes.removed.append(step.relativePath);
+        else
+            changes.written.insert(step.relativePath, step.bytes);
+    }
+    const QDir root(QFileInfo(target.folder).absoluteFilePath());
+    for (const QString &path : target.pending) {
+        const filestore::FileRead read = filestore::readFileAndStamp(root.filePath(path));
+        if (!read.ok) {
+            if (!QFileInfo::exists(root.filePath(path)))
+                changes.removed.append(path);
+            continue;
+        }
+        changes.written.insert(path, read.bytes);
+        (filestore::isTextFilePath(path) ? write.packedPending.textStamps : write.packedPending.hashStamps)
+            .stamps.insert(path, read.stamp);
+        if (filestore::isTextFilePath(path))
+            write.packedPending.texts.insert(path, filestore::SnapshotText::compressed(read.bytes));
+        else
+            write.packedPending.hashes.insert(
+                path, QString::fromLatin1(QCryptographicHash::hash(read.bytes, QCryptographicHash::Sha1).toHex()));
+    }
+
+    // Swapped in only over the very file opened above.
+    const filestore::FileStamp openedStamp = archive.stamp();
+    persistence::BundleReplacement replacement;
+    replacement.isExpected
+        = [openedStamp](const QString &displaced) { return sameFileAs(openedStamp, filestore::fileStamp(displaced)); };
+    replacement.stamp = &write.bundleStamp;
+    Result<void> packed
+        = persistence::writeChangedBundle(archive, changes, target.file, &replacement, &write.bundleDigest);
+    if (!packed.ok())
+        return packed.code() == ErrorCode::conflict ? Error(ErrorCode::conflict, saveConflictMessage()) : packed;
+    write.bundleWritten = true;
+
+    // The working folder follows the file. It is a copy only this program
+    // writes; when it cannot follow, the file still holds the save (it is
+    // recorded as written), the marker goes, so the next open takes the
+    // folder from the file, and the save reports the failure.
+    Result<void> followed = persistence::commitSave(target.folder, plan, false, &write.outcome, nullptr);
+    if (followed.ok()) {
+        std::vector<QString> written;
+        for (const persistence::SaveStep *step : write.outcome.done) {
+            if (!step->remove)
+                written.push_back(root.filePath(step->relativePath));
+        }
+        followed = filestore::syncFiles(target.folder, written);
+    }
+    if (followed.ok()) {
+        filestore::StampSnapshot textStamps = target.textStamps;
+        filestore::StampSnapshot hashStamps = target.hashStamps;
+        for (const persistence::SaveStep *step : write.outcome.done) {
+            if (step->remove)
+                textStamps.stamps.remove(step->relativePath);
+            else
+                textStamps.stamps.insert(step->relativePath, write.outcome.stamps.value(step->relativePath));
+        }
+        for (const QString &path : changes.removed) {
+            textStamps.stamps.remove(path);
+            hashStamps.stamps.remove(path);
+        }
+        for (auto it = write.packedPending.textStamps.stamps.cbegin();
+             it != write.packedPending.textStamps.stamps.cend(); ++it)
+            textStamps.stamps.insert(it.key(), it.value());
+        for (auto it = write.packedPending.hashStamps.stamps.cbegin();
+             it != write.packedPending.hashStamps.stamps.cend(); ++it)
+            hashStamps.stamps.insert(it.key(), it.value());
+        WorkingCopyMarker marker;
+        marker.bundlePath = target.file;
+        marker.directoryDigest = write.bundleDigest;
+        marker.folderDigest = folderStampsDigest(textStamps, hashStamps);
+        followed = writeWorkingCopyMarker(target.folder, marker);
+    }
+    if (!followed.ok()) {
+        // The file was written; the working folder may lag behind it, and
+        // the marker must not say otherwise. The save says what failed.
+        QFile::remove(markerPathFor(target.folder));
+        return followed;
+    }
+    return Result<void>::success();
+}
+
 std::optional<persistence::SavePlan> Workspace::planChanges()
 {
-    // A single-file project's archive is packed from the whole folder on
-    // every save, so it keeps the full path.
-    if (isBundled())
-        return std::nullopt;
     std::set<core::foundation::ContentId> logged = m_project->takeChangedObjectIds();
     m_unsavedIds.merge(logged);
     persistence::SavePlan plan = persistence::planSave(
@@ -346,20 +445,56 @@ std::optional<Result<void>> Workspace::saveChanges()
     const std::optional<persistence::SavePlan> plan = planChanges();
     if (!plan)
         return std::nullopt;
-    if (plan->writesNothing())
+    if (plan->writesNothing() && m_pendingBundlePaths.empty())
         return takeInCommit(*plan, {}, Result<void>::success(), false);
     PlanWrite write;
-    const Result<void> committed = writePlan(m_folderPath, *plan, m_textSnapshot, m_textStamps, write);
-    return takeInCommit(*plan, write.outcome, committed, false);
+    const Result<void> committed = isBundled() ? writeBundlePlan(bundleTarget(), *plan, write)
+                                               : writePlan(m_folderPath, *plan, m_textSnapshot, m_textStamps, write);
+    return takeInCommit(*plan, write, committed, false);
 }
 
-Result<void> Workspace::takeInCommit(const persistence::SavePlan &plan, const persistence::CommitOutcome &outcome,
-    const Result<void> &committed, bool changedMeanwhile)
+Result<void> Workspace::takeInCommit(
+    const persistence::SavePlan &plan, const PlanWrite &write, const Result<void> &committed, bool changedMeanwhile)
 {
-    // What was written before a failure is this program's own: the records
-    // must hold it, or the next save would take it for another program's
-    // change.
-    persistence::recordCommit(plan, outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+    if (isBundled() && !write.bundleWritten) {
+        // Nothing reached the file: only a plan that had nothing to write
+        // moves the records (objects changed and changed back).
+        if (!committed.ok() || !plan.steps.empty())
+            return committed;
+        persistence::recordCommit(plan, {}, m_savedObjects, m_textSnapshot, m_textStamps);
+    } else if (isBundled()) {
+        // The file is the project: once it was replaced, every step counts as
+        // done, whether or not the working folder followed.
+        persistence::CommitOutcome outcome = write.outcome;
+        std::set<const persistence::SaveStep *> done(outcome.done.begin(), outcome.done.end());
+        for (const persistence::SaveStep &step : plan.steps) {
+            if (done.count(&step) == 0)
+                outcome.done.push_back(&step);
+        }
+        persistence::recordCommit(plan, outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+        for (const persistence::SaveStep &step : plan.steps)
+            m_capturedBases.remove(step.relativePath);
+        for (auto it = write.packedPending.texts.cbegin(); it != write.packedPending.texts.cend(); ++it) {
+            m_textSnapshot.insert(it.key(), it.value());
+            m_textStamps.stamps.insert(it.key(), write.packedPending.textStamps.stamps.value(it.key()));
+            m_pendingBundlePaths.erase(it.key());
+        }
+        for (auto it = write.packedPending.hashes.cbegin(); it != write.packedPending.hashes.cend(); ++it) {
+            m_hashSnapshot.insert(it.key(), it.value());
+            m_hashStamps.stamps.insert(it.key(), write.packedPending.hashStamps.stamps.value(it.key()));
+            m_pendingBundlePaths.erase(it.key());
+        }
+        m_bundleStamp = write.bundleStamp;
+        m_bundleStampTakenAtNs = filestore::stampClockNs();
+        m_bundleDigest = write.bundleDigest;
+    } else {
+        // What was written before a failure is this program's own: the
+        // records must hold it, or the next save would take it for another
+        // program's change.
+        persistence::recordCommit(plan, write.outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+        for (const persistence::SaveStep *step : write.outcome.done)
+            m_capturedBases.remove(step->relativePath);
+    }
     persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
     if (!committed.ok())
         return committed;
@@ -369,7 +504,7 @@ Result<void> Workspace::takeInCommit(const persistence::SavePlan &plan, const pe
         // Edits made while a worker wrote are not on disk yet: the project
         // is clean only when a new plan would write nothing.
         const std::optional<persistence::SavePlan> rest = planChanges();
-        if (!rest || !rest->writesNothing())
+        if (!rest || !rest->writesNothing() || !m_pendingBundlePaths.empty())
             return Result<void>::success();
         persistence::recordCommit(*rest, {}, m_savedObjects, m_textSnapshot, m_textStamps);
         persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
@@ -387,7 +522,7 @@ std::optional<Result<void>> Workspace::startSave(std::function<void()> finished)
         plan = planChanges();
     if (!plan)
         return save();
-    if (plan->writesNothing())
+    if (plan->writesNothing() && m_pendingBundlePaths.empty())
         return takeInCommit(*plan, {}, Result<void>::success(), false);
     // A caller that holds the lock already saves here: a worker's own lock
     // would wait for this thread's.
@@ -396,18 +531,29 @@ std::optional<Result<void>> Workspace::startSave(std::function<void()> finished)
     auto pending = std::make_unique<PendingSave>();
     pending->plan = std::move(*plan);
     PendingSave *job = pending.get();
-    // The worker gets its own copies of the snapshots (shared, not copied):
+    // The worker gets its own copies of what it reads (shared, not copied):
     // this thread may read its own while the worker runs, and changes
     // neither before settleSave has joined the worker. It takes the lock
     // itself; every other operation of this workspace first waits for it.
-    job->worker = std::thread([job, folder = m_folderPath, texts = m_textSnapshot, stamps = m_textStamps,
-                                  lockPath = filestore::ProjectLock::lockPathFor(m_folderPath, false),
-                                  patience = m_lockPatience, finished = std::move(finished)] {
-        Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(lockPath, patience);
-        job->result = lock.ok() ? writePlan(folder, job->plan, texts, stamps, job->write) : lock.error();
-        if (finished)
-            finished();
-    });
+    const QString lockPath
+        = filestore::ProjectLock::lockPathFor(isBundled() ? m_bundleFilePath : m_folderPath, isBundled());
+    if (isBundled()) {
+        job->worker = std::thread(
+            [job, target = bundleTarget(), lockPath, patience = m_lockPatience, finished = std::move(finished)] {
+                Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(lockPath, patience);
+                job->result = lock.ok() ? writeBundlePlan(target, job->plan, job->write) : lock.error();
+                if (finished)
+                    finished();
+            });
+    } else {
+        job->worker = std::thread([job, folder = m_folderPath, texts = m_textSnapshot, stamps = m_textStamps, lockPath,
+                                      patience = m_lockPatience, finished = std::move(finished)] {
+            Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(lockPath, patience);
+            job->result = lock.ok() ? writePlan(folder, job->plan, texts, stamps, job->write) : lock.error();
+            if (finished)
+                finished();
+        });
+    }
     m_pendingSave = std::move(pending);
     return std::nullopt;
 }
@@ -429,7 +575,7 @@ void Workspace::settleSave() const
     // Taking in the worker's writes changes the records, not what the
     // workspace holds or shows: const operations settle too.
     Workspace *self = const_cast<Workspace *>(this);
-    m_settledSave = self->takeInCommit(job->plan, job->write.outcome, job->result, true);
+    m_settledSave = self->takeInCommit(job->plan, job->write, job->result, true);
 }
 
 Result<void> Workspace::saveAs(const QString &filePath)
@@ -554,7 +700,9 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     m_bundleFilePath = absoluteBundle;
     m_bundleStamp = bundleStamp;
     m_bundleStampTakenAtNs = filestore::stampClockNs();
-    m_bundleSha256 = bundleDigest;
+    m_bundleDigest = bundleDigest;
+    m_pendingBundlePaths.clear();
+    m_capturedBases.clear();
     const Result<void> libraries = saveLibraries();
     if (libraries.ok())
         m_undoStack.setClean();
@@ -565,7 +713,22 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
         takeFreshSnapshots(std::move(written));
     else
         takeSnapshots(&written);
+    // The marker the pack wrote knows the file; now it learns the folder's
+    // stamps too, so the next open need not read the folder. Without them it
+    // still compares the folder with the file, so a failure here fails
+    // nothing.
+    if (isBundled())
+        static_cast<void>(markWorkingFolder());
     return libraries;
+}
+
+Result<void> Workspace::markWorkingFolder() const
+{
+    WorkingCopyMarker marker;
+    marker.bundlePath = m_bundleFilePath;
+    marker.directoryDigest = m_bundleDigest;
+    marker.folderDigest = folderStampsDigest(m_textStamps, m_hashStamps);
+    return writeWorkingCopyMarker(m_folderPath, marker);
 }
 
 Result<void> Workspace::saveLibraries()
@@ -587,44 +750,59 @@ Result<void> Workspace::reloadFromDisk()
     const Result<LockGuard> lock = lockProject();
     if (!lock.ok())
         return lock.error();
-    std::optional<BundleRead> bundle;
     if (isBundled()) {
-        bundle = readBundle(m_bundleFilePath);
-        if (!bundle)
+        Result<std::unique_ptr<persistence::ArchiveFile>> archive = persistence::ArchiveFile::open(m_bundleFilePath);
+        if (!archive.ok())
             return Error(unreadableBundleMessage());
         // Merged files and deletions of a reconcile (and imported media) are
-        // in the working folder only; unpacking the file over them would drop
-        // the writer's side of the merge.
-        const Result<FolderEdits> edits = folderEdits(m_folderPath, m_textSnapshot, m_hashSnapshot);
+        // in the working folder only; taking the file's version over them
+        // would drop the writer's side of the merge.
+        const filestore::Snapshots known { m_textSnapshot, m_hashSnapshot, m_textStamps, m_hashStamps };
+        const Result<persistence::BundleChanges> edits = folderEdits(m_folderPath, known);
         if (!edits.ok())
             return edits.error();
         if (!edits->isEmpty()) {
-            // Into the very file just read: one another program wrote since
+            // Into the very file just opened: one another program wrote since
             // is not replaced.
-            const filestore::FileStamp read = bundle->stamp;
+            const filestore::FileStamp read = archive.value()->stamp();
             persistence::BundleReplacement replacement;
-            replacement.beforeSwap = [path = m_bundleFilePath, read] { return filestore::fileStamp(path) == read; };
             replacement.isExpected
                 = [read](const QString &displaced) { return sameFileAs(read, filestore::fileStamp(displaced)); };
-            if (Result<void> packed = packEditsIntoBundle(m_bundleFilePath, m_folderPath, *edits, replacement);
+            if (Result<void> packed
+                = persistence::writeChangedBundle(*archive.value(), *edits, m_bundleFilePath, &replacement);
                 !packed.ok())
                 return packed;
-            bundle = readBundle(m_bundleFilePath);
-            if (!bundle)
+            archive = persistence::ArchiveFile::open(m_bundleFilePath);
+            if (!archive.ok())
                 return Error(unreadableBundleMessage());
         }
-        if (QFileInfo::exists(m_folderPath) && !QDir(m_folderPath).removeRecursively())
-            return Error(QCoreApplication::translate("Workspace", "Could not refresh the project's working folder: %1")
-                             .arg(QDir::toNativeSeparators(m_folderPath)));
-        // Exactly the bytes read, whose stamp is kept below.
-        if (Result<void> extracted
-            = persistence::extractProjectBundleBytes(bundle->bytes, m_bundleFilePath, m_folderPath);
-            !extracted.ok())
-            return extracted;
-        if (Result<void> marked
-            = writeWorkingCopyMarker(m_folderPath, { m_bundleFilePath, persistence::sha256Hex(bundle->bytes) });
-            !marked.ok())
-            return marked;
+        // Only the files whose bytes differ from what the folder holds are
+        // written; what the edits put there is in the file now too.
+        filestore::Snapshots held = known;
+        if (!edits->isEmpty())
+            held = filestore::refreshSnapshots(m_folderPath, {}, nullptr);
+        Result<OpenedWorkingCopy> refreshed = refreshWorkingCopy(*archive.value(), m_folderPath, held);
+        if (!refreshed.ok())
+            return refreshed.error();
+        m_events->beginProjectReplacement();
+        m_undoStack.clear();
+        m_project = std::move(refreshed->project);
+        m_savedObjects = std::move(refreshed->report.objects);
+        refreshed->report.objects = {};
+        m_loadReport = std::move(refreshed->report);
+        m_textSnapshot = std::move(refreshed->snapshots.texts);
+        m_hashSnapshot = std::move(refreshed->snapshots.hashes);
+        m_textStamps = std::move(refreshed->snapshots.textStamps);
+        m_hashStamps = std::move(refreshed->snapshots.hashStamps);
+        m_bundleStamp = refreshed->copy.fileStamp;
+        m_bundleStampTakenAtNs = filestore::stampClockNs();
+        m_bundleDigest = refreshed->copy.fileDigest;
+        m_pendingBundlePaths.clear();
+        m_capturedBases.clear();
+        recountUnsavedObjects();
+        mountLibraries();
+        m_events->endProjectReplacement(*m_project);
+        return {};
     }
     persistence::LoadReport report;
     report.keepTexts = true;
@@ -638,13 +816,9 @@ Result<void> Workspace::reloadFromDisk()
     report.objects = {};
     takeLoadedSnapshots(report);
     m_loadReport = std::move(report);
+    m_capturedBases.clear();
     recountUnsavedObjects();
     mountLibraries();
-    if (bundle) {
-        m_bundleStamp = bundle->stamp;
-        m_bundleStampTakenAtNs = bundle->takenAtNs;
-        m_bundleSha256 = persistence::sha256Hex(bundle->bytes);
-    }
     m_events->endProjectReplacement(*m_project);
     return {};
 }
@@ -677,21 +851,27 @@ bool Workspace::bundleFileChanged() const
 bool Workspace::bundleFileIsOurs(const QString &path) const
 {
     const filestore::FileStamp now = filestore::fileStamp(path);
-    if (filestore::stampVouches(m_bundleStamp, now, m_bundleStampTakenAtNs))
+    if (filestore::stampVouches(m_bundleStamp, now, m_bundleStampTakenAtNs)
+        || filestore::renamedFileUnchanged(m_bundleStamp, now))
         return true;
-    // A stamp that moved, or one too recent to vouch: the bytes decide.
-    if (now.size < 0 || m_bundleSha256.isEmpty() || (m_bundleStamp.size >= 0 && now.size != m_bundleStamp.size))
+    // A stamp that moved, or one too recent to vouch: the entries decide,
+    // read from the directory at the file's end.
+    if (now.size < 0 || m_bundleDigest.isEmpty())
         return false;
-    return fileSha256(path) == m_bundleSha256;
+    const Result<std::unique_ptr<persistence::ArchiveFile>> archive = persistence::ArchiveFile::open(path);
+    return archive.ok() && archive.value()->directoryDigest() == m_bundleDigest;
 }
 
 persistence::BundleReplacement Workspace::bundleReplacement(filestore::FileStamp *stamp) const
 {
     persistence::BundleReplacement replacement;
     replacement.beforeSwap = [this] { return bundleFileIsOurs(m_bundleFilePath); };
-    // The file swapped out is the one this program wrote, or one with its bytes.
-    replacement.isExpected = [recorded = m_bundleStamp, digest = m_bundleSha256](const QString &displaced) {
-        return sameFileAs(recorded, filestore::fileStamp(displaced)) || fileSha256(displaced) == digest;
+    // The file swapped out is the one this program wrote, or one with its entries.
+    replacement.isExpected = [recorded = m_bundleStamp, digest = m_bundleDigest](const QString &displaced) {
+        if (sameFileAs(recorded, filestore::fileStamp(displaced)))
+            return true;
+        const Result<std::unique_ptr<persistence::ArchiveFile>> archive = persistence::ArchiveFile::open(displaced);
+        return archive.ok() && archive.value()->directoryDigest() == digest;
     };
     replacement.stamp = stamp;
     return replacement;
@@ -727,18 +907,50 @@ Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
         const std::optional<filestore::TextFiles> entries = persistence::readBundleEntries(*bytes);
         if (!entries)
             return Error(unreadableBundleMessage());
-        remote = *entries;
+        remote = keepProjectDataPaths(*entries);
     } else {
         remote = keepProjectDataPaths(filestore::takeTextSnapshot(m_folderPath));
     }
-    QTemporaryDir temporary;
-    if (!temporary.isValid())
-        return Error(QCoreApplication::translate(
-            "Workspace", "Could not create a temporary folder to compare the project with the disk."));
-    if (Result<void> saved = persistence::saveProject(*m_project, temporary.path()); !saved.ok())
-        return saved.error();
-    const filestore::TextSnapshot local = filestore::takeTextSnapshot(temporary.path());
-    return planMerge(keepProjectDataPaths(m_textSnapshot), keepProjectDataPaths(local), keepProjectDataPaths(remote));
+
+    // The objects whose files the record vouches for are as they were last
+    // loaded or saved: their local side is their base, whatever layout the
+    // file has.
+    std::set<QString> unchanged;
+    for (const auto &[id, revision] : m_savedObjects.revisions) {
+        const core::content::ContentObject *object = m_project->object(id);
+        if (object && object->revision() == revision)
+            unchanged.insert(persistence::objectFilePath(id));
+    }
+    filestore::TextFiles base;
+    filestore::TextFiles local;
+    const QMap<QString, QByteArray> written = persistence::projectFiles(*m_project);
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        if (unchanged.count(it.key()) == 0)
+            local.insert(it.key(), QString::fromUtf8(it.value()));
+    }
+    for (auto it = m_textSnapshot.cbegin(); it != m_textSnapshot.cend(); ++it) {
+        const QString &path = it.key();
+        if (!persistence::isProjectDataPath(path))
+            continue;
+        // The base, where it is known: held whole, read when the object
+        // first changed, or the disk's text while it still has the digest.
+        // Unknown, it is empty: a file changed on both sides then conflicts.
+        QString text;
+        const auto captured = m_capturedBases.constFind(path);
+        const auto onDisk = remote.constFind(path);
+        if (it->hasBytes())
+            text = QString::fromUtf8(it->bytes());
+        else if (captured != m_capturedBases.cend())
+            text = QString::fromUtf8(captured->bytes());
+        else if (onDisk != remote.cend() && it->holds(onDisk->toUtf8()))
+            text = *onDisk;
+        else if (unchanged.count(path) > 0)
+            text = QString::fromUtf8(written.value(path));
+        base.insert(path, text);
+        if (unchanged.count(path) > 0)
+            local.insert(path, text);
+    }
+    return planMerge(base, local, remote);
 }
 
 std::optional<QByteArray> Workspace::readBundleFile() const
@@ -747,17 +959,23 @@ std::optional<QByteArray> Workspace::readBundleFile() const
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
-    const std::optional<filestore::TextFiles> entries = persistence::readBundleEntries(bytes);
-    if (!entries || !entries->contains(QStringLiteral("project.json")))
+    if (!persistence::isProjectArchive(bytes))
         return std::nullopt;
     return bytes;
 }
 
 void Workspace::adoptWrittenFile(const QString &relativePath)
 {
+    if (!hasSaveLocation())
+        return;
+    // A single-file project's working folder is packed by the next save.
+    if (isBundled()) {
+        m_pendingBundlePaths.insert(relativePath);
+        return;
+    }
     // Only text files take part in the test for another program's changes
     // before a save; every other file is retaken by the save's snapshot.
-    if (!hasSaveLocation() || isBundled() || !filestore::isTextFilePath(relativePath))
+    if (!filestore::isTextFilePath(relativePath))
         return;
     const QString path = QDir(QFileInfo(m_folderPath).absoluteFilePath()).filePath(relativePath);
     QFile file(path);
@@ -773,6 +991,33 @@ void Workspace::recountUnsavedObjects()
     // Everything the log gathered so far is in the count below.
     static_cast<void>(m_project->takeChangedObjectIds());
     m_unsavedIds = persistence::unsavedObjects(*m_project, m_savedObjects);
+    m_project->setFirstChangeListener([this](core::foundation::ContentId id) { captureBase(id); });
+}
+
+void Workspace::captureBase(core::foundation::ContentId id)
+{
+    if (!hasSaveLocation())
+        return;
+    const QString relative = persistence::objectFilePath(id);
+    const auto known = m_textSnapshot.constFind(relative);
+    if (known == m_textSnapshot.cend() || known->hasBytes() || m_capturedBases.contains(relative))
+        return;
+    // Only the very text the snapshot stands for. The object mostly is still
+    // as last loaded or written (setters tell of a change before making it),
+    // so its own form gives it, whatever another program did to its file
+    // since; otherwise the file does, unless it was rewritten already.
+    if (const core::content::ContentObject *object = m_project->object(id)) {
+        const QByteArray bytes = QJsonDocument(persistence::objectToJson(*object)).toJson(QJsonDocument::Indented);
+        if (known->holds(bytes)) {
+            m_capturedBases.insert(relative, filestore::SnapshotText::compressed(bytes));
+            return;
+        }
+    }
+    const filestore::FileRead read
+        = filestore::readFileAndStamp(QDir(QFileInfo(m_folderPath).absoluteFilePath()).filePath(relative));
+    if (!read.ok || read.bytes.contains('\r') || !known->holds(read.bytes))
+        return;
+    m_capturedBases.insert(relative, filestore::SnapshotText::compressed(read.bytes));
 }
 
 void Workspace::mountLibraries()
@@ -797,7 +1042,7 @@ void Workspace::takeLoadedSnapshots(persistence::LoadReport &report)
     report.texts.clear();
     report.stamps = {};
     report.keepTexts = false;
-    compressHeldTexts(now.texts);
+    keepAsLoaded(now.texts);
     m_textSnapshot = std::move(now.texts);
     m_hashSnapshot = std::move(now.hashes);
     m_textStamps = std::move(now.textStamps);
@@ -872,7 +1117,7 @@ void Workspace::takeFreshSnapshots(filestore::Snapshots written)
     // No folder stamps: the folders were written into after the files'
     // stamps were taken, so a quick look must not trust them; it falls back
     // to the full look.
-    compressHeldTexts(m_textSnapshot);
+    keepAsLoaded(m_textSnapshot);
 }
 
 void Workspace::takeSnapshots(const filestore::Snapshots *written)
@@ -890,7 +1135,7 @@ void Workspace::takeSnapshots(const filestore::Snapshots *written)
     const filestore::Snapshots previous { std::move(m_textSnapshot), std::move(m_hashSnapshot), std::move(m_textStamps),
         std::move(m_hashStamps) };
     filestore::Snapshots now = filestore::refreshSnapshots(m_folderPath, previous, written);
-    compressHeldTexts(now.texts);
+    keepAsLoaded(now.texts);
     m_textSnapshot = std::move(now.texts);
     m_hashSnapshot = std::move(now.hashes);
     m_textStamps = std::move(now.textStamps);

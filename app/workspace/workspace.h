@@ -11,6 +11,7 @@
 #include "core/undo/undostack.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <chrono>
@@ -47,12 +48,26 @@ namespace iw::app::workspace {
 // scripts). No change one of them was told is saved may be lost. What each
 // may rely on:
 // - The snapshots describe exactly what this workspace last loaded or wrote:
-//   a load keeps the very bytes it read, with the stamps (size, times, inode)
-//   those files had before they were read, and folder stamps from before it
-//   started. A file changed during or after the load therefore always looks
-//   changed to the next look, and is never taken for the one loaded. Stamps
-//   include the status-change time, which no program can set back, so an edit
-//   that keeps a file's size and modification time is noticed too.
+//   a load keeps what it read of every file (the object files as a 128-bit
+//   digest of the very bytes read, the rest whole), with the stamps (size,
+//   times, inode) those files had before they were read, and folder stamps
+//   from before it started. A file changed during or after the load
+//   therefore always looks changed to the next look, and is never taken for
+//   the one loaded. Stamps include the status-change time, which no program
+//   can set back, so an edit that keeps a file's size and modification time
+//   is noticed too.
+// - The text a three-way merge starts from for an object is read from its
+//   file the moment the object first changes after a load or save (while the
+//   file still has the digest the snapshot holds): only the objects changed
+//   since are held whole. One changed on both sides whose file another
+//   program had already rewritten then has no known base, and its merge is a
+//   conflict, never a guess.
+// - A single-file project is saved as a folder is, object by object: the
+//   archive is written anew from the file last read or written, its
+//   unchanged entries copied as they are, and swapped in only while that file
+//   is still there (the same stamp, or, where the stamp cannot vouch, the
+//   same directory of entries with their CRC-32); then the working folder
+//   follows. An unchanged project writes nothing at all.
 // - Inkwarden programs take the project's lock (filestore::ProjectLock)
 //   around every look-then-write (a save) and every reload, so no other
 //   Inkwarden program writes between a save's look at the disk and its
@@ -146,13 +161,14 @@ public:
     // ErrorCode::conflict too; what was written before stays written.
     core::foundation::Result<void> save();
     // The same save with its disk work (the look for other programs' changes
-    // and the writes) on a worker thread, for autosave: only the changed
-    // objects are serialised here. Returns the result when the save ended
-    // here (nothing to write, or a save that runs whole on this thread: a
-    // single-file project, a folder whose files are not all known); nullopt
-    // when the worker runs, which calls finished() on its own thread when it
-    // is done. Every other operation of the workspace first waits for the
-    // worker and takes in what it wrote.
+    // and the writes, for a single-file project the archive and its working
+    // folder) on a worker thread, for autosave: only the changed objects are
+    // serialised here. Returns the result when the save ended here (nothing
+    // to write, or a save that runs whole on this thread: one whose files are
+    // not all known, one under a lock this thread holds); nullopt when the
+    // worker runs, which calls finished() on its own thread when it is done.
+    // Every other operation of the workspace first waits for the worker and
+    // takes in what it wrote.
     std::optional<core::foundation::Result<void>> startSave(std::function<void()> finished);
     // Waits for the worker started by startSave, takes in what it wrote and
     // returns its result; nullopt when no such save is waiting to report.
@@ -206,7 +222,8 @@ public:
     // Takes a file this program has just written into the project folder
     // (a copy imported into assets/) into the snapshot of the last load or
     // save, so that the next save does not take it for another program's
-    // change. The relative path uses "/" separators; a file that cannot be
+    // change; for a single-file project, the next save packs it into the
+    // file. The relative path uses "/" separators; a file that cannot be
     // read is left out, as a snapshot leaves it out.
     void adoptWrittenFile(const QString &relativePath);
     // Follows a changed mount list (MountedLibraries::remount): unchanged
@@ -220,10 +237,14 @@ private:
     // starts instead of reading every file again.
     Workspace(
         std::unique_ptr<core::project::Project> project, const QString &folderPath, persistence::LoadReport report);
+    // A single-file project just opened, with the snapshots of its working
+    // folder.
+    Workspace(std::unique_ptr<core::project::Project> project, const QString &folderPath,
+        persistence::LoadReport report, filestore::Snapshots snapshots);
 
     // Whether the single-file project still is the file this program last
     // read or wrote: the same stamp, or, where the stamp cannot vouch, the
-    // same bytes.
+    // same directory of entries (names, sizes and CRC-32 of each).
     bool bundleFileIsOurs(const QString &path) const;
     // The replacement of the single-file project by a save: only while it is
     // still the file this program last read or wrote.
@@ -258,9 +279,9 @@ private:
     // libraries); on success the project is clean, or, when it may have
     // changed since the plan was made, clean only if nothing is left to
     // write.
-    core::foundation::Result<void> takeInCommit(const persistence::SavePlan &plan,
-        const persistence::CommitOutcome &outcome, const core::foundation::Result<void> &committed,
-        bool changedMeanwhile);
+    struct PlanWrite;
+    core::foundation::Result<void> takeInCommit(const persistence::SavePlan &plan, const PlanWrite &write,
+        const core::foundation::Result<void> &committed, bool changedMeanwhile);
     // Joins a worker started by startSave and takes in its writes, keeping
     // its result for finishSave. Const operations call it too: a file the
     // worker wrote is this program's own, not another program's change.
@@ -269,9 +290,20 @@ private:
     // The disk half of a planned save, on whichever thread: the look for
     // other programs' changes, then the writes. Touches only the folder and
     // write.
-    struct PlanWrite;
     static core::foundation::Result<void> writePlan(const QString &folder, const persistence::SavePlan &plan,
         const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps, PlanWrite &write);
+    // The same for a single-file project: the archive, then its working
+    // folder and marker. Touches only those and write.
+    struct BundleTarget;
+    static core::foundation::Result<void> writeBundlePlan(
+        const BundleTarget &target, const persistence::SavePlan &plan, PlanWrite &write);
+    BundleTarget bundleTarget() const;
+    // The base of a merge of the object's file: read from the disk the
+    // first time the object changes, while the file is as last loaded or
+    // written.
+    void captureBase(core::foundation::ContentId id);
+    // Writes the working folder's marker for the snapshots just taken.
+    core::foundation::Result<void> markWorkingFolder() const;
 
     struct PendingSave;
     mutable std::unique_ptr<PendingSave> m_pendingSave;
@@ -290,7 +322,14 @@ private:
     // when that stamp was taken.
     filestore::FileStamp m_bundleStamp;
     qint64 m_bundleStampTakenAtNs = 0;
-    QString m_bundleSha256;
+    // Its directory digest (persistence::ArchiveFile::directoryDigest).
+    QString m_bundleDigest;
+    // Files this program wrote into a single-file project's working folder
+    // outside a save (adoptWrittenFile), for the next save to pack.
+    std::set<QString> m_pendingBundlePaths;
+    // The texts of the object files read when their objects first changed
+    // (see captureBase), by relative path.
+    QHash<QString, filestore::SnapshotText> m_capturedBases;
     filestore::ProjectLock m_lock;
     int m_lockDepth = 0;
     std::chrono::milliseconds m_lockPatience { 20000 };

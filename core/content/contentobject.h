@@ -77,11 +77,13 @@ protected:
         if (m_changeLog)
             m_changeLog->note(m_id);
     }
-    // A setter's whole body: stores the value and moves the revision.
+    // A setter's whole body: moves the revision and stores the value. The
+    // revision moves first, as in the other setters, so that whoever the
+    // change log tells of a first change still sees the object as it was.
     template <typename Field, typename Value> void replace(Field &field, Value &&value)
     {
-        field = std::forward<Value>(value);
         touch();
+        field = std::forward<Value>(value);
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <QtCore/QtGlobal>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -30,8 +31,8 @@ class ObjectChangeLog
 public:
     void note(ContentId id, ObjectChange change = ObjectChange::changed)
     {
-        if (m_keepsUnsaved)
-            m_unsaved.insert(id);
+        if (m_keepsUnsaved && m_unsaved.insert(id).second && m_firstChange)
+            m_firstChange(id);
         // Setters of one command often change one object several times: the
         // entry that names it last, for the same kind of change, stands for
         // them all while no reader has taken a position after that entry.
@@ -41,6 +42,11 @@ public:
 
     void startUnsaved() { m_keepsUnsaved = true; }
     std::set<ContentId> takeUnsaved();
+    // Called, once started, with the id of an object noted for the first time
+    // since the ids were last taken. Setters note an object before they
+    // change it, so the listener mostly sees it as the saver last wrote it
+    // (a setter may change it first). It must not change the project.
+    void setFirstChangeListener(std::function<void(ContentId)> listener) { m_firstChange = std::move(listener); }
 
     // The position after the newest entry, to read from later on.
     quint64 position() const
@@ -67,6 +73,7 @@ private:
 
     bool m_keepsUnsaved = false;
     std::set<ContentId> m_unsaved;
+    std::function<void(ContentId)> m_firstChange;
     quint64 m_start = 0; // the position of m_journal.front()
     std::vector<ContentId> m_journal;
     std::vector<ObjectChange> m_changes; // what happened at each entry

@@ -103,6 +103,11 @@ std::set<ContentId> Project::takeChangedObjectIds()
     return m_changes.takeUnsaved();
 }
 
+void Project::setFirstChangeListener(std::function<void(ContentId)> listener)
+{
+    m_changes.setFirstChangeListener(std::move(listener));
+}
+
 quint64 Project::changeJournalPosition() const
 {
     return m_changes.position();

@@ -6,6 +6,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -91,6 +92,11 @@ public:
     // order, and an empty log from then on; nothing when it was never
     // started.
     std::set<ContentId> takeChangedObjectIds();
+    // Called with the id of an object the log gathers for the first time
+    // since the ids were last taken, mostly just before the change (see
+    // ObjectChangeLog::setFirstChangeListener); null for none. The listener
+    // must not change the project.
+    void setFirstChangeListener(std::function<void(ContentId)> listener);
 
     // The journal of changed objects, for caches built from the objects: a
     // cache notes the position with what it built, and later learns which

@@ -24,8 +24,9 @@ QByteArray noiseBytes(int size)
 } // namespace
 
 // Whatever form a text is held in, it gives back the very bytes it was made
-// from and tells them apart from any other bytes, including bytes of the same
-// size that differ in one place, in both forms and across forms.
+// from (unless it keeps only their digest) and tells them apart from any
+// other bytes, including bytes of the same size that differ in one place, in
+// every form and across forms.
 TEST(SnapshotText, HoldsExactlyTheBytesItWasMadeFrom)
 {
     const QByteArray json = QByteArray("{\n    \"body\": \"The lantern whispered across the harbour.\"\n}\n");
@@ -55,12 +56,19 @@ TEST(SnapshotText, HoldsExactlyTheBytesItWasMadeFrom)
             EXPECT_LT(packed.heldBytes(), c.bytes.size() / 4) << "the compressed buffer keeps spare room";
         }
 
-        for (const SnapshotText *text : std::initializer_list<const SnapshotText *> { &plain, &packed, &inPlace }) {
+        const SnapshotText digest = SnapshotText::digestOnly(c.bytes);
+        EXPECT_FALSE(digest.hasBytes());
+        EXPECT_EQ(digest.heldBytes(), 0);
+        for (const SnapshotText *text :
+            std::initializer_list<const SnapshotText *> { &plain, &packed, &inPlace, &digest }) {
             EXPECT_EQ(text->size(), c.bytes.size());
-            EXPECT_EQ(text->bytes(), c.bytes);
+            if (text->hasBytes()) {
+                EXPECT_EQ(text->bytes(), c.bytes);
+            }
             EXPECT_TRUE(text->holds(c.bytes));
             EXPECT_TRUE(*text == plain);
             EXPECT_TRUE(*text == packed);
+            EXPECT_TRUE(*text == digest);
         }
         if (c.bytes.isEmpty())
             continue;
@@ -72,8 +80,9 @@ TEST(SnapshotText, HoldsExactlyTheBytesItWasMadeFrom)
         for (const QByteArray &other : { sameSize, longer }) {
             const SnapshotText otherPlain(other);
             const SnapshotText otherPacked = SnapshotText::compressed(other);
-            for (const SnapshotText *text : std::initializer_list<const SnapshotText *> { &plain, &packed }) {
+            for (const SnapshotText *text : std::initializer_list<const SnapshotText *> { &plain, &packed, &digest }) {
                 EXPECT_FALSE(text->holds(other));
+                EXPECT_FALSE(*text == SnapshotText::digestOnly(other));
                 EXPECT_FALSE(*text == otherPlain);
                 EXPECT_FALSE(*text == otherPacked);
                 EXPECT_TRUE(*text != otherPacked);

@@ -486,53 +486,75 @@ TEST(ProjectFolder, ProjectDataPaths)
 }
 
 // A load that keeps what it read for the workspace's snapshot keeps each
-// file's very bytes (compressed when long), whatever they hold, and leaves
-// out only files whose line ends a snapshot would fold.
-TEST(ProjectFolder, LoadKeepsTheExactBytesOfEveryFileItRead)
+// object file as the digest of its very bytes, and every other file whole
+// (compressed when long), whatever they hold, with line ends folded as a
+// snapshot reads them.
+TEST(ProjectFolder, LoadKeepsWhatItReadOfEveryFile)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const auto objectFile = [](const QString &body) {
         return indentedJson(QJsonObject { { QStringLiteral("id"), ContentId::create().toString() },
             { QStringLiteral("type"), QStringLiteral("document") }, { QStringLiteral("body"), body } });
     };
+    enum class Form { digest, plain, compressed };
     struct Row
     {
         const char *name;
         QString path;
         QByteArray bytes;
         bool kept;
-        bool compressed;
+        Form form;
     };
     const QString prose = QStringLiteral("The lantern whispered across the broken stone. ").repeated(400);
     const QString accented = QStringLiteral("Ærøskøbing, Świnoujście, 東京 — «quoted» ").repeated(300);
     const std::vector<Row> rows {
-        { "long object", QStringLiteral("objects/a.json"), objectFile(prose), true, true },
-        { "short object", QStringLiteral("objects/b.json"), objectFile(QStringLiteral("Hi.")), true, false },
-        { "long object beyond ASCII", QStringLiteral("objects/c.json"), objectFile(accented), true, true },
+        { "long object", QStringLiteral("objects/a.json"), objectFile(prose), true, Form::digest },
+        { "short object", QStringLiteral("objects/b.json"), objectFile(QStringLiteral("Hi.")), true, Form::digest },
+        { "long object beyond ASCII", QStringLiteral("objects/c.json"), objectFile(accented), true, Form::digest },
         { "object with carriage returns", QStringLiteral("objects/d.json"), objectFile(prose).replace("\n", "\r\n"),
-            true, true },
-        { "project file", QStringLiteral("project.json"), QByteArray("{\n}\n"), true, false },
+            true, Form::digest },
+        { "project file", QStringLiteral("project.json"), QByteArray("{\n}\n"), true, Form::plain },
+        { "long project file", QStringLiteral("project.json"),
+            indentedJson(QJsonObject { { QStringLiteral("name"), prose } }), true, Form::compressed },
     };
-    for (const Row &row : rows)
-        ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(row.path), row.bytes)) << row.name;
-
-    LoadReport report;
-    report.keepTexts = true;
-    const auto loaded = loadProject(dir.path(), &report);
-    ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
-    EXPECT_EQ(loaded.value()->objectIds().size(), 4u);
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_EQ(report.texts.contains(row.path), row.kept);
-        EXPECT_EQ(report.stamps.stamps.contains(row.path), row.kept);
-        if (!row.kept)
+    // Each project file row is loaded in a folder of its own.
+    for (const Row &projectRow : rows) {
+        if (projectRow.path != QStringLiteral("project.json"))
             continue;
-        // Line ends folded, as a snapshot reads every text file.
-        const QByteArray asRead = QByteArray(row.bytes).replace("\r\n", "\n");
-        const iw::app::filestore::SnapshotText &text = report.texts[row.path];
-        EXPECT_EQ(text.isCompressed(), row.compressed);
-        EXPECT_EQ(text.bytes(), asRead);
-        EXPECT_TRUE(text.holds(iw::app::filestore::takeTextSnapshot(dir.path()).value(row.path).bytes()));
+        SCOPED_TRACE(projectRow.name);
+        QTemporaryDir folder;
+        for (const Row &row : rows) {
+            if (row.path != QStringLiteral("project.json")) {
+                ASSERT_TRUE(writeBytes(QDir(folder.path()).filePath(row.path), row.bytes)) << row.name;
+            }
+        }
+        ASSERT_TRUE(writeBytes(QDir(folder.path()).filePath(projectRow.path), projectRow.bytes));
+
+        LoadReport report;
+        report.keepTexts = true;
+        const auto loaded = loadProject(folder.path(), &report);
+        ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
+        EXPECT_EQ(loaded.value()->objectIds().size(), 4u);
+        for (const Row &row : rows) {
+            if (row.path == QStringLiteral("project.json") && &row != &projectRow)
+                continue;
+            SCOPED_TRACE(row.name);
+            ASSERT_EQ(report.texts.contains(row.path), row.kept);
+            EXPECT_EQ(report.stamps.stamps.contains(row.path), row.kept);
+            if (!row.kept)
+                continue;
+            // Line ends folded, as a snapshot reads every text file.
+            const QByteArray asRead = QByteArray(row.bytes).replace("\r\n", "\n");
+            const iw::app::filestore::SnapshotText &text = report.texts[row.path];
+            EXPECT_EQ(text.hasBytes(), row.form != Form::digest);
+            EXPECT_EQ(text.isCompressed(), row.form == Form::compressed);
+            if (text.hasBytes()) {
+                EXPECT_EQ(text.bytes(), asRead);
+            }
+            EXPECT_EQ(text.size(), asRead.size());
+            EXPECT_TRUE(text.holds(iw::app::filestore::takeTextSnapshot(folder.path()).value(row.path).bytes()));
+            QByteArray oneByteOff = asRead;
+            oneByteOff[oneByteOff.size() / 2] = char(oneByteOff.at(oneByteOff.size() / 2) ^ 0x01);
+            EXPECT_FALSE(text.holds(oneByteOff));
+        }
     }
 }

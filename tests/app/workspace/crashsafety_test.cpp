@@ -40,12 +40,17 @@ QString payload(const QString &round)
     return round + QString(4000, u'x');
 }
 
-void retagAll(Workspace &ws, const QString &tag)
+// Retags every object, or every other one (so that a single-file save
+// copies runs of unchanged entries between the new ones).
+void retagAll(Workspace &ws, const QString &tag, int every = 1)
 {
     ws.undoStack().beginMacro(QStringLiteral("Retag"));
-    for (const ContentId &id : ws.project().objectIds())
-        ws.undoStack().push(
-            std::make_unique<content::SetObjectTagsCommand>(ws.project().object(id), std::set<QString> { tag }));
+    int index = 0;
+    for (const ContentId &id : ws.project().objectIds()) {
+        if (index++ % every == 0)
+            ws.undoStack().push(
+                std::make_unique<content::SetObjectTagsCommand>(ws.project().object(id), std::set<QString> { tag }));
+    }
     ws.undoStack().endMacro();
 }
 
@@ -127,11 +132,18 @@ TEST(DISABLED_CrashChild, Run)
         ASSERT_TRUE(persistence::saveProject(ws.project(), ws.folderPath()).ok());
         std::_Exit(0);
     }
+    const bool autosave = mode == QStringLiteral("autosave");
     for (int round = 0;; ++round) {
-        retagAll(ws, payload(QString::number(round)));
+        retagAll(ws, payload(QString::number(round)), autosave ? 2 : 1);
         std::printf("saving %d\n", round);
         std::fflush(stdout);
-        ASSERT_TRUE(ws.save().ok());
+        if (autosave) {
+            // The autosave path: the disk work runs on the worker thread.
+            ASSERT_FALSE(ws.startSave(nullptr).has_value());
+            ASSERT_TRUE(ws.finishSave().value().ok());
+        } else {
+            ASSERT_TRUE(ws.save().ok());
+        }
         std::printf("saved %d\n", round);
         std::fflush(stdout);
     }
@@ -156,7 +168,9 @@ TEST(CrashSafety, KilledFolderSaveLeavesEveryFileWhole)
     EXPECT_EQ(insideASave, 6);
 }
 
-TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
+namespace {
+
+void expectKilledBundleSavesLeaveWholeArchives(const QString &mode, size_t firstRounds)
 {
     iw::test::TemporaryUserData userData;
     QTemporaryDir dir;
@@ -164,15 +178,15 @@ TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
     ASSERT_TRUE(makeProject()->saveAs(file).ok());
     int insideASave = 0;
     for (int attempt = 0; attempt < 30 && insideASave < 6; ++attempt) {
-        insideASave += killInsideASave(startChild(QStringLiteral("loop"), file), 40);
+        insideASave += killInsideASave(startChild(mode, file), 40);
         const QByteArray bytes = iw::test::readFile(file);
         const auto texts = persistence::readBundleEntries(bytes);
         ASSERT_TRUE(texts.has_value()) << "attempt " << attempt;
         ASSERT_TRUE(texts->contains(QStringLiteral("project.json")));
-        // Every pack follows a complete save of the folder, so the first
-        // archive holds one round. (A later one may hold a folder that a kill
-        // left part-saved and the reopen restored into the file: each object
-        // file is still whole.)
+        // Each archive is written whole from one state of the project, so
+        // the first holds one round of retagging. (A later one may hold a
+        // folder that a kill left part-saved and the reopen restored into
+        // the file: each object file is still whole.)
         std::set<QString> rounds;
         int objects = 0;
         for (auto it = texts->cbegin(); it != texts->cend(); ++it) {
@@ -188,13 +202,33 @@ TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
         }
         EXPECT_EQ(objects, kObjects);
         if (attempt == 0) {
-            EXPECT_EQ(rounds.size(), 1u);
+            EXPECT_LE(rounds.size(), firstRounds);
         }
         auto reopened = Workspace::open(file);
         ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
         expectWholeObjectFiles(reopened.value()->folderPath());
     }
     EXPECT_EQ(insideASave, 6);
+}
+
+} // namespace
+
+// Both save paths of a single-file project: the save on the calling thread,
+// which rewrites every entry, and the autosave on the worker, which copies
+// the unchanged half of the entries from the old file.
+TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
+{
+    struct Path
+    {
+        const char *mode;
+        // Rounds the first archive after a kill may hold: one, or the start
+        // and one round of retagging every other object.
+        size_t firstRounds;
+    };
+    for (const Path path : { Path { "loop", 1 }, Path { "autosave", 2 } }) {
+        SCOPED_TRACE(path.mode);
+        expectKilledBundleSavesLeaveWholeArchives(QString::fromLatin1(path.mode), path.firstRounds);
+    }
 }
 
 TEST(CrashSafety, EndBeforePackingRestoresUnsavedChangesOnNextOpen)

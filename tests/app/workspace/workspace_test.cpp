@@ -3,6 +3,7 @@
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
+#include "core/entity/entity.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/project/projectcommands.h"
@@ -577,9 +578,10 @@ TEST(Workspace, SaveWithNothingToWriteTouchesNothing)
 }
 
 // The workspace holds what it last read or wrote of each file for the
-// session (long files compressed): another program's edit of a long file is
-// still found to the byte, a rewrite with the same bytes is not taken for an
-// edit, and the held text is the exact base of a three-way merge.
+// session (object files as a digest, their text taken when the object first
+// changes): another program's edit of a long file is still found to the
+// byte, a rewrite with the same bytes is not taken for an edit, and the
+// taken text is the exact base of a three-way merge.
 TEST(Workspace, EditsOfLongFilesAreFoundAndMergedExactly)
 {
     const QString longTag = QStringLiteral("lantern-harbour-").repeated(120);
@@ -590,15 +592,21 @@ TEST(Workspace, EditsOfLongFilesAreFoundAndMergedExactly)
         std::function<QByteArray(QByteArray)> edit;
         bool found;
         workspace::FileMergeKind merge;
+        // Whether the file is in the layout a save gives the loaded object;
+        // one in another layout is held as a digest only, so once another
+        // program rewrote it before the writer's first change, its base is
+        // unknown and the merge is a conflict, never a guess.
+        bool savedLayout = true;
     };
+    const auto oneLetter = [](QByteArray bytes) { return bytes.replace("lantern-harbour-\",", "lantern-harbouR-\","); };
     const std::vector<Case> cases {
-        { "one letter changed, same size",
-            [](QByteArray bytes) { return bytes.replace("lantern-harbour-\",", "lantern-harbouR-\","); }, true,
-            workspace::FileMergeKind::mergedCleanly },
+        { "one letter changed, same size", oneLetter, true, workspace::FileMergeKind::mergedCleanly },
         { "a line added at the end", [](QByteArray bytes) { return bytes.append('\n'); }, true,
             workspace::FileMergeKind::mergedCleanly },
         { "the same bytes written again", [](QByteArray bytes) { return bytes; }, false,
             workspace::FileMergeKind::changedLocally },
+        { "one letter changed in a file of another layout", oneLetter, true, workspace::FileMergeKind::conflict,
+            false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -607,7 +615,17 @@ TEST(Workspace, EditsOfLongFilesAreFoundAndMergedExactly)
         ContentId id;
         {
             Workspace blank;
-            id = addTaggedObject(blank, longTag);
+            if (c.savedLayout) {
+                auto entity
+                    = std::make_unique<entity::Entity>(ContentId::create(), foundation::CategoryId(), QString());
+                id = entity->id();
+                blank.undoStack().push(
+                    std::make_unique<content::AddObjectCommand>(&blank.project(), std::move(entity)));
+            } else {
+                // A bare object of the entity kind: loaded, it is an entity,
+                // which a save writes with more fields.
+                id = addTaggedObject(blank, longTag);
+            }
             blank.undoStack().push(std::make_unique<content::SetObjectTagsCommand>(
                 blank.project().object(id), std::set<QString> { longTag, otherTag }));
             ASSERT_TRUE(blank.saveAsFolder(folder).ok());

@@ -1,0 +1,234 @@
+#include "app/filestore/changedetection.h"
+#include "app/persistence/bundle.h"
+#include "app/workspace/workspace.h"
+#include "core/content/objectcommands.h"
+#include "core/entity/entity.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "support/appfixture.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Saves of a single-file project write only what changed: nothing at all
+// when nothing did, else the archive with its unchanged entries copied as
+// they are, on the autosave worker when asked, and never over another
+// program's save.
+
+using namespace iw::app;
+using namespace iw::core;
+using foundation::CategoryId;
+using foundation::ContentId;
+using foundation::ErrorCode;
+using iw::test::readFile;
+using iw::test::writeFile;
+using workspace::Workspace;
+
+namespace {
+
+void setEntityTag(Workspace &ws, ContentId id, const QString &tag)
+{
+    ws.undoStack().push(
+        std::make_unique<content::SetObjectTagsCommand>(ws.project().object(id), std::set<QString> { tag }));
+}
+
+QString entryOf(ContentId id)
+{
+    return QStringLiteral("objects/") + id.toString() + QStringLiteral(".json");
+}
+
+// A single-file project of a few entities, saved and opened again (so its
+// working folder is reused, as on every open after the first).
+struct SingleFileProject
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    std::vector<ContentId> ids;
+    std::unique_ptr<Workspace> ws;
+
+    SingleFileProject()
+    {
+        {
+            Workspace blank;
+            for (int i = 0; i < 6; ++i) {
+                auto entity = std::make_unique<entity::Entity>(
+                    ContentId::create(), CategoryId(), QStringLiteral("Entity %1").arg(i));
+                entity->setTags({ QStringLiteral("start") });
+                ids.push_back(entity->id());
+                blank.undoStack().push(
+                    std::make_unique<content::AddObjectCommand>(&blank.project(), std::move(entity)));
+            }
+            EXPECT_TRUE(blank.saveAs(file).ok());
+        }
+        auto opened = Workspace::open(file);
+        EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
+        ws = std::move(opened).value();
+    }
+
+    // The file's entries, text files only.
+    filestore::TextFiles entries() const
+    {
+        const auto texts = persistence::readBundleEntries(readFile(file));
+        EXPECT_TRUE(texts.has_value());
+        return texts.value_or(filestore::TextFiles());
+    }
+};
+
+} // namespace
+
+// A save with nothing to write leaves the file alone (same inode, same
+// times), also after an edit that was undone.
+TEST(SingleFileSave, NothingChangedWritesNothing)
+{
+    SingleFileProject p;
+    ASSERT_EQ(p.ws->workingCopyRecovery(), workspace::WorkingCopyRecovery::reusedCopy);
+    const filestore::FileStamp before = filestore::fileStamp(p.file);
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_EQ(filestore::fileStamp(p.file), before);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> changeAndBack;
+    };
+    const Case cases[] = {
+        { "an edit undone",
+            [&] {
+                setEntityTag(*p.ws, p.ids[0], QStringLiteral("changed"));
+                p.ws->undoStack().undo();
+            } },
+        // Not at the clean index of the undo stack: only the save finds
+        // that nothing changed, and it makes the project clean.
+        { "an edit changed back by another",
+            [&] {
+                setEntityTag(*p.ws, p.ids[0], QStringLiteral("changed"));
+                setEntityTag(*p.ws, p.ids[0], QStringLiteral("start"));
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.changeAndBack();
+        ASSERT_TRUE(p.ws->save().ok());
+        EXPECT_EQ(filestore::fileStamp(p.file), before);
+        EXPECT_FALSE(p.ws->isModified());
+    }
+}
+
+// One edit gives a new file that is exactly the pack of the working folder
+// (so also of a fresh Save As of the same project), and opens with the edit
+// in a fresh data folder.
+TEST(SingleFileSave, OneEditGivesExactlyAFreshPack)
+{
+    SingleFileProject p;
+    setEntityTag(*p.ws, p.ids[2], QStringLiteral("edited"));
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_FALSE(p.ws->isModified());
+    const auto packed = persistence::buildProjectBundle(p.ws->folderPath());
+    ASSERT_TRUE(packed.ok());
+    EXPECT_EQ(readFile(p.file), packed.value());
+    const filestore::TextFiles entries = p.entries();
+    EXPECT_TRUE(entries.value(entryOf(p.ids[2])).contains(u"\"edited\""));
+    EXPECT_TRUE(entries.value(entryOf(p.ids[3])).contains(u"\"start\""));
+
+    iw::test::TemporaryUserData fresh;
+    auto reopened = Workspace::open(p.file);
+    ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+    EXPECT_EQ(reopened.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::freshCopy);
+    EXPECT_EQ(reopened.value()->project().object(p.ids[2])->tags(), std::set<QString> { QStringLiteral("edited") });
+}
+
+// The autosave path runs the whole disk work of a single-file save on the
+// worker: the call returns at once, the result comes with finishSave, and
+// an edit made meanwhile stays unsaved.
+TEST(SingleFileSave, AutosaveWritesOnTheWorker)
+{
+    SingleFileProject p;
+    setEntityTag(*p.ws, p.ids[1], QStringLiteral("first"));
+    ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
+    EXPECT_TRUE(p.ws->isSaving());
+    setEntityTag(*p.ws, p.ids[4], QStringLiteral("meanwhile"));
+    const auto finished = p.ws->finishSave();
+    ASSERT_TRUE(finished.has_value());
+    ASSERT_TRUE(finished->ok()) << finished->message().toStdString();
+    EXPECT_TRUE(p.entries().value(entryOf(p.ids[1])).contains(u"\"first\""));
+    EXPECT_TRUE(p.entries().value(entryOf(p.ids[4])).contains(u"\"start\""));
+    EXPECT_TRUE(p.ws->isModified());
+    EXPECT_FALSE(p.ws->hasExternalChanges());
+
+    ASSERT_TRUE(p.ws->save().ok());
+    EXPECT_TRUE(p.entries().value(entryOf(p.ids[4])).contains(u"\"meanwhile\""));
+    EXPECT_FALSE(p.ws->isModified());
+    // The folder and the file agree: the next open reuses the folder.
+    p.ws.reset();
+    auto reopened = Workspace::open(p.file);
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_EQ(reopened.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::reusedCopy);
+    EXPECT_EQ(reopened.value()->project().object(p.ids[4])->tags(), std::set<QString> { QStringLiteral("meanwhile") });
+}
+
+// Another program's save of the file in between is never replaced, on
+// either path; a rewrite of the file with its own bytes is no such save.
+TEST(SingleFileSave, AnotherProgramsSaveIsKept)
+{
+    struct Case
+    {
+        const char *name;
+        bool onTheWorker;
+    };
+    for (const Case c : { Case { "save", false }, Case { "autosave", true } }) {
+        SCOPED_TRACE(c.name);
+        SingleFileProject p;
+        const QByteArray ours = readFile(p.file);
+        QThread::msleep(20);
+        writeFile(p.file, ours);
+        setEntityTag(*p.ws, p.ids[0], QStringLiteral("mine"));
+        ASSERT_TRUE(p.ws->save().ok()) << "the same bytes are taken for the file last read";
+
+        QThread::msleep(20);
+        QTemporaryDir scratch;
+        ASSERT_TRUE(persistence::extractProjectBundle(p.file, scratch.path()).ok());
+        const QString object = QDir(scratch.path()).filePath(entryOf(p.ids[5]));
+        writeFile(object, readFile(object).replace("\"start\"", "\"theirs\""));
+        ASSERT_TRUE(persistence::writeProjectBundle(scratch.path(), p.file).ok());
+        const QByteArray theirs = readFile(p.file);
+
+        setEntityTag(*p.ws, p.ids[0], QStringLiteral("again"));
+        foundation::Result<void> saved = foundation::Result<void>::success();
+        if (c.onTheWorker) {
+            ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
+            saved = p.ws->finishSave().value();
+        } else {
+            saved = p.ws->save();
+        }
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().code(), ErrorCode::conflict);
+        EXPECT_EQ(readFile(p.file), theirs);
+        EXPECT_TRUE(p.ws->isModified());
+    }
+}
+
+// A working folder that differs from the file it belongs to holds unsaved
+// work only when it loads as a project: one whose files a crash left empty
+// is set aside in a backup, never packed into the file.
+TEST(SingleFileSave, WorkingFolderCutShortIsNeverPackedIntoTheFile)
+{
+    SingleFileProject p;
+    const QString folder = p.ws->folderPath();
+    p.ws.reset();
+    const QByteArray before = readFile(p.file);
+    writeFile(QDir(folder).filePath(entryOf(p.ids[3])), QByteArray());
+
+    auto reopened = Workspace::open(p.file);
+    ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+    EXPECT_EQ(reopened.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::replacedStaleCopy);
+    EXPECT_TRUE(QFileInfo(reopened.value()->recoveryBackupPath()).isFile());
+    EXPECT_EQ(readFile(p.file), before);
+    EXPECT_EQ(reopened.value()->project().object(p.ids[3])->tags(), std::set<QString> { QStringLiteral("start") });
+}
