@@ -181,7 +181,9 @@ Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath
 
 Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath, persistence::LoadReport report,
     filestore::Snapshots snapshots)
-    : m_project(std::move(project)), m_folderPath(folderPath)
+    : m_project(std::move(project)),
+      m_folderPath(folderPath),
+      m_events(std::make_unique<events::ProjectEvents>(*m_project, m_undoStack))
 {
     m_savedObjects = std::move(report.objects);
     report.objects = {};

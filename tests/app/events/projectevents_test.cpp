@@ -15,6 +15,7 @@
 #include "support/appfixture.h"
 #include "support/savedworkspace.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -291,4 +292,40 @@ TEST(ProjectEvents, AListenerMayPushWhileBeingTold)
     ASSERT_EQ(index.count(), 1);
     EXPECT_EQ(index.at(0).at(0).toInt(), 2);
     EXPECT_EQ(stack.undoCount(), 2);
+}
+
+// A single-file project is opened and reloaded through its working copy; the
+// events follow it there as they follow a folder.
+TEST(ProjectEvents, ASingleFileProjectIsFollowedThroughReloads)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(u"Story.inkwarden"_qs);
+    const ContentId ada = ContentId::create();
+    {
+        Workspace first;
+        first.project().addObject(std::make_unique<entity::Entity>(ada, CategoryId(), u"Ada"_qs));
+        ASSERT_TRUE(first.saveAs(file).ok());
+    }
+    auto opened = Workspace::open(file);
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+    Workspace &workspace = *opened.value();
+    ASSERT_TRUE(workspace.isBundled());
+    QSignalSpy objects(&workspace.events(), &ProjectEvents::objectsChanged);
+    QSignalSpy aboutToBeReplaced(&workspace.events(), &ProjectEvents::projectAboutToBeReplaced);
+    QSignalSpy replaced(&workspace.events(), &ProjectEvents::projectReplaced);
+
+    workspace.undoStack().push(std::make_unique<content::RemoveObjectCommand>(&workspace.project(), ada));
+    ASSERT_EQ(objects.count(), 1);
+    EXPECT_EQ(objects.takeFirst().at(0).value<ObjectChanges>().removed, std::vector<ContentId> { ada });
+
+    ASSERT_TRUE(workspace.reloadFromDisk().ok());
+    EXPECT_EQ(aboutToBeReplaced.count(), 1);
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(&workspace.events().project(), &workspace.project());
+    ASSERT_TRUE(workspace.project().contains(ada));
+    workspace.undoStack().push(std::make_unique<content::RemoveObjectCommand>(&workspace.project(), ada));
+    EXPECT_EQ(objects.count(), 1);
 }
