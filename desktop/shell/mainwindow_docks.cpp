@@ -77,7 +77,19 @@ QWidget *MainWindow::createCodexPane()
     m_codexTree->setDropIndicatorShown(true);
     connect(m_codexTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { showCodexRow(current); });
-    return makePane(m_codexTree);
+
+    // The codex commands ("New ▾", "More ▾") join this tool bar as they are
+    // built, ahead of the separator.
+    auto *toolBar = new QToolBar(tr("Codex"));
+    toolBar->setObjectName(QStringLiteral("codexToolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar->addSeparator();
+    connect(toolBar->addAction(tr("Expand All")), &QAction::triggered, m_codexTree, &QTreeView::expandAll);
+    connect(toolBar->addAction(tr("Collapse All")), &QAction::triggered, m_codexTree, &QTreeView::collapseAll);
+    registerPaneToolBar(toolBar, QStringLiteral("codex"), tr("Codex"));
+    QWidget *pane = makePane(m_codexTree);
+    static_cast<QVBoxLayout *>(pane->layout())->insertWidget(0, toolBar);
+    return pane;
 }
 
 QWidget *MainWindow::createDocumentsPane()

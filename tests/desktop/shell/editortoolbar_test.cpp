@@ -195,10 +195,14 @@ TEST_F(EditorToolBarTest, ToolTipsNameTheShortcutAndTheButtonsCanBeHidden)
         QStringLiteral("Align left (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText)));
     EXPECT_EQ(button(window, QStringLiteral("Bold"))->shortcut(), QKeySequence(QKeySequence::Bold));
 
-    const auto buttons = window.toolbarRegistry()->buttons();
+    std::vector<iw::desktop::shell::ToolbarButtonInfo> buttons;
+    for (const auto &info : window.toolbarRegistry()->buttons()) {
+        if (info.toolbarId == QStringLiteral("format"))
+            buttons.push_back(info);
+    }
     ASSERT_EQ(buttons.size(), 19u);
-    EXPECT_EQ(buttons.front().toolbarId, QStringLiteral("format"));
     EXPECT_EQ(buttons.front().text, QStringLiteral("Bold"));
+    EXPECT_EQ(buttons.front().buttonId, QStringLiteral("a0"));
     EXPECT_EQ(buttons.back().buttonId, QStringLiteral("a18"));
     window.toolbarRegistry()->setVisible(QStringLiteral("format"), QStringLiteral("a0"), false);
     EXPECT_FALSE(button(window, QStringLiteral("Bold"))->isVisible());

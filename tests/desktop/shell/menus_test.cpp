@@ -1,6 +1,7 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/shortcutregistry.h"
+#include "desktop/shell/toolbarregistry.h"
 
 #include "app/workspace/workspace.h"
 #include "core/undo/command.h"
@@ -15,6 +16,8 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeView>
 
 #include <DockManager.h>
 #include <DockWidget.h>
@@ -285,6 +288,40 @@ TEST_F(MenusTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
     window.workspace().undoStack().undo();
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(QSettings().value(QStringLiteral("window/geometry")).toString().isEmpty());
+}
+
+TEST_F(MenusTest, TheCodexPaneToolBarExpandsAndCollapsesTheTreeAndCanBeHidden)
+{
+    MainWindow window;
+    window.show();
+    auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("codexToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    QAction *expand = nullptr;
+    QAction *collapse = nullptr;
+    for (QAction *action : toolBar->actions()) {
+        if (action->text() == QStringLiteral("Expand All"))
+            expand = action;
+        if (action->text() == QStringLiteral("Collapse All"))
+            collapse = action;
+    }
+    ASSERT_TRUE(expand && collapse);
+    QModelIndex locations;
+    for (int row = 0; row < window.codexTree()->model()->rowCount(); ++row) {
+        const QModelIndex index = window.codexTree()->model()->index(row, 0);
+        if (window.codexTree()->model()->rowCount(index) > 0)
+            locations = index;
+    }
+    ASSERT_TRUE(locations.isValid());
+    QTest::mouseClick(toolBar->widgetForAction(expand), Qt::LeftButton);
+    EXPECT_TRUE(window.codexTree()->isExpanded(locations));
+    QTest::mouseClick(toolBar->widgetForAction(collapse), Qt::LeftButton);
+    EXPECT_FALSE(window.codexTree()->isExpanded(locations));
+
+    const auto *registered = window.toolbarRegistry()->find(QStringLiteral("codex"), QStringLiteral("a1"));
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->text, QStringLiteral("Collapse All"));
+    window.toolbarRegistry()->setVisible(QStringLiteral("codex"), QStringLiteral("a1"), false);
+    EXPECT_FALSE(collapse->isVisible());
 }
 
 } // namespace
