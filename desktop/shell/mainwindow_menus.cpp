@@ -312,8 +312,8 @@ void MainWindow::refreshViews()
     const core::foundation::CategoryId category = m_currentCategory;
     m_codexModel->reload();
     m_documentModel->reload();
-    if (!entity.isNull() && navigateToEntity(entity)) {
-    } else if (!category.isNull()) {
+    const bool entityShown = !entity.isNull() && navigateToEntity(entity);
+    if (!entityShown && !category.isNull()) {
         const QModelIndex index = m_codexModel->indexForCategory(category);
         if (index.isValid())
             m_codexTree->setCurrentIndex(index);

@@ -3,7 +3,10 @@
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
 
+#include "app/document/documenttreemodel.h"
 #include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/project/objectcommands.h"
 #include "core/undo/command.h"
 #include "core/undo/undostack.h"
 
@@ -164,6 +167,27 @@ TEST_F(MenusTest, UndoGoesToAFocusedTextFieldFirstAndElseToTheProject)
             entry(edit, QStringLiteral("&Redo"))->trigger();
         EXPECT_TRUE(window.workspace().undoStack().canUndo());
     }
+}
+
+TEST_F(MenusTest, UndoAndRedoThroughTheMenuRefreshTheTreesAndKeepTheSelection)
+{
+    MainWindow window;
+    const iw::core::foundation::ContentId welcome = window.currentDocument();
+    ASSERT_FALSE(welcome.isNull());
+    auto chapter = std::make_unique<iw::core::document::Document>(iw::core::foundation::ContentId::create(),
+        iw::core::document::DocumentKind::prose, QStringLiteral("Chapter Two"));
+    window.workspace().undoStack().push(
+        std::make_unique<iw::core::content::AddObjectCommand>(&window.workspace().project(), std::move(chapter)));
+    window.refreshViews();
+    ASSERT_EQ(window.documentModel()->rowCount(), 2);
+
+    QMenu *edit = menu(window, QStringLiteral("&Edit"));
+    entry(edit, QStringLiteral("&Undo"))->trigger();
+    EXPECT_EQ(window.documentModel()->rowCount(), 1);
+    EXPECT_EQ(window.currentDocument(), welcome);
+    entry(edit, QStringLiteral("&Redo"))->trigger();
+    EXPECT_EQ(window.documentModel()->rowCount(), 2);
+    EXPECT_EQ(window.currentDocument(), welcome);
 }
 
 TEST_F(MenusTest, TheWindowsMenuListsEveryDockByGroupWithItsToggle)
