@@ -64,7 +64,8 @@ class ToolbarRegistry;
 // Its members are defined in several files by concern (construction and
 // teardown here in mainwindow.cpp, the docks in mainwindow_docks.cpp, the
 // project and its binding in mainwindow_project.cpp, the menus and their
-// commands in mainwindow_menus.cpp, the self-test in mainwindow_selftest.cpp).
+// commands in mainwindow_menus.cpp, the editor tool bar and editor modes in
+// mainwindow_editor.cpp, the self-test in mainwindow_selftest.cpp).
 // GUI thread only.
 class MainWindow : public QMainWindow
 {
