@@ -5,6 +5,7 @@
 // or with --selftest-dialogs runs the self-test and exits with its verdict.
 
 #include "app/settings/startup.h"
+#include "desktop/shell/appicon.h"
 #include "desktop/shell/launchrequest.h"
 #include "desktop/shell/mainwindow.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Inkwarden"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
+    QApplication::setWindowIcon(iw::desktop::shell::appIcon());
 
     {
         const QSettings former(QStringLiteral("Brackenfold Games"), QStringLiteral("Inkwell"));

@@ -12,6 +12,8 @@
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/shell/pendingpanel.h"
+#include "desktop/shell/shortcutregistry.h"
+#include "desktop/shell/toolbarregistry.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QComboBox>
@@ -44,6 +46,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // "[*]" is where Qt shows the modified mark.
     setWindowTitle(tr("Inkwarden %1").arg(core::foundation::applicationVersion()) + QStringLiteral("[*]"));
 
+    m_shortcuts = new ShortcutRegistry(m_settings);
+    m_toolbars = new ToolbarRegistry(m_settings);
+
     m_pluginHost.loadFrom(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"), m_contributions);
 
     seedDefaultCategories();
@@ -52,6 +57,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_documentModel->setProject(&m_workspace->project());
 
     createDocks();
+    createMenus();
 
     m_audienceCombo->setToolTip(tr("Preview the codex and manuscript as a chosen audience sees them"));
     rebuildAudienceCombo();
@@ -71,6 +77,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     connectAutosave();
     bindModifiedObserver();
+    applyEditorSettings();
     applyAutosaveSettings();
 
     setAnimated(m_settings->value(u"a11y/reduceMotion").value_or(QString()) != QStringLiteral("true"));
@@ -97,6 +104,10 @@ MainWindow::~MainWindow()
     m_mcpServer.reset();
     delete m_workspace;
     m_workspace = nullptr;
+    delete m_toolbars;
+    m_toolbars = nullptr;
+    delete m_shortcuts;
+    m_shortcuts = nullptr;
     delete m_pluginContext;
     m_pluginContext = nullptr;
     delete m_settings;

@@ -10,11 +10,19 @@
 #include <QtCore/QString>
 #include <QtWidgets/QMainWindow>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
+class QAction;
+class QCloseEvent;
 class QComboBox;
 class QLabel;
+class QMenu;
+class QShortcut;
+class QToolBar;
 class QTextBrowser;
 class QTreeView;
 
@@ -43,7 +51,10 @@ class DesktopPluginContext;
 
 namespace iw::desktop::shell {
 
+class FormattingTarget;
 class PendingPanel;
+class ShortcutRegistry;
+class ToolbarRegistry;
 
 // The desktop program's only top-level window: the dock manager with every
 // panel of the catalogue (dockcatalogue.h), the status bar, and the one open
@@ -52,8 +63,10 @@ class PendingPanel;
 // Panels never call each other: the window connects them as it creates them.
 // Its members are defined in several files by concern (construction and
 // teardown here in mainwindow.cpp, the docks in mainwindow_docks.cpp, the
-// project and its binding in mainwindow_project.cpp, the self-test in
-// mainwindow_selftest.cpp). GUI thread only.
+// project and its binding in mainwindow_project.cpp, the menus and their
+// commands in mainwindow_menus.cpp, the editor tool bar and editor modes in
+// mainwindow_editor.cpp, the self-test in mainwindow_selftest.cpp).
+// GUI thread only.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -98,6 +111,34 @@ public:
     // (any letter case); false when none does.
     bool selectObjectForCapture(const QString &text);
 
+    // Re-reads the project into every view after a change made outside the
+    // panels (an undo, a plug-in command), keeping the current selections
+    // that still exist.
+    void refreshViews();
+    // Edit > Undo and Redo: a focused text field with its own history takes
+    // them; otherwise the project's undo stack, followed by refreshViews.
+    void undo();
+    void redo();
+    // Enters or leaves distraction-free mode: only the editor dock, full
+    // screen, Escape leaves.
+    void toggleDistractionFree();
+    bool isDistractionFree() const { return m_distractionFree; }
+
+    // The editor the formatting tool bar and the editor modes drive (not
+    // owned; null while there is none, when they only store the modes).
+    // Applies the editor settings to it.
+    void setFormattingTarget(FormattingTarget *editor);
+    // Sets the check state of the tool bar's checkable buttons from the
+    // format at the editor's cursor.
+    void updateFormatActions();
+    // The View menu's editor modes: stored ("true"/"false") and applied.
+    void setPageLayoutView(bool on);
+    void setMarkdownSourceMode(bool on);
+    // Reads the editor keys into the editor, the View menu's mode toggles
+    // and the word-count label.
+    void applyEditorSettings();
+    QToolBar *editorToolBar() const { return m_editorToolBar; }
+
     // Checks every dock and panel and logs each finding with the prefix
     // "selftest: "; the number of checks when all passed, else 0.
     int runSelfTest();
@@ -118,9 +159,16 @@ public:
     app::workspace::AutosaveController *autosaveController() const { return m_autosave; }
     app::mcp::McpServer *toolRegistry() const { return m_mcpServer.get(); }
     plugin::DesktopPluginContext *pluginContext() const { return m_pluginContext; }
+    ShortcutRegistry *shortcutRegistry() const { return m_shortcuts; }
+    ToolbarRegistry *toolbarRegistry() const { return m_toolbars; }
     core::foundation::ContentId currentDocument() const { return m_currentDocument; }
     core::foundation::ContentId currentEntity() const { return m_currentEntity; }
     core::foundation::CategoryId currentCategory() const { return m_currentCategory; }
+
+protected:
+    // Asks before unsaved changes are let go; geometry is kept for the next
+    // start.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void seedDefaultCategories();
@@ -144,6 +192,30 @@ private:
     void showCodexRow(const QModelIndex &index);
     void showDocumentRow(const QModelIndex &index, bool keepWhenNull);
     void restoreGeometryFromSettings();
+    // A tool-bar button with a tool tip that names its shortcut.
+    QAction *addToolBarButton(QToolBar *toolBar, int iconId, const QString &text, const QString &toolTip,
+        const QKeySequence &shortcut, std::function<void()> onTrigger);
+    // A tool-bar button that opens the returned (empty) menu.
+    QMenu *addToolBarMenuButton(QToolBar *toolBar, const QString &text);
+    // Lets the writer hide the tool bar's titled buttons ("a0", "a1", ...).
+    void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title);
+    QToolBar *createEditorToolBar();
+    void createMenus();
+    void createFileAndEditMenus();
+    void createViewMenu();
+    void createWindowsMenu();
+    void createHelpMenu();
+    void rebuildRecentMenu();
+    void openProjectDialog();
+    void openProjectFolderDialog();
+    // Opens the project at the path after the writer agreed to let unsaved
+    // changes go; failures are shown.
+    bool openProjectInteractively(const QString &path);
+    // True when the project has no unsaved changes or the writer agreed to
+    // let them go.
+    bool confirmDiscardChanges();
+    void routeUndo(bool backwards);
+    void confirmLanguageChange(const QString &code, const QString &name);
 
     // The in-process tool registry over the current workspace and the
     // changes made through it since it was built.
@@ -156,11 +228,16 @@ private:
     ads::CDockAreaWidget *m_centreArea = nullptr;
     ads::CDockAreaWidget *m_rightArea = nullptr;
     ads::CDockAreaWidget *m_bottomArea = nullptr;
+    // The layout saved on entering distraction-free mode.
+    QByteArray m_savedDockState;
+    bool m_distractionFree = false;
     QString m_dockStyleSheet;
     app::settings::Settings *m_settings = nullptr;
     plugin::WindowContributionRegistry m_contributions;
     app::plugin::PluginHost m_pluginHost;
     plugin::DesktopPluginContext *m_pluginContext = nullptr;
+    ShortcutRegistry *m_shortcuts = nullptr;
+    ToolbarRegistry *m_toolbars = nullptr;
     app::workspace::Workspace *m_workspace = nullptr;
     app::workspace::AutosaveController *m_autosave = nullptr;
     app::entity::CodexTreeModel *m_codexModel = nullptr;
@@ -175,6 +252,15 @@ private:
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;
     std::map<QString, PendingPanel *> m_pendingPanels;
+    QMenu *m_recentMenu = nullptr;
+    QAction *m_distractionFreeAction = nullptr;
+    QShortcut *m_escapeShortcut = nullptr;
+    QAction *m_pageViewAction = nullptr;
+    QAction *m_sourceModeAction = nullptr;
+    FormattingTarget *m_editor = nullptr;
+    QToolBar *m_editorToolBar = nullptr;
+    // The checkable formatting buttons and the state each shows.
+    std::vector<std::pair<QAction *, int>> m_formatActions;
     core::foundation::ContentId m_currentDocument;
     core::foundation::ContentId m_currentEntity;
     core::foundation::CategoryId m_currentCategory;

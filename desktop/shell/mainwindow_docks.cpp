@@ -1,6 +1,7 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/pendingpanel.h"
+#include "desktop/shell/shortcutregistry.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
@@ -12,6 +13,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
 
 #include <DockAreaWidget.h>
@@ -75,7 +77,19 @@ QWidget *MainWindow::createCodexPane()
     m_codexTree->setDropIndicatorShown(true);
     connect(m_codexTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { showCodexRow(current); });
-    return makePane(m_codexTree);
+
+    // The codex commands ("New ▾", "More ▾") join this tool bar as they are
+    // built, ahead of the separator.
+    auto *toolBar = new QToolBar(tr("Codex"));
+    toolBar->setObjectName(QStringLiteral("codexToolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar->addSeparator();
+    connect(toolBar->addAction(tr("Expand All")), &QAction::triggered, m_codexTree, &QTreeView::expandAll);
+    connect(toolBar->addAction(tr("Collapse All")), &QAction::triggered, m_codexTree, &QTreeView::collapseAll);
+    registerPaneToolBar(toolBar, QStringLiteral("codex"), tr("Codex"));
+    QWidget *pane = makePane(m_codexTree);
+    static_cast<QVBoxLayout *>(pane->layout())->insertWidget(0, toolBar);
+    return pane;
 }
 
 QWidget *MainWindow::createDocumentsPane()
@@ -94,6 +108,22 @@ QWidget *MainWindow::createDocumentsPane()
     m_documentsTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_documentsTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { showDocumentRow(current, false); });
+    // The documents commands these keys run come with the pane's tool bar;
+    // registered now so the keyboard preferences list them in their place.
+    const std::pair<const char *, QString> commands[] = {
+        { "note.todaysNote", tr("Today's Note") },
+        { "doc.moveUp", tr("Move Document Up") },
+        { "doc.moveDown", tr("Move Document Down") },
+        { "doc.promote", tr("Promote Document") },
+        { "doc.demote", tr("Demote Document") },
+    };
+    const QKeySequence keys[] = { QKeySequence::fromString(QStringLiteral("Ctrl+Shift+D"), QKeySequence::NativeText),
+        QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Up"), QKeySequence::NativeText),
+        QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Down"), QKeySequence::NativeText),
+        QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Left"), QKeySequence::NativeText),
+        QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Right"), QKeySequence::NativeText) };
+    for (std::size_t i = 0; i < std::size(commands); ++i)
+        m_shortcuts->registerCommand(QString::fromLatin1(commands[i].first), commands[i].second, nullptr, keys[i]);
     return makePane(m_documentsTree);
 }
 
@@ -154,6 +184,14 @@ void MainWindow::createDocks()
             widget = documentsPane;
         } else if (name == QStringLiteral("Outline")) {
             widget = m_outlineView;
+        } else if (name == QStringLiteral("Editor")) {
+            // The editor pane: the formatting tool bar above the editor.
+            auto *pending = new PendingPanel(m_workspace);
+            m_pendingPanels[name] = pending;
+            widget = makePane(pending);
+            m_editorToolBar = createEditorToolBar();
+            static_cast<QVBoxLayout *>(widget->layout())->insertWidget(0, m_editorToolBar);
+            registerPaneToolBar(m_editorToolBar, QStringLiteral("format"), tr("Format"));
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
         } else {

@@ -119,6 +119,7 @@ void MainWindow::bindWorkspace()
     }
     connectAutosave();
     bindModifiedObserver();
+    applyEditorSettings();
     applyAutosaveSettings();
 }
 

@@ -2,7 +2,9 @@
 #include "desktop/shell/mainwindow.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QMap>
 #include <QtCore/QSet>
+#include <QtGui/QAction>
 
 #include <DockManager.h>
 #include <DockWidget.h>
@@ -48,6 +50,23 @@ int MainWindow::runSelfTest()
     for (const DockGroup &group : dockMenuGroups()) {
         for (const QString &name : group.docks)
             check(findDockSpec(name) != nullptr, QStringLiteral("menu entry \"%1\" names a dock").arg(name));
+    }
+    // Every dock can be opened from the Windows menu.
+    for (ads::CDockWidget *dockWidget : managed) {
+        check(!dockWidget->toggleViewAction()->associatedObjects().isEmpty(),
+            QStringLiteral("dock \"%1\" is listed in the Windows menu").arg(dockWidget->objectName()));
+    }
+    // Two window-wide actions with one key would both stay silent.
+    QMap<QKeySequence, QString> keys;
+    for (const QAction *action : findChildren<QAction *>()) {
+        if (action->shortcut().isEmpty() || action->shortcutContext() == Qt::WidgetShortcut
+            || action->shortcutContext() == Qt::WidgetWithChildrenShortcut) {
+            continue;
+        }
+        const QString key = action->shortcut().toString(QKeySequence::PortableText);
+        check(!keys.contains(action->shortcut()),
+            QStringLiteral("shortcut %1 of \"%2\" is its own").arg(key, action->text()));
+        keys.insert(action->shortcut(), action->text());
     }
     check(!isWindowModified(), QStringLiteral("the open project starts without the modified mark"));
 

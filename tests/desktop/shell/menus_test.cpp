@@ -1,0 +1,351 @@
+#include "desktop/shell/dockcatalogue.h"
+#include "desktop/shell/mainwindow.h"
+#include "desktop/shell/shortcutregistry.h"
+#include "desktop/shell/toolbarregistry.h"
+
+#include "app/document/documenttreemodel.h"
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/project/objectcommands.h"
+#include "core/undo/command.h"
+#include "core/undo/undostack.h"
+
+#include "support/windowfixture.h"
+
+#include <QtCore/QSettings>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeView>
+
+#include <DockManager.h>
+#include <DockWidget.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using iw::desktop::shell::MainWindow;
+
+class MenuNoteCommand : public iw::core::undo::Command
+{
+public:
+    void redo() override { }
+    void undo() override { }
+    QString text() const override { return QStringLiteral("Note"); }
+};
+
+class MenusTest : public iw::test::WindowTest
+{
+protected:
+    static QMenu *menu(const QMainWindow &window, const QString &title)
+    {
+        for (QAction *action : window.menuBar()->actions()) {
+            if (action->text() == title)
+                return action->menu();
+        }
+        return nullptr;
+    }
+    static QAction *entry(QMenu *menu, const QString &text)
+    {
+        if (!menu)
+            return nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    }
+    static QStringList titles(const QList<QAction *> &actions)
+    {
+        QStringList texts;
+        for (const QAction *action : actions)
+            texts << action->text();
+        return texts;
+    }
+};
+
+TEST_F(MenusTest, TheMenuBarHoldsTheMenusInOrderAndEveryRebindableCommand)
+{
+    MainWindow window;
+    // The AI menu comes with the assistant's commands.
+    EXPECT_EQ(titles(window.menuBar()->actions()),
+        QStringList({ QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+            QStringLiteral("&Windows"), QStringLiteral("&Help") }));
+
+    const auto commands = window.shortcutRegistry()->commands();
+    QStringList ids;
+    for (const auto &command : commands) {
+        ids << command.id;
+        EXPECT_FALSE(command.customised) << command.id.toStdString();
+    }
+    EXPECT_EQ(ids,
+        QStringList({ QStringLiteral("note.todaysNote"), QStringLiteral("doc.moveUp"), QStringLiteral("doc.moveDown"),
+            QStringLiteral("doc.promote"), QStringLiteral("doc.demote"), QStringLiteral("file.open"),
+            QStringLiteral("file.quickOpen"), QStringLiteral("file.save"), QStringLiteral("file.saveAs"),
+            QStringLiteral("file.exit"), QStringLiteral("edit.undo"), QStringLiteral("edit.redo"),
+            QStringLiteral("edit.find"), QStringLiteral("edit.replace"), QStringLiteral("edit.findInProject"),
+            QStringLiteral("nav.nextMention"), QStringLiteral("nav.previousMention"),
+            QStringLiteral("edit.preferences") }));
+    EXPECT_EQ(window.shortcutRegistry()->find(QStringLiteral("file.quickOpen"))->defaultShortcut,
+        QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(entry(menu(window, QStringLiteral("&Edit")), QStringLiteral("&Undo"))->shortcut(),
+        QKeySequence(QKeySequence::Undo));
+}
+
+TEST_F(MenusTest, AStoredRebindingReachesTheMenuActionAndCanBeChangedAgain)
+{
+    QSettings().setValue(QStringLiteral("shortcuts/file.open"), QStringLiteral("Ctrl+Shift+O"));
+    MainWindow window;
+    QAction *open = entry(menu(window, QStringLiteral("&File")), QStringLiteral("&Open…"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    window.shortcutRegistry()->setShortcut(QStringLiteral("file.open"), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(open->shortcut(), QKeySequence(Qt::Key_F3));
+    window.shortcutRegistry()->restoreDefault(QStringLiteral("file.open"));
+    EXPECT_EQ(open->shortcut(), QKeySequence(QKeySequence::Open));
+}
+
+TEST_F(MenusTest, UndoGoesToAFocusedTextFieldFirstAndElseToTheProject)
+{
+    enum class Focus { lineEdit, textEditWithHistory, textEditWithout, nothing };
+    struct Case
+    {
+        const char *name;
+        Focus focus;
+        bool projectUndone;
+    };
+    const Case cases[] = {
+        { "line edit, even with nothing to undo", Focus::lineEdit, false },
+        { "text edit with its own history", Focus::textEditWithHistory, false },
+        { "text edit with nothing to undo", Focus::textEditWithout, true },
+        { "no text field", Focus::nothing, true },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        MainWindow window;
+        auto *line = new QLineEdit;
+        auto *text = new QTextEdit;
+        // Permanent, so the status bar's message does not hide them.
+        window.statusBar()->addPermanentWidget(line);
+        window.statusBar()->addPermanentWidget(text);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (row.focus == Focus::textEditWithHistory) {
+            text->setFocus();
+            QTest::keyClicks(text, QStringLiteral("ink"));
+        }
+        window.workspace().undoStack().push(std::make_unique<MenuNoteCommand>());
+        if (row.focus == Focus::lineEdit)
+            line->setFocus();
+        else if (row.focus == Focus::textEditWithHistory || row.focus == Focus::textEditWithout)
+            text->setFocus();
+        else
+            window.documentsTree()->setFocus();
+        QCoreApplication::processEvents();
+
+        QMenu *edit = menu(window, QStringLiteral("&Edit"));
+        entry(edit, QStringLiteral("&Undo"))->trigger();
+        EXPECT_EQ(!window.workspace().undoStack().canUndo(), row.projectUndone);
+        EXPECT_EQ(window.isWindowModified(), !row.projectUndone);
+        if (row.focus == Focus::textEditWithHistory) {
+            EXPECT_NE(text->toPlainText(), QStringLiteral("ink"));
+        }
+
+        // Redo follows the same road back; with no text field focused the
+        // key, as the writer presses it, reaches the project.
+        if (row.focus == Focus::nothing)
+            QTest::keySequence(&window, QKeySequence::Redo);
+        else
+            entry(edit, QStringLiteral("&Redo"))->trigger();
+        EXPECT_TRUE(window.workspace().undoStack().canUndo());
+    }
+}
+
+TEST_F(MenusTest, UndoAndRedoThroughTheMenuRefreshTheTreesAndKeepTheSelection)
+{
+    MainWindow window;
+    const iw::core::foundation::ContentId welcome = window.currentDocument();
+    ASSERT_FALSE(welcome.isNull());
+    auto chapter = std::make_unique<iw::core::document::Document>(iw::core::foundation::ContentId::create(),
+        iw::core::document::DocumentKind::prose, QStringLiteral("Chapter Two"));
+    window.workspace().undoStack().push(
+        std::make_unique<iw::core::content::AddObjectCommand>(&window.workspace().project(), std::move(chapter)));
+    window.refreshViews();
+    ASSERT_EQ(window.documentModel()->rowCount(), 2);
+
+    QMenu *edit = menu(window, QStringLiteral("&Edit"));
+    entry(edit, QStringLiteral("&Undo"))->trigger();
+    EXPECT_EQ(window.documentModel()->rowCount(), 1);
+    EXPECT_EQ(window.currentDocument(), welcome);
+    entry(edit, QStringLiteral("&Redo"))->trigger();
+    EXPECT_EQ(window.documentModel()->rowCount(), 2);
+    EXPECT_EQ(window.currentDocument(), welcome);
+}
+
+TEST_F(MenusTest, TheWindowsMenuListsEveryDockByGroupWithItsToggle)
+{
+    MainWindow window;
+    QMenu *windows = menu(window, QStringLiteral("&Windows"));
+    ASSERT_NE(windows, nullptr);
+    const auto groups = iw::desktop::shell::dockMenuGroups();
+    QStringList expected;
+    for (const auto &group : groups)
+        expected << group.title;
+    // Every dock is in the catalogue, so there is no "&Other".
+    EXPECT_EQ(titles(windows->actions()), expected);
+
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        QMenu *submenu = windows->actions().at(int(i))->menu();
+        ASSERT_NE(submenu, nullptr);
+        ASSERT_EQ(submenu->actions().size(), groups[i].docks.size());
+        for (int d = 0; d < groups[i].docks.size(); ++d) {
+            ads::CDockWidget *dock = window.dock(groups[i].docks[d]);
+            ASSERT_NE(dock, nullptr);
+            QAction *toggle = submenu->actions().at(d);
+            EXPECT_EQ(toggle, dock->toggleViewAction());
+            EXPECT_EQ(toggle->toolTip(), QStringLiteral("Show or hide the %1 panel").arg(dock->windowTitle()));
+            EXPECT_EQ(toggle->isChecked(), !dock->isClosed());
+        }
+    }
+
+    ads::CDockWidget *preview = window.dock(QStringLiteral("Markdown Preview"));
+    ASSERT_TRUE(preview->isClosed());
+    preview->toggleViewAction()->trigger();
+    EXPECT_FALSE(preview->isClosed());
+}
+
+TEST_F(MenusTest, ShowAllPanelsOpensTheClosedDocksAndResetLayoutClosesThemAgain)
+{
+    MainWindow window;
+    window.show();
+    QMenu *view = menu(window, QStringLiteral("&View"));
+    entry(view, QStringLiteral("Show &All Panels"))->trigger();
+    for (ads::CDockWidget *dock : window.dockManager()->dockWidgetsMap())
+        EXPECT_FALSE(dock->isClosed()) << dock->objectName().toStdString();
+
+    entry(view, QStringLiteral("&Reset Layout"))->trigger();
+    for (const auto &spec : iw::desktop::shell::dockCatalogue())
+        EXPECT_EQ(window.dock(QString::fromLatin1(spec.name))->isClosed(), !spec.startsOpen) << spec.name;
+}
+
+TEST_F(MenusTest, DistractionFreeModeKeepsOnlyTheEditorAndEscapeLeavesIt)
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QAction *mode = entry(menu(window, QStringLiteral("&View")), QStringLiteral("&Distraction-Free Mode"));
+    ASSERT_NE(mode, nullptr);
+
+    QTest::keyClick(&window, Qt::Key_F11);
+    EXPECT_TRUE(window.isDistractionFree());
+    EXPECT_TRUE(mode->isChecked());
+    for (ads::CDockWidget *dock : window.dockManager()->dockWidgetsMap())
+        EXPECT_EQ(dock->isClosed(), dock->objectName() != QStringLiteral("Editor")) << dock->objectName().toStdString();
+    EXPECT_TRUE(window.menuBar()->isHidden());
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isDistractionFree());
+    EXPECT_FALSE(mode->isChecked());
+    EXPECT_FALSE(window.menuBar()->isHidden());
+    EXPECT_FALSE(window.dock(QStringLiteral("Documents"))->isClosed());
+    EXPECT_TRUE(window.dock(QStringLiteral("Markdown Preview"))->isClosed());
+    // Escape does nothing more once the mode is off.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isDistractionFree());
+}
+
+TEST_F(MenusTest, TheLanguageChoiceIsStoredAndTheStoredOneTicked)
+{
+    struct Case
+    {
+        const char *name;
+        const char *stored;
+        int ticked;
+    };
+    const Case cases[] = {
+        { "nothing stored: system default", nullptr, 0 },
+        { "Spanish", "es", 2 },
+        { "a code not offered ticks nothing", "fr", -1 },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        QSettings().clear();
+        if (row.stored)
+            QSettings().setValue(QStringLiteral("appearance/language"), QString::fromLatin1(row.stored));
+        MainWindow window;
+        QMenu *language = entry(menu(window, QStringLiteral("&View")), QStringLiteral("&Language"))->menu();
+        ASSERT_NE(language, nullptr);
+        ASSERT_EQ(language->actions().size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(language->actions().at(i)->isChecked(), i == row.ticked);
+    }
+
+    MainWindow window;
+    QMenu *language = entry(menu(window, QStringLiteral("&View")), QStringLiteral("&Language"))->menu();
+    QString told;
+    dismissNextModal(&told);
+    language->actions().at(1)->trigger();
+    EXPECT_EQ(QSettings().value(QStringLiteral("appearance/language")).toString(), QStringLiteral("en"));
+    EXPECT_TRUE(told.contains(QStringLiteral("English")));
+}
+
+TEST_F(MenusTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
+{
+    MainWindow window;
+    window.show();
+    window.workspace().undoStack().push(std::make_unique<MenuNoteCommand>());
+    QString asked;
+    dismissNextModal(&asked);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(asked.contains(QStringLiteral("unsaved changes")));
+
+    window.workspace().undoStack().undo();
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(QSettings().value(QStringLiteral("window/geometry")).toString().isEmpty());
+}
+
+TEST_F(MenusTest, TheCodexPaneToolBarExpandsAndCollapsesTheTreeAndCanBeHidden)
+{
+    MainWindow window;
+    window.show();
+    auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("codexToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    QAction *expand = nullptr;
+    QAction *collapse = nullptr;
+    for (QAction *action : toolBar->actions()) {
+        if (action->text() == QStringLiteral("Expand All"))
+            expand = action;
+        if (action->text() == QStringLiteral("Collapse All"))
+            collapse = action;
+    }
+    ASSERT_TRUE(expand && collapse);
+    QModelIndex locations;
+    for (int row = 0; row < window.codexTree()->model()->rowCount(); ++row) {
+        const QModelIndex index = window.codexTree()->model()->index(row, 0);
+        if (window.codexTree()->model()->rowCount(index) > 0)
+            locations = index;
+    }
+    ASSERT_TRUE(locations.isValid());
+    QTest::mouseClick(toolBar->widgetForAction(expand), Qt::LeftButton);
+    EXPECT_TRUE(window.codexTree()->isExpanded(locations));
+    QTest::mouseClick(toolBar->widgetForAction(collapse), Qt::LeftButton);
+    EXPECT_FALSE(window.codexTree()->isExpanded(locations));
+
+    const auto *registered = window.toolbarRegistry()->find(QStringLiteral("codex"), QStringLiteral("a1"));
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->text, QStringLiteral("Collapse All"));
+    window.toolbarRegistry()->setVisible(QStringLiteral("codex"), QStringLiteral("a1"), false);
+    EXPECT_FALSE(collapse->isVisible());
+}
+
+} // namespace
