@@ -20,6 +20,8 @@
 //   longest autosave stall: the longest the calling thread is busy with an
 //                         autosave: planning it in the timer's slot, and
 //                         taking in the result once the worker wrote it
+//   copy + fsync + rename of the single file: what any save that replaces
+//                         it atomically costs at least, next to an open
 //   Save As a single file next to an open; then the file is opened in a
 //                         fresh data folder, and every file it unpacks to
 //                         must be byte for byte the folder's (the run stops
@@ -57,8 +59,10 @@
 #include <map>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 using namespace iw;
 using core::foundation::ContentId;
@@ -343,6 +347,36 @@ void printSaves(const char *form, const SaveFigures &saves, double open)
     std::printf("  %-12s longest autosave stall %8.1f ms\n", form, saves.stall);
 }
 
+// What any save that replaces the single file atomically must at least do:
+// copy its bytes into a new file inside the kernel (copy_file_range, no
+// user-space buffers), fsync the copy and rename it over a scratch name.
+// Nothing is parsed or packed: the floor of a rewrite.
+double copyAndSyncFloor(const QString &file)
+{
+    const QByteArray source = QFile::encodeName(file);
+    const QByteArray copy = source + ".floor";
+    const QByteArray swapped = source + ".floor-swapped";
+    const double ms = milliseconds([&] {
+        const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(copy.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        struct stat info
+        { };
+        if (in < 0 || out < 0 || ::fstat(in, &info) != 0)
+            qFatal("cannot open the copy of %s", source.constData());
+        for (off_t done = 0; done < info.st_size;) {
+            const ssize_t count = ::copy_file_range(in, nullptr, out, nullptr, size_t(info.st_size - done), 0);
+            if (count <= 0)
+                qFatal("copy_file_range failed");
+            done += count;
+        }
+        if (::fsync(out) != 0 || ::close(out) != 0 || ::rename(copy.constData(), swapped.constData()) != 0)
+            qFatal("the copy could not be synced and renamed");
+        ::close(in);
+    });
+    ::unlink(swapped.constData());
+    return ms;
+}
+
 // How well the scenes' files compress, each on its own, with zlib's default
 // level (through Qt's qCompress): a novel's scenes give about 2.5.
 double compressionRatio(const QString &folder)
@@ -466,6 +500,14 @@ void measure(int size, const QString &dataHome)
         // The file just written is as recent as it can be: a save right
         // away is the hardest case for telling it from another program's.
         printSaves("single file", measureSaves(*ws, f.editedScene, kRounds), laterTime.wall);
+    }
+    {
+        std::vector<double> floorCopy;
+        for (int round = 0; round < kRounds; ++round)
+            floorCopy.push_back(copyAndSyncFloor(file));
+        std::printf("  single file  copy + fsync + rename of the file (a rewrite's floor) %7.1f ms %6.2f%% of open  "
+                    "(%.1f MB)\n",
+            median(floorCopy), 100 * median(floorCopy) / laterTime.wall, double(QFileInfo(file).size()) / 1e6);
     }
     std::fflush(stdout);
 }

@@ -4,9 +4,20 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 
+#include <algorithm>
+
 namespace iw::app::document {
 
 using core::foundation::ContentId;
+
+namespace {
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+}
+
+} // namespace
 
 std::vector<ContentId> mentionCandidateIds(
     const core::project::Project &project, const library::MountedLibraries *libraries)
@@ -32,42 +43,68 @@ MentionIndex::MentionIndex(const core::project::Project &project, const library:
 void MentionIndex::rebuild()
 {
     m_names.clear();
+    m_asciiOwners.clear();
     QStringList words;
-    QHash<QString, int> ranks;
+    QStringList foldedWords; // by entry of words
     // Ranks: own name 0, own alias 1, library name 2, library alias 3. A
     // lower rank takes a name over; an equal one leaves it with the entity
     // added first, which is the lower id.
     const auto addName = [&](const QString &name, int rank, ContentId id) {
         words.append(name);
         const QString folded = name.toCaseFolded();
-        const auto it = ranks.constFind(folded);
-        if (it != ranks.constEnd() && *it <= rank)
-            return;
-        ranks.insert(folded, rank);
-        m_names.insert(folded, id);
+        foldedWords.append(folded);
+        const auto it = m_names.find(folded);
+        if (it == m_names.end())
+            m_names.insert(folded, { id, rank });
+        else if (rank < it->rank)
+            *it = { id, rank };
     };
-    for (const ContentId &id : mentionCandidateIds(*m_project, m_libraries)) {
-        const auto *entity
-            = dynamic_cast<const core::entity::Entity *>(mentionCandidateObject(*m_project, m_libraries, id));
+    const auto addEntity = [&](const core::content::ContentObject *object, ContentId id, bool own) {
+        const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
         if (!entity || entity->name().isEmpty())
-            continue;
-        const int base = m_project->contains(id) ? 0 : 2;
+            return;
+        const int base = own ? 0 : 2;
         addName(entity->name(), base, id);
         for (const QString &alias : entity->aliases()) {
             if (!alias.isEmpty())
                 addName(alias, base + 1, id);
         }
+    };
+    if (m_libraries) {
+        for (const ContentId &id : mentionCandidateIds(*m_project, m_libraries))
+            addEntity(mentionCandidateObject(*m_project, m_libraries, id), id, m_project->contains(id));
+    } else {
+        // The project's own objects are held in id order already.
+        for (const auto &[id, object] : m_project->objects())
+            addEntity(object.get(), id, true);
     }
     m_matcher = style::buildWordListMatcher(words);
+    // An ASCII text folds to its lower case under both the matcher's folding
+    // and QString's, so an ASCII match of an ASCII entry has that entry's key:
+    // its owner is looked up here once instead of per match.
+    m_asciiOwners.assign(static_cast<size_t>(words.size()), std::nullopt);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!isAscii(words[i]))
+            continue;
+        const auto it = m_names.constFind(foldedWords[i]);
+        if (it != m_names.constEnd())
+            m_asciiOwners[static_cast<size_t>(i)] = it->id;
+    }
 }
 
 std::vector<Mention> MentionIndex::findMentions(QStringView text) const
 {
     std::vector<Mention> mentions;
-    for (const style::WordListMatch &match : style::findWordListMatches(m_matcher, text)) {
-        const auto it = m_names.constFind(match.text.toCaseFolded());
+    for (const style::WordListHit &hit : m_matcher.findHits(text)) {
+        const QStringView written = text.sliced(hit.start, hit.length);
+        const auto &owner = m_asciiOwners[static_cast<size_t>(hit.entry)];
+        if (owner && isAscii(written)) {
+            mentions.push_back({ hit.start, hit.length, *owner });
+            continue;
+        }
+        const auto it = m_names.constFind(written.toString().toCaseFolded());
         if (it != m_names.constEnd())
-            mentions.push_back({ match.start, match.length, *it });
+            mentions.push_back({ hit.start, hit.length, it->id });
     }
     return mentions;
 }

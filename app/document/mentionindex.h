@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <optional>
 #include <vector>
 
 namespace iw::core::content {
@@ -60,10 +61,19 @@ public:
     const library::MountedLibraries *libraries() const { return m_libraries; }
 
 private:
+    struct NameOwner
+    {
+        core::foundation::ContentId id;
+        int rank = 0; // see rebuild()
+    };
+
     const core::project::Project *m_project;
     const library::MountedLibraries *m_libraries;
-    QHash<QString, core::foundation::ContentId> m_names; // case-folded name -> entity
+    QHash<QString, NameOwner> m_names; // case-folded name -> entity
     style::WordListMatcher m_matcher;
+    // By entry of the matcher's list: the entity an ASCII match of that entry
+    // stands for, worked out once; none where the entry is not ASCII itself.
+    std::vector<std::optional<core::foundation::ContentId>> m_asciiOwners;
 };
 
 // The candidate objects of a project and its libraries (may be null), in

@@ -3,6 +3,8 @@
 #include "app/style/wordcharacters.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace iw::app::style {
 
@@ -67,46 +69,72 @@ char16_t foldedUnitAt(QStringView text, qsizetype i)
 
 WordListMatcher::WordListMatcher(const QStringList &words)
 {
-    // Build with unsorted child lists, then lay the edges out sorted in one
-    // array so that a scan does binary searches over contiguous memory.
-    std::vector<std::vector<Edge>> children(1);
-    std::vector<bool> terminal(1, false);
-    for (const QString &word : words) {
-        if (word.trimmed().isEmpty())
+    // The folded entries, sorted, build the trie breadth first: a node stands
+    // for a run of sorted entries that share its prefix; those that end there
+    // come first, the rest split into one run per next unit, in ascending
+    // order. So each node's edges are laid out sorted and together (for the
+    // scan's binary searches) straight into the final arrays, with no search,
+    // sort or list per node. Equal folds keep the lowest entry first.
+    struct Folded
+    {
+        std::u16string_view text;
+        std::int32_t entry;
+    };
+    std::u16string buffer; // every folded entry, one after the other
+    std::vector<std::pair<size_t, std::int32_t>> starts; // offset in buffer, entry
+    starts.reserve(static_cast<size_t>(words.size()));
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const QString &word = words[w];
+        if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.isSpace(); }))
             continue;
-        const std::u16string folded = foldCase(word);
-        std::uint32_t node = 0;
-        for (const char16_t unit : folded) {
-            auto &list = children[node];
-            auto it = std::find_if(list.begin(), list.end(), [unit](const Edge &e) { return e.unit == unit; });
-            if (it != list.end()) {
-                node = it->target;
-                continue;
-            }
-            const auto next = static_cast<std::uint32_t>(children.size());
-            list.push_back({ unit, next });
-            children.emplace_back();
-            terminal.push_back(false);
-            node = next;
-        }
-        terminal[node] = true;
+        starts.emplace_back(buffer.size(), static_cast<std::int32_t>(w));
+        buffer += foldCase(word);
     }
-    if (children.size() == 1)
+    if (starts.empty())
         return;
+    std::vector<Folded> folded;
+    folded.reserve(starts.size());
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const size_t end = i + 1 < starts.size() ? starts[i + 1].first : buffer.size();
+        folded.push_back(
+            { std::u16string_view(buffer).substr(starts[i].first, end - starts[i].first), starts[i].second });
+    }
+    std::sort(folded.begin(), folded.end(),
+        [](const Folded &a, const Folded &b) { return a.text < b.text || (a.text == b.text && a.entry < b.entry); });
 
-    m_nodes.resize(children.size());
-    for (size_t n = 0; n < children.size(); ++n) {
-        auto &list = children[n];
-        std::sort(list.begin(), list.end(), [](const Edge &a, const Edge &b) { return a.unit < b.unit; });
-        m_nodes[n].firstEdge = static_cast<std::uint32_t>(m_edges.size());
-        m_nodes[n].edgeCount = static_cast<std::uint32_t>(list.size());
-        m_nodes[n].terminal = terminal[n];
-        m_edges.insert(m_edges.end(), list.begin(), list.end());
+    struct Run
+    {
+        std::uint32_t first;
+        std::uint32_t last; // one past
+        std::uint32_t depth;
+    };
+    std::vector<Run> runs { { 0, static_cast<std::uint32_t>(folded.size()), 0 } }; // by node
+    m_nodes.emplace_back();
+    for (size_t node = 0; node < m_nodes.size(); ++node) {
+        const Run run = runs[node];
+        std::uint32_t i = run.first;
+        for (; i < run.last && folded[i].text.size() == run.depth; ++i) {
+            if (m_nodes[node].entry < 0)
+                m_nodes[node].entry = folded[i].entry;
+        }
+        const auto firstEdge = static_cast<std::uint32_t>(m_edges.size());
+        while (i < run.last) {
+            const char16_t unit = folded[i].text[run.depth];
+            std::uint32_t j = i + 1;
+            while (j < run.last && folded[j].text[run.depth] == unit)
+                ++j;
+            m_edges.push_back({ unit, static_cast<std::uint32_t>(m_nodes.size()) });
+            m_nodes.emplace_back();
+            runs.push_back({ i, j, run.depth + 1 });
+            i = j;
+        }
+        m_nodes[node].firstEdge = firstEdge;
+        m_nodes[node].edgeCount = static_cast<std::uint32_t>(m_edges.size()) - firstEdge;
     }
     m_rootAscii.assign(128, -1);
-    for (const Edge &e : children[0]) {
-        if (e.unit < 128)
-            m_rootAscii[e.unit] = static_cast<std::int32_t>(e.target);
+    for (std::uint32_t e = 0; e < m_nodes[0].edgeCount; ++e) {
+        if (m_edges[e].unit < 128)
+            m_rootAscii[m_edges[e].unit] = static_cast<std::int32_t>(m_edges[e].target);
     }
 }
 
@@ -140,6 +168,7 @@ template <typename Found> void WordListMatcher::scan(QStringView text, Found &&f
             continue;
         }
         qsizetype bestEnd = -1;
+        std::int32_t bestEntry = -1;
         std::int32_t node = 0;
         for (qsizetype i = pos; i < size; ++i) {
             const char16_t unit = units[i];
@@ -148,12 +177,14 @@ template <typename Found> void WordListMatcher::scan(QStringView text, Found &&f
             node = (node == 0 && folded < 128) ? m_rootAscii[folded] : child(static_cast<std::uint32_t>(node), folded);
             if (node < 0)
                 break;
-            if (m_nodes[node].terminal) {
+            if (m_nodes[node].entry >= 0) {
                 const bool wordAfter = i + 1 < size
                     && (units[i + 1] < 128 ? (kStyleAsciiClasses[units[i + 1]] & StyleAsciiWord) != 0
                                            : isStyleWordCodePoint(styleCodePointAt(text, i + 1)));
-                if (!wordAfter)
+                if (!wordAfter) {
                     bestEnd = i + 1;
+                    bestEntry = m_nodes[node].entry;
+                }
             }
         }
         if (bestEnd < 0) {
@@ -164,7 +195,7 @@ template <typename Found> void WordListMatcher::scan(QStringView text, Found &&f
                 ++pos;
             continue;
         }
-        found(pos, bestEnd - pos);
+        found(pos, bestEnd - pos, bestEntry);
         pos = bestEnd;
     }
 }
@@ -172,16 +203,25 @@ template <typename Found> void WordListMatcher::scan(QStringView text, Found &&f
 std::vector<WordListMatch> WordListMatcher::findAll(QStringView text) const
 {
     std::vector<WordListMatch> matches;
-    scan(text, [&](qsizetype start, qsizetype length) {
+    scan(text, [&](qsizetype start, qsizetype length, std::int32_t) {
         matches.push_back({ start, length, text.sliced(start, length).toString() });
     });
     return matches;
 }
 
+std::vector<WordListHit> WordListMatcher::findHits(QStringView text) const
+{
+    std::vector<WordListHit> hits;
+    scan(text, [&](qsizetype start, qsizetype length, std::int32_t entry) {
+        hits.push_back({ start, length, entry });
+    });
+    return hits;
+}
+
 qsizetype WordListMatcher::countAll(QStringView text) const
 {
     qsizetype count = 0;
-    scan(text, [&](qsizetype, qsizetype) { ++count; });
+    scan(text, [&](qsizetype, qsizetype, std::int32_t) { ++count; });
     return count;
 }
 

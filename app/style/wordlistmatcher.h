@@ -16,6 +16,16 @@ struct WordListMatch
     QString text; // as written in the scanned text, with its own case
 };
 
+// A match without its text: where it is, and which entry of the list it is.
+struct WordListHit
+{
+    qsizetype start = 0; // UTF-16 code units into the scanned text
+    qsizetype length = 0;
+    // The index in the matcher's list of the first entry that folds to the
+    // matched text (later entries that fold the same share it).
+    qsizetype entry = 0;
+};
+
 // Finds the entries of a word or phrase list in prose, as whole words and
 // regardless of case.
 //
@@ -40,6 +50,8 @@ public:
 
     bool isEmpty() const { return m_nodes.size() <= 1; }
     std::vector<WordListMatch> findAll(QStringView text) const;
+    // The same matches as findAll, without copying their texts.
+    std::vector<WordListHit> findHits(QStringView text) const;
     // findAll(text).size(), without building the matches.
     qsizetype countAll(QStringView text) const;
 
@@ -48,7 +60,7 @@ private:
     {
         std::uint32_t firstEdge = 0;
         std::uint32_t edgeCount = 0;
-        bool terminal = false;
+        std::int32_t entry = -1; // the list entry that ends here, -1 for none
     };
     struct Edge
     {
@@ -57,7 +69,7 @@ private:
     };
 
     std::int32_t child(std::uint32_t node, char16_t unit) const;
-    // Calls found(start, length) for each match, left to right.
+    // Calls found(start, length, entry) for each match, left to right.
     template <typename Found> void scan(QStringView text, Found &&found) const;
 
     std::vector<Node> m_nodes;

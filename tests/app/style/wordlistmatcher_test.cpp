@@ -180,8 +180,33 @@ TEST(WordListMatcher, LongListFindsWhatItsPiecesFind)
             += (rng() % 7 == 0) ? QStringLiteral(", ") : (rng() % 11 == 0 ? QStringLiteral(". ") : QStringLiteral(" "));
     }
 
-    const std::vector<WordListMatch> found = findWordListMatches(buildWordListMatcher(words), text);
+    const WordListMatcher matcher = buildWordListMatcher(words);
+    const std::vector<WordListMatch> found = findWordListMatches(matcher, text);
     const std::vector<WordListMatch> expected = referenceMatches(words, text, 100);
     EXPECT_GT(found.size(), 500u);
     EXPECT_EQ(render(found), render(expected));
+
+    // The hits are the same matches, each naming an entry that is the text.
+    const std::vector<WordListHit> hits = matcher.findHits(text);
+    ASSERT_EQ(hits.size(), found.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].start, found[i].start);
+        EXPECT_EQ(hits[i].length, found[i].length);
+        EXPECT_EQ(words.at(hits[i].entry).toCaseFolded(), found[i].text.toCaseFolded()) << i;
+    }
+}
+
+TEST(WordListMatcher, HitsNameTheFirstEntryThatFoldsToTheMatch)
+{
+    const QStringList words = { QStringLiteral(" "), QStringLiteral("Anna Maria"), QStringLiteral("ANNA"),
+        QStringLiteral("anna"), QStringLiteral("Ann"), QStringLiteral("ærin"), QStringLiteral("ÆRIN") };
+    const WordListMatcher matcher(words);
+    const QString text = QStringLiteral("anna maria, Anna, ann; Ærin and Annabel");
+    QStringList described;
+    for (const WordListHit &hit : matcher.findHits(text))
+        described << QStringLiteral("%1+%2=%3").arg(hit.start).arg(hit.length).arg(hit.entry);
+    EXPECT_EQ(described,
+        (QStringList {
+            QStringLiteral("0+10=1"), QStringLiteral("12+4=2"), QStringLiteral("18+3=4"), QStringLiteral("23+4=5") }));
+    EXPECT_TRUE(WordListMatcher(QStringList { QStringLiteral(" "), QString() }).findHits(text).empty());
 }
