@@ -6,7 +6,9 @@
 // project events take in each step with nobody listening; and with a
 // listener connected to every signal of the events, the three in turn. The
 // change signals are the difference. CPU time of 2,000 keystrokes; best of
-// the runs.
+// the runs. Next to it, the floor of that difference: the same signal
+// emitted straight at the same listener as often, which is what Qt itself
+// takes to deliver one signal.
 
 #include "app/events/projectevents.h"
 #include "app/workspace/workspace.h"
@@ -104,6 +106,18 @@ struct Listener
     }
 };
 
+// Emits objectsChanged kKeystrokes times with one changed object, as each
+// keystroke is told.
+double emitStraight(app::events::ProjectEvents &events, const core::foundation::ContentId &id)
+{
+    app::events::ObjectChanges changes;
+    changes.changed.push_back(id);
+    return bench::cpuSecondsOf([&] {
+        for (int k = 0; k < kKeystrokes; ++k)
+            Q_EMIT events.objectsChanged(changes);
+    });
+}
+
 // The three ways in turn, each iteration starting with another one, so that
 // a machine growing busier or quieter weighs on all three alike.
 void keystrokes(benchmark::State &state)
@@ -130,6 +144,11 @@ void keystrokes(benchmark::State &state)
             }
             }
         }
+        {
+            g_best.record("emitted, unheard", emitStraight(t.workspace->events(), t.scene->id()));
+            Listener listener(t.workspace->events());
+            g_best.record("emitted, heard", emitStraight(t.workspace->events(), t.scene->id()));
+        }
         ++turn;
         state.SetIterationTime(seconds);
     }
@@ -153,6 +172,9 @@ void printSummary()
     std::printf(
         "  workspace stack, every signal heard: %6.3f us   ratio to bare: %.3f\n", perKeystroke(heard), heard / bare);
     std::printf("  with a listener on every signal / without: %.3f (goal under 1.05)\n", heard / unheard);
+    const double delivery = g_best["emitted, heard"] - g_best["emitted, unheard"];
+    std::printf("  Qt's own delivery of one signal to that listener: %.3f us per keystroke\n", perKeystroke(delivery));
+    std::printf("  the listener's cost while typing / Qt's delivery alone: %.3f\n", (heard - unheard) / delivery);
 }
 
 } // namespace
