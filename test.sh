@@ -35,15 +35,16 @@ python3 tools/check_capture.py "$check_dir/shot.png" 1280 800
 "${xvfb_run[@]}" "${check_env[@]}" QT_LOGGING_RULES="inkwarden.selftest.info=false" \
   "$build_dir/desktop/inkwarden" --selftest-dialogs
 
-# The storage and undo suites once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, in a build folder of their own that builds only
-# what those suites use.
+# The storage and undo suites and the main window's build, workspace switch
+# and teardown once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of their own that builds only what those suites use.
 asan_dir=${build_dir}-asan
 cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_TEST_BUILD=ON -DIW_SANITIZE=ON \
-  -DIW_BUILD_BENCH=OFF -DIW_WERROR=ON
-cmake --build "$asan_dir" --parallel "$jobs" --target test_core test_app
+  -DIW_SANITIZE_DESKTOP=ON -DIW_BUILD_BENCH=OFF -DIW_WERROR=ON
+cmake --build "$asan_dir" --parallel "$jobs" --target test_core test_app test_desktop
 # Leak checks are off: Qt keeps some allocations for the whole run on purpose.
 export ASAN_OPTIONS=detect_leaks=0
 export QT_QPA_PLATFORM=offscreen
 "$asan_dir/tests/test_core" --gtest_brief=1 --gtest_filter='UndoStack.*:CompositeCommand.*:*Commands.*'
 "$asan_dir/tests/test_app" --gtest_brief=1 --gtest_filter='Workspace.*:LibraryRemount.*:FullDisk.*:SaveSafety.*:ProjectFolder.*:Bundle.*:Backup.*:WorkingCopy*:Reconcile.*:ChangeDetection.*:CrashSafety.*:ContentPack.*:WriteJsonFile.*:Assets.*:Autosave.*:ZipReader.*:ZipWriter.*:SaveFile.*:SnapshotText.*:SaveExactness.*:CheckedReplace.*:ProjectLock.*:SharedProject.*'
+"$asan_dir/tests/test_desktop" --gtest_brief=1 --gtest_filter='MainWindowTest.*:PaneCommandsTest.*'

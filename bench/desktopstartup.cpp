@@ -16,6 +16,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
@@ -115,32 +116,41 @@ const QString &folderOf(int which)
     return which == 0 ? sampleFolder() : largeFolder();
 }
 
-void workspaceOpen(benchmark::State &state)
+// One iteration opens the project's workspace alone, then builds the
+// window, opens the project in it and waits for its first paint; the
+// window's time is the row's time, and the counters hold the open alone
+// (open_ms), the window next to it (ratio) and the threads both opens load
+// on (the same helper hands out the files in both).
+void startupToFirstPaint(benchmark::State &state)
 {
     const QString &folder = folderOf(int(state.range(0)));
-    for (auto _ : state) {
-        auto opened = app::workspace::Workspace::open(folder);
-        if (!opened.ok())
-            state.SkipWithError("the project did not open");
-        benchmark::DoNotOptimize(opened);
-    }
-}
-
-void windowFirstPaint(benchmark::State &state)
-{
-    const QString &folder = folderOf(int(state.range(0)));
+    double openSeconds = 0.0;
+    double windowSeconds = 0.0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         {
+            auto opened = app::workspace::Workspace::open(folder);
+            if (!opened.ok())
+                state.SkipWithError("the project did not open");
+            openSeconds += double(clock.nsecsElapsed()) / 1e9;
+        }
+        clock.restart();
+        {
             desktop::shell::MainWindow window;
             if (!window.openProjectPath(folder).ok())
-                state.SkipWithError("the project did not open");
+                state.SkipWithError("the project did not open in the window");
             showAndPaint(window);
-            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            const double seconds = double(clock.nsecsElapsed()) / 1e9;
+            windowSeconds += seconds;
+            state.SetIterationTime(seconds);
         }
         QCoreApplication::processEvents();
     }
+    const double iterations = double(state.iterations());
+    state.counters["open_ms"] = iterations > 0 ? openSeconds * 1000.0 / iterations : 0.0;
+    state.counters["ratio"] = openSeconds > 0.0 ? windowSeconds / openSeconds : 0.0;
+    state.counters["threads"] = QThread::idealThreadCount();
 }
 
 // The peak memory of a process that opens the 20,000-object project in a
@@ -159,13 +169,14 @@ void windowPeakMemory(benchmark::State &state)
     state.counters["workspace_MB"] = workspaceOnly;
     state.counters["window_MB"] = withWindow;
     state.counters["ratio"] = workspaceOnly > 0.0 ? withWindow / workspaceOnly : 0.0;
+    // Both processes are this program with the same environment.
+    state.counters["threads"] = QThread::idealThreadCount();
 }
 
 } // namespace
 
 // 0: the sample project, 1: the 20,000-object project.
-BENCHMARK(workspaceOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(windowFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(startupToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(windowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

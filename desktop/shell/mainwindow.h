@@ -5,6 +5,8 @@
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 #include "desktop/plugin/windowcontributionregistry.h"
+#include "desktop/shell/panecommands.h"
+#include "desktop/shell/windowcommands.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -16,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractItemView;
 class QAction;
 class QCloseEvent;
 class QComboBox;
@@ -65,7 +68,8 @@ class ToolbarRegistry;
 // teardown here in mainwindow.cpp, the docks in mainwindow_docks.cpp, the
 // project and its binding in mainwindow_project.cpp, the menus and their
 // commands in mainwindow_menus.cpp, the editor tool bar and editor modes in
-// mainwindow_editor.cpp, the self-test in mainwindow_selftest.cpp).
+// mainwindow_editor.cpp, the panes' menus and keys in mainwindow_panes.cpp,
+// the self-test in mainwindow_selftest.cpp).
 // GUI thread only.
 class MainWindow : public QMainWindow
 {
@@ -161,6 +165,9 @@ public:
     plugin::DesktopPluginContext *pluginContext() const { return m_pluginContext; }
     ShortcutRegistry *shortcutRegistry() const { return m_shortcuts; }
     ToolbarRegistry *toolbarRegistry() const { return m_toolbars; }
+    // The window's commands by id: each part of the window defines the
+    // commands it builds here, and the pane menus and keys run them.
+    WindowCommands &commands() { return m_commands; }
     core::foundation::ContentId currentDocument() const { return m_currentDocument; }
     core::foundation::ContentId currentEntity() const { return m_currentEntity; }
     core::foundation::CategoryId currentCategory() const { return m_currentCategory; }
@@ -197,6 +204,13 @@ private:
         const QKeySequence &shortcut, std::function<void()> onTrigger);
     // A tool-bar button that opens the returned (empty) menu.
     QMenu *addToolBarMenuButton(QToolBar *toolBar, const QString &text);
+    // The pane's "New ▾" and "More ▾" buttons with their entries (the pane
+    // table), added to the tool bar; the entries' actions by command id.
+    std::map<QString, QAction *> addPaneMenus(QToolBar *toolBar, const QString &pane);
+    // The view's focus keys (the pane table), acting only while it has focus.
+    void addPaneKeys(QAbstractItemView *view, const QString &name);
+    // What is current in the named view, for its keys.
+    PaneSelection paneSelection(const QString &view) const;
     // Lets the writer hide the tool bar's titled buttons ("a0", "a1", ...).
     void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title);
     QToolBar *createEditorToolBar();
@@ -234,6 +248,9 @@ private:
     QString m_dockStyleSheet;
     app::settings::Settings *m_settings = nullptr;
     plugin::WindowContributionRegistry m_contributions;
+    // Goes before the child widgets whose actions are bound to it, at a point
+    // where nothing triggers them any more.
+    WindowCommands m_commands;
     app::plugin::PluginHost m_pluginHost;
     plugin::DesktopPluginContext *m_pluginContext = nullptr;
     ShortcutRegistry *m_shortcuts = nullptr;

@@ -78,11 +78,12 @@ QWidget *MainWindow::createCodexPane()
     connect(m_codexTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { showCodexRow(current); });
 
-    // The codex commands ("New ▾", "More ▾") join this tool bar as they are
-    // built, ahead of the separator.
+    addPaneKeys(m_codexTree, QStringLiteral("codex"));
+
     auto *toolBar = new QToolBar(tr("Codex"));
     toolBar->setObjectName(QStringLiteral("codexToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addPaneMenus(toolBar, QStringLiteral("codex"));
     toolBar->addSeparator();
     connect(toolBar->addAction(tr("Expand All")), &QAction::triggered, m_codexTree, &QTreeView::expandAll);
     connect(toolBar->addAction(tr("Collapse All")), &QAction::triggered, m_codexTree, &QTreeView::collapseAll);
@@ -108,8 +109,16 @@ QWidget *MainWindow::createDocumentsPane()
     m_documentsTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_documentsTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { showDocumentRow(current, false); });
-    // The documents commands these keys run come with the pane's tool bar;
-    // registered now so the keyboard preferences list them in their place.
+    addPaneKeys(m_documentsTree, QStringLiteral("documents"));
+
+    auto *toolBar = new QToolBar(tr("Manuscript"));
+    toolBar->setObjectName(QStringLiteral("manuscriptToolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const std::map<QString, QAction *> actions = addPaneMenus(toolBar, QStringLiteral("manuscript"));
+    registerPaneToolBar(toolBar, QStringLiteral("manuscript"), tr("Manuscript"));
+
+    // These five keys work anywhere in the window, and the writer may
+    // rebind them.
     const std::pair<const char *, QString> commands[] = {
         { "note.todaysNote", tr("Today's Note") },
         { "doc.moveUp", tr("Move Document Up") },
@@ -122,9 +131,15 @@ QWidget *MainWindow::createDocumentsPane()
         QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Down"), QKeySequence::NativeText),
         QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Left"), QKeySequence::NativeText),
         QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Right"), QKeySequence::NativeText) };
-    for (std::size_t i = 0; i < std::size(commands); ++i)
-        m_shortcuts->registerCommand(QString::fromLatin1(commands[i].first), commands[i].second, nullptr, keys[i]);
-    return makePane(m_documentsTree);
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        const QString id = QString::fromLatin1(commands[i].first);
+        QAction *action = actions.at(id);
+        m_shortcuts->registerCommand(id, commands[i].second, action, keys[i]);
+        addAction(action);
+    }
+    QWidget *pane = makePane(m_documentsTree);
+    static_cast<QVBoxLayout *>(pane->layout())->insertWidget(0, toolBar);
+    return pane;
 }
 
 void MainWindow::createOutlineView()
@@ -134,6 +149,7 @@ void MainWindow::createOutlineView()
     m_outlineView->setToolTip(tr("Outline of the manuscript with per-document metadata (status, POV, word count, "
                                  "target)."));
     m_outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
+    addPaneKeys(m_outlineView, QStringLiteral("outline"));
     m_outlineView->expandAll();
     connect(m_documentModel, &QAbstractItemModel::modelReset, m_outlineView, &QTreeView::expandAll);
     connect(m_outlineView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -161,6 +177,46 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
     m_currentDocument = id;
 }
 
+// The connections between the panels and the window are made here as each
+// panel is created. Made now: the codex tree's and the documents tree's
+// current rows (current entity, category and document), the outline's
+// current row (only rows with a document) and its expand-all after every
+// reset of the document model, the panes' tool bars and focus keys
+// (mainwindow_panes.cpp). Each row below joins with the panel or window
+// command it names, in the same place:
+//
+// | sender                   | signal or trigger                  | reaction                                    |
+// |--------------------------|------------------------------------|---------------------------------------------|
+// | DocumentEditor           | entityLinkActivated, embedActivated| navigateToEntity, navigateToObject          |
+// | DocumentEditor           | createEntityRequested, linkTo...   | createEntity, linkToEntity                  |
+// | DocumentEditor           | rewriteRangeRequested              | rewriteStyleIssue                           |
+// | DocumentEditor           | textChanged                        | preview and revision-marks timers (250 ms), |
+// |                          |                                    | word counts (inspector, status bar, sprint),|
+// |                          |                                    | refreshAnalytics                            |
+// | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
+// | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
+// | CodexInspector           | sourceActivated, mediaActivated    | navigateToObject; MediaViewer + Media tab   |
+// | CodexInspector           | entityEdited, field requests       | reloadCodexNames, newField, removeField,    |
+// |                          |                                    | moveField, promoteField, moveFieldBefore,   |
+// |                          |                                    | editEntityLifespan                          |
+// | Corkboard, Pinned, Agenda, Canvas, Map, Comments, Plot Threads, Beat Sheet, Relationships,             |
+// | Pacing, Tension          | ...Activated / objectChosen        | navigateToObject                            |
+// | PinnedPanel              | unpinRequested                     | SetPinnedCommand, refreshViews              |
+// | the four task panels     | tasksChanged                       | refresh all four                            |
+// | Sources, Script Console, Spreadsheet, Genre Tools, Languages: changed  | refreshViews                   |
+// | SourcesPanel, PdfViewer  | openSourcePdf, captureQuote        | openSourcePdf, capturePdfQuote              |
+// | MapPanel                 | regionSelected                     | filterTimelineByRegion                      |
+// | AiChatPanel              | actRequested                       | onActRequested                              |
+// | TimelinePanel            | event activated, moved, reordered, | editEvent, moveTimelineEvent(s), reorder,   |
+// |                          | resized, collapse, series point,   | resize, toggle collapsed, enterTimedValue,  |
+// |                          | create, span, context menu         | createEvent, highlightSpanOnMap, menu       |
+// | TimelineConflictPanel    | fix, manage rules, suggest fix     | fixConflict, manageContinuityRules,         |
+// |                          |                                    | suggestTimelineFix                          |
+// | the two tree models      | modelReset                         | the panels' refresh and rebuild             |
+// | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
+// | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
+// | codex, documents rows    | current row                        | inspector, editor, corkboard, comments,     |
+// |                          |                                    | plot threads and beat sheet targets         |
 void MainWindow::createDocks()
 {
     m_markdownPreview = new QTextBrowser;

@@ -11,6 +11,7 @@
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/foundation/version.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/command.h"
@@ -192,6 +193,29 @@ TEST_F(MainWindowTest, TeardownAfterASwitchAndAChangeLeavesNothingDangling)
     window.reset();
     QCoreApplication::processEvents();
     SUCCEED();
+}
+
+TEST_F(MainWindowTest, TeardownWaitsForAnAutosaveOnItsWorkerAndLeavesItWhole)
+{
+    const QString folder = sampleFolder();
+    iw::core::foundation::ContentId pinned;
+    {
+        auto window = std::make_unique<MainWindow>();
+        ASSERT_TRUE(window->openProjectPath(folder).ok());
+        ASSERT_TRUE(window->selectObjectForCapture(QStringLiteral("Wren")));
+        pinned = window->currentEntity();
+        window->workspace().undoStack().push(
+            std::make_unique<iw::core::content::SetPinnedCommand>(&window->workspace().project(), pinned, true));
+        // The save's disk work is still on the workspace's worker when the
+        // window goes: the controller must be gone before the workspace.
+        window->autosaveController()->saveNow();
+        window.reset();
+    }
+    QCoreApplication::processEvents();
+    auto reopened = iw::app::workspace::Workspace::open(folder);
+    ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+    EXPECT_TRUE(reopened.value()->project().isPinned(pinned));
+    EXPECT_FALSE(reopened.value()->isModified());
 }
 
 TEST_F(MainWindowTest, CaptureSelectionNavigatesToTheFirstMatchByName)

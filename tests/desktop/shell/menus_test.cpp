@@ -341,10 +341,11 @@ TEST_F(MenusTest, TheCodexPaneToolBarExpandsAndCollapsesTheTreeAndCanBeHidden)
     QTest::mouseClick(toolBar->widgetForAction(collapse), Qt::LeftButton);
     EXPECT_FALSE(window.codexTree()->isExpanded(locations));
 
-    const auto *registered = window.toolbarRegistry()->find(QStringLiteral("codex"), QStringLiteral("a1"));
+    // After the "New ▾" and "More ▾" buttons.
+    const auto *registered = window.toolbarRegistry()->find(QStringLiteral("codex"), QStringLiteral("a3"));
     ASSERT_NE(registered, nullptr);
     EXPECT_EQ(registered->text, QStringLiteral("Collapse All"));
-    window.toolbarRegistry()->setVisible(QStringLiteral("codex"), QStringLiteral("a1"), false);
+    window.toolbarRegistry()->setVisible(QStringLiteral("codex"), QStringLiteral("a3"), false);
     EXPECT_FALSE(collapse->isVisible());
 }
 

@@ -1,0 +1,80 @@
+#include "desktop/shell/windowcommands.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+
+#include <utility>
+
+namespace iw::desktop::shell {
+
+void WindowCommands::define(const QString &id, std::function<void()> run)
+{
+    const bool defined = bool(run);
+    m_commands[id] = std::move(run);
+    const auto [first, last] = m_actions.equal_range(id);
+    for (auto it = first; it != last; ++it) {
+        if (it->second)
+            it->second->setEnabled(defined);
+    }
+}
+
+bool WindowCommands::isDefined(const QString &id) const
+{
+    const auto found = m_commands.find(id);
+    return found != m_commands.end() && found->second;
+}
+
+bool WindowCommands::run(const QString &id) const
+{
+    const auto found = m_commands.find(id);
+    if (found == m_commands.end() || !found->second)
+        return false;
+    // A copy: the command may define commands anew while it runs.
+    const std::function<void()> command = found->second;
+    command();
+    return true;
+}
+
+void WindowCommands::bind(QAction *action, const QString &id)
+{
+    if (!action)
+        return;
+    m_actions.emplace(id, action);
+    action->setEnabled(isDefined(id));
+    QObject::connect(action, &QAction::triggered, action, [this, id] { run(id); });
+}
+
+void WindowCommands::defineMenu(const QString &id, std::function<void(QMenu &)> fill)
+{
+    const bool defined = bool(fill);
+    m_menus[id] = std::move(fill);
+    const auto [first, last] = m_boundMenus.equal_range(id);
+    for (auto it = first; it != last; ++it) {
+        if (it->second)
+            it->second->menuAction()->setEnabled(defined);
+    }
+}
+
+bool WindowCommands::isMenuDefined(const QString &id) const
+{
+    const auto found = m_menus.find(id);
+    return found != m_menus.end() && found->second;
+}
+
+void WindowCommands::bindMenu(QMenu *menu, const QString &id)
+{
+    if (!menu)
+        return;
+    m_boundMenus.emplace(id, menu);
+    menu->menuAction()->setEnabled(isMenuDefined(id));
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, id] {
+        menu->clear();
+        const auto found = m_menus.find(id);
+        if (found != m_menus.end() && found->second) {
+            const std::function<void(QMenu &)> fill = found->second;
+            fill(*menu);
+        }
+    });
+}
+
+} // namespace iw::desktop::shell

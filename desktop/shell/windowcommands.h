@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace iw::desktop::shell {
+
+// The window's commands by stable dotted id ("codex.deleteEntity"): what
+// each one runs, defined by the part of the window that builds it. Tool-bar
+// entries and keys name a command by its id, so they can be laid out before
+// the command exists: a bound action is enabled exactly while its id has a
+// command, and turns on when the command is defined. A second definition of
+// an id replaces the first. Actions and menus are not owned; destroyed ones
+// are skipped. GUI thread only.
+class WindowCommands
+{
+public:
+    void define(const QString &id, std::function<void()> run);
+    bool isDefined(const QString &id) const;
+    // Runs the id's command; false when it has none.
+    bool run(const QString &id) const;
+    // The action runs the id's command when triggered, and is enabled while
+    // the id has one.
+    void bind(QAction *action, const QString &id);
+
+    // A menu filled anew each time it opens ("Variants"): the filler gets
+    // the emptied menu. The menu's own entry is enabled while the id has a
+    // filler.
+    void defineMenu(const QString &id, std::function<void(QMenu &)> fill);
+    bool isMenuDefined(const QString &id) const;
+    void bindMenu(QMenu *menu, const QString &id);
+
+private:
+    std::map<QString, std::function<void()>> m_commands;
+    std::map<QString, std::function<void(QMenu &)>> m_menus;
+    std::multimap<QString, QPointer<QAction>> m_actions;
+    std::multimap<QString, QPointer<QMenu>> m_boundMenus;
+};
+
+} // namespace iw::desktop::shell
