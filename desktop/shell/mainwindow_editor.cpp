@@ -1,3 +1,5 @@
+#include "desktop/editor/documenteditor.h"
+#include "desktop/shell/editorformatting.h"
 #include "desktop/shell/formattingtarget.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -221,6 +223,19 @@ QToolBar *MainWindow::createEditorToolBar()
         }
     }
     return toolBar;
+}
+
+QWidget *MainWindow::createDocumentEditor()
+{
+    m_documentEditor = new editor::DocumentEditor;
+    m_editorFormatting = std::make_unique<EditorFormatting>(m_documentEditor);
+    connect(
+        m_documentEditor, &QTextEdit::textChanged, this, [this] { updateWordCount(m_documentEditor->wordCount()); });
+    connect(m_documentEditor, &QTextEdit::currentCharFormatChanged, this, [this] { updateFormatActions(); });
+    connect(m_documentEditor, &QTextEdit::cursorPositionChanged, this, [this] { updateFormatActions(); });
+    m_documentEditor->setWorkspace(m_workspace);
+    setFormattingTarget(m_editorFormatting.get());
+    return m_documentEditor;
 }
 
 void MainWindow::updateFormatActions()
