@@ -171,13 +171,7 @@ void DocumentEditor::showDocument(ContentId id)
     document()->setBaseUrl(
         folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(QFileInfo(folder).absoluteFilePath()).path() + u'/'));
     setBodyText(*shown);
-    // Loading the text may reset the document's font; it is set again.
-    applyDocumentFont(shown);
-    applyPageLayout();
-    updateHighlighter();
-    document()->clearUndoRedoStacks();
-    document()->setModified(false);
-    m_loading = false;
+    finishLoading(shown);
     refreshMentions();
     Q_EMIT documentShown(id);
 }
@@ -200,6 +194,17 @@ void DocumentEditor::setBodyText(const Document &shown)
     renumberFootnotes();
 }
 
+void DocumentEditor::finishLoading(const Document *shown)
+{
+    // Loading the text may reset the document's font; it is set again.
+    applyDocumentFont(shown);
+    applyPageLayout();
+    updateHighlighter();
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
+    m_loading = false;
+}
+
 void DocumentEditor::reloadDocument()
 {
     if (m_currentId.isNull())
@@ -214,6 +219,10 @@ QString DocumentEditor::markdownToEditorHtml(const QString &markdown)
     QString html = app::markup::markdownToHtml(markdown);
     html.replace(QStringLiteral("<del>"), QStringLiteral("<s>"));
     html.replace(QStringLiteral("</del>"), QStringLiteral("</s>"));
+    // Qt's importer turns white space after the last block into a space at
+    // the end of the text, which would be written back.
+    while (!html.isEmpty() && html.back().isSpace())
+        html.chop(1);
     return html;
 }
 
@@ -281,12 +290,7 @@ void DocumentEditor::setSourceMode(bool on)
         rebuildFootnoteRefs();
         renumberFootnotes();
     }
-    applyDocumentFont(shown);
-    applyPageLayout();
-    updateHighlighter();
-    document()->clearUndoRedoStacks();
-    document()->setModified(false);
-    m_loading = false;
+    finishLoading(shown);
     rehighlight();
     Q_EMIT sourceModeChanged(m_sourceMode);
 }

@@ -227,6 +227,9 @@ private:
     void updateHighlighter();
     void trackChange();
     void setBodyText(const core::document::Document &document);
+    // The end of every showing and mode switch: font, layout, highlighter, a
+    // fresh undo history, change tracking back on.
+    void finishLoading(const core::document::Document *shown);
     // The shown document, of the project or of a mounted library.
     const core::document::Document *shownDocument() const;
     bool isScreenplay() const;

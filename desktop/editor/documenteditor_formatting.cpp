@@ -56,16 +56,21 @@ struct ParagraphStyle
 };
 
 const ParagraphStyle kParagraphStyles[] = {
-    { QT_TRANSLATE_NOOP("DocumentEditor", "Body Text"), 0, 0.0, 400, false, Qt::AlignLeft, 0 },
-    { QT_TRANSLATE_NOOP("DocumentEditor", "Title"), 1, 0.0, 700, false, Qt::AlignHCenter, 4 },
-    { QT_TRANSLATE_NOOP("DocumentEditor", "Heading 1"), 1, 0.0, 700, false, Qt::AlignLeft, 3 },
-    { QT_TRANSLATE_NOOP("DocumentEditor", "Heading 2"), 2, 0.0, 700, false, Qt::AlignLeft, 2 },
-    { QT_TRANSLATE_NOOP("DocumentEditor", "Heading 3"), 3, 0.0, 700, false, Qt::AlignLeft, 1 },
-    { QT_TRANSLATE_NOOP("DocumentEditor", "Block Quote"), 0, 32.0, 400, true, Qt::AlignLeft, 0 },
-    { QT_TRANSLATE_NOOP("DocumentEditor", "Caption"), 0, 0.0, 400, true, Qt::AlignHCenter, -1 },
+    { QT_TRANSLATE_NOOP("DocumentEditorFormatting", "Body Text"), 0, 0.0, 400, false, Qt::AlignLeft, 0 },
+    { QT_TRANSLATE_NOOP("DocumentEditorFormatting", "Title"), 1, 0.0, 700, false, Qt::AlignHCenter, 4 },
+    { QT_TRANSLATE_NOOP("DocumentEditorFormatting", "Heading 1"), 1, 0.0, 700, false, Qt::AlignLeft, 3 },
+    { QT_TRANSLATE_NOOP("DocumentEditorFormatting", "Heading 2"), 2, 0.0, 700, false, Qt::AlignLeft, 2 },
+    { QT_TRANSLATE_NOOP("DocumentEditorFormatting", "Heading 3"), 3, 0.0, 700, false, Qt::AlignLeft, 1 },
+    { QT_TRANSLATE_NOOP("DocumentEditorFormatting", "Block Quote"), 0, 32.0, 400, true, Qt::AlignLeft, 0 },
+    { QT_TRANSLATE_NOOP("DocumentEditorFormatting", "Caption"), 0, 0.0, 400, true, Qt::AlignHCenter, -1 },
 };
 
 constexpr qreal kQuoteMargin = 32.0;
+
+QString translatedName(const ParagraphStyle &style)
+{
+    return QCoreApplication::translate("DocumentEditorFormatting", style.name);
+}
 
 // Applies a block-format change to every paragraph the cursor covers, from
 // the format of the caret's paragraph, in one edit block.
@@ -214,7 +219,7 @@ QStringList DocumentEditor::paragraphStyleNames()
 {
     QStringList names;
     for (const ParagraphStyle &style : kParagraphStyles)
-        names.append(QCoreApplication::translate("DocumentEditor", style.name));
+        names.append(translatedName(style));
     return names;
 }
 

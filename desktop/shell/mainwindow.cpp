@@ -98,6 +98,10 @@ MainWindow::~MainWindow()
     // while they are destroyed. The panels are first told that there is none.
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(nullptr);
+    // The editor's signals no longer reach the window, nor the window a
+    // formatting target that may be gone already.
+    m_documentEditor->disconnect(this);
+    m_editor = nullptr;
     m_documentEditor->setWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);

@@ -10,6 +10,7 @@
 #include "desktop/editor/documenteditor.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QTextDocument>
@@ -73,6 +74,13 @@ protected:
     }
 
     QString folder() const { return m_folder; }
+
+    // Every test's editor starts without words a former test added.
+    struct FreshDictionary
+    {
+        FreshDictionary() { QFile::remove(desktop::editor::DocumentEditor::userDictionaryPath()); }
+    };
+    FreshDictionary freshDictionary;
     QString outside() const { return m_dir.path(); }
 
     std::unique_ptr<app::workspace::Workspace> workspace;

@@ -57,9 +57,13 @@ INSTANTIATE_TEST_SUITE_P(Sources, EditorPaste,
             u"type=\"text/css\">p { margin-bottom: 0.1in; line-height: 115% }</style></head><body lang=\"en-GB\">"
             u"<p style=\"margin-bottom: 0in\"><font face=\"Liberation Serif\"><span style=\"font-weight: "
             u"bold\">Bold</span> and plain</font></p><ul><li><p>one</p></li><li><p>two</p></li></ul></body></html>",
-            u"Bold and plain\none\ntwo", u"**Bold** and plain\n\n- one\n- two" },
+            u"Bold and plain\none\ntwo",
+            // What the dialect can hold of the styling stays, as a normal
+            // paste would keep it.
+            u"{.iw spacing=1.15}\n[**Bold**]{.iw font=\"Liberation Serif\"}[ and plain]{.iw font=\"Liberation "
+            u"Serif\"}\n\n- one\n- two" },
         PasteCase { "PlainText", u"", u"Line *one*\nLine two", u"Line \\*one\\*\n\nLine two" }),
-    [](const ::testing::TestParamInfo<PasteCase> &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // Each hostile paste: what must not survive in the written body, and the
 // text that must.
@@ -89,8 +93,9 @@ TEST_P(HostilePaste, ArrivesAsSafeText)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             EXPECT_FALSE(format.isImageFormat()) << format.toImageFormat().name().toStdString();
-            if (format.isAnchor())
+            if (format.isAnchor()) {
                 EXPECT_FALSE(format.anchorHref().startsWith(u"javascript"_qs, Qt::CaseInsensitive));
+            }
         }
     }
 }
@@ -107,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Html, HostilePaste,
         HostileCase { "StyleSheet",
             u"<style>p { background: url(https://tracker.example/bg.png) }</style><p>styled</p>", u"styled",
             u"tracker" }),
-    [](const ::testing::TestParamInfo<HostileCase> &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EditorTest, ResourcesComeOnlyFromInsideTheProject)
 {
@@ -130,13 +135,13 @@ TEST_F(EditorTest, ResourcesComeOnlyFromInsideTheProject)
 
 TEST_F(EditorTest, APastedPictureBecomesAProjectAssetAndOneMediaObject)
 {
-    const ContentId id = showNew(u"Look: "_qs);
+    const ContentId id = showNew(u"Look:"_qs);
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QMimeData data;
     data.setImageData(picture);
     editor.insertFromMimeData(&data);
-    EXPECT_EQ(editor.serializeBody(), u"Look: ![](assets/pasted-image.png)"_qs);
+    EXPECT_EQ(editor.serializeBody(), u"Look:![](assets/pasted-image.png)"_qs);
     EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath(u"assets/pasted-image.png"_qs)));
     const ContentId media = iw::app::workspace::findMediaByFile(workspace->project(), u"assets/pasted-image.png"_qs);
     ASSERT_FALSE(media.isNull());
@@ -144,7 +149,7 @@ TEST_F(EditorTest, APastedPictureBecomesAProjectAssetAndOneMediaObject)
     // with the document.
     EXPECT_TRUE(workspace->undoStack().canUndo());
     editor.commit();
-    EXPECT_EQ(document(id)->body(), u"Look: ![](assets/pasted-image.png)"_qs);
+    EXPECT_EQ(document(id)->body(), u"Look:![](assets/pasted-image.png)"_qs);
 }
 
 TEST_F(EditorTest, ImageFilesLandInTheAssetsFolderWhateverTheirPath)

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Words, SpellingMenu,
         SpellingCase { "Possessive", u"The woman's coat.", u"woman's", u"", u"" },
         SpellingCase { "DigitsNeverLookedUp", u"Track mp3x here.", u"mp3x", u"", u"" },
         SpellingCase { "AddToDictionary", u"A glimmerfax.", u"glimmerfax", u"Add to Dictionary", u"A glimmerfax." }),
-    [](const ::testing::TestParamInfo<SpellingCase> &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EditorTest, AddedWordsAreKnownAfterARestart)
 {
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TypingAids,
         TypingCase { "TypoMendedAtTheSpace", u"taht is", u"that is" },
         TypingCase { "TwoCapitalsMended", u"THe end", u"The end" },
         TypingCase { "NothingInAScreenplay", u"taht \"x\" --", u"taht \"x\" --", DocumentKind::screenplay }),
-    [](const ::testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EditorTest, SpellCheckingOffKeepsTheStyleUnderlines)
 {
@@ -256,6 +256,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, MarkdownFormats,
         MarkdownFormatCase { "ListMarker", u"  - item", 2, true, false, false, true, false },
         MarkdownFormatCase { "NumberedMarker", u"12) item", 1, true, false, false, true, false },
         MarkdownFormatCase { "HyphenWord", u"-item", 0, false, false, false, false, false }),
-    [](const ::testing::TestParamInfo<MarkdownFormatCase> &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

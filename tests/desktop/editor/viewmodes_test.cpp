@@ -4,6 +4,7 @@
 #include "core/content/objectlink.h"
 #include "core/entity/entity.h"
 #include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include "editortestsupport.h"
 
