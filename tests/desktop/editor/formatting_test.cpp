@@ -65,19 +65,32 @@ INSTANTIATE_TEST_SUITE_P(Commands, EditorFormatting,
             u"see[site](https://example.com)" },
         FormattingCase { "EmptyLinkDoesNothing", u"see", -1, -1,
             [](DocumentEditor &e) { e.insertLink(QString(), u"x"_qs); }, u"see" },
-        FormattingCase { "Rule", u"a", -1, -1, [](DocumentEditor &e) { e.insertHorizontalRule(); }, u"a\n\n---" },
-        FormattingCase {
-            "OneByOneTable", u"", -1, -1, [](DocumentEditor &e) { e.insertTable(0, 0); }, u"|  |\n| --- |" }),
+        FormattingCase { "Rule", u"a", -1, -1, [](DocumentEditor &e) { e.insertHorizontalRule(); }, u"a\n\n---" }),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EditorTest, BoldInSourceModeWithoutASelectionLeavesTheCaretBetweenTheMarks)
 {
-    showNew(u"a "_qs);
+    showNew(u"a"_qs);
     editor.setSourceMode(true);
     editor.moveCursor(QTextCursor::End);
     editor.toggleBold();
     QTest::keyClicks(&editor, u"b"_qs);
-    EXPECT_EQ(editor.toPlainText(), u"a **b**"_qs);
+    EXPECT_EQ(editor.toPlainText(), u"a**b**"_qs);
+}
+
+TEST_F(EditorTest, ATableOfNoRowsOrColumnsIsOneCell)
+{
+    showNew(QString());
+    editor.insertTable(0, 0);
+    QTextTable *table = editor.textCursor().currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 1);
+    EXPECT_EQ(table->columns(), 1);
+    editor.insertTableColumn(false);
+    editor.insertTableRow(false);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_TRUE(editor.serializeBody().contains(u"| --- | --- |"_qs));
 }
 
 TEST_F(EditorTest, ReturnAfterAPageBreakStartsAParagraphWithoutOne)
