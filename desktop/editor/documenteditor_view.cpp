@@ -13,6 +13,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace iw::desktop::editor {
 
@@ -141,18 +142,24 @@ void DocumentEditor::updateExtraSelections()
         const QColor text = colours.color(QPalette::Text);
         const QColor dim((2 * base.red() + text.red()) / 3, (2 * base.green() + text.green()) / 3,
             (2 * base.blue() + text.blue()) / 3);
-        QTextEdit::ExtraSelection all;
-        all.cursor = QTextCursor(document());
-        all.cursor.select(QTextCursor::Document);
-        all.format.setForeground(dim);
-        selections.append(all);
-        QTextEdit::ExtraSelection current;
-        current.cursor = textCursor();
-        current.cursor.clearSelection();
-        current.cursor.movePosition(QTextCursor::StartOfBlock);
-        current.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        current.format.setForeground(text);
-        selections.append(current);
+        // The text before and after the caret's paragraph is dimmed. Two
+        // ranges that leave the paragraph out, rather than the whole text with
+        // the paragraph restored on top: overlapping extra selections are not
+        // painted in their list order, so the paragraph came out dimmed too.
+        const QTextBlock current = textCursor().block();
+        const int start = current.position();
+        const int end = current.position() + current.length() - 1;
+        const int last = document()->characterCount() - 1;
+        for (const auto &[from, to] : { std::pair(0, start), std::pair(end, last) }) {
+            if (from >= to)
+                continue;
+            QTextEdit::ExtraSelection dimmed;
+            dimmed.cursor = QTextCursor(document());
+            dimmed.cursor.setPosition(from);
+            dimmed.cursor.setPosition(to, QTextCursor::KeepAnchor);
+            dimmed.format.setForeground(dim);
+            selections.append(dimmed);
+        }
     }
     const QColor link = colours.color(QPalette::Link);
     const int last = document()->characterCount() - 1;

@@ -79,13 +79,21 @@ TEST_F(EditorTest, FocusModeDimsTowardTheBase)
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
     dark.setColor(QPalette::Text, QColor(240, 240, 240));
     editor.setPalette(dark);
-    showNew(u"One.\n\nTwo."_qs);
+    showNew(u"One.\n\nTwo.\n\nThree."_qs);
+    editor.moveCursor(QTextCursor::Start);
+    editor.moveCursor(QTextCursor::NextBlock);
     editor.setFocusMode(true);
     const QList<QTextEdit::ExtraSelection> selections = editor.extraSelections();
-    ASSERT_GE(selections.size(), 2);
-    EXPECT_EQ(selections.at(0).format.foreground().color(), QColor(100, 100, 100));
-    EXPECT_EQ(selections.at(1).cursor.selectedText(), u"Two."_qs);
-    EXPECT_EQ(selections.at(1).format.foreground().color(), QColor(240, 240, 240));
+    ASSERT_EQ(selections.size(), 2);
+    // Everything but the caret's paragraph, dimmed toward the dark base.
+    EXPECT_EQ(selections.at(0).cursor.selectedText(), u"One.\u2029"_qs);
+    EXPECT_EQ(selections.at(1).cursor.selectedText(), u"\u2029Three."_qs);
+    for (const QTextEdit::ExtraSelection &selection : selections)
+        EXPECT_EQ(selection.format.foreground().color(), QColor(100, 100, 100));
+    // Moving the caret moves the light.
+    editor.moveCursor(QTextCursor::End);
+    ASSERT_EQ(editor.extraSelections().size(), 1);
+    EXPECT_EQ(editor.extraSelections().at(0).cursor.selectedText(), u"One.\u2029Two.\u2029"_qs);
     editor.setFocusMode(false);
     EXPECT_TRUE(editor.extraSelections().isEmpty());
 }
