@@ -1,6 +1,7 @@
 #include "app/markup/markdowninline.h"
 
 #include "app/markup/footnotes.h"
+#include "core/content/objectlink.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
@@ -368,6 +369,10 @@ QString sanitizeUrl(const QString &url, bool image)
         }
     }
     if (stop < 0 || url.at(stop) != u':')
+        return url;
+    // The program's own links to an object of the project (the editor's
+    // entity links) name nothing outside it.
+    if (!image && !core::content::parseObjectLink(url).isNull())
         return url;
     const QString scheme = url.left(stop).toLower();
     if (scheme == u"http" || scheme == u"https" || scheme == u"mailto" || scheme == u"tel" || scheme == u"ftp")

@@ -27,7 +27,8 @@ QString renderInlineMarkdown(const QString &text, const FootnoteNumbers &numbers
 QString escapeHtmlText(const QString &text);
 
 // The URL unchanged when it is relative or uses an allowed scheme (http, https,
-// mailto, tel, ftp; data:image/ for images), otherwise "#".
+// mailto, tel, ftp; data:image/ for images) or, for a link, is an object link
+// of the project ("inkwell://object/<id>"), otherwise "#".
 QString sanitizeUrl(const QString &url, bool image);
 
 // Replaces the footnote references of an escaped text by their superscript links.

@@ -10,7 +10,9 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
+#include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/shell/formattingtarget.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -96,6 +98,11 @@ MainWindow::~MainWindow()
     // while they are destroyed. The panels are first told that there is none.
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(nullptr);
+    // The editor's signals no longer reach the window, nor the window a
+    // formatting target that may be gone already.
+    m_documentEditor->disconnect(this);
+    m_editor = nullptr;
+    m_documentEditor->setWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;
@@ -149,6 +156,9 @@ void MainWindow::connectAutosave()
 {
     delete m_autosave;
     m_autosave = new app::workspace::AutosaveController(m_workspace);
+    // Text typed since the last write-back reaches the model before the save.
+    connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, m_documentEditor,
+        &editor::DocumentEditor::commit);
     connect(m_autosave, &app::workspace::AutosaveController::saved, this,
         [this] { statusBar()->showMessage(tr("Saved"), 5000); });
     connect(m_autosave, &app::workspace::AutosaveController::saveFailed, this,

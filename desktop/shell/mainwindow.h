@@ -48,6 +48,9 @@ namespace iw::app::workspace {
 class AutosaveController;
 class Workspace;
 } // namespace iw::app::workspace
+namespace iw::desktop::editor {
+class DocumentEditor;
+}
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
@@ -142,6 +145,8 @@ public:
     // and the word-count label.
     void applyEditorSettings();
     QToolBar *editorToolBar() const { return m_editorToolBar; }
+    // The document editor of the "Editor" dock.
+    editor::DocumentEditor *documentEditor() const { return m_documentEditor; }
 
     // Checks every dock and panel and logs each finding with the prefix
     // "selftest: "; the number of checks when all passed, else 0.
@@ -214,6 +219,9 @@ private:
     // Lets the writer hide the tool bar's titled buttons ("a0", "a1", ...).
     void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title);
     QToolBar *createEditorToolBar();
+    // Builds the document editor on the current workspace, makes it the
+    // formatting target and connects the word count; returns it.
+    QWidget *createDocumentEditor();
     void createMenus();
     void createFileAndEditMenus();
     void createViewMenu();
@@ -275,6 +283,8 @@ private:
     QAction *m_pageViewAction = nullptr;
     QAction *m_sourceModeAction = nullptr;
     FormattingTarget *m_editor = nullptr;
+    editor::DocumentEditor *m_documentEditor = nullptr;
+    std::unique_ptr<FormattingTarget> m_editorFormatting;
     QToolBar *m_editorToolBar = nullptr;
     // The checkable formatting buttons and the state each shows.
     std::vector<std::pair<QAction *, int>> m_formatActions;

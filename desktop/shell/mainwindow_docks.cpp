@@ -175,6 +175,7 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
     if (id.isNull() && keepWhenNull)
         return;
     m_currentDocument = id;
+    m_documentEditor->showDocument(id);
 }
 
 // The connections between the panels and the window are made here as each
@@ -242,9 +243,7 @@ void MainWindow::createDocks()
             widget = m_outlineView;
         } else if (name == QStringLiteral("Editor")) {
             // The editor pane: the formatting tool bar above the editor.
-            auto *pending = new PendingPanel(m_workspace);
-            m_pendingPanels[name] = pending;
-            widget = makePane(pending);
+            widget = makePane(createDocumentEditor());
             m_editorToolBar = createEditorToolBar();
             static_cast<QVBoxLayout *>(widget->layout())->insertWidget(0, m_editorToolBar);
             registerPaneToolBar(m_editorToolBar, QStringLiteral("format"), tr("Format"));

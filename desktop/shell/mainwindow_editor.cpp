@@ -1,3 +1,5 @@
+#include "desktop/editor/documenteditor.h"
+#include "desktop/shell/editorformatting.h"
 #include "desktop/shell/formattingtarget.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -5,6 +7,7 @@
 #include "app/settings/settings.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -221,6 +224,24 @@ QToolBar *MainWindow::createEditorToolBar()
         }
     }
     return toolBar;
+}
+
+QWidget *MainWindow::createDocumentEditor()
+{
+    m_documentEditor = new editor::DocumentEditor;
+    m_editorFormatting = std::make_unique<EditorFormatting>(m_documentEditor);
+    // Counting reads the whole text: it waits until typing pauses, so a
+    // keystroke in a long chapter stays cheap.
+    auto *countLater = new QTimer(m_documentEditor);
+    countLater->setSingleShot(true);
+    countLater->setInterval(300);
+    connect(countLater, &QTimer::timeout, this, [this] { updateWordCount(m_documentEditor->wordCount()); });
+    connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
+    connect(m_documentEditor, &QTextEdit::currentCharFormatChanged, this, [this] { updateFormatActions(); });
+    connect(m_documentEditor, &QTextEdit::cursorPositionChanged, this, [this] { updateFormatActions(); });
+    m_documentEditor->setWorkspace(m_workspace);
+    setFormattingTarget(m_editorFormatting.get());
+    return m_documentEditor;
 }
 
 void MainWindow::updateFormatActions()

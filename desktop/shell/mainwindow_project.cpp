@@ -1,4 +1,6 @@
 #include "desktop/shell/mainwindow.h"
+
+#include "desktop/editor/documenteditor.h"
 #include "desktop/shell/pendingpanel.h"
 
 #include "app/content/displayname.h"
@@ -87,6 +89,10 @@ void MainWindow::setWorkspace(std::unique_ptr<app::workspace::Workspace> workspa
     delete m_autosave;
     m_autosave = nullptr;
     m_mcpServer.reset();
+    // The old project's editor text is written back before it goes; a new
+    // project starts from its own files.
+    m_documentEditor->commit();
+    m_documentEditor->setWorkspace(nullptr);
     app::workspace::Workspace *old = m_workspace;
     m_workspace = workspace.release();
     m_currentDocument = ContentId();
@@ -111,6 +117,7 @@ void MainWindow::bindWorkspace()
     m_documentModel->setProject(&m_workspace->project());
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(m_workspace);
+    m_documentEditor->setWorkspace(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();

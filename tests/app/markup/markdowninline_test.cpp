@@ -181,6 +181,11 @@ TEST(SanitizeUrl, Schemes)
         { u"data:text/html,x", true, u"#" },
         { u"DATA:IMAGE/png,x", true, u"DATA:IMAGE/png,x" },
         { u"noscheme", false, u"noscheme" },
+        { u"inkwell://object/0b7c1a52-5d43-4b8e-9a0e-1d2c3b4a5f60", false,
+            u"inkwell://object/0b7c1a52-5d43-4b8e-9a0e-1d2c3b4a5f60" },
+        { u"inkwell://object/{0b7c1a52-5d43-4b8e-9a0e-1d2c3b4a5f60}", true, u"#" },
+        { u"inkwell://object/not-an-id", false, u"#" },
+        { u"inkwell://elsewhere/0b7c1a52-5d43-4b8e-9a0e-1d2c3b4a5f60", false, u"#" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(sanitizeUrl(inlineText(c.url), c.image), inlineText(c.expected)) << inlineText(c.url).toStdString();

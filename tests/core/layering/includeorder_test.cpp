@@ -65,7 +65,7 @@ const std::vector<FolderRow> kFolderRows = {
     // into mounted libraries sit above it.
     { "app/markup", { "core" } },
     { "app/map", { "core" } },
-    { "app/style", { "core" } },
+    { "app/style", { "core", "app/filestore" } },
     { "app/timeline", { "core", "app/document", "app/index", "app/library", "app/markup" } },
     { "app/ttrpg", { "core" } },
     { "app/script", { "core", "app/json" } },
@@ -149,7 +149,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/theme", {} },
     { "desktop/plugin", { "core", "app" } },
     // The shell builds the main window from every panel and the plug-in context.
-    { "desktop/shell", { "core", "app", "desktop/plugin", "desktop/theme" } },
+    // The document editor shows and edits a body through the text services.
+    { "desktop/editor", { "core", "app", "desktop/theme" } },
+    { "desktop/shell", { "core", "app", "desktop/editor", "desktop/plugin", "desktop/theme" } },
     { "server", { "core", "app" } },
 };
 

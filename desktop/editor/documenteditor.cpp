@@ -1,0 +1,381 @@
+#include "desktop/editor/documenteditor.h"
+
+#include "app/document/embeds.h"
+#include "app/document/plaintext.h"
+#include "app/markup/markdownhtml.h"
+#include "app/markup/pastedhtml.h"
+#include "app/markup/richtextmarkdown.h"
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/project/project.h"
+#include "desktop/editor/markdownhighlighter.h"
+#include "desktop/editor/proofreadinghighlighter.h"
+#include "desktop/editor/textobjects.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringListModel>
+#include <QtCore/QUrl>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QImage>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextDocumentFragment>
+#include <QtWidgets/QCompleter>
+
+#include <algorithm>
+#include <memory>
+
+namespace iw::desktop::editor {
+
+using core::document::BodyFormat;
+using core::document::Document;
+using core::document::DocumentKind;
+using core::foundation::ContentId;
+
+DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("documentEditor"));
+    setAccessibleName(tr("Document editor"));
+    m_proofreadingHighlighter = new ProofreadingHighlighter(document(), &m_spellChecker);
+    m_proofreadingHighlighter->setParent(this);
+    m_embedObject = new EmbedTextObject(this);
+    m_footnoteObject = new FootnoteRefTextObject(this);
+    m_completerModel = new QStringListModel(this);
+    m_completer = new QCompleter(m_completerModel, this);
+
+    document()->documentLayout()->registerHandler(EmbedObjectType, m_embedObject);
+    document()->documentLayout()->registerHandler(FootnoteRefObjectType, m_footnoteObject);
+    m_footnoteObject->setNumbers(&m_footnoteNumbers);
+
+    m_spellChecker.setWords(app::style::embeddedEnglishWords());
+    loadUserDictionary();
+
+    setEnabled(false);
+    setPlaceholderText(tr("Select or create a document to start writing."));
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(250);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &DocumentEditor::refreshMentions);
+    connect(this, &QTextEdit::textChanged, this, [this] { m_refreshTimer.start(); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_pageView && !m_loading)
+            updatePageSize();
+    });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (m_centeredCaretMode)
+            centerCursorLine();
+        if (m_focusMode)
+            updateExtraSelections();
+    });
+    connect(this, &QTextEdit::textChanged, this, &DocumentEditor::trackChange);
+
+    m_completer->setWidget(this);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_completer->setWrapAround(false);
+    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this, &DocumentEditor::insertCompletion);
+}
+
+DocumentEditor::~DocumentEditor()
+{
+    // The layout may still ask the handlers while the document goes; they
+    // must not reach a workspace that is already gone.
+    m_embedObject->setWorkspace(nullptr);
+    m_footnoteObject->setNumbers(nullptr);
+}
+
+void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
+{
+    m_workspace = workspace;
+    m_embedObject->setWorkspace(workspace);
+    addCodexNamesToDictionary();
+    if (workspace)
+        m_mentionIndex.emplace(workspace->project(), &workspace->libraries());
+    else
+        m_mentionIndex.reset();
+    m_mentions.clear();
+    updateCompleterNames();
+    m_currentId = ContentId();
+    showDocument(ContentId());
+}
+
+Document *DocumentEditor::currentDocument() const
+{
+    if (!m_workspace || m_currentId.isNull())
+        return nullptr;
+    return dynamic_cast<Document *>(m_workspace->project().object(m_currentId));
+}
+
+const Document *DocumentEditor::shownDocument() const
+{
+    if (!m_workspace || m_currentId.isNull())
+        return nullptr;
+    return dynamic_cast<const Document *>(m_workspace->libraries().findObject(m_workspace->project(), m_currentId));
+}
+
+bool DocumentEditor::isScreenplay() const
+{
+    const Document *shown = shownDocument();
+    return shown && shown->kind() == DocumentKind::screenplay;
+}
+
+bool DocumentEditor::isEditableProjectDocument() const
+{
+    const Document *shown = currentDocument();
+    return shown && !shown->isLocked();
+}
+
+void DocumentEditor::writeBack()
+{
+    Document *shown = currentDocument();
+    if (!shown || shown->isLocked())
+        return;
+    shown->setBody(serializeBody());
+    shown->setBodyFormat(BodyFormat::markdown);
+    Q_EMIT documentCommitted(m_currentId);
+}
+
+void DocumentEditor::commit()
+{
+    writeBack();
+}
+
+void DocumentEditor::showDocument(ContentId id)
+{
+    writeBack();
+    m_loading = true;
+    m_currentId = id;
+    m_mentions.clear();
+
+    const Document *shown = shownDocument();
+    if (!shown) {
+        clear();
+        document()->clearUndoRedoStacks();
+        setEnabled(false);
+        updateHighlighter();
+        updateExtraSelections();
+        m_loading = false;
+        Q_EMIT documentShown(id);
+        return;
+    }
+
+    setEnabled(true);
+    const bool own = m_workspace->project().object(id) == shown;
+    setReadOnly(!own || shown->isLocked());
+    applyDocumentFont(shown);
+    const QString folder = m_workspace->folderPath();
+    document()->setBaseUrl(
+        folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(QFileInfo(folder).absoluteFilePath()).path() + u'/'));
+    setBodyText(*shown);
+    finishLoading(shown);
+    refreshMentions();
+    Q_EMIT documentShown(id);
+}
+
+void DocumentEditor::setBodyText(const Document &shown)
+{
+    const QString &body = shown.body();
+    if (shown.kind() == DocumentKind::screenplay || m_sourceMode) {
+        setPlainText(body);
+        return;
+    }
+    if (body.isEmpty())
+        setHtml(QString());
+    else if (shown.bodyFormat() == BodyFormat::html || Qt::mightBeRichText(body))
+        setHtml(body);
+    else
+        setHtml(markdownToEditorHtml(body));
+    rebuildEmbeds();
+    rebuildFootnoteRefs();
+    renumberFootnotes();
+}
+
+void DocumentEditor::finishLoading(const Document *shown)
+{
+    // Loading the text may reset the document's font; it is set again.
+    applyDocumentFont(shown);
+    applyPageLayout();
+    updateHighlighter();
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
+    m_loading = false;
+}
+
+void DocumentEditor::reloadDocument()
+{
+    if (m_currentId.isNull())
+        return;
+    const ContentId id = m_currentId;
+    m_currentId = ContentId();
+    showDocument(id);
+}
+
+QString DocumentEditor::markdownToEditorHtml(const QString &markdown)
+{
+    QString html = app::markup::markdownToHtml(markdown);
+    html.replace(QStringLiteral("<del>"), QStringLiteral("<s>"));
+    html.replace(QStringLiteral("</del>"), QStringLiteral("</s>"));
+    // Qt's importer turns white space after the last block into a space at
+    // the end of the text, which would be written back.
+    while (!html.isEmpty() && html.back().isSpace())
+        html.chop(1);
+    return html;
+}
+
+QString DocumentEditor::serializeBody() const
+{
+    if (m_sourceMode || isScreenplay())
+        return toPlainText();
+    std::unique_ptr<QTextDocument> copy(document()->clone());
+    struct Replacement
+    {
+        int position;
+        QString text;
+    };
+    std::vector<Replacement> replacements;
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            QString replacement;
+            if (format.objectType() == EmbedObjectType) {
+                replacement = app::document::embedReference(
+                    format.stringProperty(EmbedTargetProperty), format.stringProperty(EmbedSectionProperty));
+            } else if (format.objectType() == FootnoteRefObjectType) {
+                replacement = QStringLiteral("[^") + format.stringProperty(FootnoteIdProperty) + u']';
+            } else {
+                continue;
+            }
+            const QString text = fragment.text();
+            for (int i = 0; i < text.size(); ++i) {
+                if (text.at(i) == QChar::ObjectReplacementCharacter)
+                    replacements.push_back({ fragment.position() + i, replacement });
+            }
+        }
+    }
+    std::sort(replacements.begin(), replacements.end(),
+        [](const Replacement &a, const Replacement &b) { return a.position > b.position; });
+    for (const Replacement &replacement : replacements) {
+        QTextCursor cursor(copy.get());
+        cursor.setPosition(replacement.position);
+        cursor.setPosition(replacement.position + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(replacement.text, QTextCharFormat());
+    }
+    return app::markup::documentToMarkdown(copy.get());
+}
+
+void DocumentEditor::setSourceMode(bool on)
+{
+    if (on == m_sourceMode)
+        return;
+    const Document *shown = shownDocument();
+    if (!shown || shown->kind() == DocumentKind::screenplay) {
+        m_sourceMode = on;
+        updateHighlighter();
+        Q_EMIT sourceModeChanged(on);
+        return;
+    }
+    const QString text = serializeBody();
+    m_loading = true;
+    m_sourceMode = on;
+    if (on) {
+        setPlainText(text);
+    } else {
+        setHtml(markdownToEditorHtml(text));
+        rebuildEmbeds();
+        rebuildFootnoteRefs();
+        renumberFootnotes();
+    }
+    finishLoading(shown);
+    rehighlight();
+    Q_EMIT sourceModeChanged(m_sourceMode);
+}
+
+void DocumentEditor::updateHighlighter()
+{
+    const Document *shown = shownDocument();
+    const bool markdownMode = m_sourceMode && shown && shown->kind() != DocumentKind::screenplay;
+    if (markdownMode) {
+        if (m_proofreadingHighlighter->document())
+            m_proofreadingHighlighter->setDocument(nullptr);
+        if (!m_markdownHighlighter)
+            m_markdownHighlighter = new MarkdownHighlighter(document());
+        m_markdownHighlighter->setParent(this);
+        m_markdownHighlighter->setColors(palette().color(QPalette::Link), palette().color(QPalette::PlaceholderText));
+        return;
+    }
+    delete m_markdownHighlighter;
+    m_markdownHighlighter = nullptr;
+    if (m_proofreadingHighlighter->document() != document())
+        m_proofreadingHighlighter->setDocument(document());
+}
+
+void DocumentEditor::rehighlight()
+{
+    if (m_proofreadingHighlighter && m_proofreadingHighlighter->document())
+        m_proofreadingHighlighter->rehighlight();
+}
+
+void DocumentEditor::trackChange()
+{
+    if (m_loading || !m_workspace || m_currentId.isNull())
+        return;
+    if (m_workspace->project().object(m_currentId))
+        m_workspace->markModified();
+}
+
+int DocumentEditor::wordCount() const
+{
+    const QString text = toPlainText();
+    int count = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool wordChar = c.isLetterOrNumber() || c == u'\'' || c == QChar(0x2019);
+        if (wordChar && !inWord)
+            ++count;
+        inWord = wordChar;
+    }
+    return count;
+}
+
+void DocumentEditor::refreshMentions()
+{
+    m_mentions.clear();
+    if (m_mentionIndex && isEnabled())
+        m_mentions = m_mentionIndex->findMentions(toPlainText());
+    updateExtraSelections();
+    renumberFootnotes();
+}
+
+QVariant DocumentEditor::loadResource(int type, const QUrl &name)
+{
+    // Only what the project holds is shown: a file inside the project folder,
+    // or an inline data image. A refusal is an empty image rather than no
+    // answer, so the text document does not go and read the file itself.
+    const QString text = name.toString();
+    if (text.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive))
+        return QTextEdit::loadResource(type, name);
+    const QUrl base = document()->baseUrl();
+    const QVariant refused = QVariant::fromValue(QImage());
+    if (base.isEmpty() || !base.isLocalFile())
+        return refused;
+    QString file;
+    if (app::markup::isContainedImageName(text))
+        file = base.resolved(name).toLocalFile();
+    else if (name.isLocalFile())
+        file = name.toLocalFile();
+    const QString folder = QDir::cleanPath(base.toLocalFile());
+    file = QDir::cleanPath(file);
+    if (file.isEmpty() || !file.startsWith(folder + u'/'))
+        return refused;
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return refused;
+    return source.readAll();
+}
+
+} // namespace iw::desktop::editor

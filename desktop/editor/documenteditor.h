@@ -1,0 +1,272 @@
+#pragma once
+
+#include "app/document/mentionindex.h"
+#include "app/style/spellchecker.h"
+#include "core/foundation/id.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtWidgets/QTextEdit>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCompleter;
+class QImage;
+class QMenu;
+class QStringListModel;
+
+namespace iw::core::document {
+class Document;
+}
+namespace iw::app::style {
+struct StyleSuppressions;
+}
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::desktop::editor {
+
+class EmbedTextObject;
+class FootnoteRefTextObject;
+class MarkdownHighlighter;
+class ProofreadingHighlighter;
+
+using MentionRange = app::document::Mention;
+
+// The widget of the "Editor" dock: shows one manuscript document of the open
+// project at a time. Prose and notes are edited as rich text and written back
+// as the project's Markdown dialect; screenplays, and every document in
+// source mode, as their stored text. Embeds and footnote references are
+// single object characters drawn by handlers of their own.
+//
+// Typing pushes nothing onto the project's undo stack: the text document
+// keeps its own history for the shown document (cleared on every show and
+// mode switch), every change marks the workspace modified, and the body is
+// written into the model only by commit() or by showing another document.
+// The one edit that reaches the project's stack is an image taken into the
+// project, which adds its media object. The workspace is not owned; the
+// owner calls setWorkspace(nullptr) before destroying it. GUI thread only.
+// The member functions are defined by concern: documenteditor.cpp (showing
+// and writing back), _objects (embeds and footnotes), _entities (links,
+// mentions, completion), _proofreading (context menu, dictionary, typing
+// aids), _formatting (formatting, keys, paste, images), _view (fonts, zoom,
+// page view, focus and centred caret).
+class DocumentEditor : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr int EmbedObjectType = QTextFormat::UserObject + 1; // 0x1001
+    static constexpr int FootnoteRefObjectType = QTextFormat::UserObject + 2; // 0x1002
+    static constexpr int EmbedTargetProperty = QTextFormat::UserProperty + 1;
+    static constexpr int EmbedSectionProperty = QTextFormat::UserProperty + 2;
+    static constexpr int FootnoteIdProperty = QTextFormat::UserProperty + 3;
+
+    explicit DocumentEditor(QWidget *parent = nullptr);
+    ~DocumentEditor() override;
+
+    // Showing and writing back.
+    void setWorkspace(app::workspace::Workspace *workspace);
+    app::workspace::Workspace *workspace() const { return m_workspace; }
+    void showDocument(core::foundation::ContentId id);
+    void commit();
+    void reloadDocument();
+    QString serializeBody() const;
+    core::document::Document *currentDocument() const;
+    core::foundation::ContentId currentId() const { return m_currentId; }
+    void setSourceMode(bool on);
+    bool isSourceMode() const { return m_sourceMode; }
+    void rehighlight();
+    // The rich-text form of a Markdown body (strike-through as <s>).
+    static QString markdownToEditorHtml(const QString &markdown);
+    // The words of the shown text, counted as the status bar shows them.
+    int wordCount() const;
+
+    ProofreadingHighlighter *proofreadingHighlighter() const { return m_proofreadingHighlighter; }
+    MarkdownHighlighter *markdownHighlighter() const { return m_markdownHighlighter; }
+    app::style::WordSetSpellChecker &spellChecker() { return m_spellChecker; }
+
+    // Embeds and footnote references.
+    void rebuildEmbeds();
+    void rebuildFootnoteRefs();
+    void renumberFootnotes();
+    void refreshEmbeds();
+    void insertEmbed(const QString &target);
+    void insertFootnoteRef(const QString &id);
+    QStringList footnoteIds() const;
+    void selectFootnoteRef(const QString &id);
+    void removeFootnoteRefs(const QString &id);
+    core::foundation::ContentId embedTargetAt(QPoint viewportPos) const;
+    const QHash<QString, int> &footnoteNumbers() const { return m_footnoteNumbers; }
+
+    // Entity links, mentions and completion.
+    void linkSelectionToObject(core::foundation::ContentId id);
+    core::foundation::ContentId entityAt(QPoint viewportPos) const;
+    void nextMention();
+    void previousMention();
+    std::vector<MentionRange> sortedMentions() const;
+    void selectMention(const MentionRange &mention);
+    void reloadCodexNames();
+    void updateCompleterNames();
+    void addCodexNamesToDictionary();
+    void insertCompletion(const QString &completion);
+    void refreshMentions();
+    const std::vector<MentionRange> &mentions() const { return m_mentions; }
+    QCompleter *completer() const { return m_completer; }
+
+    // Context menu, dictionary and typing aids.
+    bool addSpellingActions(
+        QMenu *menu, QAction *before, const QString &blockText, int blockPosition, int positionInBlock);
+    bool addStyleIssueActions(
+        QMenu *menu, QAction *before, const QString &blockText, int blockPosition, int positionInBlock);
+    void addToDictionary(const QString &word);
+    void loadUserDictionary();
+    static QString userDictionaryPath();
+    void setSpellCheckEnabled(bool on);
+    void setStyleSuppressions(app::style::StyleSuppressions *suppressions);
+    void setAutoCorrect(bool on);
+    bool autoCorrect() const { return m_autoCorrect; }
+    bool insertSmartQuote(QKeyEvent *event);
+    void autoCorrectAfterTyping(const QString &typed);
+    bool selfTestProofreadingMenu();
+    // The menu the context-menu event shows, built for a viewport point; the
+    // caller owns it.
+    QMenu *buildContextMenu(QPoint viewportPos);
+
+    // Formatting.
+    void toggleBold();
+    void toggleItalic();
+    void toggleUnderline();
+    void toggleStrikethrough();
+    void toggleSuperscript();
+    void toggleSubscript();
+    void setTextColor(const QColor &colour);
+    void setHighlightColor(const QColor &colour);
+    void setFontFamily(const QString &family);
+    void setFontPointSize(double size);
+    void clearFormatting();
+    void applyParagraphStyle(int index);
+    static QStringList paragraphStyleNames();
+    void setBlockAlignment(Qt::Alignment alignment);
+    void setLineHeight(int percent);
+    void changeIndent(int delta);
+    void toggleBlockQuote();
+    void insertBulletList();
+    void insertNumberedList();
+    void insertTable(int rows, int columns);
+    void insertTableRow(bool before);
+    void insertTableColumn(bool before);
+    void deleteTableRow();
+    void deleteTableColumn();
+    void insertHorizontalRule();
+    void insertPageBreak();
+    void clearPageBreak();
+    void insertLink(const QString &url, const QString &text);
+    void insertTextAtCursor(const QString &text);
+    void wrapSelection(const QString &prefix, const QString &suffix);
+    void selectRange(int start, int length);
+    void selectOccurrence(const QRegularExpression &pattern, int n);
+    bool insertImageFile(const QString &path);
+    void showResizeImageDialog(QTextCursor imageCursor);
+    // The width the resize dialog stores, worked out apart from the dialog:
+    // the format of the image at the cursor gets the width and, when asked
+    // and the old size is known, the height that keeps the aspect ratio.
+    void resizeImage(QTextCursor imageCursor, int width, bool keepAspectRatio);
+
+    // View modes, fonts and zoom.
+    void applyDocumentFont(const core::document::Document *document);
+    void setEditorFont(const QString &family, int pointSize);
+    void zoomBy(int delta);
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+    int zoomSteps() const { return m_zoomSteps; }
+    void setPageView(bool on);
+    bool pageView() const { return m_pageView; }
+    void setCenteredCaretMode(bool on);
+    void setFocusMode(bool on);
+    bool focusMode() const { return m_focusMode; }
+    int pageMargin() const;
+    void applyPageLayout();
+    void updatePageSize();
+    void centerCursorLine();
+    void updateExtraSelections();
+
+Q_SIGNALS:
+    void documentShown(core::foundation::ContentId id);
+    void documentCommitted(core::foundation::ContentId id);
+    void sourceModeChanged(bool on);
+    void embedActivated(core::foundation::ContentId target);
+    void footnoteActivated(const QString &id);
+    void entityLinkActivated(core::foundation::ContentId target);
+    void createEntityRequested(const QString &name);
+    void linkToEntityRequested(const QString &name);
+    void styleIgnoresChanged();
+    void rewriteRangeRequested(int start, int length, const QString &why);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QVariant loadResource(int type, const QUrl &name) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void writeBack();
+    void updateHighlighter();
+    void trackChange();
+    void setBodyText(const core::document::Document &document);
+    // The end of every showing and mode switch: font, layout, highlighter, a
+    // fresh undo history, change tracking back on.
+    void finishLoading(const core::document::Document *shown);
+    // The shown document, of the project or of a mounted library.
+    const core::document::Document *shownDocument() const;
+    bool isScreenplay() const;
+    bool typingAidsOn() const;
+    bool isEditableProjectDocument() const;
+    void updateCompletion();
+    QTextCursor wordBeforeCaret() const;
+    // The footnote id of the reference at or just after the point; empty when none.
+    QString footnoteAt(QPoint viewportPos) const;
+    QTextCharFormat objectFormatNear(QPoint viewportPos, int objectType) const;
+    void mergeFormat(const QTextCharFormat &format);
+    bool insertPastedImage(const QImage &image);
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    core::foundation::ContentId m_currentId;
+    bool m_loading = false;
+    QString m_editorFontFamily;
+    int m_editorFontSize = 0;
+    app::style::WordSetSpellChecker m_spellChecker;
+    bool m_spellCheckEnabled = true;
+    app::style::StyleSuppressions *m_styleSuppressions = nullptr;
+    ProofreadingHighlighter *m_proofreadingHighlighter = nullptr;
+    MarkdownHighlighter *m_markdownHighlighter = nullptr;
+    EmbedTextObject *m_embedObject = nullptr;
+    FootnoteRefTextObject *m_footnoteObject = nullptr;
+    QHash<QString, int> m_footnoteNumbers;
+    std::optional<app::document::MentionIndex> m_mentionIndex;
+    std::vector<MentionRange> m_mentions;
+    bool m_centeredCaretMode = false;
+    bool m_focusMode = false;
+    bool m_pageView = false;
+    int m_zoomSteps = 0;
+    bool m_autoCorrect = true;
+    bool m_sourceMode = false;
+    QTimer m_refreshTimer;
+    QStringListModel *m_completerModel = nullptr;
+    QCompleter *m_completer = nullptr;
+};
+
+} // namespace iw::desktop::editor

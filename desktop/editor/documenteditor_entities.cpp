@@ -1,0 +1,213 @@
+// Entity links, live mentions with their hover cards and navigation, name
+// completion, and the codex names the spell checker accepts.
+
+#include "app/document/entitycards.h"
+#include "app/workspace/workspace.h"
+#include "core/content/objectlink.h"
+#include "core/project/project.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/editor/proofreadinghighlighter.h"
+
+#include <QtCore/QStringListModel>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QCompleter>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
+
+#include <algorithm>
+
+namespace iw::desktop::editor {
+
+using core::foundation::ContentId;
+
+void DocumentEditor::linkSelectionToObject(ContentId id)
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() || id.isNull())
+        return;
+    QTextCharFormat format;
+    format.setAnchor(true);
+    format.setAnchorHref(core::content::objectLink(id));
+    format.setForeground(palette().color(QPalette::Link));
+    format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    cursor.mergeCharFormat(format);
+}
+
+ContentId DocumentEditor::entityAt(QPoint viewportPos) const
+{
+    const ContentId linked = core::content::parseObjectLink(anchorAt(viewportPos));
+    if (!linked.isNull())
+        return linked;
+    const int p = cursorForPosition(viewportPos).position();
+    for (const MentionRange &mention : m_mentions) {
+        if (mention.start <= p && p < mention.start + mention.length)
+            return mention.entityId;
+    }
+    return {};
+}
+
+void DocumentEditor::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    const ContentId id = entityAt(point);
+    const QString anchor = anchorAt(point);
+    const bool external = !anchor.isEmpty() && core::content::parseObjectLink(anchor).isNull();
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    viewport()->setCursor(ctrl && (!id.isNull() || external) ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    if (!id.isNull() && m_workspace) {
+        QToolTip::showText(event->globalPosition().toPoint(),
+            app::document::entityCardHtml(
+                m_workspace->project(), m_workspace->libraries(), id, m_workspace->folderPath()),
+            this);
+    } else if (external) {
+        QToolTip::showText(event->globalPosition().toPoint(), tr("%1\nCtrl+click to open").arg(anchor), this);
+    } else {
+        QToolTip::hideText();
+    }
+    QTextEdit::mouseMoveEvent(event);
+}
+
+void DocumentEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    const QString footnote = footnoteAt(point);
+    if (!footnote.isEmpty())
+        Q_EMIT footnoteActivated(footnote);
+    const ContentId id = entityAt(point);
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    if (!id.isNull()) {
+        Q_EMIT entityLinkActivated(id);
+        if (ctrl) {
+            event->accept();
+            return;
+        }
+    } else if (ctrl) {
+        const QString anchor = anchorAt(point);
+        if (!anchor.isEmpty() && core::content::parseObjectLink(anchor).isNull()) {
+            QDesktopServices::openUrl(QUrl(anchor, QUrl::TolerantMode));
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::mouseReleaseEvent(event);
+}
+
+std::vector<MentionRange> DocumentEditor::sortedMentions() const
+{
+    std::vector<MentionRange> sorted = m_mentions;
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const MentionRange &a, const MentionRange &b) { return a.start < b.start; });
+    return sorted;
+}
+
+void DocumentEditor::nextMention()
+{
+    const std::vector<MentionRange> sorted = sortedMentions();
+    if (sorted.empty())
+        return;
+    const int caret = textCursor().position();
+    const auto next = std::find_if(
+        sorted.begin(), sorted.end(), [caret](const MentionRange &mention) { return mention.start > caret; });
+    selectMention(next != sorted.end() ? *next : sorted.front());
+}
+
+void DocumentEditor::previousMention()
+{
+    const std::vector<MentionRange> sorted = sortedMentions();
+    if (sorted.empty())
+        return;
+    const int start = textCursor().selectionStart();
+    const auto previous = std::find_if(
+        sorted.rbegin(), sorted.rend(), [start](const MentionRange &mention) { return mention.start < start; });
+    selectMention(previous != sorted.rend() ? *previous : sorted.back());
+}
+
+void DocumentEditor::selectMention(const MentionRange &mention)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(int(mention.start));
+    cursor.setPosition(int(mention.start + mention.length), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    setFocus();
+    if (!mention.entityId.isNull())
+        Q_EMIT entityLinkActivated(mention.entityId);
+}
+
+void DocumentEditor::updateCompleterNames()
+{
+    QStringList names;
+    if (m_workspace) {
+        for (const QString &name : app::document::entityNameList(m_workspace->project()))
+            names.append(name);
+    }
+    m_completerModel->setStringList(names);
+}
+
+void DocumentEditor::addCodexNamesToDictionary()
+{
+    if (!m_workspace)
+        return;
+    const auto addParts = [this](const QString &name) {
+        for (const QString &part : name.split(u' ', Qt::SkipEmptyParts))
+            m_spellChecker.addWord(part);
+    };
+    for (const QString &name : app::document::entityNameList(m_workspace->project(), m_workspace->libraries()))
+        addParts(name);
+    const core::taxonomy::Taxonomy &taxonomy = m_workspace->project().taxonomy();
+    for (const core::foundation::CategoryId id : taxonomy.categoryIds()) {
+        if (const core::taxonomy::Category *category = taxonomy.category(id))
+            addParts(category->name());
+    }
+    rehighlight();
+}
+
+void DocumentEditor::reloadCodexNames()
+{
+    addCodexNamesToDictionary();
+    if (m_mentionIndex)
+        m_mentionIndex->rebuild();
+    updateCompleterNames();
+    refreshMentions();
+}
+
+QTextCursor DocumentEditor::wordBeforeCaret() const
+{
+    QTextCursor cursor = textCursor();
+    const int caret = cursor.position();
+    cursor.movePosition(QTextCursor::StartOfWord);
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+void DocumentEditor::updateCompletion()
+{
+    const QString prefix = wordBeforeCaret().selectedText();
+    QAbstractItemView *popup = m_completer->popup();
+    if (prefix.size() >= 2) {
+        if (prefix != m_completer->completionPrefix()) {
+            m_completer->setCompletionPrefix(prefix);
+            popup->setCurrentIndex(m_completer->completionModel()->index(0, 0));
+        }
+        if (m_completer->completionCount() > 0) {
+            QRect rect = cursorRect();
+            rect.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width());
+            m_completer->complete(rect);
+            return;
+        }
+    }
+    popup->hide();
+}
+
+void DocumentEditor::insertCompletion(const QString &completion)
+{
+    QTextCursor cursor = wordBeforeCaret();
+    cursor.insertText(completion);
+    setTextCursor(cursor);
+}
+
+} // namespace iw::desktop::editor

@@ -1,0 +1,246 @@
+// The document editor driven as the writer drives it: bodies shown and
+// written back, typing through key clicks, the editor's own undo history,
+// source mode, embeds and footnote references.
+
+#include "app/sample/sampleproject.h"
+#include "core/undo/undostack.h"
+#include "desktop/editor/markdownhighlighter.h"
+#include "desktop/editor/proofreadinghighlighter.h"
+
+#include "editortestsupport.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using iw::core::document::BodyFormat;
+using iw::core::document::Document;
+using iw::core::document::DocumentKind;
+using iw::core::foundation::ContentId;
+using iw::desktop::editor::DocumentEditor;
+using iw::test::EditorTest;
+
+struct RoundTripCase
+{
+    const char *name;
+    const char16_t *body;
+    // Empty: the body comes back unchanged. Otherwise the form the editor
+    // writes, a difference the dialect defines.
+    const char16_t *written = u"";
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EditorRoundTrip : public EditorTest, public ::testing::WithParamInterface<RoundTripCase>
+{ };
+
+TEST_P(EditorRoundTrip, WritesBackTheBodyItWasGiven)
+{
+    const RoundTripCase &c = GetParam();
+    const QString body = QString::fromUtf16(c.body);
+    const ContentId id = addDocument(body);
+    editor.showDocument(id);
+    const QString expected = QString::fromUtf16(c.written).isEmpty() ? body : QString::fromUtf16(c.written);
+    EXPECT_EQ(editor.serializeBody().toStdString(), expected.toStdString());
+    // Source mode there and back converts the current text, losing nothing.
+    editor.setSourceMode(true);
+    EXPECT_EQ(editor.toPlainText().toStdString(), expected.toStdString());
+    editor.setSourceMode(false);
+    EXPECT_EQ(editor.serializeBody().toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialect, EditorRoundTrip,
+    ::testing::Values(RoundTripCase { "Paragraphs", u"One\n\nTwo" },
+        RoundTripCase { "Headings", u"# Title\n\n## Part\n\nText" }, RoundTripCase { "Emphasis", u"a **b** *c* ~~d~~" },
+        RoundTripCase { "BulletList", u"- a\n- b" }, RoundTripCase { "NumberedList", u"1. x\n2. y" },
+        RoundTripCase { "Quote", u"> q" }, RoundTripCase { "CodeFence", u"```\ncode\n```" },
+        RoundTripCase { "Table", u"| a | b |\n| --- | --- |\n| 1 | 2 |" }, RoundTripCase { "Rule", u"a\n\n---\n\nb" },
+        RoundTripCase { "Link", u"See [the site](https://example.com)." },
+        RoundTripCase { "ObjectLink", u"[Mira](inkwell://object/0b7c1a52-5d43-4b8e-9a0e-1d2c3b4a5f60)" },
+        RoundTripCase { "Image", u"![a map](assets/map.png)" }, RoundTripCase { "Embed", u"![[Map of the North]]" },
+        RoundTripCase { "EmbedWithSection", u"See ![[Chapter 3#The Duel]] now." },
+        RoundTripCase { "EmbedEscapes", u"![[100%25 Sure#Part %23 2]]" },
+        RoundTripCase { "FootnoteReferences", u"A[^alpha] b[^beta] c[^alpha]." },
+        // A reference is written without the formatting around it.
+        RoundTripCase { "FootnoteInItalics", u"*word[^n]*", u"*word*[^n]" },
+        RoundTripCase { "AttributeLine", u"{.iw align=center}\nCentred" },
+        RoundTripCase { "StyledSpan", u"[t]{.iw bg=#00ff00 u} [2]{.iw sup}" },
+        // A number sign is escaped only where it could open a heading.
+        RoundTripCase { "Escapes", u"1\\. one \\# two \\*three\\*", u"1\\. one # two \\*three\\*" },
+        RoundTripCase { "Empty", u"" }),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(EditorTest, EverySampleBodyComesBackUnchanged)
+{
+    auto sample = iw::app::sample::buildSampleProject(QDate(2026, 1, 1));
+    int checked = 0;
+    for (const auto &[id, object] : sample->objects()) {
+        const auto *source = dynamic_cast<const Document *>(object.get());
+        if (!source || source->body().isEmpty())
+            continue;
+        const ContentId copy = addDocument(source->body(), source->kind(), source->bodyFormat());
+        editor.showDocument(copy);
+        // As the "TrailingLineEnd" row above: only line ends after the last
+        // paragraph may go.
+        QString expected = source->body();
+        while (source->kind() != DocumentKind::screenplay && expected.endsWith(u'\n'))
+            expected.chop(1);
+        EXPECT_EQ(editor.serializeBody().toStdString(), expected.toStdString()) << source->title().toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+}
+
+TEST_F(EditorTest, ShowingAnotherDocumentWritesTheFirstBackBeforeShowingTheSecond)
+{
+    const ContentId a = addDocument(u"<p>Legacy <b>bold</b></p>"_qs, DocumentKind::prose, BodyFormat::html);
+    const ContentId b = addDocument(u"Second"_qs);
+    editor.showDocument(a);
+    QStringList order;
+    QObject listening; // the connections end with the test body
+    QObject::connect(&editor, &DocumentEditor::documentCommitted, &listening,
+        [&order](ContentId id) { order << u"committed "_qs + id.toString(); });
+    QObject::connect(&editor, &DocumentEditor::documentShown, &listening,
+        [&order](ContentId id) { order << u"shown "_qs + id.toString(); });
+    editor.showDocument(b);
+    EXPECT_EQ(order, QStringList({ u"committed "_qs + a.toString(), u"shown "_qs + b.toString() }));
+    EXPECT_EQ(document(a)->body(), u"Legacy **bold**"_qs);
+    EXPECT_EQ(document(a)->bodyFormat(), BodyFormat::markdown);
+    EXPECT_EQ(editor.toPlainText(), u"Second"_qs);
+}
+
+TEST_F(EditorTest, TypingIsTheEditorsOwnHistoryAndMarksTheProjectModified)
+{
+    const ContentId id = showNew(u"It was *late*."_qs);
+    const QString before = editor.serializeBody();
+    ASSERT_FALSE(workspace->isModified());
+    QTest::keyClicks(&editor, u" At night"_qs);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, u"Then dawn."_qs);
+    const QString typed = editor.serializeBody();
+    EXPECT_EQ(typed, u"It was *late*. At night\n\nThen dawn."_qs);
+    // Nothing reaches the project's stack; the project knows it is dirty.
+    EXPECT_FALSE(workspace->undoStack().canUndo());
+    EXPECT_TRUE(workspace->isModified());
+    // Until the commit the model keeps the old body.
+    EXPECT_EQ(document(id)->body(), before);
+
+    while (editor.document()->isUndoAvailable())
+        editor.undo();
+    EXPECT_EQ(editor.serializeBody(), before);
+    while (editor.document()->isRedoAvailable())
+        editor.redo();
+    EXPECT_EQ(editor.serializeBody(), typed);
+
+    editor.commit();
+    EXPECT_EQ(document(id)->body(), typed);
+    EXPECT_FALSE(workspace->undoStack().canUndo());
+}
+
+TEST_F(EditorTest, ReloadDropsUncommittedTextAndLockedDocumentsStayUntouched)
+{
+    const ContentId id = showNew(u"Kept"_qs);
+    QTest::keyClicks(&editor, u" lost"_qs);
+    editor.reloadDocument();
+    EXPECT_EQ(editor.toPlainText(), u"Kept"_qs);
+
+    document(id)->setLocked(true);
+    editor.reloadDocument();
+    EXPECT_TRUE(editor.isReadOnly());
+    QTest::keyClicks(&editor, u" more"_qs);
+    editor.commit();
+    EXPECT_EQ(document(id)->body(), u"Kept"_qs);
+}
+
+TEST_F(EditorTest, WithoutADocumentTheEditorIsEmptyAndDisabled)
+{
+    showNew(u"Text"_qs);
+    QSignalSpy shown(&editor, &DocumentEditor::documentShown);
+    const ContentId missing = ContentId::create();
+    editor.showDocument(missing);
+    EXPECT_FALSE(editor.isEnabled());
+    EXPECT_TRUE(editor.toPlainText().isEmpty());
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0).at(0).value<ContentId>(), missing);
+    // Binding the same workspace again empties the editor too.
+    showNew(u"Again"_qs);
+    editor.setWorkspace(workspace.get());
+    EXPECT_FALSE(editor.isEnabled());
+}
+
+TEST_F(EditorTest, ScreenplaysStayPlainTextInBothModes)
+{
+    const QString script = u"INT. MILL - NIGHT\n\nMIRA\nWho's there?"_qs;
+    showNew(script, DocumentKind::screenplay);
+    EXPECT_EQ(editor.toPlainText(), script);
+    QSignalSpy modes(&editor, &DocumentEditor::sourceModeChanged);
+    editor.setSourceMode(true);
+    EXPECT_EQ(modes.count(), 1);
+    EXPECT_EQ(editor.toPlainText(), script);
+    EXPECT_EQ(editor.markdownHighlighter(), nullptr);
+    EXPECT_EQ(editor.serializeBody(), script);
+}
+
+TEST_F(EditorTest, SourceModeSwapsTheHighlighters)
+{
+    showNew(u"# Head\n\nBody"_qs);
+    EXPECT_EQ(editor.proofreadingHighlighter()->document(), editor.document());
+    editor.setSourceMode(true);
+    EXPECT_EQ(editor.toPlainText(), u"# Head\n\nBody"_qs);
+    ASSERT_NE(editor.markdownHighlighter(), nullptr);
+    EXPECT_EQ(editor.proofreadingHighlighter()->document(), nullptr);
+    editor.setSourceMode(false);
+    EXPECT_EQ(editor.markdownHighlighter(), nullptr);
+    EXPECT_EQ(editor.proofreadingHighlighter()->document(), editor.document());
+}
+
+TEST_F(EditorTest, FootnoteReferencesAreNumberedByFirstAppearance)
+{
+    showNew(u"A[^alpha] b[^beta] c[^alpha]."_qs);
+    EXPECT_EQ(editor.footnoteIds(), QStringList({ u"alpha"_qs, u"beta"_qs }));
+    EXPECT_EQ(editor.footnoteNumbers().value(u"alpha"_qs), 1);
+    EXPECT_EQ(editor.footnoteNumbers().value(u"beta"_qs), 2);
+    editor.removeFootnoteRefs(u"alpha"_qs);
+    EXPECT_EQ(editor.footnoteNumbers().value(u"beta"_qs), 1);
+    EXPECT_EQ(editor.serializeBody(), u"A b[^beta] c."_qs);
+    // One step of the editor's history brings both back.
+    editor.undo();
+    EXPECT_EQ(editor.serializeBody(), u"A[^alpha] b[^beta] c[^alpha]."_qs);
+
+    editor.moveCursor(QTextCursor::End);
+    editor.insertFootnoteRef(u"gamma"_qs);
+    editor.insertFootnoteRef(QString());
+    QTest::keyClicks(&editor, u" end"_qs);
+    EXPECT_EQ(editor.serializeBody(), u"A[^alpha] b[^beta] c[^alpha].[^gamma] end"_qs);
+    EXPECT_EQ(editor.footnoteNumbers().value(u"gamma"_qs), 3);
+}
+
+TEST_F(EditorTest, EmbedsBecomeObjectsAndTypingContinuesAsText)
+{
+    showNew(u"Before ![[Chapter 3#The Duel]] after"_qs);
+    EXPECT_EQ(editor.toPlainText().count(QChar::ObjectReplacementCharacter), 1);
+    editor.moveCursor(QTextCursor::End);
+    editor.insertEmbed(u"Map of the North"_qs);
+    editor.insertEmbed(QString());
+    QTest::keyClicks(&editor, u"!"_qs);
+    EXPECT_EQ(editor.serializeBody(), u"Before ![[Chapter 3#The Duel]] after![[Map of the North]]!"_qs);
+}
+
+TEST_F(EditorTest, TypingOnlyRehighlightsTheChangedParagraph)
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 200; ++i)
+        paragraphs << u"Paragraph %1 has a few ordinary words in it."_qs.arg(i);
+    showNew(paragraphs.join(u"\n\n"_qs));
+    const qint64 before = editor.proofreadingHighlighter()->highlightedBlocks();
+    QTest::keyClicks(&editor, u"ab"_qs);
+    EXPECT_LE(editor.proofreadingHighlighter()->highlightedBlocks() - before, 4);
+}
+
+} // namespace

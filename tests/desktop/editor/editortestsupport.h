@@ -1,0 +1,94 @@
+#pragma once
+
+// What the editor's tests share: a workspace over a temporary project folder
+// with documents added to it, and an editor shown on the screen (offscreen)
+// that exposes the mime-data and resource entry points Qt calls.
+
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/project/project.h"
+#include "desktop/editor/documenteditor.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace iw::test {
+
+class TestEditor : public desktop::editor::DocumentEditor
+{
+public:
+    using DocumentEditor::insertFromMimeData;
+    using DocumentEditor::loadResource;
+};
+
+class EditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = QDir(m_dir.path()).filePath(QStringLiteral("Saga"));
+        ASSERT_TRUE(QDir().mkpath(m_folder));
+        workspace = std::make_unique<app::workspace::Workspace>(std::make_unique<core::project::Project>(), m_folder);
+        editor.resize(700, 500);
+        editor.show();
+        editor.setWorkspace(workspace.get());
+    }
+
+    void TearDown() override { editor.setWorkspace(nullptr); }
+
+    core::foundation::ContentId addDocument(const QString &body,
+        core::document::DocumentKind kind = core::document::DocumentKind::prose,
+        core::document::BodyFormat format = core::document::BodyFormat::markdown)
+    {
+        auto document = std::make_unique<core::document::Document>(
+            core::foundation::ContentId::create(), kind, QStringLiteral("Chapter"));
+        document->setBody(body);
+        document->setBodyFormat(format);
+        const core::foundation::ContentId id = document->id();
+        workspace->project().addObject(std::move(document));
+        return id;
+    }
+
+    core::document::Document *document(core::foundation::ContentId id) const
+    {
+        return workspace->project().objectAs<core::document::Document>(id);
+    }
+
+    // Shows a new prose document with the body and puts the caret at its end.
+    core::foundation::ContentId showNew(
+        const QString &body, core::document::DocumentKind kind = core::document::DocumentKind::prose)
+    {
+        const auto id = addDocument(body, kind);
+        editor.showDocument(id);
+        editor.moveCursor(QTextCursor::End);
+        editor.setFocus();
+        return id;
+    }
+
+    QString folder() const { return m_folder; }
+
+    // Every test's editor starts without words a former test added.
+    struct FreshDictionary
+    {
+        FreshDictionary() { QFile::remove(desktop::editor::DocumentEditor::userDictionaryPath()); }
+    };
+    FreshDictionary freshDictionary;
+    QString outside() const { return m_dir.path(); }
+
+    std::unique_ptr<app::workspace::Workspace> workspace;
+    TestEditor editor;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+} // namespace iw::test
