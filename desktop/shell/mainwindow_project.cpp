@@ -121,6 +121,7 @@ void MainWindow::bindWorkspace()
     bindModifiedObserver();
     applyEditorSettings();
     applyAutosaveSettings();
+    watchProjectFiles();
 }
 
 bool MainWindow::navigateToEntity(ContentId id)
