@@ -6,6 +6,7 @@
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
+#include "app/settings/settings.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
 #include "desktop/plugin/desktopplugincontext.h"

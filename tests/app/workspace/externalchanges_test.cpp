@@ -122,8 +122,9 @@ TEST_F(ExternalChangePassTest, EachStateOfTheTwoSidesEndsAsItShould)
         EXPECT_EQ(bodyOf(workspace.project(), kNorth), QString::fromUtf8(row.north));
         EXPECT_EQ(bodyOf(workspace.project(), kSouth), QString::fromUtf8(row.south));
         EXPECT_EQ(workspace.isModified(), row.stillModified);
-        if (row.there == There::newEntity)
+        if (row.there == There::newEntity) {
             EXPECT_NE(workspace.project().object(added), nullptr);
+        }
 
         // A merge left both sides on disk: a fresh open sees what memory holds.
         if (row.outcome == ExternalChangeOutcome::merged) {

@@ -200,8 +200,11 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
     for (const bool singleFile : { false, true }) {
         SCOPED_TRACE(singleFile ? "single file" : "folder");
         const QString path = project(singleFile);
+        // The second round starts from the sample the first one changed.
+        const QString visitor = singleFile ? QStringLiteral("Ida the Boatwright") : QStringLiteral("Odo the Ferryman");
         MainWindow window;
         ASSERT_TRUE(window.openProjectPath(path).ok());
+        ASSERT_EQ(entityNamed(window.workspace().project(), visitor), nullptr);
         EXPECT_FALSE(window.watchedPaths().isEmpty());
         const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
         ASSERT_FALSE(chapters.mine.isNull());
@@ -216,13 +219,12 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
                 QJsonObject {
                     { QStringLiteral("title"), chapters.theirsTitle }, { QStringLiteral("body"), writtenThere } })
                 + toolCall(2, QStringLiteral("create_entity"),
-                    QJsonObject { { QStringLiteral("name"), QStringLiteral("Odo the Ferryman") },
+                    QJsonObject { { QStringLiteral("name"), visitor },
                         { QStringLiteral("category"), QStringLiteral("Characters") } }));
 
         QStringList questions;
-        ASSERT_TRUE(runUntil(
-            [&] { return entityNamed(window.workspace().project(), QStringLiteral("Odo the Ferryman")) != nullptr; },
-            &questions));
+        ASSERT_TRUE(
+            runUntil([&] { return entityNamed(window.workspace().project(), visitor) != nullptr; }, &questions));
         EXPECT_TRUE(questions.isEmpty()) << questions.join(u'\n').toStdString();
         const auto &merged = window.workspace().project();
         EXPECT_EQ(bodyOf(merged, chapters.mine), typedHere);
@@ -238,7 +240,7 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
         ASSERT_TRUE(onDisk);
         EXPECT_EQ(bodyOf(onDisk->project(), chapters.mine), typedHere);
         EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), writtenThere);
-        EXPECT_NE(entityNamed(onDisk->project(), QStringLiteral("Odo the Ferryman")), nullptr);
+        EXPECT_NE(entityNamed(onDisk->project(), visitor), nullptr);
     }
 }
 

@@ -45,8 +45,9 @@ TEST_F(GuidedTourTest, TheHelpEntryWalksTheEightStepsAndEnds)
     QStringList titles;
     for (int i = 0; i < 8 && finished.isEmpty(); ++i) {
         titles << tour->titleLabel()->text();
-        if (i == 7)
+        if (i == 7) {
             EXPECT_EQ(tour->nextButton()->text(), QStringLiteral("Finish"));
+        }
         QTest::mouseClick(tour->nextButton(), Qt::LeftButton);
     }
     EXPECT_EQ(titles,

@@ -366,10 +366,11 @@ TEST_F(MenusTest, EveryRowOfTheTableIsAnEntryWithItsTextTipKeysAndState)
         // Rebindable exactly when the table gives a label.
         EXPECT_EQ(window.shortcutRegistry()->find(id) != nullptr, row.shortcutLabel != nullptr);
         EXPECT_EQ(action->isEnabled(), window.hasCommand(id));
-        if (window.hasCommand(id))
+        if (window.hasCommand(id)) {
             EXPECT_EQ(action->toolTip(), row.toolTip ? QString::fromUtf8(row.toolTip) : action->toolTip());
-        else
+        } else {
             EXPECT_TRUE(action->toolTip().contains(QStringLiteral("not available"), Qt::CaseInsensitive));
+        }
     }
     EXPECT_EQ(rows, 69);
 

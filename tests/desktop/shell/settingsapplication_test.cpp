@@ -82,8 +82,9 @@ TEST_F(SettingsApplicationTest, ChoosingAThemeStoresItAndTheNextWindowStartsWith
         for (QAction *action : themes->actions()) {
             if (action->text() == QStringLiteral("Dark"))
                 dark = action;
-            if (action->text() == QStringLiteral("Light"))
+            if (action->text() == QStringLiteral("Light")) {
                 EXPECT_TRUE(action->isChecked());
+            }
         }
         ASSERT_NE(dark, nullptr);
         dark->trigger();
