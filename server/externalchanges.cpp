@@ -2,7 +2,7 @@
 
 #include "server/changewatch.h"
 
-#include "app/filestore/changedetection.h"
+#include "app/workspace/externalchanges.h"
 #include "app/workspace/reconcile.h"
 #include "app/workspace/workspace.h"
 
@@ -45,15 +45,7 @@ Result<void> mergeUnsavedChangesOnDisk(app::workspace::Workspace &workspace)
                 "project was not reloaded and the unsaved changes are kept in memory.")
                 .arg(application.error));
     }
-    if (Result<void> written = app::workspace::writeMergedFiles(workspace.folderPath(), application.files);
-        !written.ok())
-        return written;
-    if (!app::filestore::removeProjectFiles(workspace.folderPath(), application.deletions)) {
-        return Error(ErrorCode::io,
-            QCoreApplication::translate(
-                "McpServer", "Could not remove the files that the merge with another program's changes deleted."));
-    }
-    return {};
+    return app::workspace::writeMergeIntoFolder(workspace.folderPath(), application);
 }
 
 } // namespace

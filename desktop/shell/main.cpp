@@ -50,6 +50,8 @@ int main(int argc, char **argv)
 
     int exitCode = 0;
     {
+        iw::desktop::shell::MainWindow::applySavedTheme();
+        iw::desktop::shell::MainWindow::applySavedUiFontScale();
         iw::desktop::shell::MainWindow window;
         window.show();
         if (request.selfTest) {
@@ -59,6 +61,7 @@ int main(int argc, char **argv)
                 window.reopenLastProject();
                 window.showWelcomeOnFirstRun();
             }
+            window.scheduleUpdateCheck();
             exitCode = QApplication::exec();
         } else {
             if (!request.options.projectPath.isEmpty())

@@ -3,6 +3,7 @@
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
 #include "app/settings/qsettingsstore.h"
+#include "app/settings/theme.h"
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -64,16 +65,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_audienceCombo->setToolTip(tr("Preview the codex and manuscript as a chosen audience sees them"));
     rebuildAudienceCombo();
     // Connected only after filling, so filling does not switch the view.
-    connect(m_audienceCombo, &QComboBox::currentIndexChanged, this, [this] {
-        const QString audience = m_audienceCombo->currentData().toString();
-        m_codexModel->setAudience(audience);
-        m_documentModel->setAudience(audience);
-    });
+    connect(m_audienceCombo, &QComboBox::currentIndexChanged, this, &MainWindow::applyAudienceView);
 
     m_wordCountLabel->setToolTip(tr("Word count of the current document"));
     statusBar()->addPermanentWidget(new QLabel(tr("View as:"), this));
     statusBar()->addPermanentWidget(m_audienceCombo);
     statusBar()->addPermanentWidget(m_wordCountLabel);
+    setupExternalChangeWatcher();
     updateWordCount(0);
     statusBar()->showMessage(tr("Ready"));
 
@@ -81,6 +79,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     bindModifiedObserver();
     applyEditorSettings();
     applyAutosaveSettings();
+    applyTheme(savedTheme());
 
     setAnimated(m_settings->value(u"a11y/reduceMotion").value_or(QString()) != QStringLiteral("true"));
 
@@ -159,8 +158,11 @@ void MainWindow::connectAutosave()
     // Text typed since the last write-back reaches the model before the save.
     connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, m_documentEditor,
         &editor::DocumentEditor::commit);
-    connect(m_autosave, &app::workspace::AutosaveController::saved, this,
-        [this] { statusBar()->showMessage(tr("Saved"), 5000); });
+    connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
+        statusBar()->showMessage(tr("Saved"), 5000);
+        // A save can add files (a new object's): they are watched too.
+        watchProjectFiles();
+    });
     connect(m_autosave, &app::workspace::AutosaveController::saveFailed, this,
         [this](const QString &message) { statusBar()->showMessage(tr("Autosave failed: %1").arg(message), 12000); });
 }

@@ -2,6 +2,7 @@
 
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
+#include "app/settings/updatefeedcheck.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 #include "desktop/plugin/windowcontributionregistry.h"
@@ -9,18 +10,26 @@
 #include "desktop/shell/windowcommands.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
 #include <QtWidgets/QMainWindow>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class QAbstractItemView;
 class QAction;
 class QCloseEvent;
+class QFileSystemWatcher;
+class QNetworkAccessManager;
+class QTimer;
+class QToolButton;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -43,7 +52,8 @@ class CodexTreeModel;
 }
 namespace iw::app::settings {
 class Settings;
-}
+struct Theme;
+} // namespace iw::app::settings
 namespace iw::app::workspace {
 class AutosaveController;
 class Workspace;
@@ -58,6 +68,7 @@ class DesktopPluginContext;
 namespace iw::desktop::shell {
 
 class FormattingTarget;
+class GuidedTour;
 class PendingPanel;
 class ShortcutRegistry;
 class ToolbarRegistry;
@@ -72,7 +83,11 @@ class ToolbarRegistry;
 // project and its binding in mainwindow_project.cpp, the menus and their
 // commands in mainwindow_menus.cpp, the editor tool bar and editor modes in
 // mainwindow_editor.cpp, the panes' menus and keys in mainwindow_panes.cpp,
-// the self-test in mainwindow_selftest.cpp).
+// the self-test in mainwindow_selftest.cpp, the file
+// watch, backups and other programs' changes in
+// mainwindow_externalchanges.cpp, the update check in mainwindow_update.cpp,
+// the preferences put into effect in mainwindow_settings.cpp, Quick Open,
+// the tour and the context-menu entries in mainwindow_palette.cpp).
 // GUI thread only.
 class MainWindow : public QMainWindow
 {
@@ -147,6 +162,86 @@ public:
     QToolBar *editorToolBar() const { return m_editorToolBar; }
     // The document editor of the "Editor" dock.
     editor::DocumentEditor *documentEditor() const { return m_documentEditor; }
+
+    // Menu commands by id (the ids of menutable.h). The menus look a command
+    // up when an entry is triggered: setCommand plugs one in (or replaces
+    // it) at any time and enables its entry; an entry without a command is
+    // disabled and its tool tip says it is not available yet.
+    void setCommand(const QString &id, std::function<void()> run);
+    bool hasCommand(const QString &id) const { return m_commands.count(id) > 0; }
+    // The menu action of the command id, or null.
+    QAction *commandAction(const QString &id) const;
+    QToolBar *mainToolBar() const { return m_mainToolBar; }
+
+    // Other programs' saves. The watcher's signals restart a 1200 ms timer;
+    // when it fires the pass below runs.
+    //
+    // Watches the open project's folder, its subfolders and text files (for
+    // a single-file project, the file and its folder); nothing without a
+    // save location.
+    void watchProjectFiles();
+    QStringList watchedPaths() const;
+    // The automatic pass: reloads or merges silently through the workspace
+    // (app::workspace::reconcileExternalChanges); what cannot be taken in
+    // silently shows the review button and, the first time, asks.
+    void onExternalChangeTimer();
+    // The manual review (File menu, the review button).
+    void checkExternalChanges();
+    // Asks, backs up, writes the merge of the disk's changes with the unsaved
+    // edits, and reloads.
+    void offerExternalMerge(int changedCount);
+    // Changes on both sides of the same lines: the writer keeps one side.
+    void resolveExternalConflicts(int conflictCount);
+    // Replaces the project by the disk's version in place and rebinds every
+    // view, reselecting the document; false (nothing changed) when the
+    // reload failed.
+    bool reloadAfterExternalChange(core::foundation::ContentId documentToSelect, const QString &message);
+    QTimer *externalChangeTimer() const { return m_externalChangeTimer; }
+    QToolButton *externalChangesButton() const { return m_reviewButton; }
+    QToolButton *updateButton() const { return m_updateButton; }
+
+    // A zip of the project's folder in the per-user backups folder, the 15
+    // newest kept; quiet: no message box on failure. True when written.
+    bool backUpProject(bool quiet);
+    // Asks for a pack folder and overlays it as one undo step.
+    void applyContentPack();
+    // The same from a known folder (the dialog's choice).
+    void applyContentPackFrom(const QString &folder);
+
+    // The update check. The feed is only read: a newer version is announced
+    // with its release page, never downloaded or run.
+    void scheduleUpdateCheck();
+    void requestUpdateCheck(bool interactive);
+    // Asks again about the newest version found (the update button).
+    void offerUpdate();
+    bool isCheckingForUpdates() const { return m_updateCheck && m_updateCheck->isRunning(); }
+    // Where the feeds are; tests point them at a local server.
+    void setUpdateFeeds(const QUrl &primary, const QUrl &fallback, const app::settings::UpdateHosts &hosts);
+    const std::optional<app::settings::UpdateCheckOutcome> &pendingUpdate() const { return m_pendingUpdate; }
+
+    // Preferences put into effect; each reads the settings again.
+    static void applySavedTheme();
+    static void applySavedUiFontScale();
+    static void setUiFontScale(double scale);
+    static void applyThemePalette(const app::settings::Theme &theme);
+    void applyTheme(const app::settings::Theme &theme);
+    void applyAudienceView();
+    void offerNewDefaultLayout();
+    void rebuildThemeMenu();
+    // The saved theme among the built-in, custom and plug-in ones.
+    app::settings::Theme savedTheme() const;
+
+    // Quick Open over the open project; the chosen object is shown.
+    void showCommandPalette();
+    // The overlay that walks through the main panels.
+    void startGuidedTour();
+    GuidedTour *guidedTour() const;
+
+    // Object context-menu entries.
+    void addAiExclusionAction(QMenu *menu, core::foundation::ContentId id);
+    void addLockAction(QMenu *menu, core::foundation::ContentId id);
+    void toggleAiExclusion(core::foundation::ContentId id);
+    void toggleDocumentLock(core::foundation::ContentId id);
 
     // Checks every dock and panel and logs each finding with the prefix
     // "selftest: "; the number of checks when all passed, else 0.
@@ -223,10 +318,19 @@ private:
     // formatting target and connects the word count; returns it.
     QWidget *createDocumentEditor();
     void createMenus();
+    void registerWindowCommands();
+    // The table's rows of these top menus, in table order.
+    void addMenuRows(const QStringList &topMenus);
+    void createMainToolBar();
     void createFileAndEditMenus();
     void createViewMenu();
+    void createAiMenu();
     void createWindowsMenu();
     void createHelpMenu();
+    void setupExternalChangeWatcher();
+    // Rebinds every view to the project the workspace has just reloaded.
+    void adoptReloadedProject(core::foundation::ContentId documentToSelect, const QString &message);
+    void onUpdateCheckFinished(const app::settings::UpdateCheckOutcome &outcome, bool interactive);
     void rebuildRecentMenu();
     void openProjectDialog();
     void openProjectFolderDialog();
@@ -278,6 +382,21 @@ private:
     std::map<QString, ads::CDockWidget *> m_docks;
     std::map<QString, PendingPanel *> m_pendingPanels;
     QMenu *m_recentMenu = nullptr;
+    QMenu *m_perspectivesMenu = nullptr;
+    QMenu *m_themeMenu = nullptr;
+    QToolBar *m_mainToolBar = nullptr;
+    std::map<QString, std::function<void()>> m_commands;
+    std::map<QString, QAction *> m_commandActions;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_externalChangeTimer = nullptr;
+    QToolButton *m_reviewButton = nullptr;
+    QToolButton *m_updateButton = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
+    app::settings::UpdateFeedCheck *m_updateCheck = nullptr;
+    bool m_updateCheckInteractive = false;
+    std::optional<app::settings::UpdateCheckOutcome> m_pendingUpdate;
+    app::settings::UpdateFeedCheck::Config m_updateFeeds;
+    QPointer<GuidedTour> m_tour;
     QAction *m_distractionFreeAction = nullptr;
     QShortcut *m_escapeShortcut = nullptr;
     QAction *m_pageViewAction = nullptr;

@@ -1,9 +1,12 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/menutable.h"
 #include "desktop/shell/shortcutregistry.h"
+#include "desktop/shell/toolbarregistry.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
+#include "app/settings/settings.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
 #include "desktop/plugin/desktopplugincontext.h"
@@ -21,7 +24,9 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
 
 #include <DockManager.h>
@@ -29,9 +34,9 @@
 
 #include <set>
 
-// The menu bar. Entries whose commands have not been built yet are left out
-// rather than shown dead; their rebindable commands are registered already
-// (without an action), so the keyboard preferences list every command.
+// The menu bar and the "Main" tool bar, built from the rows of menutable.h.
+// Every entry runs its command by id, looked up when it is triggered, so a
+// command plugged in later (setCommand) needs no change here.
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
@@ -39,133 +44,249 @@ using core::foundation::Result;
 
 namespace {
 
-QAction *addEntry(QMenu *menu, const QString &text, const QString &toolTip = {})
+QString topMenuOf(const char *menu)
 {
-    QAction *action = menu->addAction(text);
-    if (!toolTip.isEmpty())
-        action->setToolTip(toolTip);
-    return action;
+    const QString path = QString::fromLatin1(menu);
+    return path.section(QLatin1Char('/'), 0, 0);
+}
+
+// The standard drawings stand in for the themed icons of the tool bar.
+QIcon mainToolBarIcon(const QStyle *style, int iconId)
+{
+    switch (iconId) {
+    case 20:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case 21:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case 22:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case 23:
+        return style->standardIcon(QStyle::SP_ArrowBack);
+    case 24:
+        return style->standardIcon(QStyle::SP_ArrowForward);
+    case 25:
+        return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    default:
+        return {};
+    }
 }
 
 } // namespace
 
 void MainWindow::createMenus()
 {
+    registerWindowCommands();
     createFileAndEditMenus();
     createViewMenu();
+    createAiMenu();
     createWindowsMenu();
     createHelpMenu();
 }
 
+void MainWindow::registerWindowCommands()
+{
+    setCommand(QStringLiteral("file.open"), [this] { openProjectDialog(); });
+    setCommand(QStringLiteral("file.openFolder"), [this] { openProjectFolderDialog(); });
+    setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
+    setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });
+    setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
+    setCommand(QStringLiteral("file.checkExternalChanges"), [this] { checkExternalChanges(); });
+    setCommand(QStringLiteral("file.exit"), [this] { close(); });
+    setCommand(QStringLiteral("edit.undo"), [this] { undo(); });
+    setCommand(QStringLiteral("edit.redo"), [this] { redo(); });
+    setCommand(QStringLiteral("view.showAllPanels"), [this] {
+        for (ads::CDockWidget *dockWidget : m_dockManager->dockWidgetsMap())
+            dockWidget->toggleView(true);
+    });
+    setCommand(QStringLiteral("view.resetLayout"), [this] { m_dockManager->restoreState(m_defaultDockState); });
+    setCommand(QStringLiteral("view.distractionFree"), [this] { toggleDistractionFree(); });
+    setCommand(QStringLiteral("view.pageLayout"), [this] { setPageLayoutView(m_pageViewAction->isChecked()); });
+    setCommand(QStringLiteral("view.sourceMode"), [this] { setMarkdownSourceMode(m_sourceModeAction->isChecked()); });
+    setCommand(QStringLiteral("help.tour"), [this] { startGuidedTour(); });
+    setCommand(QStringLiteral("help.checkUpdates"), [this] { requestUpdateCheck(true); });
+    setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
+}
+
+void MainWindow::setCommand(const QString &id, std::function<void()> run)
+{
+    m_commands[id] = std::move(run);
+    if (QAction *action = commandAction(id)) {
+        action->setEnabled(true);
+        const MenuRow *row = findMenuRow(id);
+        action->setToolTip(row && row->toolTip ? menuText(row->toolTip) : QString());
+    }
+}
+
+QAction *MainWindow::commandAction(const QString &id) const
+{
+    const auto found = m_commandActions.find(id);
+    return found == m_commandActions.end() ? nullptr : found->second;
+}
+
+void MainWindow::addMenuRows(const QStringList &topMenus)
+{
+    std::map<QString, QMenu *> menus;
+    const auto target = [&menus](const char *path) -> QMenu * {
+        const auto found = menus.find(QString::fromLatin1(path));
+        return found == menus.end() ? nullptr : found->second;
+    };
+    for (const MenuRow &row : menuRows()) {
+        if (row.kind == MenuRowKind::submenu && !row.menu) {
+            if (!topMenus.contains(QString::fromLatin1(row.commandId)))
+                continue;
+            QMenu *top = menuBar()->addMenu(menuText(row.text));
+            top->setToolTipsVisible(true);
+            menus[QString::fromLatin1(row.commandId)] = top;
+            continue;
+        }
+        if (!row.menu || !topMenus.contains(topMenuOf(row.menu)))
+            continue;
+        QMenu *menu = target(row.menu);
+        if (!menu)
+            continue;
+        switch (row.kind) {
+        case MenuRowKind::submenu: {
+            QMenu *submenu = menu->addMenu(menuText(row.text));
+            submenu->setToolTipsVisible(true);
+            submenu->menuAction()->setToolTip(menuText(row.toolTip));
+            menus[QString::fromLatin1(row.commandId)] = submenu;
+            break;
+        }
+        case MenuRowKind::separator:
+            menu->addSeparator();
+            break;
+        case MenuRowKind::recentProjects:
+            m_recentMenu = menu->addMenu(menuText(row.text));
+            m_recentMenu->setToolTipsVisible(true);
+            m_recentMenu->menuAction()->setToolTip(menuText(row.toolTip));
+            rebuildRecentMenu();
+            break;
+        case MenuRowKind::perspectives:
+            // Saved perspectives come with the layout commands; until then
+            // the submenu is there, empty and disabled.
+            m_perspectivesMenu = menu->addMenu(menuText(row.text));
+            m_perspectivesMenu->menuAction()->setToolTip(
+                tr("%1 (not available in this version yet)").arg(menuText(row.toolTip)));
+            m_perspectivesMenu->setEnabled(false);
+            break;
+        case MenuRowKind::themes:
+            m_themeMenu = menu->addMenu(menuText(row.text));
+            m_themeMenu->menuAction()->setToolTip(menuText(row.toolTip));
+            rebuildThemeMenu();
+            break;
+        case MenuRowKind::languages: {
+            QMenu *language = menu->addMenu(menuText(row.text));
+            language->menuAction()->setToolTip(menuText(row.toolTip));
+            auto *languages = new QActionGroup(language);
+            languages->setExclusive(true);
+            const QString stored = QSettings().value(QStringLiteral("appearance/language"), QString()).toString();
+            const std::pair<QString, QString> offered[] = {
+                { QString(), tr("System default") },
+                { QStringLiteral("en"), QStringLiteral("English") },
+                { QStringLiteral("es"), QStringLiteral("Español") },
+            };
+            for (const auto &[code, name] : offered) {
+                QAction *choice = language->addAction(name);
+                choice->setCheckable(true);
+                choice->setChecked(code == stored);
+                languages->addAction(choice);
+                connect(choice, &QAction::triggered, this, [this, code, name] { confirmLanguageChange(code, name); });
+            }
+            break;
+        }
+        case MenuRowKind::mainToolBar:
+            createMainToolBar();
+            break;
+        case MenuRowKind::pluginCommands: {
+            if (m_contributions.commands().empty())
+                break;
+            menu->addSeparator();
+            for (const plugin::CommandContribution &command : m_contributions.commands()) {
+                QAction *contributed = menu->addAction(command.title);
+                connect(contributed, &QAction::triggered, this, [this, command] {
+                    if (!m_workspace || !m_pluginContext)
+                        return;
+                    QString failure;
+                    if (!plugin::runPluginCommand(command, *m_pluginContext, failure))
+                        statusBar()->showMessage(tr("A plugin command failed: %1").arg(failure), 12000);
+                    refreshViews();
+                });
+            }
+            break;
+        }
+        case MenuRowKind::entry: {
+            const QString id = QString::fromLatin1(row.commandId);
+            QAction *action = menu->addAction(menuText(row.text));
+            action->setCheckable(row.checkable);
+            m_commandActions[id] = action;
+            connect(action, &QAction::triggered, this, [this, id] {
+                const auto found = m_commands.find(id);
+                if (found != m_commands.end() && found->second)
+                    found->second();
+            });
+            const QKeySequence keys = defaultShortcut(row);
+            if (row.shortcutLabel)
+                m_shortcuts->registerCommand(id, menuText(row.shortcutLabel), action, keys);
+            else if (!keys.isEmpty())
+                action->setShortcut(keys);
+            if (row.applicationWide)
+                action->setShortcutContext(Qt::ApplicationShortcut);
+            if (hasCommand(id)) {
+                action->setToolTip(menuText(row.toolTip));
+            } else {
+                action->setEnabled(false);
+                action->setToolTip(row.toolTip ? tr("%1 (not available in this version yet)").arg(menuText(row.toolTip))
+                                               : tr("Not available in this version yet"));
+            }
+            break;
+        }
+        }
+    }
+}
+
+void MainWindow::createMainToolBar()
+{
+    m_mainToolBar = addToolBar(tr("Main"));
+    m_mainToolBar->setObjectName(QStringLiteral("primaryToolBar"));
+    m_mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_mainToolBar->setMovable(false);
+    for (const ToolBarSlot &slot : mainToolBarSlots()) {
+        if (!slot.commandId) {
+            m_mainToolBar->addSeparator();
+            continue;
+        }
+        // The tool bar is made after "Find in Project", so every entry it
+        // shows exists; each button is the menu entry's own action.
+        QAction *action = commandAction(QString::fromLatin1(slot.commandId));
+        if (!action)
+            continue;
+        action->setIcon(mainToolBarIcon(style(), slot.iconId));
+        action->setIconVisibleInMenu(false);
+        m_mainToolBar->addAction(action);
+    }
+}
+
 void MainWindow::createFileAndEditMenus()
 {
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->setToolTipsVisible(true);
-    QAction *open = addEntry(file, tr("&Open…"), tr("Open an Inkwarden project file (.inkwarden or .inkwell)"));
-    connect(open, &QAction::triggered, this, &MainWindow::openProjectDialog);
-    QAction *openFolder = addEntry(file, tr("Open Project Fol&der…"),
-        tr("Open a project stored as a plain folder of files (for version control and sync workflows)"));
-    connect(openFolder, &QAction::triggered, this, &MainWindow::openProjectFolderDialog);
-    m_recentMenu = file->addMenu(tr("Open &Recent"));
-    m_recentMenu->menuAction()->setToolTip(tr("Reopen a recently used project"));
-    rebuildRecentMenu();
-    file->addSeparator();
-    QAction *exit = addEntry(file, tr("E&xit"), tr("Prompt to save if needed, then close Inkwarden"));
-    exit->setMenuRole(QAction::QuitRole);
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    m_shortcuts->registerCommand(QStringLiteral("file.open"), tr("Open Project"), open, QKeySequence::Open);
-    m_shortcuts->registerCommand(QStringLiteral("file.quickOpen"), tr("Quick Open"), nullptr,
-        QKeySequence::fromString(QStringLiteral("Ctrl+P"), QKeySequence::NativeText));
-    m_shortcuts->registerCommand(QStringLiteral("file.save"), tr("Save Project"), nullptr, QKeySequence::Save);
-    m_shortcuts->registerCommand(QStringLiteral("file.saveAs"), tr("Save Project As"), nullptr, QKeySequence::SaveAs);
-    m_shortcuts->registerCommand(QStringLiteral("file.exit"), tr("Exit"), exit, QKeySequence::Quit);
-
-    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
-    edit->setToolTipsVisible(true);
-    QAction *undo = addEntry(edit, tr("&Undo"));
-    connect(undo, &QAction::triggered, this, &MainWindow::undo);
-    QAction *redo = addEntry(edit, tr("&Redo"));
-    connect(redo, &QAction::triggered, this, &MainWindow::redo);
-    m_shortcuts->registerCommand(QStringLiteral("edit.undo"), tr("Undo"), undo, QKeySequence::Undo);
-    m_shortcuts->registerCommand(QStringLiteral("edit.redo"), tr("Redo"), redo, QKeySequence::Redo);
-    m_shortcuts->registerCommand(QStringLiteral("edit.find"), tr("Find and Replace"), nullptr, QKeySequence::Find);
-    m_shortcuts->registerCommand(QStringLiteral("edit.replace"), tr("Replace"), nullptr, QKeySequence::Replace);
-    m_shortcuts->registerCommand(QStringLiteral("edit.findInProject"), tr("Find in Project"), nullptr,
-        QKeySequence::fromString(QStringLiteral("Ctrl+Shift+F"), QKeySequence::NativeText));
-    m_shortcuts->registerCommand(
-        QStringLiteral("nav.nextMention"), tr("Next Mention"), nullptr, QKeySequence(Qt::Key_F8));
-    m_shortcuts->registerCommand(
-        QStringLiteral("nav.previousMention"), tr("Previous Mention"), nullptr, QKeySequence(Qt::SHIFT | Qt::Key_F8));
-    m_shortcuts->registerCommand(
-        QStringLiteral("edit.preferences"), tr("Preferences"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    addMenuRows({ QStringLiteral("file"), QStringLiteral("edit") });
 }
 
 void MainWindow::createViewMenu()
 {
-    QMenu *view = menuBar()->addMenu(tr("&View"));
-    view->setToolTipsVisible(true);
-    QAction *showAll = addEntry(view, tr("Show &All Panels"), tr("Reopen every panel that is currently closed"));
-    connect(showAll, &QAction::triggered, this, [this] {
-        for (ads::CDockWidget *dockWidget : m_dockManager->dockWidgetsMap())
-            dockWidget->toggleView(true);
-    });
-    QAction *reset = addEntry(view, tr("&Reset Layout"), tr("Restore the default panel arrangement"));
-    connect(reset, &QAction::triggered, this, [this] { m_dockManager->restoreState(m_defaultDockState); });
-
-    m_distractionFreeAction = addEntry(
-        view, tr("&Distraction-Free Mode"), tr("Hide everything but the editor and go full-screen (F11; Esc to exit)"));
-    m_distractionFreeAction->setCheckable(true);
-    m_distractionFreeAction->setShortcut(QKeySequence(Qt::Key_F11));
+    addMenuRows({ QStringLiteral("view") });
+    m_distractionFreeAction = commandAction(QStringLiteral("view.distractionFree"));
+    m_pageViewAction = commandAction(QStringLiteral("view.pageLayout"));
+    m_sourceModeAction = commandAction(QStringLiteral("view.sourceMode"));
     // Also on the window, so F11 works while the menu bar is hidden.
     addAction(m_distractionFreeAction);
-    connect(m_distractionFreeAction, &QAction::triggered, this, &MainWindow::toggleDistractionFree);
     m_escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escapeShortcut->setEnabled(false);
     connect(m_escapeShortcut, &QShortcut::activated, this, &MainWindow::toggleDistractionFree);
+}
 
-    m_pageViewAction = addEntry(view, tr("&Page Layout View"),
-        tr("Show the document as a print-width page with page breaks, rather than a plain draft"));
-    m_pageViewAction->setCheckable(true);
-    connect(m_pageViewAction, &QAction::triggered, this, &MainWindow::setPageLayoutView);
-    m_sourceModeAction = addEntry(view, tr("&Markdown Source Mode"),
-        tr("Edit the raw Markdown text of prose and notes, instead of the formatted view"));
-    m_sourceModeAction->setCheckable(true);
-    connect(m_sourceModeAction, &QAction::triggered, this, &MainWindow::setMarkdownSourceMode);
-
-    view->addSeparator();
-    QMenu *language = view->addMenu(tr("&Language"));
-    language->menuAction()->setToolTip(tr("Choose the interface language (applies when you restart)"));
-    auto *languages = new QActionGroup(language);
-    languages->setExclusive(true);
-    const QString stored = QSettings().value(QStringLiteral("appearance/language"), QString()).toString();
-    const std::pair<QString, QString> offered[] = {
-        { QString(), tr("System default") },
-        { QStringLiteral("en"), QStringLiteral("English") },
-        { QStringLiteral("es"), QStringLiteral("Español") },
-    };
-    for (const auto &[code, name] : offered) {
-        QAction *entry = language->addAction(name);
-        entry->setCheckable(true);
-        entry->setChecked(code == stored);
-        languages->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, code, name] { confirmLanguageChange(code, name); });
-    }
-
-    if (m_contributions.commands().empty())
-        return;
-    view->addSeparator();
-    for (const plugin::CommandContribution &command : m_contributions.commands()) {
-        QAction *entry = view->addAction(command.title);
-        connect(entry, &QAction::triggered, this, [this, command] {
-            if (!m_workspace || !m_pluginContext)
-                return;
-            QString failure;
-            if (!plugin::runPluginCommand(command, *m_pluginContext, failure))
-                statusBar()->showMessage(tr("A plugin command failed: %1").arg(failure), 12000);
-            refreshViews();
-        });
-    }
+void MainWindow::createAiMenu()
+{
+    addMenuRows({ QStringLiteral("ai") });
 }
 
 void MainWindow::createWindowsMenu()
@@ -204,10 +325,11 @@ void MainWindow::createWindowsMenu()
 
 void MainWindow::createHelpMenu()
 {
-    QMenu *help = menuBar()->addMenu(tr("&Help"));
-    QAction *aboutQt = help->addAction(tr("About &Qt"));
-    aboutQt->setMenuRole(QAction::AboutQtRole);
-    connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
+    addMenuRows({ QStringLiteral("help") });
+    if (QAction *exit = commandAction(QStringLiteral("file.exit")))
+        exit->setMenuRole(QAction::QuitRole);
+    if (QAction *aboutQt = commandAction(QStringLiteral("help.aboutQt")))
+        aboutQt->setMenuRole(QAction::AboutQtRole);
 }
 
 void MainWindow::rebuildRecentMenu()

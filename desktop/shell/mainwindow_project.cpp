@@ -128,6 +128,7 @@ void MainWindow::bindWorkspace()
     bindModifiedObserver();
     applyEditorSettings();
     applyAutosaveSettings();
+    watchProjectFiles();
 }
 
 bool MainWindow::navigateToEntity(ContentId id)

@@ -1,5 +1,6 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/menutable.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
 
@@ -74,9 +75,8 @@ protected:
 TEST_F(MenusTest, TheMenuBarHoldsTheMenusInOrderAndEveryRebindableCommand)
 {
     MainWindow window;
-    // The AI menu comes with the assistant's commands.
     EXPECT_EQ(titles(window.menuBar()->actions()),
-        QStringList({ QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+        QStringList({ QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"), QStringLiteral("&AI"),
             QStringLiteral("&Windows"), QStringLiteral("&Help") }));
 
     const auto commands = window.shortcutRegistry()->commands();
@@ -347,6 +347,107 @@ TEST_F(MenusTest, TheCodexPaneToolBarExpandsAndCollapsesTheTreeAndCanBeHidden)
     EXPECT_EQ(registered->text, QStringLiteral("Collapse All"));
     window.toolbarRegistry()->setVisible(QStringLiteral("codex"), QStringLiteral("a3"), false);
     EXPECT_FALSE(collapse->isVisible());
+}
+
+TEST_F(MenusTest, EveryRowOfTheTableIsAnEntryWithItsTextTipKeysAndState)
+{
+    MainWindow window;
+    int rows = 0;
+    for (const iw::desktop::shell::MenuRow &row : iw::desktop::shell::menuRows()) {
+        if (row.kind != iw::desktop::shell::MenuRowKind::entry)
+            continue;
+        ++rows;
+        const QString id = QString::fromLatin1(row.commandId);
+        SCOPED_TRACE(id.toStdString());
+        QAction *action = window.commandAction(id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(action->isCheckable(), row.checkable);
+        EXPECT_EQ(action->shortcut(), iw::desktop::shell::defaultShortcut(row));
+        // Rebindable exactly when the table gives a label.
+        EXPECT_EQ(window.shortcutRegistry()->find(id) != nullptr, row.shortcutLabel != nullptr);
+        EXPECT_EQ(action->isEnabled(), window.hasCommand(id));
+        if (window.hasCommand(id)) {
+            EXPECT_EQ(action->toolTip(), row.toolTip ? QString::fromUtf8(row.toolTip) : action->toolTip());
+        } else {
+            EXPECT_TRUE(action->toolTip().contains(QStringLiteral("not available"), Qt::CaseInsensitive));
+        }
+    }
+    EXPECT_EQ(rows, 69);
+
+    // The File menu in table order, submenus and separators in their places.
+    const QStringList file = titles(menu(window, QStringLiteral("&File"))->actions());
+    EXPECT_EQ(file.mid(0, 5),
+        QStringList({ QStringLiteral("&Open…"), QStringLiteral("Open Project Fol&der…"),
+            QStringLiteral("&New Project…"), QStringLiteral("Open &Recent"), QStringLiteral("&Quick Open…") }));
+    EXPECT_EQ(file.mid(file.size() - 5),
+        QStringList(
+            { QString(), QStringLiteral("&Import"), QStringLiteral("&Export"), QString(), QStringLiteral("E&xit") }));
+    // What this window already does is plugged in.
+    for (const char *ready : { "file.quickOpen", "file.backUp", "file.checkExternalChanges", "file.applyContentPack",
+             "help.tour", "help.checkUpdates", "edit.undo", "view.resetLayout" })
+        EXPECT_TRUE(window.commandAction(QString::fromLatin1(ready))->isEnabled()) << ready;
+}
+
+TEST_F(MenusTest, ACommandPluggedInByItsIdEnablesItsEntryAndRunsFromMenuAndKey)
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QAction *save = entry(menu(window, QStringLiteral("&File")), QStringLiteral("&Save"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_FALSE(save->isEnabled());
+    // Disabled, the key does nothing.
+    QTest::keySequence(&window, QKeySequence::Save);
+
+    int saves = 0;
+    window.setCommand(QStringLiteral("file.save"), [&saves] { ++saves; });
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(save->toolTip().contains(QStringLiteral("not available")));
+    save->trigger();
+    QTest::keySequence(&window, QKeySequence::Save);
+    EXPECT_EQ(saves, 2);
+
+    // A later command of the same id replaces the first.
+    int replaced = 0;
+    window.setCommand(QStringLiteral("file.save"), [&replaced] { ++replaced; });
+    save->trigger();
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(replaced, 1);
+
+    // Rebinding Quick Open reaches its entry; zoom keys are not rebindable.
+    window.shortcutRegistry()->setShortcut(QStringLiteral("file.quickOpen"), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(window.commandAction(QStringLiteral("file.quickOpen"))->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(window.shortcutRegistry()->find(QStringLiteral("view.zoomIn")), nullptr);
+    EXPECT_EQ(window.shortcutRegistry()->find(QStringLiteral("view.distractionFree")), nullptr);
+}
+
+TEST_F(MenusTest, TheMainToolBarShowsTheMenusOwnActions)
+{
+    MainWindow window;
+    QToolBar *main = window.findChild<QToolBar *>(QStringLiteral("primaryToolBar"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main, window.mainToolBar());
+    EXPECT_FALSE(main->isMovable());
+    EXPECT_EQ(main->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const QList<QAction *> actions = main->actions();
+    ASSERT_EQ(actions.size(), 8);
+    const char *ids[]
+        = { "file.newProject", "file.open", "file.save", nullptr, "edit.undo", "edit.redo", nullptr, "edit.find" };
+    for (int i = 0; i < 8; ++i) {
+        if (!ids[i]) {
+            EXPECT_TRUE(actions[i]->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(actions[i], window.commandAction(QString::fromLatin1(ids[i]))) << ids[i];
+        EXPECT_FALSE(actions[i]->isIconVisibleInMenu());
+    }
+    // The button undoes the project like the menu entry.
+    window.workspace().undoStack().push(std::make_unique<MenuNoteCommand>());
+    window.show();
+    QTest::mouseClick(main->widgetForAction(window.commandAction(QStringLiteral("edit.undo"))), Qt::LeftButton);
+    EXPECT_FALSE(window.workspace().undoStack().canUndo());
 }
 
 } // namespace

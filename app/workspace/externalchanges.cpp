@@ -1,0 +1,79 @@
+#include "app/workspace/externalchanges.h"
+
+#include "app/workspace/workspace.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <algorithm>
+
+namespace iw::app::workspace {
+
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
+
+Result<ExternalChangeSummary> summariseExternalChanges(const Workspace &workspace)
+{
+    ExternalChangeSummary summary;
+    Result<std::vector<FileMergeResult>> plan = workspace.planExternalMerge();
+    if (!plan.ok())
+        return plan.error();
+    summary.plan = std::move(plan).value();
+    summary.changedProjectFiles = static_cast<int>(std::count_if(summary.plan.begin(), summary.plan.end(),
+        [](const FileMergeResult &result) { return result.kind != FileMergeKind::identical; }));
+    summary.conflicts = conflictCount(summary.plan);
+    Result<filestore::FileChanges> others = workspace.changedFiles();
+    if (!others.ok())
+        return others.error();
+    summary.otherFiles = std::move(others).value();
+    return summary;
+}
+
+ExternalChangePass reconcileExternalChanges(Workspace &workspace)
+{
+    if (!workspace.hasSaveLocation())
+        return {};
+    if (workspace.isBundled() && !workspace.bundleFileChanged())
+        return { ExternalChangeOutcome::ignored, {} };
+    Result<Workspace::LockGuard> lock = workspace.lockProject();
+    if (!lock.ok())
+        return { ExternalChangeOutcome::needsReview, lock.message() };
+
+    const Result<ExternalChangeSummary> summary = summariseExternalChanges(workspace);
+    if (!summary.ok())
+        return { ExternalChangeOutcome::needsReview, summary.message() };
+    if (summary->changedProjectFiles == 0 && !summary->otherFiles.hasChanges())
+        return {};
+
+    if (!workspace.isModified()) {
+        if (Result<void> reloaded = workspace.reloadFromDisk(); !reloaded.ok())
+            return { ExternalChangeOutcome::needsReview, reloaded.message() };
+        return { ExternalChangeOutcome::reloaded, {} };
+    }
+    if (summary->conflicts > 0)
+        return { ExternalChangeOutcome::needsReview, {} };
+    const MergePlanApplication merge = applyMergePlan(summary->plan);
+    if (!merge.ok)
+        return { ExternalChangeOutcome::needsReview, merge.error };
+    // Only media changed on disk: there is nothing to merge, and a reload
+    // would drop the unsaved edits.
+    if (merge.files.isEmpty())
+        return { ExternalChangeOutcome::needsReview, {} };
+    if (Result<void> written = writeMergeIntoFolder(workspace.folderPath(), merge); !written.ok())
+        return { ExternalChangeOutcome::needsReview, written.message() };
+    if (Result<void> reloaded = workspace.reloadFromDisk(); !reloaded.ok())
+        return { ExternalChangeOutcome::needsReview, reloaded.message() };
+    return { ExternalChangeOutcome::merged, {} };
+}
+
+Result<void> writeMergeIntoFolder(const QString &folder, const MergePlanApplication &merge)
+{
+    if (!filestore::removeProjectFiles(folder, merge.deletions)) {
+        return Error(ErrorCode::io,
+            QCoreApplication::translate("ExternalChanges",
+                "Could not remove the files that the merge with another program's changes deleted."));
+    }
+    return writeMergedFiles(folder, merge.files);
+}
+
+} // namespace iw::app::workspace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/filestore/changedetection.h"
+#include "app/workspace/reconcile.h"
+#include "core/foundation/result.h"
+
+#include <QtCore/QString>
+
+#include <vector>
+
+namespace iw::app::workspace {
+
+class Workspace;
+
+// What another program (the MCP server, a sync client, a co-author) changed
+// in the project on disk since this workspace last loaded or saved it.
+struct ExternalChangeSummary
+{
+    // One entry per project data file (see Workspace::planExternalMerge).
+    std::vector<FileMergeResult> plan;
+    // Entries whose kind is not identical, and those of them that conflict.
+    int changedProjectFiles = 0;
+    int conflicts = 0;
+    // Every other file (media, assets) another program added, removed or
+    // changed.
+    filestore::FileChanges otherFiles;
+};
+
+// Looks at the disk; blocks on it. Fails when the single-file project or the
+// folder cannot be read right now (the workspace's message).
+core::foundation::Result<ExternalChangeSummary> summariseExternalChanges(const Workspace &workspace);
+
+enum class ExternalChangeOutcome {
+    // Nothing to take in (or no save location).
+    none,
+    // A single-file project whose file is as last read or written: what
+    // changed in its working folder alone is no other program's save.
+    ignored,
+    // No unsaved edits here: the project was reloaded from disk.
+    reloaded,
+    // Unsaved edits that touch other lines than the disk's changes: the
+    // merge of both was written into the folder and the project reloaded.
+    merged,
+    // Left to the writer: lines changed on both sides, a merge that is not
+    // whole, a write or reload that failed. The project in memory, its
+    // unsaved edits and its undo history are as they were.
+    needsReview,
+};
+
+struct ExternalChangePass
+{
+    ExternalChangeOutcome outcome = ExternalChangeOutcome::none;
+    // Why a review is needed, when a step failed; empty otherwise.
+    QString message;
+};
+
+// The pass that runs without asking after another program saved: holds the
+// project's lock (Workspace::lockProject) for its whole length, so no other
+// Inkwarden program writes between its look and its writes. A reload drops
+// the undo history (the project is replaced, see Workspace::reloadFromDisk);
+// a merge writes the unsaved edits into the project's files first, so
+// nothing the writer typed is lost. Blocks on the disk.
+ExternalChangePass reconcileExternalChanges(Workspace &workspace);
+
+// Writes an automatic merge into the folder: the files it deletes go first,
+// then every merged file whole (writeMergedFiles). Fails with the first
+// failure; what was written before it stays written.
+core::foundation::Result<void> writeMergeIntoFolder(const QString &folder, const MergePlanApplication &merge);
+
+} // namespace iw::app::workspace

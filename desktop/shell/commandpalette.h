@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/foundation/id.h"
+
+#include <QtWidgets/QDialog>
+
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace iw::app::content {
+class ObjectSearch;
+}
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::desktop::shell {
+
+// Quick Open: the writer types words and sees the documents and entities of
+// the project and its mounted libraries that hold them all, best first
+// (app::content::ObjectSearch ranks them), and jumps to one with Enter or a
+// click. The project's saved searches are offered and added here (one undo
+// step each). Built for one use: the search index is a snapshot taken at
+// the first search. The workspace is not owned and outlives the dialog. GUI
+// thread only.
+class CommandPalette : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CommandPalette(app::workspace::Workspace *workspace, QWidget *parent = nullptr);
+    ~CommandPalette() override;
+
+    QLineEdit *searchField() const { return m_field; }
+    QComboBox *scopeBox() const { return m_scope; }
+    QComboBox *savedSearchesBox() const { return m_saved; }
+    QPushButton *saveButton() const { return m_save; }
+    QListWidget *resultsList() const { return m_results; }
+    // The ids of the listed rows, in list order.
+    const std::vector<core::foundation::ContentId> &resultIds() const { return m_ids; }
+
+Q_SIGNALS:
+    // Once, just before the dialog accepts.
+    void objectChosen(iw::core::foundation::ContentId id);
+
+protected:
+    // Return, Enter, Up and Down in the search field act on the list.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refreshResults();
+    void chooseCurrent();
+    void moveSelection(int delta);
+    void fillSavedSearches();
+    void applySavedSearch(int index);
+    void saveSearch();
+
+    app::workspace::Workspace *m_workspace;
+    std::unique_ptr<app::content::ObjectSearch> m_search;
+    QLineEdit *m_field = nullptr;
+    QComboBox *m_scope = nullptr;
+    QComboBox *m_saved = nullptr;
+    QPushButton *m_save = nullptr;
+    QListWidget *m_results = nullptr;
+    std::vector<core::foundation::ContentId> m_ids;
+};
+
+} // namespace iw::desktop::shell

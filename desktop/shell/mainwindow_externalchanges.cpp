@@ -1,0 +1,370 @@
+#include "desktop/shell/mainwindow.h"
+
+#include "app/document/documenttreemodel.h"
+#include "app/filestore/changedetection.h"
+#include "app/persistence/backup.h"
+#include "app/persistence/contentpack.h"
+#include "app/workspace/externalchanges.h"
+#include "app/workspace/workspace.h"
+#include "core/project/project.h"
+#include "core/undo/command.h"
+#include "core/undo/undostack.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QFileSystemWatcher>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+
+// Other programs' saves (the MCP server, a sync client, a co-author): the
+// watch on the project's files, the passes that take their changes in, and
+// the two operations that sit beside them, backups and content packs. What
+// is merged, and how, is decided in app::workspace; the window asks and
+// shows.
+namespace iw::desktop::shell {
+
+using app::workspace::ExternalChangeOutcome;
+using core::foundation::ContentId;
+using core::foundation::Result;
+
+namespace {
+
+constexpr int kExternalDebounceMs = 1200;
+constexpr int kExternalStatusMs = 5000;
+constexpr int kKeptBackupCount = 15;
+
+} // namespace
+
+void MainWindow::setupExternalChangeWatcher()
+{
+    m_watcher = new QFileSystemWatcher(this);
+    m_externalChangeTimer = new QTimer(this);
+    m_externalChangeTimer->setSingleShot(true);
+    m_externalChangeTimer->setInterval(kExternalDebounceMs);
+    // A burst of writes ends in one pass, 1200 ms after the last of them.
+    const auto restart = [this] { m_externalChangeTimer->start(); };
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, restart);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, restart);
+    connect(m_externalChangeTimer, &QTimer::timeout, this, &MainWindow::onExternalChangeTimer);
+
+    m_reviewButton = new QToolButton(this);
+    m_reviewButton->setText(tr("External changes — Review…"));
+    m_reviewButton->setToolTip(tr("The project changed on disk outside Inkwarden. Click to review and resolve."));
+    m_reviewButton->setAutoRaise(true);
+    m_reviewButton->hide();
+    connect(m_reviewButton, &QToolButton::clicked, this, &MainWindow::checkExternalChanges);
+    statusBar()->addPermanentWidget(m_reviewButton);
+
+    m_updateButton = new QToolButton(this);
+    m_updateButton->setToolTip(tr("A newer version of Inkwarden is available"));
+    m_updateButton->setAutoRaise(true);
+    m_updateButton->hide();
+    connect(m_updateButton, &QToolButton::clicked, this, &MainWindow::offerUpdate);
+    statusBar()->addPermanentWidget(m_updateButton);
+}
+
+void MainWindow::watchProjectFiles()
+{
+    if (!m_watcher)
+        return;
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    if (!m_workspace || !m_workspace->hasSaveLocation())
+        return;
+    QStringList paths;
+    if (m_workspace->isBundled()) {
+        // The folder too, so the file's re-creation after a delete is seen.
+        const QFileInfo file(m_workspace->bundleFilePath());
+        paths << file.absolutePath();
+        if (file.exists())
+            paths << file.absoluteFilePath();
+    } else {
+        paths = app::filestore::watchPaths(m_workspace->folderPath());
+    }
+    if (!paths.isEmpty())
+        m_watcher->addPaths(paths);
+}
+
+QStringList MainWindow::watchedPaths() const
+{
+    return m_watcher ? m_watcher->files() + m_watcher->directories() : QStringList();
+}
+
+void MainWindow::onExternalChangeTimer()
+{
+    if (!m_workspace || !m_workspace->hasSaveLocation())
+        return;
+    // Never behind a dialog: the pass runs again once it has closed.
+    if (QApplication::activeModalWidget()) {
+        m_externalChangeTimer->start();
+        return;
+    }
+    const ContentId document = m_currentDocument;
+    const bool modified = m_workspace->isModified();
+    const app::workspace::ExternalChangePass pass = app::workspace::reconcileExternalChanges(*m_workspace);
+    switch (pass.outcome) {
+    case ExternalChangeOutcome::none:
+        m_reviewButton->hide();
+        watchProjectFiles();
+        return;
+    case ExternalChangeOutcome::ignored:
+        watchProjectFiles();
+        return;
+    case ExternalChangeOutcome::reloaded:
+        adoptReloadedProject(document, tr("Updated with external changes."));
+        return;
+    case ExternalChangeOutcome::merged:
+        adoptReloadedProject(document, tr("Merged external changes into the project."));
+        return;
+    case ExternalChangeOutcome::needsReview:
+        break;
+    }
+    const bool wasShown = !m_reviewButton->isHidden();
+    m_reviewButton->show();
+    watchProjectFiles();
+    if (!pass.message.isEmpty())
+        statusBar()->showMessage(pass.message, 12000);
+    // A failed reload of an unmodified project has nothing to review yet;
+    // one unreviewed change asks once, later ones keep the button shown.
+    if (!modified || wasShown)
+        return;
+    const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("External Changes"),
+        tr("Changes were made to this project outside this window — for example by Claude through the MCP server, "
+           "a co-author, or a sync client — that conflict with unsaved edits here.\n\nReview them now?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        checkExternalChanges();
+}
+
+void MainWindow::checkExternalChanges()
+{
+    m_reviewButton->hide();
+    if (!m_workspace->hasSaveLocation()) {
+        QMessageBox::information(this, tr("External Changes"),
+            tr("Save the project first, then Inkwarden can check whether anything on disk changed outside the app."));
+        return;
+    }
+    const Result<app::workspace::ExternalChangeSummary> summary
+        = app::workspace::summariseExternalChanges(*m_workspace);
+    if (!summary.ok()) {
+        m_reviewButton->show();
+        QMessageBox::warning(this, tr("External Changes"), summary.message());
+        return;
+    }
+    const int changed = summary->changedProjectFiles;
+    const bool modified = m_workspace->isModified();
+    if (changed == 0) {
+        if (!summary->otherFiles.hasChanges()) {
+            QMessageBox::information(this, tr("External Changes"),
+                tr("No external changes — the project on disk matches what you have open."));
+            return;
+        }
+        const int media = summary->otherFiles.count();
+        if (modified) {
+            QMessageBox::information(this, tr("External Changes"),
+                tr("%n media file(s) in the project changed on disk (added, replaced, or removed by a co-author or "
+                   "sync client). Save or reopen the project to use the updated assets.",
+                    nullptr, media));
+            return;
+        }
+        const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("External Changes"),
+            tr("%n media file(s) in the project changed on disk (added, replaced, or removed by a co-author or sync "
+               "client). Reload the project to use them?",
+                nullptr, media),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes
+            && reloadAfterExternalChange(m_currentDocument, tr("Reloaded the project with the updated media files.")))
+            return;
+        watchProjectFiles();
+        return;
+    }
+    if (summary->conflicts > 0) {
+        resolveExternalConflicts(summary->conflicts);
+        return;
+    }
+    if (!modified) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("External Changes"),
+            tr("%n project file(s) changed outside Inkwarden since you opened it, and you have no unsaved edits "
+               "here. Load the on-disk version now?",
+                nullptr, changed),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            reloadAfterExternalChange(m_currentDocument, tr("Loaded the on-disk version of the project."));
+        watchProjectFiles();
+        return;
+    }
+    const app::workspace::MergePlanApplication merge = app::workspace::applyMergePlan(summary->plan);
+    if (merge.ok && !merge.files.isEmpty()) {
+        offerExternalMerge(changed);
+        return;
+    }
+    QMessageBox::warning(this, tr("External Changes"),
+        tr("%n project file(s) changed outside Inkwarden since you opened it.", nullptr, changed)
+            + QStringLiteral("\n\n")
+            + tr("Reopen the project to load the on-disk version, or save to keep yours. (This is a read-only "
+                 "heads-up so a sync client or co-author's changes don't surprise you.)"));
+    watchProjectFiles();
+}
+
+void MainWindow::offerExternalMerge(int changedCount)
+{
+    const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("External Changes"),
+        tr("%n file(s) changed outside Inkwarden and can be merged with your unsaved edits here. Merge and reload "
+           "now? Your current project is backed up first.",
+            nullptr, changedCount),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        watchProjectFiles();
+        return;
+    }
+    backUpProject(true);
+    const ContentId document = m_currentDocument;
+    // The pass looks at the disk again: it may have moved while the
+    // question was open.
+    const app::workspace::ExternalChangePass pass = app::workspace::reconcileExternalChanges(*m_workspace);
+    if (pass.outcome == ExternalChangeOutcome::merged || pass.outcome == ExternalChangeOutcome::reloaded) {
+        adoptReloadedProject(document, tr("Merged external changes into the project."));
+        return;
+    }
+    // Reloading now would drop the unsaved edits, which the backup of the
+    // disk does not hold: they stay open here.
+    m_reviewButton->show();
+    watchProjectFiles();
+    QMessageBox::warning(this, tr("External Changes"),
+        tr("The changes could not be merged, so nothing was reloaded and your unsaved edits are still open here. "
+           "%1")
+            .arg(pass.message));
+}
+
+void MainWindow::resolveExternalConflicts(int conflictCount)
+{
+    // Until the review that resolves file by file exists, the writer keeps
+    // one side whole; nothing is overwritten without that choice.
+    QMessageBox box(QMessageBox::Warning, tr("External Changes"),
+        tr("The project changed outside Inkwarden since you opened it."), QMessageBox::Cancel, this);
+    box.setInformativeText(tr("%n of them conflict with unsaved edits here and can't be merged automatically. Take "
+                              "the on-disk version (discarding your unsaved edits), or keep yours (your next save "
+                              "overwrites the on-disk changes)?",
+        nullptr, conflictCount));
+    QPushButton *takeDisk = box.addButton(tr("Take On-Disk Version"), QMessageBox::ActionRole);
+    QPushButton *keepMine = box.addButton(tr("Keep My Version"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == takeDisk) {
+        backUpProject(true);
+        if (!reloadAfterExternalChange(m_currentDocument, tr("Loaded the on-disk version of the project.")))
+            m_reviewButton->show();
+        return;
+    }
+    if (box.clickedButton() == keepMine)
+        statusBar()->showMessage(
+            tr("Keeping your version — your next save will overwrite the on-disk changes."), kExternalStatusMs);
+    // The changes stay unresolved: the button keeps offering the review.
+    m_reviewButton->show();
+    watchProjectFiles();
+}
+
+bool MainWindow::reloadAfterExternalChange(ContentId documentToSelect, const QString &message)
+{
+    if (const Result<void> reloaded = m_workspace->reloadFromDisk(); !reloaded.ok()) {
+        statusBar()->showMessage(reloaded.message(), 12000);
+        return false;
+    }
+    adoptReloadedProject(documentToSelect, message);
+    return true;
+}
+
+void MainWindow::adoptReloadedProject(ContentId documentToSelect, const QString &message)
+{
+    m_currentDocument = ContentId();
+    m_currentEntity = ContentId();
+    m_currentCategory = {};
+    bindWorkspace();
+    m_reviewButton->hide();
+    const QModelIndex row = documentToSelect.isNull() ? QModelIndex() : m_documentModel->indexOf(documentToSelect);
+    if (row.isValid()) {
+        for (QModelIndex parent = row.parent(); parent.isValid(); parent = parent.parent())
+            m_documentsTree->expand(parent);
+        m_documentsTree->setCurrentIndex(row);
+        m_documentsTree->scrollTo(row);
+    }
+    watchProjectFiles();
+    statusBar()->showMessage(message, kExternalStatusMs);
+}
+
+bool MainWindow::backUpProject(bool quiet)
+{
+    const QString folder = m_workspace->folderPath();
+    if (folder.isEmpty()) {
+        if (!quiet)
+            QMessageBox::information(
+                this, tr("Back Up Project"), tr("Save the project to a folder before backing it up."));
+        return false;
+    }
+    const QString absoluteFolder = QFileInfo(folder).absoluteFilePath();
+    const QString baseName = m_workspace->isBundled() ? QFileInfo(m_workspace->bundleFilePath()).completeBaseName()
+                                                      : QFileInfo(absoluteFolder).fileName();
+    const QString backups = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                .filePath(QStringLiteral("backups/") + baseName);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    const app::persistence::BackupResult written
+        = app::persistence::writeBackup(absoluteFolder, backups, baseName, stamp, kKeptBackupCount);
+    if (!written.path.isEmpty()) {
+        statusBar()->showMessage(
+            tr("Backed up project to %1").arg(QDir::toNativeSeparators(written.path)), kExternalStatusMs);
+        return true;
+    }
+    if (!quiet)
+        QMessageBox::warning(this, tr("Back Up Project"), tr("Could not create a backup of the project."));
+    return false;
+}
+
+void MainWindow::applyContentPack()
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Choose a content pack folder"), QString(), QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty())
+        applyContentPackFrom(QFileInfo(folder).absoluteFilePath());
+}
+
+void MainWindow::applyContentPackFrom(const QString &folder)
+{
+    const app::persistence::ContentPackManifest manifest = app::persistence::readContentPackManifest(folder);
+    app::persistence::ContentPackStats stats;
+    Result<std::unique_ptr<core::undo::Command>> command
+        = app::persistence::buildApplyContentPackCommand(&m_workspace->project(), folder, &stats);
+    if (!command.ok() || !*command || !stats.loaded) {
+        QMessageBox::warning(this, tr("Apply Content Pack"), tr("Could not read a content pack in that folder."));
+        return;
+    }
+    const QString name = manifest.name.isEmpty() ? QFileInfo(folder).fileName() : manifest.name;
+    if (stats.categoriesAdded == 0 && stats.objectsAdded == 0) {
+        QMessageBox::information(
+            this, tr("Apply Content Pack"), tr("Nothing to add — “%1” is already part of this project.").arg(name));
+        return;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("Apply Content Pack"),
+        tr("Apply “%1”? It adds %2 categories and %3 objects (%4 already present, skipped).")
+            .arg(name, QString::number(stats.categoriesAdded), QString::number(stats.objectsAdded),
+                QString::number(stats.categoriesSkipped + stats.objectsSkipped)),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_workspace->undoStack().push(std::move(command).value());
+    refreshViews();
+    statusBar()->showMessage(
+        tr("Applied content pack ‘%1’ (%2 objects, %3 categories)")
+            .arg(name, QString::number(stats.objectsAdded), QString::number(stats.categoriesAdded)),
+        kExternalStatusMs);
+}
+
+} // namespace iw::desktop::shell

@@ -1,0 +1,113 @@
+#include "desktop/shell/commandpalette.h"
+#include "desktop/shell/guidedtour.h"
+#include "desktop/shell/mainwindow.h"
+
+#include "app/library/mountedlibraries.h"
+#include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
+#include "core/content/objectcommands.h"
+#include "core/document/document.h"
+#include "core/project/project.h"
+#include "core/undo/undostack.h"
+
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+
+// Quick Open, the guided tour, and the entries that object context menus
+// share (AI exclusion, document lock).
+namespace iw::desktop::shell {
+
+using core::foundation::ContentId;
+
+void MainWindow::showCommandPalette()
+{
+    CommandPalette palette(m_workspace, this);
+    connect(&palette, &CommandPalette::objectChosen, this, &MainWindow::navigateToObject);
+    palette.exec();
+}
+
+GuidedTour *MainWindow::guidedTour() const
+{
+    return m_tour.data();
+}
+
+void MainWindow::startGuidedTour()
+{
+    if (m_tour)
+        return;
+    m_tour = new GuidedTour(m_dockManager, this);
+    m_tour->start({
+        { QStringLiteral("Codex"), tr("Codex"),
+            tr("Your world bible: characters, places, items and factions. Type a name in your prose and it links "
+               "here automatically.") },
+        { QStringLiteral("Editor"), tr("Editor"),
+            tr("Write here. Rich text and distraction-free, saved as plain text, and every change is undoable.") },
+        { QStringLiteral("Inspector"), tr("Inspector"),
+            tr("Details for whatever you select -- an entity's fields, or a document's synopsis and word goal.") },
+        { QStringLiteral("Timeline"), tr("Timeline"),
+            tr("A validating chronology on custom calendars; clashes such as two-places-at-once or impossible "
+               "lifespans are flagged for you.") },
+        { QStringLiteral("Maps"), tr("Maps"),
+            tr("Draw regions, routes and pins, and link them to your codex and timeline.") },
+        { QStringLiteral("Board"), tr("Board & Submissions"),
+            tr("Plan with a kanban board; the Submissions tab tracks your queries to agents and publishers.") },
+        { QStringLiteral("AI Chat"), tr("AI"),
+            tr("Bring-your-own-provider AI: ask about your world, brainstorm, and keep your prose and canon in "
+               "sync. Set it up in Edit ▸ Preferences.") },
+        { QStringLiteral("Statistics"), tr("Statistics"),
+            tr("Track word counts, streaks, goals and pacing as you write.") },
+    });
+}
+
+void MainWindow::addAiExclusionAction(QMenu *menu, ContentId id)
+{
+    const core::content::ContentObject *object = m_workspace->libraries().findObject(m_workspace->project(), id);
+    if (!object)
+        return;
+    QAction *action = menu->addAction(tr("Exclude from AI"));
+    action->setCheckable(true);
+    action->setChecked(object->isAiExcluded());
+    action->setEnabled(m_workspace->libraries().isEditable(m_workspace->project(), id));
+    action->setToolTip(tr("Withhold this item's content from all AI features (the agent, the semantic index, and "
+                          "consistency checks)"));
+    connect(action, &QAction::triggered, this, [this, id] { toggleAiExclusion(id); });
+}
+
+void MainWindow::addLockAction(QMenu *menu, ContentId id)
+{
+    const auto *document = dynamic_cast<const core::document::Document *>(m_workspace->project().object(id));
+    if (!document)
+        return;
+    const bool locked = document->isLocked();
+    QAction *action = menu->addAction(locked ? tr("Unlock") : tr("Lock"));
+    action->setToolTip(locked ? tr("Let this document be edited and deleted again.")
+                              : tr("Mark this document finished: it can still be read and reordered, but nothing "
+                                   "-- including the assistant -- can change or delete it until you unlock it."));
+    connect(action, &QAction::triggered, this, [this, id] { toggleDocumentLock(id); });
+}
+
+void MainWindow::toggleAiExclusion(ContentId id)
+{
+    core::content::ContentObject *object = m_workspace->libraries().findObject(m_workspace->project(), id);
+    if (!object)
+        return;
+    if (!m_workspace->libraries().isEditable(m_workspace->project(), id)) {
+        QMessageBox::information(this, tr("Exclude from AI"),
+            tr("This item is in a read-only library; its AI setting can't be changed here."));
+        return;
+    }
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::SetAiExclusionCommand>(object, !object->isAiExcluded()));
+}
+
+void MainWindow::toggleDocumentLock(ContentId id)
+{
+    auto *document = dynamic_cast<core::document::Document *>(m_workspace->project().object(id));
+    if (!document)
+        return;
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::SetObjectLockCommand>(document, !document->isLocked()));
+    refreshViews();
+}
+
+} // namespace iw::desktop::shell

@@ -1,0 +1,202 @@
+// Quick Open over a small project whose ranking is known, and over the
+// sample: the keys, the click, the scopes and the saved searches.
+
+#include "desktop/shell/commandpalette.h"
+#include "desktop/shell/mainwindow.h"
+
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "core/project/projectrecords.h"
+#include "core/undo/undostack.h"
+
+#include "support/windowfixture.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using iw::core::foundation::ContentId;
+using iw::desktop::shell::CommandPalette;
+
+class CommandPaletteTest : public iw::test::WindowTest
+{
+protected:
+    ContentId addDocument(const QString &title, const QString &body)
+    {
+        auto document = std::make_unique<iw::core::document::Document>(
+            ContentId::create(), iw::core::document::DocumentKind::prose, title);
+        document->setBody(body);
+        const ContentId id = document->id();
+        workspace.project().addObject(std::move(document));
+        return id;
+    }
+    ContentId addEntity(const QString &name)
+    {
+        auto entity
+            = std::make_unique<iw::core::entity::Entity>(ContentId::create(), iw::core::foundation::CategoryId(), name);
+        const ContentId id = entity->id();
+        workspace.project().addObject(std::move(entity));
+        return id;
+    }
+    static QStringList names(const CommandPalette &palette)
+    {
+        QStringList rows;
+        for (int i = 0; i < palette.resultsList()->count(); ++i)
+            rows << palette.resultsList()->item(i)->text().section(QStringLiteral("  —  "), 0, 0);
+        return rows;
+    }
+
+    iw::app::workspace::Workspace workspace;
+};
+
+TEST_F(CommandPaletteTest, ResultsAreRankedByWhereTheWordsStand)
+{
+    addDocument(QStringLiteral("Harbour Watch"), QStringLiteral("Night falls on the lanterns."));
+    addDocument(QStringLiteral("Lanterns of the Harbour"), QStringLiteral("Nothing here."));
+    addDocument(QStringLiteral("Market Day"), QStringLiteral("A harbour crowd buys lanterns."));
+    addEntity(QStringLiteral("Harbourmaster Vell"));
+    CommandPalette palette(&workspace);
+
+    struct Case
+    {
+        const char *name;
+        const char *query;
+        int scope;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "an empty query lists nothing", "", 0, {} },
+        { "white space only lists nothing", "   ", 0, {} },
+        // Harbour Watch: 10 + 25 (name starts with it); Lanterns of the Harbour: 10;
+        // Harbourmaster Vell: 10 + 25; Market Day: 1 (text only). Ties by name.
+        { "one word: name start, name, then text", "harbour", 0,
+            { QStringLiteral("Harbour Watch"), QStringLiteral("Harbourmaster Vell"),
+                QStringLiteral("Lanterns of the Harbour"), QStringLiteral("Market Day") } },
+        // Both words required: the name holds one, the text the other (score 11).
+        { "two words, each somewhere", "harbour lanterns", 0,
+            { QStringLiteral("Lanterns of the Harbour"), QStringLiteral("Harbour Watch"),
+                QStringLiteral("Market Day") } },
+        { "documents only", "harbour", 1,
+            { QStringLiteral("Harbour Watch"), QStringLiteral("Lanterns of the Harbour"),
+                QStringLiteral("Market Day") } },
+        { "entities only", "harbour", 2, { QStringLiteral("Harbourmaster Vell") } },
+        { "any letter case", "MARKET", 0, { QStringLiteral("Market Day") } },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        palette.scopeBox()->setCurrentIndex(row.scope);
+        palette.searchField()->setText(QString::fromUtf8(row.query));
+        EXPECT_EQ(names(palette), row.expected);
+        EXPECT_EQ(palette.resultIds().size(), std::size_t(row.expected.size()));
+        EXPECT_EQ(palette.resultsList()->currentRow(), row.expected.isEmpty() ? -1 : 0);
+    }
+    // The snippet follows the name.
+    palette.scopeBox()->setCurrentIndex(0);
+    palette.searchField()->setText(QStringLiteral("crowd"));
+    ASSERT_EQ(palette.resultsList()->count(), 1);
+    EXPECT_EQ(palette.resultsList()->item(0)->text(), QStringLiteral("Market Day  —  A harbour crowd buys lanterns."));
+}
+
+TEST_F(CommandPaletteTest, KeysMoveWithinTheListAndEnterOrAClickChooses)
+{
+    const ContentId watch = addDocument(QStringLiteral("Harbour Watch"), QString());
+    const ContentId lanterns = addDocument(QStringLiteral("Lanterns of the Harbour"), QString());
+    {
+        CommandPalette palette(&workspace);
+        QSignalSpy chosen(&palette, &CommandPalette::objectChosen);
+        QTest::keyClicks(palette.searchField(), QStringLiteral("harbour"));
+        ASSERT_EQ(palette.resultsList()->count(), 2);
+        QTest::keyClick(palette.searchField(), Qt::Key_Up);
+        EXPECT_EQ(palette.resultsList()->currentRow(), 0);
+        QTest::keyClick(palette.searchField(), Qt::Key_Down);
+        QTest::keyClick(palette.searchField(), Qt::Key_Down);
+        EXPECT_EQ(palette.resultsList()->currentRow(), 1);
+        // The keys did not reach the text.
+        EXPECT_EQ(palette.searchField()->text(), QStringLiteral("harbour"));
+        QTest::keyClick(palette.searchField(), Qt::Key_Return);
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.front().front().value<ContentId>(), lanterns);
+        EXPECT_EQ(palette.result(), QDialog::Accepted);
+    }
+    {
+        CommandPalette palette(&workspace);
+        palette.show();
+        QSignalSpy chosen(&palette, &CommandPalette::objectChosen);
+        palette.searchField()->setText(QStringLiteral("watch"));
+        QListWidget *list = palette.resultsList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.front().front().value<ContentId>(), watch);
+    }
+    {
+        // Enter on an empty list chooses nothing.
+        CommandPalette palette(&workspace);
+        QSignalSpy chosen(&palette, &CommandPalette::objectChosen);
+        QTest::keyClick(palette.searchField(), Qt::Key_Return);
+        EXPECT_EQ(chosen.count(), 0);
+    }
+}
+
+TEST_F(CommandPaletteTest, ASavedSearchIsOneUndoStepKeptInTheProject)
+{
+    addDocument(QStringLiteral("Harbour Watch"), QString());
+    CommandPalette palette(&workspace);
+    // Nothing typed: no name is asked for and nothing changes.
+    QTest::mouseClick(palette.saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(workspace.undoStack().canUndo());
+
+    palette.searchField()->setText(QStringLiteral("harbour watch"));
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->textValue(), QStringLiteral("harbour watch"));
+        dialog->setTextValue(QStringLiteral("Night shift"));
+        dialog->accept();
+    });
+    QTest::mouseClick(palette.saveButton(), Qt::LeftButton);
+    ASSERT_EQ(workspace.project().savedSearches().size(), 1u);
+    EXPECT_EQ(workspace.project().savedSearches().front().name, QStringLiteral("Night shift"));
+    EXPECT_EQ(workspace.project().savedSearches().front().query, QStringLiteral("harbour watch"));
+    EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Update saved searches"));
+    ASSERT_EQ(palette.savedSearchesBox()->count(), 2);
+    EXPECT_EQ(palette.savedSearchesBox()->itemText(1), QStringLiteral("Night shift"));
+
+    // Choosing it fills the field; the placeholder changes nothing.
+    palette.searchField()->clear();
+    palette.savedSearchesBox()->activated(0);
+    EXPECT_TRUE(palette.searchField()->text().isEmpty());
+    palette.savedSearchesBox()->activated(1);
+    EXPECT_EQ(palette.searchField()->text(), QStringLiteral("harbour watch"));
+    EXPECT_EQ(palette.resultsList()->count(), 1);
+
+    workspace.undoStack().undo();
+    EXPECT_TRUE(workspace.project().savedSearches().empty());
+}
+
+TEST_F(CommandPaletteTest, OverTheSampleAChosenEntityIsShownInTheCodex)
+{
+    iw::desktop::shell::MainWindow window;
+    ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+    CommandPalette palette(&window.workspace(), &window);
+    QObject::connect(
+        &palette, &CommandPalette::objectChosen, &window, &iw::desktop::shell::MainWindow::navigateToObject);
+    palette.scopeBox()->setCurrentIndex(2);
+    palette.searchField()->setText(QStringLiteral("evermere"));
+    ASSERT_GT(palette.resultsList()->count(), 0);
+    const ContentId first = palette.resultIds().front();
+    QTest::keyClick(palette.searchField(), Qt::Key_Return);
+    EXPECT_EQ(window.currentEntity(), first);
+}
+
+} // namespace

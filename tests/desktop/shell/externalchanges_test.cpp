@@ -1,0 +1,353 @@
+// Two real programs on one project: the window (offscreen) with unsaved
+// edits, and the inkwarden-mcp server changing the same project on disk. The
+// window notices the server's saves through its file watch and, after the
+// quiet time, takes them in: silently when the two sides touch different
+// files, not at all (and saying so) when both changed the same paragraph.
+
+#include "desktop/shell/mainwindow.h"
+
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/document/documentcommands.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "core/undo/undostack.h"
+
+#include "support/windowfixture.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QFileSystemWatcher>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QSet>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#ifndef IW_MCP_SERVER
+#define IW_MCP_SERVER ""
+#endif
+
+namespace {
+
+using iw::core::document::Document;
+using iw::core::foundation::ContentId;
+using iw::desktop::shell::MainWindow;
+
+QByteArray serverLine(int id, const QString &method, const QJsonObject &params)
+{
+    const QJsonObject request { { QStringLiteral("jsonrpc"), QStringLiteral("2.0") }, { QStringLiteral("id"), id },
+        { QStringLiteral("method"), method }, { QStringLiteral("params"), params } };
+    return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray toolCall(int id, const QString &tool, const QJsonObject &arguments)
+{
+    return serverLine(id, QStringLiteral("tools/call"),
+        QJsonObject { { QStringLiteral("name"), tool }, { QStringLiteral("arguments"), arguments } });
+}
+
+// Runs inkwarden-mcp on the project with the calls, its per-user folders in a
+// home of its own; every call must answer success.
+void runServer(const QString &project, const QByteArray &calls)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_FALSE(QString::fromUtf8(IW_MCP_SERVER).isEmpty()) << "this build has no inkwarden-mcp";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    QProcess server;
+    server.setProcessEnvironment(environment);
+    server.start(QStringLiteral(IW_MCP_SERVER), { project });
+    ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
+    server.write(serverLine(0, QStringLiteral("initialize"),
+        QJsonObject { { QStringLiteral("protocolVersion"), QStringLiteral("2025-06-18") } }));
+    server.write(calls);
+    server.closeWriteChannel();
+    // A bound against a hang, not a measure of speed.
+    ASSERT_TRUE(server.waitForFinished(120000));
+    ASSERT_EQ(server.exitCode(), 0) << server.readAllStandardError().toStdString();
+    for (const QByteArray &line : server.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject answer = QJsonDocument::fromJson(line).object();
+        EXPECT_TRUE(answer.contains(QStringLiteral("result"))) << line.toStdString();
+        EXPECT_FALSE(answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("isError")).toBool())
+            << line.toStdString();
+    }
+}
+
+// Lets the window's event loop run until the condition holds; a question box
+// that opens meanwhile is answered with No and its text kept.
+bool runUntil(const std::function<bool()> &condition, QStringList *questions = nullptr, int boundMs = 30000)
+{
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [questions] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (questions)
+            *questions << box->text();
+        if (QAbstractButton *no = box->button(QMessageBox::No))
+            no->click();
+        else
+            box->reject();
+    });
+    answerer.start();
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < boundMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return condition();
+}
+
+struct TwoChapters
+{
+    ContentId mine;
+    QString mineTitle;
+    ContentId theirs;
+    QString theirsTitle;
+};
+
+// Two unlocked documents of the project, by title.
+TwoChapters pickTwoDocuments(const iw::core::project::Project &project)
+{
+    std::vector<std::pair<QString, ContentId>> documents;
+    for (const auto &[id, object] : project.objects()) {
+        const auto *document = dynamic_cast<const Document *>(object.get());
+        if (document && !document->isLocked() && !document->title().isEmpty())
+            documents.emplace_back(document->title(), id);
+    }
+    std::sort(documents.begin(), documents.end());
+    // The server finds a document by its title: only titles no other has.
+    std::vector<std::pair<QString, ContentId>> unique;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        const bool before = i > 0 && documents[i - 1].first == documents[i].first;
+        const bool after = i + 1 < documents.size() && documents[i + 1].first == documents[i].first;
+        if (!before && !after)
+            unique.push_back(documents[i]);
+    }
+    documents = unique;
+    if (documents.size() < 2)
+        return {};
+    return { documents[0].second, documents[0].first, documents[1].second, documents[1].first };
+}
+
+QString bodyOf(const iw::core::project::Project &project, ContentId id)
+{
+    const auto *document = dynamic_cast<const Document *>(project.object(id));
+    return document ? document->body() : QString();
+}
+
+const iw::core::entity::Entity *entityNamed(const iw::core::project::Project &project, const QString &name)
+{
+    for (const auto &[id, object] : project.objects()) {
+        const auto *entity = dynamic_cast<const iw::core::entity::Entity *>(object.get());
+        if (entity && entity->name() == name)
+            return entity;
+    }
+    return nullptr;
+}
+
+// The project as a fresh open reads it from disk, in working folders of its
+// own so the window's are not touched.
+std::unique_ptr<iw::app::workspace::Workspace> reopen(const QString &path, const QTemporaryDir &scratch)
+{
+    iw::app::workspace::WorkingCopyPaths paths;
+    paths.workingCopiesRoot = scratch.filePath(QStringLiteral("copies"));
+    paths.backupFolder = scratch.filePath(QStringLiteral("backups"));
+    paths.backupStamp = QStringLiteral("20260101-000000000");
+    auto opened = iw::app::workspace::Workspace::open(path, paths);
+    EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
+    return opened.ok() ? std::move(opened).value() : nullptr;
+}
+
+class ExternalChangesTest : public iw::test::WindowTest
+{
+protected:
+    // The sample as a folder, or packed into one file beside it.
+    QString project(bool singleFile)
+    {
+        const QString folder = sampleFolder();
+        if (!singleFile)
+            return folder;
+        auto opened = iw::app::workspace::Workspace::open(folder);
+        EXPECT_TRUE(opened.ok());
+        const QString file = QFileInfo(folder).absolutePath() + QStringLiteral("/Evermere.inkwarden");
+        EXPECT_TRUE((*opened)->saveAs(file).ok());
+        return file;
+    }
+};
+
+TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDocument)
+{
+    for (const bool singleFile : { false, true }) {
+        SCOPED_TRACE(singleFile ? "single file" : "folder");
+        const QString path = project(singleFile);
+        // The second round starts from the sample the first one changed.
+        const QString visitor = singleFile ? QStringLiteral("Ida the Boatwright") : QStringLiteral("Odo the Ferryman");
+        MainWindow window;
+        ASSERT_TRUE(window.openProjectPath(path).ok());
+        ASSERT_EQ(entityNamed(window.workspace().project(), visitor), nullptr);
+        EXPECT_FALSE(window.watchedPaths().isEmpty());
+        const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
+        ASSERT_FALSE(chapters.mine.isNull());
+        const QString typedHere = QStringLiteral("Typed in the window and not saved yet.");
+        window.workspace().undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+            static_cast<Document *>(window.workspace().project().object(chapters.mine)), typedHere));
+        ASSERT_TRUE(window.isWindowModified());
+
+        const QString writtenThere = QStringLiteral("Rewritten by the assistant through the server.");
+        runServer(path,
+            toolCall(1, QStringLiteral("update_document"),
+                QJsonObject {
+                    { QStringLiteral("title"), chapters.theirsTitle }, { QStringLiteral("body"), writtenThere } })
+                + toolCall(2, QStringLiteral("create_entity"),
+                    QJsonObject { { QStringLiteral("name"), visitor },
+                        { QStringLiteral("category"), QStringLiteral("Characters") } }));
+
+        QStringList questions;
+        ASSERT_TRUE(
+            runUntil([&] { return entityNamed(window.workspace().project(), visitor) != nullptr; }, &questions));
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(u'\n').toStdString();
+        const auto &merged = window.workspace().project();
+        EXPECT_EQ(bodyOf(merged, chapters.mine), typedHere);
+        EXPECT_EQ(bodyOf(merged, chapters.theirs), writtenThere);
+        EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Merged external changes into the project."));
+        EXPECT_TRUE(window.externalChangesButton()->isHidden());
+        // The model the trees show is the merged project.
+        EXPECT_TRUE(window.navigateToObject(chapters.theirs));
+
+        // On disk: both sides, in the file the writer knows.
+        QTemporaryDir scratch;
+        const auto onDisk = reopen(path, scratch);
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(bodyOf(onDisk->project(), chapters.mine), typedHere);
+        EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), writtenThere);
+        EXPECT_NE(entityNamed(onDisk->project(), visitor), nullptr);
+    }
+}
+
+TEST_F(ExternalChangesTest, BothSidesEditingOneParagraphOverwriteNothingAndOfferTheReview)
+{
+    const QString path = project(false);
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(window.openProjectPath(path).ok());
+    const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
+    ASSERT_FALSE(chapters.theirs.isNull());
+    const QString typedHere = QStringLiteral("The window's version of this paragraph.");
+    window.workspace().undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+        static_cast<Document *>(window.workspace().project().object(chapters.theirs)), typedHere));
+    const QString writtenThere = QStringLiteral("The server's version of this paragraph.");
+    runServer(path,
+        toolCall(1, QStringLiteral("update_document"),
+            QJsonObject {
+                { QStringLiteral("title"), chapters.theirsTitle }, { QStringLiteral("body"), writtenThere } }));
+
+    QStringList questions;
+    ASSERT_TRUE(runUntil([&] { return !window.externalChangesButton()->isHidden(); }, &questions));
+    // Asked once whether to review now; No leaves everything as it is.
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().contains(QStringLiteral("Review them now?")));
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(bodyOf(window.workspace().project(), chapters.theirs), typedHere);
+    QTemporaryDir scratch;
+    const auto onDisk = reopen(path, scratch);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), writtenThere);
+
+    // A second save of the server only keeps the button shown: no second question.
+    runServer(path,
+        toolCall(1, QStringLiteral("create_entity"),
+            QJsonObject { { QStringLiteral("name"), QStringLiteral("Second Visitor") },
+                { QStringLiteral("category"), QStringLiteral("Characters") } }));
+    window.externalChangeTimer()->start();
+    runUntil([&] { return !window.externalChangeTimer()->isActive(); }, &questions);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(!window.externalChangesButton()->isHidden());
+    EXPECT_EQ(bodyOf(window.workspace().project(), chapters.theirs), typedHere);
+}
+
+TEST_F(ExternalChangesTest, WhatIsWatchedFollowsTheKindOfProject)
+{
+    {
+        MainWindow window;
+        // A project never saved has nothing on disk to watch.
+        EXPECT_TRUE(window.watchedPaths().isEmpty());
+    }
+    const QString folder = sampleFolder();
+    MainWindow window;
+    ASSERT_TRUE(window.openProjectPath(folder).ok());
+    const QStringList watched = window.watchedPaths();
+    EXPECT_TRUE(watched.contains(QFileInfo(folder).absoluteFilePath()));
+    EXPECT_TRUE(watched.contains(QFileInfo(folder + QStringLiteral("/project.json")).absoluteFilePath()));
+    EXPECT_TRUE(watched.contains(QFileInfo(folder + QStringLiteral("/objects")).absoluteFilePath()));
+    for (const QString &path : watched) {
+        const QFileInfo info(path);
+        EXPECT_TRUE(info.isDir()
+            || QStringList({ QStringLiteral("json"), QStringLiteral("md"), QStringLiteral("txt"),
+                               QStringLiteral("yaml"), QStringLiteral("yml") })
+                   .contains(info.suffix().toLower()))
+            << path.toStdString();
+    }
+
+    // A single file: its folder and the file, nothing of the working copy.
+    const QString file = QFileInfo(folder).absolutePath() + QStringLiteral("/Packed.inkwarden");
+    ASSERT_TRUE(window.workspace().saveAs(file).ok());
+    window.watchProjectFiles();
+    const QStringList packed = window.watchedPaths();
+    EXPECT_EQ(QSet<QString>(packed.begin(), packed.end()),
+        QSet<QString>({ QFileInfo(file).absolutePath(), QFileInfo(file).absoluteFilePath() }));
+    // Removed, the file is still looked for through its folder.
+    ASSERT_TRUE(QFile::remove(file));
+    window.watchProjectFiles();
+    EXPECT_EQ(window.watchedPaths(), QStringList({ QFileInfo(file).absolutePath() }));
+}
+
+TEST_F(ExternalChangesTest, APassWhileADialogIsOpenWaitsForItToClose)
+{
+    const QString folder = sampleFolder();
+    MainWindow window;
+    ASSERT_TRUE(window.openProjectPath(folder).ok());
+    const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
+    runServer(folder,
+        toolCall(1, QStringLiteral("update_document"),
+            QJsonObject { { QStringLiteral("title"), chapters.theirsTitle },
+                { QStringLiteral("body"), QStringLiteral("Changed while a dialog was open.") } }));
+    QMessageBox dialog(
+        QMessageBox::Information, QStringLiteral("Busy"), QStringLiteral("A dialog"), QMessageBox::Ok, &window);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    window.onExternalChangeTimer();
+    // Not taken in behind the dialog, and asked again later.
+    EXPECT_NE(
+        bodyOf(window.workspace().project(), chapters.theirs), QStringLiteral("Changed while a dialog was open."));
+    EXPECT_TRUE(window.externalChangeTimer()->isActive());
+    dialog.close();
+    ASSERT_TRUE(runUntil([&] {
+        return bodyOf(window.workspace().project(), chapters.theirs)
+            == QStringLiteral("Changed while a dialog was open.");
+    }));
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Updated with external changes."));
+}
+
+} // namespace
