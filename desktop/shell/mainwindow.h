@@ -168,7 +168,7 @@ public:
     // it) at any time and enables its entry; an entry without a command is
     // disabled and its tool tip says it is not available yet.
     void setCommand(const QString &id, std::function<void()> run);
-    bool hasCommand(const QString &id) const { return m_commands.count(id) > 0; }
+    bool hasCommand(const QString &id) const { return m_commands.isDefined(id); }
     // The menu action of the command id, or null.
     QAction *commandAction(const QString &id) const;
     QToolBar *mainToolBar() const { return m_mainToolBar; }
@@ -385,7 +385,6 @@ private:
     QMenu *m_perspectivesMenu = nullptr;
     QMenu *m_themeMenu = nullptr;
     QToolBar *m_mainToolBar = nullptr;
-    std::map<QString, std::function<void()>> m_commands;
     std::map<QString, QAction *> m_commandActions;
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_externalChangeTimer = nullptr;

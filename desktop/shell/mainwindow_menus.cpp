@@ -109,7 +109,7 @@ void MainWindow::registerWindowCommands()
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)
 {
-    m_commands[id] = std::move(run);
+    m_commands.define(id, std::move(run));
     if (QAction *action = commandAction(id)) {
         action->setEnabled(true);
         const MenuRow *row = findMenuRow(id);
@@ -219,11 +219,7 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
             QAction *action = menu->addAction(menuText(row.text));
             action->setCheckable(row.checkable);
             m_commandActions[id] = action;
-            connect(action, &QAction::triggered, this, [this, id] {
-                const auto found = m_commands.find(id);
-                if (found != m_commands.end() && found->second)
-                    found->second();
-            });
+            connect(action, &QAction::triggered, this, [this, id] { m_commands.run(id); });
             const QKeySequence keys = defaultShortcut(row);
             if (row.shortcutLabel)
                 m_shortcuts->registerCommand(id, menuText(row.shortcutLabel), action, keys);
