@@ -338,12 +338,18 @@ SaveFigures measureSaves(app::workspace::Workspace &ws, ContentId scene, int rou
     return figures;
 }
 
-void printSaves(const char *form, const SaveFigures &saves, double open)
+// rewriteFloor: for a single file, what copying, syncing and renaming it
+// costs (copyAndSyncFloor), which a save that writes it cannot go below.
+void printSaves(const char *form, const SaveFigures &saves, double open, double rewriteFloor = 0)
 {
     std::printf("  %-12s save, nothing changed %9.1f ms %6.2f%% of open  (%s)\n", form, saves.noChange,
         100 * saves.noChange / open, qPrintable(saves.noChangeWrote));
     std::printf("  %-12s save, one body edited %9.1f ms %6.2f%% of open  (%s)\n", form, saves.oneEdit,
         100 * saves.oneEdit / open, qPrintable(saves.oneEditWrote));
+    if (rewriteFloor > 0)
+        std::printf("  %-12s copy + fsync + rename of the file (a rewrite's floor) %7.1f ms %6.2f%% of open; "
+                    "the one-edit save is %5.2fx it\n",
+            form, rewriteFloor, 100 * rewriteFloor / open, saves.oneEdit / rewriteFloor);
     std::printf("  %-12s longest autosave stall %8.1f ms\n", form, saves.stall);
 }
 
@@ -496,18 +502,14 @@ void measure(int size, const QString &dataHome)
     }
     std::fflush(stdout);
     {
-        auto ws = openOrDie(file);
-        // The file just written is as recent as it can be: a save right
-        // away is the hardest case for telling it from another program's.
-        printSaves("single file", measureSaves(*ws, f.editedScene, kRounds), laterTime.wall);
-    }
-    {
         std::vector<double> floorCopy;
         for (int round = 0; round < kRounds; ++round)
             floorCopy.push_back(copyAndSyncFloor(file));
-        std::printf("  single file  copy + fsync + rename of the file (a rewrite's floor) %7.1f ms %6.2f%% of open  "
-                    "(%.1f MB)\n",
-            median(floorCopy), 100 * median(floorCopy) / laterTime.wall, double(QFileInfo(file).size()) / 1e6);
+        std::printf("  single file  %.1f MB\n", double(QFileInfo(file).size()) / 1e6);
+        auto ws = openOrDie(file);
+        // The file just written is as recent as it can be: a save right
+        // away is the hardest case for telling it from another program's.
+        printSaves("single file", measureSaves(*ws, f.editedScene, kRounds), laterTime.wall, median(floorCopy));
     }
     std::fflush(stdout);
 }

@@ -362,7 +362,8 @@ Snapshots snapshotsAfterLoad(const QString &folder, TextSnapshot loadedTexts, St
             refreshOne(path, relative, previous.hashes, previous.hashStamps, now.hashes, &now.hashStamps, digestOf);
             return;
         }
-        if (now.texts.contains(relative) || loadedKind(relative))
+        // The kind first: a path test, where the lookup walks the texts.
+        if (loadedKind(relative) || now.texts.contains(relative))
             return;
         const FileStamp stamp = fileStamp(path);
         bool ok = false;

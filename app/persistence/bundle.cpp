@@ -3,6 +3,7 @@
 #include "app/filestore/retryfilewrite.h"
 #include "app/filestore/savefile.h"
 #include "app/persistence/archivefile.h"
+#include "app/persistence/crc32.h"
 #include "app/persistence/zipformat.h"
 #include "app/persistence/zipreader.h"
 #include "app/persistence/zipwriter.h"
@@ -175,98 +176,158 @@ Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const 
     return saved;
 }
 
-// Whether the archive is laid out as writeZip lays it out: every entry
-// usable under its own name, in path order, stored, each local header as
-// writeZip writes it and right after the entry before, the directory right
-// after the last. Only then may its entries be copied as they are next to
-// new ones.
-bool laidOutAsWritten(const ArchiveFile &archive)
+} // namespace
+
+void ArchiveLayout::append(QByteArrayView name, std::uint32_t crc32, std::uint64_t size)
+{
+    const Entry entry { crc32, std::uint32_t(name.size()), m_names.size(), size };
+    m_names.append(name);
+    m_entries.push_back(entry);
+    m_directoryOffset += span(entry);
+}
+
+std::uint64_t ArchiveLayout::span(const Entry &entry) const
+{
+    return ZipAssembler::localHeaderSize(name(entry), entry.size) + entry.size;
+}
+
+void ArchiveLayout::reserve(size_t entries, qsizetype nameBytes)
+{
+    m_entries.reserve(entries);
+    m_names.reserve(nameBytes);
+}
+
+std::shared_ptr<const ArchiveLayout> archiveLayout(const ArchiveFile &archive)
 {
     const ZipReader &directory = archive.directory();
     const std::vector<BundleEntry> &entries = archive.entries();
     if (qsizetype(entries.size()) != directory.entryNames().size())
-        return false;
-    std::uint64_t offset = 0;
+        return nullptr;
+    auto layout = std::make_shared<ArchiveLayout>();
+    layout->reserve(entries.size(), 0);
     const QString *previous = nullptr;
     for (const BundleEntry &entry : entries) {
         if (entry.path != entry.entryName || (previous && !(*previous < entry.path)))
-            return false;
+            return nullptr;
         const std::optional<ZipReader::Entry> info = directory.entry(entry.entryName);
         if (!info || info->method != zip::kMethodStored || info->compressedSize != info->uncompressedSize
-            || info->localHeaderOffset != offset)
-            return false;
-        offset += ZipAssembler::localHeaderSize(entry.entryName, info->uncompressedSize) + info->uncompressedSize;
+            || info->localHeaderOffset != layout->directoryOffset())
+            return nullptr;
+        layout->append(ZipAssembler::entryNameBytes(entry.entryName), info->crc32, info->uncompressedSize);
         previous = &entry.path;
     }
-    return offset == std::uint64_t(directory.directoryOffset());
+    if (layout->directoryOffset() != std::uint64_t(directory.directoryOffset()))
+        return nullptr;
+    return layout;
 }
 
-} // namespace
-
 Result<void> writeChangedBundle(const ArchiveFile &archive, const BundleChanges &changes, const QString &filePath,
-    const BundleReplacement *replacement, QString *directoryDigest)
+    const BundleReplacement *replacement, QString *directoryDigest, std::shared_ptr<const ArchiveLayout> *newLayout)
 {
+    if (const std::shared_ptr<const ArchiveLayout> layout = archiveLayout(archive))
+        return writeChangedBundle(
+            archive.descriptor(), *layout, changes, filePath, replacement, directoryDigest, newLayout);
+    if (newLayout)
+        newLayout->reset();
+    // Packed anew: every entry read, the changes applied, in path order.
     const std::set<QString> removed(changes.removed.cbegin(), changes.removed.cend());
-    if (!laidOutAsWritten(archive)) {
-        // Packed anew: every entry read, the changes applied, in path order.
-        std::vector<ZipFileEntry> entries;
-        for (const BundleEntry &entry : archive.entries()) {
-            if (changes.written.contains(entry.path) || removed.count(entry.path) > 0)
-                continue;
-            Result<QByteArray> bytes = archive.read(entry);
-            if (!bytes.ok())
-                return bytes.error();
-            entries.push_back({ entry.path, std::move(bytes).value() });
-        }
-        for (auto it = changes.written.cbegin(); it != changes.written.cend(); ++it) {
-            if (!hasHiddenComponent(it.key()))
-                entries.push_back({ it.key(), it.value() });
-        }
-        std::sort(entries.begin(), entries.end(), entryNameLess);
-        return writeBundleEntries(entries, filePath, directoryDigest, replacement);
+    std::vector<ZipFileEntry> entries;
+    for (const BundleEntry &entry : archive.entries()) {
+        if (changes.written.contains(entry.path) || removed.count(entry.path) > 0)
+            continue;
+        Result<QByteArray> bytes = archive.read(entry);
+        if (!bytes.ok())
+            return bytes.error();
+        entries.push_back({ entry.path, std::move(bytes).value() });
+    }
+    for (auto it = changes.written.cbegin(); it != changes.written.cend(); ++it) {
+        if (!hasHiddenComponent(it.key()))
+            entries.push_back({ it.key(), it.value() });
+    }
+    std::sort(entries.begin(), entries.end(), entryNameLess);
+    return writeBundleEntries(entries, filePath, directoryDigest, replacement);
+}
+
+Result<void> writeChangedBundle(int descriptor, const ArchiveLayout &layout, const BundleChanges &changes,
+    const QString &filePath, const BundleReplacement *replacement, QString *directoryDigest,
+    std::shared_ptr<const ArchiveLayout> *newLayout)
+{
+    // Where each change goes among the old entries, found by a binary search
+    // that reads only the few names it compares: at the index of the first
+    // old entry not before it, and whether it is that entry.
+    const std::vector<ArchiveLayout::Entry> &old = layout.entries();
+    const auto place = [&](const QString &path) {
+        const auto at = std::partition_point(
+            old.begin(), old.end(), [&](const ArchiveLayout::Entry &entry) { return layout.path(entry) < path; });
+        return std::make_pair(size_t(at - old.begin()), at != old.end() && layout.path(*at) == path);
+    };
+    struct Insertion
+    {
+        size_t at;
+        bool replaces;
+        QMap<QString, QByteArray>::const_iterator change;
+    };
+    std::vector<Insertion> insertions;
+    for (auto it = changes.written.cbegin(); it != changes.written.cend(); ++it) {
+        if (hasHiddenComponent(it.key()))
+            continue;
+        const auto [at, replaces] = place(it.key());
+        insertions.push_back({ at, replaces, it });
+    }
+    std::set<size_t> removed;
+    for (const QString &path : changes.removed) {
+        const auto [at, found] = place(path);
+        if (found)
+            removed.insert(at);
     }
 
     // The old entries and the new ones side by side in path order; runs of
-    // old entries that stay are copied in one piece each.
-    const ZipReader &directory = archive.directory();
+    // old entries that stay are copied in one piece each. The new layout is
+    // made on the way, so the next save need not read the directory.
+    auto next = std::make_shared<ArchiveLayout>();
+    next->reserve(old.size() + insertions.size(), layout.nameBytes());
     ZipAssembler assembler;
     std::vector<filestore::FilePiece> pieces;
-    filestore::FilePiece run { QByteArray(), archive.descriptor(), 0, 0 };
+    filestore::FilePiece run { QByteArray(), descriptor, 0, 0 };
     const auto endRun = [&] {
         if (run.length > 0)
             pieces.push_back(run);
         run.length = 0;
     };
-    const auto addNew = [&](const QString &path, const QByteArray &bytes) {
-        if (hasHiddenComponent(path))
-            return;
+    const auto addNew = [&](const Insertion &insertion) {
         endRun();
-        pieces.push_back({ assembler.addEntry(path, bytes), -1, 0, 0 });
+        const QByteArray &bytes = insertion.change.value();
+        const std::uint32_t crc = crc32(bytes);
+        next->append(ZipAssembler::entryNameBytes(insertion.change.key()), crc, std::uint64_t(bytes.size()));
+        pieces.push_back(
+            { assembler.addEntryWithCrc(insertion.change.key(), crc, std::uint64_t(bytes.size())), -1, 0, 0 });
         pieces.push_back({ bytes, -1, 0, 0 });
     };
-    auto added = changes.written.cbegin();
-    for (const BundleEntry &entry : archive.entries()) {
-        for (; added != changes.written.cend() && added.key() < entry.path; ++added)
-            addNew(added.key(), added.value());
-        if (added != changes.written.cend() && added.key() == entry.path) {
-            addNew(added.key(), added.value());
-            ++added;
-            continue;
+    auto insertion = insertions.cbegin();
+    std::uint64_t offset = 0;
+    for (size_t i = 0; i < old.size(); ++i) {
+        const ArchiveLayout::Entry &entry = old[i];
+        const std::uint64_t span = layout.span(entry);
+        // The changes before this entry come first; one that replaces it is
+        // the last of those placed here.
+        bool replaced = false;
+        for (; insertion != insertions.cend() && insertion->at == i; ++insertion) {
+            addNew(*insertion);
+            replaced = insertion->replaces;
         }
-        if (removed.count(entry.path) > 0) {
+        if (replaced || removed.count(i) > 0) {
             endRun();
-            continue;
+        } else {
+            if (run.length == 0)
+                run.offset = qint64(offset);
+            run.length += qint64(span);
+            next->append(layout.name(entry), entry.crc32, entry.size);
+            assembler.addCopiedEntry(layout.name(entry), entry.crc32, entry.size, span);
         }
-        const ZipReader::Entry info = *directory.entry(entry.entryName);
-        const std::uint64_t length
-            = ZipAssembler::localHeaderSize(entry.entryName, info.uncompressedSize) + info.uncompressedSize;
-        if (run.length == 0)
-            run.offset = qint64(info.localHeaderOffset);
-        run.length += qint64(length);
-        assembler.addEntryWithCrc(entry.path, info.crc32, info.uncompressedSize);
+        offset += span;
     }
-    for (; added != changes.written.cend(); ++added)
-        addNew(added.key(), added.value());
+    for (; insertion != insertions.cend(); ++insertion)
+        addNew(*insertion);
     endRun();
     const QByteArray end = assembler.finish();
     pieces.push_back({ end, -1, 0, 0 });
@@ -277,19 +338,24 @@ Result<void> writeChangedBundle(const ArchiveFile &archive, const BundleChanges 
         return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1")
                          .arg(QDir::toNativeSeparators(filePath)));
     const QString message = writeFailureMessage(filePath);
+    Result<void> written = Result<void>::success();
     if (!replacement) {
         // Whatever is there is replaced; where nothing is, nothing may
         // have appeared meanwhile.
-        return filestore::retryFileWrite([&]() -> Result<void> {
+        written = filestore::retryFileWrite([&]() -> Result<void> {
             const filestore::DisplacedFileCheck anything = [](const QString &) { return true; };
             return filestore::replaceFileIfUnchanged(filePath, pieces, true,
                 QFileInfo::exists(filePath) ? anything : filestore::DisplacedFileCheck(), nullptr, message);
         });
+    } else if (replacement->beforeSwap && !replacement->beforeSwap()) {
+        written = changedMeanwhile(filePath);
+    } else {
+        written = filestore::replaceFileIfUnchanged(
+            filePath, pieces, true, replacement->isExpected, replacement->stamp, message);
     }
-    if (replacement->beforeSwap && !replacement->beforeSwap())
-        return changedMeanwhile(filePath);
-    return filestore::replaceFileIfUnchanged(
-        filePath, pieces, true, replacement->isExpected, replacement->stamp, message);
+    if (written.ok() && newLayout)
+        *newLayout = std::move(next);
+    return written;
 }
 
 Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Snapshots *written)

@@ -10,7 +10,9 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,6 +83,49 @@ struct BundleChanges
     bool isEmpty() const { return written.isEmpty() && removed.isEmpty(); }
 };
 
+// The entries of an archive laid out as writeZip lays it out: every entry
+// usable under its own name, in path order, stored, each local header as
+// writeZip writes it and right after the entry before (the first at the
+// start), the directory right after the last. Enough to copy the entries
+// into the next archive without reading the directory again, in little
+// memory: the names as stored, one after another, and a few numbers each.
+// A plain value, shared between threads read-only.
+class ArchiveLayout
+{
+public:
+    struct Entry
+    {
+        std::uint32_t crc32 = 0;
+        std::uint32_t nameSize = 0;
+        qsizetype nameStart = 0; // in names()
+        std::uint64_t size = 0; // of its data, stored as it is
+    };
+
+    void append(QByteArrayView name, std::uint32_t crc32, std::uint64_t size);
+    const std::vector<Entry> &entries() const { return m_entries; }
+    // An entry's name as stored, and as a path.
+    QByteArrayView name(const Entry &entry) const
+    {
+        return QByteArrayView(m_names).sliced(entry.nameStart, entry.nameSize);
+    }
+    QString path(const Entry &entry) const { return QString::fromUtf8(name(entry)); }
+    // Its local header and data together.
+    std::uint64_t span(const Entry &entry) const;
+    qsizetype nameBytes() const { return m_names.size(); }
+    // Where the directory starts: every entry's span added up.
+    std::uint64_t directoryOffset() const { return m_directoryOffset; }
+    void reserve(size_t entries, qsizetype nameBytes);
+
+private:
+    QByteArray m_names;
+    std::vector<Entry> m_entries;
+    std::uint64_t m_directoryOffset = 0;
+};
+
+// The layout of an open archive; null when it is not laid out as writeZip
+// lays it out (another tool wrote it).
+std::shared_ptr<const ArchiveLayout> archiveLayout(const ArchiveFile &archive);
+
 // Writes the archive that the open one becomes with the changes, and
 // replaces the file at filePath with it as writeProjectBundle does (the file
 // is the whole new archive or still the old one). The entries that stay are
@@ -90,9 +135,18 @@ struct BundleChanges
 // of the changed folder would. One written by another tool (in another
 // order, compressed, with other headers) is packed anew from its entries.
 // directoryDigest, when given, receives the new archive's (see
-// ArchiveFile::directoryDigest).
+// ArchiveFile::directoryDigest); newLayout the new archive's layout (null
+// when it was packed anew).
 core::foundation::Result<void> writeChangedBundle(const ArchiveFile &archive, const BundleChanges &changes,
-    const QString &filePath, const BundleReplacement *replacement = nullptr, QString *directoryDigest = nullptr);
+    const QString &filePath, const BundleReplacement *replacement = nullptr, QString *directoryDigest = nullptr,
+    std::shared_ptr<const ArchiveLayout> *newLayout = nullptr);
+// The same from a layout already known (kept from the last open or save of
+// the file, so its directory is not read again): descriptor is the file open
+// for reading, and the caller vouches that it is the very file the layout
+// describes (its stamp unchanged since).
+core::foundation::Result<void> writeChangedBundle(int descriptor, const ArchiveLayout &layout,
+    const BundleChanges &changes, const QString &filePath, const BundleReplacement *replacement = nullptr,
+    QString *directoryDigest = nullptr, std::shared_ptr<const ArchiveLayout> *newLayout = nullptr);
 
 // However it is compressed, a project file may not unpack to more than
 // ratio times its own size, with a floor for small archives: a hostile

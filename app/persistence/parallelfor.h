@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,50 @@ template <typename Work> void parallelFor(std::size_t count, Work work)
     for (std::size_t t = 1; t < threads; ++t)
         pool.emplace_back(run);
     run();
+    for (std::thread &thread : pool)
+        thread.join();
+}
+
+// Runs work(i) for every i below count on the threads parallelFor would use
+// (the calling one among them), and take(i) on the calling thread for each i
+// in order, as soon as work(i) is done, so that the in-order part overlaps
+// the rest instead of following it. While the next item is not done, the
+// calling thread works on another. take returns false to stop: no further
+// take is called and no further work started (work already running ends
+// first). work(i) happens before take(i); work must be safe to run
+// concurrently for different indices.
+template <typename Work, typename Take> void parallelForInOrder(std::size_t count, Work work, Take take)
+{
+    const std::size_t threads
+        = std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), std::max<std::size_t>(1, count / 16));
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[count]());
+    std::atomic<std::size_t> next { 0 };
+    std::atomic<bool> stop { false };
+    // Claims the next index and works on it; false when none is left.
+    auto runOne = [&] {
+        if (stop.load(std::memory_order_relaxed))
+            return false;
+        const std::size_t i = next++;
+        if (i >= count)
+            return false;
+        work(i);
+        done[i].store(true, std::memory_order_release);
+        return true;
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t)
+        pool.emplace_back([&] {
+            while (runOne()) { }
+        });
+    for (std::size_t i = 0; i < count; ++i) {
+        while (!done[i].load(std::memory_order_acquire)) {
+            if (!runOne())
+                std::this_thread::yield();
+        }
+        if (!take(i))
+            break;
+    }
+    stop = true;
     for (std::thread &thread : pool)
         thread.join();
 }

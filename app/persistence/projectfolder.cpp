@@ -138,45 +138,51 @@ LoadedObject loadObjectFile(const ProjectSource &source, const QString &relative
     return result;
 }
 
-// Reading and parsing are most of a load's work, so batches of files are
-// read, parsed and built on several threads; each object is a new value no
-// other thread sees. The objects join the project one by one in name order,
-// so the first error in name order fails the load, as a file-by-file read
-// would.
+// Reading and parsing are most of a load's work, so files are read, parsed
+// and built on several threads; each object is a new value no other thread
+// sees. The objects join the project one by one in name order on this
+// thread while the others go on reading, so the first error in name order
+// fails the load, as a file-by-file read would.
 Result<void> readObjectFiles(Project &project, const ProjectSource &source, LoadReport &report)
 {
     const QStringList names = source.jsonFileNames(kObjectsFolder);
-    constexpr qsizetype kBatch = 512;
-    std::vector<LoadedObject> batch;
+    // Each held only from its read until it joins the project.
+    std::vector<std::unique_ptr<LoadedObject>> loaded(size_t(names.size()));
     // Only a load that keeps the texts records every object file.
     report.objects.complete = report.keepTexts;
-    for (qsizetype start = 0; start < names.size(); start += kBatch) {
-        const qsizetype count = std::min(kBatch, names.size() - start);
-        batch.clear();
-        batch.resize(size_t(count));
-        parallelFor(size_t(count), [&](size_t i) {
-            batch[i] = loadObjectFile(source, kObjectsFolder + u'/' + names.at(start + qsizetype(i)), report.keepTexts);
-        });
-        for (qsizetype i = 0; i < count; ++i) {
-            LoadedObject &loaded = batch[size_t(i)];
-            if (loaded.error)
-                return *loaded.error;
-            const QString relative = kObjectsFolder + u'/' + names.at(start + i);
-            const ContentId id = loaded.object->id();
-            if (!project.addObject(std::move(loaded.object)))
-                return Error(QCoreApplication::translate("ProjectFolder", "Duplicate object id %1 in %2")
-                                 .arg(id.toString(), QDir::toNativeSeparators(source.pathOf(relative))));
-            keepLoadedText(report, relative, loaded.stamp, loaded.text);
-            loaded.text.reset();
+    const bool keepTexts = report.keepTexts;
+    std::optional<Error> failure;
+    parallelForInOrder(
+        size_t(names.size()),
+        [&](size_t i) {
+            loaded[i] = std::make_unique<LoadedObject>(
+                loadObjectFile(source, kObjectsFolder + u'/' + names.at(qsizetype(i)), keepTexts));
+        },
+        [&](size_t i) {
+            const std::unique_ptr<LoadedObject> item = std::move(loaded[i]);
+            if (item->error) {
+                failure = std::move(item->error);
+                return false;
+            }
+            const QString relative = kObjectsFolder + u'/' + names.at(qsizetype(i));
+            const ContentId id = item->object->id();
+            if (!project.addObject(std::move(item->object))) {
+                failure = Error(QCoreApplication::translate("ProjectFolder", "Duplicate object id %1 in %2")
+                                    .arg(id.toString(), QDir::toNativeSeparators(source.pathOf(relative))));
+                return false;
+            }
+            keepLoadedText(report, relative, item->stamp, item->text);
             // A file named by its object's id is taken to hold that object as
             // a save would write it: an unchanged object is never rewritten,
             // whatever layout its file has.
-            if (names.at(start + i) != id.toString() + QStringLiteral(".json"))
+            if (names.at(qsizetype(i)) != id.toString() + QStringLiteral(".json"))
                 report.objects.complete = false;
-            else if (report.keepTexts)
+            else if (keepTexts)
                 report.objects.revisions.insert_or_assign(id, project.object(id)->revision());
-        }
-    }
+            return true;
+        });
+    if (failure)
+        return *failure;
     return Result<void>::success();
 }
 
@@ -548,14 +554,23 @@ void planDataFile(SavePlan &plan, const KnownFolder &known, const QString &relat
 
 } // namespace
 
+SavedRecords currentRecords(const Project &project)
+{
+    return { project.serial(), project.recordsRevision(), core::taxonomy::latestCategoryChange(),
+        project.pinnedObjectIds() };
+}
+
 SavePlan planSave(const Project &project, const KnownFolder &known, const SavedObjects &saved, const LoadReport *report,
-    const std::set<ContentId> *unsaved)
+    const std::set<ContentId> *unsaved, const SavedRecords *records)
 {
     SavePlan plan;
     if (!saved.complete) {
         plan.needsFullSave = true;
         return plan;
     }
+    // Taken before anything is serialised: a change after this moves them.
+    plan.records = currentRecords(project);
+    const bool recordsAsSaved = records && records->project != 0 && *records == plan.records;
     // Only objects whose revision moved since their file was written are
     // serialised; when many moved, on several threads as in saveProject.
     std::vector<const core::content::ContentObject *> changed;
@@ -589,8 +604,11 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
     std::sort(firstRemoval, plan.steps.end(),
         [](const SaveStep &a, const SaveStep &b) { return a.relativePath < b.relativePath; });
 
+    // Where each category goes; its file is made only when the categories
+    // may have changed since their files were last known to match.
     std::set<QString> categoryPaths;
-    for (const auto &[id, json] : categoryFiles(project)) {
+    const core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
+    for (const core::foundation::CategoryId &id : taxonomy.categoryIds()) {
         QString path = kTaxonomyFolder + u'/' + id.toString() + QStringLiteral(".json");
         if (report && report->skipped.count(path) > 0) {
             // As in saveProject: back to the file it was read from; without
@@ -603,7 +621,8 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
             path = source->second;
         }
         categoryPaths.insert(path);
-        planDataFile(plan, known, path, json);
+        if (!recordsAsSaved)
+            planDataFile(plan, known, path, writeCategory(*taxonomy.category(id)));
     }
     const QString taxonomyPrefix = kTaxonomyFolder + u'/';
     for (auto it = known.texts.lowerBound(taxonomyPrefix);
@@ -613,7 +632,8 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
             && categoryPaths.count(path) == 0 && !(report && report->skipped.count(path) > 0))
             plan.steps.push_back({ path, QByteArray(), true, ContentId(), 0 });
     }
-    planDataFile(plan, known, kProjectFile, projectFileToJson(project));
+    if (!recordsAsSaved)
+        planDataFile(plan, known, kProjectFile, projectFileToJson(project));
     return plan;
 }
 

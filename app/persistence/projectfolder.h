@@ -174,6 +174,23 @@ struct SaveStep
     core::foundation::ContentId object;
     quint64 revision = 0;
 };
+// What project.json and the category files were made from when they were
+// last known to hold exactly what a save would write: the project, its
+// records' and the categories' change counts (Project::recordsRevision,
+// taxonomy::latestCategoryChange) and the pinned objects present. While the
+// project still gives the same, a plan need not serialise those files again.
+struct SavedRecords
+{
+    quint64 project = 0; // Project::serial; 0 for none known
+    quint64 recordsRevision = 0;
+    quint64 categoryChange = 0;
+    std::vector<core::foundation::ContentId> pinned;
+
+    friend bool operator==(const SavedRecords &, const SavedRecords &) = default;
+};
+// The project's present counts, taken before anything is serialised from it.
+SavedRecords currentRecords(const core::project::Project &project);
+
 struct SavePlan
 {
     // In the order saveProject keeps: object files, stale object files,
@@ -182,6 +199,10 @@ struct SavePlan
     // Objects that changed and changed back: their files already hold their
     // bytes, and only the record moves.
     std::vector<std::pair<core::foundation::ContentId, quint64>> unchanged;
+    // The counts the plan's project.json and category files were made from
+    // (or, when they were not made, found the same as the caller's): once
+    // the plan is committed whole, the caller's record of them.
+    SavedRecords records;
 
     // The record or the load's report cannot vouch for a plan (the record
     // is not complete, or a category has no file it may go to): the caller
@@ -202,9 +223,13 @@ struct KnownFolder
 // saved to. saved is the record of its object files, report the load's report
 // for its skipped files. Files already known to hold their bytes are left out.
 // unsaved, when given, must hold at least the ids unsavedObjects would give;
-// only those objects are visited instead of every object.
+// only those objects are visited instead of every object. records, when
+// given, is what the folder's project.json and category files were last
+// known to be made from (the plan of the last save committed whole): while
+// the project gives the same, they are neither serialised nor compared.
 SavePlan planSave(const core::project::Project &project, const KnownFolder &known, const SavedObjects &saved,
-    const LoadReport *report, const std::set<core::foundation::ContentId> *unsaved = nullptr);
+    const LoadReport *report, const std::set<core::foundation::ContentId> *unsaved = nullptr,
+    const SavedRecords *records = nullptr);
 // The ids of the objects whose files the record does not vouch for: present
 // objects not recorded at their revision, and recorded objects now gone.
 std::set<core::foundation::ContentId> unsavedObjects(const core::project::Project &project, const SavedObjects &saved);

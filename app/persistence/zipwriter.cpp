@@ -194,14 +194,24 @@ QByteArray ZipAssembler::addEntry(const QString &name, QByteArrayView data)
     return addEntryWithCrc(name, crc32(data), std::uint64_t(data.size()));
 }
 
-QByteArray ZipAssembler::addEntryWithCrc(const QString &name, std::uint32_t crc, std::uint64_t size)
+namespace {
+
+CentralRecord centralRecord(QByteArray name, std::uint32_t crc, std::uint64_t size, std::uint64_t offset)
 {
     CentralRecord record;
-    record.name = utf8Name(name);
+    record.name = std::move(name);
     record.flags = hasNonAscii(record.name) ? zip::kFlagUtf8 : 0;
     record.crc = crc;
     record.size = size;
-    record.offset = m_offset;
+    record.offset = offset;
+    return record;
+}
+
+} // namespace
+
+QByteArray ZipAssembler::addEntryWithCrc(const QString &name, std::uint32_t crc, std::uint64_t size)
+{
+    CentralRecord record = centralRecord(utf8Name(name), crc, size, m_offset);
     QByteArray header;
     header.reserve(zip::kLocalHeaderSize + record.name.size() + 20);
     appendLocalHeader(header, record, m_zip64From);
@@ -210,10 +220,27 @@ QByteArray ZipAssembler::addEntryWithCrc(const QString &name, std::uint32_t crc,
     return header;
 }
 
+void ZipAssembler::addCopiedEntry(QByteArrayView name, std::uint32_t crc, std::uint64_t size, std::uint64_t span)
+{
+    // Not copied: the caller keeps the name until finish().
+    m_records.push_back({ centralRecord(QByteArray::fromRawData(name.data(), name.size()), crc, size, m_offset) });
+    m_offset += span;
+}
+
 std::uint64_t ZipAssembler::localHeaderSize(const QString &name, std::uint64_t size, std::uint64_t zip64From)
 {
-    return zip::kLocalHeaderSize + std::uint64_t(utf8Name(name).size())
+    return localHeaderSize(QByteArrayView(utf8Name(name)), size, zip64From);
+}
+
+std::uint64_t ZipAssembler::localHeaderSize(QByteArrayView name, std::uint64_t size, std::uint64_t zip64From)
+{
+    return zip::kLocalHeaderSize + std::uint64_t(name.size())
         + (size >= std::min<std::uint64_t>(zip64From, zip::kMax32) ? 20 : 0);
+}
+
+QByteArray ZipAssembler::entryNameBytes(const QString &name)
+{
+    return utf8Name(name);
 }
 
 QByteArray ZipAssembler::finish()

@@ -59,6 +59,11 @@ public:
     // The same for data whose CRC-32 and size are known (an entry copied
     // from another archive that writeZip laid out the same way).
     QByteArray addEntryWithCrc(const QString &name, std::uint32_t crc, std::uint64_t size);
+    // The same for an entry whose local header and data are copied as they
+    // are from such an archive: name is its name as stored (see
+    // entryNameBytes; it must stay as it is until finish()), span the length
+    // of its header and data together. No header is built.
+    void addCopiedEntry(QByteArrayView name, std::uint32_t crc, std::uint64_t size, std::uint64_t span);
     // The central directory and the end records, after the last entry.
     QByteArray finish();
     // The bytes of the archive so far (the entries).
@@ -66,6 +71,11 @@ public:
 
     // The length of the local header writeZip gives an entry.
     static std::uint64_t localHeaderSize(const QString &name, std::uint64_t size, std::uint64_t zip64From = 0xFFFFFFFF);
+    // The same from the name as stored.
+    static std::uint64_t localHeaderSize(QByteArrayView name, std::uint64_t size, std::uint64_t zip64From = 0xFFFFFFFF);
+    // The bytes an entry's name is stored as: UTF-8, cut to what the 16-bit
+    // length field holds.
+    static QByteArray entryNameBytes(const QString &name);
 
 private:
     struct Record;

@@ -552,6 +552,7 @@ Result<Preparation> prepare(
     }
     copy.fileStamp = archive->stamp();
     copy.fileDigest = archive->directoryDigest();
+    copy.fileLayout = persistence::archiveLayout(*archive);
     return preparation;
 }
 
@@ -573,6 +574,7 @@ Result<void> restoreIntoFile(const QString &filePath, const persistence::Archive
             "WorkingCopy", "Could not restore unsaved changes into the project file: %1 (%2)")
                          .arg(QDir::toNativeSeparators(filePath), restored.message()));
     copy.fileDigest = digest;
+    copy.fileLayout.reset();
     return {};
 }
 
@@ -716,6 +718,7 @@ Result<OpenedWorkingCopy> refreshWorkingCopy(
     opened->copy.recovery = WorkingCopyRecovery::reusedCopy;
     opened->copy.fileStamp = archive.stamp();
     opened->copy.fileDigest = archive.directoryDigest();
+    opened->copy.fileLayout = persistence::archiveLayout(archive);
     if (Result<void> marked = markFolder(archive.path(), opened->copy, opened->snapshots); !marked)
         return marked.error();
     return opened;

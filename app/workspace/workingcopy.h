@@ -48,6 +48,10 @@ struct WorkingCopy
     // change is told from it.
     filestore::FileStamp fileStamp;
     QString fileDigest;
+    // Where the file's entries lie, for the next save to copy them without
+    // reading its directory again; null when it is not laid out as this
+    // program writes (see persistence::archiveLayout).
+    std::shared_ptr<const persistence::ArchiveLayout> fileLayout;
 };
 
 // Beside each working folder: the file it belongs to, what the file and the

@@ -24,6 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace iw::app::workspace {
 
 using core::foundation::Error;
@@ -143,6 +146,22 @@ Result<persistence::BundleChanges> folderEdits(const QString &folder, const file
     return edits;
 }
 
+// A file open for reading for as long as it lives; fd is negative when it
+// could not be opened.
+struct FileDescriptor
+{
+    explicit FileDescriptor(const QByteArray &path) : fd(::open(path.constData(), O_RDONLY | O_CLOEXEC)) { }
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+
+    int fd;
+};
+
 // The same file as the stamp: a file swapped out by a replacement has a new
 // status-change time from the swap itself, so only the rest is compared.
 bool sameFileAs(const filestore::FileStamp &recorded, const filestore::FileStamp &now)
@@ -230,6 +249,7 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         workspace->m_bundleStamp = copy.copy.fileStamp;
         workspace->m_bundleStampTakenAtNs = filestore::stampClockNs();
         workspace->m_bundleDigest = copy.copy.fileDigest;
+        workspace->m_bundleLayout = copy.copy.fileLayout;
         workspace->mountLibraries();
         return workspace;
     }
@@ -271,6 +291,7 @@ struct Workspace::PlanWrite
     bool bundleWritten = false;
     filestore::FileStamp bundleStamp;
     QString bundleDigest;
+    std::shared_ptr<const persistence::ArchiveLayout> bundleLayout;
     filestore::Snapshots packedPending;
 };
 
@@ -284,6 +305,7 @@ struct Workspace::BundleTarget
     filestore::FileStamp stamp;
     qint64 stampTakenAtNs = 0;
     QString digest;
+    std::shared_ptr<const persistence::ArchiveLayout> layout;
     QStringList pending;
     filestore::StampSnapshot textStamps;
     filestore::StampSnapshot hashStamps;
@@ -323,6 +345,7 @@ Workspace::BundleTarget Workspace::bundleTarget() const
     target.stamp = m_bundleStamp;
     target.stampTakenAtNs = m_bundleStampTakenAtNs;
     target.digest = m_bundleDigest;
+    target.layout = m_bundleLayout;
     for (const QString &path : m_pendingBundlePaths)
         target.pending.append(path);
     target.textStamps = m_textStamps;
@@ -334,18 +357,28 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
 {
     // The archive is written from the file last read or written, and only
     // while it is still there: another program's save is never replaced.
-    // Its directory was read whole to open it, so the look costs nothing
-    // more where the stamp cannot vouch.
-    if (!QFileInfo::exists(target.file))
-        return Error(ErrorCode::conflict, saveConflictMessage());
-    Result<std::unique_ptr<persistence::ArchiveFile>> opened = persistence::ArchiveFile::open(target.file);
-    if (!opened.ok())
-        return Error(unreadableBundleMessage());
-    const persistence::ArchiveFile &archive = *opened.value();
-    if (!filestore::stampVouches(target.stamp, archive.stamp(), target.stampTakenAtNs)
-        && !filestore::renamedFileUnchanged(target.stamp, archive.stamp())
-        && archive.directoryDigest() != target.digest)
-        return Error(ErrorCode::conflict, saveConflictMessage());
+    // While the file's stamp vouches for it, the layout kept from the last
+    // open or save says where its entries lie; otherwise its directory is
+    // read again, and it must be the one last read or written.
+    const FileDescriptor file(QFile::encodeName(target.file));
+    if (file.fd < 0)
+        return QFileInfo::exists(target.file) ? Error(unreadableBundleMessage())
+                                              : Error(ErrorCode::conflict, saveConflictMessage());
+    const filestore::FileStamp openedStamp = filestore::fileStamp(file.fd);
+    const bool layoutVouched = target.layout
+        && (filestore::stampVouches(target.stamp, openedStamp, target.stampTakenAtNs)
+            || filestore::renamedFileUnchanged(target.stamp, openedStamp));
+    std::unique_ptr<persistence::ArchiveFile> archive;
+    if (!layoutVouched) {
+        Result<std::unique_ptr<persistence::ArchiveFile>> opened = persistence::ArchiveFile::open(target.file);
+        if (!opened.ok())
+            return Error(unreadableBundleMessage());
+        archive = std::move(opened).value();
+        if (!filestore::stampVouches(target.stamp, archive->stamp(), target.stampTakenAtNs)
+            && !filestore::renamedFileUnchanged(target.stamp, archive->stamp())
+            && archive->directoryDigest() != target.digest)
+            return Error(ErrorCode::conflict, saveConflictMessage());
+    }
 
     persistence::BundleChanges changes;
     for (const persistence::SaveStep &step : plan.steps) {
@@ -373,13 +406,16 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
     }
 
     // Swapped in only over the very file opened above.
-    const filestore::FileStamp openedStamp = archive.stamp();
+    const filestore::FileStamp swappedStamp = archive ? archive->stamp() : openedStamp;
     persistence::BundleReplacement replacement;
-    replacement.isExpected
-        = [openedStamp](const QString &displaced) { return sameFileAs(openedStamp, filestore::fileStamp(displaced)); };
+    replacement.isExpected = [swappedStamp](const QString &displaced) {
+        return sameFileAs(swappedStamp, filestore::fileStamp(displaced));
+    };
     replacement.stamp = &write.bundleStamp;
-    Result<void> packed
-        = persistence::writeChangedBundle(archive, changes, target.file, &replacement, &write.bundleDigest);
+    Result<void> packed = archive ? persistence::writeChangedBundle(
+                              *archive, changes, target.file, &replacement, &write.bundleDigest, &write.bundleLayout)
+                                  : persistence::writeChangedBundle(file.fd, *target.layout, changes, target.file,
+                                      &replacement, &write.bundleDigest, &write.bundleLayout);
     if (!packed.ok())
         return packed.code() == ErrorCode::conflict ? Error(ErrorCode::conflict, saveConflictMessage()) : packed;
     write.bundleWritten = true;
@@ -436,7 +472,7 @@ std::optional<persistence::SavePlan> Workspace::planChanges()
     std::set<core::foundation::ContentId> logged = m_project->takeChangedObjectIds();
     m_unsavedIds.merge(logged);
     persistence::SavePlan plan = persistence::planSave(
-        *m_project, { m_textSnapshot, m_textStamps }, m_savedObjects, &m_loadReport, &m_unsavedIds);
+        *m_project, { m_textSnapshot, m_textStamps }, m_savedObjects, &m_loadReport, &m_unsavedIds, &m_savedRecords);
     if (plan.needsFullSave)
         return std::nullopt;
     return plan;
@@ -489,6 +525,7 @@ Result<void> Workspace::takeInCommit(
         m_bundleStamp = write.bundleStamp;
         m_bundleStampTakenAtNs = filestore::stampClockNs();
         m_bundleDigest = write.bundleDigest;
+        m_bundleLayout = write.bundleLayout;
     } else {
         // What was written before a failure is this program's own: the
         // records must hold it, or the next save would take it for another
@@ -498,6 +535,8 @@ Result<void> Workspace::takeInCommit(
             m_capturedBases.remove(step->relativePath);
     }
     persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
+    // Only a plan done whole leaves the records' files as it made them.
+    m_savedRecords = committed.ok() ? plan.records : persistence::SavedRecords();
     if (!committed.ok())
         return committed;
     if (Result<void> libraries = saveLibraries(); !libraries.ok())
@@ -510,6 +549,7 @@ Result<void> Workspace::takeInCommit(
             return Result<void>::success();
         persistence::recordCommit(*rest, {}, m_savedObjects, m_textSnapshot, m_textStamps);
         persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
+        m_savedRecords = rest->records;
     }
     m_undoStack.setClean();
     return Result<void>::success();
@@ -651,6 +691,7 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     }
     persistence::SavedObjects savedObjects;
     options.savedObjects = &savedObjects;
+    m_savedRecords = {};
     filestore::Snapshots written;
     options.written = &written;
     const Result<void> saved = persistence::saveProject(*m_project, folderPath, options);
@@ -703,6 +744,7 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     m_bundleStamp = bundleStamp;
     m_bundleStampTakenAtNs = filestore::stampClockNs();
     m_bundleDigest = bundleDigest;
+    m_bundleLayout.reset();
     m_pendingBundlePaths.clear();
     m_capturedBases.clear();
     const Result<void> libraries = saveLibraries();
@@ -799,8 +841,10 @@ Result<void> Workspace::reloadFromDisk()
         m_bundleStamp = refreshed->copy.fileStamp;
         m_bundleStampTakenAtNs = filestore::stampClockNs();
         m_bundleDigest = refreshed->copy.fileDigest;
+        m_bundleLayout = refreshed->copy.fileLayout;
         m_pendingBundlePaths.clear();
         m_capturedBases.clear();
+        m_savedRecords = {};
         recountUnsavedObjects();
         mountLibraries();
         m_events->endProjectReplacement(*m_project);
@@ -819,6 +863,7 @@ Result<void> Workspace::reloadFromDisk()
     takeLoadedSnapshots(report);
     m_loadReport = std::move(report);
     m_capturedBases.clear();
+    m_savedRecords = {};
     recountUnsavedObjects();
     mountLibraries();
     m_events->endProjectReplacement(*m_project);
@@ -970,6 +1015,8 @@ void Workspace::adoptWrittenFile(const QString &relativePath)
 {
     if (!hasSaveLocation())
         return;
+    if (persistence::isProjectDataPath(relativePath))
+        m_savedRecords = {};
     // A single-file project's working folder is packed by the next save.
     if (isBundled()) {
         m_pendingBundlePaths.insert(relativePath);

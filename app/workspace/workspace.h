@@ -324,6 +324,11 @@ private:
     qint64 m_bundleStampTakenAtNs = 0;
     // Its directory digest (persistence::ArchiveFile::directoryDigest).
     QString m_bundleDigest;
+    // Where its entries lie (null when unknown): a save from a file whose
+    // stamp still vouches for it copies them without reading the directory
+    // again. A file another program changed since is never taken by this:
+    // its directory is read afresh.
+    std::shared_ptr<const persistence::ArchiveLayout> m_bundleLayout;
     // Files this program wrote into a single-file project's working folder
     // outside a save (adoptWrittenFile), for the next save to pack.
     std::set<QString> m_pendingBundlePaths;
@@ -336,6 +341,10 @@ private:
     persistence::LoadReport m_loadReport;
     // Which object files of the folder hold which object revisions.
     persistence::SavedObjects m_savedObjects;
+    // What project.json and the category files were last known to be made
+    // from: the plan of the last save committed whole; none after a load,
+    // a full save or a failed one, so the next plan compares them again.
+    persistence::SavedRecords m_savedRecords;
     // The objects whose files the record may not vouch for (a superset of
     // persistence::unsavedObjects), fed by the project's change log, so a
     // plan visits only these.

@@ -4,12 +4,14 @@
 #include "support/appfixture.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 // A single-file project read a piece at a time, and rewritten with only its
 // changed entries: the result must be exactly the archive a fresh pack of
@@ -175,11 +177,36 @@ TEST(ChangedBundle, GivesTheBytesOfAFreshPack)
                 expected.erase(path);
             }
             QString digest;
-            const auto written = writeChangedBundle(*archive, changes, to, nullptr, &digest);
+            std::shared_ptr<const ArchiveLayout> layout;
+            const auto written = writeChangedBundle(*archive, changes, to, nullptr, &digest, &layout);
             ASSERT_TRUE(written.ok()) << written.message().toStdString();
             EXPECT_EQ(readFile(to), packOf(expected));
             EXPECT_EQ(digest, openArchive(to)->directoryDigest());
             EXPECT_EQ(readFile(from), packOf(startingFiles(), inPathOrder)) << "the old file was touched";
+
+            // The layout the write gave stands for the new file: a further
+            // change copied by it, without reading that file's directory,
+            // is again exactly a fresh pack. (A file packed anew gives none:
+            // the next write reads its directory.)
+            if (!inPathOrder) {
+                EXPECT_FALSE(layout);
+                continue;
+            }
+            ASSERT_TRUE(layout);
+            QFile newFile(to);
+            ASSERT_TRUE(newFile.open(QIODevice::ReadOnly));
+            BundleChanges further;
+            further.written.insert(QStringLiteral("objects/b.json"), "{\"id\": \"further\"}\n");
+            expected[QStringLiteral("objects/b.json")] = "{\"id\": \"further\"}\n";
+            const QString again = dir.filePath(QStringLiteral("Again.inkwarden"));
+            std::shared_ptr<const ArchiveLayout> furtherLayout;
+            ASSERT_TRUE(
+                writeChangedBundle(newFile.handle(), *layout, further, again, nullptr, &digest, &furtherLayout).ok());
+            EXPECT_EQ(readFile(again), packOf(expected));
+            EXPECT_EQ(digest, openArchive(again)->directoryDigest());
+            ASSERT_TRUE(furtherLayout);
+            EXPECT_EQ(
+                furtherLayout->directoryOffset(), std::uint64_t(openArchive(again)->directory().directoryOffset()));
         }
     }
 }

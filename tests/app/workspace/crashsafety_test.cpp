@@ -133,8 +133,11 @@ TEST(DISABLED_CrashChild, Run)
         std::_Exit(0);
     }
     const bool autosave = mode == QStringLiteral("autosave");
+    // One object a round: the save copies all the other entries from where
+    // the last save left them, without reading the directory again.
+    const int every = autosave ? 2 : mode == QStringLiteral("one-edit") ? kObjects : 1;
     for (int round = 0;; ++round) {
-        retagAll(ws, payload(QString::number(round)), autosave ? 2 : 1);
+        retagAll(ws, payload(QString::number(round)), every);
         std::printf("saving %d\n", round);
         std::fflush(stdout);
         if (autosave) {
@@ -214,8 +217,9 @@ void expectKilledBundleSavesLeaveWholeArchives(const QString &mode, size_t first
 } // namespace
 
 // Both save paths of a single-file project: the save on the calling thread,
-// which rewrites every entry, and the autosave on the worker, which copies
-// the unchanged half of the entries from the old file.
+// which rewrites every entry, the autosave on the worker, which copies the
+// unchanged half of the entries from the old file, and saves of one edit,
+// which copy all but one entry from where the last save left them.
 TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
 {
     struct Path
@@ -225,7 +229,7 @@ TEST(CrashSafety, KilledBundleSaveLeavesOldOrNewArchiveWhole)
         // and one round of retagging every other object.
         size_t firstRounds;
     };
-    for (const Path path : { Path { "loop", 1 }, Path { "autosave", 2 } }) {
+    for (const Path path : { Path { "loop", 1 }, Path { "autosave", 2 }, Path { "one-edit", 2 } }) {
         SCOPED_TRACE(path.mode);
         expectKilledBundleSavesLeaveWholeArchives(QString::fromLatin1(path.mode), path.firstRounds);
     }

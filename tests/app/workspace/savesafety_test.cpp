@@ -185,10 +185,20 @@ TEST(FullDisk, WorkspaceSaveFailsWholeAndCanBeRepeated)
         disk.release();
         const Result<void> again = ws.save();
         ASSERT_TRUE(again.ok()) << again.message().toStdString();
+        if (form.singleFile) {
+            // The failed save left the file and what is known of its entries
+            // as they were: the one after it, and the next, are exact packs.
+            EXPECT_EQ(readFile(path), persistence::buildProjectBundle(ws.folderPath()).value());
+            setTagAnywhere(ws, ws.project().objectIds().front(), QString(20000, u'm'));
+            ASSERT_TRUE(ws.save().ok());
+            EXPECT_EQ(readFile(path), persistence::buildProjectBundle(ws.folderPath()).value());
+        }
         auto reopened = Workspace::open(path);
         ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
         for (const ContentId &id : ws.project().objectIds())
-            EXPECT_EQ(tagsOf(*reopened.value(), id), std::set<QString> { QString(20000, u'n') });
+            EXPECT_EQ(tagsOf(*reopened.value(), id), tagsOf(ws, id));
+        EXPECT_EQ(
+            tagsOf(*reopened.value(), ws.project().objectIds().back()), std::set<QString> { QString(20000, u'n') });
     }
 }
 

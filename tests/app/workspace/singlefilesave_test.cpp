@@ -8,6 +8,7 @@
 #include "support/appfixture.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -212,6 +213,88 @@ TEST(SingleFileSave, AnotherProgramsSaveIsKept)
         EXPECT_EQ(readFile(p.file), theirs);
         EXPECT_TRUE(p.ws->isModified());
     }
+}
+
+// A save copies the entries of the file it last read or wrote from where it
+// knows they lie, without reading the directory again, only while the file's
+// stamp vouches for it. A file another program rewrote in place since has its
+// directory read again: the same bytes are still ours and the save gives
+// exactly a fresh pack; other entries of the very same size are theirs, and
+// the save leaves them be (copying by the kept layout would have mixed their
+// bytes with our directory).
+TEST(SingleFileSave, AFileRewrittenSinceHasItsDirectoryReadAgain)
+{
+    struct Case
+    {
+        const char *name;
+        bool theirEntries;
+    };
+    for (const Case c : { Case { "the same bytes", false }, Case { "their entries, same size", true } }) {
+        SCOPED_TRACE(c.name);
+        SingleFileProject p;
+        setEntityTag(*p.ws, p.ids[1], QStringLiteral("saved"));
+        ASSERT_TRUE(p.ws->save().ok());
+
+        QByteArray written = readFile(p.file);
+        if (c.theirEntries) {
+            QTemporaryDir scratch;
+            ASSERT_TRUE(persistence::extractProjectBundle(p.file, scratch.path()).ok());
+            const QString object = QDir(scratch.path()).filePath(entryOf(p.ids[5]));
+            writeFile(object, readFile(object).replace("\"start\"", "\"their\""));
+            const QString theirs = scratch.filePath(QStringLiteral("theirs.inkwarden"));
+            ASSERT_TRUE(persistence::writeProjectBundle(scratch.path(), theirs).ok());
+            written = readFile(theirs);
+            ASSERT_EQ(written.size(), readFile(p.file).size());
+        }
+        QThread::msleep(20);
+        {
+            QFile inPlace(p.file);
+            ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+            ASSERT_EQ(inPlace.write(written), written.size());
+            ASSERT_TRUE(inPlace.flush());
+        }
+
+        setEntityTag(*p.ws, p.ids[2], QStringLiteral("again"));
+        const foundation::Result<void> saved = p.ws->save();
+        if (c.theirEntries) {
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error().code(), ErrorCode::conflict);
+            EXPECT_EQ(readFile(p.file), written);
+            continue;
+        }
+        ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
+        const auto packed = persistence::buildProjectBundle(p.ws->folderPath());
+        ASSERT_TRUE(packed.ok());
+        EXPECT_EQ(readFile(p.file), packed.value());
+        EXPECT_TRUE(p.entries().value(entryOf(p.ids[2])).contains(u"\"again\""));
+    }
+}
+
+// Saves one after another, on either path, each copy from the layout the
+// last one left: every file written is exactly a fresh pack of the project.
+TEST(SingleFileSave, SavesInARowStayExact)
+{
+    SingleFileProject p;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        setEntityTag(*p.ws, p.ids[size_t(round)], QStringLiteral("round-%1").arg(round));
+        if (round % 2 == 0) {
+            ASSERT_TRUE(p.ws->save().ok());
+        } else {
+            ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
+            const auto finished = p.ws->finishSave();
+            ASSERT_TRUE(finished.has_value() && finished->ok());
+        }
+        const auto packed = persistence::buildProjectBundle(p.ws->folderPath());
+        ASSERT_TRUE(packed.ok());
+        EXPECT_EQ(readFile(p.file), packed.value());
+    }
+    iw::test::TemporaryUserData fresh;
+    auto reopened = Workspace::open(p.file);
+    ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+    for (int round = 0; round < 4; ++round)
+        EXPECT_EQ(reopened.value()->project().object(p.ids[size_t(round)])->tags(),
+            std::set<QString> { QStringLiteral("round-%1").arg(round) });
 }
 
 // A working folder that differs from the file it belongs to holds unsaved

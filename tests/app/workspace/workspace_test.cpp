@@ -7,6 +7,7 @@
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/project/projectcommands.h"
+#include "core/taxonomy/taxonomycommands.h"
 #include "support/appfixture.h"
 
 #include <QtCore/QCoreApplication>
@@ -575,6 +576,81 @@ TEST(Workspace, SaveWithNothingToWriteTouchesNothing)
     EXPECT_EQ(readFile(objectFile(p.folder, p.id)), before);
     EXPECT_EQ(readFile(notes), "elsewhere");
     EXPECT_TRUE(p.ws->hasExternalChanges());
+}
+
+// project.json and the category files are made anew only when the project
+// may have changed them, so every such change must reach them: a record set
+// through a command, a category renamed, and a pinned object removed (and
+// brought back), which changes the pins written without any record's setter.
+TEST(Workspace, SavesWriteEveryChangeOfTheRecordsAndCategories)
+{
+    struct Form
+    {
+        const char *name;
+        bool singleFile;
+    };
+    for (const Form form : { Form { "folder", false }, Form { "single file", true } }) {
+        SCOPED_TRACE(form.name);
+        iw::test::TemporaryUserData userData;
+        QTemporaryDir dir;
+        const QString path
+            = dir.filePath(form.singleFile ? QStringLiteral("Novel.inkwarden") : QStringLiteral("Novel"));
+        const foundation::CategoryId category = foundation::CategoryId::create();
+        ContentId pinned;
+        {
+            Workspace blank;
+            pinned = addTaggedObject(blank, QStringLiteral("a"));
+            blank.undoStack().push(std::make_unique<content::SetPinnedCommand>(&blank.project(), pinned, true));
+            blank.undoStack().push(std::make_unique<taxonomy::AddCategoryCommand>(
+                &blank.project().taxonomy(), taxonomy::Category(category, QStringLiteral("Places"))));
+            ASSERT_TRUE((form.singleFile ? blank.saveAs(path) : blank.saveAsFolder(path)).ok());
+        }
+        auto opened = Workspace::open(path);
+        ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+        Workspace &ws = *opened.value();
+        const auto saved = [&](const QString &relative) {
+            if (!form.singleFile)
+                return QString::fromUtf8(readFile(QDir(path).filePath(relative)));
+            const auto entries = persistence::readBundleEntries(readFile(path));
+            return entries ? entries->value(relative) : QString();
+        };
+        const QString projectFile = QStringLiteral("project.json");
+        const QString categoryFile = QStringLiteral("taxonomy/") + category.toString() + QStringLiteral(".json");
+        ASSERT_TRUE(ws.save().ok());
+
+        struct Step
+        {
+            const char *name;
+            std::function<void()> change;
+            std::function<bool()> saved;
+        };
+        const Step steps[] = {
+            { "a record set by a command",
+                [&] {
+                    ws.undoStack().push(std::make_unique<project::SetPropertyMigrationAnswerCommand>(
+                        &ws.project(), QStringLiteral("declined")));
+                },
+                [&] { return saved(projectFile).contains(u"\"declined\""); } },
+            { "a category renamed",
+                [&] {
+                    ws.undoStack().push(std::make_unique<taxonomy::RenameCategoryCommand>(
+                        &ws.project().taxonomy(), category, QStringLiteral("Realms")));
+                },
+                [&] { return saved(categoryFile).contains(u"\"Realms\""); } },
+            { "the pinned object removed",
+                [&] { ws.undoStack().push(std::make_unique<content::RemoveObjectCommand>(&ws.project(), pinned)); },
+                [&] { return !saved(projectFile).contains(pinned.toString()); } },
+            { "its removal undone", [&] { ws.undoStack().undo(); },
+                [&] { return saved(projectFile).contains(pinned.toString()); } },
+        };
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change();
+            ASSERT_TRUE(ws.save().ok());
+            EXPECT_TRUE(step.saved());
+            EXPECT_FALSE(ws.isModified());
+        }
+    }
 }
 
 // The workspace holds what it last read or wrote of each file for the
