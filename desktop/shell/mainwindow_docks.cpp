@@ -8,6 +8,7 @@
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
+#include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
 
 #include <QtWidgets/QBoxLayout>
