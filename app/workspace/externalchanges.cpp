@@ -12,6 +12,19 @@ using core::foundation::Error;
 using core::foundation::ErrorCode;
 using core::foundation::Result;
 
+bool changedOnDisk(FileMergeKind kind)
+{
+    switch (kind) {
+    case FileMergeKind::identical:
+    case FileMergeKind::changedLocally:
+    case FileMergeKind::addedLocally:
+    case FileMergeKind::deletedLocally:
+        return false;
+    default:
+        return true;
+    }
+}
+
 Result<ExternalChangeSummary> summariseExternalChanges(const Workspace &workspace)
 {
     ExternalChangeSummary summary;
@@ -19,8 +32,11 @@ Result<ExternalChangeSummary> summariseExternalChanges(const Workspace &workspac
     if (!plan.ok())
         return plan.error();
     summary.plan = std::move(plan).value();
+    // A file only this program changed is no other program's change: the
+    // plan lists it too, and merging it would save it behind the writer's
+    // back.
     summary.changedProjectFiles = static_cast<int>(std::count_if(summary.plan.begin(), summary.plan.end(),
-        [](const FileMergeResult &result) { return result.kind != FileMergeKind::identical; }));
+        [](const FileMergeResult &result) { return changedOnDisk(result.kind); }));
     summary.conflicts = conflictCount(summary.plan);
     Result<filestore::FileChanges> others = workspace.changedFiles();
     if (!others.ok())

@@ -18,13 +18,17 @@ struct ExternalChangeSummary
 {
     // One entry per project data file (see Workspace::planExternalMerge).
     std::vector<FileMergeResult> plan;
-    // Entries whose kind is not identical, and those of them that conflict.
+    // Entries another program changed (on the disk side, or both), and those
+    // of them that conflict.
     int changedProjectFiles = 0;
     int conflicts = 0;
     // Every other file (media, assets) another program added, removed or
     // changed.
     filestore::FileChanges otherFiles;
 };
+
+// Whether the disk side of an entry differs from the last load or save.
+bool changedOnDisk(FileMergeKind kind);
 
 // Looks at the disk; blocks on it. Fails when the single-file project or the
 // folder cannot be read right now (the workspace's message).

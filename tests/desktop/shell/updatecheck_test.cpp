@@ -5,6 +5,7 @@
 
 #include "desktop/shell/mainwindow.h"
 
+#include "app/settings/settings.h"
 #include "core/foundation/version.h"
 
 #include "support/loopbackhttp.h"
@@ -179,16 +180,27 @@ TEST_F(UpdateCheckTest, TheRunningVersionIsUpToDateAndAnUnreachableFeedIsSilentI
 
 TEST_F(UpdateCheckTest, TheAutomaticCheckRespectsTheSetting)
 {
-    QSettings().setValue(QStringLiteral("general/autoUpdateCheck"), QStringLiteral("false"));
     MainWindow window;
+    window.settings().setValue(u"general/autoUpdateCheck", QStringLiteral("false"));
     point(window);
     server.answer("/latest.json", "200 OK", feed(QStringLiteral("99.0")));
+    // Should a question open anyway, it is closed and counted.
+    int boxes = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&boxes] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->reject();
+        }
+    });
+    answerer.start(20);
     window.scheduleUpdateCheck();
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 3600)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(server.received().empty());
+    EXPECT_EQ(boxes, 0);
 }
 
 } // namespace
