@@ -61,24 +61,20 @@ void MainWindow::createFileAndEditMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->setToolTipsVisible(true);
-    QAction *open = addEntry(file, tr("&Open…"), tr("Open an Inkwarden project file (.inkwarden or .inkwell)"));
-    connect(open, &QAction::triggered, this, &MainWindow::openProjectDialog);
-    QAction *openFolder = addEntry(file, tr("Open Project Fol&der…"),
-        tr("Open a project stored as a plain folder of files (for version control and sync workflows)"));
-    connect(openFolder, &QAction::triggered, this, &MainWindow::openProjectFolderDialog);
-    m_recentMenu = file->addMenu(tr("Open &Recent"));
-    m_recentMenu->menuAction()->setToolTip(tr("Reopen a recently used project"));
-    rebuildRecentMenu();
+    addProjectFileEntries(file);
     file->addSeparator();
     QAction *exit = addEntry(file, tr("E&xit"), tr("Prompt to save if needed, then close Inkwarden"));
     exit->setMenuRole(QAction::QuitRole);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    m_shortcuts->registerCommand(QStringLiteral("file.open"), tr("Open Project"), open, QKeySequence::Open);
+    m_shortcuts->registerCommand(QStringLiteral("file.open"), tr("Open Project"),
+        projectAction(QStringLiteral("file.open")), QKeySequence::Open);
     m_shortcuts->registerCommand(QStringLiteral("file.quickOpen"), tr("Quick Open"), nullptr,
         QKeySequence::fromString(QStringLiteral("Ctrl+P"), QKeySequence::NativeText));
-    m_shortcuts->registerCommand(QStringLiteral("file.save"), tr("Save Project"), nullptr, QKeySequence::Save);
-    m_shortcuts->registerCommand(QStringLiteral("file.saveAs"), tr("Save Project As"), nullptr, QKeySequence::SaveAs);
+    m_shortcuts->registerCommand(QStringLiteral("file.save"), tr("Save Project"),
+        projectAction(QStringLiteral("file.save")), QKeySequence::Save);
+    m_shortcuts->registerCommand(QStringLiteral("file.saveAs"), tr("Save Project As"),
+        projectAction(QStringLiteral("file.saveAs")), QKeySequence::SaveAs);
     m_shortcuts->registerCommand(QStringLiteral("file.exit"), tr("Exit"), exit, QKeySequence::Quit);
 
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
@@ -205,66 +201,11 @@ void MainWindow::createWindowsMenu()
 void MainWindow::createHelpMenu()
 {
     QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->setToolTipsVisible(true);
+    addProjectHelpEntries(help);
     QAction *aboutQt = help->addAction(tr("About &Qt"));
     aboutQt->setMenuRole(QAction::AboutQtRole);
     connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
-}
-
-void MainWindow::rebuildRecentMenu()
-{
-    m_recentMenu->clear();
-    const QStringList recent
-        = m_settings->value(u"recentProjects").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &path : recent) {
-        QAction *entry = m_recentMenu->addAction(QFileInfo(path).fileName());
-        entry->setToolTip(path);
-        connect(entry, &QAction::triggered, this, [this, path] { openProjectInteractively(path); });
-    }
-    m_recentMenu->setEnabled(!recent.isEmpty());
-}
-
-void MainWindow::openProjectDialog()
-{
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Open Project"), QString(), tr("Inkwarden projects (*.inkwarden *.inkwell)"));
-    if (!path.isEmpty())
-        openProjectInteractively(path);
-}
-
-void MainWindow::openProjectFolderDialog()
-{
-    const QString path = QFileDialog::getExistingDirectory(this, tr("Open Project Folder"));
-    if (!path.isEmpty())
-        openProjectInteractively(path);
-}
-
-bool MainWindow::openProjectInteractively(const QString &path)
-{
-    if (!confirmDiscardChanges())
-        return false;
-    return openStartupProject(path);
-}
-
-bool MainWindow::confirmDiscardChanges()
-{
-    if (!m_workspace || !m_workspace->isModified())
-        return true;
-    // Saving from the window comes with the project commands; until then
-    // the writer can only keep the project open or let the changes go.
-    const QMessageBox::StandardButton answer
-        = QMessageBox::question(this, tr("Unsaved Changes"), tr("This project has unsaved changes. Discard them?"),
-            QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
-    return answer == QMessageBox::Discard;
-}
-
-void MainWindow::closeEvent(QCloseEvent *event)
-{
-    if (!confirmDiscardChanges()) {
-        event->ignore();
-        return;
-    }
-    m_settings->setValue(u"window/geometry", QString::fromLatin1(saveGeometry().toBase64()));
-    event->accept();
 }
 
 void MainWindow::undo()
