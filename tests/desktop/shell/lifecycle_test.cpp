@@ -16,6 +16,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
@@ -37,6 +38,13 @@ using iw::test::Told;
 
 class LifecycleTest : public iw::test::WindowTest
 {
+protected:
+    void TearDown() override { iw::test::stopModalAnswers(); }
+
+public:
+    // For the rows of the tables below.
+    using iw::test::WindowTest::sampleFolder;
+
 protected:
     // Adds a document named `title` through the undo stack, so the project
     // has a change that is not on disk yet.
@@ -76,6 +84,7 @@ protected:
         return seen;
     }
 
+public:
     QString scratch(const QString &name) { return QDir(m_scratch.path()).filePath(name); }
 
     // A single-file copy of the sample.
@@ -90,6 +99,17 @@ protected:
         return file;
     }
 
+    // A new folder copy of the sample.
+    QString ownCopy()
+    {
+        const QString folder = scratch(QStringLiteral("copy%1").arg(++m_copies));
+        auto opened = iw::app::workspace::Workspace::open(sampleFolder());
+        EXPECT_TRUE(opened.ok());
+        EXPECT_TRUE(opened.value()->saveAsFolder(folder).ok());
+        return folder;
+    }
+
+protected:
     void trigger(MainWindow &window, const char *id)
     {
         QAction *action = window.projectAction(QString::fromLatin1(id));
@@ -99,6 +119,7 @@ protected:
 
 private:
     QTemporaryDir m_scratch;
+    int m_copies = 0;
 };
 
 // Opening through the window: from the command line and from File > Open…,
@@ -161,7 +182,7 @@ TEST_F(OpenTable, FolderFileMissingAndCorruptProjects)
         } else {
             EXPECT_EQ(window.openStartupProject(path), row.opens);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!row.opens ? warning.shown : true, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return row.opens || warning.shown; }, 5000));
         EXPECT_EQ(question.shown, exists);
 
         if (row.opens) {
@@ -243,7 +264,8 @@ TEST_F(SaveTable, InPlaceSaveAsAndTargetsThatFail)
         }
         MainWindow window;
         window.show();
-        ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+        // A copy of the sample of this row's own, so no row sees another's save.
+        ASSERT_TRUE(window.openProjectPath(ownCopy()).ok());
         const QString before = window.workspace().projectPath();
         addDocument(window, QStringLiteral("Written tonight"));
         ASSERT_TRUE(window.isWindowModified());
@@ -255,8 +277,9 @@ TEST_F(SaveTable, InPlaceSaveAsAndTargetsThatFail)
         if (!row.saves)
             answerMessageBox(QMessageBox::Ok, &warning);
         trigger(window, row.command);
-        if (!row.saves)
-            QTRY_VERIFY_WITH_TIMEOUT(warning.shown, 5000);
+        if (!row.saves) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return warning.shown; }, 5000));
+        }
 
         if (row.saves) {
             const QString saved = window.workspace().projectPath();
@@ -264,13 +287,15 @@ TEST_F(SaveTable, InPlaceSaveAsAndTargetsThatFail)
                 EXPECT_TRUE(saved.endsWith(QStringLiteral(".inkwarden"))) << saved.toStdString();
                 EXPECT_TRUE(window.workspace().isBundled());
             }
-            if (!target.isEmpty())
+            if (!target.isEmpty()) {
                 EXPECT_TRUE(saved.startsWith(QFileInfo(target).absoluteFilePath())) << saved.toStdString();
+            }
             EXPECT_FALSE(window.isWindowModified());
             EXPECT_TRUE(onDiskHas(saved, QStringLiteral("Written tonight")));
             EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QStringLiteral("Saved")));
-            if (!target.isEmpty())
+            if (!target.isEmpty()) {
                 EXPECT_EQ(window.recentProjects().value(0), saved);
+            }
         } else {
             EXPECT_EQ(warning.title, QStringLiteral("Save Failed"));
             EXPECT_FALSE(warning.text.isEmpty());
@@ -318,7 +343,7 @@ TEST_F(CloseTable, UnsavedChangesAreSavedLetGoOrKept)
         window.show();
         QString folder;
         if (row.hasLocation) {
-            folder = sampleFolder();
+            folder = ownCopy();
             ASSERT_TRUE(window.openProjectPath(folder).ok());
         }
         addDocument(window, QStringLiteral("Closing words"));
@@ -332,10 +357,12 @@ TEST_F(CloseTable, UnsavedChangesAreSavedLetGoOrKept)
         EXPECT_TRUE(told.shown);
         EXPECT_EQ(told.title, row.assistantBusy ? QStringLiteral("Assistant Busy") : QStringLiteral("Unsaved Changes"));
         EXPECT_EQ(window.isVisible(), !row.closes);
-        if (!row.closes)
+        if (!row.closes) {
             EXPECT_TRUE(window.isWindowModified());
-        if (row.hasLocation)
+        }
+        if (row.hasLocation) {
             EXPECT_EQ(onDiskHas(folder, QStringLiteral("Closing words")), row.savedOnDisk);
+        }
         window.setAssistantBusy(false);
         window.workspace().undoStack().setClean();
     }
@@ -378,7 +405,8 @@ TEST_F(LifecycleTest, AutosaveReportsWhatReachedTheDiskAndWhatDidNot)
         QSignalSpy written(&window, &MainWindow::projectFilesWritten);
         addDocument(window, QStringLiteral("Autosaved scene"));
         window.autosaveController()->saveNow();
-        QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(), QStringLiteral("Autosaved."), 10000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window.statusBar()->currentMessage() == QStringLiteral("Autosaved."); }, 10000));
         EXPECT_FALSE(window.isWindowModified());
         EXPECT_EQ(written.count(), 1);
         EXPECT_TRUE(onDiskHas(folder, QStringLiteral("Autosaved scene")));
@@ -393,8 +421,9 @@ TEST_F(LifecycleTest, AutosaveReportsWhatReachedTheDiskAndWhatDidNot)
         disk.fill();
         addDocument(window, QStringLiteral("Too big for the disk"));
         window.autosaveController()->saveNow();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            window.statusBar()->currentMessage().startsWith(QStringLiteral("Autosave failed: ")), 10000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return bool(window.statusBar()->currentMessage().startsWith(QStringLiteral("Autosave failed: "))); },
+            10000));
         EXPECT_TRUE(window.isWindowModified());
         disk.release();
         EXPECT_FALSE(onDiskHas(folder, QStringLiteral("Too big for the disk")));
@@ -449,7 +478,7 @@ TEST_F(LifecycleTest, RecentProjectsAreAbsoluteUniqueNewestFirstAndAtMostEight)
     EXPECT_EQ(recent->actions().first()->text(), scratch(QStringLiteral("p7")));
 
     recent->actions().last()->trigger();
-    QTRY_VERIFY(!recent->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recent->isEnabled(); }));
     EXPECT_TRUE(recent->actions().isEmpty());
     EXPECT_FALSE(QSettings().contains(QStringLiteral("recentProjects")));
 
@@ -483,7 +512,8 @@ TEST_F(LifecycleTest, ReopeningTheLastProjectTakesOnlyTheNewestAndOnlyExactFalse
         QSettings settings;
         settings.clear();
         if (row.reopenLast)
-            settings.setValue(QStringLiteral("general/reopenLast"), *row.reopenLast);
+            // The group as the settings file gives it back (see QSettingsStore).
+            settings.setValue(QStringLiteral("General/reopenLast"), *row.reopenLast);
         const QString newest = row.newestExists ? folder : scratch(QStringLiteral("deleted"));
         settings.setValue(QStringLiteral("recentProjects"), QString(newest + QLatin1Char('\n') + folder));
         settings.sync();

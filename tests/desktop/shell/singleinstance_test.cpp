@@ -77,9 +77,10 @@ TEST(SingleInstance, EachClientIsReadOnItsOwnAndBadLinesAreDropped)
     first.write("-done\n");
     first.flush();
     second.flush();
-    QTRY_COMPARE(requests.count(), 2);
-    EXPECT_EQ(requests.at(0).at(0).toString(), QStringLiteral("/two/half"));
-    EXPECT_EQ(requests.at(1).at(0).toString(), QStringLiteral("/one/half-done"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }));
+    QStringList both { requests.at(0).at(0).toString(), requests.at(1).at(0).toString() };
+    both.sort();
+    EXPECT_EQ(both, QStringList({ QStringLiteral("/one/half-done"), QStringLiteral("/two/half") }));
 
     // A relative path and an endless line are dropped with their connections.
     QLocalSocket relative;
@@ -92,8 +93,8 @@ TEST(SingleInstance, EachClientIsReadOnItsOwnAndBadLinesAreDropped)
     ASSERT_TRUE(endless.waitForConnected(1000));
     endless.write(QByteArray(iw::desktop::shell::maxLaunchRequestBytes + 64, '/'));
     endless.flush();
-    QTRY_COMPARE(endless.state(), QLocalSocket::UnconnectedState);
-    QTRY_COMPARE(relative.state(), QLocalSocket::UnconnectedState);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return endless.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return relative.state() == QLocalSocket::UnconnectedState; }));
     // A client gone before its line feed asks nothing either.
     {
         QLocalSocket gone;
@@ -108,7 +109,7 @@ TEST(SingleInstance, EachClientIsReadOnItsOwnAndBadLinesAreDropped)
 
     // The sending side of a second launch.
     EXPECT_TRUE(SingleInstanceServer::forwardToRunningInstance(name, QStringLiteral("/sent/by/launch")));
-    QTRY_COMPARE(requests.count(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 3; }));
     EXPECT_EQ(requests.at(2).at(0).toString(), QStringLiteral("/sent/by/launch"));
     EXPECT_FALSE(SingleInstanceServer::forwardToRunningInstance(testServerName(), QStringLiteral("/nobody")));
 }

@@ -47,6 +47,9 @@ using iw::test::whenModalOpens;
 class StartPointsTest : public iw::test::WindowTest
 {
 protected:
+    void TearDown() override { iw::test::stopModalAnswers(); }
+
+protected:
     QString scratch(const QString &name) { return QDir(m_scratch.path()).filePath(name); }
 
     static QPushButton *buttonNamed(QWidget *parent, const QString &text)
@@ -202,10 +205,11 @@ TEST_F(StartPointsTest, NewProjectCreatesAndOpensEachKind)
             row.asFolder ? QStringLiteral("Tidewater") : QStringLiteral("Tidewater.inkwarden"));
         EXPECT_EQ(window.workspace().projectPath(), expected);
         EXPECT_EQ(window.workspace().isBundled(), !row.asFolder);
-        if (row.fromTemplate)
+        if (row.fromTemplate) {
             EXPECT_GT(documentCount(window.workspace().project()), 0);
-        else
+        } else {
             EXPECT_EQ(documentCount(window.workspace().project()), 0);
+        }
         EXPECT_FALSE(window.isWindowModified());
     }
     // The built-in templates were written into the per-user templates folder.
@@ -255,6 +259,7 @@ TEST_F(StartPointsTest, TheWelcomeShowsOnceAndItsThemeChoiceStays)
     again.showWelcomeOnFirstRun();
     QTest::qWait(100);
     EXPECT_EQ(shown, 1);
+    iw::test::stopModalAnswers();
 }
 
 TEST_F(StartPointsTest, TheSampleProjectIsWrittenWithItsMapPictureInsideTheFile)

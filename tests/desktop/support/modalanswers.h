@@ -4,7 +4,8 @@
 // a poll that waits for the next modal window of its kind to open (it may
 // open only after a worker has finished, so a single zero-time shot would
 // fire too early), answers it through its real buttons or fields, and then
-// stops; a poll that never finds one stops after ten seconds. The records
+// stops; a poll that never finds one stops after ten seconds, or at
+// stopModalAnswers (the fixtures' TearDown). The records
 // the caller passes in must outlive the answer.
 
 #include <QtCore/QElapsedTimer>
@@ -18,15 +19,37 @@
 #include <QtWidgets/QPushButton>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace iw::test {
+
+// The polls still waiting; stopModalAnswers ends them, so that one test's
+// unanswered poll cannot answer the next test's dialog.
+inline std::vector<QPointer<QTimer>> &modalPolls()
+{
+    static std::vector<QPointer<QTimer>> polls;
+    return polls;
+}
+
+inline void stopModalAnswers()
+{
+    for (const QPointer<QTimer> &poll : modalPolls()) {
+        if (poll) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    }
+    modalPolls().clear();
+}
 
 // Calls `answer` with the next active modal window that is a T.
 template <typename T> void whenModalOpens(std::function<void(T *)> answer)
 {
     auto *poll = new QTimer;
+    modalPolls().emplace_back(poll);
     poll->setInterval(10);
-    auto *clock = new QElapsedTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(poll, &QTimer::timeout, [poll, clock, answer] {
         T *modal = qobject_cast<T *>(QApplication::activeModalWidget());
@@ -34,7 +57,6 @@ template <typename T> void whenModalOpens(std::function<void(T *)> answer)
             return;
         poll->stop();
         poll->deleteLater();
-        delete clock;
         if (modal)
             answer(modal);
     });
@@ -87,7 +109,7 @@ inline void chooseInFileDialog(const QString &path)
             return;
         }
         dialog->selectFile(path);
-        dialog->accept();
+        static_cast<QDialog *>(dialog)->accept();
     });
 }
 
