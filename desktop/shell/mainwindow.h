@@ -120,11 +120,13 @@ public:
     // Commits every open in-place edit into the model.
     void commitPendingEdits();
     // A time-stamped copy of the project's folder in the per-user
-    // "backups" folder, the newest 15 kept. Quiet: on a worker thread and
-    // without any message; otherwise blocking, with its messages. False
-    // without a project folder or when it could not be written (quiet: when
-    // it could not be started).
+    // "backups" folder, the newest 15 kept; blocks until it is written.
+    // Quiet: without any message. False without a project folder or when it
+    // could not be written.
     bool backUpProject(bool quiet);
+    // The same quiet backup on a worker thread (after every load), so that
+    // opening a large project does not wait for it.
+    void startBackgroundBackup();
     bool isBackingUp() const { return m_backupThread != nullptr; }
     void updateWindowTitle();
 

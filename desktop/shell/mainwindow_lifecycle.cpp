@@ -243,7 +243,8 @@ void MainWindow::adoptWorkspace(std::unique_ptr<app::workspace::Workspace> works
     setWorkspace(std::move(workspace));
     addRecentProject(m_workspace->projectPath());
     updateWindowTitle();
-    backUpProject(true);
+    // The quiet backup of the project just opened reads it on a worker.
+    startBackgroundBackup();
     Q_EMIT projectFilesWritten();
     showWorkingCopyRecoveryNotice();
 }
@@ -431,32 +432,40 @@ bool MainWindow::backUpProject(bool quiet)
             QMessageBox::warning(this, tr("Back Up Project"), tr("Save the project to a folder before backing it up."));
         return false;
     }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    // A backup still running from the load is finished first, so the two
+    // never read the folder at once.
+    if (m_backupThread)
+        m_backupThread->wait();
+    const app::persistence::BackupResult backup
+        = app::persistence::writeBackup(QFileInfo(m_workspace->folderPath()).absoluteFilePath(), backupsFolder(),
+            projectBaseName(*m_workspace), stamp, kBackupsKept);
+    if (backup.path.isEmpty()) {
+        if (!quiet)
+            QMessageBox::warning(this, tr("Back Up Project"), tr("Could not create a backup of the project."));
+        return false;
+    }
+    if (!quiet)
+        statusBar()->showMessage(tr("Backed up project to %1").arg(QDir::toNativeSeparators(backup.path)), 5000);
+    return true;
+}
+
+void MainWindow::startBackgroundBackup()
+{
+    // One at a time; the one running already covers a project opened a
+    // moment ago.
+    if (!m_workspace->hasSaveLocation() || m_backupThread)
+        return;
     const QString folder = QFileInfo(m_workspace->folderPath()).absoluteFilePath();
     const QString base = projectBaseName(*m_workspace);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    if (quiet) {
-        // One quiet backup at a time; the one running already covers a
-        // project opened a moment ago.
-        if (m_backupThread)
-            return false;
-        m_backupThread = QThread::create([folder, base, stamp] {
-            app::persistence::writeBackup(folder, backupsFolder(), base, stamp, kBackupsKept);
-        });
-        connect(m_backupThread, &QThread::finished, this, [this] {
-            m_backupThread->deleteLater();
-            m_backupThread = nullptr;
-        });
-        m_backupThread->start();
-        return true;
-    }
-    const app::persistence::BackupResult backup
-        = app::persistence::writeBackup(folder, backupsFolder(), base, stamp, kBackupsKept);
-    if (backup.path.isEmpty()) {
-        QMessageBox::warning(this, tr("Back Up Project"), tr("Could not create a backup of the project."));
-        return false;
-    }
-    statusBar()->showMessage(tr("Backed up project to %1").arg(QDir::toNativeSeparators(backup.path)), 5000);
-    return true;
+    m_backupThread = QThread::create(
+        [folder, base, stamp] { app::persistence::writeBackup(folder, backupsFolder(), base, stamp, kBackupsKept); });
+    connect(m_backupThread, &QThread::finished, this, [this] {
+        m_backupThread->deleteLater();
+        m_backupThread = nullptr;
+    });
+    m_backupThread->start();
 }
 
 void MainWindow::updateWindowTitle()

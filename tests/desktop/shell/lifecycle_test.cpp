@@ -15,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
+#include <QtCore/QStandardPaths>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
@@ -553,6 +554,36 @@ TEST_F(LifecycleTest, ASecondLaunchBringsTheWindowUpAndAsksWhereToOpen)
     window.handleLaunchRequest(folder);
     EXPECT_TRUE(window.waitForProjectLoad());
     EXPECT_EQ(window.workspace().projectPath(), QFileInfo(folder).absoluteFilePath());
+}
+
+TEST_F(LifecycleTest, ALoadIsBackedUpQuietlyAndABackupOnRequestSaysWhere)
+{
+    MainWindow window;
+    window.show();
+    Told told;
+    answerMessageBox(QMessageBox::Ok, &told);
+    // Without a folder there is nothing to back up, and quietly nothing is said.
+    EXPECT_FALSE(window.backUpProject(true));
+    EXPECT_FALSE(told.shown);
+
+    const QString backups
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("backups"));
+    // Other tests back up the sample too (the newest 15 are kept): count
+    // the names that are new.
+    const auto names = [&] {
+        const QStringList list = QDir(backups).entryList({ QStringLiteral("Evermere-*.iwbackup") }, QDir::Files);
+        return QSet<QString>(list.begin(), list.end());
+    };
+    const QSet<QString> before = names();
+    ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isBackingUp(); }, 30000));
+    const QSet<QString> afterLoad = names();
+    EXPECT_EQ((afterLoad - before).size(), 1);
+
+    EXPECT_TRUE(window.backUpProject(false));
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QStringLiteral("Backed up project to ")));
+    EXPECT_EQ((names() - afterLoad).size(), 1);
+    EXPECT_FALSE(told.shown);
 }
 
 } // namespace
