@@ -8,6 +8,7 @@
 #include "desktop/shell/appicon.h"
 #include "desktop/shell/launchrequest.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/singleinstanceserver.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -48,11 +49,29 @@ int main(int argc, char **argv)
         QCoreApplication::installTranslator(&qtTranslator);
     }
 
+    // One window per user: a second launch hands its project to the first
+    // and ends. A capture or a self-test neither hands over nor listens.
+    std::unique_ptr<iw::desktop::shell::SingleInstanceServer> instanceServer;
+    if (!request.selfTest && request.capturePath.isEmpty()) {
+        QString user = qEnvironmentVariable("USERNAME");
+        if (user.isEmpty())
+            user = qEnvironmentVariable("USER");
+        const QString key = iw::app::settings::singleInstanceServerName(user);
+        if (!request.options.newInstance
+            && iw::desktop::shell::SingleInstanceServer::forwardToRunningInstance(key, request.handOffPath))
+            return 0;
+        instanceServer = std::make_unique<iw::desktop::shell::SingleInstanceServer>(key);
+    }
+
     int exitCode = 0;
     {
         iw::desktop::shell::MainWindow::applySavedTheme();
         iw::desktop::shell::MainWindow::applySavedUiFontScale();
         iw::desktop::shell::MainWindow window;
+        if (instanceServer && instanceServer->isListening()) {
+            QObject::connect(instanceServer.get(), &iw::desktop::shell::SingleInstanceServer::launchRequested, &window,
+                &iw::desktop::shell::MainWindow::handleLaunchRequest);
+        }
         window.show();
         if (request.selfTest) {
             exitCode = window.runSelfTest() > 0 ? 0 : 1;

@@ -47,7 +47,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     resize(1280, 800);
     // "[*]" is where Qt shows the modified mark.
-    setWindowTitle(tr("Inkwarden %1").arg(core::foundation::applicationVersion()) + QStringLiteral("[*]"));
+    updateWindowTitle();
 
     m_shortcuts = new ShortcutRegistry(m_settings);
     m_toolbars = new ToolbarRegistry(m_settings);
@@ -95,6 +95,8 @@ MainWindow::~MainWindow()
     // widgets: the autosave controller waits for a running save of the
     // workspace, and the panels, deleted last, must not reach the workspace
     // while they are destroyed. The panels are first told that there is none.
+    // A project still opening on its worker, and a backup, are waited for.
+    joinWorkers();
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(nullptr);
     // The editor's signals no longer reach the window, nor the window a
@@ -155,16 +157,13 @@ void MainWindow::connectAutosave()
 {
     delete m_autosave;
     m_autosave = new app::workspace::AutosaveController(m_workspace);
-    // Text typed since the last write-back reaches the model before the save.
-    connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, m_documentEditor,
-        &editor::DocumentEditor::commit);
+    connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, this, &MainWindow::commitPendingEdits);
     connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
-        statusBar()->showMessage(tr("Saved"), 5000);
-        // A save can add files (a new object's): they are watched too.
-        watchProjectFiles();
+        Q_EMIT projectFilesWritten();
+        statusBar()->showMessage(tr("Autosaved."), 3000);
     });
     connect(m_autosave, &app::workspace::AutosaveController::saveFailed, this,
-        [this](const QString &message) { statusBar()->showMessage(tr("Autosave failed: %1").arg(message), 12000); });
+        [this](const QString &message) { statusBar()->showMessage(tr("Autosave failed: %1").arg(message), 5000); });
 }
 
 void MainWindow::applyAutosaveSettings()

@@ -36,6 +36,7 @@ class QMenu;
 class QShortcut;
 class QToolBar;
 class QTextBrowser;
+class QThread;
 class QTreeView;
 
 namespace ads {
@@ -80,8 +81,11 @@ class ToolbarRegistry;
 // Panels never call each other: the window connects them as it creates them.
 // Its members are defined in several files by concern (construction and
 // teardown here in mainwindow.cpp, the docks in mainwindow_docks.cpp, the
-// project and its binding in mainwindow_project.cpp, the menus and their
-// commands in mainwindow_menus.cpp, the editor tool bar and editor modes in
+// project and its binding in mainwindow_project.cpp, opening, saving,
+// closing, recent projects and second launches in mainwindow_lifecycle.cpp,
+// the welcome, sample, new-project and template commands in
+// mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
+// the editor tool bar and editor modes in
 // mainwindow_editor.cpp, the panes' menus and keys in mainwindow_panes.cpp,
 // the self-test in mainwindow_selftest.cpp, the file
 // watch, backups and other programs' changes in
@@ -97,22 +101,87 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Opening projects. Each blocks until the project is read.
+    // Opening projects (mainwindow_lifecycle.cpp). A project is read on a
+    // worker thread while the window stays responsive, behind a window-modal
+    // progress dialog whose Cancel drops the result; the new workspace is
+    // bound here on the GUI thread once it is read, and the old one goes only
+    // then. One open at a time: another asked for meanwhile is refused.
     //
-    // Replaces the open project by the one at the path (a folder or a
-    // single file); on failure nothing changes and the error says why.
+    // Opens the path (made absolute) and waits for it without a message;
+    // on failure nothing changes and the error says why. Goes through the
+    // same steps after the load as loadProject.
     core::foundation::Result<void> openProjectPath(const QString &path);
-    // Opens the project named on the command line; a path that does not
-    // exist, or a project that does not open, is shown in a warning and gives
-    // false.
+    // Starts opening the path and returns; on failure the current project
+    // stays and "Open Failed" shows the reason. No unsaved-changes question:
+    // the recent list, New Project, the sample and reloads replace the
+    // project as the writer asked.
+    void loadProject(const QString &path);
+    // Refuses while the assistant applies changes, asks about unsaved
+    // changes (Save, Discard, Cancel), then loadProject; true when the load
+    // was started.
+    bool confirmAndOpenProject(const QString &path);
+    // The project named on the command line or by a second launch: a
+    // missing path is shown in a warning; otherwise confirmAndOpenProject,
+    // waiting for the load. True when the project is now open.
     bool openStartupProject(const QString &path);
-    // Opens the first entry of the recent projects unless the writer turned
-    // reopening off ("general/reopenLast" exactly "false").
+    bool isLoadingProject() const { return m_pendingLoad != nullptr; }
+    // Set by the assistant while it applies changes to the project: no
+    // close and no open then.
+    void setAssistantBusy(bool busy) { m_assistantBusy = busy; }
+    // Runs the event loop until the running load (if any) has ended; true
+    // when the last load succeeded.
+    bool waitForProjectLoad();
+    // File > Open… and Open Project Folder…
+    void openProject();
+    void openProjectFolder();
+
+    // Saving. Each first commits the edits still open in the panels; a
+    // failure is shown once and the project stays modified.
+    void saveProject();
+    void saveProjectAs();
+    void saveProjectAsFolder();
+    // Commits every open in-place edit into the model.
+    void commitPendingEdits();
+    // A time-stamped copy of the project's folder in the per-user
+    // "backups/<project name>" folder, the newest 15 kept; blocks until it
+    // is written. Quiet: no message box on failure. False without a project folder or when it
+    // could not be written.
+    bool backUpProject(bool quiet);
+    // The same quiet backup on a worker thread (after every load), so that
+    // opening a large project does not wait for it.
+    void startBackgroundBackup();
+    bool isBackingUp() const { return m_backupThread != nullptr; }
+    void updateWindowTitle();
+
+    // Recent projects: absolute paths, newest first, at most 8, in
+    // "recentProjects" separated by line feeds.
+    QStringList recentProjects() const;
+    void addRecentProject(const QString &path);
+    // Loads the first recent project unless the writer turned reopening off
+    // ("general/reopenLast" exactly "false") or it is gone from disk.
     void reopenLastProject();
+
+    // A second launch handed this path over (empty: none): the window comes
+    // to the front and asks where the project should open.
+    void handleLaunchRequest(const QString &projectPath);
+
+    // Starting points (mainwindow_start.cpp).
     // On the first run ("onboarding/welcomed" not true) marks the welcome as
-    // given and opens the per-user copy of the sample project, made on first
-    // use, so a new writer starts in a world to look around.
+    // given and shows it.
     void showWelcomeOnFirstRun();
+    void showWelcome();
+    void showAbout();
+    // Writes the sample project to a file the writer picks, paints its map
+    // picture into it and opens it.
+    void openSampleProject();
+    void newProject();
+    // "templates" in the per-user application data folder.
+    static QString templatesFolder();
+    void saveAsTemplate();
+    void saveAsContentPack();
+    // The project command of that id ("file.open", "file.save", ...), or
+    // null; the menus and the shortcut registry take these.
+    QAction *projectAction(const QString &id) const;
 
     // Replaces the workspace and re-targets every part of the window at it.
     void setWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
@@ -200,9 +269,6 @@ public:
     QToolButton *externalChangesButton() const { return m_reviewButton; }
     QToolButton *updateButton() const { return m_updateButton; }
 
-    // A zip of the project's folder in the per-user backups folder, the 15
-    // newest kept; quiet: no message box on failure. True when written.
-    bool backUpProject(bool quiet);
     // Asks for a pack folder and overlays it as one undo step.
     void applyContentPack();
     // The same from a known folder (the dialog's choice).
@@ -272,9 +338,20 @@ public:
     core::foundation::ContentId currentEntity() const { return m_currentEntity; }
     core::foundation::CategoryId currentCategory() const { return m_currentCategory; }
 
+Q_SIGNALS:
+    // A load started by loadProject or its kin has ended.
+    void projectLoadFinished(bool ok);
+    // The project's files were loaded or written by this window (a load, a
+    // save, an autosave, a Save As): whoever watches them re-arms here.
+    void projectFilesWritten();
+    // A save met another program's changes on disk and the writer wants to
+    // review them.
+    void externalReviewRequested();
+
 protected:
-    // Asks before unsaved changes are let go; geometry is kept for the next
-    // start.
+    // Refuses while the assistant applies changes; asks Save, Discard or
+    // Cancel about unsaved changes and stays open unless they are saved or
+    // let go; geometry is kept for the next start.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -331,15 +408,24 @@ private:
     // Rebinds every view to the project the workspace has just reloaded.
     void adoptReloadedProject(core::foundation::ContentId documentToSelect, const QString &message);
     void onUpdateCheckFinished(const app::settings::UpdateCheckOutcome &outcome, bool interactive);
+    // The project commands, plugged into the menus by id
+    // (mainwindow_lifecycle.cpp).
+    void createProjectActions();
     void rebuildRecentMenu();
-    void openProjectDialog();
-    void openProjectFolderDialog();
-    // Opens the project at the path after the writer agreed to let unsaved
-    // changes go; failures are shown.
-    bool openProjectInteractively(const QString &path);
-    // True when the project has no unsaved changes or the writer agreed to
-    // let them go.
-    bool confirmDiscardChanges();
+    // The assistant and unsaved-changes questions before a close or an
+    // open; true when it may go on.
+    bool settleUnsavedChanges(const QString &busyText, const QString &question);
+    struct PendingLoad;
+    // Waits for the open and the backup still running on their threads.
+    void joinWorkers();
+    bool startLoad(const QString &path, bool showFailure);
+    void finishLoad(const std::shared_ptr<PendingLoad> &load);
+    // The steps after a successful load: binding, recent list, title,
+    // backup, the watcher and the working-copy notice.
+    void adoptWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
+    void showWorkingCopyRecoveryNotice();
+    void reportSaveFailure(const core::foundation::Error &error);
+    void applyNamedTheme(const QString &name);
     void routeUndo(bool backwards);
     void confirmLanguageChange(const QString &code, const QString &name);
 
@@ -396,6 +482,11 @@ private:
     std::optional<app::settings::UpdateCheckOutcome> m_pendingUpdate;
     app::settings::UpdateFeedCheck::Config m_updateFeeds;
     QPointer<GuidedTour> m_tour;
+    std::shared_ptr<PendingLoad> m_pendingLoad;
+    bool m_lastLoadOk = true;
+    QThread *m_backupThread = nullptr;
+    // Set by the assistant while it applies changes.
+    bool m_assistantBusy = false;
     QAction *m_distractionFreeAction = nullptr;
     QShortcut *m_escapeShortcut = nullptr;
     QAction *m_pageViewAction = nullptr;

@@ -39,7 +39,6 @@ namespace {
 
 constexpr int kExternalDebounceMs = 1200;
 constexpr int kExternalStatusMs = 5000;
-constexpr int kKeptBackupCount = 15;
 
 } // namespace
 
@@ -299,33 +298,6 @@ void MainWindow::adoptReloadedProject(ContentId documentToSelect, const QString 
     }
     watchProjectFiles();
     statusBar()->showMessage(message, kExternalStatusMs);
-}
-
-bool MainWindow::backUpProject(bool quiet)
-{
-    const QString folder = m_workspace->folderPath();
-    if (folder.isEmpty()) {
-        if (!quiet)
-            QMessageBox::information(
-                this, tr("Back Up Project"), tr("Save the project to a folder before backing it up."));
-        return false;
-    }
-    const QString absoluteFolder = QFileInfo(folder).absoluteFilePath();
-    const QString baseName = m_workspace->isBundled() ? QFileInfo(m_workspace->bundleFilePath()).completeBaseName()
-                                                      : QFileInfo(absoluteFolder).fileName();
-    const QString backups = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                                .filePath(QStringLiteral("backups/") + baseName);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    const app::persistence::BackupResult written
-        = app::persistence::writeBackup(absoluteFolder, backups, baseName, stamp, kKeptBackupCount);
-    if (!written.path.isEmpty()) {
-        statusBar()->showMessage(
-            tr("Backed up project to %1").arg(QDir::toNativeSeparators(written.path)), kExternalStatusMs);
-        return true;
-    }
-    if (!quiet)
-        QMessageBox::warning(this, tr("Back Up Project"), tr("Could not create a backup of the project."));
-    return false;
 }
 
 void MainWindow::applyContentPack()

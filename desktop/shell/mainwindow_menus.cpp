@@ -85,8 +85,7 @@ void MainWindow::createMenus()
 
 void MainWindow::registerWindowCommands()
 {
-    setCommand(QStringLiteral("file.open"), [this] { openProjectDialog(); });
-    setCommand(QStringLiteral("file.openFolder"), [this] { openProjectFolderDialog(); });
+    createProjectActions();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
@@ -326,63 +325,6 @@ void MainWindow::createHelpMenu()
         exit->setMenuRole(QAction::QuitRole);
     if (QAction *aboutQt = commandAction(QStringLiteral("help.aboutQt")))
         aboutQt->setMenuRole(QAction::AboutQtRole);
-}
-
-void MainWindow::rebuildRecentMenu()
-{
-    m_recentMenu->clear();
-    const QStringList recent
-        = m_settings->value(u"recentProjects").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &path : recent) {
-        QAction *entry = m_recentMenu->addAction(QFileInfo(path).fileName());
-        entry->setToolTip(path);
-        connect(entry, &QAction::triggered, this, [this, path] { openProjectInteractively(path); });
-    }
-    m_recentMenu->setEnabled(!recent.isEmpty());
-}
-
-void MainWindow::openProjectDialog()
-{
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Open Project"), QString(), tr("Inkwarden projects (*.inkwarden *.inkwell)"));
-    if (!path.isEmpty())
-        openProjectInteractively(path);
-}
-
-void MainWindow::openProjectFolderDialog()
-{
-    const QString path = QFileDialog::getExistingDirectory(this, tr("Open Project Folder"));
-    if (!path.isEmpty())
-        openProjectInteractively(path);
-}
-
-bool MainWindow::openProjectInteractively(const QString &path)
-{
-    if (!confirmDiscardChanges())
-        return false;
-    return openStartupProject(path);
-}
-
-bool MainWindow::confirmDiscardChanges()
-{
-    if (!m_workspace || !m_workspace->isModified())
-        return true;
-    // Saving from the window comes with the project commands; until then
-    // the writer can only keep the project open or let the changes go.
-    const QMessageBox::StandardButton answer
-        = QMessageBox::question(this, tr("Unsaved Changes"), tr("This project has unsaved changes. Discard them?"),
-            QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
-    return answer == QMessageBox::Discard;
-}
-
-void MainWindow::closeEvent(QCloseEvent *event)
-{
-    if (!confirmDiscardChanges()) {
-        event->ignore();
-        return;
-    }
-    m_settings->setValue(u"window/geometry", QString::fromLatin1(saveGeometry().toBase64()));
-    event->accept();
 }
 
 void MainWindow::undo()

@@ -7,20 +7,13 @@
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
 #include "app/mcp/toolfamilies.h"
-#include "app/sample/samplefolder.h"
-#include "app/settings/settings.h"
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/foundation/version.h"
 #include "core/project/project.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
-#include <QtCore/QSettings>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QMessageBox>
-#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
@@ -28,60 +21,6 @@
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
-using core::foundation::Error;
-using core::foundation::Result;
-
-Result<void> MainWindow::openProjectPath(const QString &path)
-{
-    auto opened = app::workspace::Workspace::open(QFileInfo(path).absoluteFilePath());
-    if (!opened.ok())
-        return opened.error();
-    setWorkspace(std::move(opened).value());
-    setWindowTitle(tr("%1[*] — Inkwarden").arg(QFileInfo(m_workspace->projectPath()).fileName()));
-    return {};
-}
-
-bool MainWindow::openStartupProject(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    if (!QFileInfo::exists(path)) {
-        QMessageBox::warning(
-            this, tr("Open Project"), tr("The project could not be found: %1").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
-    const Result<void> opened = openProjectPath(path);
-    if (!opened.ok()) {
-        QMessageBox::warning(this, tr("Open Project"), opened.message());
-        return false;
-    }
-    return true;
-}
-
-void MainWindow::reopenLastProject()
-{
-    if (m_settings->value(u"general/reopenLast") == QStringLiteral("false"))
-        return;
-    const QStringList recent
-        = m_settings->value(u"recentProjects").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (recent.isEmpty() || !QFileInfo::exists(recent.first()))
-        return;
-    const Result<void> opened = openProjectPath(recent.first());
-    if (!opened.ok())
-        statusBar()->showMessage(opened.message(), 12000);
-}
-
-void MainWindow::showWelcomeOnFirstRun()
-{
-    QSettings settings;
-    if (settings.value(QStringLiteral("onboarding/welcomed"), false).toBool())
-        return;
-    settings.setValue(QStringLiteral("onboarding/welcomed"), true);
-    const Result<QString> sample = app::sample::prepareSampleProject(app::sample::sampleProjectFolder());
-    const Result<void> opened = sample.ok() ? openProjectPath(sample.value()) : Result<void>(sample.error());
-    if (!opened.ok())
-        statusBar()->showMessage(opened.message(), 12000);
-}
 
 void MainWindow::setWorkspace(std::unique_ptr<app::workspace::Workspace> workspace)
 {

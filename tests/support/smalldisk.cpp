@@ -52,6 +52,14 @@ void SmallDisk::fill(qint64 leftBytes)
     filler.close();
 }
 
+bool SmallDisk::setReadOnly(bool readOnly)
+{
+    if (!m_mounted)
+        return false;
+    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    return ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", flags, nullptr) == 0;
+}
+
 void SmallDisk::release()
 {
     QFile::remove(filePath(kFiller));

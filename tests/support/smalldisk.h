@@ -23,6 +23,9 @@ public:
     void fill(qint64 leftBytes = 0);
     // Removes the filler again.
     void release();
+    // Remounts the disk read-only (or writable again), so that even root
+    // cannot write to it; false when the remount was refused.
+    bool setReadOnly(bool readOnly);
     qint64 freeBytes() const;
 
 private:

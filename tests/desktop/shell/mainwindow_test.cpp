@@ -318,6 +318,7 @@ TEST_F(MainWindowTest, StartupOpensThePathOrReopensTheLastOrTheSampleOnTheFirstR
         QSettings().setValue(QStringLiteral("recentProjects"), QString(folder + QStringLiteral("\n/elsewhere")));
         MainWindow window;
         window.reopenLastProject();
+        EXPECT_TRUE(window.waitForProjectLoad());
         EXPECT_EQ(QDir(window.workspace().folderPath()).canonicalPath(), QDir(folder).canonicalPath());
     }
     {
@@ -327,12 +328,14 @@ TEST_F(MainWindowTest, StartupOpensThePathOrReopensTheLastOrTheSampleOnTheFirstR
         EXPECT_FALSE(window.workspace().hasSaveLocation());
     }
     {
-        // The first run opens the per-user copy of the sample; later runs do not.
+        // The first run shows the welcome over the blank project, dismissed
+        // here; later runs do not show it.
         MainWindow window;
+        QString shown;
+        dismissNextModal(&shown);
         window.showWelcomeOnFirstRun();
-        ASSERT_TRUE(window.workspace().hasSaveLocation());
-        EXPECT_EQ(QDir(window.workspace().folderPath()).canonicalPath(),
-            QDir(iw::app::sample::sampleProjectFolder()).canonicalPath());
+        EXPECT_FALSE(window.workspace().hasSaveLocation());
+        EXPECT_TRUE(QSettings().value(QStringLiteral("onboarding/welcomed")).toBool());
         MainWindow again;
         again.showWelcomeOnFirstRun();
         EXPECT_FALSE(again.workspace().hasSaveLocation());

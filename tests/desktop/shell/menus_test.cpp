@@ -395,25 +395,27 @@ TEST_F(MenusTest, ACommandPluggedInByItsIdEnablesItsEntryAndRunsFromMenuAndKey)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QAction *save = entry(menu(window, QStringLiteral("&File")), QStringLiteral("&Save"));
-    ASSERT_NE(save, nullptr);
-    ASSERT_FALSE(save->isEnabled());
+    // Find and Replace comes with a later panel: its entry waits for it.
+    QAction *find = entry(menu(window, QStringLiteral("&Edit")), QStringLiteral("&Find && Replace…"));
+    ASSERT_NE(find, nullptr);
+    ASSERT_EQ(find, window.commandAction(QStringLiteral("edit.find")));
+    ASSERT_FALSE(find->isEnabled());
     // Disabled, the key does nothing.
-    QTest::keySequence(&window, QKeySequence::Save);
+    QTest::keySequence(&window, QKeySequence::Find);
 
-    int saves = 0;
-    window.setCommand(QStringLiteral("file.save"), [&saves] { ++saves; });
-    EXPECT_TRUE(save->isEnabled());
-    EXPECT_FALSE(save->toolTip().contains(QStringLiteral("not available")));
-    save->trigger();
-    QTest::keySequence(&window, QKeySequence::Save);
-    EXPECT_EQ(saves, 2);
+    int finds = 0;
+    window.setCommand(QStringLiteral("edit.find"), [&finds] { ++finds; });
+    EXPECT_TRUE(find->isEnabled());
+    EXPECT_FALSE(find->toolTip().contains(QStringLiteral("not available")));
+    find->trigger();
+    QTest::keySequence(&window, QKeySequence::Find);
+    EXPECT_EQ(finds, 2);
 
     // A later command of the same id replaces the first.
     int replaced = 0;
-    window.setCommand(QStringLiteral("file.save"), [&replaced] { ++replaced; });
-    save->trigger();
-    EXPECT_EQ(saves, 2);
+    window.setCommand(QStringLiteral("edit.find"), [&replaced] { ++replaced; });
+    find->trigger();
+    EXPECT_EQ(finds, 2);
     EXPECT_EQ(replaced, 1);
 
     // Rebinding Quick Open reaches its entry; zoom keys are not rebindable.
