@@ -37,6 +37,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace iw::desktop::editor {
 
@@ -195,8 +197,9 @@ void DocumentEditor::clearFormatting()
         range.select(QTextCursor::WordUnderCursor);
     const int start = range.selectionStart();
     const int end = range.selectionEnd();
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
+    // The ranges are collected first: changing a format merges and splits
+    // the fragments being walked.
+    std::vector<std::pair<int, int>> ranges;
     for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -204,15 +207,22 @@ void DocumentEditor::clearFormatting()
             const int from = std::max(start, fragment.position());
             const int to = std::min(end, fragment.position() + fragment.length());
             const int type = fragment.charFormat().objectType();
-            if (from >= to || type == EmbedObjectType || type == FootnoteRefObjectType)
-                continue;
-            cursor.setPosition(from);
-            cursor.setPosition(to, QTextCursor::KeepAnchor);
-            cursor.setCharFormat(QTextCharFormat());
+            if (from < to && type != EmbedObjectType && type != FootnoteRefObjectType)
+                ranges.emplace_back(from, to);
         }
     }
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (const auto &[from, to] : ranges) {
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(QTextCharFormat());
+    }
     cursor.endEditBlock();
-    setCurrentCharFormat(QTextCharFormat());
+    // With a selection Qt would apply the format to it, embeds included;
+    // there the cleared text already gives the format typing continues in.
+    if (!textCursor().hasSelection())
+        setCurrentCharFormat(QTextCharFormat());
 }
 
 QStringList DocumentEditor::paragraphStyleNames()
