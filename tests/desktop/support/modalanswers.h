@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -53,6 +54,15 @@ template <typename T> void whenModalOpens(std::function<void(T *)> answer)
     clock->start();
     QObject::connect(poll, &QTimer::timeout, [poll, clock, answer] {
         T *modal = qobject_cast<T *>(QApplication::activeModalWidget());
+        // A window-modal progress dialog of the window can stand on top of
+        // the modal stack for a moment: a visible modal T is looked for too.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (modal)
+                break;
+            T *candidate = qobject_cast<T *>(widget);
+            if (candidate && candidate->isVisible() && candidate->isModal())
+                modal = candidate;
+        }
         if (!modal && clock->elapsed() < 10000)
             return;
         poll->stop();
@@ -108,7 +118,14 @@ inline void chooseInFileDialog(const QString &path)
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
+        // Typed into the name field and accepted as a writer does: the
+        // dialog then checks the typed path itself, whether or not its file
+        // model (which a thread fills) has reached that folder yet.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name)
+            name->setText(path);
+        else
+            dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
     });
 }
