@@ -10,6 +10,8 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
+#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
@@ -96,6 +98,8 @@ MainWindow::~MainWindow()
     // while they are destroyed. The panels are first told that there is none.
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(nullptr);
+    m_inspector->setWorkspace(nullptr);
+    m_pinnedPanel->setWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;

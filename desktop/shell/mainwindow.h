@@ -32,6 +32,9 @@ class CDockManager;
 class CDockWidget;
 } // namespace ads
 
+namespace iw::core::undo {
+class Command;
+}
 namespace iw::app::document {
 class DocumentTreeModel;
 }
@@ -45,6 +48,10 @@ namespace iw::app::workspace {
 class AutosaveController;
 class Workspace;
 } // namespace iw::app::workspace
+namespace iw::desktop::codex {
+class CodexInspector;
+class PinnedPanel;
+} // namespace iw::desktop::codex
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
@@ -153,6 +160,8 @@ public:
     app::entity::CodexTreeModel *codexModel() const { return m_codexModel; }
     app::document::DocumentTreeModel *documentModel() const { return m_documentModel; }
     QTreeView *codexTree() const { return m_codexTree; }
+    codex::CodexInspector *codexInspector() const { return m_inspector; }
+    codex::PinnedPanel *pinnedPanel() const { return m_pinnedPanel; }
     QTreeView *documentsTree() const { return m_documentsTree; }
     QTreeView *outlineView() const { return m_outlineView; }
     QComboBox *audienceCombo() const { return m_audienceCombo; }
@@ -179,6 +188,16 @@ private:
     // the library's automatic scroll-area mode.
     ads::CDockWidget *makeDock(const char *name, QWidget *widget);
     QWidget *createCodexPane();
+    // The inspector with its requests answered (mainwindow_codex.cpp).
+    QWidget *createInspector();
+    QWidget *createPinnedPanel();
+    void addPropertyToEntity();
+    void editEntityLifespan();
+    void removePropertyOfEntity(const QString &key);
+    void promotePropertyOfEntity(const QString &key);
+    // Pushes a command built for the codex and shows its effect; a null one
+    // (nothing to do) changes nothing.
+    void pushCodexCommand(std::unique_ptr<core::undo::Command> command);
     QWidget *createDocumentsPane();
     void createOutlineView();
     void placeDocks();
@@ -248,6 +267,8 @@ private:
     QTreeView *m_documentsTree = nullptr;
     QTreeView *m_outlineView = nullptr;
     QTreeView *m_codexTree = nullptr;
+    codex::CodexInspector *m_inspector = nullptr;
+    codex::PinnedPanel *m_pinnedPanel = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;

@@ -6,6 +6,8 @@
 #include "app/entity/codextree.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
+#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
 
 #include <QtCore/QFileInfo>
@@ -247,6 +249,8 @@ bool MainWindow::openProjectInteractively(const QString &path)
 
 bool MainWindow::confirmDiscardChanges()
 {
+    // A value still being typed in the inspector counts as a change.
+    m_inspector->commitPendingEdits();
     if (!m_workspace || !m_workspace->isModified())
         return true;
     // Saving from the window comes with the project commands; until then
@@ -321,6 +325,8 @@ void MainWindow::refreshViews()
     const QModelIndex row = m_documentModel->indexOf(document);
     if (row.isValid())
         m_documentsTree->setCurrentIndex(row);
+    m_inspector->rebuild();
+    m_pinnedPanel->refresh();
 }
 
 void MainWindow::toggleDistractionFree()

@@ -148,8 +148,10 @@ const std::vector<FolderRow> kFolderRows = {
     // The shared widgets and card painters know nothing but Qt.
     { "desktop/theme", {} },
     { "desktop/plugin", { "core", "app" } },
+    // The codex panels and dialogs: the entity services and the shared widgets.
+    { "desktop/codex", { "core", "app", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
-    { "desktop/shell", { "core", "app", "desktop/plugin", "desktop/theme" } },
+    { "desktop/shell", { "core", "app", "desktop/codex", "desktop/plugin", "desktop/theme" } },
     { "server", { "core", "app" } },
 };
 
