@@ -65,6 +65,8 @@ PropertyCleanupWizard::PropertyCleanupWizard(app::workspace::Workspace *workspac
         m_table->setSelectionMode(QAbstractItemView::NoSelection);
         m_table->setFixedHeight(380);
         m_table->horizontalHeader()->setSectionResizeMode(propertyColumn, QHeaderView::Stretch);
+        m_table->horizontalHeader()->setSectionResizeMode(answerColumn, QHeaderView::ResizeToContents);
+        m_table->horizontalHeader()->setSectionResizeMode(whereColumn, QHeaderView::ResizeToContents);
         layout->addWidget(m_table, 1);
         m_applyToAllBox->setToolTip(tr("A project this size is not worth answering one row at a time when the "
                                        "answer is the same for all of them."));

@@ -30,11 +30,13 @@ PropertyCard::PropertyCard(const QString &name, QWidget *parent) : QFrame(parent
     m_arrow->setArrowType(Qt::DownArrow);
     m_arrow->setAccessibleName(name);
     connect(m_arrow, &QToolButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
-    m_nameLabel = new QLabel(name, m_header);
+    // Both labels shorten rather than widen a narrow dock.
+    m_nameLabel = new ElidingLabel(m_header);
+    m_nameLabel->setText(name);
     QFont bold = m_nameLabel->font();
     bold.setBold(true);
     m_nameLabel->setFont(bold);
-    m_summaryLabel = new QLabel(m_header);
+    m_summaryLabel = new ElidingLabel(m_header);
     m_summaryLabel->setForegroundRole(QPalette::PlaceholderText);
     m_summaryLabel->hide();
     m_titleLabel = new ElidingLabel(m_header);
@@ -42,7 +44,7 @@ PropertyCard::PropertyCard(const QString &name, QWidget *parent) : QFrame(parent
     m_titleLabel->hide();
     m_headerLayout->addWidget(m_arrow);
     m_headerLayout->addWidget(m_nameLabel);
-    m_headerLayout->addWidget(m_summaryLabel);
+    m_headerLayout->addWidget(m_summaryLabel, 1);
     m_headerLayout->addWidget(m_titleLabel, 1);
     m_layout->addWidget(m_header);
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 class QHBoxLayout;
-class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
@@ -73,8 +72,8 @@ private:
     QWidget *m_header = nullptr;
     QHBoxLayout *m_headerLayout = nullptr;
     QToolButton *m_arrow = nullptr;
-    QLabel *m_nameLabel = nullptr;
-    QLabel *m_summaryLabel = nullptr;
+    ElidingLabel *m_nameLabel = nullptr;
+    ElidingLabel *m_summaryLabel = nullptr;
     ElidingLabel *m_titleLabel = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_body = nullptr;
