@@ -11,6 +11,8 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
+#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/shell/formattingtarget.h"
@@ -104,6 +106,8 @@ MainWindow::~MainWindow()
     m_documentEditor->disconnect(this);
     m_editor = nullptr;
     m_documentEditor->setWorkspace(nullptr);
+    m_inspector->setWorkspace(nullptr);
+    m_pinnedPanel->setWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;

@@ -45,6 +45,9 @@ class CDockManager;
 class CDockWidget;
 } // namespace ads
 
+namespace iw::core::undo {
+class Command;
+}
 namespace iw::app::document {
 class DocumentTreeModel;
 }
@@ -62,6 +65,10 @@ class Workspace;
 namespace iw::desktop::editor {
 class DocumentEditor;
 }
+namespace iw::desktop::codex {
+class CodexInspector;
+class PinnedPanel;
+} // namespace iw::desktop::codex
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
@@ -323,6 +330,8 @@ public:
     app::entity::CodexTreeModel *codexModel() const { return m_codexModel; }
     app::document::DocumentTreeModel *documentModel() const { return m_documentModel; }
     QTreeView *codexTree() const { return m_codexTree; }
+    codex::CodexInspector *codexInspector() const { return m_inspector; }
+    codex::PinnedPanel *pinnedPanel() const { return m_pinnedPanel; }
     QTreeView *documentsTree() const { return m_documentsTree; }
     QTreeView *outlineView() const { return m_outlineView; }
     QComboBox *audienceCombo() const { return m_audienceCombo; }
@@ -363,6 +372,16 @@ private:
     // the library's automatic scroll-area mode.
     ads::CDockWidget *makeDock(const char *name, QWidget *widget);
     QWidget *createCodexPane();
+    // The inspector with its requests answered (mainwindow_codex.cpp).
+    QWidget *createInspector();
+    QWidget *createPinnedPanel();
+    void addPropertyToEntity();
+    void editEntityLifespan();
+    void removePropertyOfEntity(const QString &key);
+    void promotePropertyOfEntity(const QString &key);
+    // Pushes a command built for the codex and shows its effect; a null one
+    // (nothing to do) changes nothing.
+    void pushCodexCommand(std::unique_ptr<core::undo::Command> command);
     QWidget *createDocumentsPane();
     void createOutlineView();
     void placeDocks();
@@ -463,6 +482,8 @@ private:
     QTreeView *m_documentsTree = nullptr;
     QTreeView *m_outlineView = nullptr;
     QTreeView *m_codexTree = nullptr;
+    codex::CodexInspector *m_inspector = nullptr;
+    codex::PinnedPanel *m_pinnedPanel = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;

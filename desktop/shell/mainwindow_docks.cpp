@@ -8,6 +8,7 @@
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
+#include "desktop/codex/codexinspector.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
 
@@ -164,10 +165,15 @@ void MainWindow::showCodexRow(const QModelIndex &index)
         m_currentEntity = entity;
         const auto *record = dynamic_cast<const core::entity::Entity *>(m_workspace->project().object(entity));
         m_currentCategory = record ? record->categoryId() : core::foundation::CategoryId();
+        m_inspector->setEntity(entity);
         return;
     }
     m_currentEntity = ContentId();
     m_currentCategory = m_codexModel->categoryIdAt(index);
+    if (m_currentCategory.isNull())
+        m_inspector->setEntity(ContentId());
+    else
+        m_inspector->setCategory(m_currentCategory);
 }
 
 void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
@@ -248,6 +254,10 @@ void MainWindow::createDocks()
             m_editorToolBar = createEditorToolBar();
             static_cast<QVBoxLayout *>(widget->layout())->insertWidget(0, m_editorToolBar);
             registerPaneToolBar(m_editorToolBar, QStringLiteral("format"), tr("Format"));
+        } else if (name == QStringLiteral("Inspector")) {
+            widget = createInspector();
+        } else if (name == QStringLiteral("Pinned")) {
+            widget = createPinnedPanel();
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
         } else {

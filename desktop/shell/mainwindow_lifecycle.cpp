@@ -1,4 +1,7 @@
 #include "desktop/shell/mainwindow.h"
+
+#include "desktop/codex/codexinspector.h"
+#include "desktop/editor/documenteditor.h"
 #include "desktop/shell/shortcutregistry.h"
 
 #include "app/events/projectevents.h"
@@ -296,8 +299,12 @@ void MainWindow::showWorkingCopyRecoveryNotice()
 
 void MainWindow::commitPendingEdits()
 {
-    // An open line edit or cell editor in a panel finishes its edit when it
-    // loses the focus, and so commits it as the one undo step it is.
+    // Text typed in the editor and a value still being typed in the
+    // inspector reach the model first.
+    m_documentEditor->commit();
+    m_inspector->commitPendingEdits();
+    // An open line edit or cell editor in another panel finishes its edit
+    // when it loses the focus, and so commits it as the one undo step it is.
     QWidget *focus = QApplication::focusWidget();
     if (!focus)
         return;

@@ -9,6 +9,8 @@
 #include "app/settings/settings.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
+#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
 
 #include <QtCore/QFileInfo>
@@ -381,6 +383,8 @@ void MainWindow::refreshViews()
     const QModelIndex row = m_documentModel->indexOf(document);
     if (row.isValid())
         m_documentsTree->setCurrentIndex(row);
+    m_inspector->rebuild();
+    m_pinnedPanel->refresh();
 }
 
 void MainWindow::toggleDistractionFree()

@@ -12,6 +12,8 @@
 #include "core/content/contentobject.h"
 #include "core/foundation/version.h"
 #include "core/project/project.h"
+#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/pinnedpanel.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTreeView>
@@ -57,6 +59,8 @@ void MainWindow::bindWorkspace()
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(m_workspace);
     m_documentEditor->setWorkspace(m_workspace);
+    m_inspector->setWorkspace(m_workspace);
+    m_pinnedPanel->setWorkspace(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();

@@ -1,10 +1,16 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
 
+#include "desktop/codex/codexpickerdialog.h"
+#include "desktop/codex/propertycleanupwizard.h"
+#include "desktop/codex/propertydialog.h"
+#include "desktop/codex/propertymigrationdialog.h"
+
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMap>
 #include <QtCore/QSet>
 #include <QtGui/QAction>
+#include <QtWidgets/QPushButton>
 
 #include <DockManager.h>
 #include <DockWidget.h>
@@ -69,6 +75,41 @@ int MainWindow::runSelfTest()
         keys.insert(action->shortcut(), action->text());
     }
     check(!isWindowModified(), QStringLiteral("the open project starts without the modified mark"));
+
+    // The codex dialogs: a long list scrolls inside a dialog of one height,
+    // and nothing is answered before the writer answers it.
+    {
+        std::vector<std::pair<QString, QString>> many;
+        for (int row = 0; row < 500; ++row)
+            many.emplace_back(QStringLiteral("Entity %1").arg(row), QString::number(row));
+        const codex::CodexPickerDialog empty(QStringLiteral("Pick"), QStringLiteral("One:"), {}, this);
+        const codex::CodexPickerDialog full(QStringLiteral("Pick"), QStringLiteral("One:"), many, this);
+        check(empty.sizeHint().height() == full.sizeHint().height(),
+            QStringLiteral("the codex picker is as tall for 500 rows as for none"));
+        check(empty.selectedValue().isEmpty(), QStringLiteral("an empty codex picker selects nothing"));
+        const codex::PropertyDialog property(QStringLiteral("Entity"), QStringLiteral("Category"), this);
+        const core::taxonomy::Field blank = property.field();
+        check(blank.label().isEmpty() && !blank.isRequired() && !blank.isFixed(),
+            QStringLiteral("a new property starts unnamed, neither required nor fixed"));
+
+        app::entity::PropertyMigrationPlan one;
+        one.moves.resize(1);
+        app::entity::PropertyMigrationPlan lots;
+        lots.moves.resize(300);
+        check(codex::PropertyMigrationDialog(one, false, this).sizeHint().height()
+                == codex::PropertyMigrationDialog(lots, false, this).sizeHint().height(),
+            QStringLiteral("the migration dialog is as tall for 300 moves as for one"));
+
+        app::entity::SingleUseProperty question;
+        question.fieldLabel = QStringLiteral("Property");
+        const codex::PropertyCleanupWizard single(m_workspace, { question }, {}, this);
+        const codex::PropertyCleanupWizard tall(
+            m_workspace, std::vector<app::entity::SingleUseProperty>(300, question), {}, this);
+        check(single.sizeHint().height() == tall.sizeHint().height(),
+            QStringLiteral("the cleanup wizard is as tall for 300 rows as for one"));
+        check(tall.answers().empty() && !tall.applyButton()->isEnabled(),
+            QStringLiteral("the cleanup wizard starts with nothing answered"));
+    }
 
     qCInfo(selfTestLog).noquote()
         << QStringLiteral("selftest: %1 checks, %2 failed").arg(QString::number(checks), QString::number(failures));

@@ -148,10 +148,12 @@ const std::vector<FolderRow> kFolderRows = {
     // The shared widgets and card painters know nothing but Qt.
     { "desktop/theme", {} },
     { "desktop/plugin", { "core", "app" } },
+    // The codex panels and dialogs: the entity services and the shared widgets.
+    { "desktop/codex", { "core", "app", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     // The document editor shows and edits a body through the text services.
     { "desktop/editor", { "core", "app", "desktop/theme" } },
-    { "desktop/shell", { "core", "app", "desktop/editor", "desktop/plugin", "desktop/theme" } },
+    { "desktop/shell", { "core", "app", "desktop/codex", "desktop/editor", "desktop/plugin", "desktop/theme" } },
     { "server", { "core", "app" } },
 };
 

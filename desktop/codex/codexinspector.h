@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/foundation/id.h"
+
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QLabel;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+
+namespace iw::app::document {
+class BacklinkIndex;
+class MentionIndex;
+} // namespace iw::app::document
+namespace iw::app::workspace {
+class Workspace;
+}
+namespace iw::core::entity {
+class Entity;
+}
+namespace iw::core::taxonomy {
+class Field;
+class Taxonomy;
+struct EffectiveField;
+} // namespace iw::core::taxonomy
+namespace iw::core::undo {
+class Command;
+}
+namespace iw::desktop::theme {
+class PropertyCard;
+}
+
+namespace iw::desktop::codex {
+
+class CategoryPropertiesEditor;
+
+// The "Inspector" dock: what the codex tree has selected, one entity (a
+// column of property cards, then aliases, gallery, two buttons and the
+// documents that mention it), one category (the category properties editor)
+// or nothing (a hint). It writes values, aliases and the gallery itself, each
+// as one undo command on the workspace's stack; everything that changes
+// property definitions is asked of the main window through a request signal.
+// Every rebuild recreates the widgets from the model; only the category
+// editor and the set of collapsed card keys live on. The workspace is not
+// owned. GUI thread only.
+class CodexInspector : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CodexInspector(QWidget *parent = nullptr);
+    ~CodexInspector() override;
+
+    void setWorkspace(app::workspace::Workspace *workspace);
+    void setEntity(core::foundation::ContentId id);
+    void setCategory(core::foundation::CategoryId id);
+    void refresh() { rebuild(); }
+    void rebuild();
+    // Takes the focus from an editor inside the inspector, which commits what
+    // it holds; the window calls it before saving, opening and closing.
+    void commitPendingEdits();
+
+    core::foundation::ContentId entityId() const { return m_entityId; }
+    core::foundation::CategoryId categoryId() const { return m_categoryId; }
+    // Every card of the current view, in creation order.
+    const std::vector<theme::PropertyCard *> &cards() const { return m_cards; }
+    const std::set<QString> &collapsedKeys() const { return m_collapsedKeys; }
+    // Null until a category was first shown.
+    CategoryPropertiesEditor *categoryEditor() const { return m_categoryEditor; }
+    // The key a drag would land before (empty: after the group's last card)
+    // and the y of the drop line (-1: none).
+    QString dropBeforeKey() const { return m_dropBeforeKey; }
+    int dropIndicatorY() const { return m_dropIndicatorY; }
+
+Q_SIGNALS:
+    void entityEdited();
+    void sourceActivated(core::foundation::ContentId id);
+    void mediaActivated(core::foundation::ContentId id);
+    void addFieldRequested();
+    void lifespanRequested();
+    void removeFieldRequested(const QString &key);
+    void moveFieldRequested(const QString &key, int delta);
+    // An empty beforeKey: after the last property of the same origin.
+    void moveFieldBeforeRequested(const QString &key, const QString &beforeKey);
+    void promoteFieldRequested(const QString &key);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct CardEntry
+    {
+        theme::PropertyCard *card = nullptr;
+        QString key;
+        core::foundation::CategoryId origin;
+    };
+
+    core::entity::Entity *editableEntity() const;
+    void pushCommand(std::unique_ptr<core::undo::Command> command);
+    void refreshExpandCollapseButton();
+    QWidget *buildHeader(const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy);
+    QWidget *buildButtonsRow();
+    void buildLibraryView(
+        const core::entity::Entity &entity, const std::vector<core::taxonomy::EffectiveField> &fields, bool writable);
+
+    // Property cards and value editors.
+    theme::PropertyCard *addCard(const QString &cardKey, const QString &name);
+    void addFieldCard(const core::entity::Entity &entity, const core::taxonomy::EffectiveField &effective,
+        const core::taxonomy::Taxonomy &taxonomy);
+    void decorateCategoryField(theme::PropertyCard *card, const core::entity::Entity &entity,
+        const core::taxonomy::Field &field, const core::taxonomy::Taxonomy &taxonomy);
+    void decorateOwnField(
+        theme::PropertyCard *card, const core::entity::Entity &entity, const core::taxonomy::EffectiveField &effective);
+    QWidget *buildValueEditor(const core::taxonomy::Field &field, const QString &value);
+    QWidget *buildReferenceEditor(const core::taxonomy::Field &field, const QString &value);
+    QWidget *buildReadOnlyValue(const core::taxonomy::Field &field, const QString &value);
+    QLabel *buildMentionsLine(const QString &value);
+    QString cardTitle(const core::taxonomy::Field &field, const QString &value) const;
+    QString displayValue(const core::taxonomy::Field &field, const QString &value) const;
+    static QString shownValue(const core::entity::Entity &entity, const core::taxonomy::Field &field);
+    void applyFieldValue(const QString &key, const QString &value);
+
+    // Reordering cards by dragging.
+    void updateDropIndicator(theme::PropertyCard *card, QPoint position);
+    void dropCard(theme::PropertyCard *card, QPoint position);
+    bool dropChangesOrder(const CardEntry &entry, const QString &beforeKey) const;
+    void autoScrollTick();
+    const CardEntry *entryOf(const theme::PropertyCard *card) const;
+
+    // Aliases, gallery and backlinks.
+    void buildAliasesSection(const core::entity::Entity &entity, bool editable);
+    void buildGallerySection(const core::entity::Entity &entity, bool editable);
+    void buildBacklinksSection();
+    void applyAliases(const QString &text);
+    void setGallery(std::vector<core::foundation::ContentId> gallery);
+    void addGalleryImage();
+    void makeCover(core::foundation::ContentId media);
+    void moveGalleryImage(core::foundation::ContentId media, int delta);
+    void removeGalleryImage(core::foundation::ContentId media);
+    QString galleryImagePath(core::foundation::ContentId media, const QString &assetPath) const;
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    core::foundation::ContentId m_entityId;
+    core::foundation::CategoryId m_categoryId;
+    CategoryPropertiesEditor *m_categoryEditor = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    std::vector<theme::PropertyCard *> m_cards;
+    std::set<QString> m_collapsedKeys;
+    QToolButton *m_expandCollapseButton = nullptr;
+    std::vector<CardEntry> m_cardEntries;
+    theme::PropertyCard *m_draggedCard = nullptr;
+    QString m_dropBeforeKey;
+    int m_dropIndicatorY = -1;
+    QTimer *m_autoScrollTimer = nullptr;
+    int m_autoScrollStep = 0;
+    std::unique_ptr<app::document::BacklinkIndex> m_backlinkIndex;
+    std::unique_ptr<app::document::MentionIndex> m_mentionIndex;
+};
+
+} // namespace iw::desktop::codex

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtWidgets/QDialog>
+
+#include <utility>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace iw::desktop::codex {
+
+// Picks one item of a possibly long list, narrowed by typing. Labels and
+// values are opaque strings to it (callers pass display names and ids as
+// text). GUI thread only.
+class CodexPickerDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Choices are (label, value) pairs in display order.
+    CodexPickerDialog(const QString &title, const QString &prompt,
+        const std::vector<std::pair<QString, QString>> &choices, QWidget *parent = nullptr);
+
+    // Makes the first item with exactly that value current; nothing when
+    // there is none.
+    void setCurrentValue(const QString &value);
+    // The current item's value while it is shown; empty otherwise.
+    QString selectedValue() const;
+
+    QLineEdit *filterEdit() const { return m_filterEdit; }
+    QListWidget *choiceList() const { return m_choiceList; }
+
+private:
+    void applyFilter();
+
+    QLineEdit *m_filterEdit = nullptr;
+    QListWidget *m_choiceList = nullptr;
+    QPushButton *m_okButton = nullptr;
+};
+
+} // namespace iw::desktop::codex

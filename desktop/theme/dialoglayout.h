@@ -1,0 +1,14 @@
+#pragma once
+
+class QFormLayout;
+class QLayout;
+
+// The one spacing of dialogs and their forms. Null layouts are ignored.
+namespace iw::desktop::theme {
+
+// Margins 16 on every side, spacing 12.
+void applyDialogMargins(QLayout *layout);
+// Long rows wrap, fields grow to the width; spacing 8 across, 12 down.
+void applyFormLayoutStyle(QFormLayout *layout);
+
+} // namespace iw::desktop::theme

@@ -1,0 +1,443 @@
+#include "desktop/codex/codexinspector.h"
+
+#include "codex/codexfixture.h"
+
+#include "app/persistence/objectformats.h"
+#include "core/document/document.h"
+#include "core/media/media.h"
+#include "core/undo/undostack.h"
+#include "desktop/codex/categorypropertieseditor.h"
+#include "desktop/theme/growingtextedit.h"
+#include "desktop/theme/propertycard.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using iw::core::foundation::ContentId;
+using iw::desktop::codex::CodexInspector;
+using iw::desktop::theme::GrowingTextEdit;
+using iw::desktop::theme::PropertyCard;
+using iw::test::CodexFixture;
+
+PropertyCard *cardNamed(const CodexInspector &inspector, const QString &name)
+{
+    for (PropertyCard *card : inspector.cards()) {
+        if (card->name() == name)
+            return card;
+    }
+    return nullptr;
+}
+
+// Types into a growing editor and leaves it, as the writer does.
+void typeAndLeave(GrowingTextEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, lines[i]);
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+}
+
+QToolButton *headerButton(PropertyCard *card, const QString &name)
+{
+    for (QToolButton *button : card->findChildren<QToolButton *>()) {
+        if (button->accessibleName() == name)
+            return button;
+    }
+    return nullptr;
+}
+
+QString storedJsonValue(const iw::core::entity::Entity &entity, const QString &key)
+{
+    return iw::app::persistence::objectToJson(entity).value(u"values").toObject().value(key).toString();
+}
+
+struct InspectorTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        inspector.resize(520, 1400);
+        inspector.setWorkspace(codex.workspace.get());
+        inspector.setEntity(codex.aria->id());
+        inspector.show();
+        QApplication::processEvents();
+    }
+
+    CodexFixture codex;
+    CodexInspector inspector;
+};
+
+struct EditorCase
+{
+    const char *name;
+    QString label;
+    QString key;
+    std::function<void(QWidget *body)> edit;
+    std::function<QString(const CodexFixture &)> expected;
+};
+
+TEST_F(InspectorTest, EveryValueEditorStoresItsValueAsOneUndoStep)
+{
+    const auto text = [](const QString &typed) {
+        return [typed](QWidget *body) {
+            typeAndLeave(body->findChild<GrowingTextEdit *>() ? body->findChild<GrowingTextEdit *>()
+                                                              : qobject_cast<GrowingTextEdit *>(body),
+                typed);
+        };
+    };
+    const auto literal = [](const QString &value) { return [value](const CodexFixture &) { return value; }; };
+    const std::vector<EditorCase> cases = {
+        { "text with a line break", QStringLiteral("Notes"), QStringLiteral("notes"),
+            text(QStringLiteral("Tall\nquiet")), literal(QStringLiteral("Tall\nquiet")) },
+        { "number with a decimal comma", QStringLiteral("Age"), QStringLiteral("age"), text(QStringLiteral("3,5")),
+            literal(QStringLiteral("3,5")) },
+        { "date as typed", QStringLiteral("Born"), QStringLiteral("born"), text(QStringLiteral("12 Frost 1203")),
+            literal(QStringLiteral("12 Frost 1203")) },
+        { "url", QStringLiteral("Site"), QStringLiteral("site"), text(QStringLiteral("https://evermere.example")),
+            literal(QStringLiteral("https://evermere.example")) },
+        { "boolean ticked", QStringLiteral("Alive"), QStringLiteral("alive"),
+            [](QWidget *body) { QTest::keyClick(qobject_cast<QCheckBox *>(body), Qt::Key_Space); },
+            literal(QStringLiteral("true")) },
+        { "choice", QStringLiteral("Mood"), QStringLiteral("mood"),
+            [](QWidget *body) { QTest::keyClick(qobject_cast<QComboBox *>(body), Qt::Key_Down); },
+            literal(QStringLiteral("Calm")) },
+        { "reference", QStringLiteral("Friend"), QStringLiteral("friend"),
+            [](QWidget *body) { QTest::keyClick(body->findChild<QComboBox *>(), Qt::Key_Down); },
+            [](const CodexFixture &fixture) { return fixture.bram->id().toString(); } },
+    };
+    for (const EditorCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        PropertyCard *card = cardNamed(inspector, row.label);
+        ASSERT_TRUE(card);
+        QSignalSpy edited(&inspector, &CodexInspector::entityEdited);
+        iw::core::undo::UndoStack &stack = codex.workspace->undoStack();
+        const int steps = stack.undoCount();
+        row.edit(card->body());
+        const QString expected = row.expected(codex);
+        EXPECT_EQ(codex.aria->value(row.key).value_or(QStringLiteral("<none>")), expected);
+        EXPECT_EQ(storedJsonValue(*codex.aria, row.key), expected);
+        EXPECT_EQ(stack.undoCount(), steps + 1);
+        EXPECT_EQ(stack.undoText(), QStringLiteral("Set field value"));
+        EXPECT_EQ(edited.count(), 1);
+        stack.undo();
+        EXPECT_FALSE(codex.aria->hasValue(row.key));
+        stack.redo();
+        EXPECT_EQ(codex.aria->value(row.key).value_or(QString()), expected);
+    }
+}
+
+TEST_F(InspectorTest, LeavingAnEditorUnchangedPushesNothing)
+{
+    codex.aria->setValue(QStringLiteral("notes"), QStringLiteral("Tall"));
+    inspector.rebuild();
+    auto *edit = qobject_cast<GrowingTextEdit *>(cardNamed(inspector, QStringLiteral("Notes"))->body());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("Tall"));
+    typeAndLeave(edit, QStringLiteral("Tall"));
+    EXPECT_EQ(codex.workspace->undoStack().undoCount(), 0);
+}
+
+TEST_F(InspectorTest, BooleanNeverSetReadsNoAndUntickingStoresFalse)
+{
+    PropertyCard *card = cardNamed(inspector, QStringLiteral("Alive"));
+    EXPECT_EQ(card->title(), QStringLiteral("No"));
+    auto *box = qobject_cast<QCheckBox *>(card->body());
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isChecked());
+    QTest::keyClick(box, Qt::Key_Space);
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_EQ(codex.aria->value(QStringLiteral("alive")), QStringLiteral("false"));
+    EXPECT_EQ(codex.workspace->undoStack().undoCount(), 2);
+}
+
+TEST_F(InspectorTest, FixedPropertyShowsItsValueAsTextAndKeepsItsButtons)
+{
+    PropertyCard *card = cardNamed(inspector, QStringLiteral("Realm"));
+    ASSERT_TRUE(card);
+    auto *label = qobject_cast<QLabel *>(card->body());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Evermere"));
+    EXPECT_EQ(card->summary(), QStringLiteral("fixed by People"));
+    for (const QString &name :
+        { QStringLiteral("Move field up"), QStringLiteral("Move field down"), QStringLiteral("Remove field") })
+        EXPECT_TRUE(headerButton(card, name)) << name.toStdString();
+    // The last property of its category cannot go further down.
+    EXPECT_FALSE(headerButton(card, QStringLiteral("Move field down"))->isEnabled());
+    EXPECT_TRUE(headerButton(card, QStringLiteral("Move field up"))->isEnabled());
+    QSignalSpy removal(&inspector, &CodexInspector::removeFieldRequested);
+    QTest::mouseClick(headerButton(card, QStringLiteral("Remove field")), Qt::LeftButton);
+    ASSERT_EQ(removal.count(), 1);
+    EXPECT_EQ(removal.first().first().toString(), QStringLiteral("realm"));
+}
+
+TEST_F(InspectorTest, OriginSummariesTellInheritedFromOwnCategory)
+{
+    EXPECT_EQ(cardNamed(inspector, QStringLiteral("Notes"))->summary(), QStringLiteral("from People"));
+    EXPECT_EQ(cardNamed(inspector, QStringLiteral("Quest"))->summary(), QStringLiteral("from Heroes"));
+    EXPECT_NE(cardNamed(inspector, QStringLiteral("Notes"))->findChildren<QLabel *>().size(), 0);
+}
+
+TEST_F(InspectorTest, ReferenceOutsideItsCategoryStaysSelectedUntilClearedToNone)
+{
+    codex.aria->setValue(QStringLiteral("friend"), codex.cole->id().toString());
+    inspector.rebuild();
+    PropertyCard *card = cardNamed(inspector, QStringLiteral("Friend"));
+    EXPECT_EQ(card->title(), QStringLiteral("Cole"));
+    auto *combo = card->body()->findChild<QComboBox *>();
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Cole (outside this property's category)"));
+    // Candidates: Bram only (Aria is the shown entity, Cole lies outside).
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Bram"));
+    EXPECT_EQ(combo->toolTip(), QStringLiteral("Points at People, or anything filed beneath it."));
+    QTest::keyClick(combo, Qt::Key_Home);
+    EXPECT_EQ(codex.aria->value(QStringLiteral("friend")), QString());
+}
+
+TEST_F(InspectorTest, MentionsLineLinksEachOtherEntityOnce)
+{
+    codex.aria->setValue(QStringLiteral("notes"), QStringLiteral("Aria rides with Bram, and Bram with Aria."));
+    inspector.setWorkspace(codex.workspace.get());
+    PropertyCard *card = cardNamed(inspector, QStringLiteral("Notes"));
+    QLabel *mentions = nullptr;
+    for (QLabel *label : card->body()->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("Mentions:")))
+            mentions = label;
+    }
+    ASSERT_TRUE(mentions);
+    EXPECT_EQ(mentions->text().count(QStringLiteral("<a href")), 1);
+    EXPECT_TRUE(mentions->text().contains(codex.bram->id().toString()));
+    QSignalSpy opened(&inspector, &CodexInspector::sourceActivated);
+    Q_EMIT mentions->linkActivated(codex.bram->id().toString());
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().value<ContentId>(), codex.bram->id());
+}
+
+TEST_F(InspectorTest, MentionedInListsEachDocumentOnce)
+{
+    auto document = std::make_unique<iw::core::document::Document>(
+        ContentId::create(), iw::core::document::DocumentKind::prose, QStringLiteral("Chapter One"));
+    document->setBody(QStringLiteral("Aria. Aria! Aria? Aria, Aria."));
+    codex.workspace->project().addObject(std::move(document));
+    inspector.rebuild();
+    PropertyCard *card = cardNamed(inspector, QStringLiteral("Mentioned in"));
+    ASSERT_TRUE(card);
+    auto *list = qobject_cast<QListWidget *>(card->body());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Chapter One"));
+    inspector.setEntity(codex.cole->id());
+    EXPECT_FALSE(cardNamed(inspector, QStringLiteral("Mentioned in")));
+}
+
+TEST_F(InspectorTest, AliasesAreTrimmedDistinctAndUnchangedSetsPushNothing)
+{
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        std::set<QString> expected;
+        int steps;
+    };
+    const std::vector<Case> cases = {
+        { "repeats, empty parts and blanks", QStringLiteral(" Ari ,,Grey Lady, Ari,  "),
+            { QStringLiteral("Ari"), QStringLiteral("Grey Lady") }, 1 },
+        { "the same names in another order", QStringLiteral("Grey Lady, Ari"),
+            { QStringLiteral("Ari"), QStringLiteral("Grey Lady") }, 1 },
+        { "an empty line clears them", QString(), {}, 2 },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        auto *edit = qobject_cast<GrowingTextEdit *>(cardNamed(inspector, QStringLiteral("Aliases"))->body());
+        ASSERT_TRUE(edit);
+        typeAndLeave(edit, row.typed);
+        EXPECT_EQ(codex.aria->aliases(), row.expected);
+        EXPECT_EQ(codex.workspace->undoStack().undoCount(), row.steps);
+    }
+    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Set aliases"));
+}
+
+TEST_F(InspectorTest, CollapsedCardsStayCollapsedForTheNextEntity)
+{
+    QToolButton *expandCollapse = nullptr;
+    for (QToolButton *button : inspector.findChildren<QToolButton *>()) {
+        if (button->text() == QStringLiteral("Collapse All"))
+            expandCollapse = button;
+    }
+    ASSERT_TRUE(expandCollapse);
+    QTest::mouseClick(cardNamed(inspector, QStringLiteral("Aliases"))->arrowButton(), Qt::LeftButton);
+    EXPECT_TRUE(inspector.collapsedKeys().contains(QStringLiteral("section:aliases")));
+    inspector.setEntity(codex.bram->id());
+    EXPECT_TRUE(cardNamed(inspector, QStringLiteral("Aliases"))->isCollapsed());
+    EXPECT_FALSE(cardNamed(inspector, QStringLiteral("Notes"))->isCollapsed());
+
+    // Collapse everything, then the button offers to expand.
+    for (QToolButton *button : inspector.findChildren<QToolButton *>()) {
+        if (button->text() == QStringLiteral("Collapse All"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_FALSE(PropertyCard::anyExpanded(inspector.cards()));
+    bool offersExpand = false;
+    for (QToolButton *button : inspector.findChildren<QToolButton *>())
+        offersExpand = offersExpand || button->text() == QStringLiteral("Expand All");
+    EXPECT_TRUE(offersExpand);
+}
+
+TEST_F(InspectorTest, CategoryEditorIsReusedAcrossSelections)
+{
+    ASSERT_FALSE(inspector.categoryEditor());
+    inspector.setCategory(codex.people);
+    auto *editor = inspector.categoryEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(inspector.cards().empty());
+    EXPECT_EQ(editor->declaredList()->count(), 8);
+    QPointer<QWidget> guard(editor);
+    inspector.setEntity(codex.aria->id());
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(editor->isHidden());
+    inspector.setCategory(codex.heroes);
+    EXPECT_EQ(inspector.categoryEditor(), editor);
+    EXPECT_EQ(editor->declaredList()->count(), 1);
+}
+
+TEST_F(InspectorTest, EmptySelectionShowsTheHintAndNoWorkspaceShowsNothing)
+{
+    inspector.setEntity(ContentId());
+    bool hint = false;
+    for (QLabel *label : inspector.findChildren<QLabel *>())
+        hint = hint || label->text().startsWith(QStringLiteral("Select an entity or a category"));
+    EXPECT_TRUE(hint);
+    inspector.setWorkspace(nullptr);
+    EXPECT_TRUE(inspector.findChildren<QLabel *>().isEmpty());
+}
+
+TEST_F(InspectorTest, ReadOnlyLibraryEntityShowsValuesAsTextAndNoButtons)
+{
+    auto library = std::make_unique<iw::core::project::Project>();
+    const auto category = iw::test::addCategory(*library, QStringLiteral("Beasts"));
+    library->taxonomy().category(category)->setField(iw::core::taxonomy::Field(
+        QStringLiteral("habitat"), QStringLiteral("Habitat"), iw::core::taxonomy::FieldType::text));
+    auto *dain = iw::test::addEntity(*library, category, QStringLiteral("Dain"));
+    dain->setValue(QStringLiteral("habitat"), QStringLiteral("Marsh"));
+    iw::test::mountLibrary(*codex.workspace, std::move(library), QStringLiteral("Bestiary"));
+    inspector.setWorkspace(codex.workspace.get());
+    inspector.setEntity(dain->id());
+
+    bool note = false;
+    for (QLabel *label : inspector.findChildren<QLabel *>())
+        note = note || label->text() == QStringLiteral("From a mounted library — read-only.");
+    EXPECT_TRUE(note);
+    EXPECT_TRUE(inspector.findChildren<GrowingTextEdit *>().isEmpty());
+    for (QPushButton *button : inspector.findChildren<QPushButton *>())
+        EXPECT_NE(button->text(), QStringLiteral("+ Add Field"));
+    auto *value = qobject_cast<QLabel *>(cardNamed(inspector, QStringLiteral("Habitat"))->body());
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->text(), QStringLiteral("Marsh"));
+    EXPECT_FALSE(cardNamed(inspector, QStringLiteral("Aliases")));
+    EXPECT_FALSE(cardNamed(inspector, QStringLiteral("Gallery")));
+}
+
+TEST_F(InspectorTest, DroppingACardRequestsAMoveOnlyWhenTheOrderChanges)
+{
+    // The eight properties of "People" share their origin and can be dragged.
+    PropertyCard *notes = cardNamed(inspector, QStringLiteral("Notes"));
+    PropertyCard *age = cardNamed(inspector, QStringLiteral("Age"));
+    PropertyCard *realm = cardNamed(inspector, QStringLiteral("Realm"));
+    PropertyCard *quest = cardNamed(inspector, QStringLiteral("Quest"));
+    ASSERT_TRUE(notes && age && realm && quest);
+    EXPECT_TRUE(notes->isIndented());
+    EXPECT_FALSE(quest->isIndented());
+    QSignalSpy moves(&inspector, &CodexInspector::moveFieldBeforeRequested);
+
+    // Just below itself, above the centre of the next card: no move.
+    Q_EMIT notes->reorderDropped(QPoint(10, age->geometry().center().y() - 1));
+    QApplication::processEvents();
+    EXPECT_EQ(moves.count(), 0);
+
+    // Below every card of the group: after the last one.
+    Q_EMIT notes->reorderDragged(QPoint(10, realm->geometry().bottom()));
+    EXPECT_EQ(inspector.dropIndicatorY(), realm->geometry().bottom() + 4);
+    EXPECT_TRUE(inspector.dropBeforeKey().isEmpty());
+    Q_EMIT notes->reorderDropped(QPoint(10, realm->geometry().bottom()));
+    EXPECT_EQ(inspector.dropIndicatorY(), -1);
+    QApplication::processEvents();
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_EQ(moves.first().at(0).toString(), QStringLiteral("notes"));
+    EXPECT_TRUE(moves.first().at(1).toString().isEmpty());
+
+    // Far above the group: before its first card.
+    Q_EMIT realm->reorderDropped(QPoint(10, -500));
+    QApplication::processEvents();
+    ASSERT_EQ(moves.count(), 2);
+    EXPECT_EQ(moves.last().at(0).toString(), QStringLiteral("realm"));
+    EXPECT_EQ(moves.last().at(1).toString(), QStringLiteral("notes"));
+}
+
+TEST_F(InspectorTest, SetAsCoverOnTheThirdImageReordersTheGalleryInOneStep)
+{
+    std::vector<ContentId> gallery;
+    for (const QString &caption :
+        { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") }) {
+        const ContentId id = ContentId::create();
+        codex.workspace->project().addObject(
+            std::make_unique<iw::core::media::Media>(id, iw::core::media::MediaKind::image, caption));
+        gallery.push_back(id);
+    }
+    codex.aria->setGallery(gallery);
+    inspector.rebuild();
+    auto *list = cardNamed(inspector, QStringLiteral("Gallery"))->body()->findChild<QListWidget *>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("A — cover"));
+    EXPECT_EQ(list->item(2)->toolTip(), QString());
+
+    const auto chooseInMenu = [](const QString &action) {
+        QTimer::singleShot(0, [action] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *entry : menu->actions()) {
+                if (entry->text() == action)
+                    entry->trigger();
+            }
+            menu->close();
+        });
+    };
+    chooseInMenu(QStringLiteral("Set as Cover"));
+    Q_EMIT list->customContextMenuRequested(list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(codex.aria->gallery(), (std::vector<ContentId> { gallery[2], gallery[0], gallery[1], gallery[3] }));
+    EXPECT_EQ(codex.workspace->undoStack().undoCount(), 1);
+    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Set entity gallery"));
+    QApplication::processEvents();
+
+    // The first image is already the cover; moving it left changes nothing.
+    list = cardNamed(inspector, QStringLiteral("Gallery"))->body()->findChild<QListWidget *>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("C — cover"));
+    chooseInMenu(QStringLiteral("Move Left"));
+    Q_EMIT list->customContextMenuRequested(list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(codex.workspace->undoStack().undoCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "desktop/shell/mainwindow.h"
+
+#include "app/entity/codextree.h"
+#include "app/workspace/workspace.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
+#include "core/undo/undostack.h"
+#include "desktop/codex/codexinspector.h"
+#include "desktop/theme/propertycard.h"
+
+#include "support/windowfixture.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using iw::desktop::codex::CodexInspector;
+using iw::desktop::shell::MainWindow;
+
+class CodexInspectorDockTest : public iw::test::WindowTest
+{ };
+
+const iw::core::entity::Entity *firstEntityWithCategoryFields(const iw::core::project::Project &project)
+{
+    for (const auto &[id, object] : project.objects()) {
+        const auto *entity = dynamic_cast<const iw::core::entity::Entity *>(object.get());
+        if (!entity)
+            continue;
+        const auto *category = project.taxonomy().category(entity->categoryId());
+        if (category && category->fields().size() >= 2)
+            return entity;
+    }
+    return nullptr;
+}
+
+TEST_F(CodexInspectorDockTest, SelectingAnEntityShowsItAndAMoveRequestIsOneUndoStep)
+{
+    MainWindow window;
+    ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+    auto *inspector = qobject_cast<CodexInspector *>(window.panel(QStringLiteral("Inspector")));
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(window.codexInspector(), inspector);
+
+    const iw::core::entity::Entity *entity = firstEntityWithCategoryFields(window.workspace().project());
+    ASSERT_TRUE(entity);
+    ASSERT_TRUE(window.navigateToEntity(entity->id()));
+    EXPECT_EQ(inspector->entityId(), entity->id());
+    ASSERT_FALSE(inspector->cards().empty());
+
+    const auto *category = window.workspace().project().taxonomy().category(entity->categoryId());
+    const QString first = category->fields().at(0).key();
+    const QString second = category->fields().at(1).key();
+    iw::core::undo::UndoStack &stack = window.workspace().undoStack();
+    const int steps = stack.undoCount();
+    Q_EMIT inspector->moveFieldRequested(first, 1);
+    EXPECT_EQ(stack.undoCount(), steps + 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Move field"));
+    EXPECT_EQ(category->fields().at(0).key(), second);
+    EXPECT_EQ(category->fields().at(1).key(), first);
+    window.undo();
+    EXPECT_EQ(category->fields().at(0).key(), first);
+    // The inspector follows the undo.
+    EXPECT_EQ(inspector->entityId(), entity->id());
+
+    // Selecting the category shows its editor.
+    const QModelIndex categoryRow = window.codexModel()->indexForCategory(entity->categoryId());
+    window.codexTree()->setCurrentIndex(categoryRow);
+    EXPECT_EQ(inspector->categoryId(), entity->categoryId());
+    EXPECT_NE(inspector->categoryEditor(), nullptr);
+}
+
+} // namespace
