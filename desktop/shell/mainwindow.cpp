@@ -14,6 +14,7 @@
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QComboBox>
@@ -96,6 +97,8 @@ MainWindow::~MainWindow()
     // while they are destroyed. The panels are first told that there is none.
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(nullptr);
+    if (m_timelinePanel)
+        m_timelinePanel->setWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;

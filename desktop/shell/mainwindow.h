@@ -48,6 +48,9 @@ class Workspace;
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
+namespace iw::desktop::timeline {
+class TimelinePanel;
+}
 
 namespace iw::desktop::shell {
 
@@ -65,7 +68,8 @@ class ToolbarRegistry;
 // teardown here in mainwindow.cpp, the docks in mainwindow_docks.cpp, the
 // project and its binding in mainwindow_project.cpp, the menus and their
 // commands in mainwindow_menus.cpp, the editor tool bar and editor modes in
-// mainwindow_editor.cpp, the self-test in mainwindow_selftest.cpp).
+// mainwindow_editor.cpp, the timeline panel and its edits in
+// mainwindow_timeline.cpp, the self-test in mainwindow_selftest.cpp).
 // GUI thread only.
 class MainWindow : public QMainWindow
 {
@@ -155,6 +159,7 @@ public:
     QTreeView *codexTree() const { return m_codexTree; }
     QTreeView *documentsTree() const { return m_documentsTree; }
     QTreeView *outlineView() const { return m_outlineView; }
+    timeline::TimelinePanel *timelinePanel() const { return m_timelinePanel; }
     QComboBox *audienceCombo() const { return m_audienceCombo; }
     app::workspace::AutosaveController *autosaveController() const { return m_autosave; }
     app::mcp::McpServer *toolRegistry() const { return m_mcpServer.get(); }
@@ -181,6 +186,8 @@ private:
     QWidget *createCodexPane();
     QWidget *createDocumentsPane();
     void createOutlineView();
+    // The timeline panel with its edits wired to the undo stack.
+    QWidget *createTimelinePanel();
     void placeDocks();
     // The plug-in panels as tabs of the target area.
     void mountPluginPanels(ads::CDockAreaWidget *target);
@@ -248,6 +255,7 @@ private:
     QTreeView *m_documentsTree = nullptr;
     QTreeView *m_outlineView = nullptr;
     QTreeView *m_codexTree = nullptr;
+    timeline::TimelinePanel *m_timelinePanel = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;

@@ -194,6 +194,8 @@ void MainWindow::createDocks()
             registerPaneToolBar(m_editorToolBar, QStringLiteral("format"), tr("Format"));
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
+        } else if (name == QStringLiteral("Timeline")) {
+            widget = createTimelinePanel();
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;

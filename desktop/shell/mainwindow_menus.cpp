@@ -7,6 +7,7 @@
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -321,6 +322,8 @@ void MainWindow::refreshViews()
     const QModelIndex row = m_documentModel->indexOf(document);
     if (row.isValid())
         m_documentsTree->setCurrentIndex(row);
+    if (m_timelinePanel)
+        m_timelinePanel->refresh();
 }
 
 void MainWindow::toggleDistractionFree()

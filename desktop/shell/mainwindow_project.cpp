@@ -12,6 +12,7 @@
 #include "core/content/contentobject.h"
 #include "core/foundation/version.h"
 #include "core/project/project.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -111,6 +112,8 @@ void MainWindow::bindWorkspace()
     m_documentModel->setProject(&m_workspace->project());
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(m_workspace);
+    if (m_timelinePanel)
+        m_timelinePanel->setWorkspace(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();

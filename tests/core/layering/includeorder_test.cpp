@@ -148,8 +148,10 @@ const std::vector<FolderRow> kFolderRows = {
     // The shared widgets and card painters know nothing but Qt.
     { "desktop/theme", {} },
     { "desktop/plugin", { "core", "app" } },
+    // The timeline view paints the project's timelines with the shared widgets.
+    { "desktop/timeline", { "core", "app", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
-    { "desktop/shell", { "core", "app", "desktop/plugin", "desktop/theme" } },
+    { "desktop/shell", { "core", "app", "desktop/plugin", "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 
