@@ -2,6 +2,7 @@
 // undo step on the open workspace, after which the panel rebuilds itself
 // from the project.
 
+#include "app/settings/settings.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/timeline/timelineeditlink.h"
 #include "desktop/timeline/timelinepanel.h"
@@ -15,6 +16,10 @@ QWidget *MainWindow::createTimelinePanel()
 {
     m_timelinePanel = new TimelinePanel;
     m_timelinePanel->setAccessibleName(tr("Timeline"));
+    // The writer's choice from an earlier run; lifespans stay hidden until
+    // asked for.
+    m_timelinePanel->setShowLifespans(
+        m_settings && m_settings->value(u"timeline/showLifespans") == QStringLiteral("true"));
     m_timelinePanel->setWorkspace(m_workspace);
     timeline::connectTimelineEdits(m_timelinePanel, this, [this] { return m_workspace; });
     connect(m_timelinePanel, &TimelinePanel::eventActivated, this, [this](ContentId id) { navigateToObject(id); });

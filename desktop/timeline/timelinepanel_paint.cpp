@@ -319,9 +319,12 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout, i
         const EventBox *box = findBox(placed.id);
         if (!box)
             continue;
+        // Nothing of a stem or bar this far off the plot shows; a date band
+        // may reach further, so a qualified date is always drawn.
         const int x = placed.stem.x1();
         const int barRight = placed.bar.isNull() ? x : placed.bar.right();
-        if (barRight < plot.left() - 20 || std::min(x, placed.rect.left()) > plot.right() + 20)
+        const bool offPlot = barRight < plot.left() - 8 || std::min(x, placed.rect.left()) > plot.right() + 8;
+        if (offPlot && (m_ordinalMode || box->dateQualifier == 0))
             continue;
         const QColor c = eventColor(*box, layout.boxLane[i], colorBy);
         if (!m_ordinalMode && box->dateQualifier != 0) {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -684,9 +685,19 @@ TEST(TimelinePanelPictures, TheSampleTimelinesPaintAtThreeZoomsAndWithGapsElided
         panel.zoomIn();
     capture("timeline-closest");
     panel.zoomToFit();
-    const bool elided = panel.compression().hasCompressedGaps();
+    ASSERT_TRUE(panel.compression().hasCompressedGaps());
     capture("timeline-gaps");
-    RecordProperty("gapsElided", elided ? "yes" : "no");
+    // A click on the first gap's chip opens it at its full length.
+    for (const auto &segment : panel.compression().segments()) {
+        if (!segment.compressed)
+            continue;
+        const int x = (panel.xForDisplayMinute(segment.displayStart) + panel.xForDisplayMinute(segment.displayEnd)) / 2;
+        QTest::mouseClick(&panel, Qt::LeftButton, Qt::NoModifier, QPoint(x, panel.currentLayout().model.axisY));
+        break;
+    }
+    const auto &segments = panel.compression().segments();
+    EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), [](const auto &segment) { return segment.expanded; }));
+    capture("timeline-gap-opened");
 }
 
 } // namespace
