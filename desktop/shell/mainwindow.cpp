@@ -19,6 +19,7 @@
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QComboBox>
@@ -108,6 +109,8 @@ MainWindow::~MainWindow()
     m_documentEditor->setWorkspace(nullptr);
     m_inspector->setWorkspace(nullptr);
     m_pinnedPanel->setWorkspace(nullptr);
+    if (m_timelinePanel)
+        m_timelinePanel->setWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;

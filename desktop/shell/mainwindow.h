@@ -72,6 +72,9 @@ class PinnedPanel;
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
+namespace iw::desktop::timeline {
+class TimelinePanel;
+}
 
 namespace iw::desktop::shell {
 
@@ -98,7 +101,8 @@ class ToolbarRegistry;
 // watch, backups and other programs' changes in
 // mainwindow_externalchanges.cpp, the update check in mainwindow_update.cpp,
 // the preferences put into effect in mainwindow_settings.cpp, Quick Open,
-// the tour and the context-menu entries in mainwindow_palette.cpp).
+// the tour and the context-menu entries in mainwindow_palette.cpp, the
+// timeline panel in mainwindow_timeline.cpp).
 // GUI thread only.
 class MainWindow : public QMainWindow
 {
@@ -334,6 +338,7 @@ public:
     codex::PinnedPanel *pinnedPanel() const { return m_pinnedPanel; }
     QTreeView *documentsTree() const { return m_documentsTree; }
     QTreeView *outlineView() const { return m_outlineView; }
+    timeline::TimelinePanel *timelinePanel() const { return m_timelinePanel; }
     QComboBox *audienceCombo() const { return m_audienceCombo; }
     app::workspace::AutosaveController *autosaveController() const { return m_autosave; }
     app::mcp::McpServer *toolRegistry() const { return m_mcpServer.get(); }
@@ -384,6 +389,8 @@ private:
     void pushCodexCommand(std::unique_ptr<core::undo::Command> command);
     QWidget *createDocumentsPane();
     void createOutlineView();
+    // The timeline panel with its edits wired to the undo stack.
+    QWidget *createTimelinePanel();
     void placeDocks();
     // The plug-in panels as tabs of the target area.
     void mountPluginPanels(ads::CDockAreaWidget *target);
@@ -484,6 +491,7 @@ private:
     QTreeView *m_codexTree = nullptr;
     codex::CodexInspector *m_inspector = nullptr;
     codex::PinnedPanel *m_pinnedPanel = nullptr;
+    timeline::TimelinePanel *m_timelinePanel = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;

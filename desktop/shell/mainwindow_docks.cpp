@@ -260,6 +260,8 @@ void MainWindow::createDocks()
             widget = createPinnedPanel();
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
+        } else if (name == QStringLiteral("Timeline")) {
+            widget = createTimelinePanel();
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;

@@ -12,6 +12,7 @@
 #include "desktop/codex/codexinspector.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -385,6 +386,8 @@ void MainWindow::refreshViews()
         m_documentsTree->setCurrentIndex(row);
     m_inspector->rebuild();
     m_pinnedPanel->refresh();
+    if (m_timelinePanel)
+        m_timelinePanel->refresh();
 }
 
 void MainWindow::toggleDistractionFree()

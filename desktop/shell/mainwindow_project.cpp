@@ -14,6 +14,7 @@
 #include "core/project/project.h"
 #include "desktop/codex/codexinspector.h"
 #include "desktop/codex/pinnedpanel.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTreeView>
@@ -61,6 +62,8 @@ void MainWindow::bindWorkspace()
     m_documentEditor->setWorkspace(m_workspace);
     m_inspector->setWorkspace(m_workspace);
     m_pinnedPanel->setWorkspace(m_workspace);
+    if (m_timelinePanel)
+        m_timelinePanel->setWorkspace(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();

@@ -150,10 +150,13 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/plugin", { "core", "app" } },
     // The codex panels and dialogs: the entity services and the shared widgets.
     { "desktop/codex", { "core", "app", "desktop/theme" } },
-    // The shell builds the main window from every panel and the plug-in context.
     // The document editor shows and edits a body through the text services.
     { "desktop/editor", { "core", "app", "desktop/theme" } },
-    { "desktop/shell", { "core", "app", "desktop/codex", "desktop/editor", "desktop/plugin", "desktop/theme" } },
+    // The timeline view paints the project's timelines with the shared widgets.
+    { "desktop/timeline", { "core", "app", "desktop/theme" } },
+    // The shell builds the main window from every panel and the plug-in context.
+    { "desktop/shell",
+        { "core", "app", "desktop/codex", "desktop/editor", "desktop/plugin", "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 

@@ -1,0 +1,166 @@
+// The timeline view's frames on a large project: 20,000 events on 50
+// timelines (one lane each), the view 1920 x 1080.
+//
+// Rows: a full repaint of the view into a 1920 x 1080 image, a zoom frame
+// (one wheel notch in or out, then the repaint), a pan frame (the view
+// scrolled by 40 pixels, then the repaint), and next to them the layout the
+// paint starts from on its own. Each reports the milliseconds of its frames
+// as p50 and p99 counters (goal: under 16 ms p50 and 33 ms p99 for every
+// frame row).
+
+#include "desktop/timeline/timelinepanel.h"
+#include "app/workspace/workspace.h"
+#include "core/project/project.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelineevent.h"
+
+#include "bench/toolcalltiming.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+
+#include <memory>
+#include <random>
+
+using namespace iw;
+
+namespace {
+
+constexpr int kTimelines = 50;
+constexpr int kEvents = 20'000;
+
+// Events over ten years, a quarter of them spans of up to a month.
+std::unique_ptr<app::workspace::Workspace> largeTimelineWorkspace()
+{
+    auto workspace = std::make_unique<app::workspace::Workspace>();
+    core::project::Project &project = workspace->project();
+    std::mt19937_64 random(7);
+    std::vector<core::foundation::ContentId> timelines;
+    for (int t = 0; t < kTimelines; ++t) {
+        auto timeline = std::make_unique<core::timeline::Timeline>(
+            core::foundation::ContentId::create(), QStringLiteral("Timeline %1").arg(t + 1));
+        timeline->setSortIndex(t);
+        timelines.push_back(timeline->id());
+        project.addObject(std::move(timeline));
+    }
+    const qint64 tenYears = qint64(10) * 365 * 1440;
+    for (int i = 0; i < kEvents; ++i) {
+        auto event = std::make_unique<core::timeline::TimelineEvent>(core::foundation::ContentId::create(),
+            timelines[std::size_t(i % kTimelines)], QStringLiteral("Event %1").arg(i + 1));
+        event->setStartMinute(qint64(random() % quint64(tenYears)));
+        if (i % 4 == 0)
+            event->setDurationMinutes(qint64(random() % (30 * 1440)));
+        project.addObject(std::move(event));
+    }
+    return workspace;
+}
+
+struct ViewFixture
+{
+    std::unique_ptr<app::workspace::Workspace> workspace = largeTimelineWorkspace();
+    desktop::timeline::TimelinePanel panel;
+    QImage image { 1920, 1080, QImage::Format_ARGB32_Premultiplied };
+
+    ViewFixture()
+    {
+        panel.resize(1920, 1080);
+        panel.setWorkspace(workspace.get());
+        panel.show();
+        QCoreApplication::processEvents();
+        panel.zoomToFit();
+    }
+
+    void repaint() { panel.render(&image); }
+};
+
+ViewFixture &fixture()
+{
+    static ViewFixture view;
+    return view;
+}
+
+void report(benchmark::State &state, const std::vector<double> &times)
+{
+    const bench::Percentiles p = bench::percentilesOf(times);
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+}
+
+template <typename Work> void timeFrames(benchmark::State &state, Work work)
+{
+    std::vector<double> times;
+    for (auto _ : state)
+        times.push_back(bench::millisecondsOf(work));
+    report(state, times);
+}
+
+void fullRepaint(benchmark::State &state)
+{
+    ViewFixture &view = fixture();
+    view.panel.zoomToFit();
+    timeFrames(state, [&view] { view.repaint(); });
+}
+
+void zoomFrame(benchmark::State &state)
+{
+    ViewFixture &view = fixture();
+    view.panel.zoomToFit();
+    bool in = true;
+    timeFrames(state, [&view, &in] {
+        // Alternate in and out so that the view stays near the fitted scale.
+        if (in)
+            view.panel.zoomIn();
+        else
+            view.panel.zoomOut();
+        in = !in;
+        view.repaint();
+    });
+}
+
+void panFrame(benchmark::State &state)
+{
+    ViewFixture &view = fixture();
+    view.panel.zoomToFit();
+    view.panel.zoomIn();
+    int direction = 1;
+    int steps = 0;
+    timeFrames(state, [&view, &direction, &steps] {
+        if (++steps % 20 == 0)
+            direction = -direction;
+        view.panel.centerOn(view.panel.instantAtX(view.panel.width() / 2 + 40 * direction));
+        view.repaint();
+    });
+}
+
+void layoutAlone(benchmark::State &state)
+{
+    ViewFixture &view = fixture();
+    view.panel.zoomToFit();
+    std::size_t boxes = 0;
+    timeFrames(state, [&view, &boxes] {
+        const auto layout = view.panel.currentLayout();
+        boxes = layout.model.boxes.size();
+        benchmark::DoNotOptimize(layout);
+    });
+    state.counters["boxes"] = double(boxes);
+}
+
+} // namespace
+
+BENCHMARK(fullRepaint)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(zoomFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(panFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(layoutAlone)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,403 @@
+#pragma once
+
+#include "app/timeline/continuitychecker.h"
+#include "app/timeline/timelineaxis.h"
+#include "app/timeline/timelinelayout.h"
+#include "app/timeline/timelineviewport.h"
+#include "app/timeline/timelineviewutils.h"
+#include "core/calendar/calendar.h"
+#include "core/foundation/id.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QRectF>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtWidgets/QWidget>
+
+#include <map>
+#include <set>
+#include <vector>
+
+class QScrollBar;
+
+namespace iw::app::workspace {
+class Workspace;
+}
+namespace iw::core::timeline {
+class TimelineEvent;
+struct TimelineViewSettings;
+} // namespace iw::core::timeline
+namespace iw::desktop::theme {
+class EmptyStateWidget;
+}
+
+namespace iw::desktop::timeline {
+
+using core::foundation::ContentId;
+
+// The timeline view: every event of every timeline of the open project on one
+// horizontal axis of calendar minutes, in lanes of boxes, with lifespans,
+// numeric series, eras, markers, elided gaps and an overview strip, all
+// painted by the widget itself.
+//
+// The panel never changes the project. Every edit leaves it as a signal with
+// ids and real minutes; the owner pushes the undo command and calls refresh,
+// which rebuilds the whole model from the project. Between refreshes the
+// panel keeps only view state: filters, selection, expanded events and gaps,
+// zoom and scroll. The workspace is not owned; everything runs on the GUI
+// thread.
+class TimelinePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // One drawn item: an event of a lane, or a lifespan.
+    struct EventBox
+    {
+        ContentId id;
+        QString title;
+        QString label;
+        QStringList details;
+        qint64 startMinute = 0;
+        qint64 endMinute = 0;
+        int ordinal = 0;
+        int dateQualifier = 0;
+        ContentId parentId;
+        int depth = 0;
+        bool hasChildren = false;
+        bool collapsed = false;
+        bool conflicted = false;
+        bool hasWrittenScene = false;
+        QString characterKey;
+        QString locationKey;
+        QString tagKey;
+        QString statusKey;
+        QString styleColor;
+        QString styleLabel;
+    };
+
+    struct Lane
+    {
+        QString name;
+        std::vector<EventBox> boxes;
+        bool collapsed = false;
+        bool isLifespanLane = false;
+    };
+
+    struct SeriesPoint
+    {
+        qint64 instant = 0;
+        double value = 0;
+    };
+
+    struct SeriesLane
+    {
+        QString name;
+        QColor color;
+        QString fieldKey;
+        std::vector<SeriesPoint> points;
+        double minValue = 0;
+        double maxValue = 0;
+        ContentId entityId;
+        bool hidden = false;
+        bool collapsed = false;
+    };
+
+    struct LegendEntry
+    {
+        QColor color;
+        QString label;
+        int shape = -1;
+    };
+
+    struct AccessibleEntry
+    {
+        ContentId id;
+        QString text;
+    };
+
+    // The layout of one pass: the layout model's result with, for each band
+    // and each placed box, the index of its lane in lanes().
+    struct Layout
+    {
+        app::timeline::TimelineLayout model;
+        std::vector<int> bandLane;
+        std::vector<int> boxLane;
+    };
+
+    explicit TimelinePanel(QWidget *parent = nullptr);
+    ~TimelinePanel() override;
+
+    void setWorkspace(app::workspace::Workspace *workspace);
+    app::workspace::Workspace *workspace() const { return m_workspace; }
+    // Rebuilds the whole model from the project.
+    void refresh();
+
+    void setShowLifespans(bool show);
+    void setLaneHidden(const QString &name, bool hidden);
+    void clearLaneFilter();
+    QStringList hiddenLanes() const;
+    QStringList laneNames() const { return m_laneNameList; }
+    bool isLaneCollapsed(const QString &name) const { return m_collapsedLaneSet.contains(name); }
+    bool isLaneArrangedHidden(const QString &name) const { return m_arrangedHiddenLanes.contains(name); }
+    void setLayerHidden(const QString &name, bool hidden);
+    void clearLayerFilter();
+    QStringList hiddenLayers() const;
+    QStringList layerNames() const { return m_layerNameList; }
+    bool hasUnlayeredEvents() const { return m_unlayeredEvents; }
+    void setLocationFilter(const QSet<ContentId> &locations);
+    void clearLocationFilter();
+    QStringList seriesNames() const;
+    bool isSeriesHidden(const QString &name) const;
+    bool isSeriesCollapsed(const QString &name) const;
+    QStringList reckoningNames() const;
+    int activeReckoning() const { return m_activeReckoningIndex; }
+    void setActiveReckoning(int index);
+    core::calendar::Reckoning activeReckoningRecord() const;
+
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+    void fitToRange(qint64 a, qint64 b);
+    void centerOn(qint64 instant);
+    void revealEvent(ContentId id);
+
+    qint64 contentStart() const { return m_contentStartMinute; }
+    qint64 contentEnd() const { return m_contentEndMinute; }
+    qint64 visibleStart() const;
+    qint64 visibleEnd() const;
+    double dayWidth() const;
+    // The real minute under widget x.
+    qint64 instantAtX(int x) const;
+    // 96 + the viewport's x of the display minute, clamped to ±1,000,000.
+    int xForDisplayMinute(qint64 displayMinute) const;
+    // The x of a real minute, through the gap compression.
+    int xForInstant(qint64 realMinute) const;
+    QSize exportImageSize(qint64 from, qint64 to, double scale) const;
+    // Paints the span from..to into the painter's image of that size.
+    void renderForExport(QPainter &painter, const QSize &imageSize, qint64 from, qint64 to);
+
+    int accessibleEventCount() const { return int(m_accessibleEntries.size()); }
+    ContentId accessibleEventId(int index) const;
+    QString accessibleEventText(int index) const;
+    QRect accessibleEventRect(int index) const;
+    bool isAccessibleEventSelected(int index) const;
+    int accessibleIndexOf(ContentId id) const;
+
+    // What the view shows, for its owner and its tests.
+    const std::vector<Lane> &lanes() const { return m_lanes; }
+    const std::vector<SeriesLane> &seriesLanes() const { return m_seriesLanes; }
+    const std::vector<LegendEntry> &legend() const { return m_legend; }
+    const std::set<ContentId> &selectedEvents() const { return m_selectedEvents; }
+    ContentId currentEvent() const { return m_currentEventId; }
+    bool isExpanded(ContentId id) const { return m_expandedEvents.contains(id); }
+    const app::timeline::TimelineViewport &viewport() const { return m_viewport; }
+    const app::timeline::TimeCompression &compression() const { return m_compression; }
+    // The layout of the current view, as painting and hit testing see it.
+    Layout currentLayout() const;
+    // The event box under a widget point (the one drawn last wins), or null.
+    const EventBox *eventBoxAt(int x, int y) const;
+    std::vector<ContentId> eventsInRect(const QRect &rect) const;
+    // -1 on the start edge, 1 on the end edge, 0 elsewhere or when too narrow.
+    int resizeEdgeAt(const EventBox &box, int x) const;
+    QRect plotRect() const;
+    int plotBottom() const;
+    int eventAreaBottom() const;
+    QRect densityStripRect() const;
+    // The box of the first lane holding the id, or null.
+    const EventBox *findBox(ContentId id) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void eventActivated(core::foundation::ContentId id);
+    void laneFilterChanged();
+    void layerFilterChanged();
+    void spanSelected(qint64 startInstant, qint64 endInstant);
+    void locationFilterChanged();
+    void laneArrangementChanged();
+    void eventMoved(core::foundation::ContentId id, qint64 newStartMinute);
+    void eventReordered(core::foundation::ContentId id, int targetIndex);
+    void eventCollapseToggled(core::foundation::ContentId id);
+    void eventResized(core::foundation::ContentId id, qint64 newStartMinute, qint64 newDurationMinutes);
+    void eventsMoved(const std::vector<core::foundation::ContentId> &ids, qint64 deltaMinutes);
+    void seriesPointRequested(core::foundation::ContentId entityId, const QString &fieldKey, qint64 instant);
+    void createEventRequested(qint64 instant, core::foundation::ContentId laneTimelineId);
+    void contextMenuRequested(core::foundation::ContentId eventId, const QPoint &globalPos);
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct NavigationEntry
+    {
+        ContentId id;
+        qint64 startMinute = 0;
+        qint64 endMinute = 0;
+    };
+
+    // Builders, run by refresh in this order.
+    void buildLanes();
+    void buildLifespanLane();
+    void buildSeriesLanes();
+    void rebuildCompression();
+    void rebuildLegend();
+    void rebuildAccessibleEntries();
+    void rebuildBoxIndex();
+    struct BoxContext;
+    static EventBox makeEventBox(const BoxContext &context, const core::timeline::TimelineEvent &event);
+    static QString qualifierPrefix(int qualifier);
+    static QString fallbackLaneName(int mode);
+    QString elidedSpanText(qint64 minutes) const;
+    static QColor laneColor(qint64 index);
+    static QString colorKeyFor(const EventBox &box, int colorMode);
+    QColor eventColor(const EventBox &box, int laneIndex, int colorMode) const;
+    int colorMode() const;
+    const core::timeline::TimelineViewSettings &viewSettings() const;
+
+    // Geometry.
+    int effectiveWidth() const;
+    int effectiveHeight() const;
+    int axisWidth() const;
+    Layout computeLayout(const QFontMetrics &fm) const;
+    app::timeline::TimelineLayoutMetrics layoutParams(const QFontMetrics &fm) const;
+    int labelWidth(const EventBox &box, const QFontMetrics &fm, int colorMode) const;
+    const app::timeline::CompressionSegment *elidedGapAt(int x) const;
+    const app::timeline::CompressionSegment *expandedGapAt(int x) const;
+    std::vector<QRect> eraRects() const;
+    app::timeline::TickSpacing tickLabelWidths(const QFontMetrics &fm, const core::calendar::Calendar &calendar) const;
+    ContentId timelineIdForLane(int laneIndex) const;
+    bool barContains(ContentId id, const QPoint &point) const;
+    app::timeline::MinuteRange scrollRangeBase() const;
+
+    // View state.
+    void ensureInitialFit();
+    void updateScrollBar();
+    void onScrollBarMoved(int value);
+    void updateEmptyState();
+    std::vector<NavigationEntry> navigationOrder() const;
+
+    // Interaction.
+    void pressOnEvent(const EventBox &box, QMouseEvent *event);
+    qint64 snapInstant(qint64 instant, bool snap, const std::set<ContentId> &leaveOut) const;
+    void emitMoveResult(ContentId id, qint64 offset);
+    void setCurrentEvent(ContentId id);
+    void toggleExpanded(ContentId id);
+    void stepCurrentEvent(int direction);
+    void jumpFromDensityStrip(int x);
+    app::timeline::VisibleRange stripRange() const;
+
+    // Painting.
+    void paintContent(QPainter &painter);
+    void paintAxis(QPainter &painter, int axisY);
+    void paintEraBands(QPainter &painter);
+    void paintEraChips(QPainter &painter);
+    void paintEvents(QPainter &painter, const Layout &layout);
+    void paintStemsAndBars(QPainter &painter, const Layout &layout, int colorBy);
+    void paintDateQualifier(
+        QPainter &painter, const QRectF &band, int qualifier, qint64 start, qint64 end, const QColor &colour);
+    void paintEventBoxes(
+        QPainter &painter, const Layout &layout, int colorBy, const QFontMetrics &fm, bool selectedPass);
+    void paintEventBox(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box,
+        int laneIndex, int colorBy, const QFontMetrics &fm);
+    int paintBoxGlyph(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box, int colorBy,
+        const QColor &ink);
+    void paintBoxLabel(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box, int labelX,
+        const QColor &ink, const QFontMetrics &fm);
+    void paintConflictMark(QPainter &painter, const QRect &box);
+    void paintBandOverflow(QPainter &painter, const Layout &layout);
+    void paintConflictOverlaps(QPainter &painter);
+    void paintElidedGaps(QPainter &painter, int axisY);
+    void paintExpandedGap(
+        QPainter &painter, const app::timeline::CompressionSegment &segment, const QFontMetrics &fm, int axisY);
+    void paintMarkers(QPainter &painter);
+    void paintDragTip(QPainter &painter);
+    void paintDensityStrip(QPainter &painter);
+    void paintSeriesGutter(QPainter &painter, const QFontMetrics &fm);
+    void paintSeriesLane(QPainter &painter, const SeriesLane &lane, int top, int height);
+    void paintLegend(QPainter &painter);
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    std::vector<Lane> m_lanes;
+    QHash<ContentId, QRectF> m_eventRects;
+    QHash<ContentId, QRectF> m_toggleRects;
+    std::vector<SeriesLane> m_seriesLanes;
+    QStringList m_laneNameList;
+    QSet<QString> m_hiddenLaneSet;
+    QSet<QString> m_arrangedHiddenLanes;
+    QSet<QString> m_collapsedLaneSet;
+    QStringList m_layerNameList;
+    bool m_unlayeredEvents = false;
+    QSet<QString> m_hiddenLayerSet;
+    QSet<ContentId> m_locationFilterSet;
+    core::calendar::Calendar m_calendar;
+    std::vector<core::calendar::Reckoning> m_reckoningList;
+    int m_activeReckoningIndex = 0;
+    bool m_ordinalMode = false;
+    std::map<ContentId, int> m_sequencePositions;
+    std::vector<app::timeline::TimelineConflict> m_conflicts;
+    qint64 m_contentStartMinute = 0;
+    qint64 m_contentEndMinute = 0;
+    bool m_hasContent = false;
+    bool m_initialFitDone = false;
+    app::timeline::TimelineViewport m_viewport;
+    app::timeline::TimeCompression m_compression;
+    app::timeline::ColorSlots m_colorKeyIndex;
+    std::vector<LegendEntry> m_legend;
+    std::vector<qint64> m_expandedGapStarts;
+    // The first (lane, box) of each id, for findBox.
+    QHash<ContentId, std::pair<int, int>> m_boxIndex;
+
+    ContentId m_moveEventId;
+    int m_movePressX = 0;
+    qint64 m_moveOriginStart = 0;
+    qint64 m_moveDeltaMinutes = 0;
+    QPoint m_dragCursorPos;
+    ContentId m_resizeEventId;
+    bool m_resizeStartEdge = false;
+    qint64 m_resizeOriginStart = 0;
+    qint64 m_resizeOriginDuration = 0;
+    qint64 m_resizeEdgeMinute = 0;
+    QScrollBar *m_scrollBar = nullptr;
+    theme::EmptyStateWidget *m_emptyState = nullptr;
+    bool m_panning = false;
+    int m_panLastX = 0;
+    bool m_spanSelecting = false;
+    int m_spanStartX = 0;
+    int m_spanCurrentX = 0;
+    bool m_stripDragging = false;
+    int m_stripGrabOffset = 0;
+    bool m_gapPressed = false;
+    QPoint m_gapPressPos;
+    bool m_togglePressed = false;
+    QPoint m_togglePressPos;
+    ContentId m_toggleEventId;
+    ContentId m_hoverEventId;
+    std::set<ContentId> m_expandedEvents;
+    ContentId m_currentEventId;
+    std::set<ContentId> m_selectedEvents;
+    std::vector<AccessibleEntry> m_accessibleEntries;
+    bool m_rubberBanding = false;
+    QPoint m_rubberOrigin;
+    QPoint m_rubberCurrent;
+    bool m_updatingScrollBar = false;
+    bool m_showLifespans = false;
+    int m_fixedWidth = 0;
+    int m_fixedHeight = 0;
+    bool m_exporting = false;
+    bool m_anyWrittenScene = false;
+};
+
+} // namespace iw::desktop::timeline

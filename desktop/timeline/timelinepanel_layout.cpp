@@ -1,0 +1,261 @@
+// Pixel geometry on demand: the panel keeps no layout between calls, so
+// painting, hit testing, hover and the keyboard each lay out the current
+// zoom, scroll, selection and drag afresh.
+
+#include "desktop/timeline/timelinepanel.h"
+
+#include "app/timeline/timelineaxis.h"
+#include "app/workspace/workspace.h"
+#include "core/calendar/checkedmath.h"
+#include "core/project/project.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelinerecords.h"
+
+#include <QtGui/QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+namespace iw::desktop::timeline {
+
+namespace {
+
+constexpr int kLayoutGutter = 96;
+// Boxes further than this beyond either end of the axis are left out before
+// packing, so the cost follows the events near the window.
+constexpr int kCullMargin = 512;
+
+} // namespace
+
+app::timeline::TimelineLayoutMetrics TimelinePanel::layoutParams(const QFontMetrics &fm) const
+{
+    const core::timeline::TimelineViewSettings &settings = viewSettings();
+    const bool compact = settings.density == core::timeline::TimelineDensity::compact;
+    app::timeline::TimelineLayoutMetrics metrics;
+    metrics.area = plotRect();
+    metrics.rowHeight
+        = settings.rowHeight > 0 ? std::clamp(settings.rowHeight, 12, 64) : fm.height() + (compact ? 2 : 6);
+    metrics.spacing = compact ? 2 : 4;
+    metrics.laneGap = compact ? 6 : 10;
+    metrics.axisGap = 30;
+    metrics.minBoxWidth = 46;
+    metrics.barThickness = settings.eventSize > 0 ? std::clamp(settings.eventSize, 3, 16) : 6;
+    metrics.barGap = 2;
+    return metrics;
+}
+
+int TimelinePanel::labelWidth(const EventBox &box, const QFontMetrics &fm, int colorMode) const
+{
+    const QString &text = m_ordinalMode ? box.title : box.label;
+    bool glyph = box.hasChildren;
+    if (!glyph && !QColor::fromString(box.styleColor).isValid()) {
+        const auto cell = app::timeline::colorSlotForKey(m_colorKeyIndex, colorKeyFor(box, colorMode));
+        glyph = cell.has_value();
+    }
+    int width = fm.horizontalAdvance(text) + (glyph ? 26 : 16);
+    if (m_expandedEvents.contains(box.id)) {
+        for (const QString &line : box.details)
+            width = std::max(width, fm.horizontalAdvance(line) + 16);
+        width = std::min(width, 420);
+    }
+    return width;
+}
+
+TimelinePanel::Layout TimelinePanel::computeLayout(const QFontMetrics &fm) const
+{
+    const app::timeline::TimelineLayoutMetrics metrics = layoutParams(fm);
+    std::vector<int> sides(m_lanes.size(), 0);
+    for (std::size_t i = 0; i < m_lanes.size(); ++i)
+        sides[i] = m_lanes[i].isLifespanLane ? 1 : 0;
+    sides = app::timeline::defaultLaneSides(sides);
+
+    const int axisRight = axisWidth() + kLayoutGutter;
+    const int mode = colorMode();
+    Layout layout;
+    std::vector<app::timeline::LaneSpec> specs(m_lanes.size());
+    std::vector<int> itemCounts(m_lanes.size(), 0);
+    for (std::size_t i = 0; i < m_lanes.size(); ++i) {
+        const Lane &lane = m_lanes[i];
+        app::timeline::LaneSpec &spec = specs[i];
+        spec.side = sides[i];
+        spec.showBars = true;
+        layout.bandLane.push_back(int(i));
+        if (lane.collapsed)
+            continue;
+        for (const EventBox &box : lane.boxes) {
+            qint64 start = box.startMinute;
+            qint64 end = box.endMinute;
+            if (!m_resizeEventId.isNull() && box.id == m_resizeEventId) {
+                const app::timeline::SpanPart part = app::timeline::splitSpanAt(
+                    m_resizeOriginStart, m_resizeOriginDuration, m_resizeStartEdge, m_resizeEdgeMinute);
+                start = part.start;
+                end = core::calendar::checked::saturatingAdd(part.start, part.length);
+            } else if (!m_moveEventId.isNull() && m_selectedEvents.contains(box.id)) {
+                start = core::calendar::checked::saturatingAdd(start, m_moveDeltaMinutes);
+                end = core::calendar::checked::saturatingAdd(end, m_moveDeltaMinutes);
+            }
+            const int x1 = xForInstant(start);
+            const int right = std::max(x1, xForInstant(end));
+            if (std::max(x1, right) < kLayoutGutter - kCullMargin || std::min(x1, right) > axisRight + kCullMargin)
+                continue;
+            const int rows = m_expandedEvents.contains(box.id) ? std::min(int(box.details.size()), 4) + 1 : 1;
+            int width = labelWidth(box, fm, mode);
+            if (lane.isLifespanLane && !m_ordinalMode)
+                width = std::max(width, right - x1);
+            spec.items.push_back({ box.id, x1, m_ordinalMode ? x1 : right, width, rows });
+        }
+        itemCounts[i] = int(spec.items.size());
+    }
+    layout.model = app::timeline::layoutTimeline(specs, metrics);
+    layout.boxLane.reserve(layout.model.boxes.size());
+    for (std::size_t i = 0; i < itemCounts.size(); ++i)
+        layout.boxLane.insert(layout.boxLane.end(), std::size_t(itemCounts[i]), int(i));
+    return layout;
+}
+
+TimelinePanel::Layout TimelinePanel::currentLayout() const
+{
+    return computeLayout(QFontMetrics(font()));
+}
+
+const TimelinePanel::EventBox *TimelinePanel::eventBoxAt(int x, int y) const
+{
+    const QPoint point(x, y);
+    if (!plotRect().contains(point))
+        return nullptr;
+    const Layout layout = currentLayout();
+    const auto &boxes = layout.model.boxes;
+    const auto inLifespans = [&](std::size_t i) { return m_lanes[std::size_t(layout.boxLane[i])].isLifespanLane; };
+    for (std::size_t i = boxes.size(); i-- > 0;) {
+        if (!inLifespans(i) && boxes[i].rect.contains(point))
+            return findBox(boxes[i].id);
+    }
+    for (std::size_t i = boxes.size(); i-- > 0;) {
+        if (!inLifespans(i) && !boxes[i].bar.isNull() && boxes[i].bar.adjusted(0, -2, 0, 2).contains(point))
+            return findBox(boxes[i].id);
+    }
+    return nullptr;
+}
+
+std::vector<ContentId> TimelinePanel::eventsInRect(const QRect &rect) const
+{
+    const QRect area = rect.intersected(plotRect());
+    std::vector<ContentId> ids;
+    const Layout layout = currentLayout();
+    for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
+        const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
+        if (m_lanes[std::size_t(layout.boxLane[i])].isLifespanLane)
+            continue;
+        if (placed.rect.intersects(area) || (!placed.bar.isNull() && placed.bar.intersects(area)))
+            ids.push_back(placed.id);
+    }
+    return ids;
+}
+
+int TimelinePanel::resizeEdgeAt(const EventBox &box, int x) const
+{
+    const int x1 = xForInstant(box.startMinute);
+    const int x2 = xForInstant(box.endMinute);
+    if (x2 - x1 < 12)
+        return 0;
+    if (std::abs(x - x1) < 5)
+        return -1;
+    if (std::abs(x - x2) < 5)
+        return 1;
+    return 0;
+}
+
+bool TimelinePanel::barContains(ContentId id, const QPoint &point) const
+{
+    const Layout layout = currentLayout();
+    for (const app::timeline::EventBoxLayout &placed : layout.model.boxes) {
+        if (placed.id == id && !placed.bar.isNull() && placed.bar.adjusted(0, -2, 0, 2).contains(point))
+            return true;
+    }
+    return false;
+}
+
+const app::timeline::CompressionSegment *TimelinePanel::elidedGapAt(int x) const
+{
+    if (!m_compression.hasCompressedGaps())
+        return nullptr;
+    for (const app::timeline::CompressionSegment &segment : m_compression.segments()) {
+        if (!segment.compressed)
+            continue;
+        if (x >= xForDisplayMinute(segment.displayStart) - 4 && x <= xForDisplayMinute(segment.displayEnd) + 4)
+            return &segment;
+    }
+    return nullptr;
+}
+
+const app::timeline::CompressionSegment *TimelinePanel::expandedGapAt(int x) const
+{
+    for (const app::timeline::CompressionSegment &segment : m_compression.segments()) {
+        if (!segment.expanded)
+            continue;
+        const int left = xForDisplayMinute(segment.displayStart);
+        if (x >= left && x <= left + 44)
+            return &segment;
+    }
+    return nullptr;
+}
+
+std::vector<QRect> TimelinePanel::eraRects() const
+{
+    std::vector<QRect> rects;
+    if (!m_workspace || m_ordinalMode)
+        return rects;
+    const int axisRight = kLayoutGutter + axisWidth();
+    for (const core::timeline::TimelineEra &era : m_workspace->project().timelineEras()) {
+        const int x1 = xForInstant(era.startMinute);
+        const int x2 = xForInstant(std::max(era.startMinute, era.endMinute));
+        if (x2 <= kLayoutGutter || x1 >= axisRight) {
+            rects.emplace_back();
+            continue;
+        }
+        const int left = std::max(x1, kLayoutGutter);
+        const int right = std::min(x2, axisRight);
+        rects.emplace_back(left, 0, std::max(right - left, 1), plotBottom());
+    }
+    return rects;
+}
+
+app::timeline::TickSpacing TimelinePanel::tickLabelWidths(
+    const QFontMetrics &fm, const core::calendar::Calendar &calendar) const
+{
+    using app::timeline::TickUnit;
+    app::timeline::TickSpacing spacing;
+    const TickUnit units[5] = { TickUnit::minute, TickUnit::hour, TickUnit::day, TickUnit::month, TickUnit::year };
+    for (int i = 0; i < 5; ++i)
+        spacing.minor[std::size_t(i)] = fm.horizontalAdvance(app::timeline::widestMinorLabel(calendar, units[i])) + 14;
+    for (int i = 0; i < 4; ++i)
+        spacing.major[std::size_t(i)] = fm.horizontalAdvance(app::timeline::widestMajorLabel(calendar, units[i])) + 14;
+    return spacing;
+}
+
+ContentId TimelinePanel::timelineIdForLane(int laneIndex) const
+{
+    if (laneIndex < 0 || laneIndex >= int(m_lanes.size()) || !m_workspace
+        || viewSettings().groupBy != core::timeline::TimelineGroupBy::timeline)
+        return {};
+    const QString &name = m_lanes[std::size_t(laneIndex)].name;
+    for (const auto &[id, object] : m_workspace->project().objects()) {
+        const auto *timeline = dynamic_cast<const core::timeline::Timeline *>(object.get());
+        if (timeline && timeline->title() == name)
+            return id;
+    }
+    return {};
+}
+
+QSize TimelinePanel::exportImageSize(qint64 from, qint64 to, double scale) const
+{
+    const long double span = std::max<long double>(
+        (long double)m_compression.displayFromReal(to) - (long double)m_compression.displayFromReal(from), 1);
+    int series = 0;
+    for (const SeriesLane &lane : m_seriesLanes)
+        series += lane.hidden ? 0 : 1;
+    return app::timeline::computeExportImageSize(qint64(std::min<long double>(span, 9e18)), scale, kLayoutGutter, 36,
+        int(m_lanes.size()), 90, 80 * series, 24, 480, 20000);
+}
+
+} // namespace iw::desktop::timeline

@@ -1,0 +1,854 @@
+// The one paint pass of the timeline: frame, lane bands, axis and eras, the
+// event boxes, gaps and markers, series lanes, the overview strip and the
+// legend. Painting reads the model and writes nothing but the hit-test
+// caches eventRects and toggleRects.
+
+#include "desktop/timeline/timelinepanel.h"
+
+#include "app/timeline/lanes.h"
+#include "app/timeline/timelineaxis.h"
+#include "app/workspace/workspace.h"
+#include "core/calendar/checkedmath.h"
+#include "core/project/project.h"
+#include "core/timeline/timelineevent.h"
+#include "core/timeline/timelinerecords.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace iw::desktop::timeline {
+
+namespace {
+
+constexpr int kPaintGutter = 96;
+constexpr int kPaintRuler = 36;
+constexpr int kLabelGap = 14;
+const QColor kConflictRed(224, 83, 63);
+
+QColor withAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+double paintLuma(const QColor &c)
+{
+    return (0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue()) / 255.0;
+}
+
+std::vector<bool> paintVisibleMask(const std::vector<app::timeline::LabelExtent> &extents)
+{
+    return app::timeline::visibleLabels(extents, kLabelGap);
+}
+
+// The overlap of two spans taken as half-open; an instant overlaps a span
+// that contains it and another instant only when they are equal.
+std::optional<std::pair<qint64, qint64>> paintSpanOverlap(qint64 s1, qint64 e1, qint64 s2, qint64 e2)
+{
+    if (s1 == e1 && s2 == e2)
+        return s1 == s2 ? std::optional(std::pair(s1, s1)) : std::nullopt;
+    if (s1 == e1)
+        return (s1 >= s2 && s1 < e2) ? std::optional(std::pair(s1, s1)) : std::nullopt;
+    if (s2 == e2)
+        return (s2 >= s1 && s2 < e1) ? std::optional(std::pair(s2, s2)) : std::nullopt;
+    const qint64 lo = std::max(s1, s2);
+    const qint64 hi = std::min(e1, e2);
+    if (lo >= hi)
+        return std::nullopt;
+    return std::pair(lo, hi);
+}
+
+void paintEmblem(QPainter &painter, const QRectF &r, int shape)
+{
+    int index = shape % 5;
+    if (index < 0)
+        index = 0;
+    const QPointF c = r.center();
+    switch (index) {
+    case 1:
+        painter.drawPolygon(QPolygonF({ QPointF(c.x(), r.top()), r.bottomLeft(), r.bottomRight() }), Qt::OddEvenFill);
+        break;
+    case 2:
+        painter.drawRect(r);
+        break;
+    case 3:
+        painter.drawPolygon(QPolygonF({ QPointF(c.x(), r.top()), QPointF(r.right(), c.y()), QPointF(c.x(), r.bottom()),
+                                QPointF(r.left(), c.y()) }),
+            Qt::OddEvenFill);
+        break;
+    case 4:
+        painter.drawPolygon(QPolygonF({ r.topLeft(), r.topRight(), QPointF(c.x(), r.bottom()) }), Qt::OddEvenFill);
+        break;
+    default:
+        painter.drawEllipse(r);
+        break;
+    }
+}
+
+} // namespace
+
+void TimelinePanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintContent(painter);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+    if (m_rubberBanding) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.0, Qt::DashLine));
+        painter.setBrush(withAlpha(palette().color(QPalette::Highlight), 48));
+        painter.drawRect(QRect(m_rubberOrigin, m_rubberCurrent).normalized());
+    }
+    paintDragTip(painter);
+}
+
+void TimelinePanel::paintContent(QPainter &painter)
+{
+    const QPalette &pal = palette();
+    const int w = effectiveWidth();
+    const int h = effectiveHeight();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (m_lanes.empty()) {
+        painter.setPen(withAlpha(pal.color(QPalette::WindowText), 140));
+        painter.drawText(QRect(0, 0, w, h), Qt::AlignCenter, tr("No timelines yet"));
+        return;
+    }
+    const QFontMetrics fm = painter.fontMetrics();
+    const Layout layout = computeLayout(fm);
+
+    painter.setPen(pal.color(QPalette::WindowText));
+    for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
+        const QRect &band = layout.model.lanes[i].rect;
+        const QString name = fm.elidedText(m_lanes[std::size_t(layout.bandLane[i])].name, Qt::ElideRight, 88);
+        painter.drawText(4, band.center().y() + fm.ascent() / 2, name);
+    }
+    paintSeriesGutter(painter, fm);
+
+    const int bottom = plotBottom();
+    painter.save();
+    painter.setClipRect(QRect(kPaintGutter, 0, w - kPaintGutter, bottom));
+    paintEraBands(painter);
+    paintEraChips(painter);
+    m_eventRects.clear();
+    m_toggleRects.clear();
+    painter.save();
+    painter.setClipRect(plotRect(), Qt::IntersectClip);
+    paintEvents(painter, layout);
+    paintConflictOverlaps(painter);
+    painter.restore();
+    paintElidedGaps(painter, layout.model.axisY);
+    int y = eventAreaBottom();
+    for (const SeriesLane &lane : m_seriesLanes) {
+        if (lane.hidden)
+            continue;
+        const int laneHeight = lane.collapsed ? 22 : 64;
+        paintSeriesLane(painter, lane, y, laneHeight);
+        y += laneHeight;
+    }
+    paintMarkers(painter);
+    painter.restore();
+    if (!m_exporting && m_hasContent && viewSettings().showDensityStrip)
+        paintDensityStrip(painter);
+    paintLegend(painter);
+}
+
+void TimelinePanel::paintAxis(QPainter &painter, int axisY)
+{
+    const QPalette &pal = palette();
+    const QColor text = pal.color(QPalette::WindowText);
+    const QRect plot = plotRect();
+    if (m_spanSelecting) {
+        painter.fillRect(QRect(std::min(m_spanStartX, m_spanCurrentX), plot.top(),
+                             std::abs(m_spanCurrentX - m_spanStartX), plot.height()),
+            withAlpha(pal.color(QPalette::Highlight), 60));
+    }
+    painter.setPen(QPen(withAlpha(text, 235), 2.0));
+    painter.drawLine(kPaintGutter, axisY, kPaintGutter + axisWidth(), axisY);
+
+    const QFont normal = painter.font();
+    QFont bold = normal;
+    bold.setWeight(QFont::Bold);
+    if (bold.pointSizeF() > 0)
+        bold.setPointSizeF(bold.pointSizeF() + 1.0);
+    const QFontMetrics fmN(normal);
+    const QFontMetrics fmB(bold);
+
+    struct Tick
+    {
+        int x;
+        QString label;
+    };
+    std::vector<Tick> major;
+    std::vector<Tick> minor;
+    const qint64 viewStart = m_compression.realFromDisplay(m_viewport.startMinute());
+    const qint64 viewEnd = m_compression.realFromDisplay(m_viewport.endMinute());
+    if (m_ordinalMode) {
+        const auto [first, last]
+            = app::timeline::clampIndexRange(viewStart / 1440, viewEnd / 1440 + 1, int(m_sequencePositions.size()));
+        for (qint64 i = first; i <= last; ++i)
+            major.push_back({ xForDisplayMinute(i * 1440), QString::number(i + 1) });
+    } else {
+        const core::calendar::Reckoning reckoning = activeReckoningRecord();
+        const qint64 offset = reckoning.epochOffsetMinutes;
+        const app::timeline::AxisTicks ticks = app::timeline::computeAxisTicks(reckoning.calendar,
+            core::calendar::checked::saturatingSubtract(viewStart, offset),
+            core::calendar::checked::saturatingSubtract(viewEnd, offset), axisWidth(),
+            tickLabelWidths(fmN, reckoning.calendar));
+        for (const app::timeline::AxisTick &tick : ticks.majorTicks)
+            major.push_back({ xForInstant(core::calendar::checked::saturatingAdd(tick.minute, offset)), tick.label });
+        for (const app::timeline::AxisTick &tick : ticks.minorTicks)
+            minor.push_back({ xForInstant(core::calendar::checked::saturatingAdd(tick.minute, offset)), tick.label });
+    }
+    const auto mask = [](const std::vector<Tick> &ticks, const QFontMetrics &fm) {
+        std::vector<app::timeline::LabelExtent> extents;
+        extents.reserve(ticks.size());
+        for (const Tick &tick : ticks) {
+            const int width = fm.horizontalAdvance(tick.label);
+            extents.push_back({ tick.x - width / 2, width });
+        }
+        return paintVisibleMask(extents);
+    };
+    const std::vector<bool> majorShown = mask(major, fmB);
+    const std::vector<bool> minorShown = mask(minor, fmN);
+
+    const QPen tickPen(withAlpha(text, 150), 1.0);
+    const bool grid = viewSettings().showGridlines;
+    for (std::size_t i = 0; i < minor.size(); ++i) {
+        if (grid) {
+            painter.setPen(tickPen);
+            painter.drawLine(minor[i].x, axisY, minor[i].x, axisY + 4);
+        }
+        if (minorShown[i]) {
+            painter.setPen(withAlpha(text, 160));
+            painter.drawText(
+                minor[i].x - fmN.horizontalAdvance(minor[i].label) / 2, axisY + fmN.ascent() + 5, minor[i].label);
+        }
+    }
+    painter.setFont(bold);
+    for (std::size_t i = 0; i < major.size(); ++i) {
+        painter.setPen(tickPen);
+        painter.drawLine(major[i].x, axisY - 5, major[i].x, axisY + 5);
+        if (majorShown[i]) {
+            painter.setPen(text);
+            painter.drawText(
+                major[i].x - fmB.horizontalAdvance(major[i].label) / 2, axisY - fmB.descent() - 6, major[i].label);
+        }
+    }
+    painter.setFont(normal);
+}
+
+void TimelinePanel::paintEraBands(QPainter &painter)
+{
+    if (!m_workspace)
+        return;
+    const std::vector<core::timeline::TimelineEra> &eras = m_workspace->project().timelineEras();
+    const std::vector<QRect> rects = eraRects();
+    for (std::size_t i = 0; i < eras.size() && i < rects.size(); ++i) {
+        if (rects[i].isNull() || rects[i].isEmpty())
+            continue;
+        QColor colour = QColor::fromString(eras[i].color);
+        if (!colour.isValid())
+            colour = laneColor(qint64(i));
+        painter.fillRect(rects[i], withAlpha(colour, 30));
+    }
+}
+
+void TimelinePanel::paintEraChips(QPainter &painter)
+{
+    if (!m_workspace)
+        return;
+    const std::vector<core::timeline::TimelineEra> &eras = m_workspace->project().timelineEras();
+    const std::vector<QRect> rects = eraRects();
+    std::vector<app::timeline::MinuteRange> spans;
+    for (const core::timeline::TimelineEra &era : eras)
+        spans.push_back({ era.startMinute, std::max(era.startMinute, era.endMinute) });
+    const std::vector<int> rows = app::timeline::rowsByTime(spans);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int unit = fm.height() + 4;
+    for (std::size_t i = 0; i < eras.size() && i < rects.size(); ++i) {
+        const QRect &r = rects[i];
+        if (r.isNull() || r.isEmpty())
+            continue;
+        QColor colour = QColor::fromString(eras[i].color);
+        if (!colour.isValid())
+            colour = laneColor(qint64(i));
+        const int row = i < rows.size() ? rows[i] : 0;
+        const QRect chip(r.left(), row * unit + 2, r.width(), unit - 2);
+        painter.setPen(QPen(colour, 1.0));
+        painter.setBrush(withAlpha(colour, 80));
+        painter.drawRoundedRect(chip, 3.0, 3.0);
+        if (!eras[i].name.isEmpty()) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(chip.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                fm.elidedText(eras[i].name, Qt::ElideRight, std::max(chip.width() - 12, 1)));
+        }
+    }
+}
+
+void TimelinePanel::paintEvents(QPainter &painter, const Layout &layout)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    const int colorBy = colorMode();
+    for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
+        const QColor c = laneColor(layout.bandLane[i]);
+        painter.setBrush(withAlpha(c, 18));
+        painter.setPen(QPen(withAlpha(c, 95), 1.0));
+        painter.drawRoundedRect(layout.model.lanes[i].rect, 6.0, 6.0);
+    }
+    paintAxis(painter, layout.model.axisY);
+    paintStemsAndBars(painter, layout, colorBy);
+    paintEventBoxes(painter, layout, colorBy, fm, false);
+    paintEventBoxes(painter, layout, colorBy, fm, true);
+    paintBandOverflow(painter, layout);
+}
+
+void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout, int colorBy)
+{
+    const QRect plot = plotRect();
+    for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
+        const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
+        const EventBox *box = findBox(placed.id);
+        if (!box)
+            continue;
+        // Nothing of a stem or bar this far off the plot shows; a date band
+        // may reach further, so a qualified date is always drawn.
+        const int x = placed.stem.x1();
+        const int barRight = placed.bar.isNull() ? x : placed.bar.right();
+        const bool offPlot = barRight < plot.left() - 8 || std::min(x, placed.rect.left()) > plot.right() + 8;
+        if (offPlot && (m_ordinalMode || box->dateQualifier == 0))
+            continue;
+        const QColor c = eventColor(*box, layout.boxLane[i], colorBy);
+        if (!m_ordinalMode && box->dateQualifier != 0) {
+            paintDateQualifier(painter, QRectF(0, layout.model.axisY - 5, 0, 10), box->dateQualifier, box->startMinute,
+                box->endMinute, c);
+        }
+        if (!placed.bar.isNull()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withAlpha(c, 180));
+            painter.drawRoundedRect(placed.bar, 2.0, 2.0);
+        }
+        const bool selected = m_selectedEvents.contains(placed.id);
+        if (selected)
+            painter.setPen(QPen(withAlpha(c, 235), 2.5));
+        else if (placed.id == m_hoverEventId)
+            painter.setPen(QPen(withAlpha(c, 180), 1.5));
+        else
+            painter.setPen(QPen(withAlpha(c, 110), 1.0));
+        painter.drawLine(placed.stem);
+        if (selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(c);
+            painter.drawEllipse(QPointF(placed.stem.p2()), 4.0, 4.0);
+        }
+    }
+}
+
+void TimelinePanel::paintDateQualifier(
+    QPainter &painter, const QRectF &band, int qualifier, qint64 start, qint64 end, const QColor &colour)
+{
+    const qint64 fuzz = std::max<qint64>(core::calendar::checked::saturatingSubtract(
+                                             m_compression.realFromDisplay(m_viewport.endMinute()),
+                                             m_compression.realFromDisplay(m_viewport.startMinute())),
+                            1)
+        / 30;
+    const app::timeline::QualifierExtent span = app::timeline::qualifierExtent(
+        core::timeline::DateQualifier(qualifier), std::min(start, end), std::max(start, end), fuzz);
+    const double x1 = xForInstant(span.start);
+    const double x2 = xForInstant(span.end);
+    const QRectF r(x1, band.top(), std::max(x2 - x1, 2.0), band.height());
+    QLinearGradient gradient(r.left(), 0, r.right(), 0);
+    const QColor solid = withAlpha(colour, 170);
+    const QColor clear = withAlpha(colour, 0);
+    if (span.openStart) {
+        gradient.setColorAt(0, clear);
+        gradient.setColorAt(1, solid);
+    } else if (span.openEnd) {
+        gradient.setColorAt(0, solid);
+        gradient.setColorAt(1, clear);
+    } else {
+        gradient.setColorAt(0, clear);
+        gradient.setColorAt(0.5, solid);
+        gradient.setColorAt(1, clear);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(r, 3.0, 3.0);
+    if (span.openStart || span.openEnd) {
+        const double e = span.openStart ? r.left() : r.right();
+        const double d = span.openStart ? 3 : -3;
+        painter.setPen(QPen(colour, 1.5));
+        painter.drawLine(QPointF(e, r.top()), QPointF(e, r.bottom()));
+        painter.drawLine(QPointF(e, r.top()), QPointF(e + d, r.top()));
+        painter.drawLine(QPointF(e, r.bottom()), QPointF(e + d, r.bottom()));
+        painter.setPen(Qt::NoPen);
+    }
+}
+
+void TimelinePanel::paintEventBoxes(
+    QPainter &painter, const Layout &layout, int colorBy, const QFontMetrics &fm, bool selectedPass)
+{
+    const QRect plot = plotRect();
+    for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
+        const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
+        if (m_selectedEvents.contains(placed.id) != selectedPass)
+            continue;
+        // Boxes wholly outside the plot are clipped away: skip their work.
+        if (!placed.rect.adjusted(-3, -3, 3, 3).intersects(plot))
+            continue;
+        if (const EventBox *box = findBox(placed.id))
+            paintEventBox(painter, placed, *box, layout.boxLane[i], colorBy, fm);
+    }
+}
+
+void TimelinePanel::paintEventBox(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box,
+    int laneIndex, int colorBy, const QFontMetrics &fm)
+{
+    const QPalette &pal = palette();
+    const QRect visible = placed.rect.intersected(plotRect());
+    if (!visible.isEmpty())
+        m_eventRects.insert(box.id, QRectF(visible));
+    const QColor c = eventColor(box, laneIndex, colorBy);
+    const bool ghost = m_anyWrittenScene && !box.hasWrittenScene;
+    const bool selected = m_selectedEvents.contains(box.id);
+    const bool hovered = box.id == m_hoverEventId && !selected;
+    if (ghost) {
+        painter.setBrush(withAlpha(c, hovered ? 80 : 46));
+        painter.setPen(QPen(c, 1.0));
+    } else {
+        painter.setBrush(hovered ? c.lighter(112) : c);
+        painter.setPen(Qt::NoPen);
+    }
+    painter.drawRoundedRect(placed.rect, 4.0, 4.0);
+    if (hovered) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(pal.color(QPalette::Highlight), 1.5));
+        painter.drawRoundedRect(placed.rect.adjusted(-1, -1, 1, 1), 4.0, 4.0);
+        painter.setPen(Qt::NoPen);
+    }
+    const QColor ink = ghost ? pal.color(QPalette::WindowText) : (paintLuma(c) < 0.5 ? Qt::white : Qt::black);
+    const int labelX = paintBoxGlyph(painter, placed, box, colorBy, ink);
+    paintBoxLabel(painter, placed, box, labelX, ink, fm);
+    if (box.conflicted && viewSettings().showConflictMarks)
+        paintConflictMark(painter, placed.rect);
+    if (selected) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(withAlpha(pal.color(QPalette::Highlight), 70), 6.0));
+        painter.drawRoundedRect(placed.rect.adjusted(-2, -2, 2, 2), 6.0, 6.0);
+        painter.setPen(QPen(ink, 1.0));
+        painter.drawRoundedRect(placed.rect.adjusted(-1, -1, 1, 1), 4.0, 4.0);
+        painter.setPen(QPen(pal.color(QPalette::Highlight), 2.0));
+        painter.drawRoundedRect(placed.rect.adjusted(-2, -2, 2, 2), 5.0, 5.0);
+    }
+}
+
+int TimelinePanel::paintBoxGlyph(
+    QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box, int colorBy, const QColor &ink)
+{
+    const QRect &r = placed.rect;
+    const int defaultX = r.left() + 8;
+    const double size = std::min(double(r.height() - 6), 9.0);
+    const QRectF g(r.left() + 4, r.center().y() + 0.5 - size / 2, size, size);
+    if (box.hasChildren) {
+        if (size < 4.0)
+            return defaultX;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        if (box.collapsed) {
+            painter.drawPolygon(QPolygonF({ g.topLeft(), QPointF(g.right(), g.center().y()), g.bottomLeft() }));
+        } else {
+            painter.drawPolygon(QPolygonF({ g.topLeft(), g.topRight(), QPointF(g.center().x(), g.bottom()) }));
+        }
+        m_toggleRects.insert(box.id, g.adjusted(-3, -3, 3, 3));
+        return int(g.right()) + 4;
+    }
+    if (QColor::fromString(box.styleColor).isValid())
+        return defaultX;
+    const auto cell = app::timeline::colorSlotForKey(m_colorKeyIndex, colorKeyFor(box, colorBy));
+    if (!cell || cell->row < 0 || size < 3.0)
+        return defaultX;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    paintEmblem(painter, g, cell->row);
+    return int(g.right()) + 4;
+}
+
+void TimelinePanel::paintBoxLabel(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box,
+    int labelX, const QColor &ink, const QFontMetrics &fm)
+{
+    const QRect &r = placed.rect;
+    const app::timeline::TimelineLayoutMetrics metrics = layoutParams(fm);
+    const int lineH = metrics.rowHeight;
+    const int step = metrics.rowHeight + metrics.spacing;
+    const QRect labelRect(labelX, r.top(), r.left() + r.width() - 8 - labelX, lineH);
+    if (labelRect.width() <= 4)
+        return;
+    painter.setPen(ink);
+    const QString &text = m_ordinalMode ? box.title : box.label;
+    painter.drawText(
+        labelRect, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, labelRect.width()));
+    if (r.height() <= lineH)
+        return;
+    painter.setPen(withAlpha(ink, 200));
+    for (int j = 0; j < 4 && j < int(box.details.size()); ++j) {
+        const QRect line(r.left() + 8, r.top() + step * (j + 1), r.width() - 16, lineH);
+        if (line.bottom() > r.bottom())
+            break;
+        painter.drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(box.details[j], Qt::ElideRight, line.width()));
+    }
+}
+
+void TimelinePanel::paintConflictMark(QPainter &painter, const QRect &box)
+{
+    painter.setPen(QPen(kConflictRed, 2.0, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, 3.0, 3.0);
+    const double size = std::min({ double(box.height() - 2), double(box.width() - 2), 9.0 });
+    if (size < 5.0)
+        return;
+    const QRectF t(box.left() + box.width() - 1 - size - 1, box.center().y() + 0.5 - size / 2, size, size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kConflictRed);
+    painter.drawPolygon(QPolygonF({ QPointF(t.center().x(), t.top()), t.bottomRight(), t.bottomLeft() }));
+}
+
+void TimelinePanel::paintBandOverflow(QPainter &painter, const Layout &layout)
+{
+    const QRect plot = plotRect();
+    std::map<int, int> cutOff;
+    for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
+        if (!layout.model.boxes[i].rect.intersects(plot))
+            ++cutOff[layout.boxLane[i]];
+    }
+    if (cutOff.empty())
+        return;
+    const QFontMetrics fm = painter.fontMetrics();
+    const int chipH = fm.height() + 4;
+    int topY = plot.top() + 4;
+    int bottomY = plot.bottom() - 4 - chipH;
+    const QPalette &pal = palette();
+    for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
+        const auto found = cutOff.find(layout.bandLane[i]);
+        if (found == cutOff.end())
+            continue;
+        const bool above = layout.model.lanes[i].side == 0;
+        const QString text
+            = QStringLiteral("%1 %2").arg(QString(QChar(above ? 0x25B2 : 0x25BC)), tr("%1 more").arg(found->second));
+        const QRect chip(102, above ? topY : bottomY, fm.horizontalAdvance(text) + 12, chipH);
+        if (above)
+            topY += chipH + 4;
+        else
+            bottomY -= chipH + 4;
+        painter.setPen(QPen(pal.color(QPalette::Highlight), 1.0));
+        painter.setBrush(pal.color(QPalette::Base));
+        painter.drawRoundedRect(chip, 3.0, 3.0);
+        painter.setPen(pal.color(QPalette::WindowText));
+        painter.drawText(chip, Qt::AlignCenter, text);
+    }
+}
+
+void TimelinePanel::paintConflictOverlaps(QPainter &painter)
+{
+    if (!viewSettings().showConflictMarks)
+        return;
+    for (const app::timeline::TimelineConflict &conflict : m_conflicts) {
+        if (conflict.objectIds.size() != 2)
+            continue;
+        const EventBox *b1 = findBox(conflict.objectIds[0]);
+        const EventBox *b2 = findBox(conflict.objectIds[1]);
+        if (!b1 || !b2)
+            continue;
+        const auto o = paintSpanOverlap(b1->startMinute, b1->endMinute, b2->startMinute, b2->endMinute);
+        const auto r1 = m_eventRects.constFind(b1->id);
+        const auto r2 = m_eventRects.constFind(b2->id);
+        if (!o || r1 == m_eventRects.constEnd() || r2 == m_eventRects.constEnd())
+            continue;
+        double x1 = xForInstant(o->first);
+        double x2 = xForInstant(o->second);
+        if (x2 < x1)
+            std::swap(x1, x2);
+        if (x2 - x1 < 2) {
+            const double mid = (x1 + x2) / 2;
+            x1 = mid - 1;
+            x2 = mid + 1;
+        }
+        const double top = std::min(r1->top(), r2->top());
+        const double bottom = std::max(r1->bottom(), r2->bottom());
+        painter.setBrush(withAlpha(kConflictRed, 52));
+        painter.setPen(QPen(kConflictRed, 1.0, Qt::DashLine));
+        painter.drawRect(QRectF(x1, top, x2 - x1, bottom - top));
+    }
+}
+
+void TimelinePanel::paintElidedGaps(QPainter &painter, int axisY)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    const QPalette &pal = palette();
+    struct Chip
+    {
+        QString text;
+        int centre;
+        int width;
+    };
+    std::vector<Chip> chips;
+    const int w = effectiveWidth();
+    const int bottom = plotBottom();
+    for (const app::timeline::CompressionSegment &segment : m_compression.segments()) {
+        if (segment.expanded) {
+            paintExpandedGap(painter, segment, fm, axisY);
+        } else if (segment.compressed) {
+            const int x1 = xForDisplayMinute(segment.displayStart);
+            const int x2 = xForDisplayMinute(segment.displayEnd);
+            if (x2 < kPaintGutter || x1 > w)
+                continue;
+            painter.fillRect(QRect(x1, kPaintRuler, std::max(x2 - x1, 1), bottom - kPaintRuler),
+                withAlpha(pal.color(QPalette::WindowText), 24));
+            const QString text = QStringLiteral("%1 %2 %3")
+                                     .arg(QString(QChar(0x27E8)),
+                                         elidedSpanText(core::calendar::checked::saturatingSubtract(
+                                             segment.realEnd, segment.realStart)),
+                                         QString(QChar(0x27E9)));
+            chips.push_back({ text, (x1 + x2) / 2, fm.horizontalAdvance(text) });
+        }
+    }
+    std::vector<app::timeline::LabelExtent> extents;
+    for (const Chip &chip : chips)
+        extents.push_back({ chip.centre - chip.width / 2, chip.width });
+    const std::vector<bool> shown = paintVisibleMask(extents);
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        if (!shown[i])
+            continue;
+        const Chip &chip = chips[i];
+        const QRect r(chip.centre - chip.width / 2 - 4, axisY - fm.height() / 2 - 2, chip.width + 8, fm.height() + 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(pal.color(QPalette::Base));
+        painter.drawRoundedRect(r, 3.0, 3.0);
+        painter.setPen(pal.color(QPalette::WindowText));
+        painter.drawText(r, Qt::AlignCenter, chip.text);
+    }
+}
+
+void TimelinePanel::paintExpandedGap(
+    QPainter &painter, const app::timeline::CompressionSegment &segment, const QFontMetrics &fm, int axisY)
+{
+    const int x = xForDisplayMinute(segment.displayStart);
+    if (x < kPaintGutter || x > effectiveWidth())
+        return;
+    const QPalette &pal = palette();
+    const QRect r(x, axisY - (fm.height() + 2) / 2, 44, fm.height() + 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pal.color(QPalette::Base));
+    painter.drawRoundedRect(r, 3.0, 3.0);
+    painter.setBrush(withAlpha(pal.color(QPalette::WindowText), 30));
+    painter.drawRoundedRect(r, 3.0, 3.0);
+    painter.setPen(pal.color(QPalette::WindowText));
+    painter.drawText(r, Qt::AlignCenter, QStringLiteral("%1%2").arg(QString(QChar(0x27E9)), QString(QChar(0x27E8))));
+}
+
+void TimelinePanel::paintMarkers(QPainter &painter)
+{
+    if (!m_workspace)
+        return;
+    const std::vector<core::timeline::TimelineMarker> &markers = m_workspace->project().timelineMarkers();
+    if (markers.empty())
+        return;
+    const QFontMetrics fm = painter.fontMetrics();
+    const QPalette &pal = palette();
+    const int axisRight = kPaintGutter + axisWidth();
+    const int bottom = plotBottom();
+    std::vector<int> xs;
+    std::vector<int> starts;
+    std::vector<int> widths;
+    for (const core::timeline::TimelineMarker &marker : markers) {
+        const int x = xForInstant(marker.instant);
+        xs.push_back(x);
+        starts.push_back(x + 4);
+        const bool onAxis = x >= kPaintGutter && x <= axisRight;
+        widths.push_back(onAxis && !marker.name.isEmpty() ? fm.horizontalAdvance(marker.name) + 6 : 0);
+    }
+    const std::vector<int> rows = app::timeline::labelRows(starts, widths);
+    const int rowH = fm.height() + 2;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const int x = xs[i];
+        if (x < kPaintGutter || x > axisRight)
+            continue;
+        const core::timeline::TimelineMarker &marker = markers[i];
+        if (marker.isNow)
+            painter.setPen(QPen(pal.color(QPalette::Highlight), 2.0, Qt::SolidLine));
+        else
+            painter.setPen(QPen(withAlpha(pal.color(QPalette::WindowText), 150), 1.0, Qt::DashLine));
+        painter.drawLine(x, 0, x, bottom);
+        if (marker.name.isEmpty() || i >= rows.size())
+            continue;
+        const QRect label(x + 4, rowH * rows[i] + 1, fm.horizontalAdvance(marker.name) + 6, rowH);
+        painter.fillRect(label, withAlpha(pal.color(QPalette::Base), 200));
+        painter.setPen(marker.isNow ? pal.color(QPalette::Highlight) : pal.color(QPalette::WindowText));
+        painter.drawText(label.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, marker.name);
+    }
+}
+
+void TimelinePanel::paintDragTip(QPainter &painter)
+{
+    if (m_moveEventId.isNull() && m_resizeEventId.isNull())
+        return;
+    qint64 instant = 0;
+    if (!m_resizeEventId.isNull()) {
+        const app::timeline::SpanPart part = app::timeline::splitSpanAt(
+            m_resizeOriginStart, m_resizeOriginDuration, m_resizeStartEdge, m_resizeEdgeMinute);
+        instant = m_resizeStartEdge ? part.start : core::calendar::checked::saturatingAdd(part.start, part.length);
+    } else {
+        instant = core::calendar::checked::saturatingAdd(m_moveOriginStart, m_moveDeltaMinutes);
+    }
+    const QString text = activeReckoningRecord().formatInstant(instant);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int w = fm.horizontalAdvance(text) + 14;
+    const int h = fm.height() + 4;
+    const int x = std::clamp(m_dragCursorPos.x() + 14, 0, std::max(width() - w, 0));
+    const int y = std::clamp(m_dragCursorPos.y() - h - 14, 0, std::max(height() - h, 0));
+    const QPalette &pal = palette();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(pal.color(QPalette::Highlight), 1.0));
+    painter.setBrush(pal.color(QPalette::ToolTipBase));
+    painter.drawRoundedRect(QRect(x, y, w, h), 3.0, 3.0);
+    painter.setPen(pal.color(QPalette::ToolTipText));
+    painter.drawText(QRect(x, y, w, h), Qt::AlignCenter, text);
+}
+
+void TimelinePanel::paintDensityStrip(QPainter &painter)
+{
+    const QRect strip = densityStripRect();
+    const QPalette &pal = palette();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pal.color(QPalette::Base));
+    painter.drawRect(strip);
+    const app::timeline::VisibleRange visible = stripRange();
+    const app::timeline::MinuteRange range { visible.start, visible.end };
+    painter.setBrush(withAlpha(pal.color(QPalette::Highlight), 70));
+    // One tick per pixel column is all the strip can show: mark the columns,
+    // then draw each marked column once.
+    std::vector<bool> columns(std::size_t(std::max(strip.width(), 0) + 1), false);
+    for (const Lane &lane : m_lanes) {
+        for (const EventBox &box : lane.boxes) {
+            const double x = app::timeline::overviewXForMinute(
+                range, strip.width(), m_compression.displayFromReal(box.startMinute));
+            if (x >= 0 && x <= strip.width())
+                columns[std::size_t(x)] = true;
+        }
+    }
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        if (columns[x])
+            painter.drawRect(QRect(strip.left() + int(x), strip.top() + 4, 1, 34 - 8));
+    }
+    const app::timeline::ThumbExtent window = app::timeline::overviewThumbExtent(
+        range, strip.width(), m_viewport.startMinute(), m_viewport.endMinute(), 12);
+    painter.setBrush(withAlpha(pal.color(QPalette::Highlight), 50));
+    painter.setPen(QPen(pal.color(QPalette::Highlight), 1.0));
+    painter.drawRect(QRect(strip.left() + window.left, strip.top(), window.right - window.left, 34 - 1));
+}
+
+void TimelinePanel::paintSeriesGutter(QPainter &painter, const QFontMetrics &fm)
+{
+    const QColor dim = withAlpha(palette().color(QPalette::WindowText), 150);
+    int y = eventAreaBottom();
+    for (const SeriesLane &lane : m_seriesLanes) {
+        if (lane.hidden)
+            continue;
+        const int h = lane.collapsed ? 22 : 64;
+        painter.setPen(lane.color);
+        painter.drawText(4, y + 14, fm.elidedText(lane.name, Qt::ElideRight, 88));
+        if (!lane.collapsed) {
+            painter.setPen(dim);
+            painter.drawText(4, y + 28, QString::number(lane.maxValue, 'g', 4));
+            painter.drawText(4, y + 58, QString::number(lane.minValue, 'g', 4));
+        }
+        y += h;
+    }
+}
+
+void TimelinePanel::paintSeriesLane(QPainter &painter, const SeriesLane &lane, int top, int height)
+{
+    painter.setBrush(withAlpha(lane.color, 14));
+    painter.setPen(QPen(withAlpha(lane.color, 95), 1.0));
+    painter.drawRoundedRect(QRect(kPaintGutter, top + 1, axisWidth(), height - 2), 6.0, 6.0);
+    if (lane.points.empty())
+        return;
+    std::vector<QPointF> samples;
+    samples.reserve(lane.points.size());
+    for (const SeriesPoint &point : lane.points) {
+        samples.emplace_back(xForInstant(point.instant),
+            app::timeline::seriesPixelY(point.value, lane.minValue, lane.maxValue, top, height));
+    }
+    const auto shape = viewSettings().seriesShape;
+    QPolygonF curve;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (shape == core::timeline::TimelineSeriesShape::stepped && i > 0)
+            curve.append(QPointF(samples[i].x(), samples[i - 1].y()));
+        curve.append(samples[i]);
+    }
+    if (shape == core::timeline::TimelineSeriesShape::area) {
+        const double base = top + height - 2.0;
+        QPolygonF area = curve;
+        area.append(QPointF(curve.last().x(), base));
+        area.append(QPointF(curve.first().x(), base));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(lane.color, 45));
+        painter.drawPolygon(area, Qt::OddEvenFill);
+    }
+    painter.setPen(QPen(lane.color, 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(curve);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(lane.color);
+    for (const QPointF &sample : samples)
+        painter.drawEllipse(sample, 2.5, 2.5);
+}
+
+void TimelinePanel::paintLegend(QPainter &painter)
+{
+    if (m_legend.empty())
+        return;
+    const QFontMetrics fm = painter.fontMetrics();
+    const QPalette &pal = palette();
+    const int n = int(m_legend.size());
+    const int shown = std::min(n, 8);
+    const QString more = n > 8 ? tr("+%n more", nullptr, n - 8) : QString();
+    int maxW = n > 8 ? fm.horizontalAdvance(more) : 0;
+    for (int i = 0; i < shown; ++i)
+        maxW = std::max(maxW, fm.horizontalAdvance(m_legend[std::size_t(i)].label));
+    const int rows = shown + (n > 8 ? 1 : 0);
+    const int x = axisWidth() - (maxW + 29) + 90;
+    const QRect box(x, 42, maxW + 29, rows * 18 + 6);
+    painter.setPen(QPen(withAlpha(pal.color(QPalette::WindowText), 70), 1.0));
+    painter.setBrush(withAlpha(pal.color(QPalette::Base), 225));
+    painter.drawRoundedRect(box, 4.0, 4.0);
+    for (int i = 0; i < shown; ++i) {
+        const LegendEntry &entry = m_legend[std::size_t(i)];
+        const int r = 45 + 18 * i;
+        const QRect swatch(x + 6, r + 3, 11, 11);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(entry.color);
+        painter.drawRoundedRect(swatch, 2.0, 2.0);
+        if (entry.shape >= 0) {
+            painter.setBrush(paintLuma(entry.color) < 0.5 ? Qt::white : Qt::black);
+            paintEmblem(painter, QRectF(swatch).adjusted(2, 2, -2, -2), entry.shape);
+        }
+        painter.setPen(pal.color(QPalette::WindowText));
+        painter.drawText(QRect(x + 23, r, maxW + 6, 18), Qt::AlignLeft | Qt::AlignVCenter,
+            fm.elidedText(entry.label, Qt::ElideRight, maxW + 6));
+    }
+    if (n > 8) {
+        painter.setPen(withAlpha(pal.color(QPalette::WindowText), 150));
+        painter.drawText(QRect(x + 6, 45 + 18 * 8, maxW + 17, 18), Qt::AlignLeft | Qt::AlignVCenter, more);
+    }
+}
+
+} // namespace iw::desktop::timeline

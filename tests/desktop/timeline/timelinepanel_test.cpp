@@ -1,0 +1,703 @@
+#include "desktop/timeline/timelinepanel.h"
+
+#include "app/sample/sampleproject.h"
+#include "app/workspace/workspace.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelineevent.h"
+#include "core/timeline/timelinerecords.h"
+#include "core/undo/undostack.h"
+#include "desktop/timeline/timelineaccessible.h"
+#include "desktop/timeline/timelineeditlink.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QAccessible>
+#include <QtGui/QImage>
+#include <QtGui/QWheelEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using iw::app::workspace::Workspace;
+using iw::core::foundation::ContentId;
+using iw::core::timeline::TimelineEvent;
+using iw::desktop::timeline::TimelinePanel;
+
+constexpr qint64 kDay = 1440;
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+
+class TimelinePanelTest : public ::testing::Test
+{
+protected:
+    ContentId addTimeline(const QString &title, int sortIndex = 0)
+    {
+        auto timeline = std::make_unique<iw::core::timeline::Timeline>(ContentId::create(), title);
+        timeline->setSortIndex(sortIndex);
+        const ContentId id = timeline->id();
+        workspace->project().addObject(std::move(timeline));
+        return id;
+    }
+
+    ContentId addEvent(ContentId timeline, const QString &title, qint64 start, qint64 duration = 0)
+    {
+        auto event = std::make_unique<TimelineEvent>(ContentId::create(), timeline, title);
+        event->setStartMinute(start);
+        event->setDurationMinutes(duration);
+        const ContentId id = event->id();
+        workspace->project().addObject(std::move(event));
+        return id;
+    }
+
+    // A long event on a timeline of its own, so that no empty stretch between
+    // the events under test is long enough to be elided.
+    ContentId addBackdrop()
+    {
+        return addEvent(addTimeline(QStringLiteral("Season"), 9), QStringLiteral("Season"), 0, 60 * kDay);
+    }
+
+    const TimelineEvent &event(ContentId id) const { return *workspace->project().objectAs<TimelineEvent>(id); }
+
+    // The panel on the workspace, shown at that size, its edits wired to the
+    // undo stack as the main window wires them.
+    TimelinePanel &open(int width = 1000, int height = 520)
+    {
+        panel = std::make_unique<TimelinePanel>();
+        panel->resize(width, height);
+        panel->setWorkspace(workspace.get());
+        iw::desktop::timeline::connectTimelineEdits(panel.get(), panel.get(), [this] { return workspace.get(); });
+        panel->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        return *panel;
+    }
+
+    std::optional<iw::app::timeline::EventBoxLayout> placed(ContentId id) const
+    {
+        for (const auto &box : panel->currentLayout().model.boxes) {
+            if (box.id == id)
+                return box;
+        }
+        return std::nullopt;
+    }
+
+    QPoint centreOf(ContentId id) const
+    {
+        const auto box = placed(id);
+        EXPECT_TRUE(box.has_value());
+        return box ? box->rect.center() : QPoint();
+    }
+
+    // A move with buttons and modifiers held, which QTest::mouseMove cannot send.
+    void moveTo(
+        const QPoint &pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::MouseButtons buttons = Qt::LeftButton)
+    {
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(pos), panel->mapToGlobal(QPointF(pos)), Qt::NoButton, buttons, modifiers);
+        QApplication::sendEvent(panel.get(), &move);
+    }
+
+    void drag(const QPoint &from, const QPoint &to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mousePress(panel.get(), Qt::LeftButton, modifiers, from);
+        moveTo(from + QPoint(2, 0), modifiers);
+        moveTo(to, modifiers);
+        QTest::mouseRelease(panel.get(), Qt::LeftButton, modifiers, to);
+    }
+
+    void wheel(const QPoint &pos, int dy, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWheelEvent event(QPointF(pos), panel->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, dy), Qt::NoButton,
+            modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(panel.get(), &event);
+    }
+
+    std::unique_ptr<Workspace> workspace = std::make_unique<Workspace>();
+    std::unique_ptr<TimelinePanel> panel;
+};
+
+TEST_F(TimelinePanelTest, HitTestingFindsTheBoxOrBarUnderAPoint)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    const ContentId siege = addEvent(north, QStringLiteral("Siege"), 10 * kDay, 3 * kDay);
+    addEvent(north, QStringLiteral("Flood"), 20 * kDay);
+    open();
+    const auto box = placed(siege);
+    ASSERT_TRUE(box.has_value());
+    ASSERT_FALSE(box->bar.isNull());
+    const QRect bar = box->bar;
+
+    struct Case
+    {
+        const char *name;
+        QPoint point;
+        bool hitsSiege;
+    };
+    const Case cases[] = {
+        { "centre of the box", box->rect.center(), true },
+        { "left edge of the box", QPoint(box->rect.left(), box->rect.center().y()), true },
+        { "on the span bar", bar.center(), true },
+        { "2 px below the span bar", QPoint(bar.center().x(), bar.bottom() + 2), true },
+        { "3 px below the span bar", QPoint(bar.center().x(), bar.bottom() + 3), false },
+        { "the ruler band above the box", QPoint(box->rect.center().x(), 10), false },
+        { "the lane gutter", QPoint(50, box->rect.center().y()), false },
+    };
+    for (const Case &c : cases) {
+        const TimelinePanel::EventBox *hit = panel->eventBoxAt(c.point.x(), c.point.y());
+        EXPECT_EQ(hit && hit->id == siege, c.hitsSiege) << c.name;
+    }
+    // A rubber band over the bar alone still selects the event.
+    EXPECT_EQ(panel->eventsInRect(bar.adjusted(2, 0, -2, 0)), std::vector<ContentId> { siege });
+}
+
+TEST_F(TimelinePanelTest, AnEventNeedsTwelvePixelsToBeResized)
+{
+    addEvent(addTimeline(QStringLiteral("North")), QStringLiteral("Siege"), 0, 10 * kDay);
+    open();
+    // 20 minutes a pixel (the 892 px axis less two 24 px margins), so that
+    // pixels and minutes map back exactly.
+    panel->fitToRange(0, (892 - 48) * 20);
+    ASSERT_DOUBLE_EQ(panel->viewport().minutesPerPixel(), 20.0);
+    const auto boxOf = [&](int x1, int width) {
+        TimelinePanel::EventBox box;
+        box.startMinute = panel->instantAtX(x1);
+        box.endMinute = panel->instantAtX(x1 + width);
+        EXPECT_EQ(panel->xForInstant(box.endMinute) - panel->xForInstant(box.startMinute), width);
+        return box;
+    };
+    struct Case
+    {
+        const char *name;
+        int width;
+        int offset; // from the start edge
+        int edge;
+    };
+    const Case cases[] = {
+        { "11 px wide, on its start", 11, 0, 0 },
+        { "11 px wide, on its end", 11, 11, 0 },
+        { "12 px wide, 4 px into the start", 12, 4, -1 },
+        { "12 px wide, 4 px before the start", 12, -4, -1 },
+        { "12 px wide, 5 px into the start", 12, 5, 0 },
+        { "12 px wide, 4 px before the end", 12, 8, 1 },
+        { "12 px wide, 4 px past the end", 12, 16, 1 },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(panel->resizeEdgeAt(boxOf(300, c.width), 300 + c.offset), c.edge) << c.name;
+}
+
+TEST_F(TimelinePanelTest, LanesStackAboveTheAxisThenBelowWithLifespansAlwaysBelow)
+{
+    struct Case
+    {
+        const char *name;
+        int timelines;
+        bool lifespans;
+        std::vector<int> sides; // one per lane in lane order, 1 below
+    };
+    const Case cases[] = {
+        { "four lanes", 4, false, { 0, 0, 1, 1 } },
+        { "three lanes", 3, false, { 0, 0, 1 } },
+        { "three lanes and lifespans", 3, true, { 0, 0, 0, 1 } },
+    };
+    for (const Case &c : cases) {
+        panel.reset();
+        workspace = std::make_unique<Workspace>();
+        for (int t = 0; t < c.timelines; ++t)
+            addEvent(addTimeline(QStringLiteral("T%1").arg(t), t), QStringLiteral("E%1").arg(t), t * kDay);
+        auto entity = std::make_unique<iw::core::entity::Entity>(
+            ContentId::create(), iw::core::foundation::CategoryId(), QStringLiteral("Ada"));
+        entity->setBirthInstant(qint64(0));
+        workspace->project().addObject(std::move(entity));
+        open(1000, 700);
+        panel->setShowLifespans(c.lifespans);
+        const TimelinePanel::Layout layout = panel->currentLayout();
+        ASSERT_EQ(layout.model.lanes.size(), c.sides.size()) << c.name;
+        for (std::size_t i = 0; i < c.sides.size(); ++i) {
+            EXPECT_EQ(layout.bandLane[i], int(i)) << c.name;
+            EXPECT_EQ(layout.model.lanes[i].side, c.sides[i]) << c.name << " lane " << i;
+        }
+        if (c.lifespans) {
+            // The lifespan bar is drawn but never hit.
+            const auto &last = layout.model.boxes.back();
+            ASSERT_EQ(layout.boxLane.back(), int(c.sides.size()) - 1);
+            EXPECT_EQ(panel->eventBoxAt(last.rect.center().x(), last.rect.center().y()), nullptr) << c.name;
+        }
+    }
+}
+
+TEST_F(TimelinePanelTest, DraggingAnEventMovesItInOneUndoStepSnappingToTheDayUnlessAltIsHeld)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    const ContentId siege = addEvent(north, QStringLiteral("Siege"), 10 * kDay);
+    addEvent(north, QStringLiteral("Flood"), 30 * kDay);
+    addBackdrop();
+    open();
+    iw::core::undo::UndoStack &stack = workspace->undoStack();
+    const QPoint from = centreOf(siege);
+    const int threeDays = panel->xForInstant(13 * kDay) - panel->xForInstant(10 * kDay);
+    ASSERT_GT(threeDays, 20);
+    const QPoint to = from + QPoint(threeDays + 2, 0);
+
+    drag(from, to);
+    EXPECT_EQ(event(siege).startMinute(), 13 * kDay) << "a drop 2 px past a day's start lands on it";
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Move event"));
+    stack.undo();
+    EXPECT_EQ(event(siege).startMinute(), 10 * kDay);
+    EXPECT_FALSE(stack.canUndo());
+    panel->refresh();
+
+    const QPoint again = centreOf(siege);
+    const qint64 expected = 10 * kDay - panel->instantAtX(again.x()) + panel->instantAtX(again.x() + threeDays + 2);
+    drag(again, again + QPoint(threeDays + 2, 0), Qt::AltModifier);
+    EXPECT_EQ(event(siege).startMinute(), expected);
+    EXPECT_NE(expected % kDay, 0);
+    EXPECT_EQ(event(siege).durationMinutes(), 0);
+}
+
+TEST_F(TimelinePanelTest, DraggingBeyondTheViewEdgesKeepsTheCursorsInstant)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    const ContentId siege = addEvent(north, QStringLiteral("Siege"), 10 * kDay);
+    addEvent(north, QStringLiteral("Flood"), 30 * kDay);
+    addBackdrop();
+    open();
+    for (const int x : { panel->width() + 300, -300 }) {
+        // Back in view after the last drag took it out.
+        panel->zoomToFit();
+        // Near the box's start: its label may run past the view's end.
+        const QPoint from = placed(siege)->rect.topLeft() + QPoint(8, 4);
+        const qint64 origin = event(siege).startMinute();
+        const qint64 expected = origin - panel->instantAtX(from.x()) + panel->instantAtX(x);
+        drag(from, QPoint(x, from.y()), Qt::AltModifier);
+        EXPECT_EQ(event(siege).startMinute(), expected) << "x " << x;
+    }
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Move event"));
+}
+
+TEST_F(TimelinePanelTest, DraggingTheEndEdgePastTheStartLeavesAnInstant)
+{
+    const ContentId siege
+        = addEvent(addTimeline(QStringLiteral("North")), QStringLiteral("Siege"), 10 * kDay, 3 * kDay);
+    open();
+    const auto box = placed(siege);
+    ASSERT_TRUE(box.has_value());
+    const QPoint endEdge(panel->xForInstant(13 * kDay) - 2, box->bar.center().y());
+    ASSERT_EQ(panel->eventBoxAt(endEdge.x(), endEdge.y())->id, siege);
+    drag(endEdge, QPoint(panel->xForInstant(8 * kDay), endEdge.y()));
+    EXPECT_EQ(event(siege).startMinute(), 10 * kDay);
+    EXPECT_EQ(event(siege).durationMinutes(), 0);
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Resize event"));
+    workspace->undoStack().undo();
+    EXPECT_EQ(event(siege).durationMinutes(), 3 * kDay);
+}
+
+TEST_F(TimelinePanelTest, DraggingOneEventOfASelectionMovesThemAllInOneStep)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    const ContentId a = addEvent(north, QStringLiteral("A"), 10 * kDay);
+    const ContentId b = addEvent(north, QStringLiteral("B"), 15 * kDay);
+    const ContentId c = addEvent(north, QStringLiteral("C"), 20 * kDay);
+    addBackdrop();
+    open();
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::ControlModifier, centreOf(a));
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::ControlModifier, centreOf(b));
+    EXPECT_EQ(panel->selectedEvents(), (std::set<ContentId> { a, b }));
+    EXPECT_EQ(panel->currentEvent(), b);
+
+    const QPoint from = centreOf(b);
+    const int twoDays = panel->xForInstant(17 * kDay) - panel->xForInstant(15 * kDay);
+    drag(from, from + QPoint(twoDays + 1, 0));
+    EXPECT_EQ(event(a).startMinute(), 12 * kDay);
+    EXPECT_EQ(event(b).startMinute(), 17 * kDay);
+    EXPECT_EQ(event(c).startMinute(), 20 * kDay);
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Move events"));
+    workspace->undoStack().undo();
+    EXPECT_EQ(event(a).startMinute(), 10 * kDay);
+    EXPECT_EQ(event(b).startMinute(), 15 * kDay);
+}
+
+TEST_F(TimelinePanelTest, AClickSelectsAndOpensDetailsAndCtrlClickLeavesTheSelection)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    const ContentId a = addEvent(north, QStringLiteral("A"), 10 * kDay);
+    const ContentId b = addEvent(north, QStringLiteral("B"), 15 * kDay);
+    open();
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, centreOf(a));
+    EXPECT_EQ(panel->selectedEvents(), std::set<ContentId> { a });
+    EXPECT_EQ(panel->currentEvent(), a);
+    EXPECT_TRUE(panel->isExpanded(a));
+    EXPECT_GT(placed(a)->rect.height(), placed(b)->rect.height()) << "an expanded event spans more rows";
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, centreOf(a));
+    EXPECT_FALSE(panel->isExpanded(a));
+    EXPECT_FALSE(workspace->undoStack().canUndo()) << "clicks change only the view";
+
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::ControlModifier, centreOf(b));
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::ControlModifier, centreOf(b));
+    EXPECT_EQ(panel->selectedEvents(), std::set<ContentId> { a });
+    EXPECT_EQ(panel->currentEvent(), a);
+}
+
+TEST_F(TimelinePanelTest, TheWheelZoomsAboutTheCursorAndScrollsWithShift)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    addEvent(north, QStringLiteral("A"), 10 * kDay);
+    addEvent(north, QStringLiteral("B"), 40 * kDay);
+    addBackdrop();
+    open();
+    const QPoint cursor(400, 200);
+    const qint64 before = panel->instantAtX(cursor.x());
+    const double scale = panel->viewport().minutesPerPixel();
+    wheel(cursor, 120);
+    EXPECT_NEAR(panel->viewport().minutesPerPixel(), scale / 1.25, 1e-9);
+    EXPECT_LE(std::abs(panel->instantAtX(cursor.x()) - before), qint64(std::ceil(scale)));
+    wheel(cursor, -120);
+    EXPECT_NEAR(panel->viewport().minutesPerPixel(), scale, 1e-6);
+
+    const qint64 start = panel->viewport().startMinute();
+    wheel(cursor, 120, Qt::ShiftModifier);
+    EXPECT_NEAR(double(panel->viewport().startMinute() - start), -120 * scale, 1.0);
+}
+
+TEST_F(TimelinePanelTest, ARulerDragZoomsOnlyPastSevenPixels)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    addEvent(north, QStringLiteral("A"), 10 * kDay);
+    addEvent(north, QStringLiteral("B"), 40 * kDay);
+    addBackdrop();
+    open();
+    int selections = 0;
+    QObject::connect(panel.get(), &TimelinePanel::spanSelected, [&selections](qint64, qint64) { ++selections; });
+    const double scale = panel->viewport().minutesPerPixel();
+    drag(QPoint(300, 10), QPoint(307, 10));
+    EXPECT_EQ(selections, 0);
+    EXPECT_DOUBLE_EQ(panel->viewport().minutesPerPixel(), scale);
+    const qint64 a = panel->instantAtX(300);
+    drag(QPoint(300, 10), QPoint(308, 10));
+    EXPECT_EQ(selections, 1);
+    EXPECT_LT(panel->viewport().minutesPerPixel(), scale);
+    EXPECT_LE(std::abs(panel->visibleStart() - a), qint64(std::ceil(scale)));
+}
+
+TEST_F(TimelinePanelTest, TheKeyboardWalksTheEventsInTimeOrder)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    const ContentId late = addEvent(north, QStringLiteral("Late"), 30 * kDay);
+    const ContentId early = addEvent(north, QStringLiteral("Early"), 10 * kDay);
+    const ContentId middle = addEvent(north, QStringLiteral("Middle"), 20 * kDay);
+    open();
+    std::vector<ContentId> activated;
+    QObject::connect(
+        panel.get(), &TimelinePanel::eventActivated, [&activated](ContentId id) { activated.push_back(id); });
+
+    struct Step
+    {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        ContentId current;
+    };
+    const Step steps[] = {
+        { "Right without a current event", Qt::Key_Right, Qt::NoModifier, early },
+        { "Right", Qt::Key_Right, Qt::NoModifier, middle },
+        { "End", Qt::Key_End, Qt::NoModifier, late },
+        { "Right at the last", Qt::Key_Right, Qt::NoModifier, late },
+        { "Home", Qt::Key_Home, Qt::NoModifier, early },
+        { "Left at the first", Qt::Key_Left, Qt::NoModifier, early },
+        { "Escape", Qt::Key_Escape, Qt::NoModifier, ContentId() },
+        { "Left without a current event", Qt::Key_Left, Qt::NoModifier, late },
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(panel.get(), Qt::Key(step.key), step.modifiers);
+        EXPECT_EQ(panel->currentEvent(), step.current) << step.name;
+        EXPECT_EQ(panel->selectedEvents().size(), step.current.isNull() ? 0U : 1U) << step.name;
+    }
+    QTest::keyClick(panel.get(), Qt::Key_Space);
+    EXPECT_TRUE(panel->isExpanded(late));
+    QTest::keyClick(panel.get(), Qt::Key_Return);
+    EXPECT_EQ(activated, std::vector<ContentId> { late });
+    QTest::keyClick(panel.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(panel->selectedEvents().size(), 3U);
+}
+
+TEST_F(TimelinePanelTest, InstantsAtTheEndsOfTheScaleZoomAndPanWithoutOverflow)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 first;
+        qint64 second;
+    };
+    const Case cases[] = {
+        { "the earliest instants", kMin, kMin + 10 },
+        { "the latest instants", kMax - 10, kMax },
+        { "both ends at once", kMin, kMax },
+        { "a year before the latest", kMax - 365 * kDay, kMax - kDay },
+    };
+    for (const Case &c : cases) {
+        panel.reset();
+        workspace = std::make_unique<Workspace>();
+        const ContentId north = addTimeline(QStringLiteral("North"));
+        const ContentId first = addEvent(north, QStringLiteral("First"), c.first);
+        addEvent(north, QStringLiteral("Second"), c.second);
+        open();
+        panel->zoomToFit();
+        (void)panel->grab();
+        const QPoint centre(panel->width() / 2, 200);
+        for (int notch = 0; notch < 40; ++notch)
+            wheel(centre, -120);
+        (void)panel->grab();
+        EXPECT_LE(panel->viewport().minutesPerPixel(), 1e7) << c.name;
+        for (int notch = 0; notch < 400; ++notch)
+            wheel(centre, 120);
+        (void)panel->grab();
+        EXPECT_GE(panel->viewport().minutesPerPixel(), 0.05) << c.name;
+        // Not frozen: one notch out still changes the scale.
+        const double scale = panel->viewport().minutesPerPixel();
+        wheel(centre, -120);
+        EXPECT_GT(panel->viewport().minutesPerPixel(), scale) << c.name;
+
+        panel->zoomToFit();
+        drag(QPoint(300, 480), QPoint(700, 480));
+        drag(QPoint(700, 480), QPoint(100, 480));
+        drag(QPoint(200, 10), QPoint(600, 10));
+        EXPECT_GE(panel->viewport().minutesPerPixel(), 0.05) << c.name;
+        for (int key : { Qt::Key_Home, Qt::Key_Right, Qt::Key_End, Qt::Key_Left })
+            QTest::keyClick(panel.get(), Qt::Key(key));
+        for (int step = 0; step < 10; ++step)
+            QTest::keyClick(panel.get(), Qt::Key_Right, Qt::ShiftModifier);
+        (void)panel->grab();
+        EXPECT_LE(panel->visibleStart(), panel->visibleEnd()) << c.name;
+
+        // Dragging past the end of the scale pins the event there.
+        panel->zoomToFit();
+        const QPoint from = centreOf(first);
+        drag(from, from + QPoint(c.first == kMin ? -400 : 400, 0), Qt::AltModifier);
+        const qint64 moved = event(first).startMinute();
+        EXPECT_TRUE(c.first == kMin ? moved <= c.first + 10 : moved >= c.first) << c.name;
+        EXPECT_TRUE(c.first == kMin ? moved >= kMin : moved <= kMax) << c.name;
+        (void)panel->grab();
+    }
+}
+
+TEST_F(TimelinePanelTest, ElidedGapsShortenLongEmptySpansAndOpenOnAClick)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    addEvent(north, QStringLiteral("Watch"), 0, 240);
+    addEvent(north, QStringLiteral("Dawn"), 240 + 2 * kDay);
+    open();
+    const auto compressedGap = [&]() -> const iw::app::timeline::CompressionSegment * {
+        for (const auto &segment : panel->compression().segments()) {
+            if (segment.compressed || segment.expanded)
+                return &segment;
+        }
+        return nullptr;
+    };
+    const auto *gap = compressedGap();
+    ASSERT_NE(gap, nullptr);
+    EXPECT_TRUE(gap->compressed);
+    EXPECT_EQ(gap->realEnd - gap->realStart, 2 * kDay);
+    EXPECT_EQ(gap->displayEnd - gap->displayStart, 20) << "a twelfth of the 240 covered minutes";
+
+    const int axisY = panel->currentLayout().model.axisY;
+    const int chipX = (panel->xForDisplayMinute(gap->displayStart) + panel->xForDisplayMinute(gap->displayEnd)) / 2;
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, QPoint(chipX, axisY));
+    gap = compressedGap();
+    ASSERT_NE(gap, nullptr);
+    EXPECT_TRUE(gap->expanded);
+    EXPECT_EQ(gap->displayEnd - gap->displayStart, 2 * kDay);
+    panel->refresh();
+    EXPECT_TRUE(compressedGap()->expanded) << "an opened gap stays open over a refresh";
+
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(panel->xForDisplayMinute(compressedGap()->displayStart) + 20, axisY));
+    EXPECT_TRUE(compressedGap()->compressed);
+    EXPECT_FALSE(workspace->undoStack().canUndo());
+}
+
+TEST_F(TimelinePanelTest, ADoubleClickOnAnEmptyLaneAddsAnEventToItsTimeline)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"), 0);
+    const ContentId south = addTimeline(QStringLiteral("South"), 1);
+    addEvent(north, QStringLiteral("A"), 10 * kDay, 10 * kDay);
+    addEvent(south, QStringLiteral("B"), 20 * kDay, 10 * kDay);
+    open();
+    const TimelinePanel::Layout layout = panel->currentLayout();
+    ASSERT_EQ(layout.model.lanes.size(), 2U);
+    ASSERT_EQ(layout.bandLane[0], 0);
+    const QRect northBand = layout.model.lanes[0].rect;
+    const QPoint point(panel->xForInstant(28 * kDay), northBand.center().y());
+    ASSERT_EQ(panel->eventBoxAt(point.x(), point.y()), nullptr);
+    const qint64 instant = panel->instantAtX(point.x());
+    QTest::mouseDClick(panel.get(), Qt::LeftButton, Qt::NoModifier, point);
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Add event"));
+    int added = 0;
+    for (const auto &[id, object] : workspace->project().objects()) {
+        const auto *created = dynamic_cast<const TimelineEvent *>(object.get());
+        if (created && created->title() == QStringLiteral("New event")) {
+            ++added;
+            EXPECT_EQ(created->timelineId(), north);
+            EXPECT_EQ(created->startMinute(), instant);
+        }
+    }
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(panel->accessibleEventCount(), 3) << "the panel shows the new event";
+}
+
+TEST_F(TimelinePanelTest, ScreenReadersReadEachEventByNameAndDates)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    const ContentId siege = addEvent(north, QStringLiteral("Siege"), 10 * kDay, 3 * kDay);
+    const ContentId flood = addEvent(north, QStringLiteral("Flood"), 11 * kDay);
+    const ContentId untitled = addEvent(north, QString(), 12 * kDay);
+    const ContentId distant = addEvent(north, QStringLiteral("Distant"), 4000 * kDay);
+    open();
+    const iw::core::calendar::Calendar &calendar = workspace->project().calendar();
+    struct Case
+    {
+        const char *name;
+        ContentId id;
+        QString text;
+    };
+    const Case cases[] = {
+        { "a span", siege,
+            QStringLiteral("Siege, %1 \u2013 %2")
+                .arg(calendar.formatInstant(10 * kDay), calendar.formatInstant(13 * kDay)) },
+        { "an instant", flood, QStringLiteral("Flood, %1").arg(calendar.formatInstant(11 * kDay)) },
+        { "no title", untitled, QStringLiteral("(untitled event), %1").arg(calendar.formatInstant(12 * kDay)) },
+    };
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(panel.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    const int own = list->childCount() - panel->accessibleEventCount();
+    EXPECT_EQ(panel->accessibleEventCount(), 4);
+    for (const Case &c : cases) {
+        const int k = panel->accessibleIndexOf(c.id);
+        ASSERT_GE(k, 0) << c.name;
+        QAccessibleInterface *item = list->child(own + k);
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->text(QAccessible::Name), c.text) << c.name;
+        EXPECT_EQ(item->role(), QAccessible::ListItem) << c.name;
+        EXPECT_EQ(list->indexOfChild(item), own + k) << c.name;
+        EXPECT_EQ(list->child(own + k), item) << "one interface per event";
+    }
+
+    // Past the view's end (the long gap before it elided): not drawn, so off
+    // screen.
+    panel->fitToRange(10 * kDay, 13 * kDay);
+    (void)panel->grab();
+    QAccessibleInterface *far = list->child(own + panel->accessibleIndexOf(distant));
+    EXPECT_TRUE(far->state().offscreen);
+    QAccessibleInterface *near = list->child(own + panel->accessibleIndexOf(flood));
+    EXPECT_FALSE(near->state().offscreen);
+    EXPECT_FALSE(near->state().selected);
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, centreOf(flood));
+    EXPECT_TRUE(near->state().selected);
+    EXPECT_FALSE(near->rect().isNull());
+
+    // A kept event interface outlives its panel as an invalid one.
+    iw::desktop::timeline::TimelineEventAccessible kept(panel.get(), flood);
+    EXPECT_TRUE(kept.isValid());
+    panel.reset();
+    EXPECT_FALSE(kept.isValid());
+    EXPECT_TRUE(kept.rect().isNull());
+    EXPECT_TRUE(kept.text(QAccessible::Name).isEmpty());
+}
+
+TEST_F(TimelinePanelTest, SequenceModeReordersByTheNearestPosition)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    std::vector<ContentId> ids;
+    for (int i = 0; i < 5; ++i) {
+        ids.push_back(addEvent(north, QStringLiteral("E%1").arg(i), i * kDay));
+        workspace->project().objectAs<TimelineEvent>(ids.back())->setOrdinal(i);
+    }
+    iw::core::timeline::TimelineViewSettings settings = workspace->project().timelineViewSettings();
+    settings.ordinalMode = true;
+    workspace->project().setTimelineViewSettings(settings);
+    open();
+    std::vector<int> targets;
+    QObject::connect(
+        panel.get(), &TimelinePanel::eventReordered, [&targets](ContentId, int index) { targets.push_back(index); });
+    const QPoint from = centreOf(ids[0]);
+    const int slot = panel->xForInstant(kDay) - panel->xForInstant(0);
+    ASSERT_GT(slot, 10);
+    // 2.4 and 2.5 positions along (no snapping), then before the first.
+    const int grab = from.x() - panel->xForInstant(0);
+    drag(from, QPoint(panel->xForInstant(0) + grab + int(std::lround(2.4 * slot)), from.y()), Qt::AltModifier);
+    panel->refresh();
+    const QPoint again = centreOf(ids[0]);
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.front(), 2);
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Reorder timeline event"));
+    workspace->undoStack().undo();
+    panel->refresh();
+    const QPoint third = centreOf(ids[0]);
+    drag(third, QPoint(third.x() - 3 * slot, third.y()), Qt::AltModifier);
+    EXPECT_EQ(targets.back(), 0);
+    (void)again;
+}
+
+} // namespace
+
+namespace {
+
+// The sample project's timelines painted as the writer sees them: fitted,
+// zoomed in twice, and with the long empty stretches elided. Each picture
+// must show more than one colour; with IW_TIMELINE_CAPTURE_DIR set they are
+// also saved there to be looked at.
+TEST(TimelinePanelPictures, TheSampleTimelinesPaintAtThreeZoomsAndWithGapsElided)
+{
+    Workspace workspace(iw::app::sample::buildSampleProject(QDate(2026, 1, 1)), QString());
+    TimelinePanel panel;
+    panel.resize(1400, 700);
+    panel.setWorkspace(&workspace);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_FALSE(panel.lanes().empty());
+    const QString folder = qEnvironmentVariable("IW_TIMELINE_CAPTURE_DIR");
+    const auto capture = [&](const char *name) {
+        const QImage image = panel.grab().toImage();
+        bool varied = false;
+        for (int y = 0; y < image.height() && !varied; y += 7) {
+            for (int x = 0; x < image.width() && !varied; x += 7)
+                varied = image.pixel(x, y) != image.pixel(0, 0);
+        }
+        EXPECT_TRUE(varied) << name;
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(image.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")))) << name;
+        }
+    };
+    panel.zoomToFit();
+    capture("timeline-fitted");
+    panel.zoomIn();
+    panel.zoomIn();
+    panel.zoomIn();
+    capture("timeline-closer");
+    for (int i = 0; i < 6; ++i)
+        panel.zoomIn();
+    capture("timeline-closest");
+    panel.zoomToFit();
+    ASSERT_TRUE(panel.compression().hasCompressedGaps());
+    capture("timeline-gaps");
+    // A click on the first gap's chip opens it at its full length.
+    for (const auto &segment : panel.compression().segments()) {
+        if (!segment.compressed)
+            continue;
+        const int x = (panel.xForDisplayMinute(segment.displayStart) + panel.xForDisplayMinute(segment.displayEnd)) / 2;
+        QTest::mouseClick(&panel, Qt::LeftButton, Qt::NoModifier, QPoint(x, panel.currentLayout().model.axisY));
+        break;
+    }
+    const auto &segments = panel.compression().segments();
+    EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), [](const auto &segment) { return segment.expanded; }));
+    capture("timeline-gap-opened");
+}
+
+} // namespace
