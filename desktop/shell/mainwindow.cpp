@@ -11,7 +11,7 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"

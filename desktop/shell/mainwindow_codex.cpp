@@ -15,7 +15,7 @@
 #include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/command.h"
 #include "core/undo/undostack.h"
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/codex/entitylifespandialog.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/propertydialog.h"

@@ -8,7 +8,7 @@
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
 

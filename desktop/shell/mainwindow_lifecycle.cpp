@@ -1,6 +1,6 @@
 #include "desktop/shell/mainwindow.h"
 
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/shell/shortcutregistry.h"
 

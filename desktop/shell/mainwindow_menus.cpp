@@ -9,7 +9,7 @@
 #include "app/settings/settings.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/timeline/timelinepanel.h"

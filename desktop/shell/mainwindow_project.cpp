@@ -12,7 +12,7 @@
 #include "core/content/contentobject.h"
 #include "core/foundation/version.h"
 #include "core/project/project.h"
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 

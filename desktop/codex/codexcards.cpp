@@ -1,4 +1,4 @@
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 
 #include "desktop/codex/categorypropertieseditor.h"
 

@@ -1,7 +1,7 @@
 // The inspector's property cards: one per effective property, its origin
 // decorations and the editor of the entity's value.
 
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 
 #include "app/content/displayname.h"
 #include "app/document/mentionindex.h"

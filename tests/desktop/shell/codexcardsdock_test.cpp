@@ -7,7 +7,7 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/theme/propertycard.h"
 
 #include "support/windowfixture.h"

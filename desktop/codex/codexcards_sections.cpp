@@ -1,7 +1,7 @@
 // The inspector's sections under the property cards: aliases, the gallery
 // and the documents that mention the entity.
 
-#include "desktop/codex/codexinspector.h"
+#include "desktop/codex/codexcards.h"
 
 #include "app/content/displayname.h"
 #include "app/document/backlinkindex.h"
