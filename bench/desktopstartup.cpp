@@ -11,6 +11,7 @@
 #include "app/workspace/workspace.h"
 #include "bench/storageproject.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktopbench.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
@@ -181,15 +182,10 @@ BENCHMARK(windowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
-    QCoreApplication::setApplicationName(QStringLiteral("Inkwarden Bench"));
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 4 && arguments.at(1) == QStringLiteral("--peak-memory-of"))
-        return measurePeakMemory(arguments.at(2), arguments.at(3));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return iw::bench::runDesktopBenchmarks(argc, argv, []() -> std::optional<int> {
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.size() == 4 && arguments.at(1) == QStringLiteral("--peak-memory-of"))
+            return measurePeakMemory(arguments.at(2), arguments.at(3));
+        return std::nullopt;
+    });
 }

@@ -13,6 +13,7 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/markdownhighlighter.h"
 #include "desktop/editor/proofreadinghighlighter.h"
+#include "desktopbench.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QKeyEvent>
@@ -176,12 +177,5 @@ BENCHMARK(writeBackOnCommit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
-    QCoreApplication::setApplicationName(QStringLiteral("Inkwarden Bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return iw::bench::runDesktopBenchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "bench/storageproject.h"
 #include "core/document/document.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktopbench.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
@@ -121,12 +122,5 @@ BENCHMARK(servicePassAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
-    QCoreApplication::setApplicationName(QStringLiteral("Inkwarden Bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return iw::bench::runDesktopBenchmarks(argc, argv);
 }

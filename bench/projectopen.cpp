@@ -9,6 +9,7 @@
 #include "app/workspace/workspace.h"
 #include "bench/storageproject.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktopbench.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -78,12 +79,5 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
-    QCoreApplication::setApplicationName(QStringLiteral("Inkwarden Bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return iw::bench::runDesktopBenchmarks(argc, argv);
 }

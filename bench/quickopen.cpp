@@ -9,6 +9,7 @@
 #include "app/content/objectsearch.h"
 #include "app/workspace/workspace.h"
 #include "desktop/shell/commandpalette.h"
+#include "desktopbench.h"
 #include "generatedproject.h"
 
 #include <QtCore/QElapsedTimer>
@@ -113,14 +114,10 @@ BENCHMARK(searchAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_paletteP99 > 0.0 && g_searchP99 > 0.0)
-        std::printf("Quick Open keystroke p99 %.2f ms (goal < 16 ms); search alone p99 %.2f ms; ratio %.2f (goal "
-                    "<= 1.2)\n",
-            g_paletteP99, g_searchP99, g_paletteP99 / g_searchP99);
-    return 0;
+    return iw::bench::runDesktopBenchmarks(argc, argv, {}, [] {
+        if (g_paletteP99 > 0.0 && g_searchP99 > 0.0)
+            std::printf("Quick Open keystroke p99 %.2f ms (goal < 16 ms); search alone p99 %.2f ms; ratio %.2f (goal "
+                        "<= 1.2)\n",
+                g_paletteP99, g_searchP99, g_paletteP99 / g_searchP99);
+    });
 }

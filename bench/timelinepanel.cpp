@@ -15,6 +15,7 @@
 #include "core/timeline/timelineevent.h"
 
 #include "bench/toolcalltiming.h"
+#include "desktopbench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -157,10 +158,5 @@ BENCHMARK(layoutAlone)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return iw::bench::runDesktopBenchmarks(argc, argv);
 }
