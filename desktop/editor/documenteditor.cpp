@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace iw::desktop::editor {
 
@@ -316,8 +317,13 @@ void DocumentEditor::updateHighlighter()
 
 void DocumentEditor::rehighlight()
 {
-    if (m_proofreadingHighlighter && m_proofreadingHighlighter->document())
-        m_proofreadingHighlighter->rehighlight();
+    if (!m_proofreadingHighlighter || !m_proofreadingHighlighter->document())
+        return;
+    // Colouring the text anew reports a change of the text, but it is no
+    // edit: the project must not turn modified.
+    const bool loading = std::exchange(m_loading, true);
+    m_proofreadingHighlighter->rehighlight();
+    m_loading = loading;
 }
 
 void DocumentEditor::trackChange()

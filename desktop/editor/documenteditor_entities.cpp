@@ -19,6 +19,7 @@
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace iw::desktop::editor {
 
@@ -168,11 +169,15 @@ void DocumentEditor::addCodexNamesToDictionary()
 
 void DocumentEditor::reloadCodexNames()
 {
+    // Re-reading the names repaints links and footnote numbers, which the
+    // text document reports as changes; none of them is an edit.
+    const bool loading = std::exchange(m_loading, true);
     addCodexNamesToDictionary();
     if (m_mentionIndex)
         m_mentionIndex->rebuild();
     updateCompleterNames();
     refreshMentions();
+    m_loading = loading;
 }
 
 QTextCursor DocumentEditor::wordBeforeCaret() const

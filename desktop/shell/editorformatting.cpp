@@ -34,6 +34,28 @@ void EditorFormatting::toggleSubscript()
     m_editor->toggleSubscript();
 }
 
+void EditorFormatting::setFontFamily(const QString &family)
+{
+    if (!family.isEmpty())
+        m_editor->setFontFamily(family);
+}
+
+void EditorFormatting::setFontPointSize(double points)
+{
+    if (points > 0)
+        m_editor->setFontPointSize(points);
+}
+
+void EditorFormatting::applyParagraphStyle(int index)
+{
+    m_editor->applyParagraphStyle(index);
+}
+
+void EditorFormatting::setLineHeight(int percent)
+{
+    m_editor->setLineHeight(percent);
+}
+
 void EditorFormatting::setTextColour(const QColor &colour)
 {
     m_editor->setTextColor(colour);

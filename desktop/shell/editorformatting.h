@@ -21,6 +21,10 @@ public:
     void toggleStrikethrough() override;
     void toggleSuperscript() override;
     void toggleSubscript() override;
+    void setFontFamily(const QString &family) override;
+    void setFontPointSize(double points) override;
+    void applyParagraphStyle(int index) override;
+    void setLineHeight(int percent) override;
     void setTextColour(const QColor &colour) override;
     void setHighlightColour(const QColor &colour) override;
     void insertBulletedList() override;

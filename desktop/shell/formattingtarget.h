@@ -23,6 +23,14 @@ public:
     virtual void toggleStrikethrough() = 0;
     virtual void toggleSuperscript() = 0;
     virtual void toggleSubscript() = 0;
+    // An empty family changes nothing.
+    virtual void setFontFamily(const QString &family) = 0;
+    // Points; a size that is not positive changes nothing.
+    virtual void setFontPointSize(double points) = 0;
+    // By index into the editor's paragraph style names.
+    virtual void applyParagraphStyle(int index) = 0;
+    // Percent of the single line height.
+    virtual void setLineHeight(int percent) = 0;
     // An invalid colour changes nothing.
     virtual void setTextColour(const QColor &colour) = 0;
     // An invalid colour sets an empty background: the highlight goes.

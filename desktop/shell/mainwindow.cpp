@@ -22,6 +22,7 @@
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
@@ -36,7 +37,10 @@ namespace iw::desktop::shell {
 using core::foundation::CategoryId;
 using core::foundation::ContentId;
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : MainWindow(QString(), parent)
+{ }
+
+MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWindow(parent)
 {
     // The program sets no configuration flags of the docking library.
     m_dockManager = new ads::CDockManager(this);
@@ -55,7 +59,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_shortcuts = new ShortcutRegistry(m_settings);
     m_toolbars = new ToolbarRegistry(m_settings);
 
-    m_pluginHost.loadFrom(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"), m_contributions);
+    m_pluginHost.loadFrom(pluginFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")
+                                                 : QFileInfo(pluginFolder).absoluteFilePath(),
+        m_contributions);
 
     seedDefaultCategories();
     addWelcomeDocument();
@@ -76,7 +82,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     statusBar()->addPermanentWidget(m_wordCountLabel);
     setupExternalChangeWatcher();
     updateWordCount(0);
-    statusBar()->showMessage(tr("Ready"));
+    // A plug-in panel that failed to load has said so already.
+    if (statusBar()->currentMessage().isEmpty())
+        statusBar()->showMessage(tr("Ready"));
 
     connectAutosave();
     bindModifiedObserver();
@@ -105,6 +113,7 @@ MainWindow::~MainWindow()
     // The editor's signals no longer reach the window, nor the window a
     // formatting target that may be gone already.
     m_documentEditor->disconnect(this);
+    m_documentEditor->disconnect(m_documentModel);
     m_editor = nullptr;
     m_documentEditor->setWorkspace(nullptr);
     m_inspector->setWorkspace(nullptr);
@@ -197,16 +206,27 @@ void MainWindow::bindModifiedObserver()
 
 void MainWindow::rebuildAudienceCombo()
 {
+    // Rebuilding is no change of view: the chosen audience stays chosen while
+    // it exists, else the author view.
+    const QString chosen = m_audienceCombo->currentData().toString();
     const QSignalBlocker blocker(m_audienceCombo);
     m_audienceCombo->clear();
     m_audienceCombo->addItem(tr("Everyone (author view)"), QString());
     for (const QString &audience : m_workspace->project().audiences())
         m_audienceCombo->addItem(audience, audience);
+    const int kept = m_audienceCombo->findData(chosen, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_audienceCombo->setCurrentIndex(std::max(kept, 0));
 }
 
 void MainWindow::updateWordCount(int count)
 {
-    m_wordCountLabel->setText(tr("%1 words").arg(count));
+    updateWordCountLabel(count);
+}
+
+void MainWindow::updateWordCountLabel(int words)
+{
+    if (m_wordCountLabel)
+        m_wordCountLabel->setText(tr("%1 words").arg(words));
 }
 
 void MainWindow::restoreGeometryFromSettings()

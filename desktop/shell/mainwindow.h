@@ -31,9 +31,12 @@ class QNetworkAccessManager;
 class QTimer;
 class QToolButton;
 class QComboBox;
+class QFontComboBox;
 class QLabel;
 class QMenu;
 class QShortcut;
+class QShowEvent;
+class QSplitter;
 class QToolBar;
 class QTextBrowser;
 class QThread;
@@ -75,6 +78,9 @@ class DesktopPluginContext;
 namespace iw::desktop::timeline {
 class TimelinePanel;
 }
+namespace iw::core::timeline {
+struct TimelineViewSettings;
+}
 
 namespace iw::desktop::shell {
 
@@ -110,6 +116,9 @@ class MainWindow : public QMainWindow
 
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    // The same, with the plug-ins of that folder (made absolute) instead of
+    // the "plugins" folder beside the program.
+    MainWindow(const QString &pluginFolder, QWidget *parent);
     ~MainWindow() override;
 
     // Opening projects (mainwindow_lifecycle.cpp). A project is read on a
@@ -214,9 +223,42 @@ public:
     bool selectObjectForCapture(const QString &text);
 
     // Re-reads the project into every view after a change made outside the
-    // panels (an undo, a plug-in command), keeping the current selections
-    // that still exist.
+    // panels (an undo, a plug-in command, a script, an import), keeping the
+    // current selections that still exist (mainwindow_navigation.cpp).
     void refreshViews();
+    // Reloads the codex tree and selects the entity, else the category, when
+    // it is still there.
+    void refreshCodexTree(core::foundation::ContentId entity, core::foundation::CategoryId category);
+    // Shows the dock of that object name and makes it the current tab of its
+    // area; an unknown name changes nothing.
+    void raiseDock(const QString &objectName);
+
+    // The window layout (mainwindow_layout.cpp). The first show applies the
+    // column proportions, keeps that arrangement as the default, loads the
+    // perspectives (making the built-in ones when none are stored) and
+    // restores the layout saved at the last close; docks the saved layout
+    // does not know are put back, closed, beside the docks of their place.
+    void restoreLayout();
+    // Writes "window/geometry" and, once the window was shown,
+    // "window/dockState".
+    void saveWindowState();
+    // "Writing", "Planning" and "Editing", stored with any others.
+    void createBuiltInPerspectives();
+    void rebuildPerspectivesMenu();
+    // View > Perspectives > Save Current Layout As… and Delete Perspective….
+    void savePerspective();
+    void deletePerspective();
+    void showAllPanels();
+    void resetLayout();
+    QMenu *perspectivesMenu() const { return m_perspectivesMenu; }
+    const QByteArray &defaultDockState() const { return m_defaultDockState; }
+    // Sizes the splitter's parts in these proportions of its length, the
+    // last part taking what truncation left over; nothing when the splitter
+    // is null, the counts differ, or the length or the sum is not positive.
+    static void applySplitterRatios(QSplitter *splitter, const QList<int> &ratios);
+    // The object names of the docks the Windows menu lists, in menu order
+    // (a dock listed twice appears twice).
+    QStringList windowsMenuDocks() const;
     // Edit > Undo and Redo: a focused text field with its own history takes
     // them; otherwise the project's undo stack, followed by refreshViews.
     void undo();
@@ -301,6 +343,9 @@ public:
     static void applySavedUiFontScale();
     static void setUiFontScale(double scale);
     static void applyThemePalette(const app::settings::Theme &theme);
+    // The preferences' new interface font scale: the application font, then
+    // every widget polished again so style sheets follow.
+    void applyUiFontScaleEverywhere(double scale);
     void applyTheme(const app::settings::Theme &theme);
     void applyAudienceView();
     void offerNewDefaultLayout();
@@ -312,6 +357,12 @@ public:
     void showCommandPalette();
     // The overlay that walks through the main panels.
     void startGuidedTour();
+    // Help > Keyboard Shortcuts.
+    void showKeyboardShortcuts();
+    void updateWordCountLabel(int words);
+    // The "View as" chooser: the author view and the project's audiences;
+    // the chosen audience stays chosen while it exists. No change of view.
+    void rebuildAudienceCombo();
     GuidedTour *guidedTour() const;
 
     // Object context-menu entries.
@@ -367,6 +418,8 @@ protected:
     // Cancel about unsaved changes and stays open unless they are saved or
     // let go; geometry is kept for the next start.
     void closeEvent(QCloseEvent *event) override;
+    // The first show runs restoreLayout.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void seedDefaultCategories();
@@ -391,13 +444,23 @@ private:
     void createOutlineView();
     // The timeline panel with its edits wired to the undo stack.
     QWidget *createTimelinePanel();
+    // The timeline dock's Group, Colour, Filter, Layers and Reckoning menus
+    // (mainwindow_timelinetoolbar.cpp).
+    void createTimelineToolBar(ads::CDockWidget *timelineDock);
+    // One undo step when the change alters the stored timeline view, none
+    // otherwise; then the panel shows it.
+    void changeTimelineView(
+        const std::function<void(core::timeline::TimelineViewSettings &)> &change, bool clearLaneFilter);
     void placeDocks();
+    // Docks that a restored layout left without a place (a layout saved
+    // before they existed) go back, closed, beside the docks of their
+    // place, so the Windows menu opens them docked.
+    void placeUnplacedDocks();
     // The plug-in panels as tabs of the target area.
     void mountPluginPanels(ads::CDockAreaWidget *target);
     void connectAutosave();
     void applyAutosaveSettings();
     void rebuildMcpServer();
-    void rebuildAudienceCombo();
     void updateWordCount(int count);
     void showCodexRow(const QModelIndex &index);
     void showDocumentRow(const QModelIndex &index, bool keepWhenNull);
@@ -417,11 +480,17 @@ private:
     // Lets the writer hide the tool bar's titled buttons ("a0", "a1", ...).
     void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title);
     QToolBar *createEditorToolBar();
+    // The Insert, Read and AI menu buttons at the end of the format tool bar.
+    void addEditorInsertMenus(QToolBar *toolBar);
+    // Shows a size in the font size box without applying it.
+    void showFontSize(const QString &text);
     // Builds the document editor on the current workspace, makes it the
     // formatting target and connects the word count; returns it.
     QWidget *createDocumentEditor();
     void createMenus();
     void registerWindowCommands();
+    // The View menu's editor modes and zoom, and the keyboard help.
+    void registerEditorViewCommands();
     // The table's rows of these top menus, in table order.
     void addMenuRows(const QStringList &topMenus);
     void createMainToolBar();
@@ -498,6 +567,8 @@ private:
     std::map<QString, PendingPanel *> m_pendingPanels;
     QMenu *m_recentMenu = nullptr;
     QMenu *m_perspectivesMenu = nullptr;
+    QMenu *m_windowsMenu = nullptr;
+    bool m_layoutRestored = false;
     QMenu *m_themeMenu = nullptr;
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
@@ -524,8 +595,12 @@ private:
     editor::DocumentEditor *m_documentEditor = nullptr;
     std::unique_ptr<FormattingTarget> m_editorFormatting;
     QToolBar *m_editorToolBar = nullptr;
+    QFontComboBox *m_fontCombo = nullptr;
+    QComboBox *m_sizeCombo = nullptr;
     // The checkable formatting buttons and the state each shows.
     std::vector<std::pair<QAction *, int>> m_formatActions;
+    // The shown document's revision when the editor last read or wrote it.
+    quint64 m_editorRevision = 0;
     core::foundation::ContentId m_currentDocument;
     core::foundation::ContentId m_currentEntity;
     core::foundation::CategoryId m_currentCategory;

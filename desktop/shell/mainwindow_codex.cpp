@@ -57,7 +57,7 @@ QWidget *MainWindow::createPinnedPanel()
     connect(m_pinnedPanel, &codex::PinnedPanel::unpinRequested, this, [this](ContentId id) {
         m_workspace->undoStack().push(
             std::make_unique<core::content::SetPinnedCommand>(&m_workspace->project(), id, false));
-        m_pinnedPanel->refresh();
+        refreshViews();
     });
     return m_pinnedPanel;
 }

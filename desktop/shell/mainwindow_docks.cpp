@@ -182,7 +182,10 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
     if (id.isNull() && keepWhenNull)
         return;
     m_currentDocument = id;
-    m_documentEditor->showDocument(id);
+    // Selecting the shown document's row again (a refresh does) must not
+    // write the editor's text back over the model.
+    if (id.isNull() || id != m_documentEditor->currentId())
+        m_documentEditor->showDocument(id);
 }
 
 // The connections between the panels and the window are made here as each
@@ -269,6 +272,7 @@ void MainWindow::createDocks()
         }
         makeDock(spec.name, widget);
     }
+    createTimelineToolBar(dock(QStringLiteral("Timeline")));
     placeDocks();
     mountPluginPanels(m_bottomArea);
 

@@ -4,12 +4,19 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/toolbarregistry.h"
 
+#include "app/document/documenttreemodel.h"
 #include "app/settings/settings.h"
+#include "core/document/document.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
 #include <QtCore/QTimer>
+#include <QtGui/QActionGroup>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFontComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -38,8 +45,12 @@ enum class FormatState {
     justify,
 };
 
-// The icon ids of the two buttons that ask for a colour first.
+// The icon id of the first of the two buttons that ask for a colour first.
 constexpr int kTextColourIcon = 6;
+// The buttons that other items of the tool bar go before or after.
+constexpr int kBulletsIcon = 8;
+constexpr int kIndentIcon = 11;
+constexpr int kAlignLeftIcon = 13;
 
 struct FormatButton
 {
@@ -120,7 +131,7 @@ bool shows(FormatState state, const QTextCharFormat &format, Qt::Alignment align
     case FormatState::none:
         return false;
     case FormatState::bold:
-        return format.fontWeight() > QFont::Normal;
+        return format.fontWeight() >= QFont::Bold;
     case FormatState::italic:
         return format.fontItalic();
     case FormatState::underline:
@@ -178,6 +189,10 @@ void MainWindow::registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId
 {
     if (!m_toolbars || !toolBar)
         return;
+    toolBar->setStyleSheet(QStringLiteral(
+        "QToolBar { background: palette(alternate-base); border: none; border-bottom: 1px solid palette(mid); "
+        "spacing: 2px; padding: 2px 4px; } QToolBar::separator { background: palette(mid); width: 1px; margin: 4px "
+        "6px; }"));
     int counter = 0;
     for (QAction *action : toolBar->actions()) {
         if (action->isSeparator() || action->text().isEmpty())
@@ -192,7 +207,71 @@ QToolBar *MainWindow::createEditorToolBar()
     auto *toolBar = new QToolBar(tr("Format"));
     toolBar->setObjectName(QStringLiteral("formatToolBar"));
     m_formatActions.clear();
+
+    m_fontCombo = new QFontComboBox(toolBar);
+    m_fontCombo->setEditable(false);
+    m_fontCombo->setToolTip(tr("Font family"));
+    m_fontCombo->setAccessibleName(tr("Font family"));
+    connect(m_fontCombo, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
+        if (m_editor && !font.family().isEmpty())
+            m_editor->setFontFamily(font.family());
+    });
+    m_sizeCombo = new QComboBox(toolBar);
+    m_sizeCombo->setEditable(true);
+    m_sizeCombo->setToolTip(tr("Font size (points)"));
+    m_sizeCombo->setAccessibleName(tr("Font size (points)"));
+    for (const int size : { 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 32, 36, 48, 72 })
+        m_sizeCombo->addItem(QString::number(size));
+    m_sizeCombo->setCurrentText(QStringLiteral("12"));
+    // A typed size is applied once, when Return is pressed, and not kept as
+    // an entry of the list; a size chosen from the list likewise. (The
+    // combo's own completion and insertion would activate a typed size a
+    // second time.)
+    m_sizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_sizeCombo->setCompleter(nullptr);
+    const auto applySize = [this](const QString &text) {
+        bool ok = false;
+        double points = QLocale().toDouble(text.trimmed(), &ok);
+        if (!ok)
+            points = text.trimmed().toDouble(&ok);
+        if (m_editor && ok && points > 0)
+            m_editor->setFontPointSize(points);
+        showFontSize(m_sizeCombo->currentText());
+    };
+    // The combo hands the line edit's ignored Return back to it, so one key
+    // press reports Return twice: only text typed since the last apply
+    // counts.
+    connect(m_sizeCombo->lineEdit(), &QLineEdit::returnPressed, this, [this, applySize] {
+        QLineEdit *field = m_sizeCombo->lineEdit();
+        if (!field->isModified())
+            return;
+        field->setModified(false);
+        applySize(field->text());
+    });
+    connect(m_sizeCombo, &QComboBox::activated, this,
+        [this, applySize](int index) { applySize(m_sizeCombo->itemText(index)); });
+    toolBar->addWidget(m_fontCombo);
+    toolBar->addWidget(m_sizeCombo);
+    toolBar->addSeparator();
+
+    auto *alignment = new QActionGroup(toolBar);
+    alignment->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const FormatButton &row : formatButtons()) {
+        if (row.icon == kBulletsIcon) {
+            toolBar->addSeparator();
+            auto *styles = new QComboBox(toolBar);
+            styles->setToolTip(tr("Paragraph style"));
+            styles->setAccessibleName(tr("Paragraph style"));
+            styles->addItems(editor::DocumentEditor::paragraphStyleNames());
+            connect(styles, &QComboBox::activated, this, [this](int index) {
+                if (m_editor)
+                    m_editor->applyParagraphStyle(index);
+            });
+            toolBar->addWidget(styles);
+            toolBar->addSeparator();
+        } else if (row.icon == kAlignLeftIcon) {
+            toolBar->addSeparator();
+        }
         std::function<void()> run;
         if (row.apply) {
             run = [this, apply = row.apply] {
@@ -222,8 +301,85 @@ QToolBar *MainWindow::createEditorToolBar()
             action->setCheckable(true);
             m_formatActions.push_back({ action, static_cast<int>(row.state) });
         }
+        if (row.state >= FormatState::alignLeft)
+            alignment->addAction(action);
+        if (row.icon == kIndentIcon) {
+            QMenu *spacing = addToolBarMenuButton(toolBar, tr("Spacing ▾"));
+            if (auto *spacingButton = qobject_cast<QToolButton *>(spacing->parent()))
+                spacingButton->setToolTip(tr("Line spacing of the current paragraph(s)"));
+            const std::pair<QString, int> heights[] = {
+                { tr("Single"), 100 },
+                { tr("1.15"), 115 },
+                { tr("1.5 Lines"), 150 },
+                { tr("Double"), 200 },
+            };
+            for (const auto &[text, percent] : heights) {
+                connect(spacing->addAction(text), &QAction::triggered, this, [this, percent = percent] {
+                    if (m_editor)
+                        m_editor->setLineHeight(percent);
+                });
+            }
+            toolBar->addSeparator();
+            // The hyperlink command asks for the address; until it is
+            // defined the button stays disabled.
+            QAction *link = addToolBarButton(toolBar, 17, tr("Link"), tr("Insert hyperlink"), keys("Ctrl+K"), [] {});
+            m_commands.bind(link, QStringLiteral("editor.insertHyperlink"));
+        }
     }
+    toolBar->addSeparator();
+    addEditorInsertMenus(toolBar);
     return toolBar;
+}
+
+void MainWindow::addEditorInsertMenus(QToolBar *toolBar)
+{
+    // Entries that name a window command stay disabled until it is defined.
+    const auto commandEntry = [this](QMenu *menu, const QString &text, const char *id) {
+        m_commands.bind(menu->addAction(text), QString::fromLatin1(id));
+    };
+    const auto editorEntry
+        = [this](QMenu *menu, const QString &text, std::function<void(editor::DocumentEditor &)> run) {
+              connect(menu->addAction(text), &QAction::triggered, this, [this, run = std::move(run)] {
+                  if (m_documentEditor)
+                      run(*m_documentEditor);
+              });
+          };
+
+    QMenu *insert = addToolBarMenuButton(toolBar, tr("Insert ▾"));
+    commandEntry(insert, tr("Image…"), "editor.insertImage");
+    commandEntry(insert, tr("Embed…"), "editor.insertEmbed");
+    commandEntry(insert, tr("GM-only Callout…"), "editor.insertGmCallout");
+    commandEntry(insert, tr("Citation…"), "editor.insertCitation");
+    commandEntry(insert, tr("Footnote"), "editor.insertFootnote");
+    if (m_documentEditor) {
+        editorEntry(insert, tr("Page Break"), [](editor::DocumentEditor &e) { e.insertPageBreak(); });
+        editorEntry(insert, tr("Remove Page Break"), [](editor::DocumentEditor &e) { e.clearPageBreak(); });
+    }
+    QMenu *table = insert->addMenu(tr("Table"));
+    commandEntry(table, tr("Insert Table…"), "editor.insertTable");
+    table->addSeparator();
+    editorEntry(table, tr("Insert Row Above"), [](editor::DocumentEditor &e) { e.insertTableRow(true); });
+    editorEntry(table, tr("Insert Row Below"), [](editor::DocumentEditor &e) { e.insertTableRow(false); });
+    editorEntry(table, tr("Insert Column Left"), [](editor::DocumentEditor &e) { e.insertTableColumn(true); });
+    editorEntry(table, tr("Insert Column Right"), [](editor::DocumentEditor &e) { e.insertTableColumn(false); });
+    table->addSeparator();
+    editorEntry(table, tr("Delete Row"), [](editor::DocumentEditor &e) { e.deleteTableRow(); });
+    editorEntry(table, tr("Delete Column"), [](editor::DocumentEditor &e) { e.deleteTableColumn(); });
+    insert->addSeparator();
+    editorEntry(insert, tr("Refresh Embeds"), [](editor::DocumentEditor &e) { e.refreshEmbeds(); });
+
+    QMenu *read = addToolBarMenuButton(toolBar, tr("Read ▾"));
+    commandEntry(read, tr("Read Aloud"), "editor.readAloud");
+    commandEntry(read, tr("Stop Reading"), "editor.stopReading");
+
+    QMenu *ai = addToolBarMenuButton(toolBar, tr("AI ▾"));
+    commandEntry(ai, tr("Summarize"), "ai.summarize");
+    commandEntry(ai, tr("Continue Writing"), "ai.continue");
+    commandEntry(ai, tr("Brainstorm…"), "ai.brainstorm");
+    commandEntry(ai, tr("Rewrite Selection…"), "ai.rewrite");
+    ai->addSeparator();
+    commandEntry(ai, tr("Check Consistency"), "ai.checkConsistency");
+    commandEntry(ai, tr("Check Voice Consistency"), "ai.checkVoice");
 }
 
 QWidget *MainWindow::createDocumentEditor()
@@ -239,6 +395,24 @@ QWidget *MainWindow::createDocumentEditor()
     connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
     connect(m_documentEditor, &QTextEdit::currentCharFormatChanged, this, [this] { updateFormatActions(); });
     connect(m_documentEditor, &QTextEdit::cursorPositionChanged, this, [this] { updateFormatActions(); });
+    // The trees show a committed document's new title and figures.
+    connect(m_documentEditor, &editor::DocumentEditor::documentCommitted, m_documentModel,
+        &app::document::DocumentTreeModel::refreshDocument);
+    // The revision of the shown document as the editor last read or wrote
+    // it: a refresh finds out from it whether anything else changed it.
+    const auto noteRevision = [this] {
+        const core::document::Document *shown = m_documentEditor->currentDocument();
+        m_editorRevision = shown ? shown->revision() : 0;
+    };
+    connect(m_documentEditor, &editor::DocumentEditor::documentShown, this, noteRevision);
+    connect(m_documentEditor, &editor::DocumentEditor::documentCommitted, this, noteRevision);
+    // The View menu's mark follows the editor without toggling it back.
+    connect(m_documentEditor, &editor::DocumentEditor::sourceModeChanged, this, [this](bool on) {
+        if (!m_sourceModeAction)
+            return;
+        const QSignalBlocker blocker(m_sourceModeAction);
+        m_sourceModeAction->setChecked(on);
+    });
     m_documentEditor->setWorkspace(m_workspace);
     setFormattingTarget(m_editorFormatting.get());
     return m_documentEditor;
@@ -250,6 +424,28 @@ void MainWindow::updateFormatActions()
     const Qt::Alignment alignment = m_editor ? m_editor->currentAlignment() : Qt::Alignment();
     for (const auto &[action, state] : m_formatActions)
         action->setChecked(shows(static_cast<FormatState>(state), format, alignment));
+    if (!m_editor)
+        return;
+    // Showing the format is no request to change it.
+    if (m_fontCombo) {
+        const QSignalBlocker blocker(m_fontCombo);
+        m_fontCombo->setCurrentFont(format.font());
+    }
+    if (format.fontPointSize() > 0)
+        showFontSize(QString::number(int(format.fontPointSize())));
+}
+
+void MainWindow::showFontSize(const QString &text)
+{
+    if (!m_sizeCombo)
+        return;
+    // The list's own entry when there is one, so that leaving the field does
+    // not take the shown text for a new choice.
+    const QSignalBlocker blocker(m_sizeCombo);
+    const int index = m_sizeCombo->findText(text);
+    if (index >= 0)
+        m_sizeCombo->setCurrentIndex(index);
+    m_sizeCombo->setEditText(text);
 }
 
 void MainWindow::setFormattingTarget(FormattingTarget *editor)

@@ -456,7 +456,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_settings->setValue(u"window/geometry", QString::fromLatin1(saveGeometry().toBase64()));
+    saveWindowState();
     event->accept();
 }
 

@@ -96,17 +96,15 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("file.exit"), [this] { close(); });
     setCommand(QStringLiteral("edit.undo"), [this] { undo(); });
     setCommand(QStringLiteral("edit.redo"), [this] { redo(); });
-    setCommand(QStringLiteral("view.showAllPanels"), [this] {
-        for (ads::CDockWidget *dockWidget : m_dockManager->dockWidgetsMap())
-            dockWidget->toggleView(true);
-    });
-    setCommand(QStringLiteral("view.resetLayout"), [this] { m_dockManager->restoreState(m_defaultDockState); });
+    setCommand(QStringLiteral("view.showAllPanels"), [this] { showAllPanels(); });
+    setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("view.distractionFree"), [this] { toggleDistractionFree(); });
     setCommand(QStringLiteral("view.pageLayout"), [this] { setPageLayoutView(m_pageViewAction->isChecked()); });
     setCommand(QStringLiteral("view.sourceMode"), [this] { setMarkdownSourceMode(m_sourceModeAction->isChecked()); });
     setCommand(QStringLiteral("help.tour"), [this] { startGuidedTour(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { requestUpdateCheck(true); });
     setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
+    registerEditorViewCommands();
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)
@@ -164,12 +162,14 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
             rebuildRecentMenu();
             break;
         case MenuRowKind::perspectives:
-            // Saved perspectives come with the layout commands; until then
-            // the submenu is there, empty and disabled.
+            // Filled on the first show, once the stored perspectives are
+            // loaded, and again whenever the list changes.
             m_perspectivesMenu = menu->addMenu(menuText(row.text));
-            m_perspectivesMenu->menuAction()->setToolTip(
-                tr("%1 (not available in this version yet)").arg(menuText(row.toolTip)));
-            m_perspectivesMenu->setEnabled(false);
+            m_perspectivesMenu->setToolTipsVisible(true);
+            m_perspectivesMenu->menuAction()->setToolTip(menuText(row.toolTip));
+            connect(
+                m_dockManager, &ads::CDockManager::perspectiveListChanged, this, &MainWindow::rebuildPerspectivesMenu);
+            rebuildPerspectivesMenu();
             break;
         case MenuRowKind::themes:
             m_themeMenu = menu->addMenu(menuText(row.text));
@@ -290,6 +290,7 @@ void MainWindow::createAiMenu()
 void MainWindow::createWindowsMenu()
 {
     QMenu *windows = menuBar()->addMenu(tr("&Windows"));
+    m_windowsMenu = windows;
     windows->setToolTipsVisible(true);
     const auto listed = [](ads::CDockWidget *dockWidget) {
         QAction *toggle = dockWidget->toggleViewAction();
@@ -364,30 +365,6 @@ void MainWindow::routeUndo(bool backwards)
     core::undo::UndoStack &stack = m_workspace->undoStack();
     backwards ? stack.undo() : stack.redo();
     refreshViews();
-}
-
-void MainWindow::refreshViews()
-{
-    // The trees are snapshots: read them again and select again what was
-    // current, when it still exists.
-    const ContentId document = m_currentDocument;
-    const ContentId entity = m_currentEntity;
-    const core::foundation::CategoryId category = m_currentCategory;
-    m_codexModel->reload();
-    m_documentModel->reload();
-    const bool entityShown = !entity.isNull() && navigateToEntity(entity);
-    if (!entityShown && !category.isNull()) {
-        const QModelIndex index = m_codexModel->indexForCategory(category);
-        if (index.isValid())
-            m_codexTree->setCurrentIndex(index);
-    }
-    const QModelIndex row = m_documentModel->indexOf(document);
-    if (row.isValid())
-        m_documentsTree->setCurrentIndex(row);
-    m_inspector->rebuild();
-    m_pinnedPanel->refresh();
-    if (m_timelinePanel)
-        m_timelinePanel->refresh();
 }
 
 void MainWindow::toggleDistractionFree()

@@ -2,6 +2,8 @@
 #include "desktop/shell/guidedtour.h"
 #include "desktop/shell/mainwindow.h"
 
+#include "desktop/editor/documenteditor.h"
+
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
@@ -10,6 +12,9 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
+#include <DockManager.h>
+
+#include <QtCore/QSettings>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 
@@ -35,7 +40,14 @@ void MainWindow::startGuidedTour()
 {
     if (m_tour)
         return;
+    // The tour opens and raises docks as it goes: the writer's layout comes
+    // back when it ends.
+    const QByteArray before = m_dockManager->saveState();
     m_tour = new GuidedTour(m_dockManager, this);
+    connect(m_tour, &GuidedTour::finished, this, [this, before] {
+        m_dockManager->restoreState(before);
+        QSettings().setValue(QStringLiteral("onboarding/tourCompleted"), true);
+    });
     m_tour->start({
         { QStringLiteral("Codex"), tr("Codex"),
             tr("Your world bible: characters, places, items and factions. Type a name in your prose and it links "
@@ -105,9 +117,15 @@ void MainWindow::toggleDocumentLock(ContentId id)
     auto *document = dynamic_cast<core::document::Document *>(m_workspace->project().object(id));
     if (!document)
         return;
+    // Typing in the editor is kept: a locked document takes no more of it.
+    if (!document->isLocked())
+        commitPendingEdits();
     m_workspace->undoStack().push(
         std::make_unique<core::content::SetObjectLockCommand>(document, !document->isLocked()));
     refreshViews();
+    // The editor turns read-only or editable with the new state.
+    if (id == m_currentDocument)
+        m_documentEditor->reloadDocument();
 }
 
 } // namespace iw::desktop::shell

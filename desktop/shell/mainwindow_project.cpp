@@ -77,46 +77,4 @@ void MainWindow::bindWorkspace()
     watchProjectFiles();
 }
 
-bool MainWindow::navigateToEntity(ContentId id)
-{
-    const QModelIndex index = m_codexModel->indexForEntity(id);
-    if (!index.isValid())
-        return false;
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        m_codexTree->expand(parent);
-    m_codexTree->setCurrentIndex(index);
-    m_codexTree->scrollTo(index);
-    return true;
-}
-
-bool MainWindow::navigateToObject(ContentId id)
-{
-    if (navigateToEntity(id))
-        return true;
-    const QModelIndex index = m_documentModel->indexOf(id);
-    if (!index.isValid())
-        return false;
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        m_documentsTree->expand(parent);
-    m_documentsTree->setCurrentIndex(index);
-    m_documentsTree->scrollTo(index);
-    return true;
-}
-
-bool MainWindow::selectObjectForCapture(const QString &text)
-{
-    std::vector<std::pair<QString, ContentId>> matches;
-    for (const auto &[id, object] : m_workspace->project().objects()) {
-        const QString name = app::content::displayName(object.get());
-        if (!name.isEmpty() && name.contains(text, Qt::CaseInsensitive))
-            matches.emplace_back(name, id);
-    }
-    std::sort(matches.begin(), matches.end());
-    for (const auto &[name, id] : matches) {
-        if (navigateToObject(id))
-            return true;
-    }
-    return false;
-}
-
 } // namespace iw::desktop::shell

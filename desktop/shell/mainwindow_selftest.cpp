@@ -62,6 +62,14 @@ int MainWindow::runSelfTest()
         check(!dockWidget->toggleViewAction()->associatedObjects().isEmpty(),
             QStringLiteral("dock \"%1\" is listed in the Windows menu").arg(dockWidget->objectName()));
     }
+    // The walk of the Windows menu meets every dock, plug-in docks included,
+    // exactly once.
+    const QStringList listed = windowsMenuDocks();
+    for (ads::CDockWidget *dockWidget : managed) {
+        check(listed.count(dockWidget->objectName()) == 1,
+            QStringLiteral("dock \"%1\" is listed once in the Windows menu").arg(dockWidget->objectName()));
+    }
+    check(listed.size() == managed.size(), QStringLiteral("the Windows menu lists only docks of the window"));
     // Two window-wide actions with one key would both stay silent.
     QMap<QKeySequence, QString> keys;
     for (const QAction *action : findChildren<QAction *>()) {

@@ -1,3 +1,4 @@
+#include "desktop/editor/documenteditor.h"
 #include "desktop/shell/formattingtarget.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -6,9 +7,12 @@
 
 #include <QtCore/QSettings>
 #include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -28,6 +32,10 @@ public:
     void toggleStrikethrough() override { calls << QStringLiteral("strikethrough"); }
     void toggleSuperscript() override { calls << QStringLiteral("superscript"); }
     void toggleSubscript() override { calls << QStringLiteral("subscript"); }
+    void setFontFamily(const QString &family) override { calls << QStringLiteral("family ") + family; }
+    void setFontPointSize(double points) override { calls << QStringLiteral("size %1").arg(points); }
+    void applyParagraphStyle(int index) override { calls << QStringLiteral("style %1").arg(index); }
+    void setLineHeight(int percent) override { calls << QStringLiteral("line height %1").arg(percent); }
     void setTextColour(const QColor &colour) override
     {
         calls << QStringLiteral("text colour ") + (colour.isValid() ? colour.name() : QStringLiteral("none"));
@@ -88,6 +96,40 @@ protected:
             }
         }
         return nullptr;
+    }
+    static QComboBox *combo(const MainWindow &window, const QString &name)
+    {
+        for (QComboBox *found : window.editorToolBar()->findChildren<QComboBox *>()) {
+            if (found->accessibleName() == name)
+                return found;
+        }
+        return nullptr;
+    }
+    // The menu of a tool bar's menu button.
+    static QMenu *buttonMenu(const MainWindow &window, const QString &text)
+    {
+        QAction *holder = button(window, text);
+        auto *tool = holder ? qobject_cast<QToolButton *>(window.editorToolBar()->widgetForAction(holder)) : nullptr;
+        return tool ? tool->menu() : nullptr;
+    }
+    static QAction *menuEntry(const QMenu *menu, const QString &text)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+            if (action->menu()) {
+                if (QAction *inner = menuEntry(action->menu(), text))
+                    return inner;
+            }
+        }
+        return nullptr;
+    }
+    // Types into the editable combo and presses Return.
+    static void typeInto(QComboBox *box, const QString &text)
+    {
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     }
     static void click(const MainWindow &window, QAction *action)
     {
@@ -200,10 +242,23 @@ TEST_F(EditorToolBarTest, ToolTipsNameTheShortcutAndTheButtonsCanBeHidden)
         if (info.toolbarId == QStringLiteral("format"))
             buttons.push_back(info);
     }
-    ASSERT_EQ(buttons.size(), 19u);
+    ASSERT_EQ(buttons.size(), 24u);
     EXPECT_EQ(buttons.front().text, QStringLiteral("Bold"));
     EXPECT_EQ(buttons.front().buttonId, QStringLiteral("a0"));
-    EXPECT_EQ(buttons.back().buttonId, QStringLiteral("a18"));
+    EXPECT_EQ(buttons.back().buttonId, QStringLiteral("a23"));
+    // The ids follow the order of the tool bar's titled items.
+    const std::pair<std::size_t, const char *> ids[]
+        = { { 7, "Highlight" }, { 8, "Bullets" }, { 11, "Left" }, { 16, "Indent" }, { 17, "Spacing ▾" }, { 18, "Link" },
+              { 19, "Rule" }, { 20, "Clear" }, { 21, "Insert ▾" }, { 22, "Read ▾" }, { 23, "AI ▾" } };
+    for (const auto &[index, text] : ids) {
+        EXPECT_EQ(buttons[index].text, QString::fromUtf8(text));
+        EXPECT_EQ(buttons[index].buttonId, QStringLiteral("a%1").arg(index));
+    }
+    EXPECT_TRUE(window.editorToolBar()->styleSheet().startsWith(
+        QStringLiteral("QToolBar { background: palette(alternate-base);")));
+    EXPECT_EQ(button(window, QStringLiteral("Link"))->toolTip(),
+        QStringLiteral("Insert hyperlink (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText)));
     window.toolbarRegistry()->setVisible(QStringLiteral("format"), QStringLiteral("a0"), false);
     EXPECT_FALSE(button(window, QStringLiteral("Bold"))->isVisible());
 }
@@ -253,6 +308,150 @@ TEST_F(EditorToolBarTest, EditorModesAreStoredAndAppliedAtTheNextStart)
     viewEntry(window, QStringLiteral("&Page Layout View"))->trigger();
     EXPECT_TRUE(editor.pageView);
     EXPECT_EQ(QSettings().value(QStringLiteral("editor/pageView")).toString(), QStringLiteral("true"));
+}
+
+TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
+{
+    MainWindow window;
+    RecordingEditor editor;
+    window.setFormattingTarget(&editor);
+    window.show();
+
+    QComboBox *size = combo(window, QStringLiteral("Font size (points)"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->toolTip(), QStringLiteral("Font size (points)"));
+    EXPECT_EQ(size->count(), 15);
+    EXPECT_EQ(size->itemText(0), QStringLiteral("8"));
+    EXPECT_EQ(size->itemText(14), QStringLiteral("72"));
+    struct SizeRow
+    {
+        const char *typed;
+        QStringList calls;
+    };
+    const SizeRow sizes[] = {
+        { "10.5", { QStringLiteral("size 10.5") } },
+        { "14", { QStringLiteral("size 14") } },
+        { "big", {} },
+        { "0", {} },
+        { "-3", {} },
+    };
+    for (const SizeRow &row : sizes) {
+        SCOPED_TRACE(row.typed);
+        editor.calls.clear();
+        typeInto(size, QString::fromLatin1(row.typed));
+        EXPECT_EQ(editor.calls, row.calls);
+    }
+
+    QComboBox *styles = combo(window, QStringLiteral("Paragraph style"));
+    ASSERT_NE(styles, nullptr);
+    EXPECT_EQ(styles->count(), 7);
+    EXPECT_EQ(styles->itemText(0), QStringLiteral("Body Text"));
+    EXPECT_EQ(styles->itemText(6), QStringLiteral("Caption"));
+    editor.calls.clear();
+    styles->setFocus();
+    QTest::keyClick(styles, Qt::Key_Down);
+    EXPECT_EQ(editor.calls, QStringList(QStringLiteral("style 1")));
+
+    QMenu *spacing = buttonMenu(window, QStringLiteral("Spacing ▾"));
+    ASSERT_NE(spacing, nullptr);
+    const std::pair<const char *, const char *> heights[] = { { "Single", "line height 100" },
+        { "1.15", "line height 115" }, { "1.5 Lines", "line height 150" }, { "Double", "line height 200" } };
+    for (const auto &[text, call] : heights) {
+        editor.calls.clear();
+        menuEntry(spacing, QString::fromLatin1(text))->trigger();
+        EXPECT_EQ(editor.calls, QStringList(QString::fromLatin1(call))) << text;
+    }
+
+    // Entries that run a window command wait for it, then run it.
+    struct CommandRow
+    {
+        const char *menu;
+        const char *entry;
+        const char *id;
+    };
+    const CommandRow commands[] = {
+        { "Insert ▾", "Image…", "editor.insertImage" },
+        { "Insert ▾", "Footnote", "editor.insertFootnote" },
+        { "Insert ▾", "Insert Table…", "editor.insertTable" },
+        { "Read ▾", "Read Aloud", "editor.readAloud" },
+        { "AI ▾", "Check Voice Consistency", "ai.checkVoice" },
+    };
+    for (const CommandRow &row : commands) {
+        SCOPED_TRACE(row.entry);
+        QMenu *menu = buttonMenu(window, QString::fromUtf8(row.menu));
+        ASSERT_NE(menu, nullptr);
+        QAction *action = menuEntry(menu, QString::fromUtf8(row.entry));
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->isEnabled());
+        int runs = 0;
+        window.commands().define(QString::fromLatin1(row.id), [&runs] { ++runs; });
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        EXPECT_EQ(runs, 1);
+        window.commands().define(QString::fromLatin1(row.id), {});
+    }
+    QAction *link = button(window, QStringLiteral("Link"));
+    EXPECT_FALSE(link->isEnabled());
+    int links = 0;
+    window.commands().define(QStringLiteral("editor.insertHyperlink"), [&links] { ++links; });
+    click(window, link);
+    EXPECT_EQ(links, 1);
+    window.commands().define(QStringLiteral("editor.insertHyperlink"), {});
+
+    // At most one alignment is checked, and none is allowed.
+    editor.alignment = Qt::AlignJustify;
+    window.updateFormatActions();
+    EXPECT_TRUE(button(window, QStringLiteral("Justify"))->isChecked());
+    EXPECT_FALSE(button(window, QStringLiteral("Left"))->isChecked());
+    editor.alignment = Qt::Alignment();
+    window.updateFormatActions();
+    for (const char *text : { "Left", "Centre", "Right", "Justify" })
+        EXPECT_FALSE(button(window, QString::fromLatin1(text))->isChecked()) << text;
+}
+
+TEST_F(EditorToolBarTest, TheRealEditorTakesSizesAndShowsItsFormat)
+{
+    MainWindow window;
+    window.show();
+    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isEnabled());
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextBlock);
+    cursor.movePosition(QTextCursor::NextBlock);
+    cursor.select(QTextCursor::WordUnderCursor);
+    editor->setTextCursor(cursor);
+
+    QComboBox *size = combo(window, QStringLiteral("Font size (points)"));
+    typeInto(size, QStringLiteral("10.5"));
+    EXPECT_DOUBLE_EQ(editor->textCursor().charFormat().fontPointSize(), 10.5);
+    // The combo shows the whole points of the format at the cursor.
+    EXPECT_EQ(size->currentText(), QStringLiteral("10"));
+    typeInto(size, QStringLiteral("nonsense"));
+    EXPECT_DOUBLE_EQ(editor->textCursor().charFormat().fontPointSize(), 10.5);
+
+    // A centred paragraph checks only Centre; a justified one only Justify.
+    editor->setBlockAlignment(Qt::AlignHCenter);
+    cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::NextBlock);
+    editor->setTextCursor(cursor);
+    editor->setBlockAlignment(Qt::AlignJustify);
+    window.updateFormatActions();
+    QStringList checked;
+    for (const char *text : { "Left", "Centre", "Right", "Justify" }) {
+        if (button(window, QString::fromLatin1(text))->isChecked())
+            checked << QString::fromLatin1(text);
+    }
+    EXPECT_EQ(checked, QStringList(QStringLiteral("Justify")));
+    cursor.movePosition(QTextCursor::PreviousBlock);
+    editor->setTextCursor(cursor);
+    checked.clear();
+    for (const char *text : { "Left", "Centre", "Right", "Justify" }) {
+        if (button(window, QString::fromLatin1(text))->isChecked())
+            checked << QString::fromLatin1(text);
+    }
+    EXPECT_EQ(checked, QStringList(QStringLiteral("Centre")));
 }
 
 } // namespace

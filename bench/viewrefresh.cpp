@@ -1,0 +1,100 @@
+// The window's refresh after one undo on the storage benchmark's
+// 20,000-object project with every panel open: Edit > Undo takes a rename of
+// an entity back and every view is brought up to date (goal: under 50 ms on
+// the GUI thread). Next to it the model change alone: the same undo on the
+// same project without a window. Wall time; the offscreen platform.
+
+#include "app/workspace/workspace.h"
+#include "bench/storageproject.h"
+#include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
+#include "core/project/project.h"
+#include "core/undo/undostack.h"
+#include "desktop/shell/mainwindow.h"
+#include "desktopbench.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace iw;
+
+namespace {
+
+bench::StorageProject &project()
+{
+    static bench::StorageProject made(20000);
+    return made;
+}
+
+core::entity::Entity *firstEntity(core::project::Project &opened)
+{
+    for (const auto &[id, object] : opened.objects()) {
+        if (auto *entity = dynamic_cast<core::entity::Entity *>(object.get()))
+            return entity;
+    }
+    return nullptr;
+}
+
+void undoWithEveryPanelOpen(benchmark::State &state)
+{
+    desktop::shell::MainWindow window;
+    if (!window.openProjectPath(project().folder).ok()) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    window.show();
+    window.showAllPanels();
+    QCoreApplication::processEvents();
+    core::entity::Entity *entity = firstEntity(window.workspace().project());
+    if (!entity || !window.navigateToEntity(entity->id())) {
+        state.SkipWithError("the project has no entity to rename");
+        return;
+    }
+    // No text field has the focus: Edit > Undo goes to the project.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    QAction *undo = window.commandAction(QStringLiteral("edit.undo"));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.workspace().undoStack().push(
+            std::make_unique<core::entity::SetEntityNameCommand>(entity, QStringLiteral("Renamed %1").arg(++round)));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        undo->trigger();
+    }
+}
+
+void modelChangeAlone(benchmark::State &state)
+{
+    auto opened = app::workspace::Workspace::open(project().folder);
+    if (!opened.ok()) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    core::entity::Entity *entity = firstEntity((*opened)->project());
+    if (!entity) {
+        state.SkipWithError("the project has no entity to rename");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (*opened)->undoStack().push(
+            std::make_unique<core::entity::SetEntityNameCommand>(entity, QStringLiteral("Renamed %1").arg(++round)));
+        state.ResumeTiming();
+        (*opened)->undoStack().undo();
+    }
+}
+
+} // namespace
+
+BENCHMARK(undoWithEveryPanelOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(modelChangeAlone)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char **argv)
+{
+    return iw::bench::runDesktopBenchmarks(argc, argv);
+}
