@@ -74,7 +74,7 @@ int main(int argc, char **argv)
         }
         window.show();
         if (request.selfTest) {
-            exitCode = window.runSelfTest() > 0 ? 0 : 1;
+            exitCode = window.selfTestDialogs() > 0 ? 0 : 1;
         } else if (request.capturePath.isEmpty()) {
             if (request.options.projectPath.isEmpty() || !window.openStartupProject(request.options.projectPath)) {
                 window.reopenLastProject();

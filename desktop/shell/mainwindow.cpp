@@ -1,5 +1,7 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/ai/apikeystorage.h"
+#include "app/ai/secretstore.h"
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
 #include "app/settings/qsettingsstore.h"

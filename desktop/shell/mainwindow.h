@@ -10,6 +10,7 @@
 #include "desktop/shell/windowcommands.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -51,6 +52,10 @@ class CDockWidget;
 namespace iw::core::undo {
 class Command;
 }
+namespace iw::app::ai {
+class ApiKeyStorage;
+class SecretStore;
+} // namespace iw::app::ai
 namespace iw::app::document {
 class DocumentTreeModel;
 }
@@ -371,9 +376,35 @@ public:
     void toggleAiExclusion(core::foundation::ContentId id);
     void toggleDocumentLock(core::foundation::ContentId id);
 
-    // Checks every dock and panel and logs each finding with the prefix
-    // "selftest: "; the number of checks when all passed, else 0.
-    int runSelfTest();
+    // Edit > Preferences…: the modal preferences dialog, whose every change
+    // is put into effect here as it is made (mainwindow_preferences.cpp).
+    void showPreferences();
+    // Where the AI service key is kept: the platform's secret store, made
+    // on first use (or the one set here, for tests), never the settings.
+    app::ai::ApiKeyStorage &apiKeyStorage();
+    void setSecretStore(std::unique_ptr<app::ai::SecretStore> store);
+
+    // The self-test (mainwindow_selftest.cpp): builds the program's dialogs
+    // with one item and with hundreds, checks that they keep their height
+    // and what they are given, that every dock is reachable once from the
+    // Windows menu, and the live checks below. Logs every finding with the
+    // prefix "selftest: "; the number of dialogs built when all passed,
+    // else 0.
+    int selfTestDialogs();
+    // The window's own wiring: every dock once under its name, shortcuts
+    // that are each their own, no modified mark on a fresh project.
+    bool selfTestWindow();
+    bool selfTestInspectors();
+    bool selfTestProofreading();
+    bool selfTestExternalAdopt();
+    bool selfTestEntityOwnProperty();
+    // Adds 1 per action to `counts` for every action of the menu and of the
+    // submenus it reaches, each submenu walked once however often it is
+    // reachable; submenu entries themselves are not counted.
+    static void countMenuActions(QMenu *menu, QHash<QAction *, int> &counts);
+    // Moves the field of the shown entity before another of the same
+    // origin, as a drop in the codex inspector does: one undo step.
+    void moveFieldBefore(const QString &key, const QString &beforeKey);
 
     app::workspace::Workspace &workspace() const { return *m_workspace; }
     app::settings::Settings &settings() const { return *m_settings; }
@@ -548,6 +579,8 @@ private:
     plugin::DesktopPluginContext *m_pluginContext = nullptr;
     ShortcutRegistry *m_shortcuts = nullptr;
     ToolbarRegistry *m_toolbars = nullptr;
+    std::unique_ptr<app::ai::SecretStore> m_secretStore;
+    std::unique_ptr<app::ai::ApiKeyStorage> m_apiKeys;
     app::workspace::Workspace *m_workspace = nullptr;
     app::workspace::AutosaveController *m_autosave = nullptr;
     app::entity::CodexTreeModel *m_codexModel = nullptr;

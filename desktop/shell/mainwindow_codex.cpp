@@ -41,12 +41,14 @@ QWidget *MainWindow::createInspector()
         pushCodexCommand(
             app::entity::buildMovePropertyCommand(m_workspace->project(), m_inspector->entityId(), key, delta));
     });
-    connect(m_inspector, &codex::CodexInspector::moveFieldBeforeRequested, this,
-        [this](const QString &key, const QString &beforeKey) {
-            pushCodexCommand(app::entity::buildMovePropertyBeforeCommand(
-                m_workspace->project(), m_inspector->entityId(), key, beforeKey));
-        });
+    connect(m_inspector, &codex::CodexInspector::moveFieldBeforeRequested, this, &MainWindow::moveFieldBefore);
     return m_inspector;
+}
+
+void MainWindow::moveFieldBefore(const QString &key, const QString &beforeKey)
+{
+    pushCodexCommand(
+        app::entity::buildMovePropertyBeforeCommand(m_workspace->project(), m_inspector->entityId(), key, beforeKey));
 }
 
 QWidget *MainWindow::createPinnedPanel()

@@ -7,6 +7,7 @@
 #include "app/document/documenttreemodel.h"
 #include "app/settings/settings.h"
 #include "core/document/document.h"
+#include "desktop/theme/themedicons.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -159,10 +160,7 @@ bool shows(FormatState state, const QTextCharFormat &format, Qt::Alignment align
 QAction *MainWindow::addToolBarButton(QToolBar *toolBar, int iconId, const QString &text, const QString &toolTip,
     const QKeySequence &shortcut, std::function<void()> onTrigger)
 {
-    QAction *action = toolBar->addAction(text);
-    // Until the themed icons are drawn (iconId picks one) a button keeps its
-    // text, so it stays usable.
-    Q_UNUSED(iconId);
+    QAction *action = toolBar->addAction(theme::themedIcon(static_cast<std::uint32_t>(iconId)), text);
     if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
         button && !action->icon().isNull())
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -12,6 +12,7 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/theme/themedicons.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QFileInfo>
@@ -53,27 +54,6 @@ QString topMenuOf(const char *menu)
     return path.section(QLatin1Char('/'), 0, 0);
 }
 
-// The standard drawings stand in for the themed icons of the tool bar.
-QIcon mainToolBarIcon(const QStyle *style, int iconId)
-{
-    switch (iconId) {
-    case 20:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    case 21:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case 22:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case 23:
-        return style->standardIcon(QStyle::SP_ArrowBack);
-    case 24:
-        return style->standardIcon(QStyle::SP_ArrowForward);
-    case 25:
-        return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 void MainWindow::createMenus()
@@ -105,6 +85,7 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("help.checkUpdates"), [this] { requestUpdateCheck(true); });
     setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
     registerEditorViewCommands();
+    setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)
@@ -258,7 +239,7 @@ void MainWindow::createMainToolBar()
         QAction *action = commandAction(QString::fromLatin1(slot.commandId));
         if (!action)
             continue;
-        action->setIcon(mainToolBarIcon(style(), slot.iconId));
+        action->setIcon(theme::themedIcon(static_cast<std::uint32_t>(slot.iconId)));
         action->setIconVisibleInMenu(false);
         m_mainToolBar->addAction(action);
     }

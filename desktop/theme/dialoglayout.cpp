@@ -18,7 +18,7 @@ void applyFormLayoutStyle(QFormLayout *layout)
     if (!layout)
         return;
     layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    layout->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     layout->setHorizontalSpacing(8);
     layout->setVerticalSpacing(12);
 }

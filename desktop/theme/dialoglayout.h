@@ -8,7 +8,8 @@ namespace iw::desktop::theme {
 
 // Margins 16 on every side, spacing 12.
 void applyDialogMargins(QLayout *layout);
-// Long rows wrap, fields grow to the width; spacing 8 across, 12 down.
+// Long rows wrap, fields that can expand grow to the width; spacing 8
+// across, 12 down.
 void applyFormLayoutStyle(QFormLayout *layout);
 
 } // namespace iw::desktop::theme

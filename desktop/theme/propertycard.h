@@ -16,9 +16,13 @@ class ElidingLabel;
 
 // A collapsible card of the inspectors: a header row (arrow button, bold
 // name, origin summary, a one-line title shown only while collapsed, then any
-// added header widgets) over one body widget. Set indented, its header can be
-// dragged to reorder cards; the card only reports the pointer, its owner
-// decides what a drop means. GUI thread only.
+// added header widgets) over one body widget, which the card owns. A click or
+// a double click on the header of a card with a body collapses or expands
+// it; each change emits collapsedChanged once. Set indented, its header can
+// be dragged (after the platform's drag distance) to reorder cards and shows
+// a grip; the card only reports the pointer in its parent's coordinates, its
+// owner decides what a drop means. The card paints its own rounded frame.
+// GUI thread only.
 class PropertyCard : public QFrame
 {
     Q_OBJECT
@@ -57,10 +61,16 @@ Q_SIGNALS:
     void reorderDropped(QPoint position);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void updateTitleVisibility();
+    void applyHeaderState();
+    bool inHeader(const QPoint &position) const;
+    void toggle();
 
     QString m_name;
     QString m_title;

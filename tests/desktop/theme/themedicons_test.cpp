@@ -1,0 +1,193 @@
+#include "desktop/theme/dialoglayout.h"
+#include "desktop/theme/themedicons.h"
+
+#include <QtCore/QSet>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace iw::desktop::theme;
+
+// Sets the application palette for one test and puts the old one back.
+class PaletteScope
+{
+public:
+    explicit PaletteScope(const QPalette &palette) : m_saved(QGuiApplication::palette())
+    {
+        QGuiApplication::setPalette(palette);
+    }
+    ~PaletteScope() { QGuiApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved;
+};
+
+QPalette paletteOf(const QColor &window, const QColor &buttonText, const QColor &highlight)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, buttonText);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, QColor(QStringLiteral("#00ff00")));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(QStringLiteral("#808080")));
+    return palette;
+}
+
+int inkedPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// The colour of the most opaque pixel, where the drawing is solid.
+QColor solidColour(const QImage &image)
+{
+    QRgb best = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > qAlpha(best))
+                best = image.pixel(x, y);
+        }
+    }
+    return QColor::fromRgb(qRed(best), qGreen(best), qBlue(best));
+}
+
+TEST(ThemedIcons, EveryIconDrawsItsOwnPictureInLightAndDarkPalettes)
+{
+    struct Case
+    {
+        const char *name;
+        QColor window;
+        QColor ink;
+    };
+    const Case cases[] = {
+        { "light", QColor(QStringLiteral("#f5f5f5")), QColor(QStringLiteral("#202020")) },
+        { "dark", QColor(QStringLiteral("#2b2b2b")), QColor(QStringLiteral("#e8e8e8")) },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const PaletteScope scope(paletteOf(row.window, row.ink, QColor(QStringLiteral("#3366cc"))));
+        QSet<QByteArray> pictures;
+        for (std::uint32_t id = 0; id < themedIconCount; ++id) {
+            SCOPED_TRACE(id);
+            const QImage image = themedIcon(id).pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_GT(inkedPixels(image), 20);
+            // The corners stay clear of the drawing's margin.
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+            EXPECT_EQ(qAlpha(image.pixel(31, 31)), 0);
+            const QColor solid = solidColour(image);
+            EXPECT_LT(std::abs(solid.lightness() - row.ink.lightness()), 24);
+            pictures.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
+        }
+        // No two icons share a drawing.
+        EXPECT_EQ(pictures.size(), static_cast<qsizetype>(themedIconCount));
+    }
+}
+
+TEST(ThemedIcons, ModeAndStatePickThePaletteColourAtEachPaint)
+{
+    struct Case
+    {
+        const char *name;
+        QIcon::Mode mode;
+        QIcon::State state;
+        QColor expected;
+    };
+    const QColor ink(QStringLiteral("#102030"));
+    const QColor highlight(QStringLiteral("#cc3300"));
+    const Case cases[] = {
+        { "normal", QIcon::Normal, QIcon::Off, ink },
+        { "active", QIcon::Active, QIcon::Off, ink },
+        { "toggled on", QIcon::Normal, QIcon::On, highlight },
+        { "disabled but on", QIcon::Disabled, QIcon::On, highlight },
+        { "disabled", QIcon::Disabled, QIcon::Off, QColor(QStringLiteral("#808080")) },
+        { "selected", QIcon::Selected, QIcon::Off, QColor(QStringLiteral("#00ff00")) },
+    };
+    const QIcon icon = themedIcon(HorizontalRule);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const PaletteScope scope(paletteOf(Qt::white, ink, highlight));
+        const QImage image = icon.pixmap(QSize(40, 40), row.mode, row.state).toImage();
+        EXPECT_EQ(image.pixelColor(20, 20).rgb(), row.expected.rgb());
+    }
+    // The same icon follows a later palette change without being rebuilt.
+    const PaletteScope scope(paletteOf(Qt::black, QColor(QStringLiteral("#abcdef")), highlight));
+    EXPECT_EQ(icon.pixmap(QSize(40, 40)).toImage().pixelColor(20, 20).rgb(), QColor(QStringLiteral("#abcdef")).rgb());
+}
+
+TEST(ThemedIcons, UnknownIdsAreBlankAndTinySizesStillDraw)
+{
+    for (const std::uint32_t id : { themedIconCount, 1000u, static_cast<std::uint32_t>(-1) }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(inkedPixels(themedIcon(id).pixmap(QSize(24, 24)).toImage()), 0);
+    }
+    // Strokes are never thinner than a pixel, so even 1 x 1 shows ink.
+    EXPECT_GT(inkedPixels(themedIcon(HorizontalRule).pixmap(QSize(1, 1)).toImage()), 0);
+    EXPECT_EQ(iconPen(Qt::black, 1.0, 0.1).widthF(), 1.0);
+    EXPECT_EQ(iconPen(Qt::black, 100.0, 0.1).widthF(), 10.0);
+    EXPECT_EQ(iconPen(Qt::black, 100.0, 0.1).capStyle(), Qt::RoundCap);
+
+    // A wide rectangle keeps the die square: the inset uses the shorter side.
+    QImage wide(80, 20, QImage::Format_ARGB32);
+    wide.fill(Qt::transparent);
+    QPainter painter(&wide);
+    paintThemedIcon(painter, QRectF(0, 0, 80, 20), Qt::black, Roll);
+    painter.end();
+    EXPECT_EQ(qAlpha(wide.pixel(5, 10)), 0);
+    EXPECT_GT(qAlpha(wide.pixel(40, 10)), 0);
+}
+
+// The icon sheet for looking at: both palettes, every icon at 32 px, written
+// only when IW_ICON_SHEET names a file.
+TEST(ThemedIcons, SheetForLookingAt)
+{
+    const QString path = qEnvironmentVariable("IW_ICON_SHEET");
+    if (path.isEmpty())
+        GTEST_SKIP() << "set IW_ICON_SHEET to write the sheet";
+    const int cell = 40;
+    QImage sheet(cell * 23, cell * 4, QImage::Format_ARGB32);
+    const QColor grounds[] = { QColor(QStringLiteral("#f5f5f5")), QColor(QStringLiteral("#2b2b2b")) };
+    const QColor inks[] = { QColor(QStringLiteral("#202020")), QColor(QStringLiteral("#e8e8e8")) };
+    QPainter painter(&sheet);
+    for (int band = 0; band < 2; ++band) {
+        painter.fillRect(0, band * 2 * cell, sheet.width(), 2 * cell, grounds[band]);
+        const PaletteScope scope(paletteOf(grounds[band], inks[band], QColor(QStringLiteral("#3366cc"))));
+        for (std::uint32_t id = 0; id < themedIconCount; ++id) {
+            const int x = static_cast<int>(id % 23) * cell + 4;
+            const int y = (band * 2 + static_cast<int>(id / 23)) * cell + 4;
+            painter.drawPixmap(x, y, themedIcon(id).pixmap(QSize(32, 32)));
+        }
+    }
+    painter.end();
+    ASSERT_TRUE(sheet.save(path));
+}
+
+TEST(DialogLayout, MarginsSpacingAndFormPoliciesAndNullLayoutsAreIgnored)
+{
+    QVBoxLayout box;
+    applyDialogMargins(&box);
+    EXPECT_EQ(box.contentsMargins(), QMargins(16, 16, 16, 16));
+    EXPECT_EQ(box.spacing(), 12);
+    QFormLayout form;
+    applyFormLayoutStyle(&form);
+    EXPECT_EQ(form.rowWrapPolicy(), QFormLayout::WrapLongRows);
+    EXPECT_EQ(form.fieldGrowthPolicy(), QFormLayout::ExpandingFieldsGrow);
+    EXPECT_EQ(form.horizontalSpacing(), 8);
+    EXPECT_EQ(form.verticalSpacing(), 12);
+    applyDialogMargins(nullptr);
+    applyFormLayoutStyle(nullptr);
+}
+
+} // namespace
