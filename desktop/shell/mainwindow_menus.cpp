@@ -388,6 +388,7 @@ void MainWindow::refreshViews()
     m_pinnedPanel->refresh();
     if (m_timelinePanel)
         m_timelinePanel->refresh();
+    refreshAnalytics();
 }
 
 void MainWindow::toggleDistractionFree()
