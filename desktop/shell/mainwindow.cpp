@@ -122,6 +122,7 @@ MainWindow::~MainWindow()
     m_pinnedPanel->setWorkspace(nullptr);
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(nullptr);
+    bindAnalyticsPanels(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;

@@ -68,8 +68,15 @@ struct Theme;
 } // namespace iw::app::settings
 namespace iw::app::workspace {
 class AutosaveController;
+struct FileMergeResult;
 class Workspace;
 } // namespace iw::app::workspace
+namespace iw::desktop::analytics {
+class PacingPanel;
+class PointOfViewBalancePanel;
+class StatisticsPanel;
+class TensionCurvePanel;
+} // namespace iw::desktop::analytics
 namespace iw::desktop::editor {
 class DocumentEditor;
 }
@@ -317,8 +324,9 @@ public:
     // Asks, backs up, writes the merge of the disk's changes with the unsaved
     // edits, and reloads.
     void offerExternalMerge(int changedCount);
-    // Changes on both sides of the same lines: the writer keeps one side.
-    void resolveExternalConflicts(int conflictCount);
+    // Changes on both sides of the same lines: the writer chooses a side
+    // for each file in the review, which is then written and reloaded.
+    void resolveExternalConflicts(const std::vector<app::workspace::FileMergeResult> &plan);
     // Replaces the project by the disk's version in place and rebinds every
     // view, reselecting the document; false (nothing changed) when the
     // reload failed.
@@ -482,6 +490,12 @@ private:
     // otherwise; then the panel shows it.
     void changeTimelineView(
         const std::function<void(core::timeline::TimelineViewSettings &)> &change, bool clearLaneFilter);
+    // The analytics panel of that dock (mainwindow_analytics.cpp), or null
+    // for any other dock.
+    QWidget *createAnalyticsPanel(const QString &name);
+    // Points the analytics panels at the current workspace (or none).
+    void bindAnalyticsPanels(app::workspace::Workspace *workspace);
+    void refreshAnalytics();
     void placeDocks();
     // Docks that a restored layout left without a place (a layout saved
     // before they existed) go back, closed, beside the docks of their
@@ -594,6 +608,10 @@ private:
     codex::CodexInspector *m_inspector = nullptr;
     codex::PinnedPanel *m_pinnedPanel = nullptr;
     timeline::TimelinePanel *m_timelinePanel = nullptr;
+    analytics::StatisticsPanel *m_statisticsPanel = nullptr;
+    analytics::PacingPanel *m_pacingPanel = nullptr;
+    analytics::PointOfViewBalancePanel *m_pointOfViewPanel = nullptr;
+    analytics::TensionCurvePanel *m_tensionPanel = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;

@@ -265,6 +265,8 @@ void MainWindow::createDocks()
             widget = m_markdownPreview;
         } else if (name == QStringLiteral("Timeline")) {
             widget = createTimelinePanel();
+        } else if (QWidget *analyticsPanel = createAnalyticsPanel(name)) {
+            widget = analyticsPanel;
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;

@@ -4,11 +4,13 @@
 #include "app/filestore/changedetection.h"
 #include "app/persistence/backup.h"
 #include "app/persistence/contentpack.h"
+#include "app/workspace/conflictresolution.h"
 #include "app/workspace/externalchanges.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/undo/command.h"
 #include "core/undo/undostack.h"
+#include "desktop/project/externalchangesdialog.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -187,7 +189,7 @@ void MainWindow::checkExternalChanges()
         return;
     }
     if (summary->conflicts > 0) {
-        resolveExternalConflicts(summary->conflicts);
+        resolveExternalConflicts(summary->plan);
         return;
     }
     if (!modified) {
@@ -244,32 +246,90 @@ void MainWindow::offerExternalMerge(int changedCount)
             .arg(pass.message));
 }
 
-void MainWindow::resolveExternalConflicts(int conflictCount)
+void MainWindow::resolveExternalConflicts(const std::vector<app::workspace::FileMergeResult> &plan)
 {
-    // Until the review that resolves file by file exists, the writer keeps
-    // one side whole; nothing is overwritten without that choice.
-    QMessageBox box(QMessageBox::Warning, tr("External Changes"),
-        tr("The project changed outside Inkwarden since you opened it."), QMessageBox::Cancel, this);
-    box.setInformativeText(tr("%n of them conflict with unsaved edits here and can't be merged automatically. Take "
-                              "the on-disk version (discarding your unsaved edits), or keep yours (your next save "
-                              "overwrites the on-disk changes)?",
-        nullptr, conflictCount));
-    QPushButton *takeDisk = box.addButton(tr("Take On-Disk Version"), QMessageBox::ActionRole);
-    QPushButton *keepMine = box.addButton(tr("Keep My Version"), QMessageBox::ActionRole);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    if (box.clickedButton() == takeDisk) {
-        backUpProject(true);
-        if (!reloadAfterExternalChange(m_currentDocument, tr("Loaded the on-disk version of the project.")))
-            m_reviewButton->show();
+    const app::workspace::MergedFiles merged = app::workspace::collectMergedFiles(plan);
+    if (!merged.allValid) {
+        // A merge that is not whole cannot be offered file by file: the
+        // writer keeps one side whole; nothing is overwritten without that
+        // choice.
+        QMessageBox box(QMessageBox::Warning, tr("External Changes"),
+            tr("The project changed outside Inkwarden since you opened it."), QMessageBox::Cancel, this);
+        box.setInformativeText(tr("%n of them conflict with unsaved edits here and can't be merged automatically. "
+                                  "Take the on-disk version (discarding your unsaved edits), or keep yours (your "
+                                  "next save overwrites the on-disk changes)?",
+            nullptr, app::workspace::conflictCount(plan)));
+        QPushButton *takeDisk = box.addButton(tr("Take On-Disk Version"), QMessageBox::ActionRole);
+        QPushButton *keepMine = box.addButton(tr("Keep My Version"), QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        if (box.clickedButton() == takeDisk) {
+            backUpProject(true);
+            if (!reloadAfterExternalChange(m_currentDocument, tr("Loaded the on-disk version of the project.")))
+                m_reviewButton->show();
+            return;
+        }
+        if (box.clickedButton() == keepMine)
+            statusBar()->showMessage(
+                tr("Keeping your version — your next save will overwrite the on-disk changes."), kExternalStatusMs);
+        // The changes stay unresolved: the button keeps offering the review.
+        m_reviewButton->show();
+        watchProjectFiles();
         return;
     }
-    if (box.clickedButton() == keepMine)
-        statusBar()->showMessage(
-            tr("Keeping your version — your next save will overwrite the on-disk changes."), kExternalStatusMs);
-    // The changes stay unresolved: the button keeps offering the review.
-    m_reviewButton->show();
-    watchProjectFiles();
+
+    project::ExternalChangesDialog dialog(plan, this);
+    const auto keepOffering = [this] {
+        m_reviewButton->show();
+        watchProjectFiles();
+    };
+    if (dialog.exec() != QDialog::Accepted) {
+        keepOffering();
+        return;
+    }
+    // The version not chosen lives on only in the backup: without one,
+    // nothing is written.
+    if (!backUpProject(true)) {
+        keepOffering();
+        QMessageBox::warning(this, tr("External Changes"),
+            tr("The project could not be backed up, so the resolution was not written. Your unsaved edits are still "
+               "open here."));
+        return;
+    }
+    app::workspace::ConflictResolution resolution;
+    resolution.files = dialog.resolvedFiles();
+    resolution.deletions = dialog.deletedFiles() + merged.deletions;
+    const ContentId document = m_currentDocument;
+    const app::workspace::ResolutionResult result
+        = app::workspace::applyConflictResolution(*m_workspace, plan, resolution);
+    switch (result.stage) {
+    case app::workspace::ResolutionStage::done:
+        adoptReloadedProject(document, tr("Resolved external changes and reloaded the project."));
+        if (!result.allDeleted)
+            QMessageBox::warning(this, tr("External Changes"),
+                tr("Some files the resolution removes could not be deleted from the project folder, so what they "
+                   "hold is still part of the project."));
+        return;
+    case app::workspace::ResolutionStage::changedMeanwhile:
+        keepOffering();
+        QMessageBox::warning(this, tr("External Changes"),
+            tr("The project changed on disk again while you were choosing, so nothing was written. Review the new "
+               "changes."));
+        return;
+    case app::workspace::ResolutionStage::notWritten:
+        keepOffering();
+        QMessageBox::warning(this, tr("External Changes"),
+            tr("The resolved files could not be written; nothing was changed. Your project was backed up first.")
+                + QStringLiteral("\n\n") + result.message);
+        return;
+    case app::workspace::ResolutionStage::notReloaded:
+        keepOffering();
+        QMessageBox::warning(this, tr("External Changes"),
+            tr("The resolution was written to the project folder, but the project could not be reloaded from it: "
+               "%1")
+                .arg(result.message));
+        return;
+    }
 }
 
 bool MainWindow::reloadAfterExternalChange(ContentId documentToSelect, const QString &message)

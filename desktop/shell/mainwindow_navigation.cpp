@@ -203,6 +203,7 @@ void MainWindow::refreshViews()
     m_pinnedPanel->refresh();
     if (m_timelinePanel)
         m_timelinePanel->refresh();
+    refreshAnalytics();
 }
 
 } // namespace iw::desktop::shell

@@ -64,6 +64,7 @@ void MainWindow::bindWorkspace()
     m_pinnedPanel->setWorkspace(m_workspace);
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(m_workspace);
+    bindAnalyticsPanels(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();

@@ -154,9 +154,19 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/editor", { "core", "app", "desktop/theme" } },
     // The timeline view paints the project's timelines with the shared widgets.
     { "desktop/timeline", { "core", "app", "desktop/theme" } },
+    // The analytics panels paint the statistics services' figures and save
+    // themselves as pictures through the chart helpers.
+    { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/theme" } },
+    { "desktop/chart", { "core", "app", "desktop/theme" } },
+    // The manuscript panels and dialogs work on the documents.
+    { "desktop/manuscript", { "core", "app", "desktop/theme" } },
+    // The project's dialogs (external changes, export) show the line diff of
+    // the manuscript panels.
+    { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/codex", "desktop/editor", "desktop/plugin", "desktop/theme", "desktop/timeline" } },
+        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/plugin", "desktop/project",
+            "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 

@@ -12,7 +12,9 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
+#include "desktop/project/externalchangesdialog.h"
 
+#include "support/modalanswers.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDir>
@@ -23,11 +25,16 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -348,6 +355,121 @@ TEST_F(ExternalChangesTest, APassWhileADialogIsOpenWaitsForItToClose)
             == QStringLiteral("Changed while a dialog was open.");
     }));
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Updated with external changes."));
+}
+
+TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNothingElse)
+{
+    using iw::desktop::project::ExternalChangesDialog;
+    const struct
+    {
+        const char *name;
+        int first; // 0 keeps the window's text, 1 takes the server's
+        int second;
+    } cases[] = {
+        { "keep mine", 0, 0 },
+        { "take theirs", 1, 1 },
+        { "one of each", 0, 1 },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir home;
+        const auto prepared = iw::app::sample::prepareSampleProject(home.filePath(QStringLiteral("Evermere")));
+        ASSERT_TRUE(prepared.ok());
+        const QString path = prepared.value();
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(window.openProjectPath(path).ok());
+        const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
+        ASSERT_FALSE(chapters.theirs.isNull());
+        const ContentId ids[] = { chapters.mine, chapters.theirs };
+        const QString titles[] = { chapters.mineTitle, chapters.theirsTitle };
+        QString mine[2];
+        QString theirs[2];
+        for (int i = 0; i < 2; ++i) {
+            mine[i] = QStringLiteral("The window's paragraph %1.").arg(i);
+            theirs[i] = QStringLiteral("The server's paragraph %1.").arg(i);
+            window.workspace().undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+                static_cast<Document *>(window.workspace().project().object(ids[i])), mine[i]));
+        }
+        const QString visitor = QStringLiteral("Wenna the Lampwright");
+        runServer(path,
+            toolCall(1, QStringLiteral("update_document"),
+                QJsonObject { { QStringLiteral("title"), titles[0] }, { QStringLiteral("body"), theirs[0] } })
+                + toolCall(2, QStringLiteral("update_document"),
+                    QJsonObject { { QStringLiteral("title"), titles[1] }, { QStringLiteral("body"), theirs[1] } })
+                + toolCall(3, QStringLiteral("create_entity"),
+                    QJsonObject { { QStringLiteral("name"), visitor },
+                        { QStringLiteral("category"), QStringLiteral("Characters") } }));
+        ASSERT_TRUE(runUntil([&] { return !window.externalChangesButton()->isHidden(); }));
+
+        // The review, answered through its own widgets.
+        int rows = -1;
+        iw::test::whenModalOpens<ExternalChangesDialog>([&](ExternalChangesDialog *dialog) {
+            rows = dialog->table()->rowCount();
+            for (int r = 0; r < rows; ++r) {
+                const QString file = dialog->table()->item(r, 0)->text();
+                for (int i = 0; i < 2; ++i) {
+                    if (file.contains(ids[i].toString()))
+                        dialog->resolutionBox(r)->setCurrentIndex(i == 0 ? row.first : row.second);
+                }
+            }
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        // A warning instead of the result would be answered and told here.
+        iw::test::Told warned;
+        iw::test::answerMessageBox(QMessageBox::Ok, &warned);
+        window.checkExternalChanges();
+        EXPECT_EQ(rows, 2);
+        EXPECT_FALSE(warned.shown) << warned.text.toStdString();
+        const QString expected[] = { row.first == 0 ? mine[0] : theirs[0], row.second == 0 ? mine[1] : theirs[1] };
+
+        // In the window, and on disk, the chosen texts and the server's other change.
+        const auto &project = window.workspace().project();
+        EXPECT_EQ(bodyOf(project, ids[0]), expected[0]);
+        EXPECT_EQ(bodyOf(project, ids[1]), expected[1]);
+        EXPECT_NE(entityNamed(project, visitor), nullptr);
+        EXPECT_FALSE(window.workspace().isModified());
+        EXPECT_EQ(window.statusBar()->currentMessage(),
+            QStringLiteral("Resolved external changes and reloaded the project."));
+        EXPECT_TRUE(window.externalChangesButton()->isHidden());
+        QTemporaryDir scratch;
+        const auto onDisk = reopen(path, scratch);
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(bodyOf(onDisk->project(), ids[0]), expected[0]);
+        EXPECT_EQ(bodyOf(onDisk->project(), ids[1]), expected[1]);
+        EXPECT_NE(entityNamed(onDisk->project(), visitor), nullptr);
+        iw::test::stopModalAnswers();
+    }
+}
+
+TEST_F(ExternalChangesTest, CancellingTheReviewChangesNothingAndKeepsOfferingIt)
+{
+    const QString path = project(false);
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(window.openProjectPath(path).ok());
+    const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
+    const QString typedHere = QStringLiteral("Unsaved and kept.");
+    window.workspace().undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+        static_cast<Document *>(window.workspace().project().object(chapters.theirs)), typedHere));
+    const QString writtenThere = QStringLiteral("Saved by the server and kept.");
+    runServer(path,
+        toolCall(1, QStringLiteral("update_document"),
+            QJsonObject {
+                { QStringLiteral("title"), chapters.theirsTitle }, { QStringLiteral("body"), writtenThere } }));
+    ASSERT_TRUE(runUntil([&] { return !window.externalChangesButton()->isHidden(); }));
+    iw::test::whenModalOpens<iw::desktop::project::ExternalChangesDialog>(
+        [](iw::desktop::project::ExternalChangesDialog *dialog) {
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        });
+    window.checkExternalChanges();
+    EXPECT_EQ(bodyOf(window.workspace().project(), chapters.theirs), typedHere);
+    EXPECT_TRUE(window.workspace().isModified());
+    EXPECT_FALSE(window.externalChangesButton()->isHidden());
+    QTemporaryDir scratch;
+    const auto onDisk = reopen(path, scratch);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), writtenThere);
 }
 
 } // namespace

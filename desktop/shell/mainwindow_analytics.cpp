@@ -1,0 +1,65 @@
+#include "desktop/shell/mainwindow.h"
+
+#include "desktop/analytics/pacingpanel.h"
+#include "desktop/analytics/pointofviewbalancepanel.h"
+#include "desktop/analytics/statisticspanel.h"
+#include "desktop/analytics/tensioncurvepanel.h"
+
+// The analytics docks: statistics with the writing heatmap, pacing, the
+// point-of-view balance and the tension curve. They read the project and
+// are refreshed with the other views; a scene chosen in a chart opens
+// through navigateToObject.
+namespace iw::desktop::shell {
+
+using core::foundation::ContentId;
+
+QWidget *MainWindow::createAnalyticsPanel(const QString &name)
+{
+    if (name == QStringLiteral("Statistics")) {
+        m_statisticsPanel = new analytics::StatisticsPanel;
+        return m_statisticsPanel;
+    }
+    if (name == QStringLiteral("Pacing")) {
+        m_pacingPanel = new analytics::PacingPanel;
+        connect(m_pacingPanel, &analytics::PacingPanel::sceneActivated, this,
+            [this](ContentId id) { navigateToObject(id); });
+        return m_pacingPanel;
+    }
+    if (name == QStringLiteral("POV Balance")) {
+        m_pointOfViewPanel = new analytics::PointOfViewBalancePanel;
+        return m_pointOfViewPanel;
+    }
+    if (name == QStringLiteral("Tension")) {
+        m_tensionPanel = new analytics::TensionCurvePanel;
+        connect(m_tensionPanel, &analytics::TensionCurvePanel::sceneActivated, this,
+            [this](ContentId id) { navigateToObject(id); });
+        return m_tensionPanel;
+    }
+    return nullptr;
+}
+
+void MainWindow::bindAnalyticsPanels(app::workspace::Workspace *workspace)
+{
+    if (m_statisticsPanel)
+        m_statisticsPanel->setWorkspace(workspace);
+    if (m_pacingPanel)
+        m_pacingPanel->setWorkspace(workspace);
+    if (m_pointOfViewPanel)
+        m_pointOfViewPanel->setWorkspace(workspace);
+    if (m_tensionPanel)
+        m_tensionPanel->setWorkspace(workspace);
+}
+
+void MainWindow::refreshAnalytics()
+{
+    if (m_statisticsPanel)
+        m_statisticsPanel->refresh();
+    if (m_pacingPanel)
+        m_pacingPanel->refresh();
+    if (m_pointOfViewPanel)
+        m_pointOfViewPanel->refresh();
+    if (m_tensionPanel)
+        m_tensionPanel->refresh();
+}
+
+} // namespace iw::desktop::shell
