@@ -15,6 +15,7 @@
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
+#include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/shell/formattingtarget.h"
@@ -120,6 +121,8 @@ MainWindow::~MainWindow()
     m_documentEditor->setWorkspace(nullptr);
     m_inspector->setWorkspace(nullptr);
     m_pinnedPanel->setWorkspace(nullptr);
+    if (m_graphPanel)
+        m_graphPanel->setWorkspace(nullptr);
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(nullptr);
     bindAnalyticsPanels(nullptr);

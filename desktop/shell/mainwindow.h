@@ -83,6 +83,7 @@ class DocumentEditor;
 namespace iw::desktop::codex {
 class CodexInspector;
 class PinnedPanel;
+class RelationshipGraphPanel;
 } // namespace iw::desktop::codex
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
@@ -426,6 +427,7 @@ public:
     QTreeView *codexTree() const { return m_codexTree; }
     codex::CodexInspector *codexInspector() const { return m_inspector; }
     codex::PinnedPanel *pinnedPanel() const { return m_pinnedPanel; }
+    codex::RelationshipGraphPanel *relationshipGraphPanel() const { return m_graphPanel; }
     QTreeView *documentsTree() const { return m_documentsTree; }
     QTreeView *outlineView() const { return m_outlineView; }
     timeline::TimelinePanel *timelinePanel() const { return m_timelinePanel; }
@@ -472,8 +474,17 @@ private:
     // The inspector with its requests answered (mainwindow_codex.cpp).
     QWidget *createInspector();
     QWidget *createPinnedPanel();
+    // The "Relationships" dock's graph, redrawn after every codex reset.
+    QWidget *createRelationshipGraphPanel();
     void addPropertyToEntity();
     void editEntityLifespan();
+    // The codex pane's entity commands by id (mainwindow_codex.cpp).
+    void registerCodexCommands();
+    void mergeEntities();
+    void splitEntity();
+    void editEntityStates();
+    void showObjectTags(core::foundation::ContentId id);
+    void showObjectVisibility(core::foundation::ContentId id);
     void removePropertyOfEntity(const QString &key);
     void promotePropertyOfEntity(const QString &key);
     // Pushes a command built for the codex and shows its effect; a null one
@@ -607,6 +618,7 @@ private:
     QTreeView *m_codexTree = nullptr;
     codex::CodexInspector *m_inspector = nullptr;
     codex::PinnedPanel *m_pinnedPanel = nullptr;
+    codex::RelationshipGraphPanel *m_graphPanel = nullptr;
     timeline::TimelinePanel *m_timelinePanel = nullptr;
     analytics::StatisticsPanel *m_statisticsPanel = nullptr;
     analytics::PacingPanel *m_pacingPanel = nullptr;

@@ -4,8 +4,11 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/codextree.h"
 #include "app/entity/propertyplacement.h"
+#include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
 #include "core/entity/entity.h"
 #include "core/entity/entitycommands.h"
 #include "core/project/objectcommands.h"
@@ -17,8 +20,13 @@
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/entitylifespandialog.h"
+#include "desktop/codex/entitymergesplitdialogs.h"
+#include "desktop/codex/entitystatetimelinedialog.h"
+#include "desktop/codex/objectsetdialogs.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/propertydialog.h"
+#include "desktop/codex/relationshipgraphpanel.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QMessageBox>
 
@@ -42,6 +50,7 @@ QWidget *MainWindow::createInspector()
             app::entity::buildMovePropertyCommand(m_workspace->project(), m_inspector->entityId(), key, delta));
     });
     connect(m_inspector, &codex::CodexInspector::moveFieldBeforeRequested, this, &MainWindow::moveFieldBefore);
+    registerCodexCommands();
     return m_inspector;
 }
 
@@ -62,6 +71,21 @@ QWidget *MainWindow::createPinnedPanel()
         refreshViews();
     });
     return m_pinnedPanel;
+}
+
+QWidget *MainWindow::createRelationshipGraphPanel()
+{
+    m_graphPanel = new codex::RelationshipGraphPanel;
+    m_graphPanel->setWorkspace(m_workspace);
+    connect(m_graphPanel, &codex::RelationshipGraphPanel::objectActivated, this,
+        [this](ContentId id) { navigateToObject(id); });
+    // While a new project is being bound the model resets before the panel
+    // has its workspace; the panel's own setWorkspace draws it then.
+    connect(m_codexModel, &QAbstractItemModel::modelReset, m_graphPanel, [this] {
+        if (m_graphPanel->workspace() == m_workspace)
+            m_graphPanel->reload();
+    });
+    return m_graphPanel;
 }
 
 void MainWindow::pushCodexCommand(std::unique_ptr<core::undo::Command> command)
@@ -148,6 +172,103 @@ void MainWindow::promotePropertyOfEntity(const QString &key)
     if (answer != QMessageBox::Yes)
         return;
     pushCodexCommand(app::entity::buildPromotePropertyCommand(m_workspace->project(), m_inspector->entityId(), key));
+}
+
+void MainWindow::registerCodexCommands()
+{
+    setCommand(QStringLiteral("codex.mergeEntities"), [this] { mergeEntities(); });
+    setCommand(QStringLiteral("codex.splitEntity"), [this] { splitEntity(); });
+    setCommand(QStringLiteral("codex.editEntityStates"), [this] { editEntityStates(); });
+    setCommand(QStringLiteral("codex.editTags"), [this] { showObjectTags(m_currentEntity); });
+}
+
+void MainWindow::mergeEntities()
+{
+    if (m_currentEntity.isNull())
+        return;
+    if (!dynamic_cast<core::entity::Entity *>(m_workspace->project().object(m_currentEntity))) {
+        QMessageBox::information(this, tr("Merge Entity"),
+            tr("Only an entity in this project can be merged; a library entity is read-only here."));
+        return;
+    }
+    codex::MergeEntitiesDialog dialog(m_currentEntity, m_workspace, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.mergedInto().isNull())
+        return;
+    m_currentEntity = dialog.mergedInto();
+    refreshViews();
+}
+
+void MainWindow::splitEntity()
+{
+    if (m_currentEntity.isNull())
+        return;
+    if (!dynamic_cast<core::entity::Entity *>(m_workspace->project().object(m_currentEntity))) {
+        QMessageBox::information(this, tr("Split Entity"),
+            tr("Only an entity in this project can be split; a library entity is read-only here."));
+        return;
+    }
+    codex::SplitEntityDialog dialog(m_currentEntity, m_workspace, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.createdId().isNull())
+        return;
+    m_currentEntity = dialog.createdId();
+    refreshViews();
+}
+
+void MainWindow::editEntityStates()
+{
+    core::project::Project &project = m_workspace->project();
+    auto *entity = dynamic_cast<core::entity::Entity *>(project.object(m_currentEntity));
+    if (!entity)
+        return;
+    QStringList keys;
+    for (const core::taxonomy::Field &field : project.effectiveFields(entity))
+        keys << field.key();
+    codex::EntityStateTimelineDialog dialog(project.calendar(), keys, this);
+    dialog.setEntries(entity->timedValues());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<core::entity::TimedValue> entries = dialog.entries();
+    if (entries != entity->timedValues())
+        m_workspace->undoStack().push(
+            std::make_unique<core::entity::SetEntityTimedValuesCommand>(entity, std::move(entries)));
+    m_inspector->rebuild();
+    if (m_timelinePanel)
+        m_timelinePanel->refresh();
+}
+
+void MainWindow::showObjectTags(ContentId id)
+{
+    if (id.isNull())
+        return;
+    const app::library::MountedLibraries &libraries = m_workspace->libraries();
+    core::content::ContentObject *object = libraries.findObject(m_workspace->project(), id);
+    if (!object)
+        return;
+    if (!libraries.isEditable(m_workspace->project(), id)) {
+        QMessageBox::information(
+            this, tr("Tags"), tr("This item is in a read-only library; its tags can't be changed here."));
+        return;
+    }
+    codex::ObjectTagsDialog dialog(object, m_workspace, this);
+    dialog.exec();
+    refreshViews();
+}
+
+void MainWindow::showObjectVisibility(ContentId id)
+{
+    if (id.isNull())
+        return;
+    const app::library::MountedLibraries &libraries = m_workspace->libraries();
+    core::content::ContentObject *object = libraries.findObject(m_workspace->project(), id);
+    if (!object)
+        return;
+    if (!libraries.isEditable(m_workspace->project(), id)) {
+        QMessageBox::information(
+            this, tr("Visibility"), tr("This item is in a read-only library; its visibility can't be changed here."));
+        return;
+    }
+    codex::ObjectVisibilityDialog dialog(object, m_workspace, this);
+    dialog.exec();
 }
 
 } // namespace iw::desktop::shell

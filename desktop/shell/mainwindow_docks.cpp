@@ -261,6 +261,8 @@ void MainWindow::createDocks()
             widget = createInspector();
         } else if (name == QStringLiteral("Pinned")) {
             widget = createPinnedPanel();
+        } else if (name == QStringLiteral("Relationships")) {
+            widget = createRelationshipGraphPanel();
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
         } else if (name == QStringLiteral("Timeline")) {

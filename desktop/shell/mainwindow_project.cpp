@@ -14,6 +14,7 @@
 #include "core/project/project.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
+#include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QComboBox>
@@ -62,6 +63,8 @@ void MainWindow::bindWorkspace()
     m_documentEditor->setWorkspace(m_workspace);
     m_inspector->setWorkspace(m_workspace);
     m_pinnedPanel->setWorkspace(m_workspace);
+    if (m_graphPanel)
+        m_graphPanel->setWorkspace(m_workspace);
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(m_workspace);
     bindAnalyticsPanels(m_workspace);

@@ -185,10 +185,16 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
     EXPECT_EQ(window.toolbarRegistry()->find(QStringLiteral("manuscript"), QStringLiteral("a1"))->text,
         QStringLiteral("More ▾"));
 
-    // Nothing is defined yet: every entry waits, disabled.
+    // Only the codex entity dialogs the window builds are defined yet: every
+    // other entry waits, disabled.
+    const QStringList wired = { "Edit Tags…", "Merge Entity Into…", "Split Entity…", "State Over Time…" };
     for (QMenu *menu : { codexNew, codexMore, documentsNew, documentsMore }) {
-        for (const QAction *action : menu->actions())
-            EXPECT_FALSE(action->isEnabled() && !action->isSeparator()) << action->text().toStdString();
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator()) {
+                EXPECT_EQ(action->isEnabled(), menu == codexMore && wired.contains(action->text()))
+                    << action->text().toStdString();
+            }
+        }
     }
 
     defineRecording(window);

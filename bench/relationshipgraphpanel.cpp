@@ -1,0 +1,138 @@
+// The relationship graph panel on 2,000 entities and 10,000 reference links
+// (five reference fields on each entity, each naming another entity).
+//
+// Rows: the panel's rebuild (the whole graph read from the project, filtered,
+// laid out force-directed and put on the scene as items) next to
+// forceDirectedLayout alone on the same graph, both timed in the same
+// iteration, with their ratio as a counter (goal: at most 1.2); and a full
+// repaint of the view, fitted to the whole graph, into a 1600 x 1000 image
+// (goal: under 33 ms p99). Times on a loaded machine are not figures.
+
+#include "desktop/codex/relationshipgraphpanel.h"
+#include "app/entity/relationshipgraph.h"
+#include "app/entity/relationshiplayout.h"
+#include "app/workspace/workspace.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/field.h"
+#include "core/taxonomy/taxonomy.h"
+#include "desktop/codex/relationshipgraphview.h"
+
+#include "bench/toolcalltiming.h"
+#include "desktopbench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <memory>
+#include <random>
+
+using namespace iw;
+using core::foundation::CategoryId;
+using core::foundation::ContentId;
+
+namespace {
+
+constexpr int kEntities = 2000;
+constexpr int kFields = 5;
+
+std::unique_ptr<app::workspace::Workspace> linkedCodex()
+{
+    auto workspace = std::make_unique<app::workspace::Workspace>();
+    core::project::Project &project = workspace->project();
+    std::vector<CategoryId> categories;
+    for (int c = 0; c < 8; ++c) {
+        core::taxonomy::Category category(CategoryId::create(), QStringLiteral("Kind %1").arg(c));
+        for (int f = 0; f < kFields; ++f) {
+            category.setField(core::taxonomy::Field(
+                QStringLiteral("r%1").arg(f), QStringLiteral("Link %1").arg(f), core::taxonomy::FieldType::reference));
+        }
+        categories.push_back(category.id());
+        project.taxonomy().addCategory(std::move(category));
+    }
+    std::vector<core::entity::Entity *> entities;
+    for (int i = 0; i < kEntities; ++i) {
+        auto entity = std::make_unique<core::entity::Entity>(
+            ContentId::create(), categories[std::size_t(i % 8)], QStringLiteral("Entity %1").arg(i));
+        entities.push_back(static_cast<core::entity::Entity *>(project.addObject(std::move(entity))));
+    }
+    std::mt19937 random(71);
+    std::uniform_int_distribution<int> pick(0, kEntities - 1);
+    for (core::entity::Entity *entity : entities) {
+        for (int f = 0; f < kFields; ++f)
+            entity->setValue(QStringLiteral("r%1").arg(f), entities[std::size_t(pick(random))]->id().toString());
+    }
+    return workspace;
+}
+
+struct GraphFixture
+{
+    std::unique_ptr<app::workspace::Workspace> workspace = linkedCodex();
+    desktop::codex::RelationshipGraphPanel panel;
+
+    GraphFixture()
+    {
+        panel.resize(1600, 1040);
+        panel.setWorkspace(workspace.get());
+        panel.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+GraphFixture &fixture()
+{
+    static GraphFixture graph;
+    return graph;
+}
+
+void BM_PanelRebuild_NextToLayoutService(benchmark::State &state)
+{
+    GraphFixture &graph = fixture();
+    const app::entity::RelationshipGraph whole
+        = app::entity::buildRelationshipGraph(graph.workspace->project(), graph.workspace->libraries());
+    double panelTotal = 0;
+    double serviceTotal = 0;
+    for (auto _ : state) {
+        serviceTotal += bench::millisecondsOf([&] {
+            benchmark::DoNotOptimize(app::entity::forceDirectedLayout(whole, { 300, 1200.0, 900.0 }));
+        });
+        const double panel = bench::millisecondsOf([&] { graph.panel.rebuild(); });
+        panelTotal += panel;
+        state.SetIterationTime(panel / 1000);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["panel_ms"] = panelTotal / runs;
+    state.counters["service_ms"] = serviceTotal / runs;
+    state.counters["ratio"] = panelTotal / serviceTotal;
+    state.counters["links"] = static_cast<double>(graph.panel.edgeItems().size());
+}
+
+void BM_FullRepaint_2000Entities10000Links(benchmark::State &state)
+{
+    GraphFixture &graph = fixture();
+    graph.panel.fitToView();
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.push_back(bench::millisecondsOf([&] {
+            QPainter painter(&image);
+            graph.panel.view()->render(&painter);
+        }));
+    }
+    const bench::Percentiles p = bench::percentilesOf(times);
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+}
+
+} // namespace
+
+BENCHMARK(BM_PanelRebuild_NextToLayoutService)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint_2000Entities10000Links)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return iw::bench::runDesktopBenchmarks(argc, argv);
+}

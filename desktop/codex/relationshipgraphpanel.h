@@ -1,0 +1,198 @@
+#pragma once
+
+#include "core/foundation/id.h"
+
+#include <QtCore/QPointF>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+#include <map>
+#include <set>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGraphicsLineItem;
+class QGraphicsPolygonItem;
+class QGraphicsRectItem;
+class QGraphicsScene;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTextBrowser;
+class QToolButton;
+class QUrl;
+
+namespace iw::app::entity {
+struct RelationshipEdge;
+struct RelationshipGraph;
+} // namespace iw::app::entity
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::desktop::codex {
+
+class GraphView;
+class NodeItem;
+
+// The "Relationships" dock: the entities of the project and its mounted
+// libraries as boxes, and the links their reference fields make as arrows.
+// The writer narrows the picture (a focus with depth and direction, hidden
+// categories, link types and entities, unconnected entities left out), picks
+// one of three layouts and searches, finds paths and reads details. It only
+// reads the project and pushes no undo command; its own view options are kept
+// per project in the application's settings (group "relationshipGraph/" and
+// the hash of the project folder). Every rebuild builds the graph afresh from
+// the project through app::entity and lays it out from scratch. The
+// workspace is not owned; the scene owns every item, so the item pointers
+// below are only valid until the next rebuild. GUI thread only.
+class RelationshipGraphPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Drawn links: the line, the arrow head, the label's box (null without a
+    // label) and the two ends.
+    struct EdgeItems
+    {
+        QGraphicsLineItem *line = nullptr;
+        QGraphicsPolygonItem *arrow = nullptr;
+        QGraphicsRectItem *label = nullptr;
+        core::foundation::ContentId from;
+        core::foundation::ContentId to;
+    };
+
+    explicit RelationshipGraphPanel(QWidget *parent = nullptr);
+    ~RelationshipGraphPanel() override;
+
+    // Binds the panel to a project (null: none), forgets the focus history and
+    // restores the options stored for that project, then draws.
+    void setWorkspace(app::workspace::Workspace *workspace);
+    app::workspace::Workspace *workspace() const { return m_workspace; }
+    // The codex was reset: new names for the search, then a new picture.
+    void reload();
+    // Names changed: rebuilds the search index and completer without redrawing.
+    void refresh();
+    // Focuses the entity, remembering the previous focus for Back.
+    void focusEntity(core::foundation::ContentId id);
+
+    // Redraws the picture from the project and the current options.
+    void rebuild();
+    void setFocusEntity(core::foundation::ContentId id, bool remember);
+    void goBack();
+    void setHideUnconnected(bool on);
+    void fitToView();
+
+    // The commands behind the tool bar and the context menu
+    // (relationshipgraphpanel_commands.cpp).
+    void focusSearchMatch();
+    void chooseFocus();
+    void findPath();
+    void populateCategoryMenu();
+    void populateTypeMenu();
+    void showContextMenu(const QPoint &globalPos, const QPointF &scenePos);
+    void updateDetails();
+    void openLink(const QUrl &url);
+    void saveImage();
+
+    // Scene operations (relationshipgraphpanel_scene.cpp).
+    void highlightNeighbours(core::foundation::ContentId id);
+    void clearHighlight();
+    void highlightPath(const std::vector<core::foundation::ContentId> &path);
+    void updateLabelVisibility(double scale);
+
+    // "relationshipGraph/" and the decimal hash of the project folder.
+    QString settingsGroup() const;
+
+    // What the panel shows, for the window and the tests.
+    QGraphicsScene *scene() const { return m_scene; }
+    GraphView *view() const { return m_view; }
+    const std::map<core::foundation::ContentId, NodeItem *> &nodeItems() const { return m_nodeItems; }
+    const std::vector<EdgeItems> &edgeItems() const { return m_edgeItems; }
+    core::foundation::ContentId focus() const { return m_focus; }
+    const std::vector<core::foundation::ContentId> &history() const { return m_history; }
+    int layoutMode() const { return m_layoutMode; }
+    bool hideUnconnected() const { return m_hideUnconnected; }
+    bool colourByCategory() const { return m_colourByCategory; }
+    bool labelsAllowed() const { return m_labelsAllowed; }
+    const QSet<QString> &hiddenTypes() const { return m_hiddenTypes; }
+    const std::set<core::foundation::CategoryId> &hiddenCategories() const { return m_hiddenCategories; }
+    const std::set<core::foundation::ContentId> &hiddenEntities() const { return m_hiddenEntities; }
+    const std::map<QString, core::foundation::ContentId> &searchIndex() const { return m_searchIndex; }
+    QComboBox *layoutCombo() const { return m_layoutCombo; }
+    QComboBox *directionCombo() const { return m_directionCombo; }
+    QToolButton *categoriesButton() const { return m_categoriesButton; }
+    QToolButton *typesButton() const { return m_typesButton; }
+    QCheckBox *hideUnconnectedCheck() const { return m_hideUnconnectedCheck; }
+    QCheckBox *colourByCategoryCheck() const { return m_colourByCategoryCheck; }
+    QToolButton *focusButton() const { return m_focusButton; }
+    QToolButton *clearFocusButton() const { return m_clearFocusButton; }
+    QToolButton *backButton() const { return m_backButton; }
+    QSpinBox *depthSpin() const { return m_depthSpin; }
+    QLineEdit *searchEdit() const { return m_searchEdit; }
+    QTextBrowser *details() const { return m_details; }
+    QLabel *statusLabel() const { return m_statusLabel; }
+
+Q_SIGNALS:
+    void objectActivated(iw::core::foundation::ContentId id);
+
+private:
+    void loadSettings();
+    void saveSettings() const;
+    void updateFocusControls();
+    void updateStatus(int shown, int total, int links);
+    // The whole graph of the project and its libraries; empty without a
+    // workspace.
+    app::entity::RelationshipGraph wholeGraph() const;
+    // The whole graph narrowed by the hidden sets, the focus and the
+    // unconnected option; focusActive tells whether the focus is among it.
+    app::entity::RelationshipGraph visibleGraph(
+        const app::entity::RelationshipGraph &whole, int direction, bool &focusActive) const;
+    void showSceneMessage(const QString &text);
+    // The entities of the whole graph for a list to pick from: sorted by name
+    // and made distinct; ids in the same order.
+    void entityChoices(QStringList &names, std::vector<core::foundation::ContentId> &ids) const;
+
+    void createEdge(const app::entity::RelationshipEdge &edge);
+    void createNode(core::foundation::ContentId id, const QString &name, core::foundation::CategoryId category,
+        const QPointF &position, int depthLevel);
+    void updateEdges();
+    void updateLegend(const app::entity::RelationshipGraph &visible);
+    // Every label shown when the picture and the zoom allow it.
+    void applyLabelRule(double scale);
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    QGraphicsScene *m_scene = nullptr;
+    GraphView *m_view = nullptr;
+    QComboBox *m_layoutCombo = nullptr;
+    QComboBox *m_directionCombo = nullptr;
+    QToolButton *m_categoriesButton = nullptr;
+    QToolButton *m_typesButton = nullptr;
+    QCheckBox *m_hideUnconnectedCheck = nullptr;
+    QCheckBox *m_colourByCategoryCheck = nullptr;
+    QToolButton *m_focusButton = nullptr;
+    QToolButton *m_clearFocusButton = nullptr;
+    QToolButton *m_backButton = nullptr;
+    QSpinBox *m_depthSpin = nullptr;
+    QLineEdit *m_searchEdit = nullptr;
+    QTextBrowser *m_details = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    std::map<core::foundation::ContentId, NodeItem *> m_nodeItems;
+    std::vector<EdgeItems> m_edgeItems;
+    QSet<QString> m_hiddenTypes;
+    std::set<core::foundation::CategoryId> m_hiddenCategories;
+    std::set<core::foundation::ContentId> m_hiddenEntities;
+    std::map<QString, core::foundation::ContentId> m_searchIndex;
+    bool m_hideUnconnected = false;
+    int m_layoutMode = 0;
+    bool m_colourByCategory = true;
+    std::map<core::foundation::ContentId, double> m_baseOpacity;
+    bool m_labelsAllowed = true;
+    bool m_loading = false;
+    core::foundation::ContentId m_focus;
+    std::vector<core::foundation::ContentId> m_history;
+};
+
+} // namespace iw::desktop::codex

@@ -1,0 +1,239 @@
+// The relationship graph's items: node boxes, link lines, arrow heads and
+// labels, how links are laid out between the boxes, hover and path
+// highlighting, label visibility and the category legend.
+
+#include "desktop/codex/relationshipgraphpanel.h"
+
+#include "app/entity/relationshipgraph.h"
+#include "desktop/codex/relationshipgraphview.h"
+
+#include <QtGui/QPen>
+#include <QtWidgets/QGraphicsLineItem>
+#include <QtWidgets/QGraphicsPolygonItem>
+#include <QtWidgets/QGraphicsRectItem>
+#include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QGraphicsSimpleTextItem>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace iw::desktop::codex {
+
+using app::entity::RelationshipGraph;
+using core::foundation::CategoryId;
+using core::foundation::ContentId;
+
+namespace {
+
+// The smallest zoom at which link labels show.
+constexpr double kLabelScale = 0.55;
+
+double opacityOf(const std::map<ContentId, double> &baseOpacity, ContentId id)
+{
+    const auto found = baseOpacity.find(id);
+    return found == baseOpacity.end() ? 1.0 : found->second;
+}
+
+void setEdgeOpacity(const RelationshipGraphPanel::EdgeItems &edge, double opacity, bool labelShown)
+{
+    edge.line->setOpacity(opacity);
+    edge.arrow->setOpacity(opacity);
+    if (edge.label) {
+        edge.label->setOpacity(opacity);
+        edge.label->setVisible(labelShown);
+    }
+}
+
+} // namespace
+
+void RelationshipGraphPanel::createEdge(const app::entity::RelationshipEdge &edge)
+{
+    const QColor mid = palette().color(QPalette::Mid);
+    auto *line = new QGraphicsLineItem;
+    line->setPen(QPen(mid, 1.5));
+    line->setZValue(-1);
+    m_scene->addItem(line);
+    auto *arrow = new QGraphicsPolygonItem;
+    arrow->setBrush(mid);
+    arrow->setPen(QPen(mid, 1.0));
+    arrow->setZValue(-0.9);
+    m_scene->addItem(arrow);
+    QGraphicsRectItem *labelBox = nullptr;
+    if (!edge.label.isEmpty()) {
+        auto *text = new QGraphicsSimpleTextItem(edge.label);
+        text->setBrush(palette().color(QPalette::Text));
+        const QRectF bounds = text->boundingRect();
+        labelBox = new QGraphicsRectItem(0, 0, bounds.width() + 6, bounds.height() + 2);
+        labelBox->setBrush(palette().color(QPalette::Base));
+        labelBox->setPen(Qt::NoPen);
+        labelBox->setZValue(-0.5);
+        text->setParentItem(labelBox);
+        text->setPos(3, 1);
+        m_scene->addItem(labelBox);
+    }
+    m_edgeItems.push_back({ line, arrow, labelBox, edge.from, edge.to });
+}
+
+void RelationshipGraphPanel::createNode(
+    ContentId id, const QString &name, CategoryId category, const QPointF &position, int depthLevel)
+{
+    const QString label = name.isEmpty() ? tr("(unnamed)") : name;
+    const QFontMetrics metrics(font());
+    const double w = metrics.horizontalAdvance(label) + 20;
+    const double h = metrics.height() + 12;
+    auto *box = new NodeItem(QRectF(-w / 2, -h / 2, w, h), id);
+    box->setFlags(
+        QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemSendsGeometryChanges);
+    box->setAcceptHoverEvents(true);
+    box->setCursor(Qt::OpenHandCursor);
+
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const QColor base = palette().color(QPalette::Base);
+    const bool isFocus = depthLevel == 0;
+    if (m_colourByCategory) {
+        const QColor c = categoryColour(category);
+        box->setPen(QPen(isFocus ? highlight : c, isFocus ? 3.0 : 1.5, Qt::SolidLine));
+        const auto blend = [](int a, int b) { return static_cast<int>(a * 0.28 + b * 0.72); };
+        box->setBrush(
+            QColor(blend(c.red(), base.red()), blend(c.green(), base.green()), blend(c.blue(), base.blue()), 255));
+    } else {
+        box->setPen(QPen(highlight, isFocus ? 3.0 : 1.5, Qt::SolidLine));
+        box->setBrush(base);
+    }
+    const double opacity = depthLevel > 0 ? std::max(0.4, 1.0 - 0.15 * depthLevel) : 1.0;
+    box->setOpacity(opacity);
+    m_baseOpacity[id] = opacity;
+
+    box->setPos(position);
+    box->onMoved = [this] { updateEdges(); };
+    // Re-centring rebuilds the scene, which deletes this box: it waits until
+    // the box's own event has ended.
+    box->onDoubleClicked = [this](ContentId clicked) {
+        QMetaObject::invokeMethod(
+            this, [this, clicked] { setFocusEntity(clicked, true); }, Qt::QueuedConnection);
+    };
+    box->onHoverChanged = [this](ContentId hovered, bool entered) {
+        if (entered)
+            highlightNeighbours(hovered);
+        else
+            clearHighlight();
+    };
+
+    auto *text = new QGraphicsSimpleTextItem(label, box);
+    text->setBrush(palette().color(QPalette::Text));
+    const QRectF bounds = text->boundingRect();
+    text->setPos(-bounds.width() / 2, -bounds.height() / 2);
+    m_scene->addItem(box);
+    m_nodeItems[id] = box;
+}
+
+void RelationshipGraphPanel::updateEdges()
+{
+    for (const EdgeItems &edge : m_edgeItems) {
+        const auto from = m_nodeItems.find(edge.from);
+        const auto to = m_nodeItems.find(edge.to);
+        if (from == m_nodeItems.end() || to == m_nodeItems.end())
+            continue;
+        const QRectF fromRect = from->second->sceneBoundingRect();
+        const QRectF toRect = to->second->sceneBoundingRect();
+        const QPointF cFrom = fromRect.center();
+        const QPointF cTo = toRect.center();
+        const QPointF start = borderPoint(fromRect, cTo, cFrom);
+        const QPointF end = borderPoint(toRect, cFrom, cTo);
+        edge.line->setLine(QLineF(start, end));
+        edge.arrow->setPolygon(arrowHead(start, end));
+        if (edge.label) {
+            const QPointF d = end - start;
+            const double length = std::hypot(d.x(), d.y());
+            const QPointF n = length > 0 ? QPointF(-d.y() / length, d.x() / length) : QPointF();
+            const QRectF box = edge.label->rect();
+            edge.label->setPos((start + end) / 2 + 7 * n - QPointF(box.width() / 2, box.height() / 2));
+        }
+    }
+}
+
+void RelationshipGraphPanel::highlightNeighbours(ContentId id)
+{
+    std::set<ContentId> near { id };
+    for (const EdgeItems &edge : m_edgeItems) {
+        if (edge.from == id)
+            near.insert(edge.to);
+        if (edge.to == id)
+            near.insert(edge.from);
+    }
+    for (const auto &[node, box] : m_nodeItems)
+        box->setOpacity(opacityOf(m_baseOpacity, node) * (near.contains(node) ? 1.0 : 0.18));
+    for (const EdgeItems &edge : m_edgeItems) {
+        const bool touches = edge.from == id || edge.to == id;
+        setEdgeOpacity(edge, touches ? 1.0 : 0.12, touches);
+    }
+}
+
+void RelationshipGraphPanel::clearHighlight()
+{
+    for (const auto &[node, box] : m_nodeItems)
+        box->setOpacity(opacityOf(m_baseOpacity, node));
+    for (const EdgeItems &edge : m_edgeItems)
+        setEdgeOpacity(edge, 1.0, edge.label && edge.label->isVisible());
+    applyLabelRule(m_view->transform().m11());
+}
+
+void RelationshipGraphPanel::highlightPath(const std::vector<ContentId> &path)
+{
+    const std::set<ContentId> onPath(path.begin(), path.end());
+    std::set<std::pair<ContentId, ContentId>> links;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        links.insert({ path[i - 1], path[i] });
+        links.insert({ path[i], path[i - 1] });
+    }
+    for (const auto &[node, box] : m_nodeItems)
+        box->setOpacity(opacityOf(m_baseOpacity, node) * (onPath.contains(node) ? 1.0 : 0.12));
+    for (const EdgeItems &edge : m_edgeItems) {
+        const bool along = links.contains({ edge.from, edge.to });
+        setEdgeOpacity(edge, along ? 1.0 : 0.08, along);
+    }
+    if (!m_nodeItems.empty())
+        m_view->fitInView(m_scene->itemsBoundingRect().adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
+}
+
+void RelationshipGraphPanel::updateLabelVisibility(double scale)
+{
+    applyLabelRule(scale);
+}
+
+void RelationshipGraphPanel::applyLabelRule(double scale)
+{
+    const bool shown = m_labelsAllowed && scale >= kLabelScale;
+    for (const EdgeItems &edge : m_edgeItems) {
+        if (edge.label)
+            edge.label->setVisible(shown);
+    }
+}
+
+void RelationshipGraphPanel::updateLegend(const RelationshipGraph &visible)
+{
+    m_view->legend.clear();
+    if (!m_colourByCategory) {
+        m_view->viewport()->update();
+        return;
+    }
+    std::map<CategoryId, QString> categories;
+    bool uncategorised = false;
+    for (const auto &node : visible.nodes) {
+        if (node.categoryId.isNull())
+            uncategorised = true;
+        else
+            categories.emplace(node.categoryId, node.categoryName);
+    }
+    std::vector<std::pair<CategoryId, QString>> sorted(categories.begin(), categories.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const auto &a, const auto &b) { return QString::localeAwareCompare(a.second, b.second) < 0; });
+    for (const auto &[id, name] : sorted)
+        m_view->legend.push_back({ name.isEmpty() ? tr("(unnamed category)") : name, categoryColour(id) });
+    if (uncategorised)
+        m_view->legend.push_back({ tr("Uncategorized"), QColor(158, 158, 158) });
+    m_view->viewport()->update();
+}
+
+} // namespace iw::desktop::codex

@@ -1,0 +1,744 @@
+#include "desktop/codex/relationshipgraphpanel.h"
+#include "desktop/codex/relationshipgraphview.h"
+
+#include "app/entity/relationshipgraph.h"
+#include "app/entity/relationshiplayout.h"
+#include "app/workspace/workspace.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/field.h"
+#include "core/taxonomy/taxonomy.h"
+#include "core/undo/undostack.h"
+#include "support/mcpworld.h"
+#include "support/modalanswers.h"
+
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QWheelEvent>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGraphicsLineItem>
+#include <QtWidgets/QGraphicsPolygonItem>
+#include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+using iw::core::foundation::CategoryId;
+using iw::core::foundation::ContentId;
+using iw::desktop::codex::GraphView;
+using iw::desktop::codex::NodeItem;
+using iw::desktop::codex::RelationshipGraphPanel;
+
+// People (Mentor and Spouse references) and Places, and one entity without a
+// category: Aria -Mentor-> Bram -Spouse-> Dara -Mentor-> Cole; Eve stands
+// alone. Bram is also known as "The Smith".
+struct GraphFixture
+{
+    explicit GraphFixture(const QString &folder = QString(), bool freshSettings = true)
+    {
+        // A fixture starts from no stored view options unless told otherwise.
+        if (freshSettings)
+            QSettings().clear();
+        workspace
+            = std::make_unique<iw::app::workspace::Workspace>(std::make_unique<iw::core::project::Project>(), folder);
+        using iw::core::taxonomy::Field;
+        using iw::core::taxonomy::FieldType;
+        iw::core::project::Project &project = workspace->project();
+        people = iw::test::addCategory(project, QStringLiteral("People"));
+        places = iw::test::addCategory(project, QStringLiteral("Places"));
+        iw::core::taxonomy::Category *peopleCategory = project.taxonomy().category(people);
+        peopleCategory->setField(Field(QStringLiteral("mentor"), QStringLiteral("Mentor"), FieldType::reference));
+        peopleCategory->setField(Field(QStringLiteral("spouse"), QStringLiteral("Spouse"), FieldType::reference));
+        aria = iw::test::addEntity(project, people, QStringLiteral("Aria"));
+        bram = iw::test::addEntity(project, people, QStringLiteral("Bram"));
+        cole = iw::test::addEntity(project, places, QStringLiteral("Cole"));
+        dara = iw::test::addEntity(project, people, QStringLiteral("Dara"));
+        eve = iw::test::addEntity(project, CategoryId(), QStringLiteral("Eve"));
+        aria->setValue(QStringLiteral("mentor"), bram->id().toString());
+        bram->setValue(QStringLiteral("spouse"), dara->id().toString());
+        dara->setValue(QStringLiteral("mentor"), cole->id().toString());
+        bram->setAliases({ QStringLiteral("The Smith") });
+        panel.resize(1200, 700);
+        panel.setWorkspace(workspace.get());
+    }
+    ~GraphFixture()
+    {
+        iw::test::stopModalAnswers();
+        panel.setWorkspace(nullptr);
+    }
+
+    QString nameOf(ContentId id) const
+    {
+        const auto *entity = dynamic_cast<const iw::core::entity::Entity *>(workspace->project().object(id));
+        return entity ? entity->name() : QString();
+    }
+    // The names of the boxes on the scene, sorted.
+    std::set<QString> shownNames() const
+    {
+        std::set<QString> names;
+        for (const auto &[id, box] : panel.nodeItems())
+            names.insert(nameOf(id));
+        return names;
+    }
+    QAction *menuAction(QMenu *menu, const QString &text) const
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<iw::app::workspace::Workspace> workspace;
+    CategoryId people;
+    CategoryId places;
+    iw::core::entity::Entity *aria = nullptr;
+    iw::core::entity::Entity *bram = nullptr;
+    iw::core::entity::Entity *cole = nullptr;
+    iw::core::entity::Entity *dara = nullptr;
+    iw::core::entity::Entity *eve = nullptr;
+    RelationshipGraphPanel panel;
+};
+
+// Runs the next popup menu's action with that text (a path "Sub/Action" goes
+// through a submenu) once the menu is open.
+void triggerInNextPopup(const QString &path)
+{
+    QTimer::singleShot(0, [path] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        const QStringList parts = path.split(QLatin1Char('/'));
+        QMenu *current = menu;
+        QAction *found = nullptr;
+        for (const QString &part : parts) {
+            found = nullptr;
+            for (QAction *action : current->actions()) {
+                if (action->text() == part)
+                    found = action;
+            }
+            if (!found)
+                break;
+            if (found->menu())
+                current = found->menu();
+        }
+        menu->close();
+        if (found && found->isEnabled())
+            found->trigger();
+    });
+}
+
+// The texts of the next popup menu's actions (submenus by their title).
+void readNextPopup(QStringList *texts)
+{
+    QTimer::singleShot(0, [texts] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                *texts << action->text();
+        }
+        menu->close();
+    });
+}
+
+TEST(RelationshipGraphPanel, DrawsEveryEntityAndLinkWithLabelsLegendAndStatus)
+{
+    GraphFixture graph;
+    EXPECT_EQ(graph.shownNames(), (std::set<QString> { "Aria", "Bram", "Cole", "Dara", "Eve" }));
+    ASSERT_EQ(graph.panel.edgeItems().size(), 3u);
+    EXPECT_EQ(graph.panel.statusLabel()->text(), QStringLiteral("Showing 5 of 5 entities · 3 links"));
+    for (const auto &edge : graph.panel.edgeItems()) {
+        ASSERT_NE(edge.label, nullptr);
+        EXPECT_TRUE(edge.label->isVisible());
+        // The line runs from the source box's border to the target box's.
+        const QRectF from = graph.panel.nodeItems().at(edge.from)->sceneBoundingRect();
+        const QRectF to = graph.panel.nodeItems().at(edge.to)->sceneBoundingRect();
+        EXPECT_FALSE(from.adjusted(1, 1, -1, -1).contains(edge.line->line().p1()));
+        EXPECT_TRUE(from.adjusted(-1, -1, 1, 1).contains(edge.line->line().p1()));
+        EXPECT_TRUE(to.adjusted(-1, -1, 1, 1).contains(edge.line->line().p2()));
+        EXPECT_EQ(edge.arrow->polygon().size(), 3);
+        EXPECT_EQ(edge.arrow->polygon().first(), edge.line->line().p2());
+    }
+    // Legend: categories by name, the uncategorised last in grey.
+    const auto &legend = graph.panel.view()->legend;
+    ASSERT_EQ(legend.size(), 3u);
+    EXPECT_EQ(legend[0].name, QStringLiteral("People"));
+    EXPECT_EQ(legend[1].name, QStringLiteral("Places"));
+    EXPECT_EQ(legend[2].name, QStringLiteral("Uncategorized"));
+    EXPECT_EQ(legend[2].colour, QColor(158, 158, 158));
+    EXPECT_EQ(legend[0].colour, iw::desktop::codex::categoryColour(graph.people));
+    // Without colours: no legend, boxes in the base colour.
+    graph.panel.colourByCategoryCheck()->click();
+    EXPECT_TRUE(graph.panel.view()->legend.empty());
+    EXPECT_EQ(graph.panel.nodeItems().begin()->second->brush().color(), graph.panel.palette().color(QPalette::Base));
+    // Reading the graph changes nothing in the project.
+    EXPECT_EQ(graph.workspace->undoStack().undoCount(), 0);
+    EXPECT_FALSE(graph.workspace->undoStack().canUndo());
+}
+
+TEST(RelationshipGraphPanel, EmptyProjectAndNoWorkspaceShowNoGraph)
+{
+    RelationshipGraphPanel alone;
+    EXPECT_TRUE(alone.scene()->items().isEmpty());
+    EXPECT_TRUE(alone.statusLabel()->text().isEmpty());
+
+    iw::app::workspace::Workspace empty;
+    alone.setWorkspace(&empty);
+    ASSERT_EQ(alone.scene()->items().size(), 1);
+    auto *message = dynamic_cast<QGraphicsSimpleTextItem *>(alone.scene()->items().first());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("No entities yet. Add entities and link them with Reference fields."));
+    EXPECT_TRUE(alone.statusLabel()->text().isEmpty());
+    alone.setWorkspace(nullptr);
+}
+
+// Each filter narrows the picture through the tool bar's own controls.
+TEST(RelationshipGraphPanel, FiltersNarrowThePicture)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(GraphFixture &)> act;
+        std::set<QString> shown;
+        std::size_t links;
+    };
+    const std::vector<Case> cases = {
+        { "untick a category in the menu",
+            [](GraphFixture &g) {
+                g.panel.populateCategoryMenu();
+                g.menuAction(g.panel.categoriesButton()->menu(), QStringLiteral("Places"))->toggle();
+            },
+            { "Aria", "Bram", "Dara", "Eve" }, 2 },
+        { "untick the uncategorised",
+            [](GraphFixture &g) {
+                g.panel.populateCategoryMenu();
+                g.menuAction(g.panel.categoriesButton()->menu(), QStringLiteral("Uncategorized"))->toggle();
+            },
+            { "Aria", "Bram", "Cole", "Dara" }, 3 },
+        { "no category at all",
+            [](GraphFixture &g) {
+                g.panel.populateCategoryMenu();
+                g.menuAction(g.panel.categoriesButton()->menu(), QStringLiteral("None"))->trigger();
+            },
+            {}, 0 },
+        { "untick a link type",
+            [](GraphFixture &g) {
+                g.panel.populateTypeMenu();
+                g.menuAction(g.panel.typesButton()->menu(), QStringLiteral("Spouse"))->toggle();
+            },
+            { "Aria", "Bram", "Cole", "Dara", "Eve" }, 2 },
+        { "no link type, unconnected hidden",
+            [](GraphFixture &g) {
+                g.panel.populateTypeMenu();
+                g.menuAction(g.panel.typesButton()->menu(), QStringLiteral("None"))->trigger();
+                g.panel.hideUnconnectedCheck()->click();
+            },
+            {}, 0 },
+        { "hide unconnected", [](GraphFixture &g) { g.panel.hideUnconnectedCheck()->click(); },
+            { "Aria", "Bram", "Cole", "Dara" }, 3 },
+        { "hide one entity from the context menu",
+            [](GraphFixture &g) {
+                const QPointF at = g.panel.nodeItems().at(g.bram->id())->scenePos();
+                triggerInNextPopup(QStringLiteral("Hide This Entity"));
+                g.panel.showContextMenu(QPoint(10, 10), at);
+            },
+            { "Aria", "Cole", "Dara", "Eve" }, 1 },
+        { "hide a link type from the context menu",
+            [](GraphFixture &g) {
+                triggerInNextPopup(QStringLiteral("Relationship Types/Mentor"));
+                g.panel.showContextMenu(QPoint(10, 10), QPointF(-5000, -5000));
+            },
+            { "Aria", "Bram", "Cole", "Dara", "Eve" }, 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphFixture graph;
+        c.act(graph);
+        EXPECT_EQ(graph.shownNames(), c.shown);
+        EXPECT_EQ(graph.panel.edgeItems().size(), c.links);
+        EXPECT_EQ(graph.panel.statusLabel()->text(),
+            QStringLiteral("Showing %1 of 5 entities · %2 links").arg(c.shown.size()).arg(c.links));
+        EXPECT_EQ(graph.workspace->undoStack().undoCount(), 0);
+    }
+}
+
+TEST(RelationshipGraphPanel, MenusOfferWhatTheWholeGraphHolds)
+{
+    GraphFixture graph;
+    graph.panel.populateTypeMenu();
+    QStringList types;
+    for (QAction *action : graph.panel.typesButton()->menu()->actions()) {
+        if (!action->isSeparator())
+            types << action->text();
+    }
+    EXPECT_EQ(types, (QStringList { "All", "None", "Mentor", "Spouse" }));
+
+    // The hidden entities are offered back; "Show Hidden Entities" restores them.
+    graph.panel.populateCategoryMenu();
+    QStringList entries;
+    readNextPopup(&entries);
+    graph.panel.showContextMenu(QPoint(10, 10), QPointF(-5000, -5000));
+    EXPECT_EQ(entries,
+        (QStringList { "Hierarchical Layout", "Reset Layout", "Fit in View", "Relationship Types",
+            "Hide Unconnected Entities", "Save Image…" }));
+
+    // Without labelled links: a disabled placeholder, and no type entries in
+    // the context menu.
+    graph.aria->setValue(QStringLiteral("mentor"), QString());
+    graph.bram->setValue(QStringLiteral("spouse"), QString());
+    graph.dara->setValue(QStringLiteral("mentor"), QString());
+    graph.panel.reload();
+    graph.panel.populateTypeMenu();
+    const QList<QAction *> placeholder = graph.panel.typesButton()->menu()->actions();
+    ASSERT_EQ(placeholder.size(), 1);
+    EXPECT_EQ(placeholder.first()->text(), QStringLiteral("(no relationship types)"));
+    EXPECT_FALSE(placeholder.first()->isEnabled());
+    entries.clear();
+    readNextPopup(&entries);
+    graph.panel.showContextMenu(QPoint(10, 10), QPointF(-5000, -5000));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Relationship Types")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Hide Unconnected Entities")));
+}
+
+// The focus keeps the neighbourhood within the depth, following the links the
+// direction names.
+TEST(RelationshipGraphPanel, FocusShowsTheNeighbourhoodByDepthAndDirection)
+{
+    struct Case
+    {
+        const char *name;
+        int depth;
+        int direction;
+        std::set<QString> shown;
+    };
+    const std::vector<Case> cases = {
+        { "one hop both ways", 1, 0, { "Aria", "Bram", "Dara" } },
+        { "one hop outgoing", 1, 1, { "Bram", "Dara" } },
+        { "one hop incoming", 1, 2, { "Aria", "Bram" } },
+        { "all hops both ways", 0, 0, { "Aria", "Bram", "Cole", "Dara" } },
+        { "all hops outgoing", 0, 1, { "Bram", "Cole", "Dara" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphFixture graph;
+        graph.panel.focusEntity(graph.bram->id());
+        graph.panel.depthSpin()->setValue(c.depth);
+        graph.panel.directionCombo()->setCurrentIndex(c.direction);
+        EXPECT_EQ(graph.shownNames(), c.shown);
+        // The focus box is outlined thick; boxes one hop away are dimmed a little.
+        const NodeItem *focus = graph.panel.nodeItems().at(graph.bram->id());
+        EXPECT_DOUBLE_EQ(focus->pen().widthF(), 3.0);
+        EXPECT_DOUBLE_EQ(focus->opacity(), 1.0);
+        for (const auto &[id, box] : graph.panel.nodeItems()) {
+            if (id != graph.bram->id() && (id == graph.aria->id() || id == graph.dara->id())) {
+                EXPECT_DOUBLE_EQ(box->opacity(), 0.85);
+            }
+            if (id == graph.cole->id()) {
+                EXPECT_DOUBLE_EQ(box->opacity(), 0.7);
+            }
+        }
+    }
+    EXPECT_EQ(GraphFixture().panel.depthSpin()->specialValueText(), QStringLiteral("All"));
+}
+
+TEST(RelationshipGraphPanel, FocusWithoutReachShowsTheMessage)
+{
+    GraphFixture graph;
+    graph.panel.focusEntity(graph.eve->id());
+    EXPECT_TRUE(graph.panel.nodeItems().empty());
+    ASSERT_EQ(graph.panel.scene()->items().size(), 1);
+    EXPECT_EQ(static_cast<QGraphicsSimpleTextItem *>(graph.panel.scene()->items().first())->text(),
+        QStringLiteral("No relationships within reach — increase the depth or clear filters."));
+    EXPECT_EQ(graph.panel.statusLabel()->text(), QStringLiteral("Showing 1 of 5 entities · 0 links"));
+    graph.panel.hideUnconnectedCheck()->click();
+    EXPECT_EQ(graph.panel.statusLabel()->text(), QStringLiteral("Showing 0 of 5 entities · 0 links"));
+}
+
+// Each layout puts the boxes where the layout service says.
+TEST(RelationshipGraphPanel, LayoutsPlaceBoxesWhereTheServiceSays)
+{
+    using namespace iw::app::entity;
+    GraphFixture graph;
+    const RelationshipGraph whole = buildRelationshipGraph(graph.workspace->project(), graph.workspace->libraries());
+    const auto positionsOnScene = [&graph] {
+        RelationshipPositions shown;
+        for (const auto &[id, box] : graph.panel.nodeItems())
+            shown[id] = box->pos();
+        return shown;
+    };
+    EXPECT_EQ(positionsOnScene(), forceDirectedLayout(whole, { 300, 1200.0, 900.0 }));
+    graph.panel.layoutCombo()->setCurrentIndex(1);
+    EXPECT_EQ(positionsOnScene(), layeredLayout(whole));
+    // Radial without a focus is laid out force-directed, the combo still radial.
+    graph.panel.layoutCombo()->setCurrentIndex(2);
+    EXPECT_EQ(graph.panel.layoutMode(), 2);
+    EXPECT_EQ(positionsOnScene(), forceDirectedLayout(whole, { 300, 1200.0, 900.0 }));
+    graph.panel.focusEntity(graph.bram->id());
+    const RelationshipGraph near = relationshipNeighbourhood(whole, graph.bram->id(), 1, RelationshipDirection::both);
+    EXPECT_EQ(positionsOnScene(),
+        radialLayout(near.nodes, graph.bram->id(), hopDistances(near, graph.bram->id(), RelationshipDirection::both),
+            { 600.0, 450.0, 160.0 }));
+}
+
+// Focusing turns force-directed into radial and back; hierarchical stays.
+TEST(RelationshipGraphPanel, FocusSwitchesLayoutsAndBackWalksTheHistory)
+{
+    GraphFixture graph;
+    EXPECT_FALSE(graph.panel.backButton()->isEnabled());
+    EXPECT_FALSE(graph.panel.depthSpin()->isEnabled());
+    graph.panel.focusEntity(graph.aria->id());
+    EXPECT_EQ(graph.panel.layoutCombo()->currentText(), QStringLiteral("Radial"));
+    EXPECT_EQ(graph.panel.focusButton()->text(), QStringLiteral("Focus: Aria"));
+    EXPECT_FALSE(graph.panel.clearFocusButton()->isHidden());
+    EXPECT_TRUE(graph.panel.depthSpin()->isEnabled());
+    graph.panel.focusEntity(graph.bram->id());
+    QTest::mouseClick(graph.panel.backButton(), Qt::LeftButton);
+    EXPECT_EQ(graph.panel.focus(), graph.aria->id());
+    QTest::mouseClick(graph.panel.backButton(), Qt::LeftButton);
+    EXPECT_TRUE(graph.panel.focus().isNull());
+    EXPECT_FALSE(graph.panel.backButton()->isEnabled());
+    EXPECT_EQ(graph.panel.focusButton()->text(), QStringLiteral("Focus…"));
+    EXPECT_TRUE(graph.panel.clearFocusButton()->isHidden());
+
+    // Clearing the focus while radial turns force-directed.
+    graph.panel.focusEntity(graph.aria->id());
+    QTest::mouseClick(graph.panel.clearFocusButton(), Qt::LeftButton);
+    EXPECT_EQ(graph.panel.layoutCombo()->currentText(), QStringLiteral("Force-Directed"));
+    // Hierarchical survives both.
+    graph.panel.layoutCombo()->setCurrentIndex(1);
+    graph.panel.focusEntity(graph.dara->id());
+    EXPECT_EQ(graph.panel.layoutMode(), 1);
+    graph.panel.setFocusEntity(ContentId(), true);
+    EXPECT_EQ(graph.panel.layoutMode(), 1);
+
+    // "Expand Neighbours" on the focus raises the depth, never past 9 or "All".
+    graph.panel.focusEntity(graph.bram->id());
+    graph.panel.depthSpin()->setValue(9);
+    triggerInNextPopup(QStringLiteral("Expand Neighbours (+1 depth)"));
+    graph.panel.showContextMenu(QPoint(10, 10), graph.panel.nodeItems().at(graph.bram->id())->scenePos());
+    EXPECT_EQ(graph.panel.depthSpin()->value(), 9);
+    graph.panel.depthSpin()->setValue(1);
+    triggerInNextPopup(QStringLiteral("Expand Neighbours (+1 depth)"));
+    graph.panel.showContextMenu(QPoint(10, 10), graph.panel.nodeItems().at(graph.bram->id())->scenePos());
+    EXPECT_EQ(graph.panel.depthSpin()->value(), 2);
+}
+
+TEST(RelationshipGraphPanel, SearchFocusesExactThenPrefixThenContainedMatches)
+{
+    struct Case
+    {
+        const char *query;
+        const char *expected; // empty: nothing focused
+    };
+    const Case cases[] = {
+        { "  BRAM ", "Bram" },
+        { "the smith", "Bram" },
+        { "da", "Dara" },
+        // "r" begins no key; "aria" is the first key (in key order) that holds it.
+        { "r", "Aria" },
+        { "smi", "Bram" },
+        { "zzz", "" },
+        { "   ", "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        GraphFixture graph;
+        graph.panel.searchEdit()->setText(QString::fromUtf8(c.query));
+        QTest::keyClick(graph.panel.searchEdit(), Qt::Key_Return);
+        EXPECT_EQ(graph.nameOf(graph.panel.focus()), QString::fromUtf8(c.expected));
+        EXPECT_EQ(graph.panel.searchEdit()->text(), QString::fromUtf8(c.query));
+    }
+}
+
+TEST(RelationshipGraphPanel, FindPathHighlightsTheChainOrSaysThereIsNone)
+{
+    GraphFixture graph;
+    graph.panel.focusEntity(graph.aria->id());
+    iw::test::whenModalOpens<QInputDialog>([](QInputDialog *from) {
+        EXPECT_EQ(from->labelText(), QStringLiteral("From:"));
+        // The focus is offered first.
+        EXPECT_EQ(from->textValue(), QStringLiteral("Aria"));
+        iw::test::whenModalOpens<QInputDialog>([](QInputDialog *to) {
+            to->setTextValue(QStringLiteral("Cole"));
+            to->accept();
+        });
+        from->accept();
+    });
+    QPushButton *findPath = nullptr;
+    for (QPushButton *button : graph.panel.findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Find Path…"))
+            findPath = button;
+    }
+    ASSERT_NE(findPath, nullptr);
+    QTest::mouseClick(findPath, Qt::LeftButton);
+    // The focus is cleared (remembered for Back) and the path stands out.
+    EXPECT_TRUE(graph.panel.focus().isNull());
+    EXPECT_EQ(graph.panel.history().back(), graph.aria->id());
+    for (const auto &[id, box] : graph.panel.nodeItems())
+        EXPECT_DOUBLE_EQ(box->opacity(), id == graph.eve->id() ? 0.12 : 1.0) << graph.nameOf(id).toStdString();
+    for (const auto &edge : graph.panel.edgeItems())
+        EXPECT_DOUBLE_EQ(edge.line->opacity(), 1.0);
+
+    // Eve is joined to nobody.
+    iw::test::whenModalOpens<QInputDialog>([](QInputDialog *from) {
+        from->setTextValue(QStringLiteral("Aria"));
+        iw::test::whenModalOpens<QInputDialog>([](QInputDialog *to) {
+            to->setTextValue(QStringLiteral("Eve"));
+            to->accept();
+        });
+        from->accept();
+    });
+    iw::test::Told told;
+    iw::test::answerMessageBox(QMessageBox::Ok, &told);
+    graph.panel.findPath();
+    EXPECT_TRUE(told.shown);
+    EXPECT_EQ(told.text, QStringLiteral("No chain of relationships connects those two entities."));
+    EXPECT_EQ(graph.workspace->undoStack().undoCount(), 0);
+}
+
+TEST(RelationshipGraphPanel, ChooseFocusOffersTheWholeGraphFirst)
+{
+    GraphFixture graph;
+    QStringList offered;
+    iw::test::whenModalOpens<QInputDialog>([&offered](QInputDialog *dialog) {
+        offered = dialog->comboBoxItems();
+        dialog->setTextValue(QStringLiteral("Dara"));
+        dialog->accept();
+    });
+    QTest::mouseClick(graph.panel.focusButton(), Qt::LeftButton);
+    EXPECT_EQ(
+        offered, (QStringList { QStringLiteral("(Whole graph — no focus)"), "Aria", "Bram", "Cole", "Dara", "Eve" }));
+    EXPECT_EQ(graph.panel.focus(), graph.dara->id());
+    iw::test::whenModalOpens<QInputDialog>([](QInputDialog *dialog) {
+        EXPECT_EQ(dialog->textValue(), QStringLiteral("Dara"));
+        dialog->setTextValue(QStringLiteral("(Whole graph — no focus)"));
+        dialog->accept();
+    });
+    QTest::mouseClick(graph.panel.focusButton(), Qt::LeftButton);
+    EXPECT_TRUE(graph.panel.focus().isNull());
+}
+
+TEST(RelationshipGraphPanel, DetailsListEveryLinkOfTheOneSelectedEntity)
+{
+    GraphFixture graph;
+    // Hidden links are listed too.
+    graph.panel.populateTypeMenu();
+    graph.menuAction(graph.panel.typesButton()->menu(), QStringLiteral("Spouse"))->toggle();
+    graph.panel.nodeItems().at(graph.bram->id())->setSelected(true);
+    EXPECT_FALSE(graph.panel.details()->isHidden());
+    const QString html = graph.panel.details()->toHtml();
+    EXPECT_TRUE(html.contains(QStringLiteral("→ Spouse")));
+    EXPECT_TRUE(html.contains(QStringLiteral("← Mentor")));
+    EXPECT_TRUE(html.contains(QStringLiteral("focus:") + graph.dara->id().toString()));
+    EXPECT_TRUE(html.contains(QStringLiteral("open:") + graph.bram->id().toString()));
+
+    // Two selected: no details.
+    graph.panel.nodeItems().at(graph.aria->id())->setSelected(true);
+    EXPECT_TRUE(graph.panel.details()->isHidden());
+
+    QSignalSpy opened(&graph.panel, &RelationshipGraphPanel::objectActivated);
+    graph.panel.openLink(QUrl(QStringLiteral("open:") + graph.cole->id().toString()));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().first().value<ContentId>(), graph.cole->id());
+    graph.panel.openLink(QUrl(QStringLiteral("focus:") + graph.dara->id().toString()));
+    EXPECT_EQ(graph.panel.focus(), graph.dara->id());
+    graph.panel.openLink(QUrl(QStringLiteral("focus:not-an-id")));
+    graph.panel.openLink(QUrl(QStringLiteral("http:") + graph.aria->id().toString()));
+    EXPECT_EQ(graph.panel.focus(), graph.dara->id());
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST(RelationshipGraphPanel, HoverAndZoomDecideWhatStandsOut)
+{
+    GraphFixture graph;
+    graph.panel.highlightNeighbours(graph.aria->id());
+    EXPECT_DOUBLE_EQ(graph.panel.nodeItems().at(graph.bram->id())->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(graph.panel.nodeItems().at(graph.dara->id())->opacity(), 0.18);
+    for (const auto &edge : graph.panel.edgeItems()) {
+        const bool touches = edge.from == graph.aria->id();
+        EXPECT_DOUBLE_EQ(edge.line->opacity(), touches ? 1.0 : 0.12);
+        EXPECT_EQ(edge.label->isVisible(), touches);
+    }
+    graph.panel.clearHighlight();
+    for (const auto &edge : graph.panel.edgeItems()) {
+        EXPECT_DOUBLE_EQ(edge.line->opacity(), 1.0);
+        EXPECT_TRUE(edge.label->isVisible());
+    }
+
+    // The wheel zooms by 1.15 a notch; below 0.55 the labels go.
+    GraphView *view = graph.panel.view();
+    const auto wheel = [view](int delta) {
+        const QPointF at(view->viewport()->width() / 2.0, view->viewport()->height() / 2.0);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    const double before = view->transform().m11();
+    wheel(120);
+    EXPECT_NEAR(view->transform().m11(), before * 1.15, 1e-9);
+    view->resetTransform();
+    for (int i = 0; i < 5; ++i)
+        wheel(-120);
+    EXPECT_LT(view->transform().m11(), 0.55);
+    EXPECT_FALSE(graph.panel.edgeItems().front().label->isVisible());
+    wheel(120);
+    EXPECT_GE(view->transform().m11(), 0.55);
+    EXPECT_TRUE(graph.panel.edgeItems().front().label->isVisible());
+}
+
+TEST(RelationshipGraphPanel, LinkGeometryHandlesSelfLinksAndOverlaps)
+{
+    // A link to itself has no length: no arrow head.
+    EXPECT_TRUE(iw::desktop::codex::arrowHead(QPointF(5, 5), QPointF(5, 5)).isEmpty());
+    const QPolygonF head = iw::desktop::codex::arrowHead(QPointF(0, 0), QPointF(100, 0));
+    EXPECT_EQ(head, QPolygonF({ QPointF(100, 0), QPointF(89, 5), QPointF(89, -5) }));
+    const QRectF box(-10, -5, 20, 10);
+    EXPECT_EQ(iw::desktop::codex::borderPoint(box, QPointF(100, 0), QPointF(0, 0)), QPointF(10, 0));
+    // Both ends inside the box: no side crossed, the inner end.
+    EXPECT_EQ(iw::desktop::codex::borderPoint(box, QPointF(1, 1), QPointF(0, 0)), QPointF(0, 0));
+
+    GraphFixture graph;
+    graph.eve->setValue(QStringLiteral("mentor"), graph.eve->id().toString());
+    graph.eve->setCategoryId(graph.people);
+    graph.panel.reload();
+    for (const auto &edge : graph.panel.edgeItems()) {
+        if (edge.from != graph.eve->id())
+            continue;
+        EXPECT_EQ(edge.line->line().p1(), edge.line->line().p2());
+        EXPECT_TRUE(edge.arrow->polygon().isEmpty());
+        const QPointF centre = graph.panel.nodeItems().at(graph.eve->id())->sceneBoundingRect().center();
+        EXPECT_EQ(edge.label->sceneBoundingRect().center(), centre);
+    }
+}
+
+TEST(RelationshipGraphPanel, OptionsAreStoredPerProjectFolder)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    {
+        GraphFixture graph(first.path());
+        graph.panel.layoutCombo()->setCurrentIndex(1);
+        graph.panel.hideUnconnectedCheck()->click();
+        graph.panel.focusEntity(graph.bram->id());
+        graph.panel.depthSpin()->setValue(3);
+        graph.panel.populateTypeMenu();
+        graph.menuAction(graph.panel.typesButton()->menu(), QStringLiteral("Spouse"))->toggle();
+        QSettings settings;
+        settings.beginGroup(graph.panel.settingsGroup());
+        EXPECT_EQ(settings.value(QStringLiteral("focus")).toString(), graph.bram->id().toString());
+        EXPECT_EQ(settings.value(QStringLiteral("layout")).toInt(), 1);
+        EXPECT_EQ(settings.value(QStringLiteral("depth")).toInt(), 3);
+        EXPECT_TRUE(settings.value(QStringLiteral("hideIsolated")).toBool());
+        EXPECT_EQ(settings.value(QStringLiteral("hiddenTypes")).toStringList(), QStringList { "Spouse" });
+
+        // The same folder reopened restores them.
+        RelationshipGraphPanel again;
+        again.setWorkspace(graph.workspace.get());
+        EXPECT_EQ(again.focus(), graph.bram->id());
+        EXPECT_EQ(again.layoutMode(), 1);
+        EXPECT_EQ(again.depthSpin()->value(), 3);
+        EXPECT_TRUE(again.hideUnconnectedCheck()->isChecked());
+        EXPECT_TRUE(again.hiddenTypes().contains(QStringLiteral("Spouse")));
+        EXPECT_TRUE(again.history().empty());
+        again.setWorkspace(nullptr);
+    }
+    GraphFixture other(second.path(), false);
+    EXPECT_TRUE(other.panel.focus().isNull());
+    EXPECT_EQ(other.panel.layoutMode(), 0);
+    EXPECT_FALSE(other.panel.hideUnconnected());
+}
+
+TEST(RelationshipGraphPanel, SaveImageWritesThePictureOrSaysWhyNot)
+{
+    GraphFixture graph;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("graph.png"));
+    iw::test::chooseInFileDialog(path);
+    graph.panel.saveImage();
+    QImage saved(path);
+    ASSERT_FALSE(saved.isNull());
+    const QRectF bounds = graph.panel.scene()->itemsBoundingRect().adjusted(-20, -20, 20, 20);
+    EXPECT_EQ(saved.size(), bounds.size().toSize());
+
+    // A folder that does not exist: the writer is told.
+    iw::test::Told told;
+    iw::test::chooseInFileDialog(folder.filePath(QStringLiteral("missing/graph.png")));
+    iw::test::answerMessageBox(QMessageBox::Ok, &told);
+    graph.panel.saveImage();
+    EXPECT_TRUE(told.shown);
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("The image could not be saved")));
+}
+
+// 2,000 entities and 10,000 relationships: every entity and link is one item
+// the scene indexes, the labels stay hidden at every zoom, and moving a box
+// re-lays only geometry (no new items).
+TEST(RelationshipGraphPanel, LargeGraphStaysLightOnTheScene)
+{
+    constexpr int kEntities = 2000;
+    constexpr int kFields = 5;
+    auto workspace = std::make_unique<iw::app::workspace::Workspace>();
+    iw::core::project::Project &project = workspace->project();
+    const CategoryId people = iw::test::addCategory(project, QStringLiteral("People"));
+    for (int f = 0; f < kFields; ++f) {
+        project.taxonomy().category(people)->setField(iw::core::taxonomy::Field(
+            QStringLiteral("r%1").arg(f), QStringLiteral("Link %1").arg(f), iw::core::taxonomy::FieldType::reference));
+    }
+    std::vector<iw::core::entity::Entity *> entities;
+    for (int i = 0; i < kEntities; ++i)
+        entities.push_back(iw::test::addEntity(project, people, QStringLiteral("Person %1").arg(i)));
+    for (int i = 0; i < kEntities; ++i) {
+        for (int f = 0; f < kFields; ++f) {
+            const int target = (i * 7 + f * 131 + 1) % kEntities;
+            entities[std::size_t(i)]->setValue(
+                QStringLiteral("r%1").arg(f), entities[std::size_t(target)]->id().toString());
+        }
+    }
+    RelationshipGraphPanel panel;
+    panel.resize(1600, 1000);
+    panel.setWorkspace(workspace.get());
+    EXPECT_EQ(panel.nodeItems().size(), std::size_t(kEntities));
+    EXPECT_EQ(panel.edgeItems().size(), std::size_t(kEntities * kFields));
+    EXPECT_EQ(panel.statusLabel()->text(), QStringLiteral("Showing 2000 of 2000 entities · 10000 links"));
+    EXPECT_FALSE(panel.labelsAllowed());
+    const auto labelShown = [&panel] {
+        return std::any_of(panel.edgeItems().begin(), panel.edgeItems().end(),
+            [](const auto &edge) { return edge.label && edge.label->isVisible(); });
+    };
+    EXPECT_FALSE(labelShown());
+    panel.updateLabelVisibility(4.0);
+    EXPECT_FALSE(labelShown());
+    const int items = static_cast<int>(panel.scene()->items().size());
+    NodeItem *box = panel.nodeItems().begin()->second;
+    box->setPos(box->pos() + QPointF(30, 30));
+    EXPECT_EQ(panel.scene()->items().size(), items);
+    // The moved box's links follow it.
+    for (const auto &edge : panel.edgeItems()) {
+        if (edge.from == box->id() && edge.to != box->id()) {
+            EXPECT_TRUE(box->sceneBoundingRect().adjusted(-1, -1, 1, 1).contains(edge.line->line().p1()));
+        }
+    }
+    panel.setWorkspace(nullptr);
+}
+
+} // namespace
