@@ -4,7 +4,9 @@
 // Rows: a full repaint of the view into a 1920 x 1080 image, a zoom frame
 // (one wheel notch in or out, then the repaint), a pan frame (the view
 // scrolled by 40 pixels, then the repaint), and next to them the layout the
-// paint starts from on its own. Each reports the milliseconds of its frames
+// paint starts from on its own, computed afresh. The view keeps its layout
+// until the model or the view changes, so the repaint of an unchanged view
+// paints from the kept one, while every zoom and pan frame lays out anew. Each reports the milliseconds of its frames
 // as p50 and p99 counters (goal: under 16 ms p50 and 33 ms p99 for every
 // frame row).
 
@@ -142,7 +144,9 @@ void layoutAlone(benchmark::State &state)
     view.panel.zoomToFit();
     std::size_t boxes = 0;
     timeFrames(state, [&view, &boxes] {
-        const auto layout = view.panel.currentLayout();
+        // Computed afresh each time: the view keeps its layout between
+        // frames, and this row is the cost of one.
+        const auto layout = view.panel.freshLayout();
         boxes = layout.model.boxes.size();
         benchmark::DoNotOptimize(layout);
     });

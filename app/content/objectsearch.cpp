@@ -11,6 +11,9 @@
 #include <QtCore/QStringMatcher>
 
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <numeric>
 
 namespace iw::app::content {
 
@@ -49,6 +52,34 @@ QString searchFold(const QString &text)
     return folded;
 }
 
+using UnitSet = std::array<quint64, 4>;
+
+UnitSet unitsOf(const QString &folded)
+{
+    UnitSet units {};
+    for (const QChar c : folded) {
+        const unsigned unit = c.unicode();
+        const unsigned bit = unit < 128 ? unit : 128 + (unit ^ (unit >> 7)) % 128;
+        units[bit / 64] |= quint64(1) << (bit % 64);
+    }
+    return units;
+}
+
+bool holdsAll(const UnitSet &have, const UnitSet &need)
+{
+    for (std::size_t i = 0; i < need.size(); ++i) {
+        if ((have[i] & need[i]) != need[i])
+            return false;
+    }
+    return true;
+}
+
+// A term of one ASCII code unit is in a string exactly when its bit is set.
+bool decidedByUnits(const QString &foldedTerm)
+{
+    return foldedTerm.size() == 1 && foldedTerm.front().unicode() < 128;
+}
+
 } // namespace
 
 QString searchableText(const core::content::ContentObject &object)
@@ -75,6 +106,10 @@ void ObjectSearch::buildIndex()
     m_index.clear();
     m_foldedNames.clear();
     m_foldedTexts.clear();
+    m_nameUnits.clear();
+    m_textUnits.clear();
+    m_nameRank.clear();
+    m_headSnippets.clear();
     m_built = true;
     if (!m_project)
         return;
@@ -93,8 +128,18 @@ void ObjectSearch::buildIndex()
         entry.isEntity = dynamic_cast<const core::entity::Entity *>(object) != nullptr;
         m_foldedNames.push_back(searchFold(entry.name));
         m_foldedTexts.push_back(searchFold(entry.text));
+        m_nameUnits.push_back(unitsOf(m_foldedNames.back()));
+        m_textUnits.push_back(unitsOf(m_foldedTexts.back()));
+        m_headSnippets.push_back(entry.text.isEmpty() ? QString() : entry.text.left(80).simplified());
         m_index.push_back(std::move(entry));
     }
+    std::vector<int> byName(m_index.size());
+    std::iota(byName.begin(), byName.end(), 0);
+    std::stable_sort(byName.begin(), byName.end(),
+        [this](int a, int b) { return m_index[std::size_t(a)].name < m_index[std::size_t(b)].name; });
+    m_nameRank.assign(m_index.size(), 0);
+    for (std::size_t rank = 0; rank < byName.size(); ++rank)
+        m_nameRank[std::size_t(byName[rank])] = int(rank);
 }
 
 std::vector<ObjectSearchHit> ObjectSearch::search(const QString &query, ObjectSearchScope scope)
@@ -111,14 +156,20 @@ std::vector<ObjectSearchHit> ObjectSearch::search(const QString &query, ObjectSe
     const QString foldedQuery = searchFold(lowered);
     std::vector<QString> foldedTerms;
     std::vector<QStringMatcher> textMatchers;
+    std::vector<UnitSet> termUnits;
+    std::vector<char> exact;
     foldedTerms.reserve(terms.size());
     textMatchers.reserve(terms.size());
     for (const QString &term : terms) {
         foldedTerms.push_back(searchFold(term));
         textMatchers.emplace_back(foldedTerms.back(), Qt::CaseSensitive);
+        termUnits.push_back(unitsOf(foldedTerms.back()));
+        exact.push_back(decidedByUnits(foldedTerms.back()) ? 1 : 0);
     }
 
     std::vector<ObjectSearchHit> hits;
+    // (score, then name order) as one integer per hit, and the hit's slot.
+    std::vector<std::pair<quint64, std::size_t>> order;
     for (size_t i = 0; i < m_index.size(); ++i) {
         const Entry &entry = m_index[i];
         if ((scope == ObjectSearchScope::Documents && !entry.isDocument)
@@ -128,15 +179,24 @@ std::vector<ObjectSearchHit> ObjectSearch::search(const QString &query, ObjectSe
         const QString &text = m_foldedTexts[i];
         int score = 0;
         bool everyTerm = true;
+        // Where the first term stands in the text, once a scan has found it.
+        qsizetype firstAt = -2;
         for (size_t t = 0; t < foldedTerms.size(); ++t) {
-            if (name.contains(foldedTerms[t]))
+            const bool inName = holdsAll(m_nameUnits[i], termUnits[t]) && (exact[t] || name.contains(foldedTerms[t]));
+            if (inName) {
                 score += 10;
-            else if (textMatchers[t].indexIn(text) >= 0)
-                score += 1;
-            else {
+                continue;
+            }
+            qsizetype at = -1;
+            if (holdsAll(m_textUnits[i], termUnits[t]))
+                at = exact[t] ? -2 : textMatchers[t].indexIn(text);
+            if (at == -1) {
                 everyTerm = false;
                 break;
             }
+            score += 1;
+            if (t == 0)
+                firstAt = at;
         }
         if (!everyTerm)
             continue;
@@ -148,18 +208,24 @@ std::vector<ObjectSearchHit> ObjectSearch::search(const QString &query, ObjectSe
         hit.name = entry.name;
         hit.score = score;
         if (!entry.text.isEmpty()) {
-            const qsizetype at = textMatchers.front().indexIn(text);
-            const qsizetype from = at > 20 ? at - 20 : 0;
-            hit.snippet = entry.text.mid(from, 80).simplified();
+            if (firstAt == -2)
+                firstAt = holdsAll(m_textUnits[i], termUnits.front()) ? textMatchers.front().indexIn(text) : -1;
+            // Within the first 20 characters (or absent) the snippet starts
+            // at the text's start, which the index holds ready.
+            hit.snippet = firstAt > 20 ? entry.text.mid(firstAt - 20, 80).simplified() : m_headSnippets[i];
         }
+        order.emplace_back(
+            (quint64(std::numeric_limits<int>::max() - score) << 32) | quint64(m_nameRank[i]), hits.size());
         hits.push_back(std::move(hit));
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const ObjectSearchHit &a, const ObjectSearchHit &b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return a.name < b.name;
-    });
-    return hits;
+    // Best score first, then by name; equal names keep index order, as the
+    // name ranks were taken by a stable sort.
+    std::sort(order.begin(), order.end());
+    std::vector<ObjectSearchHit> ranked;
+    ranked.reserve(hits.size());
+    for (const auto &[key, slot] : order)
+        ranked.push_back(std::move(hits[slot]));
+    return ranked;
 }
 
 } // namespace iw::app::content

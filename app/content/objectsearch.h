@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 
+#include <array>
 #include <vector>
 
 namespace iw::core::content {
@@ -76,10 +77,23 @@ private:
     const library::MountedLibraries *m_libraries = nullptr;
     std::vector<Entry> m_index;
     bool m_built = false;
+    // Which code units a folded string holds: one bit per ASCII unit, exact,
+    // and the rest hashed into the upper half, so a term with a unit its
+    // entry lacks is ruled out without a scan.
+    using UnitSet = std::array<quint64, 4>;
+
     // Case-folded copies of each entry's name and text, position for
     // position, so each later search compares without folding again.
     std::vector<QString> m_foldedNames;
     std::vector<QString> m_foldedTexts;
+    std::vector<UnitSet> m_nameUnits;
+    std::vector<UnitSet> m_textUnits;
+    // Each entry's place in the index sorted by name (stable), so hits of
+    // equal score sort by an integer instead of comparing names.
+    std::vector<int> m_nameRank;
+    // The snippet of a term found within the first 20 characters of the
+    // text, or not in it at all: the same for every query.
+    std::vector<QString> m_headSnippets;
 };
 
 } // namespace iw::app::content

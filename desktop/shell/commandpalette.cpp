@@ -7,12 +7,13 @@
 #include "core/project/projectrecords.h"
 #include "core/undo/undostack.h"
 
+#include <QtCore/QAbstractListModel>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
@@ -20,6 +21,38 @@
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
+
+// The hits of the last search as list rows: a row's text is made when the
+// view asks for it, so only the rows on screen are ever formatted.
+class QuickOpenResults : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setHits(std::vector<app::content::ObjectSearchHit> hits)
+    {
+        beginResetModel();
+        m_hits = std::move(hits);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_hits.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= int(m_hits.size())
+            || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+            return {};
+        const app::content::ObjectSearchHit &hit = m_hits[std::size_t(index.row())];
+        return hit.snippet.isEmpty() ? hit.name : hit.name + QStringLiteral("  —  ") + hit.snippet;
+    }
+
+private:
+    std::vector<app::content::ObjectSearchHit> m_hits;
+};
 
 CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *parent)
     : QDialog(parent),
@@ -39,7 +72,9 @@ CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *pa
     m_saved = new QComboBox(this);
     m_saved->setAccessibleName(tr("Saved searches"));
     m_save = new QPushButton(tr("Save"), this);
-    m_results = new QListWidget(this);
+    m_results = new QListView(this);
+    m_model = new QuickOpenResults(m_results);
+    m_results->setModel(m_model);
     m_results->setAccessibleName(tr("Results"));
     // Every row is one line: the view need not measure each.
     m_results->setUniformItemSizes(true);
@@ -60,8 +95,8 @@ CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *pa
     connect(m_scope, &QComboBox::currentIndexChanged, this, &CommandPalette::refreshResults);
     connect(m_saved, &QComboBox::activated, this, &CommandPalette::applySavedSearch);
     connect(m_save, &QPushButton::clicked, this, &CommandPalette::saveSearch);
-    connect(m_results, &QListWidget::itemActivated, this, &CommandPalette::chooseCurrent);
-    connect(m_results, &QListWidget::itemClicked, this, &CommandPalette::chooseCurrent);
+    connect(m_results, &QListView::activated, this, &CommandPalette::chooseCurrent);
+    connect(m_results, &QListView::clicked, this, &CommandPalette::chooseCurrent);
     refreshResults();
 }
 
@@ -69,26 +104,20 @@ CommandPalette::~CommandPalette() = default;
 
 void CommandPalette::refreshResults()
 {
-    m_results->clear();
-    m_ids.clear();
-    const std::vector<app::content::ObjectSearchHit> hits
+    std::vector<app::content::ObjectSearchHit> hits
         = m_search->search(m_field->text(), static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex()));
-    QStringList rows;
-    rows.reserve(qsizetype(hits.size()));
+    m_ids.clear();
     m_ids.reserve(hits.size());
-    for (const app::content::ObjectSearchHit &hit : hits) {
+    for (const app::content::ObjectSearchHit &hit : hits)
         m_ids.push_back(hit.id);
-        rows << (hit.snippet.isEmpty() ? hit.name : hit.name + QStringLiteral("  —  ") + hit.snippet);
-    }
-    // One insertion for all rows: a short query can match thousands.
-    m_results->addItems(rows);
-    if (!rows.isEmpty())
-        m_results->setCurrentRow(0);
+    m_model->setHits(std::move(hits));
+    if (!m_ids.empty())
+        m_results->setCurrentIndex(m_model->index(0));
 }
 
 void CommandPalette::chooseCurrent()
 {
-    const int row = m_results->currentRow();
+    const int row = m_results->currentIndex().row();
     if (row < 0 || row >= int(m_ids.size()))
         return;
     Q_EMIT objectChosen(m_ids[std::size_t(row)]);
@@ -97,10 +126,10 @@ void CommandPalette::chooseCurrent()
 
 void CommandPalette::moveSelection(int delta)
 {
-    const int count = m_results->count();
+    const int count = m_model->rowCount();
     if (count == 0)
         return;
-    m_results->setCurrentRow(std::clamp(m_results->currentRow() + delta, 0, count - 1));
+    m_results->setCurrentIndex(m_model->index(std::clamp(m_results->currentIndex().row() + delta, 0, count - 1)));
 }
 
 bool CommandPalette::eventFilter(QObject *watched, QEvent *event)

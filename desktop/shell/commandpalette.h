@@ -9,7 +9,7 @@
 
 class QComboBox;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 namespace iw::app::content {
@@ -21,13 +21,16 @@ class Workspace;
 
 namespace iw::desktop::shell {
 
+class QuickOpenResults;
+
 // Quick Open: the writer types words and sees the documents and entities of
 // the project and its mounted libraries that hold them all, best first
 // (app::content::ObjectSearch ranks them), and jumps to one with Enter or a
 // click. The project's saved searches are offered and added here (one undo
 // step each). Built for one use: the search index is a snapshot taken at
-// the first search. The workspace is not owned and outlives the dialog. GUI
-// thread only.
+// the first search. The list's rows are read from the hits as the view asks,
+// so a keystroke that finds thousands builds no item per row. The workspace
+// is not owned and outlives the dialog. GUI thread only.
 class CommandPalette : public QDialog
 {
     Q_OBJECT
@@ -40,7 +43,7 @@ public:
     QComboBox *scopeBox() const { return m_scope; }
     QComboBox *savedSearchesBox() const { return m_saved; }
     QPushButton *saveButton() const { return m_save; }
-    QListWidget *resultsList() const { return m_results; }
+    QListView *resultsList() const { return m_results; }
     // The ids of the listed rows, in list order.
     const std::vector<core::foundation::ContentId> &resultIds() const { return m_ids; }
 
@@ -66,7 +69,8 @@ private:
     QComboBox *m_scope = nullptr;
     QComboBox *m_saved = nullptr;
     QPushButton *m_save = nullptr;
-    QListWidget *m_results = nullptr;
+    QListView *m_results = nullptr;
+    QuickOpenResults *m_model = nullptr;
     std::vector<core::foundation::ContentId> m_ids;
 };
 

@@ -103,9 +103,11 @@ void TimelinePanel::refresh()
         }
     }
     rebuildBoxIndex();
+    rebuildNavigationOrder();
     rebuildCompression();
     rebuildLegend();
     rebuildAccessibleEntries();
+    modelChanged();
     ensureInitialFit();
     updateScrollBar();
     updateGeometry();
@@ -517,9 +519,10 @@ void TimelinePanel::renderForExport(QPainter &painter, const QSize &imageSize, q
     update();
 }
 
-std::vector<TimelinePanel::NavigationEntry> TimelinePanel::navigationOrder() const
+void TimelinePanel::rebuildNavigationOrder()
 {
-    std::vector<NavigationEntry> order;
+    std::vector<NavigationEntry> &order = m_navigation;
+    order.clear();
     QSet<ContentId> seen;
     for (const Lane &lane : m_lanes) {
         if (lane.isLifespanLane)
@@ -531,7 +534,6 @@ std::vector<TimelinePanel::NavigationEntry> TimelinePanel::navigationOrder() con
             order.push_back({ box.id, box.startMinute, box.endMinute });
         }
     }
-    return order;
 }
 
 ContentId TimelinePanel::accessibleEventId(int index) const

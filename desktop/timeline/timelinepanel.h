@@ -14,10 +14,13 @@
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QStaticText>
 #include <QtWidgets/QWidget>
 
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 class QScrollBar;
@@ -119,12 +122,17 @@ public:
     };
 
     // The layout of one pass: the layout model's result with, for each band
-    // and each placed box, the index of its lane in lanes().
+    // and each placed box, the index of its lane in lanes(), and for each
+    // placed box its index in that lane's boxes.
     struct Layout
     {
         app::timeline::TimelineLayout model;
         std::vector<int> bandLane;
         std::vector<int> boxLane;
+        std::vector<int> boxIndex;
+        // The placed boxes of band b are model.boxes[laneFirstBox[b]] up to
+        // model.boxes[laneFirstBox[b + 1]]; one entry more than bands.
+        std::vector<int> laneFirstBox;
     };
 
     explicit TimelinePanel(QWidget *parent = nullptr);
@@ -195,8 +203,18 @@ public:
     bool isExpanded(ContentId id) const { return m_expandedEvents.contains(id); }
     const app::timeline::TimelineViewport &viewport() const { return m_viewport; }
     const app::timeline::TimeCompression &compression() const { return m_compression; }
-    // The layout of the current view, as painting and hit testing see it.
-    Layout currentLayout() const;
+    // The layout of the current view, as painting and hit testing see it. It
+    // is laid out once per change of the model, the view or a drag and kept
+    // until the next one; the reference lives until then.
+    const Layout &currentLayout() const;
+    // The same layout computed afresh, without the kept one.
+    Layout freshLayout() const;
+    // How many layouts have been computed so far: a repaint, a hover or a
+    // hit test with nothing changed computes none.
+    int layoutPasses() const { return m_layoutPasses; }
+    // Per lane index, how many of its laid-out boxes lie above or below the
+    // event area, out of sight: the counts the "more" chips show.
+    std::map<int, int> hiddenBoxCounts() const;
     // The event box under a widget point (the one drawn last wins), or null.
     const EventBox *eventBoxAt(int x, int y) const;
     std::vector<ContentId> eventsInRect(const QRect &rect) const;
@@ -248,6 +266,49 @@ private:
         qint64 endMinute = 0;
     };
 
+    // What a layout is computed from besides the lanes: equal keys give
+    // equal layouts.
+    struct LayoutKey
+    {
+        quint64 modelGeneration = 0;
+        QString fontKey;
+        int dpi = 0;
+        int colorMode = 0;
+        QRect area;
+        int rowHeight = 0;
+        int spacing = 0;
+        int laneGap = 0;
+        int barThickness = 0;
+        int axisWidth = 0;
+        app::timeline::TimelineViewport viewport;
+        std::set<ContentId> expanded;
+        ContentId resizeEventId;
+        bool resizeStartEdge = false;
+        qint64 resizeOriginStart = 0;
+        qint64 resizeOriginDuration = 0;
+        qint64 resizeEdgeMinute = 0;
+        ContentId moveEventId;
+        qint64 moveDeltaMinutes = 0;
+        std::set<ContentId> moving;
+
+        friend bool operator==(const LayoutKey &, const LayoutKey &) = default;
+    };
+
+    // Per box of a lane, what stays the same from one layout to the next
+    // until the model, the font or the colouring changes.
+    struct BoxMetrics
+    {
+        qint64 displayStart = 0;
+        qint64 displayEnd = 0;
+        // labelWidth without the widening of an expanded event, and the
+        // advance of the label's text alone.
+        int labelWidth = 0;
+        int textAdvance = 0;
+        QColor colour;
+        // The label laid out once, made on its first paint.
+        std::optional<QStaticText> label;
+    };
+
     // Builders, run by refresh in this order.
     void buildLanes();
     void buildLifespanLane();
@@ -271,7 +332,13 @@ private:
     int effectiveWidth() const;
     int effectiveHeight() const;
     int axisWidth() const;
-    Layout computeLayout(const QFontMetrics &fm) const;
+    Layout computeLayout(const QFontMetrics &fm, const QString &fontKey, int dpi) const;
+    LayoutKey layoutKey(const QFontMetrics &fm, const QString &fontKey, int dpi) const;
+    // The kept layout when its key still holds, else a new one, kept.
+    const Layout &layoutFor(const QFontMetrics &fm, const QString &fontKey, int dpi) const;
+    void ensureBoxMetrics(const QFontMetrics &fm, const QString &fontKey, int dpi, int colorMode) const;
+    // Any change of lanes, boxes or the time compression.
+    void modelChanged();
     app::timeline::TimelineLayoutMetrics layoutParams(const QFontMetrics &fm) const;
     int labelWidth(const EventBox &box, const QFontMetrics &fm, int colorMode) const;
     const app::timeline::CompressionSegment *elidedGapAt(int x) const;
@@ -287,7 +354,9 @@ private:
     void updateScrollBar();
     void onScrollBarMoved(int value);
     void updateEmptyState();
-    std::vector<NavigationEntry> navigationOrder() const;
+    // Every event once, in lane order; kept from one refresh to the next.
+    const std::vector<NavigationEntry> &navigationOrder() const { return m_navigation; }
+    void rebuildNavigationOrder();
 
     // Interaction.
     void pressOnEvent(const EventBox &box, QMouseEvent *event);
@@ -305,19 +374,21 @@ private:
     void paintEraBands(QPainter &painter);
     void paintEraChips(QPainter &painter);
     void paintEvents(QPainter &painter, const Layout &layout);
-    void paintStemsAndBars(QPainter &painter, const Layout &layout, int colorBy);
+    void paintStemsAndBars(QPainter &painter, const Layout &layout);
     void paintDateQualifier(
         QPainter &painter, const QRectF &band, int qualifier, qint64 start, qint64 end, const QColor &colour);
     void paintEventBoxes(
         QPainter &painter, const Layout &layout, int colorBy, const QFontMetrics &fm, bool selectedPass);
     void paintEventBox(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box,
-        int laneIndex, int colorBy, const QFontMetrics &fm);
+        BoxMetrics &metrics, int colorBy, const QFontMetrics &fm, const app::timeline::TimelineLayoutMetrics &rows);
     int paintBoxGlyph(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box, int colorBy,
         const QColor &ink);
-    void paintBoxLabel(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box, int labelX,
-        const QColor &ink, const QFontMetrics &fm);
+    void paintBoxLabel(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box,
+        BoxMetrics &metrics, int labelX, const QColor &ink, const QFontMetrics &fm,
+        const app::timeline::TimelineLayoutMetrics &rows);
     void paintConflictMark(QPainter &painter, const QRect &box);
     void paintBandOverflow(QPainter &painter, const Layout &layout);
+    std::map<int, int> hiddenBoxCounts(const Layout &layout) const;
     void paintConflictOverlaps(QPainter &painter);
     void paintElidedGaps(QPainter &painter, int axisY);
     void paintExpandedGap(
@@ -398,6 +469,15 @@ private:
     int m_fixedHeight = 0;
     bool m_exporting = false;
     bool m_anyWrittenScene = false;
+
+    std::vector<NavigationEntry> m_navigation;
+    quint64 m_modelGeneration = 0;
+    mutable std::optional<Layout> m_layout;
+    mutable LayoutKey m_layoutKey;
+    mutable int m_layoutPasses = 0;
+    // Parallel to m_lanes and their boxes, for m_boxMetricsKey.
+    mutable std::vector<std::vector<BoxMetrics>> m_boxMetrics;
+    mutable std::optional<std::tuple<quint64, QString, int, int>> m_boxMetricsKey;
 };
 
 } // namespace iw::desktop::timeline

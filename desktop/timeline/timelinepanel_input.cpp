@@ -362,7 +362,7 @@ void TimelinePanel::mouseDoubleClickEvent(QMouseEvent *event)
         }
     }
     if (x >= kInputGutter && x <= axisRight && y > 35 && y < eventAreaBottom()) {
-        const Layout layout = currentLayout();
+        const Layout &layout = currentLayout();
         int lane = -1;
         for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
             const QRect &band = layout.model.lanes[i].rect;

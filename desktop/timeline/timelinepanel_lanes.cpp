@@ -470,6 +470,7 @@ void TimelinePanel::buildSeriesLanes()
 
 void TimelinePanel::rebuildCompression()
 {
+    modelChanged();
     if (m_ordinalMode) {
         m_compression = {};
         return;
@@ -493,6 +494,14 @@ void TimelinePanel::rebuildCompression()
                 covered, core::calendar::checked::saturatingSubtract(span.end, from));
         reach = first ? span.end : std::max(reach, span.end);
         first = false;
+    }
+    // Instants alone cover no time, so there is no measure of a long gap:
+    // measured against one minute every gap would shrink to a minute and the
+    // whole axis would collapse into evenly spaced events. Such a timeline
+    // keeps its real scale.
+    if (covered == 0) {
+        m_compression = {};
+        return;
     }
     m_compression.build(
         std::move(spans), std::max<qint64>(covered, 1), std::max<qint64>(covered / 12, 1), m_expandedGapStarts);

@@ -1,6 +1,7 @@
-// Pixel geometry on demand: the panel keeps no layout between calls, so
-// painting, hit testing, hover and the keyboard each lay out the current
-// zoom, scroll, selection and drag afresh.
+// Pixel geometry: painting, hit testing, hover and the keyboard share one
+// layout of the current zoom, scroll, selection and drag, computed when any
+// of them (or the model, or the font) changed since the last one, so a
+// repaint or a mouse move over an unchanged view lays out nothing.
 
 #include "desktop/timeline/timelinepanel.h"
 
@@ -12,9 +13,11 @@
 #include "core/timeline/timelinerecords.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QPaintDevice>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace iw::desktop::timeline {
 
@@ -61,8 +64,85 @@ int TimelinePanel::labelWidth(const EventBox &box, const QFontMetrics &fm, int c
     return width;
 }
 
-TimelinePanel::Layout TimelinePanel::computeLayout(const QFontMetrics &fm) const
+void TimelinePanel::modelChanged()
 {
+    ++m_modelGeneration;
+    m_layout.reset();
+    m_boxMetricsKey.reset();
+}
+
+void TimelinePanel::ensureBoxMetrics(const QFontMetrics &fm, const QString &fontKey, int dpi, int colorMode) const
+{
+    auto key = std::make_tuple(m_modelGeneration, fontKey, dpi, colorMode);
+    if (m_boxMetricsKey == key)
+        return;
+    m_boxMetrics.assign(m_lanes.size(), {});
+    // The widths leave out expansion, which the layout adds per box.
+    for (std::size_t i = 0; i < m_lanes.size(); ++i) {
+        const Lane &lane = m_lanes[i];
+        std::vector<BoxMetrics> &metrics = m_boxMetrics[i];
+        metrics.reserve(lane.boxes.size());
+        for (const EventBox &box : lane.boxes) {
+            BoxMetrics entry;
+            entry.displayStart = m_compression.displayFromReal(box.startMinute);
+            entry.displayEnd = m_compression.displayFromReal(box.endMinute);
+            const QString &text = m_ordinalMode ? box.title : box.label;
+            bool glyph = box.hasChildren;
+            if (!glyph && !QColor::fromString(box.styleColor).isValid())
+                glyph = app::timeline::colorSlotForKey(m_colorKeyIndex, colorKeyFor(box, colorMode)).has_value();
+            entry.textAdvance = fm.horizontalAdvance(text);
+            entry.labelWidth = entry.textAdvance + (glyph ? 26 : 16);
+            entry.colour = eventColor(box, int(i), colorMode);
+            metrics.push_back(entry);
+        }
+    }
+    m_boxMetricsKey = std::move(key);
+}
+
+TimelinePanel::LayoutKey TimelinePanel::layoutKey(const QFontMetrics &fm, const QString &fontKey, int dpi) const
+{
+    const app::timeline::TimelineLayoutMetrics metrics = layoutParams(fm);
+    LayoutKey key;
+    key.modelGeneration = m_modelGeneration;
+    key.fontKey = fontKey;
+    key.dpi = dpi;
+    key.colorMode = colorMode();
+    key.area = metrics.area;
+    key.rowHeight = metrics.rowHeight;
+    key.spacing = metrics.spacing;
+    key.laneGap = metrics.laneGap;
+    key.barThickness = metrics.barThickness;
+    key.axisWidth = axisWidth();
+    key.viewport = m_viewport;
+    key.expanded = m_expandedEvents;
+    key.resizeEventId = m_resizeEventId;
+    if (!m_resizeEventId.isNull()) {
+        key.resizeStartEdge = m_resizeStartEdge;
+        key.resizeOriginStart = m_resizeOriginStart;
+        key.resizeOriginDuration = m_resizeOriginDuration;
+        key.resizeEdgeMinute = m_resizeEdgeMinute;
+    }
+    key.moveEventId = m_moveEventId;
+    if (!m_moveEventId.isNull()) {
+        key.moveDeltaMinutes = m_moveDeltaMinutes;
+        key.moving = m_selectedEvents;
+    }
+    return key;
+}
+
+const TimelinePanel::Layout &TimelinePanel::layoutFor(const QFontMetrics &fm, const QString &fontKey, int dpi) const
+{
+    LayoutKey key = layoutKey(fm, fontKey, dpi);
+    if (!m_layout || !(key == m_layoutKey)) {
+        m_layout = computeLayout(fm, fontKey, dpi);
+        m_layoutKey = std::move(key);
+    }
+    return *m_layout;
+}
+
+TimelinePanel::Layout TimelinePanel::computeLayout(const QFontMetrics &fm, const QString &fontKey, int dpi) const
+{
+    ++m_layoutPasses;
     const app::timeline::TimelineLayoutMetrics metrics = layoutParams(fm);
     std::vector<int> sides(m_lanes.size(), 0);
     for (std::size_t i = 0; i < m_lanes.size(); ++i)
@@ -71,51 +151,85 @@ TimelinePanel::Layout TimelinePanel::computeLayout(const QFontMetrics &fm) const
 
     const int axisRight = axisWidth() + kLayoutGutter;
     const int mode = colorMode();
+    ensureBoxMetrics(fm, fontKey, dpi, mode);
     Layout layout;
     std::vector<app::timeline::LaneSpec> specs(m_lanes.size());
-    std::vector<int> itemCounts(m_lanes.size(), 0);
+    struct Candidate
+    {
+        app::timeline::LaneItem item;
+        int boxIndex = 0;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<int> order;
+    layout.laneFirstBox.push_back(0);
     for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         const Lane &lane = m_lanes[i];
+        const std::vector<BoxMetrics> &boxMetrics = m_boxMetrics[i];
         app::timeline::LaneSpec &spec = specs[i];
         spec.side = sides[i];
         spec.showBars = true;
         layout.bandLane.push_back(int(i));
-        if (lane.collapsed)
-            continue;
-        for (const EventBox &box : lane.boxes) {
-            qint64 start = box.startMinute;
-            qint64 end = box.endMinute;
-            if (!m_resizeEventId.isNull() && box.id == m_resizeEventId) {
-                const app::timeline::SpanPart part = app::timeline::splitSpanAt(
-                    m_resizeOriginStart, m_resizeOriginDuration, m_resizeStartEdge, m_resizeEdgeMinute);
-                start = part.start;
-                end = core::calendar::checked::saturatingAdd(part.start, part.length);
-            } else if (!m_moveEventId.isNull() && m_selectedEvents.contains(box.id)) {
-                start = core::calendar::checked::saturatingAdd(start, m_moveDeltaMinutes);
-                end = core::calendar::checked::saturatingAdd(end, m_moveDeltaMinutes);
+        candidates.clear();
+        if (!lane.collapsed) {
+            for (std::size_t b = 0; b < lane.boxes.size(); ++b) {
+                const EventBox &box = lane.boxes[b];
+                qint64 displayStart = boxMetrics[b].displayStart;
+                qint64 displayEnd = boxMetrics[b].displayEnd;
+                if (!m_resizeEventId.isNull() && box.id == m_resizeEventId) {
+                    const app::timeline::SpanPart part = app::timeline::splitSpanAt(
+                        m_resizeOriginStart, m_resizeOriginDuration, m_resizeStartEdge, m_resizeEdgeMinute);
+                    displayStart = m_compression.displayFromReal(part.start);
+                    displayEnd = m_compression.displayFromReal(
+                        core::calendar::checked::saturatingAdd(part.start, part.length));
+                } else if (!m_moveEventId.isNull() && m_selectedEvents.contains(box.id)) {
+                    displayStart = m_compression.displayFromReal(
+                        core::calendar::checked::saturatingAdd(box.startMinute, m_moveDeltaMinutes));
+                    displayEnd = m_compression.displayFromReal(
+                        core::calendar::checked::saturatingAdd(box.endMinute, m_moveDeltaMinutes));
+                }
+                const int x1 = xForDisplayMinute(displayStart);
+                const int right = std::max(x1, xForDisplayMinute(displayEnd));
+                if (std::max(x1, right) < kLayoutGutter - kCullMargin || std::min(x1, right) > axisRight + kCullMargin)
+                    continue;
+                const bool expanded = !m_expandedEvents.empty() && m_expandedEvents.contains(box.id);
+                const int rows = expanded ? std::min(int(box.details.size()), 4) + 1 : 1;
+                int width = expanded ? labelWidth(box, fm, mode) : boxMetrics[b].labelWidth;
+                if (lane.isLifespanLane && !m_ordinalMode)
+                    width = std::max(width, right - x1);
+                candidates.push_back({ { box.id, x1, m_ordinalMode ? x1 : right, width, rows }, int(b) });
             }
-            const int x1 = xForInstant(start);
-            const int right = std::max(x1, xForInstant(end));
-            if (std::max(x1, right) < kLayoutGutter - kCullMargin || std::min(x1, right) > axisRight + kCullMargin)
-                continue;
-            const int rows = m_expandedEvents.contains(box.id) ? std::min(int(box.details.size()), 4) + 1 : 1;
-            int width = labelWidth(box, fm, mode);
-            if (lane.isLifespanLane && !m_ordinalMode)
-                width = std::max(width, right - x1);
-            spec.items.push_back({ box.id, x1, m_ordinalMode ? x1 : right, width, rows });
         }
-        itemCounts[i] = int(spec.items.size());
+        // In the layout model's own order (by start x, then id), so the
+        // placed boxes come back in this order and each finds its box.
+        order.resize(candidates.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&candidates](int a, int b) {
+            const app::timeline::LaneItem &p = candidates[std::size_t(a)].item;
+            const app::timeline::LaneItem &q = candidates[std::size_t(b)].item;
+            if (p.x1 != q.x1)
+                return p.x1 < q.x1;
+            return p.id < q.id;
+        });
+        spec.items.reserve(candidates.size());
+        for (const int k : order) {
+            spec.items.push_back(candidates[std::size_t(k)].item);
+            layout.boxIndex.push_back(candidates[std::size_t(k)].boxIndex);
+            layout.boxLane.push_back(int(i));
+        }
+        layout.laneFirstBox.push_back(layout.laneFirstBox.back() + int(candidates.size()));
     }
     layout.model = app::timeline::layoutTimeline(specs, metrics);
-    layout.boxLane.reserve(layout.model.boxes.size());
-    for (std::size_t i = 0; i < itemCounts.size(); ++i)
-        layout.boxLane.insert(layout.boxLane.end(), std::size_t(itemCounts[i]), int(i));
     return layout;
 }
 
-TimelinePanel::Layout TimelinePanel::currentLayout() const
+const TimelinePanel::Layout &TimelinePanel::currentLayout() const
 {
-    return computeLayout(QFontMetrics(font()));
+    return layoutFor(QFontMetrics(font()), font().key(), logicalDpiY());
+}
+
+TimelinePanel::Layout TimelinePanel::freshLayout() const
+{
+    return computeLayout(QFontMetrics(font()), font().key(), logicalDpiY());
 }
 
 const TimelinePanel::EventBox *TimelinePanel::eventBoxAt(int x, int y) const
@@ -123,7 +237,7 @@ const TimelinePanel::EventBox *TimelinePanel::eventBoxAt(int x, int y) const
     const QPoint point(x, y);
     if (!plotRect().contains(point))
         return nullptr;
-    const Layout layout = currentLayout();
+    const Layout &layout = currentLayout();
     const auto &boxes = layout.model.boxes;
     const auto inLifespans = [&](std::size_t i) { return m_lanes[std::size_t(layout.boxLane[i])].isLifespanLane; };
     for (std::size_t i = boxes.size(); i-- > 0;) {
@@ -141,7 +255,7 @@ std::vector<ContentId> TimelinePanel::eventsInRect(const QRect &rect) const
 {
     const QRect area = rect.intersected(plotRect());
     std::vector<ContentId> ids;
-    const Layout layout = currentLayout();
+    const Layout &layout = currentLayout();
     for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
         const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
         if (m_lanes[std::size_t(layout.boxLane[i])].isLifespanLane)
@@ -167,7 +281,7 @@ int TimelinePanel::resizeEdgeAt(const EventBox &box, int x) const
 
 bool TimelinePanel::barContains(ContentId id, const QPoint &point) const
 {
-    const Layout layout = currentLayout();
+    const Layout &layout = currentLayout();
     for (const app::timeline::EventBoxLayout &placed : layout.model.boxes) {
         if (placed.id == id && !placed.bar.isNull() && placed.bar.adjusted(0, -2, 0, 2).contains(point))
             return true;

@@ -14,6 +14,7 @@
 #include "core/timeline/timelinerecords.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -123,7 +124,10 @@ void TimelinePanel::paintContent(QPainter &painter)
         return;
     }
     const QFontMetrics fm = painter.fontMetrics();
-    const Layout layout = computeLayout(fm);
+    const QString fontKey = painter.font().key();
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : logicalDpiY();
+    const Layout &layout = layoutFor(fm, fontKey, dpi);
+    ensureBoxMetrics(fm, fontKey, dpi, colorMode());
 
     painter.setPen(pal.color(QPalette::WindowText));
     for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
@@ -305,20 +309,20 @@ void TimelinePanel::paintEvents(QPainter &painter, const Layout &layout)
         painter.drawRoundedRect(layout.model.lanes[i].rect, 6.0, 6.0);
     }
     paintAxis(painter, layout.model.axisY);
-    paintStemsAndBars(painter, layout, colorBy);
+    paintStemsAndBars(painter, layout);
     paintEventBoxes(painter, layout, colorBy, fm, false);
     paintEventBoxes(painter, layout, colorBy, fm, true);
     paintBandOverflow(painter, layout);
 }
 
-void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout, int colorBy)
+void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
 {
     const QRect plot = plotRect();
     for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
         const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
-        const EventBox *box = findBox(placed.id);
-        if (!box)
-            continue;
+        const std::size_t laneIndex = std::size_t(layout.boxLane[i]);
+        const std::size_t boxIndex = std::size_t(layout.boxIndex[i]);
+        const EventBox *box = &m_lanes[laneIndex].boxes[boxIndex];
         // Nothing of a stem or bar this far off the plot shows; a date band
         // may reach further, so a qualified date is always drawn.
         const int x = placed.stem.x1();
@@ -326,7 +330,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout, i
         const bool offPlot = barRight < plot.left() - 8 || std::min(x, placed.rect.left()) > plot.right() + 8;
         if (offPlot && (m_ordinalMode || box->dateQualifier == 0))
             continue;
-        const QColor c = eventColor(*box, layout.boxLane[i], colorBy);
+        const QColor &c = m_boxMetrics[laneIndex][boxIndex].colour;
         if (!m_ordinalMode && box->dateQualifier != 0) {
             paintDateQualifier(painter, QRectF(0, layout.model.axisY - 5, 0, 10), box->dateQualifier, box->startMinute,
                 box->endMinute, c);
@@ -397,26 +401,37 @@ void TimelinePanel::paintEventBoxes(
     QPainter &painter, const Layout &layout, int colorBy, const QFontMetrics &fm, bool selectedPass)
 {
     const QRect plot = plotRect();
-    for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
-        const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
-        if (m_selectedEvents.contains(placed.id) != selectedPass)
+    const app::timeline::TimelineLayoutMetrics rows = layoutParams(fm);
+    for (std::size_t band = 0; band < layout.model.lanes.size(); ++band) {
+        // A band's boxes lie inside it: a band above or below the plot has
+        // nothing to draw (halos reach 3 px out).
+        const QRect &bandRect = layout.model.lanes[band].rect;
+        if (bandRect.bottom() + 3 < plot.top() || bandRect.top() - 3 > plot.bottom())
             continue;
-        // Boxes wholly outside the plot are clipped away: skip their work.
-        if (!placed.rect.adjusted(-3, -3, 3, 3).intersects(plot))
-            continue;
-        if (const EventBox *box = findBox(placed.id))
-            paintEventBox(painter, placed, *box, layout.boxLane[i], colorBy, fm);
+        const int end = layout.laneFirstBox[band + 1];
+        for (int i = layout.laneFirstBox[band]; i < end; ++i) {
+            const app::timeline::EventBoxLayout &placed = layout.model.boxes[std::size_t(i)];
+            if (m_selectedEvents.contains(placed.id) != selectedPass)
+                continue;
+            // Boxes wholly outside the plot are clipped away: skip their work.
+            if (!placed.rect.adjusted(-3, -3, 3, 3).intersects(plot))
+                continue;
+            const std::size_t laneIndex = std::size_t(layout.boxLane[std::size_t(i)]);
+            const std::size_t boxIndex = std::size_t(layout.boxIndex[std::size_t(i)]);
+            paintEventBox(painter, placed, m_lanes[laneIndex].boxes[boxIndex], m_boxMetrics[laneIndex][boxIndex],
+                colorBy, fm, rows);
+        }
     }
 }
 
 void TimelinePanel::paintEventBox(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box,
-    int laneIndex, int colorBy, const QFontMetrics &fm)
+    BoxMetrics &metrics, int colorBy, const QFontMetrics &fm, const app::timeline::TimelineLayoutMetrics &rows)
 {
     const QPalette &pal = palette();
     const QRect visible = placed.rect.intersected(plotRect());
     if (!visible.isEmpty())
         m_eventRects.insert(box.id, QRectF(visible));
-    const QColor c = eventColor(box, laneIndex, colorBy);
+    const QColor &c = metrics.colour;
     const bool ghost = m_anyWrittenScene && !box.hasWrittenScene;
     const bool selected = m_selectedEvents.contains(box.id);
     const bool hovered = box.id == m_hoverEventId && !selected;
@@ -436,7 +451,7 @@ void TimelinePanel::paintEventBox(QPainter &painter, const app::timeline::EventB
     }
     const QColor ink = ghost ? pal.color(QPalette::WindowText) : (paintLuma(c) < 0.5 ? Qt::white : Qt::black);
     const int labelX = paintBoxGlyph(painter, placed, box, colorBy, ink);
-    paintBoxLabel(painter, placed, box, labelX, ink, fm);
+    paintBoxLabel(painter, placed, box, metrics, labelX, ink, fm, rows);
     if (box.conflicted && viewSettings().showConflictMarks)
         paintConflictMark(painter, placed.rect);
     if (selected) {
@@ -482,19 +497,32 @@ int TimelinePanel::paintBoxGlyph(
 }
 
 void TimelinePanel::paintBoxLabel(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box,
-    int labelX, const QColor &ink, const QFontMetrics &fm)
+    BoxMetrics &metrics, int labelX, const QColor &ink, const QFontMetrics &fm,
+    const app::timeline::TimelineLayoutMetrics &rows)
 {
     const QRect &r = placed.rect;
-    const app::timeline::TimelineLayoutMetrics metrics = layoutParams(fm);
-    const int lineH = metrics.rowHeight;
-    const int step = metrics.rowHeight + metrics.spacing;
+    const int lineH = rows.rowHeight;
+    const int step = rows.rowHeight + rows.spacing;
     const QRect labelRect(labelX, r.top(), r.left() + r.width() - 8 - labelX, lineH);
     if (labelRect.width() <= 4)
         return;
     painter.setPen(ink);
     const QString &text = m_ordinalMode ? box.title : box.label;
-    painter.drawText(
-        labelRect, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, labelRect.width()));
+    if (metrics.textAdvance <= labelRect.width()) {
+        // The whole label fits, as it does in every box but a capped
+        // expanded one: draw the text laid out once, centred as the
+        // aligned drawText would centre it.
+        if (!metrics.label) {
+            metrics.label.emplace(text);
+            metrics.label->setTextFormat(Qt::PlainText);
+        }
+        const QFontMetricsF exact(fm);
+        const double top = labelRect.top() + (labelRect.height() - (exact.ascent() + exact.descent())) / 2;
+        painter.drawStaticText(QPointF(labelRect.left(), top), *metrics.label);
+    } else {
+        painter.drawText(
+            labelRect, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, labelRect.width()));
+    }
     if (r.height() <= lineH)
         return;
     painter.setPen(withAlpha(ink, 200));
@@ -521,14 +549,31 @@ void TimelinePanel::paintConflictMark(QPainter &painter, const QRect &box)
     painter.drawPolygon(QPolygonF({ QPointF(t.center().x(), t.top()), t.bottomRight(), t.bottomLeft() }));
 }
 
+std::map<int, int> TimelinePanel::hiddenBoxCounts() const
+{
+    return hiddenBoxCounts(currentLayout());
+}
+
+std::map<int, int> TimelinePanel::hiddenBoxCounts(const Layout &layout) const
+{
+    // Only boxes cut off above or below the plot, where the chips point; a
+    // box off to the side is merely outside the time shown, and scrolling,
+    // not the chips, brings it in.
+    const QRect plot = plotRect();
+    std::map<int, int> counts;
+    for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
+        const QRect &rect = layout.model.boxes[i].rect;
+        const bool besidePlot = rect.right() < plot.left() || rect.left() > plot.right();
+        if (!besidePlot && !rect.intersects(plot))
+            ++counts[layout.boxLane[i]];
+    }
+    return counts;
+}
+
 void TimelinePanel::paintBandOverflow(QPainter &painter, const Layout &layout)
 {
     const QRect plot = plotRect();
-    std::map<int, int> cutOff;
-    for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
-        if (!layout.model.boxes[i].rect.intersects(plot))
-            ++cutOff[layout.boxLane[i]];
-    }
+    const std::map<int, int> cutOff = hiddenBoxCounts(layout);
     if (cutOff.empty())
         return;
     const QFontMetrics fm = painter.fontMetrics();
@@ -736,10 +781,10 @@ void TimelinePanel::paintDensityStrip(QPainter &painter)
     // One tick per pixel column is all the strip can show: mark the columns,
     // then draw each marked column once.
     std::vector<bool> columns(std::size_t(std::max(strip.width(), 0) + 1), false);
-    for (const Lane &lane : m_lanes) {
-        for (const EventBox &box : lane.boxes) {
-            const double x = app::timeline::overviewXForMinute(
-                range, strip.width(), m_compression.displayFromReal(box.startMinute));
+    // The display minutes kept per box spare a lookup in the compression.
+    for (const std::vector<BoxMetrics> &lane : m_boxMetrics) {
+        for (const BoxMetrics &box : lane) {
+            const double x = app::timeline::overviewXForMinute(range, strip.width(), box.displayStart);
             if (x >= 0 && x <= strip.width())
                 columns[std::size_t(x)] = true;
         }

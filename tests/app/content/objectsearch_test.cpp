@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using iw::app::content::ObjectSearch;
@@ -204,4 +205,59 @@ TEST(ObjectSearch, LibrariesAndSnapshot)
 
     ObjectSearch noProject(nullptr, nullptr);
     EXPECT_TRUE(noProject.search(u"mira"_qs, ObjectSearchScope::All).empty());
+}
+
+// The ranking rule applied by brute force (a case-insensitive scan of every
+// entry), against which the search's own shortcuts must agree on names,
+// scores, order and snippets, for short and long, ASCII and other terms.
+TEST(ObjectSearch, AgreesWithAPlainScanOfEveryEntry)
+{
+    Project project;
+    const QStringList words { u"Ash"_qs, u"ash grove"_qs, u"Ærin"_qs, u"ærinsdottir"_qs, u"Straße"_qs, u"STRASSE"_qs,
+        u"grove"_qs, u"Grove of Ash"_qs, u"Q"_qs, u"quiet"_qs, u"x"_qs, u"\U0001F332 tree"_qs };
+    for (int i = 0; i < 60; ++i) {
+        const QString name = words[i % words.size()] + u' ' + words[(i * 7 + 3) % words.size()];
+        const QString text
+            = QString(i % 5 * 9, u'.') + words[(i * 5 + 1) % words.size()] + u' ' + words[(i * 11 + 2) % words.size()];
+        if (i % 2 == 0)
+            searchAddDocument(project, name, text);
+        else
+            searchAddEntity(project, name, {}, { { u"note"_qs, text } });
+    }
+    ObjectSearch search(&project, nullptr);
+    const QStringList queries { u"a"_qs, u"A"_qs, u"q"_qs, u"x"_qs, u"."_qs, u"æ"_qs, u"ß"_qs, u"\U0001F332"_qs,
+        u"gr"_qs, u"ash g"_qs, u"grove ash"_qs, u"ærin q"_qs, u"tree"_qs, u"zzz"_qs, u"e e"_qs };
+    for (const QString &query : queries) {
+        SCOPED_TRACE(query.toStdString());
+        const std::vector<ObjectSearchHit> hits = search.search(query, ObjectSearchScope::All);
+        const QStringList terms = query.toLower().split(u' ', Qt::SkipEmptyParts);
+        std::vector<ObjectSearchHit> expected;
+        for (const auto &entry : search.index()) {
+            int score = 0;
+            bool all = true;
+            for (const QString &term : terms) {
+                if (entry.name.contains(term, Qt::CaseInsensitive))
+                    score += 10;
+                else if (entry.text.contains(term, Qt::CaseInsensitive))
+                    score += 1;
+                else
+                    all = false;
+            }
+            if (!all)
+                continue;
+            if (entry.name.startsWith(query.toLower(), Qt::CaseInsensitive))
+                score += 25;
+            const qsizetype at = entry.text.indexOf(terms.front(), 0, Qt::CaseInsensitive);
+            expected.push_back({ entry.id, entry.name, entry.text.mid(at > 20 ? at - 20 : 0, 80).simplified(), score });
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const ObjectSearchHit &a, const ObjectSearchHit &b) {
+            return a.score != b.score ? a.score > b.score : a.name < b.name;
+        });
+        ASSERT_EQ(hits.size(), expected.size());
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            EXPECT_EQ(hits[i].id, expected[i].id) << i;
+            EXPECT_EQ(hits[i].score, expected[i].score) << i;
+            EXPECT_EQ(hits[i].snippet, expected[i].snippet) << i;
+        }
+    }
 }

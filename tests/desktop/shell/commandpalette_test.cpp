@@ -4,6 +4,7 @@
 #include "desktop/shell/commandpalette.h"
 #include "desktop/shell/mainwindow.h"
 
+#include "app/content/objectsearch.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -19,7 +20,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -49,11 +50,17 @@ protected:
         workspace.project().addObject(std::move(entity));
         return id;
     }
+    static int rowCount(const CommandPalette &palette) { return palette.resultsList()->model()->rowCount(); }
+    static QString rowText(const CommandPalette &palette, int row)
+    {
+        return palette.resultsList()->model()->index(row, 0).data().toString();
+    }
+    static int currentRow(const CommandPalette &palette) { return palette.resultsList()->currentIndex().row(); }
     static QStringList names(const CommandPalette &palette)
     {
         QStringList rows;
-        for (int i = 0; i < palette.resultsList()->count(); ++i)
-            rows << palette.resultsList()->item(i)->text().section(QStringLiteral("  —  "), 0, 0);
+        for (int i = 0; i < rowCount(palette); ++i)
+            rows << rowText(palette, i).section(QStringLiteral("  —  "), 0, 0);
         return rows;
     }
 
@@ -99,13 +106,41 @@ TEST_F(CommandPaletteTest, ResultsAreRankedByWhereTheWordsStand)
         palette.searchField()->setText(QString::fromUtf8(row.query));
         EXPECT_EQ(names(palette), row.expected);
         EXPECT_EQ(palette.resultIds().size(), std::size_t(row.expected.size()));
-        EXPECT_EQ(palette.resultsList()->currentRow(), row.expected.isEmpty() ? -1 : 0);
+        EXPECT_EQ(currentRow(palette), row.expected.isEmpty() ? -1 : 0);
     }
     // The snippet follows the name.
     palette.scopeBox()->setCurrentIndex(0);
     palette.searchField()->setText(QStringLiteral("crowd"));
-    ASSERT_EQ(palette.resultsList()->count(), 1);
-    EXPECT_EQ(palette.resultsList()->item(0)->text(), QStringLiteral("Market Day  —  A harbour crowd buys lanterns."));
+    ASSERT_EQ(rowCount(palette), 1);
+    EXPECT_EQ(rowText(palette, 0), QStringLiteral("Market Day  —  A harbour crowd buys lanterns."));
+}
+
+TEST_F(CommandPaletteTest, AQueryFoundInThousandsListsEveryHitInTheSearchsOrder)
+{
+    for (int i = 0; i < 3000; ++i)
+        addEntity(QStringLiteral("Lantern %1").arg(i));
+    addDocument(QStringLiteral("Harbour"), QStringLiteral("A lantern swings."));
+    CommandPalette palette(&workspace);
+    palette.searchField()->setText(QStringLiteral("lantern"));
+    iw::app::content::ObjectSearch search(&workspace.project(), &workspace.libraries());
+    const std::vector<iw::app::content::ObjectSearchHit> hits
+        = search.search(QStringLiteral("lantern"), iw::app::content::ObjectSearchScope::All);
+    ASSERT_EQ(hits.size(), 3001u);
+    ASSERT_EQ(rowCount(palette), 3001);
+    ASSERT_EQ(palette.resultIds().size(), hits.size());
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        ASSERT_EQ(palette.resultIds()[i], hits[i].id) << i;
+    EXPECT_EQ(rowText(palette, 3000), QStringLiteral("Harbour  —  A lantern swings."));
+    EXPECT_EQ(currentRow(palette), 0);
+    // Narrowing the query narrows the same list: names starting with the
+    // whole query first.
+    palette.searchField()->setText(QStringLiteral("lantern 299"));
+    QStringList expected { QStringLiteral("Lantern 299") };
+    for (int i = 0; i < 10; ++i)
+        expected << QStringLiteral("Lantern 299%1").arg(i);
+    expected << QStringLiteral("Lantern 1299") << QStringLiteral("Lantern 2299");
+    EXPECT_EQ(names(palette), expected);
+    EXPECT_EQ(currentRow(palette), 0);
 }
 
 TEST_F(CommandPaletteTest, KeysMoveWithinTheListAndEnterOrAClickChooses)
@@ -116,12 +151,12 @@ TEST_F(CommandPaletteTest, KeysMoveWithinTheListAndEnterOrAClickChooses)
         CommandPalette palette(&workspace);
         QSignalSpy chosen(&palette, &CommandPalette::objectChosen);
         QTest::keyClicks(palette.searchField(), QStringLiteral("harbour"));
-        ASSERT_EQ(palette.resultsList()->count(), 2);
+        ASSERT_EQ(rowCount(palette), 2);
         QTest::keyClick(palette.searchField(), Qt::Key_Up);
-        EXPECT_EQ(palette.resultsList()->currentRow(), 0);
+        EXPECT_EQ(currentRow(palette), 0);
         QTest::keyClick(palette.searchField(), Qt::Key_Down);
         QTest::keyClick(palette.searchField(), Qt::Key_Down);
-        EXPECT_EQ(palette.resultsList()->currentRow(), 1);
+        EXPECT_EQ(currentRow(palette), 1);
         // The keys did not reach the text.
         EXPECT_EQ(palette.searchField()->text(), QStringLiteral("harbour"));
         QTest::keyClick(palette.searchField(), Qt::Key_Return);
@@ -134,8 +169,8 @@ TEST_F(CommandPaletteTest, KeysMoveWithinTheListAndEnterOrAClickChooses)
         palette.show();
         QSignalSpy chosen(&palette, &CommandPalette::objectChosen);
         palette.searchField()->setText(QStringLiteral("watch"));
-        QListWidget *list = palette.resultsList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QListView *list = palette.resultsList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
         ASSERT_EQ(chosen.count(), 1);
         EXPECT_EQ(chosen.front().front().value<ContentId>(), watch);
     }
@@ -178,7 +213,7 @@ TEST_F(CommandPaletteTest, ASavedSearchIsOneUndoStepKeptInTheProject)
     EXPECT_TRUE(palette.searchField()->text().isEmpty());
     palette.savedSearchesBox()->activated(1);
     EXPECT_EQ(palette.searchField()->text(), QStringLiteral("harbour watch"));
-    EXPECT_EQ(palette.resultsList()->count(), 1);
+    EXPECT_EQ(rowCount(palette), 1);
 
     workspace.undoStack().undo();
     EXPECT_TRUE(workspace.project().savedSearches().empty());
@@ -193,7 +228,7 @@ TEST_F(CommandPaletteTest, OverTheSampleAChosenEntityIsShownInTheCodex)
         &palette, &CommandPalette::objectChosen, &window, &iw::desktop::shell::MainWindow::navigateToObject);
     palette.scopeBox()->setCurrentIndex(2);
     palette.searchField()->setText(QStringLiteral("evermere"));
-    ASSERT_GT(palette.resultsList()->count(), 0);
+    ASSERT_GT(rowCount(palette), 0);
     const ContentId first = palette.resultIds().front();
     QTest::keyClick(palette.searchField(), Qt::Key_Return);
     EXPECT_EQ(window.currentEntity(), first);

@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -329,6 +331,9 @@ TEST_F(TimelinePanelTest, AClickSelectsAndOpensDetailsAndCtrlClickLeavesTheSelec
     const ContentId north = addTimeline(QStringLiteral("North"));
     const ContentId a = addEvent(north, QStringLiteral("A"), 10 * kDay);
     const ContentId b = addEvent(north, QStringLiteral("B"), 15 * kDay);
+    // Both boxes whole in view: neither is the last event, whose box the fit
+    // leaves reaching past the right edge.
+    addBackdrop();
     open();
     QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, centreOf(a));
     EXPECT_EQ(panel->selectedEvents(), std::set<ContentId> { a });
@@ -643,6 +648,112 @@ TEST_F(TimelinePanelTest, SequenceModeReordersByTheNearestPosition)
     drag(third, QPoint(third.x() - 3 * slot, third.y()), Qt::AltModifier);
     EXPECT_EQ(targets.back(), 0);
     (void)again;
+}
+
+TEST_F(TimelinePanelTest, TheLayoutIsComputedOncePerChangeOfTheModelOrTheView)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    const ContentId siege = addEvent(north, QStringLiteral("Siege"), 10 * kDay, 3 * kDay);
+    addEvent(north, QStringLiteral("Flood"), 14 * kDay);
+    addEvent(addTimeline(QStringLiteral("South"), 1), QStringLiteral("Raid"), 12 * kDay, kDay);
+    addBackdrop();
+    open();
+    const auto keptMatchesFresh = [this] {
+        const TimelinePanel::Layout &kept = panel->currentLayout();
+        const TimelinePanel::Layout fresh = panel->freshLayout();
+        return kept.model.axisY == fresh.model.axisY && kept.model.lanes == fresh.model.lanes
+            && kept.model.boxes == fresh.model.boxes && kept.bandLane == fresh.bandLane && kept.boxLane == fresh.boxLane
+            && kept.boxIndex == fresh.boxIndex;
+    };
+    (void)panel->grab();
+    const int settled = panel->layoutPasses();
+    // Repaints, hovering and hit tests over an unchanged view lay out nothing.
+    (void)panel->grab();
+    moveTo(centreOf(siege), Qt::NoModifier, Qt::NoButton);
+    (void)panel->eventBoxAt(centreOf(siege).x(), centreOf(siege).y());
+    (void)panel->eventsInRect(panel->rect());
+    (void)panel->grab();
+    EXPECT_EQ(panel->layoutPasses(), settled);
+
+    struct Change
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        { "zoomed in", [this] { panel->zoomIn(); } },
+        { "panned with the keys", [this] { QTest::keyClick(panel.get(), Qt::Key_Right, Qt::ShiftModifier); } },
+        { "an event expanded",
+            [&] {
+                panel->revealEvent(siege);
+                QTest::keyClick(panel.get(), Qt::Key_Space);
+            } },
+        { "a narrower window", [this] { panel->resize(800, 520); } },
+        { "an event moved in the project",
+            [&] {
+                workspace->project().objectAs<TimelineEvent>(siege)->setStartMinute(11 * kDay);
+                panel->refresh();
+            } },
+        { "a drag under way",
+            [&] {
+                const QPoint from = centreOf(siege);
+                QTest::mousePress(panel.get(), Qt::LeftButton, Qt::AltModifier, from);
+                moveTo(from + QPoint(60, 0), Qt::AltModifier);
+            } },
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        (void)panel->currentLayout();
+        const int before = panel->layoutPasses();
+        change.apply();
+        (void)panel->grab();
+        (void)panel->grab();
+        (void)panel->currentLayout();
+        EXPECT_EQ(panel->layoutPasses(), before + 1);
+        EXPECT_TRUE(keptMatchesFresh());
+    }
+    QTest::mouseRelease(panel.get(), Qt::LeftButton, Qt::AltModifier, centreOf(siege));
+}
+
+TEST_F(TimelinePanelTest, TheMoreChipsCountOnlyBoxesAboveOrBelowTheView)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    std::vector<ContentId> stacked;
+    for (int i = 0; i < 30; ++i)
+        stacked.push_back(addEvent(north, QStringLiteral("Watch %1").arg(i), 10 * kDay, kDay));
+    std::vector<ContentId> later;
+    for (int i = 0; i < 5; ++i)
+        later.push_back(addEvent(north, QStringLiteral("Later %1").arg(i), 13 * kDay + i * 60));
+    addBackdrop();
+    open(1000, 400);
+    panel->fitToRange(9 * kDay, 12 * kDay);
+    (void)panel->grab();
+
+    int outOfSight = 0;
+    for (const ContentId &id : stacked)
+        outOfSight += panel->accessibleEventRect(panel->accessibleIndexOf(id)).isNull() ? 1 : 0;
+    ASSERT_GT(outOfSight, 0) << "the stack must outgrow the view";
+    const bool laterBeside = std::any_of(later.begin(), later.end(), [&](ContentId id) {
+        const auto box = placed(id);
+        return box && box->rect.left() > panel->plotRect().right();
+    });
+    ASSERT_TRUE(laterBeside) << "the later events must be laid out to the right of the view";
+    // Neither those nor the backdrop that starts far to the left count.
+    EXPECT_EQ(panel->hiddenBoxCounts(), (std::map<int, int> { { 0, outOfSight } }));
+}
+
+TEST_F(TimelinePanelTest, InstantsAloneKeepTheirRealSpacing)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    addEvent(north, QStringLiteral("Dawn"), 0);
+    addEvent(north, QStringLiteral("Noon"), 2 * kDay);
+    addEvent(north, QStringLiteral("Dusk"), 30 * kDay);
+    open();
+    EXPECT_FALSE(panel->compression().hasCompressedGaps());
+    const int shortGap = panel->xForInstant(2 * kDay) - panel->xForInstant(0);
+    const int longGap = panel->xForInstant(30 * kDay) - panel->xForInstant(2 * kDay);
+    ASSERT_GT(shortGap, 0);
+    EXPECT_NEAR(double(longGap) / shortGap, 14.0, 0.2) << "28 days are drawn fourteen times as long as 2";
 }
 
 } // namespace
