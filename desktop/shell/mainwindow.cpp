@@ -19,6 +19,7 @@
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QCoreApplication>
@@ -111,6 +112,8 @@ MainWindow::~MainWindow()
     m_pinnedPanel->setWorkspace(nullptr);
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(nullptr);
+    if (m_conflictPanel)
+        m_conflictPanel->setWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;

@@ -73,8 +73,9 @@ namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
 namespace iw::desktop::timeline {
+class TimelineConflictPanel;
 class TimelinePanel;
-}
+} // namespace iw::desktop::timeline
 
 namespace iw::desktop::shell {
 
@@ -391,6 +392,12 @@ private:
     void createOutlineView();
     // The timeline panel with its edits wired to the undo stack.
     QWidget *createTimelinePanel();
+    // The "Conflicts" dock: its requests open the event and rules dialogs.
+    QWidget *createConflictPanel();
+    // The commands that open the timeline and project list dialogs.
+    void registerTimelineDialogCommands();
+    // After a dialog changed timeline data: the timeline views read it again.
+    void refreshTimelineViews();
     void placeDocks();
     // The plug-in panels as tabs of the target area.
     void mountPluginPanels(ads::CDockAreaWidget *target);
@@ -492,6 +499,7 @@ private:
     codex::CodexInspector *m_inspector = nullptr;
     codex::PinnedPanel *m_pinnedPanel = nullptr;
     timeline::TimelinePanel *m_timelinePanel = nullptr;
+    timeline::TimelineConflictPanel *m_conflictPanel = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;

@@ -262,6 +262,8 @@ void MainWindow::createDocks()
             widget = m_markdownPreview;
         } else if (name == QStringLiteral("Timeline")) {
             widget = createTimelinePanel();
+        } else if (name == QStringLiteral("Conflicts")) {
+            widget = createConflictPanel();
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;

@@ -12,6 +12,7 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QFileInfo>
@@ -107,6 +108,7 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("help.tour"), [this] { startGuidedTour(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { requestUpdateCheck(true); });
     setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
+    registerTimelineDialogCommands();
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)
@@ -388,6 +390,8 @@ void MainWindow::refreshViews()
     m_pinnedPanel->refresh();
     if (m_timelinePanel)
         m_timelinePanel->refresh();
+    if (m_conflictPanel)
+        m_conflictPanel->refresh();
 }
 
 void MainWindow::toggleDistractionFree()

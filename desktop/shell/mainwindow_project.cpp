@@ -14,6 +14,7 @@
 #include "core/project/project.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
+#include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QComboBox>
@@ -64,6 +65,8 @@ void MainWindow::bindWorkspace()
     m_pinnedPanel->setWorkspace(m_workspace);
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(m_workspace);
+    if (m_conflictPanel)
+        m_conflictPanel->setWorkspace(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();

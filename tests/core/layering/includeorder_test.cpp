@@ -154,9 +154,12 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/editor", { "core", "app", "desktop/theme" } },
     // The timeline view paints the project's timelines with the shared widgets.
     { "desktop/timeline", { "core", "app", "desktop/theme" } },
+    // The project-wide list dialogs (audiences, mounted libraries).
+    { "desktop/project", { "core", "app", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/codex", "desktop/editor", "desktop/plugin", "desktop/theme", "desktop/timeline" } },
+        { "core", "app", "desktop/codex", "desktop/editor", "desktop/plugin", "desktop/project", "desktop/theme",
+            "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 
