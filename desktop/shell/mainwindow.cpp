@@ -22,6 +22,7 @@
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QCoreApplication>
@@ -126,6 +127,8 @@ MainWindow::~MainWindow()
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(nullptr);
     bindAnalyticsPanels(nullptr);
+    if (m_conflictPanel)
+        m_conflictPanel->setWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;

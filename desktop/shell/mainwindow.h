@@ -89,6 +89,7 @@ namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
 namespace iw::desktop::timeline {
+class TimelineConflictPanel;
 class TimelinePanel;
 }
 namespace iw::core::timeline {
@@ -507,6 +508,12 @@ private:
     // Points the analytics panels at the current workspace (or none).
     void bindAnalyticsPanels(app::workspace::Workspace *workspace);
     void refreshAnalytics();
+    // The "Conflicts" dock: its requests open the event and rules dialogs.
+    QWidget *createConflictPanel();
+    // The commands that open the timeline and project list dialogs.
+    void registerTimelineDialogCommands();
+    // After a dialog changed timeline data: the timeline views read it again.
+    void refreshTimelineViews();
     void placeDocks();
     // Docks that a restored layout left without a place (a layout saved
     // before they existed) go back, closed, beside the docks of their
@@ -624,6 +631,7 @@ private:
     analytics::PacingPanel *m_pacingPanel = nullptr;
     analytics::PointOfViewBalancePanel *m_pointOfViewPanel = nullptr;
     analytics::TensionCurvePanel *m_tensionPanel = nullptr;
+    timeline::TimelineConflictPanel *m_conflictPanel = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;

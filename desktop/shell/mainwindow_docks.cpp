@@ -267,6 +267,8 @@ void MainWindow::createDocks()
             widget = m_markdownPreview;
         } else if (name == QStringLiteral("Timeline")) {
             widget = createTimelinePanel();
+        } else if (name == QStringLiteral("Conflicts")) {
+            widget = createConflictPanel();
         } else if (QWidget *analyticsPanel = createAnalyticsPanel(name)) {
             widget = analyticsPanel;
         } else {

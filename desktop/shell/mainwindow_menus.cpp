@@ -13,6 +13,7 @@
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/theme/themedicons.h"
+#include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QFileInfo>
@@ -86,6 +87,7 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
     registerEditorViewCommands();
     setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
+    registerTimelineDialogCommands();
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)

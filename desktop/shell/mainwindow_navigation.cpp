@@ -11,6 +11,7 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtGui/QTextCursor>
@@ -203,6 +204,8 @@ void MainWindow::refreshViews()
     m_pinnedPanel->refresh();
     if (m_timelinePanel)
         m_timelinePanel->refresh();
+    if (m_conflictPanel)
+        m_conflictPanel->refresh();
     refreshAnalytics();
 }
 

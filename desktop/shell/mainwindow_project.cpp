@@ -15,6 +15,7 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/relationshipgraphpanel.h"
+#include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QComboBox>
@@ -68,6 +69,8 @@ void MainWindow::bindWorkspace()
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(m_workspace);
     bindAnalyticsPanels(m_workspace);
+    if (m_conflictPanel)
+        m_conflictPanel->setWorkspace(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();

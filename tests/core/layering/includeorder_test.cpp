@@ -160,8 +160,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/chart", { "core", "app", "desktop/theme" } },
     // The manuscript panels and dialogs work on the documents.
     { "desktop/manuscript", { "core", "app", "desktop/theme" } },
-    // The project's dialogs (external changes, export) show the line diff of
-    // the manuscript panels.
+    // The project's dialogs (external changes, export, audiences, mounted
+    // libraries); the first two show the line diff of the manuscript panels.
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",

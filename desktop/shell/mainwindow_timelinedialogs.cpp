@@ -1,0 +1,108 @@
+// The timeline and project list dialogs as window commands, and the
+// "Conflicts" dock whose rows lead into them. Each dialog turns its result
+// into undo steps itself (see desktop/timeline/timelinedialogcommands.h);
+// the window only refreshes the views that show what may have changed.
+
+#include "app/document/documenttreemodel.h"
+#include "app/entity/codextree.h"
+#include "app/workspace/workspace.h"
+#include "core/project/project.h"
+#include "core/timeline/timelineevent.h"
+#include "desktop/project/projectdialogcommands.h"
+#include "desktop/shell/mainwindow.h"
+#include "desktop/timeline/comparetimelinesdialog.h"
+#include "desktop/timeline/timelineconflictpanel.h"
+#include "desktop/timeline/timelinedialogcommands.h"
+#include "desktop/timeline/timelinepanel.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMessageBox>
+
+namespace iw::desktop::shell {
+
+using core::foundation::ContentId;
+using timeline::TimelineConflictPanel;
+
+QWidget *MainWindow::createConflictPanel()
+{
+    m_conflictPanel = new TimelineConflictPanel;
+    m_conflictPanel->setWorkspace(m_workspace);
+    connect(m_conflictPanel, &TimelineConflictPanel::fixRequested, this, [this](ContentId id) {
+        if (m_workspace->project().objectAs<core::timeline::TimelineEvent>(id)) {
+            if (timeline::runEditEventDialog(*m_workspace, this, id))
+                refreshTimelineViews();
+        } else {
+            navigateToObject(id);
+        }
+    });
+    connect(m_conflictPanel, &TimelineConflictPanel::manageRulesRequested, this, [this] {
+        if (timeline::runContinuityRulesDialog(*m_workspace, this))
+            refreshTimelineViews();
+    });
+    return m_conflictPanel;
+}
+
+void MainWindow::refreshTimelineViews()
+{
+    if (m_timelinePanel)
+        m_timelinePanel->refresh();
+    if (m_conflictPanel)
+        m_conflictPanel->refresh();
+}
+
+void MainWindow::registerTimelineDialogCommands()
+{
+    // Dialogs whose accepted result changes what the timeline shows.
+    const std::pair<const char *, bool (*)(app::workspace::Workspace &, QWidget *)> timelineDialogs[] = {
+        { "timeline.bookmarks", timeline::runBookmarksDialog },
+        { "timeline.calendar", timeline::runCalendarDialog },
+        { "timeline.continuityRules", timeline::runContinuityRulesDialog },
+        { "timeline.eras", timeline::runErasDialog },
+        { "timeline.markers", timeline::runMarkersDialog },
+        { "timeline.newEvent", timeline::runNewEventDialog },
+        { "timeline.presets", timeline::runViewPresetsDialog },
+        { "timeline.reckonings", timeline::runReckoningsDialog },
+        { "timeline.timelines", timeline::runTimelinesDialog },
+        { "timeline.viewSettings", timeline::runViewSettingsDialog },
+    };
+    for (const auto &[id, run] : timelineDialogs) {
+        setCommand(QString::fromLatin1(id), [this, run = run] {
+            if (run(*m_workspace, this))
+                refreshTimelineViews();
+        });
+    }
+    // Templates feed the codex as well as the timeline.
+    setCommand(QStringLiteral("timeline.entityTemplates"), [this] {
+        timeline::runEntityTemplatesDialog(*m_workspace, this);
+        refreshViews();
+    });
+    setCommand(QStringLiteral("timeline.goToDate"), [this] {
+        const std::optional<qint64> instant = timeline::runGoToDateDialog(*m_workspace, this);
+        if (instant && m_timelinePanel)
+            m_timelinePanel->centerOn(*instant);
+    });
+    setCommand(QStringLiteral("timeline.compare"), [this] {
+        timeline::CompareTimelinesDialog *dialog = timeline::openCompareTimelines(*m_workspace, this);
+        connect(dialog, &timeline::CompareTimelinesDialog::eventActivated, this, [this](ContentId id) {
+            if (m_timelinePanel)
+                m_timelinePanel->revealEvent(id);
+        });
+    });
+    setCommand(QStringLiteral("file.audiences"), [this] {
+        project::runAudiencesDialog(*m_workspace, this);
+        if (m_audienceCombo) {
+            rebuildAudienceCombo();
+            const QString audience = m_audienceCombo->currentData().toString();
+            m_codexModel->setAudience(audience);
+            m_documentModel->setAudience(audience);
+        }
+    });
+    setCommand(QStringLiteral("file.libraries"), [this] {
+        const core::foundation::Result<void> mounted = project::runLibrariesDialog(*m_workspace, this);
+        if (!mounted)
+            QMessageBox::warning(this, tr("Mounted Libraries"), mounted.message());
+        refreshViews();
+    });
+}
+
+} // namespace iw::desktop::shell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/timeline/continuitychecker.h"
+#include "core/foundation/id.h"
+
+#include <QtWidgets/QWidget>
+
+#include <vector>
+
+class QListWidget;
+class QStackedWidget;
+
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::desktop::timeline {
+
+using core::foundation::ContentId;
+
+// The "Conflicts" dock: every continuity problem of the open project, the
+// timeline checker's findings first, then the broken continuity rules. A
+// snapshot, re-read only by refresh. It changes nothing; the window answers
+// its signals. Holds the workspace without owning it. GUI thread only.
+class TimelineConflictPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TimelineConflictPanel(QWidget *parent = nullptr);
+    ~TimelineConflictPanel() override;
+
+    // Null unbinds: the panel then shows its empty page.
+    void setWorkspace(app::workspace::Workspace *workspace);
+    void refresh();
+
+    // The listed conflicts; row i of the list shows element i.
+    const std::vector<app::timeline::TimelineConflict> &conflicts() const { return m_conflicts; }
+    QListWidget *list() const { return m_list; }
+    // The context menu's actions for the row at the list's position (none
+    // for an empty area), without running it.
+    QList<QAction *> menuActionsAt(const QPoint &position, QObject *owner);
+
+Q_SIGNALS:
+    void fixRequested(core::foundation::ContentId eventId);
+    void manageRulesRequested();
+    void suggestFixRequested(const app::timeline::TimelineConflict &conflict);
+
+private:
+    void showMenu(const QPoint &position);
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    QListWidget *m_list = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    std::vector<app::timeline::TimelineConflict> m_conflicts;
+};
+
+} // namespace iw::desktop::timeline
