@@ -7,6 +7,7 @@
 #include "app/settings/settings.h"
 #include "app/settings/theme.h"
 #include "app/workspace/autosavecontroller.h"
+#include "desktop/editor/documenteditor.h"
 
 #include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
@@ -14,6 +15,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QPalette>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -77,6 +79,8 @@ TEST_F(PreferencesTest, EachChangeIsStoredAndTheWindowReactsWhileTheDialogIsOpen
                 return QGuiApplication::palette().color(QPalette::Window)
                     == QColor(iw::app::settings::highContrastTheme().window);
             } },
+        { "editor font size", [](SettingsDialog &d) { d.fontSizeSpin()->setValue(21); }, "editor/fontSize", "21",
+            [&window] { return window.documentEditor()->document()->defaultFont().pointSize() == 21; } },
         { "word count", [](SettingsDialog &d) { d.wordCountBox()->click(); }, "editor/showWordCount", "false",
             [&window] { return wordCountLabel(window)->isHidden(); } },
         { "autosave", [](SettingsDialog &d) { d.autosaveBox()->click(); }, "editor/autosave", "true",
