@@ -32,7 +32,7 @@ AiSettingsWidget::AiSettingsWidget(QWidget *parent) : QWidget(parent)
     m_keyStatus->setWordWrap(true);
     m_keyStatus->setForegroundRole(QPalette::PlaceholderText);
     m_keyStatus->setVisible(false);
-    form->addRow(QString(), m_keyStatus);
+    form->addRow(m_keyStatus);
     m_model = line(tr("Model"), tr("Model"));
     m_temperature = new QDoubleSpinBox(this);
     m_temperature->setRange(0.0, 2.0);

@@ -1,6 +1,7 @@
 #include "desktop/shell/newprojectdialog.h"
 
 #include "app/persistence/bundle.h"
+#include "desktop/theme/dialoglayout.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -36,8 +37,7 @@ NewProjectDialog::NewProjectDialog(
     locationLayout->addWidget(browse);
 
     auto *form = new QFormLayout;
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(8);
+    theme::applyFormLayoutStyle(form);
     form->addRow(tr("Project name"), m_name);
     form->addRow(tr("Location"), locationRow);
 
@@ -67,8 +67,7 @@ NewProjectDialog::NewProjectDialog(
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
+    theme::applyDialogMargins(layout);
     layout->addLayout(form);
     layout->addWidget(new QLabel(tr("Start from"), this));
     layout->addWidget(m_list, 1);

@@ -89,7 +89,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/workspace", { "core", "app/events", "app/filestore", "app/index", "app/library", "app/persistence" } },
     { "app/planning", { "core", "app/events", "app/index", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/events", "app/library", "app/workspace" } },
-    { "app/settings", {} },
+    // Theme files report failures with the foundation's Result.
+    { "app/settings", { "core/foundation" } },
     { "app/publishing",
         { "core", "app/document", "app/filestore", "app/json", "app/library", "app/markup", "app/persistence" } },
     // The AI services read the codex, the manuscript and the timeline for

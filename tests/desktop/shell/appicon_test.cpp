@@ -22,9 +22,12 @@ TEST(AppIconTest, EverySizeIsPaintedOnATransparentGround)
         ASSERT_EQ(image.size(), QSize(size, size));
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(image.pixel(size - 1, size - 1)), 0);
-        // The drop stands out from its tile in the middle.
-        EXPECT_EQ(qAlpha(image.pixel(size / 2, size * 5 / 8)), 255);
-        EXPECT_NE(image.pixel(size / 2, size * 5 / 8), image.pixel(size / 2, size / 8));
+        // The white nib stands out from its blue tile in the middle.
+        const int nibY = size * 42 / 100;
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, nibY)), 255);
+        EXPECT_NE(image.pixel(size / 2, nibY), image.pixel(size / 2, size / 8));
+        EXPECT_EQ(image.pixelColor(size / 2, size / 8), QColor(76, 110, 245));
+        EXPECT_EQ(image.pixelColor(size / 2, nibY), QColor(Qt::white));
     }
 }
 

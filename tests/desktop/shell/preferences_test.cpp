@@ -7,6 +7,8 @@
 #include "app/settings/settings.h"
 #include "app/settings/theme.h"
 #include "app/workspace/autosavecontroller.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/shell/shortcutregistry.h"
 
 #include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
@@ -14,6 +16,8 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QPalette>
+#include <QtGui/QTextDocument>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -22,6 +26,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +82,8 @@ TEST_F(PreferencesTest, EachChangeIsStoredAndTheWindowReactsWhileTheDialogIsOpen
                 return QGuiApplication::palette().color(QPalette::Window)
                     == QColor(iw::app::settings::highContrastTheme().window);
             } },
+        { "editor font size", [](SettingsDialog &d) { d.fontSizeSpin()->setValue(21); }, "editor/fontSize", "21",
+            [&window] { return window.documentEditor()->document()->defaultFont().pointSize() == 21; } },
         { "word count", [](SettingsDialog &d) { d.wordCountBox()->click(); }, "editor/showWordCount", "false",
             [&window] { return wordCountLabel(window)->isHidden(); } },
         { "autosave", [](SettingsDialog &d) { d.autosaveBox()->click(); }, "editor/autosave", "true",
@@ -106,6 +113,32 @@ TEST_F(PreferencesTest, EachChangeIsStoredAndTheWindowReactsWhileTheDialogIsOpen
     ASSERT_TRUE(preferences->isEnabled());
     preferences->trigger();
     EXPECT_TRUE(answered);
+}
+
+TEST_F(PreferencesTest, ACommandReboundInTheKeyboardPageKeepsItsKeyOnTheMenuAndAtTheNextStart)
+{
+    const QKeySequence rebound = QKeySequence::fromString(QStringLiteral("Ctrl+Alt+Q"), QKeySequence::PortableText);
+    {
+        MainWindow window;
+        window.setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
+        for (const iw::desktop::shell::ShortcutInfo &row : window.shortcutRegistry()->commands()) {
+            SCOPED_TRACE(row.id.toStdString());
+            EXPECT_FALSE(row.customised);
+            EXPECT_EQ(row.shortcut, row.defaultShortcut);
+        }
+        iw::test::whenModalOpens<SettingsDialog>([&](SettingsDialog *dialog) {
+            QTableWidget *table = dialog->shortcutTable();
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (table->item(row, 0)->text() == QStringLiteral("Quick Open"))
+                    QTest::keyClick(table->cellWidget(row, 1), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+            }
+            dialog->reject();
+        });
+        window.showPreferences();
+        EXPECT_EQ(window.commandAction(QStringLiteral("file.quickOpen"))->shortcut(), rebound);
+    }
+    MainWindow restarted;
+    EXPECT_EQ(restarted.commandAction(QStringLiteral("file.quickOpen"))->shortcut(), rebound);
 }
 
 TEST_F(PreferencesTest, ANewCustomThemeJoinsTheThemeMenu)

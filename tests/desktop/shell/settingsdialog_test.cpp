@@ -107,6 +107,15 @@ TEST_F(SettingsDialogTest, AFreshProfileShowsTheDefaultsAndStoresNothing)
     EXPECT_FALSE(dialog->deleteThemeButton()->isEnabled());
     EXPECT_TRUE(dialog->exportThemeButton()->isEnabled());
     EXPECT_TRUE(settings.values.empty());
+
+    // A picture of each page for looking at, only when IW_PREFERENCES_SHOTS
+    // names a folder.
+    const QString shots = qEnvironmentVariable("IW_PREFERENCES_SHOTS");
+    for (int index = 0; !shots.isEmpty() && index < dialog->tabs()->count(); ++index) {
+        dialog->tabs()->setCurrentIndex(index);
+        dialog->resize(640, 520);
+        EXPECT_TRUE(dialog->grab().save(QDir(shots).filePath(QStringLiteral("page%1.png").arg(index))));
+    }
 }
 
 TEST_F(SettingsDialogTest, EveryControlWritesItsSettingAtOnceAndEmitsItsSignal)
@@ -378,6 +387,33 @@ TEST_F(SettingsDialogTest, PluginsPageListsWhatWasFound)
     EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("Failed"));
     EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("Wrong API version."));
     EXPECT_TRUE(dialog->noPluginsLabel()->isHidden());
+}
+
+TEST(ThemeEditorDialogTest, SwatchesShowTheirColoursAndTheResultTakesTheFormsValues)
+{
+    Theme theme = iw::app::settings::lightTheme();
+    theme.name = QStringLiteral("Dawn");
+    theme.window = QStringLiteral("#101010");
+    theme.base = QStringLiteral("#F0F0F0");
+    ThemeEditorDialog editor(theme, { QStringLiteral("Light") });
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Theme"));
+    const std::vector<QPushButton *> swatches = editor.swatchButtons();
+    ASSERT_EQ(swatches.size(), 9u);
+    // Light text on a dark swatch, dark text on a light one.
+    EXPECT_EQ(swatches[0]->text(), QStringLiteral("#101010"));
+    EXPECT_EQ(swatches[0]->styleSheet(), QStringLiteral("background-color: #101010; color: #ffffff; padding: 4px;"));
+    EXPECT_EQ(swatches[2]->styleSheet(), QStringLiteral("background-color: #F0F0F0; color: #000000; padding: 4px;"));
+    EXPECT_TRUE(editor.okButton()->isEnabled());
+    editor.nameEdit()->setText(QStringLiteral("Light"));
+    EXPECT_FALSE(editor.okButton()->isEnabled());
+    editor.nameEdit()->setText(QStringLiteral("  Dawn II "));
+    editor.darkCheck()->setChecked(true);
+    const Theme result = editor.theme();
+    EXPECT_EQ(result.name, QStringLiteral("Dawn II"));
+    EXPECT_TRUE(result.dark);
+    EXPECT_EQ(result.window, theme.window);
+    EXPECT_EQ(result.base, theme.base);
+    EXPECT_EQ(result.link, theme.link);
 }
 
 // Accepts the next theme editor after setting its name (an empty name keeps
