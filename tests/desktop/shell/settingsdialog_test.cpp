@@ -49,7 +49,7 @@ using iw::desktop::shell::ThemeEditorDialog;
 using iw::desktop::shell::ToolbarRegistry;
 using iw::test::MemorySettings;
 
-QKeySequence keys(const char *text)
+QKeySequence shortcutKeys(const char *text)
 {
     return QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText);
 }
@@ -244,8 +244,8 @@ TEST_F(SettingsDialogTest, KeyboardPageRefusesClashesAndRebindsResetsAndRestores
 {
     QAction save;
     QAction find;
-    shortcuts.registerCommand(QStringLiteral("file.save"), QStringLiteral("Save Project"), &save, keys("Ctrl+S"));
-    shortcuts.registerCommand(QStringLiteral("edit.find"), QStringLiteral("Find and Replace"), &find, keys("Ctrl+F"));
+    shortcuts.registerCommand(QStringLiteral("file.save"), QStringLiteral("Save Project"), &save, shortcutKeys("Ctrl+S"));
+    shortcuts.registerCommand(QStringLiteral("edit.find"), QStringLiteral("Find and Replace"), &find, shortcutKeys("Ctrl+F"));
     const auto dialog = build();
     QTableWidget *table = dialog->shortcutTable();
     ASSERT_EQ(table->rowCount(), 2);
@@ -265,38 +265,38 @@ TEST_F(SettingsDialogTest, KeyboardPageRefusesClashesAndRebindsResetsAndRestores
     EXPECT_TRUE(told.shown);
     EXPECT_EQ(told.title, QStringLiteral("Shortcut In Use"));
     EXPECT_EQ(told.text, QStringLiteral("That shortcut is already assigned to another command."));
-    EXPECT_EQ(save.shortcut(), keys("Ctrl+S"));
-    EXPECT_EQ(find.shortcut(), keys("Ctrl+F"));
-    EXPECT_EQ(saveEditor->keySequence(), keys("Ctrl+S"));
+    EXPECT_EQ(save.shortcut(), shortcutKeys("Ctrl+S"));
+    EXPECT_EQ(find.shortcut(), shortcutKeys("Ctrl+F"));
+    EXPECT_EQ(saveEditor->keySequence(), shortcutKeys("Ctrl+S"));
     EXPECT_TRUE(settings.values.empty());
     EXPECT_TRUE(saveReset->isEnabled());
 
     // A free key: stored and given to the live action at once.
     QTest::keyClick(saveEditor, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(save.shortcut(), keys("Ctrl+Alt+D"));
+    EXPECT_EQ(save.shortcut(), shortcutKeys("Ctrl+Alt+D"));
     EXPECT_EQ(stored("shortcuts/file.save"), QStringLiteral("Ctrl+Alt+D"));
     // The page's own button keeps the state it was built with.
     EXPECT_FALSE(dialog->restoreShortcutsButton()->isEnabled());
 
     // Reset: the default again, in the action and the editor.
     saveReset->click();
-    EXPECT_EQ(save.shortcut(), keys("Ctrl+S"));
-    EXPECT_EQ(saveEditor->keySequence(), keys("Ctrl+S"));
+    EXPECT_EQ(save.shortcut(), shortcutKeys("Ctrl+S"));
+    EXPECT_EQ(saveEditor->keySequence(), shortcutKeys("Ctrl+S"));
     EXPECT_FALSE(saveReset->isEnabled());
     EXPECT_EQ(stored("shortcuts/file.save"), QStringLiteral("<none>"));
 
     // Rebinding persists: a new dialog (and a new registration) shows it.
     QTest::keyClick(saveEditor, Qt::Key_F9);
     const auto again = build();
-    EXPECT_EQ(qobject_cast<QKeySequenceEdit *>(again->shortcutTable()->cellWidget(0, 1))->keySequence(), keys("F9"));
+    EXPECT_EQ(qobject_cast<QKeySequenceEdit *>(again->shortcutTable()->cellWidget(0, 1))->keySequence(), shortcutKeys("F9"));
     EXPECT_TRUE(again->restoreShortcutsButton()->isEnabled());
     QAction later;
     ShortcutRegistry restarted(&settings);
-    restarted.registerCommand(QStringLiteral("file.save"), QStringLiteral("Save Project"), &later, keys("Ctrl+S"));
-    EXPECT_EQ(later.shortcut(), keys("F9"));
+    restarted.registerCommand(QStringLiteral("file.save"), QStringLiteral("Save Project"), &later, shortcutKeys("Ctrl+S"));
+    EXPECT_EQ(later.shortcut(), shortcutKeys("F9"));
 
     again->restoreShortcutsButton()->click();
-    EXPECT_EQ(save.shortcut(), keys("Ctrl+S"));
+    EXPECT_EQ(save.shortcut(), shortcutKeys("Ctrl+S"));
     EXPECT_TRUE(settings.values.empty());
     EXPECT_FALSE(again->restoreShortcutsButton()->isEnabled());
 }

@@ -367,7 +367,7 @@ TEST_F(WindowsMenuTest, EveryDockIsListedOnceAndPluginPanelsUnderOther)
     QMenu *writing = submenu(windows, QStringLiteral("&Writing"));
     ASSERT_NE(writing, nullptr);
     EXPECT_EQ(writing->actions().front(), window.dock(QStringLiteral("Editor"))->toggleViewAction());
-    EXPECT_GT(window.runSelfTest(), 0);
+    EXPECT_TRUE(window.selfTestWindow());
 
     // Hiding and showing from the menu.
     plugin->toggleViewAction()->trigger();
@@ -387,7 +387,7 @@ TEST_F(WindowsMenuTest, APluginPanelThatFailsIsReportedInTheStatusBar)
     EXPECT_EQ(window.dock(QStringLiteral("stars.panel")), nullptr);
     EXPECT_EQ(window.dockManager()->dockWidgetsMap().size(), qsizetype(iw::desktop::shell::dockCatalogue().size()));
     EXPECT_EQ(submenu(windowsMenu(window), QStringLiteral("&Other")), nullptr);
-    EXPECT_GT(window.runSelfTest(), 0);
+    EXPECT_TRUE(window.selfTestWindow());
 }
 
 TEST(WindowsMenuPlainTest, APlainStartHasNoOtherSubmenu)
