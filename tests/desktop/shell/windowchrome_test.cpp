@@ -261,4 +261,52 @@ TEST_F(WindowChromeTest, CommittedDocumentsShowTheirNewTitleAndTheSourceMarkFoll
     EXPECT_FALSE(source->isChecked());
 }
 
+TEST_F(WindowChromeTest, LockingKeepsTheTypingAndUndoUnlocksInOneStep)
+{
+    MainWindow window;
+    window.show();
+    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    const ContentId shown = window.currentDocument();
+    auto *document = window.workspace().project().objectAs<iw::core::document::Document>(shown);
+    ASSERT_NE(document, nullptr);
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral(" Kept."));
+    const int steps = window.workspace().undoStack().undoCount();
+
+    window.toggleDocumentLock(shown);
+    EXPECT_TRUE(document->isLocked());
+    EXPECT_TRUE(document->body().contains(QStringLiteral("Kept.")));
+    EXPECT_EQ(window.workspace().undoStack().undoCount(), steps + 1);
+    EXPECT_EQ(window.workspace().undoStack().undoText(), QStringLiteral("Lock"));
+    // The editor shows the locked state at once.
+    EXPECT_TRUE(editor->isReadOnly());
+
+    window.documentsTree()->setFocus();
+    window.commandAction(QStringLiteral("edit.undo"))->trigger();
+    EXPECT_FALSE(document->isLocked());
+    EXPECT_TRUE(document->body().contains(QStringLiteral("Kept.")));
+    EXPECT_FALSE(editor->isReadOnly());
+}
+
+TEST_F(WindowChromeTest, TheViewMenuDrivesTheEditorsModesAndZoom)
+{
+    MainWindow window;
+    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    window.commandAction(QStringLiteral("view.focus"))->trigger();
+    EXPECT_TRUE(editor->focusMode());
+    window.commandAction(QStringLiteral("view.focus"))->trigger();
+    EXPECT_FALSE(editor->focusMode());
+    const int start = editor->zoomSteps();
+    window.commandAction(QStringLiteral("view.zoomIn"))->trigger();
+    window.commandAction(QStringLiteral("view.zoomIn"))->trigger();
+    // Each step is two points.
+    EXPECT_EQ(editor->zoomSteps(), start + 4);
+    window.commandAction(QStringLiteral("view.zoomOut"))->trigger();
+    EXPECT_EQ(editor->zoomSteps(), start + 2);
+    window.commandAction(QStringLiteral("view.resetZoom"))->trigger();
+    EXPECT_EQ(editor->zoomSteps(), 0);
+    EXPECT_TRUE(window.commandAction(QStringLiteral("view.typewriter"))->isEnabled());
+}
+
 } // namespace
