@@ -122,7 +122,11 @@ class ToolbarRegistry;
 // mainwindow_externalchanges.cpp, the update check in mainwindow_update.cpp,
 // the preferences put into effect in mainwindow_settings.cpp, Quick Open,
 // the tour and the context-menu entries in mainwindow_palette.cpp, the
-// timeline panel in mainwindow_timeline.cpp).
+// timeline panel in mainwindow_timeline.cpp and its tool bar in
+// mainwindow_timelinetoolbar.cpp, the dock layout and perspectives in
+// mainwindow_layout.cpp, navigation and the refresh of every view in
+// mainwindow_navigation.cpp, the keyboard help, font scale and editor view
+// commands in mainwindow_chrome.cpp).
 // GUI thread only.
 class MainWindow : public QMainWindow
 {

@@ -79,6 +79,15 @@ void MainWindow::applyThemePalette(const app::settings::Theme &theme)
     palette.setColor(QPalette::AlternateBase, theme.dark ? base.lighter(130) : base.darker(106));
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::Button, QColor(theme.button));
+    // The bevel shades follow the button colour: the docking library paints
+    // the current tab with "light", which would stay white on a dark theme
+    // and hide the tab's light text.
+    const QColor button(theme.button);
+    palette.setColor(QPalette::Light, button.lighter(150));
+    palette.setColor(QPalette::Midlight, button.lighter(125));
+    palette.setColor(QPalette::Mid, button.darker(150));
+    palette.setColor(QPalette::Dark, button.darker(200));
+    palette.setColor(QPalette::Shadow, button.darker(300));
     palette.setColor(QPalette::ButtonText, QColor(theme.buttonText));
     palette.setColor(QPalette::Highlight, QColor(theme.highlight));
     palette.setColor(QPalette::HighlightedText, QColor(theme.highlightedText));

@@ -6,6 +6,7 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/document/documenttreemodel.h"
+#include "app/settings/theme.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/project/objectcommands.h"
@@ -22,6 +23,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStatusBar>
@@ -42,7 +44,11 @@ using iw::desktop::shell::MainWindow;
 class WindowChromeTest : public iw::test::WindowTest
 {
 protected:
-    void TearDown() override { iw::test::stopModalAnswers(); }
+    void TearDown() override
+    {
+        iw::test::stopModalAnswers();
+        MainWindow::applyThemePalette(iw::app::settings::lightTheme());
+    }
 
     static std::map<QString, bool> openDocks(const MainWindow &window)
     {
@@ -107,6 +113,39 @@ TEST_F(WindowChromeTest, FontScalesDoNotCompoundAndReachEveryPanel)
     window.applyUiFontScaleEverywhere(1.0);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(window.documentsTree()->font().pointSizeF(), base);
+}
+
+TEST_F(WindowChromeTest, ASwitchOfThemeReachesEveryPanelAndKeepsTabsReadable)
+{
+    MainWindow window;
+    window.show();
+    QMenu *themes = nullptr;
+    for (QAction *top : window.menuBar()->actions()) {
+        for (QAction *action : top->menu() ? top->menu()->actions() : QList<QAction *>()) {
+            if (action->text() == QStringLiteral("&Theme"))
+                themes = action->menu();
+        }
+    }
+    ASSERT_NE(themes, nullptr);
+    for (const iw::app::settings::Theme &theme : { iw::app::settings::darkTheme(), iw::app::settings::lightTheme() }) {
+        SCOPED_TRACE(theme.name.toStdString());
+        QAction *choice = nullptr;
+        for (QAction *action : themes->actions()) {
+            if (action->text() == theme.name)
+                choice = action;
+        }
+        ASSERT_NE(choice, nullptr);
+        choice->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QSettings().value(QStringLiteral("appearance/theme")).toString(), theme.name);
+        for (const ads::CDockWidget *dock : window.dockManager()->dockWidgetsMap()) {
+            EXPECT_EQ(dock->widget()->palette().color(QPalette::Base), QColor(theme.base))
+                << dock->objectName().toStdString();
+        }
+        // The current tab is painted with "light": it stays on the theme's
+        // side of grey, so the tab's text can be read.
+        EXPECT_EQ(QApplication::palette().color(QPalette::Light).lightness() < 128, theme.dark);
+    }
 }
 
 TEST_F(WindowChromeTest, DistractionFreeModeHidesAllButTheEditorAndEscapeBringsTheDocksBack)
@@ -220,6 +259,54 @@ TEST_F(WindowChromeTest, CommittedDocumentsShowTheirNewTitleAndTheSourceMarkFoll
     EXPECT_TRUE(source->isChecked());
     editor->setSourceMode(false);
     EXPECT_FALSE(source->isChecked());
+}
+
+TEST_F(WindowChromeTest, LockingKeepsTheTypingAndUndoUnlocksInOneStep)
+{
+    MainWindow window;
+    window.show();
+    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    const ContentId shown = window.currentDocument();
+    auto *document = window.workspace().project().objectAs<iw::core::document::Document>(shown);
+    ASSERT_NE(document, nullptr);
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral(" Kept."));
+    const int steps = window.workspace().undoStack().undoCount();
+
+    window.toggleDocumentLock(shown);
+    EXPECT_TRUE(document->isLocked());
+    EXPECT_TRUE(document->body().contains(QStringLiteral("Kept.")));
+    EXPECT_EQ(window.workspace().undoStack().undoCount(), steps + 1);
+    EXPECT_EQ(window.workspace().undoStack().undoText(), QStringLiteral("Lock"));
+    // The editor shows the locked state at once.
+    EXPECT_TRUE(editor->isReadOnly());
+
+    window.documentsTree()->setFocus();
+    window.commandAction(QStringLiteral("edit.undo"))->trigger();
+    EXPECT_FALSE(document->isLocked());
+    EXPECT_TRUE(document->body().contains(QStringLiteral("Kept.")));
+    EXPECT_FALSE(editor->isReadOnly());
+}
+
+TEST_F(WindowChromeTest, TheViewMenuDrivesTheEditorsModesAndZoom)
+{
+    MainWindow window;
+    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    window.commandAction(QStringLiteral("view.focus"))->trigger();
+    EXPECT_TRUE(editor->focusMode());
+    window.commandAction(QStringLiteral("view.focus"))->trigger();
+    EXPECT_FALSE(editor->focusMode());
+    const int start = editor->zoomSteps();
+    window.commandAction(QStringLiteral("view.zoomIn"))->trigger();
+    window.commandAction(QStringLiteral("view.zoomIn"))->trigger();
+    // Each step is two points.
+    EXPECT_EQ(editor->zoomSteps(), start + 4);
+    window.commandAction(QStringLiteral("view.zoomOut"))->trigger();
+    EXPECT_EQ(editor->zoomSteps(), start + 2);
+    window.commandAction(QStringLiteral("view.resetZoom"))->trigger();
+    EXPECT_EQ(editor->zoomSteps(), 0);
+    EXPECT_TRUE(window.commandAction(QStringLiteral("view.typewriter"))->isEnabled());
 }
 
 } // namespace
