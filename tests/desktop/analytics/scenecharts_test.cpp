@@ -8,8 +8,11 @@
 
 #include "analyticstestsupport.h"
 
+#include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 
 namespace {
 
@@ -227,6 +230,60 @@ TEST_F(SceneChartsTest, APointOfViewShareTakesItsPlaceInTheNameOrderAndColoursCy
         QStringLiteral("Unassigned — 40 words (100%)"));
     EXPECT_EQ(panel.segmentEdges(), QList<int>({ 6, 394 }));
     panel.setWorkspace(nullptr);
+}
+
+// The entries of the context menu a right click at the point opens, with "*"
+// after each disabled one; the menu is closed unused.
+QStringList contextMenuEntries(QWidget *panel, QPoint at)
+{
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            entries << (action->isSeparator()
+                    ? QStringLiteral("-")
+                    : action->text() + (action->isEnabled() ? QString() : QStringLiteral("*")));
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel->mapToGlobal(at));
+    QApplication::sendEvent(panel, &event);
+    return entries;
+}
+
+TEST_F(SceneChartsTest, ContextMenusOfferTheSceneOnlyOverItAndNothingToCopyWhenEmpty)
+{
+    PacingPanel emptyPacing;
+    emptyPacing.resize(300, 120);
+    emptyPacing.show();
+    emptyPacing.setWorkspace(workspace.get());
+    EXPECT_EQ(contextMenuEntries(&emptyPacing, { 50, 50 }),
+        QStringList({ QStringLiteral("Copy All as Text*"), QStringLiteral("Save as Image…*") }));
+
+    const ContentId scene = addScene(QStringLiteral("Opening"), words(12), QStringLiteral("Mara"), 6);
+    PacingPanel pacing;
+    TensionCurvePanel tension;
+    PointOfViewBalancePanel balance;
+    for (QWidget *panel : std::initializer_list<QWidget *> { &pacing, &tension, &balance }) {
+        panel->resize(300, 120);
+        panel->show();
+    }
+    pacing.setWorkspace(workspace.get());
+    tension.setWorkspace(workspace.get());
+    balance.setWorkspace(workspace.get());
+    const QStringList sceneEntries = { QStringLiteral("Go to Scene"), QStringLiteral("Copy Scene Info"),
+        QStringLiteral("-"), QStringLiteral("Copy All as Text"), QStringLiteral("Save as Image…") };
+    EXPECT_EQ(contextMenuEntries(&pacing, { 150, 60 }), sceneEntries);
+    EXPECT_EQ(contextMenuEntries(&tension, { 150, 60 }), sceneEntries);
+    EXPECT_EQ(contextMenuEntries(&tension, { 20, 60 }),
+        QStringList({ QStringLiteral("Copy All as Text"), QStringLiteral("Save as Image…") }));
+    EXPECT_EQ(contextMenuEntries(&balance, { 150, 10 }),
+        QStringList({ QStringLiteral("Copy This Share"), QStringLiteral("-"), QStringLiteral("Copy All as Text"),
+            QStringLiteral("Save as Image…") }));
+    EXPECT_EQ(contextMenuEntries(&balance, { 150, 60 }),
+        QStringList({ QStringLiteral("Copy All as Text"), QStringLiteral("Save as Image…") }));
+    EXPECT_EQ(tension.points().front().documentId, scene);
 }
 
 } // namespace

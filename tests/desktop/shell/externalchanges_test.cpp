@@ -365,17 +365,25 @@ TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNot
         const char *name;
         int first; // 0 keeps the window's text, 1 takes the server's
         int second;
+        bool singleFile;
     } cases[] = {
-        { "keep mine", 0, 0 },
-        { "take theirs", 1, 1 },
-        { "one of each", 0, 1 },
+        { "keep mine", 0, 0, false },
+        { "take theirs", 1, 1, false },
+        { "one of each", 0, 1, false },
+        { "one of each in a single-file project", 1, 0, true },
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         QTemporaryDir home;
         const auto prepared = iw::app::sample::prepareSampleProject(home.filePath(QStringLiteral("Evermere")));
         ASSERT_TRUE(prepared.ok());
-        const QString path = prepared.value();
+        QString path = prepared.value();
+        if (row.singleFile) {
+            auto folder = iw::app::workspace::Workspace::open(path);
+            ASSERT_TRUE(folder.ok());
+            path = home.filePath(QStringLiteral("Evermere.inkwarden"));
+            ASSERT_TRUE((*folder)->saveAs(path).ok());
+        }
         MainWindow window;
         window.show();
         ASSERT_TRUE(window.openProjectPath(path).ok());
