@@ -138,9 +138,19 @@ struct CodexFixture
     }
 };
 
+// Made on first use and gone before the application: its widgets must not
+// outlive it.
+std::unique_ptr<CodexFixture> &codexHolder()
+{
+    static std::unique_ptr<CodexFixture> codex;
+    return codex;
+}
+
 void BM_SelectEntityToPaintedInspector_20000Entities(benchmark::State &state)
 {
-    static CodexFixture codex;
+    if (!codexHolder())
+        codexHolder() = std::make_unique<CodexFixture>();
+    CodexFixture &codex = *codexHolder();
     QImage image(codex.inspector.size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;
     std::size_t next = 0;
@@ -193,5 +203,5 @@ BENCHMARK(BM_PickerFilterKeystroke_20000Entities)->Iterations(140)->Unit(benchma
 
 int main(int argc, char **argv)
 {
-    return iw::bench::runDesktopBenchmarks(argc, argv);
+    return iw::bench::runDesktopBenchmarks(argc, argv, {}, [] { codexHolder().reset(); });
 }

@@ -82,10 +82,19 @@ struct GraphFixture
     }
 };
 
+// Made on first use and gone before the application: its widgets must not
+// outlive it.
+std::unique_ptr<GraphFixture> &fixtureHolder()
+{
+    static std::unique_ptr<GraphFixture> graph;
+    return graph;
+}
+
 GraphFixture &fixture()
 {
-    static GraphFixture graph;
-    return graph;
+    if (!fixtureHolder())
+        fixtureHolder() = std::make_unique<GraphFixture>();
+    return *fixtureHolder();
 }
 
 void BM_PanelRebuild_NextToLayoutService(benchmark::State &state)
@@ -134,5 +143,5 @@ BENCHMARK(BM_FullRepaint_2000Entities10000Links)->Iterations(30)->Unit(benchmark
 
 int main(int argc, char **argv)
 {
-    return iw::bench::runDesktopBenchmarks(argc, argv);
+    return iw::bench::runDesktopBenchmarks(argc, argv, {}, [] { fixtureHolder().reset(); });
 }

@@ -489,7 +489,6 @@ private:
     void splitEntity();
     void editEntityStates();
     void showObjectTags(core::foundation::ContentId id);
-    void showObjectVisibility(core::foundation::ContentId id);
     void removePropertyOfEntity(const QString &key);
     void promotePropertyOfEntity(const QString &key);
     // Pushes a command built for the codex and shows its effect; a null one

@@ -254,21 +254,4 @@ void MainWindow::showObjectTags(ContentId id)
     refreshViews();
 }
 
-void MainWindow::showObjectVisibility(ContentId id)
-{
-    if (id.isNull())
-        return;
-    const app::library::MountedLibraries &libraries = m_workspace->libraries();
-    core::content::ContentObject *object = libraries.findObject(m_workspace->project(), id);
-    if (!object)
-        return;
-    if (!libraries.isEditable(m_workspace->project(), id)) {
-        QMessageBox::information(
-            this, tr("Visibility"), tr("This item is in a read-only library; its visibility can't be changed here."));
-        return;
-    }
-    codex::ObjectVisibilityDialog dialog(object, m_workspace, this);
-    dialog.exec();
-}
-
 } // namespace iw::desktop::shell
