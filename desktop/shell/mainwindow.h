@@ -62,13 +62,27 @@ namespace iw::app::workspace {
 class AutosaveController;
 class Workspace;
 } // namespace iw::app::workspace
+namespace iw::app::style {
+struct StyleSuppressions;
+}
 namespace iw::desktop::editor {
 class DocumentEditor;
-}
+class DocumentInspector;
+class FindReplaceBar;
+class FootnotesPanel;
+class StylePanel;
+} // namespace iw::desktop::editor
 namespace iw::desktop::codex {
 class CodexInspector;
 class PinnedPanel;
 } // namespace iw::desktop::codex
+namespace iw::desktop::manuscript {
+class BeatSheetPanel;
+class CorkboardPanel;
+class PlotThreadsPanel;
+class ProjectFindReplaceDialog;
+class ScreenplayPanel;
+} // namespace iw::desktop::manuscript
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
@@ -320,6 +334,21 @@ public:
     void toggleAiExclusion(core::foundation::ContentId id);
     void toggleDocumentLock(core::foundation::ContentId id);
 
+    // The manuscript commands (mainwindow_manuscript.cpp). Find in Project
+    // is one modeless dialog made on first use; its find reads the
+    // documents of the chosen scope, its replace-all is one undo step.
+    void showProjectFindReplace();
+    void findInProject();
+    void replaceInProject();
+    // Opens the document and selects its nth match of the dialog's search.
+    void navigateToMatch(core::foundation::ContentId document, int occurrence);
+    // The current document's snapshots, after its text was committed.
+    void showVersionHistory();
+    // The screenplay preview of the editor's text, or its placeholder.
+    void updateRevisionMarks();
+    editor::FindReplaceBar *findReplaceBar() const { return m_findBar; }
+    manuscript::ProjectFindReplaceDialog *projectFindDialog() const { return m_projectFind; }
+
     // Checks every dock and panel and logs each finding with the prefix
     // "selftest: "; the number of checks when all passed, else 0.
     int runSelfTest();
@@ -392,6 +421,15 @@ private:
     // The timeline panel with its edits wired to the undo stack.
     QWidget *createTimelinePanel();
     void placeDocks();
+    // The manuscript dock of that object name with its wiring, or null for
+    // another dock (mainwindow_manuscript.cpp).
+    QWidget *createManuscriptPanel(const QString &name);
+    QWidget *createFindBar();
+    void registerManuscriptCommands();
+    void bindManuscriptPanels();
+    void refreshManuscriptPanels();
+    // The panels that follow the current document.
+    void showDocumentInPanels(core::foundation::ContentId id);
     // The plug-in panels as tabs of the target area.
     void mountPluginPanels(ads::CDockAreaWidget *target);
     void connectAutosave();
@@ -526,6 +564,20 @@ private:
     QToolBar *m_editorToolBar = nullptr;
     // The checkable formatting buttons and the state each shows.
     std::vector<std::pair<QAction *, int>> m_formatActions;
+    // The manuscript panels (null until their docks are made), the find bar
+    // under the editor, the Find in Project dialog and the ignored style
+    // issues the editor and the Style panel share.
+    editor::DocumentInspector *m_documentInfo = nullptr;
+    editor::FootnotesPanel *m_footnotes = nullptr;
+    editor::StylePanel *m_stylePanel = nullptr;
+    editor::FindReplaceBar *m_findBar = nullptr;
+    manuscript::CorkboardPanel *m_corkboard = nullptr;
+    manuscript::PlotThreadsPanel *m_plotThreads = nullptr;
+    manuscript::BeatSheetPanel *m_beatSheet = nullptr;
+    manuscript::ScreenplayPanel *m_screenplay = nullptr;
+    manuscript::ProjectFindReplaceDialog *m_projectFind = nullptr;
+    QTimer *m_revisionTimer = nullptr;
+    std::unique_ptr<app::style::StyleSuppressions> m_styleSuppressions;
     core::foundation::ContentId m_currentDocument;
     core::foundation::ContentId m_currentEntity;
     core::foundation::CategoryId m_currentCategory;

@@ -89,6 +89,7 @@ void MainWindow::createMenus()
 void MainWindow::registerWindowCommands()
 {
     createProjectActions();
+    registerManuscriptCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
@@ -386,6 +387,7 @@ void MainWindow::refreshViews()
         m_documentsTree->setCurrentIndex(row);
     m_inspector->rebuild();
     m_pinnedPanel->refresh();
+    refreshManuscriptPanels();
     if (m_timelinePanel)
         m_timelinePanel->refresh();
 }

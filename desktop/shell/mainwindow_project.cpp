@@ -62,6 +62,7 @@ void MainWindow::bindWorkspace()
     m_documentEditor->setWorkspace(m_workspace);
     m_inspector->setWorkspace(m_workspace);
     m_pinnedPanel->setWorkspace(m_workspace);
+    bindManuscriptPanels();
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(m_workspace);
     if (m_audienceCombo) {

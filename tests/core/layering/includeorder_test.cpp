@@ -154,9 +154,12 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/editor", { "core", "app", "desktop/theme" } },
     // The timeline view paints the project's timelines with the shared widgets.
     { "desktop/timeline", { "core", "app", "desktop/theme" } },
+    // The manuscript panels and dialogs read the project through the services.
+    { "desktop/manuscript", { "core", "app", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/codex", "desktop/editor", "desktop/plugin", "desktop/theme", "desktop/timeline" } },
+        { "core", "app", "desktop/codex", "desktop/editor", "desktop/manuscript", "desktop/plugin", "desktop/theme",
+            "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 
