@@ -60,12 +60,14 @@ QWidget *MainWindow::createManuscriptPanel(const QString &name)
         connect(countLater, &QTimer::timeout, m_documentInfo,
             [this] { m_documentInfo->setWordCount(m_documentEditor->wordCount()); });
         connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
+        m_documentInfo->setWorkspace(m_workspace);
         return m_documentInfo;
     }
     if (name == QStringLiteral("Corkboard")) {
         m_corkboard = new manuscript::CorkboardPanel;
         connect(m_corkboard, &manuscript::CorkboardPanel::documentActivated, this,
             [this](ContentId id) { navigateToObject(id); });
+        m_corkboard->setWorkspace(m_workspace);
         return m_corkboard;
     }
     if (name == QStringLiteral("Plot Threads")) {
@@ -75,6 +77,7 @@ QWidget *MainWindow::createManuscriptPanel(const QString &name)
             Qt::QueuedConnection);
         connect(m_plotThreads, &manuscript::PlotThreadsPanel::objectActivated, this,
             [this](ContentId id) { navigateToObject(id); });
+        m_plotThreads->setWorkspace(m_workspace);
         return m_plotThreads;
     }
     if (name == QStringLiteral("Beat Sheet")) {
@@ -84,6 +87,7 @@ QWidget *MainWindow::createManuscriptPanel(const QString &name)
             Qt::QueuedConnection);
         connect(m_beatSheet, &manuscript::BeatSheetPanel::objectActivated, this,
             [this](ContentId id) { navigateToObject(id); });
+        m_beatSheet->setWorkspace(m_workspace);
         return m_beatSheet;
     }
     if (name == QStringLiteral("Screenplay")) {
@@ -101,6 +105,7 @@ QWidget *MainWindow::createManuscriptPanel(const QString &name)
         m_footnotes->setEditor(m_documentEditor);
         connect(
             m_documentEditor, &editor::DocumentEditor::documentShown, m_footnotes, &editor::FootnotesPanel::refresh);
+        m_footnotes->setWorkspace(m_workspace);
         return m_footnotes;
     }
     if (name == QStringLiteral("Style")) {

@@ -185,10 +185,16 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
     EXPECT_EQ(window.toolbarRegistry()->find(QStringLiteral("manuscript"), QStringLiteral("a1"))->text,
         QStringLiteral("More ▾"));
 
-    // Nothing is defined yet: every entry waits, disabled.
+    // Nothing is defined yet but the document's Version History…, which the
+    // window itself runs: every other entry waits, disabled.
     for (QMenu *menu : { codexNew, codexMore, documentsNew, documentsMore }) {
-        for (const QAction *action : menu->actions())
+        for (const QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Version History…")) {
+                EXPECT_TRUE(action->isEnabled());
+                continue;
+            }
             EXPECT_FALSE(action->isEnabled() && !action->isSeparator()) << action->text().toStdString();
+        }
     }
 
     defineRecording(window);
