@@ -11,7 +11,7 @@ class QTextBrowser;
 
 namespace iw::desktop::manuscript {
 
-// The pieces of the screenplay preview, each an HTML fragment with every
+// The parts of the screenplay preview, each an HTML fragment with every
 // text from the screenplay escaped. The colours are fixed.
 //
 // The centred title block and a rule; empty without title-page entries.
