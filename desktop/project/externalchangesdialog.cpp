@@ -1,7 +1,7 @@
 #include "desktop/project/externalchangesdialog.h"
 
 #include "app/markup/linediff.h"
-#include "desktop/manuscript/linediff.h"
+#include "desktop/manuscript/linediffhtml.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>

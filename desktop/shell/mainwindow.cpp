@@ -6,6 +6,7 @@
 #include "app/entity/codextree.h"
 #include "app/settings/qsettingsstore.h"
 #include "app/settings/theme.h"
+#include "app/style/suppressions.h"
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"

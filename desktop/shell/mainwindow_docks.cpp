@@ -186,6 +186,7 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
     // write the editor's text back over the model.
     if (id.isNull() || id != m_documentEditor->currentId())
         m_documentEditor->showDocument(id);
+    showDocumentInPanels(id);
 }
 
 // The connections between the panels and the window are made here as each
@@ -257,6 +258,9 @@ void MainWindow::createDocks()
             m_editorToolBar = createEditorToolBar();
             static_cast<QVBoxLayout *>(widget->layout())->insertWidget(0, m_editorToolBar);
             registerPaneToolBar(m_editorToolBar, QStringLiteral("format"), tr("Format"));
+            static_cast<QVBoxLayout *>(widget->layout())->addWidget(createFindBar());
+        } else if (QWidget *manuscriptPanel = createManuscriptPanel(name)) {
+            widget = manuscriptPanel;
         } else if (name == QStringLiteral("Inspector")) {
             widget = createInspector();
         } else if (name == QStringLiteral("Pinned")) {

@@ -70,6 +70,7 @@ void MainWindow::createMenus()
 void MainWindow::registerWindowCommands()
 {
     createProjectActions();
+    registerManuscriptCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });

@@ -202,6 +202,7 @@ void MainWindow::refreshViews()
     // The panels in a fixed order; panels whose own widget is not built yet
     // follow the workspace by themselves.
     m_pinnedPanel->refresh();
+    refreshManuscriptPanels();
     if (m_timelinePanel)
         m_timelinePanel->refresh();
     if (m_conflictPanel)

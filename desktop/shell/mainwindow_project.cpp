@@ -66,6 +66,7 @@ void MainWindow::bindWorkspace()
     m_pinnedPanel->setWorkspace(m_workspace);
     if (m_graphPanel)
         m_graphPanel->setWorkspace(m_workspace);
+    bindManuscriptPanels();
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(m_workspace);
     bindAnalyticsPanels(m_workspace);

@@ -166,8 +166,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/plugin", "desktop/project",
-            "desktop/theme", "desktop/timeline" } },
+        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript", "desktop/plugin",
+            "desktop/project", "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 

@@ -1,40 +1,49 @@
-// The line diff as the rows of a text browser: every text escaped, blank
-// lines kept visible, and the row of each kind.
-
-#include "desktop/manuscript/linediff.h"
+#include "desktop/manuscript/linediffhtml.h"
 
 #include <gtest/gtest.h>
 
+namespace iw::desktop::manuscript {
 namespace {
 
-using iw::app::markup::diffLines;
-using iw::desktop::manuscript::lineDiffHtml;
+using app::markup::DiffLine;
+using app::markup::DiffLineKind;
 
-TEST(LineDiffHtmlTest, EachKindOfLineIsOneEscapedRow)
+struct DiffRow
 {
-    const struct
-    {
-        const char *name;
-        QString oldText;
-        QString newText;
-        QString html;
-    } cases[] = {
-        { "no lines", QString(), QString(),
+    const char *name;
+    std::vector<DiffLine> diff;
+    QString html;
+};
+
+class LineDiffHtml : public ::testing::TestWithParam<DiffRow>
+{ };
+
+TEST_P(LineDiffHtml, RendersEachRow)
+{
+    EXPECT_EQ(lineDiffHtml(GetParam().diff), GetParam().html);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LineDiffHtml,
+    ::testing::Values(DiffRow { "empty", {}, QString() },
+        DiffRow { "kept", { { DiffLineKind::Unchanged, QStringLiteral("\tsame") } },
+            QStringLiteral("<div style=\"white-space:pre-wrap;color:#9aa0a6\">  \tsame</div>") },
+        DiffRow { "empty_kept_line", { { DiffLineKind::Unchanged, QString() } },
             QStringLiteral("<div style=\"white-space:pre-wrap;color:#9aa0a6\">  &nbsp;</div>") },
-        { "identical texts are grey only", QStringLiteral("a\n\tb"), QStringLiteral("a\n\tb"),
-            QStringLiteral("<div style=\"white-space:pre-wrap;color:#9aa0a6\">  a</div>"
-                           "<div style=\"white-space:pre-wrap;color:#9aa0a6\">  \tb</div>") },
-        { "markup is shown as text", QStringLiteral("<script>&"), QStringLiteral("x < y"),
-            QStringLiteral(
-                "<div style=\"white-space:pre-wrap;background:#4a1f22;color:#f2a0a0\">- &lt;script&gt;&amp;</div>"
-                "<div style=\"white-space:pre-wrap;background:#14432a;color:#7fe0a4\">+ x &lt; y</div>") },
-        { "an empty changed line stays visible", QStringLiteral("same"), QStringLiteral("same\n"),
-            QStringLiteral("<div style=\"white-space:pre-wrap;color:#9aa0a6\">  same</div>"
-                           "<div style=\"white-space:pre-wrap;background:#14432a;color:#7fe0a4\">+ &nbsp;</div>") },
-    };
-    for (const auto &row : cases)
-        EXPECT_EQ(lineDiffHtml(diffLines(row.oldText, row.newText)), row.html) << row.name;
-    EXPECT_EQ(lineDiffHtml({}), QString());
+        DiffRow { "added_script_escaped", { { DiffLineKind::Added, QStringLiteral("<script>alert(1)</script>") } },
+            QStringLiteral("<div style=\"white-space:pre-wrap;background:#14432a;color:#7fe0a4\">+ "
+                           "&lt;script&gt;alert(1)&lt;/script&gt;</div>") },
+        DiffRow { "removed_ampersand",
+            { { DiffLineKind::Removed, QStringLiteral("A & B") }, { DiffLineKind::Added, QStringLiteral("C") } },
+            QStringLiteral("<div style=\"white-space:pre-wrap;background:#4a1f22;color:#f2a0a0\">- A &amp; B</div>"
+                           "<div style=\"white-space:pre-wrap;background:#14432a;color:#7fe0a4\">+ C</div>") }),
+    [](const ::testing::TestParamInfo<DiffRow> &named) { return std::string(named.param.name); });
+
+TEST(LineDiffHtmlOfTexts, IdenticalTextsGiveOnlyGreyRows)
+{
+    const QString html = lineDiffHtml(app::markup::diffLines(QStringLiteral("a\nb"), QStringLiteral("a\nb")));
+    EXPECT_EQ(html.count(QStringLiteral("color:#9aa0a6")), 2);
+    EXPECT_FALSE(html.contains(QStringLiteral("background")));
 }
 
 } // namespace
+} // namespace iw::desktop::manuscript

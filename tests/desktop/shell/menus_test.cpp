@@ -395,27 +395,29 @@ TEST_F(MenusTest, ACommandPluggedInByItsIdEnablesItsEntryAndRunsFromMenuAndKey)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    // Find and Replace comes with a later panel: its entry waits for it.
-    QAction *find = entry(menu(window, QStringLiteral("&Edit")), QStringLiteral("&Find && Replace…"));
-    ASSERT_NE(find, nullptr);
-    ASSERT_EQ(find, window.commandAction(QStringLiteral("edit.find")));
-    ASSERT_FALSE(find->isEnabled());
+    // Find and Replace is plugged in with the find bar under the editor.
+    EXPECT_TRUE(window.commandAction(QStringLiteral("edit.find"))->isEnabled());
+    // Zoom In comes with a later part of the window: its entry waits for it.
+    QAction *zoomIn = entry(menu(window, QStringLiteral("&View")), QStringLiteral("Zoom &In"));
+    ASSERT_NE(zoomIn, nullptr);
+    ASSERT_EQ(zoomIn, window.commandAction(QStringLiteral("view.zoomIn")));
+    ASSERT_FALSE(zoomIn->isEnabled());
     // Disabled, the key does nothing.
-    QTest::keySequence(&window, QKeySequence::Find);
+    QTest::keySequence(&window, QKeySequence::ZoomIn);
 
-    int finds = 0;
-    window.setCommand(QStringLiteral("edit.find"), [&finds] { ++finds; });
-    EXPECT_TRUE(find->isEnabled());
-    EXPECT_FALSE(find->toolTip().contains(QStringLiteral("not available")));
-    find->trigger();
-    QTest::keySequence(&window, QKeySequence::Find);
-    EXPECT_EQ(finds, 2);
+    int zooms = 0;
+    window.setCommand(QStringLiteral("view.zoomIn"), [&zooms] { ++zooms; });
+    EXPECT_TRUE(zoomIn->isEnabled());
+    EXPECT_FALSE(zoomIn->toolTip().contains(QStringLiteral("not available")));
+    zoomIn->trigger();
+    QTest::keySequence(&window, QKeySequence::ZoomIn);
+    EXPECT_EQ(zooms, 2);
 
     // A later command of the same id replaces the first.
     int replaced = 0;
-    window.setCommand(QStringLiteral("edit.find"), [&replaced] { ++replaced; });
-    find->trigger();
-    EXPECT_EQ(finds, 2);
+    window.setCommand(QStringLiteral("view.zoomIn"), [&replaced] { ++replaced; });
+    zoomIn->trigger();
+    EXPECT_EQ(zooms, 2);
     EXPECT_EQ(replaced, 1);
 
     // Rebinding Quick Open reaches its entry; zoom keys are not rebindable.

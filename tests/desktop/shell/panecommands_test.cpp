@@ -185,13 +185,15 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
     EXPECT_EQ(window.toolbarRegistry()->find(QStringLiteral("manuscript"), QStringLiteral("a1"))->text,
         QStringLiteral("More ▾"));
 
-    // Only the codex entity dialogs the window builds are defined yet: every
-    // other entry waits, disabled.
+    // Only the codex entity dialogs the window builds and the document's
+    // Version History… are defined yet: every other entry waits, disabled.
     const QStringList wired = { "Edit Tags…", "Merge Entity Into…", "Split Entity…", "State Over Time…" };
     for (QMenu *menu : { codexNew, codexMore, documentsNew, documentsMore }) {
         for (const QAction *action : menu->actions()) {
             if (!action->isSeparator()) {
-                EXPECT_EQ(action->isEnabled(), menu == codexMore && wired.contains(action->text()))
+                EXPECT_EQ(action->isEnabled(),
+                    (menu == codexMore && wired.contains(action->text()))
+                        || (menu == documentsMore && action->text() == QStringLiteral("Version History…")))
                     << action->text().toStdString();
             }
         }

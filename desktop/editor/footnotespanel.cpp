@@ -1,0 +1,269 @@
+#include "desktop/editor/footnotespanel.h"
+
+#include "app/markup/footnotes.h"
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/document/documentcommands.h"
+#include "core/project/project.h"
+#include "core/undo/undostack.h"
+#include "desktop/editor/documenteditor.h"
+
+#include <QtCore/QHash>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+
+namespace iw::desktop::editor {
+
+using core::document::Document;
+using core::document::Footnote;
+
+FootnotesPanel::FootnotesPanel(QWidget *parent) : QWidget(parent)
+{
+    m_headerLabel = new QLabel;
+    m_headerLabel->setWordWrap(true);
+    m_addButton = new QPushButton(tr("Add Footnote"));
+    m_noteList = new QListWidget;
+    m_noteList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_noteList->setAccessibleName(tr("Footnotes"));
+    m_noteEdit = new QPlainTextEdit;
+    m_noteEdit->setPlaceholderText(tr("The note's text."));
+    m_noteEdit->setAccessibleName(tr("Note text"));
+    m_endnoteBox = new QCheckBox(tr("Endnote"));
+    m_endnoteBox->setToolTip(
+        tr("Collect this note at the end of the document (an endnote) rather than at the foot of its section."));
+    m_jumpButton = new QPushButton(tr("Jump to Reference"));
+    m_jumpButton->setToolTip(tr("Move the cursor to this note's reference in the text."));
+    m_deleteButton = new QPushButton(tr("Delete"));
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(m_headerLabel, 1);
+    header->addWidget(m_addButton);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_endnoteBox);
+    buttons->addStretch();
+    buttons->addWidget(m_jumpButton);
+    buttons->addWidget(m_deleteButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(m_noteList, 1);
+    layout->addWidget(m_noteEdit, 1);
+    layout->addLayout(buttons);
+    m_noteEdit->installEventFilter(this);
+
+    connect(m_addButton, &QPushButton::clicked, this, &FootnotesPanel::addFootnote);
+    connect(m_deleteButton, &QPushButton::clicked, this, &FootnotesPanel::deleteFootnote);
+    connect(m_jumpButton, &QPushButton::clicked, this, &FootnotesPanel::jumpToReference);
+    connect(m_noteList, &QListWidget::currentRowChanged, this, &FootnotesPanel::showSelectedNote);
+    connect(m_noteList, &QListWidget::itemDoubleClicked, this, &FootnotesPanel::jumpToReference);
+    connect(m_endnoteBox, &QCheckBox::toggled, this, &FootnotesPanel::commitNote);
+    connect(m_noteList, &QListWidget::customContextMenuRequested, this, &FootnotesPanel::showContextMenu);
+    refresh();
+}
+
+FootnotesPanel::~FootnotesPanel() = default;
+
+void FootnotesPanel::setWorkspace(app::workspace::Workspace *workspace)
+{
+    m_workspace = workspace;
+    refresh();
+}
+
+void FootnotesPanel::setEditor(DocumentEditor *editor)
+{
+    m_editor = editor;
+    if (editor)
+        connect(editor, &DocumentEditor::footnoteActivated, this, &FootnotesPanel::selectFootnote);
+}
+
+void FootnotesPanel::setDocument(core::foundation::ContentId id)
+{
+    m_documentId = id;
+    refresh();
+}
+
+Document *FootnotesPanel::currentDocument() const
+{
+    if (!m_workspace || m_documentId.isNull())
+        return nullptr;
+    return m_workspace->project().objectAs<Document>(m_documentId);
+}
+
+QString FootnotesPanel::selectedFootnoteId() const
+{
+    const QListWidgetItem *item = m_noteList->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void FootnotesPanel::selectFootnote(const QString &id)
+{
+    for (int row = 0; row < m_noteList->count(); ++row) {
+        if (m_noteList->item(row)->data(Qt::UserRole).toString() == id) {
+            m_noteList->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void FootnotesPanel::addNoteRow(const QString &id, int number, const QString &text, bool endnote, bool unused)
+{
+    QString preview = text.simplified();
+    if (preview.isEmpty())
+        preview = tr("(empty)");
+    else if (preview.size() > 60)
+        preview = preview.left(60) + QStringLiteral("…");
+    QString label = unused ? tr("(unused) %1").arg(preview) : QString::number(number) + QStringLiteral(". ") + preview;
+    if (endnote)
+        label += tr(" [endnote]");
+    auto *item = new QListWidgetItem(label, m_noteList);
+    item->setData(Qt::UserRole, id);
+}
+
+void FootnotesPanel::refresh()
+{
+    m_loading = true;
+    const QString remembered = selectedFootnoteId();
+    m_noteList->clear();
+    const Document *document = currentDocument();
+    const bool available = document && document->kind() != core::document::DocumentKind::screenplay;
+    m_addButton->setEnabled(available);
+    if (!available) {
+        m_headerLabel->setText(document ? tr("Footnotes are not available in a screenplay.") : tr("Footnotes"));
+        m_loading = false;
+        showSelectedNote();
+        return;
+    }
+    m_headerLabel->setText(tr("Footnotes — %1").arg(document->title()));
+    QHash<QString, Footnote> byId;
+    for (const Footnote &footnote : document->footnotes())
+        byId.insert(footnote.id, footnote);
+    const QStringList referenced = m_editor ? m_editor->footnoteIds() : QStringList();
+    int number = 0;
+    for (const QString &id : referenced) {
+        const Footnote note = byId.value(id);
+        addNoteRow(id, ++number, note.text, note.endnote, false);
+    }
+    for (const Footnote &footnote : document->footnotes()) {
+        if (!referenced.contains(footnote.id))
+            addNoteRow(footnote.id, 0, footnote.text, footnote.endnote, true);
+    }
+    m_loading = false;
+    if (!remembered.isEmpty())
+        selectFootnote(remembered);
+    if (!m_noteList->currentItem() && m_noteList->count() > 0)
+        m_noteList->setCurrentRow(0);
+    showSelectedNote();
+}
+
+void FootnotesPanel::showSelectedNote()
+{
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    const QString id = selectedFootnoteId();
+    const Document *document = currentDocument();
+    Footnote note;
+    if (document) {
+        for (const Footnote &footnote : document->footnotes()) {
+            if (footnote.id == id)
+                note = footnote;
+        }
+    }
+    const bool selected = !id.isEmpty();
+    m_noteEdit->setEnabled(selected);
+    m_endnoteBox->setEnabled(selected);
+    m_deleteButton->setEnabled(selected);
+    m_jumpButton->setEnabled(selected && m_editor);
+    m_noteEdit->setPlainText(note.text);
+    m_endnoteBox->setChecked(note.endnote);
+    m_loading = wasLoading;
+}
+
+void FootnotesPanel::commitNote()
+{
+    Document *document = currentDocument();
+    const QString id = selectedFootnoteId();
+    if (m_loading || !document || id.isEmpty())
+        return;
+    std::vector<Footnote> footnotes = document->footnotes();
+    bool found = false;
+    for (Footnote &footnote : footnotes) {
+        if (footnote.id == id) {
+            footnote.text = m_noteEdit->toPlainText();
+            footnote.endnote = m_endnoteBox->isChecked();
+            found = true;
+        }
+    }
+    if (!found)
+        footnotes.push_back({ id, m_noteEdit->toPlainText(), m_endnoteBox->isChecked() });
+    if (footnotes == document->footnotes())
+        return;
+    m_workspace->undoStack().push(
+        std::make_unique<core::document::SetDocumentFootnotesCommand>(document, std::move(footnotes)));
+    refresh();
+}
+
+void FootnotesPanel::addFootnote()
+{
+    Document *document = currentDocument();
+    if (!m_workspace || !m_editor || !document)
+        return;
+    const QString id = app::markup::nextFootnoteId(document->footnotes());
+    m_editor->insertFootnoteRef(id);
+    std::vector<Footnote> footnotes = document->footnotes();
+    footnotes.push_back({ id, QString(), false });
+    m_workspace->undoStack().push(
+        std::make_unique<core::document::SetDocumentFootnotesCommand>(document, std::move(footnotes)));
+    refresh();
+    selectFootnote(id);
+    m_noteEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void FootnotesPanel::deleteFootnote()
+{
+    Document *document = currentDocument();
+    const QString id = selectedFootnoteId();
+    if (!m_workspace || !document || id.isEmpty())
+        return;
+    const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("Delete Footnote"),
+        tr("Delete this note and remove its references from the text?"), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    if (m_editor)
+        m_editor->removeFootnoteRefs(id);
+    std::vector<Footnote> footnotes = document->footnotes();
+    std::erase_if(footnotes, [&](const Footnote &footnote) { return footnote.id == id; });
+    m_workspace->undoStack().push(
+        std::make_unique<core::document::SetDocumentFootnotesCommand>(document, std::move(footnotes)));
+    refresh();
+}
+
+void FootnotesPanel::jumpToReference()
+{
+    if (m_editor)
+        m_editor->selectFootnoteRef(selectedFootnoteId());
+}
+
+void FootnotesPanel::showContextMenu(const QPoint &position)
+{
+    if (selectedFootnoteId().isEmpty())
+        return;
+    QMenu menu(this);
+    if (m_editor)
+        connect(menu.addAction(tr("Jump to Reference")), &QAction::triggered, this, &FootnotesPanel::jumpToReference);
+    connect(menu.addAction(tr("Delete")), &QAction::triggered, this, &FootnotesPanel::deleteFootnote);
+    menu.exec(m_noteList->viewport()->mapToGlobal(position));
+}
+
+bool FootnotesPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_noteEdit && event->type() == QEvent::FocusOut)
+        commitNote();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace iw::desktop::editor

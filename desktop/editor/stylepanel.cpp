@@ -1,0 +1,160 @@
+#include "desktop/editor/stylepanel.h"
+
+#include "app/style/defaultrules.h"
+#include "app/style/suppressions.h"
+#include "desktop/editor/stylelabels.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QTextCursor>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTextEdit>
+
+#include <algorithm>
+
+namespace iw::desktop::editor {
+
+using app::style::StyleIssue;
+
+StylePanel::StylePanel(QWidget *parent) : QWidget(parent), m_rules(app::style::defaultStyleRules())
+{
+    m_issueList = new QListWidget;
+    m_issueList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_issueList->setAccessibleName(tr("Style issues"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_issueList);
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(300);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &StylePanel::refresh);
+    connect(m_issueList, &QListWidget::itemClicked, this, &StylePanel::goToIssue);
+    connect(m_issueList, &QListWidget::itemActivated, this, &StylePanel::goToIssue);
+    connect(m_issueList, &QListWidget::customContextMenuRequested, this, &StylePanel::showContextMenu);
+}
+
+StylePanel::~StylePanel() = default;
+
+void StylePanel::setEditor(QTextEdit *editor)
+{
+    disconnect(m_editorConnection);
+    m_editor = editor;
+    if (editor) {
+        m_editorConnection = connect(editor, &QTextEdit::textChanged, &m_refreshTimer, qOverload<>(&QTimer::start));
+    }
+    refresh();
+}
+
+void StylePanel::setSuppressions(app::style::StyleSuppressions *suppressions)
+{
+    m_suppressions = suppressions;
+    refresh();
+}
+
+void StylePanel::refresh()
+{
+    m_issueList->clear();
+    m_issues.clear();
+    if (!m_editor)
+        return;
+    const QString text = m_editor->toPlainText();
+    std::vector<StyleIssue> found = app::style::runStyleRules(m_rules, text);
+    std::stable_sort(found.begin(), found.end(), [](const StyleIssue &a, const StyleIssue &b) {
+        return a.start != b.start ? a.start < b.start : a.length < b.length;
+    });
+    for (StyleIssue &issue : found) {
+        if (m_suppressions && m_suppressions->isSuppressed(issue, text))
+            continue;
+        m_issueList->addItem(StyleLabels::kindLabel(issue.kind) + QStringLiteral("  —  ") + issue.message);
+        m_issues.push_back(std::move(issue));
+    }
+    if (!m_issues.empty())
+        return;
+    auto *placeholder = new QListWidgetItem(m_suppressions && !m_suppressions->isEmpty()
+            ? tr("No visible style issues (some are ignored).")
+            : tr("No style issues found."));
+    placeholder->setFlags(Qt::NoItemFlags);
+    m_issueList->addItem(placeholder);
+}
+
+void StylePanel::selectRange(qsizetype start, qsizetype length)
+{
+    if (!m_editor)
+        return;
+    QTextCursor cursor(m_editor->document());
+    const int end = m_editor->document()->characterCount() - 1;
+    cursor.setPosition(static_cast<int>(std::clamp<qsizetype>(start, 0, end)));
+    cursor.setPosition(static_cast<int>(std::clamp<qsizetype>(start + length, 0, end)), QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(cursor);
+    m_editor->ensureCursorVisible();
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void StylePanel::goToIssue(QListWidgetItem *item)
+{
+    const int row = item ? m_issueList->row(item) : -1;
+    if (row < 0 || row >= static_cast<int>(m_issues.size()) || !m_editor)
+        return;
+    selectRange(m_issues[static_cast<std::size_t>(row)].start, m_issues[static_cast<std::size_t>(row)].length);
+}
+
+QMenu *StylePanel::buildContextMenu(const QPoint &position)
+{
+    QListWidgetItem *item = m_issueList->itemAt(position);
+    const int row = item ? m_issueList->row(item) : -1;
+    if (row < 0 || row >= static_cast<int>(m_issues.size()))
+        return nullptr;
+    const StyleIssue issue = m_issues[static_cast<std::size_t>(row)];
+    auto *menu = new QMenu(this);
+    connect(menu->addAction(tr("Go to Issue")), &QAction::triggered, this, [this, item] { goToIssue(item); });
+    for (const app::style::StyleFix &fix : issue.fixes) {
+        connect(menu->addAction(StyleLabels::fixLabel(fix)), &QAction::triggered, this, [this, fix] {
+            if (!m_editor)
+                return;
+            selectRange(fix.start, fix.length);
+            m_editor->textCursor().insertText(fix.replacement);
+        });
+    }
+    connect(menu->addAction(tr("Copy Description")), &QAction::triggered, this,
+        [message = issue.message] { QGuiApplication::clipboard()->setText(message); });
+    if (m_suppressions) {
+        menu->addSeparator();
+        const QString phrase
+            = m_editor ? m_editor->toPlainText().mid(issue.start, issue.length).simplified() : QString();
+        const auto ignored = [this] {
+            Q_EMIT suppressionsChanged();
+            refresh();
+        };
+        if (!phrase.isEmpty() && phrase.size() <= 40) {
+            connect(menu->addAction(tr("Ignore “%1”").arg(phrase)), &QAction::triggered, this,
+                [this, kind = issue.kind, phrase, ignored] {
+                    m_suppressions->suppressWord(kind, phrase);
+                    ignored();
+                });
+        }
+        connect(menu->addAction(tr("Ignore all %1 issues").arg(StyleLabels::kindLabel(issue.kind))),
+            &QAction::triggered, this, [this, kind = issue.kind, ignored] {
+                m_suppressions->suppressKind(kind);
+                ignored();
+            });
+        if (!m_suppressions->isEmpty()) {
+            connect(menu->addAction(tr("Stop ignoring style issues")), &QAction::triggered, this, [this, ignored] {
+                m_suppressions->clear();
+                ignored();
+            });
+        }
+    }
+    return menu;
+}
+
+void StylePanel::showContextMenu(const QPoint &position)
+{
+    QMenu *menu = buildContextMenu(position);
+    if (!menu)
+        return;
+    menu->exec(m_issueList->viewport()->mapToGlobal(position));
+    menu->deleteLater();
+}
+
+} // namespace iw::desktop::editor

@@ -1,0 +1,207 @@
+#include "desktop/manuscript/beatsheetpanel.h"
+
+#include "app/planning/beattemplates.h"
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/project/plotcommands.h"
+#include "core/project/project.h"
+#include "core/undo/undostack.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+
+namespace iw::desktop::manuscript {
+
+using core::document::Document;
+using core::foundation::ContentId;
+using core::plot::BeatAssignment;
+using core::plot::BeatSheet;
+
+BeatSheetPanel::BeatSheetPanel(QWidget *parent) : QWidget(parent)
+{
+    m_combo = new QComboBox;
+    m_combo->setToolTip(tr("The story-structure template to plot against"));
+    m_combo->setAccessibleName(tr("Structure"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Structure:")));
+    row->addWidget(m_combo, 1);
+
+    m_table = new QTreeWidget;
+    m_table->setColumnCount(3);
+    m_table->setHeaderLabels({ tr("Beat"), tr("Target"), tr("Scene") });
+    m_table->setRootIsDecorated(false);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setAccessibleName(tr("Beats"));
+    m_sceneLabel = new QLabel;
+    m_sceneLabel->setWordWrap(true);
+    m_summaryLabel = new QLabel;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_sceneLabel);
+    layout->addWidget(m_summaryLabel);
+
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_populating)
+            applyTemplate(m_combo->currentData(Qt::UserRole).toString());
+    });
+    connect(m_table, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        const ContentId id = ContentId::fromString(item->data(0, Qt::UserRole + 1).toString());
+        if (!id.isNull())
+            Q_EMIT objectActivated(id);
+    });
+    connect(m_table, &QTreeWidget::customContextMenuRequested, this, &BeatSheetPanel::showContextMenu);
+}
+
+BeatSheetPanel::~BeatSheetPanel() = default;
+
+void BeatSheetPanel::setWorkspace(app::workspace::Workspace *workspace)
+{
+    m_workspace = workspace;
+    refresh();
+}
+
+void BeatSheetPanel::setCurrentObject(ContentId id)
+{
+    m_currentObject = id;
+    refresh();
+}
+
+void BeatSheetPanel::refresh()
+{
+    m_populating = true;
+    m_combo->clear();
+    m_combo->addItem(tr("(no structure)"), QString());
+    for (const app::planning::BeatTemplate &beatTemplate : app::planning::beatTemplates())
+        m_combo->addItem(beatTemplate.name, beatTemplate.id);
+    m_table->clear();
+    if (!m_workspace) {
+        m_populating = false;
+        m_sceneLabel->clear();
+        m_summaryLabel->clear();
+        return;
+    }
+    const core::project::Project &project = m_workspace->project();
+    const BeatSheet &sheet = project.beatSheet();
+    int selected = 0;
+    for (int index = 1; index < m_combo->count(); ++index) {
+        if (m_combo->itemData(index).toString() == sheet.templateId)
+            selected = index;
+    }
+    m_combo->setCurrentIndex(selected);
+    m_populating = false;
+
+    if (const app::planning::BeatTemplate *beatTemplate = app::planning::findBeatTemplate(sheet.templateId)) {
+        for (const app::planning::Beat &beat : beatTemplate->beats) {
+            auto *item = new QTreeWidgetItem(m_table);
+            item->setText(0, beat.title);
+            item->setToolTip(0, beat.description);
+            item->setText(1, tr("%1%").arg(QString::number(beat.position, 'g', 3)));
+            item->setData(0, Qt::UserRole, beat.title);
+            if (const Document *document = app::planning::beatDocument(project, beat.title)) {
+                item->setText(2, document->title().isEmpty() ? tr("(untitled)") : document->title());
+                item->setData(0, Qt::UserRole + 1, document->id().toString());
+            } else {
+                item->setText(2, tr("— unassigned —"));
+            }
+        }
+        m_table->resizeColumnToContents(0);
+        const int total = static_cast<int>(beatTemplate->beats.size());
+        const int filled = total - static_cast<int>(app::planning::unfilledBeats(project, *beatTemplate).size());
+        m_summaryLabel->setText(tr("%1 of %2 beats filled").arg(QString::number(filled), QString::number(total)));
+    } else {
+        m_summaryLabel->setText(tr("No structure template applied. Choose one above."));
+    }
+
+    if (const auto *document = project.objectAs<Document>(m_currentObject))
+        m_sceneLabel->setText(
+            tr("This scene: %1").arg(document->title().isEmpty() ? tr("(untitled)") : document->title()));
+    else
+        m_sceneLabel->setText(tr("Select a scene, then assign it to a beat."));
+}
+
+void BeatSheetPanel::applyTemplate(const QString &templateId)
+{
+    if (!m_workspace)
+        return;
+    BeatSheet sheet;
+    sheet.templateId = templateId;
+    if (const app::planning::BeatTemplate *beatTemplate = app::planning::findBeatTemplate(templateId)) {
+        for (const BeatAssignment &assignment : m_workspace->project().beatSheet().assignments) {
+            const bool kept = std::any_of(beatTemplate->beats.begin(), beatTemplate->beats.end(),
+                [&](const app::planning::Beat &beat) { return beat.title == assignment.beatName; });
+            if (kept)
+                sheet.assignments.push_back(assignment);
+        }
+    }
+    if (sheet == m_workspace->project().beatSheet())
+        return;
+    applySheet(std::move(sheet));
+}
+
+void BeatSheetPanel::assignCurrentScene(const QString &beatName)
+{
+    if (!m_workspace || beatName.isEmpty() || !m_workspace->project().objectAs<Document>(m_currentObject))
+        return;
+    BeatSheet sheet = m_workspace->project().beatSheet();
+    const auto found = std::find_if(sheet.assignments.begin(), sheet.assignments.end(),
+        [&](const BeatAssignment &assignment) { return assignment.beatName == beatName; });
+    if (found != sheet.assignments.end()) {
+        if (found->documentId == m_currentObject)
+            return;
+        found->documentId = m_currentObject;
+    } else {
+        sheet.assignments.push_back({ beatName, m_currentObject });
+    }
+    applySheet(std::move(sheet));
+}
+
+void BeatSheetPanel::clearBeat(const QString &beatName)
+{
+    if (!m_workspace || beatName.isEmpty())
+        return;
+    BeatSheet sheet = m_workspace->project().beatSheet();
+    std::erase_if(sheet.assignments, [&](const BeatAssignment &assignment) { return assignment.beatName == beatName; });
+    applySheet(std::move(sheet));
+}
+
+void BeatSheetPanel::applySheet(BeatSheet sheet)
+{
+    if (!m_workspace)
+        return;
+    m_workspace->undoStack().push(
+        std::make_unique<core::plot::SetBeatSheetCommand>(&m_workspace->project(), std::move(sheet)));
+    Q_EMIT beatSheetChanged();
+    // The combo box's own signal may have brought us here: its refill waits
+    // until control is back in the event loop.
+    QMetaObject::invokeMethod(this, &BeatSheetPanel::refresh, Qt::QueuedConnection);
+}
+
+void BeatSheetPanel::showContextMenu(const QPoint &position)
+{
+    const QTreeWidgetItem *item = m_table->itemAt(position);
+    if (!item)
+        return;
+    const QString beatName = item->data(0, Qt::UserRole).toString();
+    const ContentId document = ContentId::fromString(item->data(0, Qt::UserRole + 1).toString());
+    QMenu menu(this);
+    QAction *assign = menu.addAction(tr("Assign Current Scene"));
+    assign->setEnabled(!m_currentObject.isNull());
+    connect(assign, &QAction::triggered, this, [this, beatName] { assignCurrentScene(beatName); });
+    if (!document.isNull()) {
+        connect(menu.addAction(tr("Open Scene")), &QAction::triggered, this,
+            [this, document] { Q_EMIT objectActivated(document); });
+        connect(menu.addAction(tr("Clear")), &QAction::triggered, this, [this, beatName] { clearBeat(beatName); });
+    }
+    menu.exec(m_table->viewport()->mapToGlobal(position));
+}
+
+} // namespace iw::desktop::manuscript

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/foundation/id.h"
+#include "core/plot/plotthread.h"
+
+#include <QtGui/QPixmap>
+#include <QtWidgets/QWidget>
+
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::desktop::manuscript {
+
+// The default colour of a new thread: eight colours, taken in turn by the
+// number of threads that exist before it.
+QString defaultThreadColour(int index);
+// A 12 × 12 swatch of the colour text ("#888888" when it is no colour).
+QPixmap colourSwatch(const QString &colour);
+
+// The "Plot Threads" dock: every thread of the project with the scenes
+// tagged with it, and the current scene's threads as a checklist. Each
+// change is one command on the workspace's undo stack, followed by
+// plotThreadsChanged and a rebuild. The workspace is not owned; null shows
+// the empty state. GUI thread only.
+class PlotThreadsPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PlotThreadsPanel(QWidget *parent = nullptr);
+    ~PlotThreadsPanel() override;
+
+    void setWorkspace(app::workspace::Workspace *workspace);
+    void setCurrentScene(core::foundation::ContentId id);
+    void refresh();
+
+    // The commands of the panel; each asks what it needs in a dialog.
+    void addThread();
+    void renameThread(const QString &threadId);
+    void setThreadColour(const QString &threadId);
+    void setThreadCharacter(const QString &threadId);
+    void deleteThread(const QString &threadId);
+    void setSceneThread(const QString &threadId, bool checked);
+
+    QTreeWidget *threadTree() const { return m_tree; }
+    QListWidget *membershipList() const { return m_list; }
+    QStackedWidget *pages() const { return m_stack; }
+    QLabel *sceneLabel() const { return m_sceneLabel; }
+    QLabel *countLabel() const { return m_countLabel; }
+
+Q_SIGNALS:
+    void plotThreadsChanged();
+    void objectActivated(core::foundation::ContentId id);
+
+private:
+    void applyThreads(std::vector<core::plot::PlotThread> threads);
+    void showContextMenu(const QPoint &position);
+    void deleteCurrentThread();
+    // The thread with exactly that id, or null.
+    const core::plot::PlotThread *findThread(const QString &threadId) const;
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QLabel *m_sceneLabel = nullptr;
+    QListWidget *m_list = nullptr;
+    QLabel *m_countLabel = nullptr;
+    core::foundation::ContentId m_currentScene;
+};
+
+} // namespace iw::desktop::manuscript

@@ -1,0 +1,169 @@
+#include "desktop/editor/documentdetails.h"
+
+#include "core/undo/undostack.h"
+#include "desktop/theme/growingtextedit.h"
+#include "desktop/theme/propertycard.h"
+#include "support/manuscriptproject.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace iw::desktop::editor {
+namespace {
+
+class DocumentInfo : public ::testing::Test
+{
+protected:
+    DocumentInfo()
+    {
+        document = manuscript.addDocument(QStringLiteral("Arrival"), QStringLiteral("One two three."));
+        other = manuscript.addDocument(QStringLiteral("Departure"));
+        other->setPointOfView(QStringLiteral("Ben"));
+        panel.setWorkspace(manuscript.workspace.get());
+        panel.setDocument(document->id());
+        panel.resize(400, 900);
+        panel.show();
+    }
+
+    test::ManuscriptProject manuscript;
+    core::document::Document *document = nullptr;
+    core::document::Document *other = nullptr;
+    DocumentInspector panel;
+};
+
+TEST_F(DocumentInfo, NoDocumentDisablesEveryField)
+{
+    panel.setDocument(core::foundation::ContentId());
+    EXPECT_FALSE(panel.statusBox()->isEnabled());
+    EXPECT_FALSE(panel.synopsisEdit()->isEnabled());
+    EXPECT_FALSE(panel.targetBox()->isEnabled());
+    EXPECT_EQ(panel.wordCountLabel()->text(), QStringLiteral("0 words"));
+    EXPECT_EQ(manuscript.stack().undoCount(), 0);
+}
+
+TEST_F(DocumentInfo, RefillShowsTheDocumentAndPushesNothing)
+{
+    EXPECT_EQ(panel.wordCountLabel()->text(), QStringLiteral("3 words"));
+    EXPECT_EQ(panel.tensionBox()->text(), QStringLiteral("Unrated"));
+    EXPECT_EQ(panel.targetBox()->text(), QStringLiteral("No target"));
+    EXPECT_FALSE(panel.targetProgress()->isVisible());
+    ASSERT_EQ(panel.pointOfViewBox()->count(), 2);
+    EXPECT_EQ(panel.pointOfViewBox()->itemText(1), QStringLiteral("Ben"));
+    panel.refresh();
+    EXPECT_EQ(manuscript.stack().undoCount(), 0);
+}
+
+struct FieldRow
+{
+    const char *name;
+    std::function<void(DocumentInspector &)> edit;
+    QString label;
+    std::function<bool(const core::document::Document &)> stored;
+};
+
+class DocumentInfoFields : public DocumentInfo, public ::testing::WithParamInterface<FieldRow>
+{ };
+
+TEST_P(DocumentInfoFields, OneEditIsOneStepThatUndoesExactly)
+{
+    const FieldRow &row = GetParam();
+    const QString before = manuscript.files();
+    QSignalSpy changed(&panel, &DocumentInspector::documentChanged);
+    row.edit(panel);
+    EXPECT_TRUE(row.stored(*document));
+    EXPECT_EQ(manuscript.stack().undoCount(), 1);
+    EXPECT_EQ(manuscript.stack().undoText(), row.label);
+    EXPECT_EQ(changed.count(), 1);
+    // The same value again is no step.
+    row.edit(panel);
+    EXPECT_EQ(manuscript.stack().undoCount(), 1);
+    manuscript.stack().undo();
+    EXPECT_EQ(manuscript.files(), before);
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DocumentInfoFields,
+    ::testing::Values(
+        FieldRow { "status_typed",
+            [](DocumentInspector &panel) { typeInto(panel.statusBox()->lineEdit(), QStringLiteral("Polished")); },
+            QStringLiteral("Edit status"),
+            [](const core::document::Document &d) { return d.status() == QStringLiteral("Polished"); } },
+        FieldRow { "point_of_view_typed",
+            [](DocumentInspector &panel) { typeInto(panel.pointOfViewBox()->lineEdit(), QStringLiteral("Kara")); },
+            QStringLiteral("Edit point of view"),
+            [](const core::document::Document &d) { return d.pointOfView() == QStringLiteral("Kara"); } },
+        FieldRow { "tension", [](DocumentInspector &panel) { typeInto(panel.tensionBox(), QStringLiteral("7")); },
+            QStringLiteral("Edit tension"), [](const core::document::Document &d) { return d.tensionLevel() == 7; } },
+        FieldRow { "target",
+            [](DocumentInspector &panel) {
+                panel.targetBox()->setValue(2);
+                Q_EMIT panel.targetBox()->editingFinished();
+            },
+            QStringLiteral("Set word-count target"),
+            [](const core::document::Document &d) { return d.wordCountTarget() == 2; } },
+        FieldRow { "scene_date_on", [](DocumentInspector &panel) { panel.sceneDateBox()->setChecked(true); },
+            QStringLiteral("Set scene date"),
+            [](const core::document::Document &d) { return d.sceneInstant() == std::optional<qint64>(0); } },
+        FieldRow { "synopsis",
+            [](DocumentInspector &panel) {
+                panel.synopsisEdit()->setPlainText(QStringLiteral("Kara arrives."));
+                Q_EMIT panel.synopsisEdit()->editingFinished();
+            },
+            QStringLiteral("Edit synopsis"),
+            [](const core::document::Document &d) { return d.synopsis() == QStringLiteral("Kara arrives."); } }),
+    [](const ::testing::TestParamInfo<FieldRow> &named) { return std::string(named.param.name); });
+
+TEST_F(DocumentInfo, TargetBelowTheCountFillsTheBarAndSummariesFollow)
+{
+    panel.targetBox()->setValue(2);
+    EXPECT_EQ(panel.wordCountLabel()->text(), QStringLiteral("3 / 2 words"));
+    EXPECT_TRUE(panel.targetProgress()->isVisible());
+    EXPECT_EQ(panel.targetProgress()->value(), 2);
+    EXPECT_EQ(manuscript.stack().undoCount(), 0); // nothing stored until editing finishes
+    QTest::mouseClick(panel.expandCollapseButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel.cards()[2]->isCollapsed());
+    EXPECT_EQ(panel.cards()[2]->title(), QStringLiteral("Unrated"));
+    EXPECT_EQ(panel.expandCollapseButton()->text(), QStringLiteral("Expand All"));
+}
+
+TEST_F(DocumentInfo, SwitchingDocumentsStoresThePendingSynopsisFirst)
+{
+    panel.synopsisEdit()->setPlainText(QStringLiteral("Pending"));
+    panel.setDocument(other->id());
+    EXPECT_EQ(document->synopsis(), QStringLiteral("Pending"));
+    EXPECT_TRUE(other->synopsis().isEmpty());
+    EXPECT_EQ(panel.synopsisEdit()->toPlainText(), QString());
+}
+
+TEST_F(DocumentInfo, UncheckingTheSceneDateRemovesIt)
+{
+    document->setSceneInstant(3 * 24 * 60);
+    panel.refresh();
+    EXPECT_TRUE(panel.sceneDateBox()->isChecked());
+    EXPECT_EQ(panel.dayBox()->value(), 4);
+    EXPECT_TRUE(panel.cards()[3]->title().startsWith(QStringLiteral("4 ")));
+    QTest::mouseClick(panel.sceneDateBox(), Qt::LeftButton);
+    EXPECT_FALSE(document->sceneInstant().has_value());
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Set scene date"));
+}
+
+} // namespace
+} // namespace iw::desktop::editor
