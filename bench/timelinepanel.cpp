@@ -79,10 +79,12 @@ struct ViewFixture
     void repaint() { panel.render(&image); }
 };
 
+// Made once and never destroyed: a widget must not outlive the application,
+// which ends before static objects do.
 ViewFixture &fixture()
 {
-    static ViewFixture view;
-    return view;
+    static ViewFixture *view = new ViewFixture;
+    return *view;
 }
 
 void report(benchmark::State &state, const std::vector<double> &times)

@@ -167,9 +167,17 @@ std::vector<ObjectSearchHit> ObjectSearch::search(const QString &query, ObjectSe
         exact.push_back(decidedByUnits(foldedTerms.back()) ? 1 : 0);
     }
 
-    std::vector<ObjectSearchHit> hits;
-    // (score, then name order) as one integer per hit, and the hit's slot.
-    std::vector<std::pair<quint64, std::size_t>> order;
+    // Each match as (score, then name order) in one integer, with its entry
+    // and where its first term stands in the text; hits are made only once
+    // sorted, straight into their places.
+    struct Match
+    {
+        quint64 key = 0;
+        std::size_t entry = 0;
+        int score = 0;
+        qsizetype firstAt = -2;
+    };
+    std::vector<Match> matches;
     for (size_t i = 0; i < m_index.size(); ++i) {
         const Entry &entry = m_index[i];
         if ((scope == ObjectSearchScope::Documents && !entry.isDocument)
@@ -202,30 +210,33 @@ std::vector<ObjectSearchHit> ObjectSearch::search(const QString &query, ObjectSe
             continue;
         if (name.startsWith(foldedQuery))
             score += 25;
-
-        ObjectSearchHit hit;
-        hit.id = entry.id;
-        hit.name = entry.name;
-        hit.score = score;
-        if (!entry.text.isEmpty()) {
-            if (firstAt == -2)
-                firstAt = holdsAll(m_textUnits[i], termUnits.front()) ? textMatchers.front().indexIn(text) : -1;
-            // Within the first 20 characters (or absent) the snippet starts
-            // at the text's start, which the index holds ready.
-            hit.snippet = firstAt > 20 ? entry.text.mid(firstAt - 20, 80).simplified() : m_headSnippets[i];
-        }
-        order.emplace_back(
-            (quint64(std::numeric_limits<int>::max() - score) << 32) | quint64(m_nameRank[i]), hits.size());
-        hits.push_back(std::move(hit));
+        matches.push_back(
+            { (quint64(std::numeric_limits<int>::max() - score) << 32) | quint64(m_nameRank[i]), i, score, firstAt });
     }
     // Best score first, then by name; equal names keep index order, as the
     // name ranks were taken by a stable sort.
-    std::sort(order.begin(), order.end());
-    std::vector<ObjectSearchHit> ranked;
-    ranked.reserve(hits.size());
-    for (const auto &[key, slot] : order)
-        ranked.push_back(std::move(hits[slot]));
-    return ranked;
+    std::sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) { return a.key < b.key; });
+    std::vector<ObjectSearchHit> hits(matches.size());
+    for (std::size_t k = 0; k < matches.size(); ++k) {
+        const Match &match = matches[k];
+        const Entry &entry = m_index[match.entry];
+        ObjectSearchHit &hit = hits[k];
+        hit.id = entry.id;
+        hit.name = entry.name;
+        hit.score = match.score;
+        if (!entry.text.isEmpty()) {
+            qsizetype at = match.firstAt;
+            if (at == -2) {
+                at = holdsAll(m_textUnits[match.entry], termUnits.front())
+                    ? textMatchers.front().indexIn(m_foldedTexts[match.entry])
+                    : -1;
+            }
+            // Within the first 20 characters (or absent) the snippet starts
+            // at the text's start, which the index holds ready.
+            hit.snippet = at > 20 ? entry.text.mid(at - 20, 80).simplified() : m_headSnippets[match.entry];
+        }
+    }
+    return hits;
 }
 
 } // namespace iw::app::content

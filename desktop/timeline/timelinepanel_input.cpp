@@ -133,8 +133,13 @@ void TimelinePanel::mouseMoveEvent(QMouseEvent *event)
                 setCursor(Qt::SizeHorCursor);
             else
                 setCursor(Qt::ArrowCursor);
-            m_hoverEventId = box ? box->id : ContentId();
-            update();
+            // A move within the same box (or over nothing again) changes
+            // nothing drawn.
+            const ContentId hover = box ? box->id : ContentId();
+            if (hover != m_hoverEventId) {
+                m_hoverEventId = hover;
+                update();
+            }
         } else {
             unsetCursor();
             if (!m_hoverEventId.isNull()) {
