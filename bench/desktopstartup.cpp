@@ -15,6 +15,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -24,8 +25,6 @@
 
 #include <cstdio>
 #include <memory>
-
-#include <sys/resource.h>
 
 using namespace iw;
 
@@ -57,12 +56,25 @@ void showAndPaint(desktop::shell::MainWindow &window)
     window.removeEventFilter(&watch);
 }
 
-// The peak resident memory of this process, in MB.
+// The peak resident memory of this process since it started its program, in
+// MB: the kernel's high-water mark of the address space (VmHWM), which a new
+// program starts afresh. (getrusage's ru_maxrss is not: a child started by a
+// fork keeps its parent's peak across the exec, so every child of a large
+// benchmark process reported at least the parent's peak.) 0 when unknown.
 double peakMegabytes()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0.0;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("VmHWM:")) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            // "VmHWM: <n> kB"
+            return parts.size() >= 2 ? parts.at(1).toDouble() / 1024.0 : 0.0;
+        }
+    }
+    return 0.0;
 }
 
 // Runs this program again to open the folder in one of the two ways
@@ -90,7 +102,10 @@ int measurePeakMemory(const QString &way, const QString &folder)
             return 1;
         showAndPaint(window);
     }
-    std::printf("%.1f\n", peakMegabytes());
+    const double peak = peakMegabytes();
+    if (peak <= 0.0)
+        return 1;
+    std::printf("%.1f\n", peak);
     return 0;
 }
 

@@ -87,6 +87,11 @@ bool DocumentTreeModel::reshapes(ContentId id) const
         || document->title() != node.title || (!m_audience.isEmpty() && !document->isVisibleTo(m_audience));
 }
 
+void DocumentTreeModel::takeChanges(const events::ObjectChanges &changes)
+{
+    followObjects(changes);
+}
+
 void DocumentTreeModel::followObjects(const events::ObjectChanges &changes)
 {
     if (!m_project)
@@ -106,16 +111,19 @@ void DocumentTreeModel::followObjects(const events::ObjectChanges &changes)
 
 void DocumentTreeModel::install(Tree tree)
 {
-    // Each row names a document; an id now naming another object would
-    // leave views holding indexes to the old one.
+    // Each row's indexes carry its document: a document replaced by
+    // another object with its id (a reload of its file) leaves views holding
+    // indexes to the old one, which are moved to the new one below.
     bool samePointers = true;
-    for (auto it = tree.nodeOf.cbegin(); it != tree.nodeOf.cend() && samePointers; ++it) {
+    for (auto it = tree.nodeOf.cbegin(); it != tree.nodeOf.cend(); ++it) {
         const int old = m_tree.nodeOf.value(it.key(), -1);
         if (old >= 0) {
             const Node &kept = m_tree.nodes[size_t(old)];
             Node &node = tree.nodes[size_t(it.value())];
-            samePointers = kept.document == node.document;
-            node.words = kept.words;
+            if (kept.document != node.document)
+                samePointers = false;
+            else
+                node.words = kept.words;
         }
     }
     const auto rowsOf = [](const Tree &shape) {
@@ -134,10 +142,29 @@ void DocumentTreeModel::install(Tree tree)
         }
         return rows;
     };
-    events::RowEdit edit;
-    edit.kind = events::RowEdit::Kind::other;
-    if (samePointers)
-        edit = events::findRowEdit(rowsOf(m_tree), rowsOf(tree));
+    events::RowEdit edit = events::findRowEdit(rowsOf(m_tree), rowsOf(tree));
+    if (!samePointers) {
+        if (edit.kind == events::RowEdit::Kind::none) {
+            // The same rows with some documents replaced: a layout change
+            // that keeps the views' selections and expanded rows.
+            Q_EMIT layoutAboutToBeChanged();
+            QModelIndexList from = persistentIndexList();
+            QModelIndexList to;
+            to.reserve(from.size());
+            for (const QModelIndex &index : std::as_const(from)) {
+                const Node *before = nodeAt(index);
+                const int number = before ? tree.nodeOf.value(before->id, -1) : -1;
+                to.append(number < 0 ? QModelIndex()
+                                     : createIndex(index.row(), index.column(),
+                                         const_cast<Document *>(tree.nodes[size_t(number)].document)));
+            }
+            m_tree = std::move(tree);
+            changePersistentIndexList(from, to);
+            Q_EMIT layoutChanged();
+            return;
+        }
+        edit.kind = events::RowEdit::Kind::other;
+    }
     applyRowEdit(
         edit, [this](const QUuid &uuid) { return indexOf(ContentId(uuid)); }, [&] { m_tree = std::move(tree); });
 }

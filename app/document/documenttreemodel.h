@@ -65,6 +65,10 @@ public:
     // The column-0 index of the document; invalid for the null id and for a
     // document that is not shown.
     QModelIndex indexOf(core::foundation::ContentId id) const;
+    // For a bare project: takes in what one step added, took out and
+    // changed (an object replaced by another with its id included), with
+    // the same row edits as followed events give, instead of a reload.
+    void takeChanges(const events::ObjectChanges &changes);
     // Renews the row of a shown document (its word count is counted again)
     // and tells the views; nothing for a document that is not shown.
     void refreshDocument(core::foundation::ContentId id);

@@ -177,6 +177,11 @@ bool CodexTreeModel::reshapes(ContentId id) const
         || (!m_audience.isEmpty() && !entity->isVisibleTo(m_audience));
 }
 
+void CodexTreeModel::takeChanges(const events::ObjectChanges &changes)
+{
+    followObjects(changes);
+}
+
 void CodexTreeModel::followObjects(const events::ObjectChanges &changes)
 {
     if (!m_project)

@@ -133,6 +133,10 @@ public:
     // Empty shows every entity; otherwise only those visible to the audience.
     void setAudience(const QString &audience);
     void reload();
+    // For a bare project: takes in what one step added, took out and
+    // changed, with the same row edits as followed events give, instead of
+    // a reload.
+    void takeChanges(const events::ObjectChanges &changes);
 
     // Invalid for a null id or an item not shown.
     QModelIndex indexForCategory(CategoryId id) const;

@@ -1192,3 +1192,200 @@ void Workspace::takeSnapshots(const filestore::Snapshots *written)
 }
 
 } // namespace iw::app::workspace
+
+namespace iw::app::workspace {
+
+Workspace::DiskReload::DiskReload() = default;
+Workspace::DiskReload::~DiskReload() = default;
+
+std::shared_ptr<const Workspace::ReloadBase> Workspace::reloadBase() const
+{
+    if (!hasSaveLocation() || isBundled() || isModified() || m_pendingSave)
+        return nullptr;
+    auto base = std::make_shared<ReloadBase>();
+    base->folder = QFileInfo(m_folderPath).absoluteFilePath();
+    base->lockPath = filestore::ProjectLock::lockPathFor(m_folderPath, false);
+    base->lockPatience = m_lockPatience;
+    // Shared with the workspace's own: a change here copies them first.
+    base->snapshots = { m_textSnapshot, m_hashSnapshot, m_textStamps, m_hashStamps };
+    base->skipped = m_loadReport.skipped;
+    // Both maps in id order, walked side by side.
+    const auto &recorded = m_savedObjects.revisions;
+    auto record = recorded.cbegin();
+    for (const auto &[id, object] : m_project->objects()) {
+        while (record != recorded.cend() && record->first < id)
+            ++record;
+        const bool vouched = record != recorded.cend() && record->first == id && record->second == object->revision();
+        base->objects.emplace_hint(base->objects.cend(), id, vouched);
+    }
+    base->projectSerial = m_project->serial();
+    base->journalPosition = m_project->changeJournalPosition();
+    base->recordsRevision = m_project->recordsRevision();
+    return base;
+}
+
+std::unique_ptr<Workspace::DiskReload> Workspace::readReload(const ReloadBase &base)
+{
+    auto reload = std::make_unique<DiskReload>();
+    const auto fail = [&reload](const QString &message) {
+        reload->kind = DiskReload::Kind::failed;
+        reload->message = message;
+        return std::move(reload);
+    };
+    // No other Inkwarden program writes while this looks and reads.
+    Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(base.lockPath, base.lockPatience);
+    if (!lock.ok())
+        return fail(lock.message());
+    const filestore::Snapshots &known = base.snapshots;
+    if (filestore::textFilesUnchanged(base.folder, known.texts, known.textStamps)
+        && !filestore::compareHashSnapshots(
+            known.hashes, filestore::refreshHashSnapshot(base.folder, known.hashes, known.hashStamps, nullptr))
+                .hasChanges())
+        return reload;
+
+    persistence::LoadReport report;
+    report.keepTexts = true;
+    auto loaded = persistence::loadProject(base.folder, &report);
+    if (!loaded.ok())
+        return fail(loaded.message());
+    std::unique_ptr<Project> project = std::move(loaded).value();
+    const filestore::Snapshots previous { {}, known.hashes, {}, known.hashStamps };
+    reload->snapshots = filestore::snapshotsAfterLoad(base.folder, std::move(report.texts), std::move(report.stamps),
+        previous, [](const QString &path) { return persistence::isProjectDataPath(path); });
+    report.texts.clear();
+    report.stamps = {};
+    report.keepTexts = false;
+    keepAsLoaded(reload->snapshots.texts);
+    const filestore::TextSnapshot &now = reload->snapshots.texts;
+
+    // Anything but object files (project.json, the categories), an object
+    // file the load left out, or one not named by its object, and the
+    // project is taken whole.
+    bool whole = !report.objects.complete || report.skipped != base.skipped;
+    const auto recordChanged = [&](const QString &path) {
+        if (!persistence::isProjectDataPath(path) || persistence::isObjectFilePath(path))
+            return false;
+        const auto before = known.texts.constFind(path);
+        const auto after = now.constFind(path);
+        if ((before == known.texts.cend()) != (after == now.cend()))
+            return true;
+        return before != known.texts.cend() && *before != *after;
+    };
+    for (auto it = known.texts.cbegin(); it != known.texts.cend() && !whole; ++it)
+        whole = recordChanged(it.key());
+    for (auto it = now.cbegin(); it != now.cend() && !whole; ++it)
+        whole = recordChanged(it.key());
+    if (whole) {
+        reload->kind = DiskReload::Kind::whole;
+        reload->project = std::move(project);
+        reload->report = std::move(report);
+        return reload;
+    }
+
+    // An object is kept when its file holds the very bytes it was last
+    // loaded or saved from and the record vouched for it then and now.
+    std::vector<core::foundation::ContentId> changed;
+    for (const auto &[id, object] : project->objects()) {
+        const auto before = base.objects.find(id);
+        const QString path = persistence::objectFilePath(id);
+        const auto oldText = known.texts.constFind(path);
+        const auto newText = now.constFind(path);
+        const auto recorded = report.objects.revisions.find(id);
+        const bool kept = before != base.objects.end() && before->second && oldText != known.texts.cend()
+            && newText != now.cend() && *oldText == *newText && recorded != report.objects.revisions.end()
+            && recorded->second == object->revision();
+        if (!kept)
+            changed.push_back(id);
+    }
+    for (const auto &[id, vouched] : base.objects) {
+        if (!project->contains(id))
+            reload->removed.push_back(id);
+    }
+    reload->objects.reserve(changed.size());
+    for (const core::foundation::ContentId &id : changed)
+        reload->objects.push_back(project->takeObject(id));
+    reload->kind = DiskReload::Kind::objects;
+    reload->report = std::move(report);
+    // The unchanged rest of what was loaded goes here, on this thread.
+    project.reset();
+    return reload;
+}
+
+Workspace::ReloadAdopted Workspace::adoptReload(const ReloadBase &base, std::unique_ptr<DiskReload> reload)
+{
+    settleSave();
+    ReloadAdopted adopted;
+    if (!reload)
+        return adopted;
+    if (reload->kind == DiskReload::Kind::failed) {
+        adopted.adoption = ReloadAdoption::failed;
+        adopted.message = reload->message;
+        return adopted;
+    }
+    if (isModified() || isBundled() || m_project->serial() != base.projectSerial
+        || m_project->changeJournalPosition() != base.journalPosition
+        || m_project->recordsRevision() != base.recordsRevision
+        || QFileInfo(m_folderPath).absoluteFilePath() != base.folder) {
+        adopted.adoption = ReloadAdoption::stale;
+        return adopted;
+    }
+    if (reload->kind == DiskReload::Kind::unchanged)
+        return adopted;
+
+    if (reload->kind == DiskReload::Kind::whole) {
+        m_events->beginProjectReplacement();
+        m_undoStack.clear();
+        m_project = std::move(reload->project);
+        m_savedObjects = std::move(reload->report.objects);
+        reload->report.objects = {};
+        m_loadReport = std::move(reload->report);
+        m_textSnapshot = std::move(reload->snapshots.texts);
+        m_hashSnapshot = std::move(reload->snapshots.hashes);
+        m_textStamps = std::move(reload->snapshots.textStamps);
+        m_hashStamps = std::move(reload->snapshots.hashStamps);
+        m_capturedBases.clear();
+        m_savedRecords = {};
+        recountUnsavedObjects();
+        mountLibraries();
+        m_events->endProjectReplacement(*m_project);
+        adopted.adoption = ReloadAdoption::replaced;
+        return adopted;
+    }
+
+    // The history's commands point at objects about to be replaced.
+    m_undoStack.clear();
+    for (const core::foundation::ContentId &id : reload->removed) {
+        m_project->takeObject(id);
+        m_savedObjects.revisions.erase(id);
+        adopted.removed.push_back(id);
+    }
+    for (std::unique_ptr<core::content::ContentObject> &object : reload->objects) {
+        const core::foundation::ContentId id = object->id();
+        const bool known = m_project->takeObject(id) != nullptr;
+        (known ? adopted.changed : adopted.added).push_back(id);
+        const auto recorded = reload->report.objects.revisions.find(id);
+        if (recorded != reload->report.objects.revisions.end())
+            m_savedObjects.revisions[id] = recorded->second;
+        else
+            m_savedObjects.revisions.erase(id);
+        m_project->addObject(std::move(object));
+    }
+    m_savedObjects.complete = reload->report.objects.complete;
+    reload->report.objects = {};
+    m_loadReport = std::move(reload->report);
+    m_textSnapshot = std::move(reload->snapshots.texts);
+    m_hashSnapshot = std::move(reload->snapshots.hashes);
+    m_textStamps = std::move(reload->snapshots.textStamps);
+    m_hashStamps = std::move(reload->snapshots.hashStamps);
+    m_capturedBases.clear();
+    m_savedRecords = {};
+    recountUnsavedObjects();
+    std::sort(adopted.added.begin(), adopted.added.end());
+    std::sort(adopted.changed.begin(), adopted.changed.end());
+    adopted.adoption = ReloadAdoption::objects;
+    // Listeners learn the replaced objects as one step.
+    m_events->catchUp();
+    return adopted;
+}
+
+} // namespace iw::app::workspace

@@ -22,6 +22,9 @@
 #include <set>
 #include <vector>
 
+namespace iw::core::content {
+class ContentObject;
+}
 namespace iw::core::project {
 class Project;
 }
@@ -185,6 +188,51 @@ public:
     // the file's own changes, just as a folder project keeps such writes on
     // disk; then the file is unpacked again and loaded.
     core::foundation::Result<void> reloadFromDisk();
+
+    // Another program's save taken in without blocking this workspace's
+    // thread on the disk, for a folder project with no unsaved edits: on the
+    // workspace's thread reloadBase notes what the disk is compared with, a
+    // worker reads the disk against it (readReload), and the workspace's
+    // thread takes in what the worker read (adoptReload). What the worker
+    // read is only taken in while the workspace is still as it was noted;
+    // otherwise the caller starts again.
+    struct ReloadBase;
+    struct DiskReload;
+    enum class ReloadAdoption {
+        // The disk holds what the workspace last loaded or saved.
+        unchanged,
+        // The objects whose files changed were replaced, added or taken
+        // out, each told as one step of events(); the rest of the project,
+        // and every pointer to its other objects, stayed as it was.
+        objects,
+        // Project-level files changed: the project was replaced whole, as
+        // by reloadFromDisk.
+        replaced,
+        // The workspace changed while the worker read: nothing was taken in.
+        stale,
+        // The disk could not be read or locked (the message says why):
+        // nothing was taken in.
+        failed,
+    };
+    struct ReloadAdopted
+    {
+        ReloadAdoption adoption = ReloadAdoption::unchanged;
+        QString message;
+        // For objects: what changed, each list in id order.
+        std::vector<core::foundation::ContentId> added;
+        std::vector<core::foundation::ContentId> removed;
+        std::vector<core::foundation::ContentId> changed;
+    };
+    // Null when the disk cannot be read off this thread: no save location,
+    // a single-file project, unsaved edits, or a save still running.
+    std::shared_ptr<const ReloadBase> reloadBase() const;
+    // Any thread; blocks on the disk and touches nothing but base and what
+    // it returns. Holds the project's lock while it looks and reads. What it
+    // returns may be destroyed on any thread.
+    static std::unique_ptr<DiskReload> readReload(const ReloadBase &base);
+    // On the workspace's thread. Drops the undo history when anything is
+    // taken in, as reloadFromDisk does.
+    ReloadAdopted adoptReload(const ReloadBase &base, std::unique_ptr<DiskReload> reload);
 
     // Takes the lock of the project's save location until the guard ends,
     // waiting up to lockPatience() while another Inkwarden program holds it.
@@ -359,6 +407,41 @@ private:
     std::unique_ptr<events::ProjectEvents> m_events;
     // Declared last, so it goes first: it reads the project and libraries.
     mutable std::unique_ptr<index::ProjectIndex> m_index;
+};
+
+// What readReload compares the disk with, noted by reloadBase: the folder,
+// the snapshots of the last load or save (shared, not copied), the objects
+// the project held then (true where the record vouches that the object's
+// file holds it exactly) and what tells whether the workspace changed since.
+struct Workspace::ReloadBase
+{
+    QString folder;
+    QString lockPath;
+    std::chrono::milliseconds lockPatience { 0 };
+    filestore::Snapshots snapshots;
+    std::map<QString, QString> skipped;
+    std::map<core::foundation::ContentId, bool> objects;
+    quint64 projectSerial = 0;
+    quint64 journalPosition = 0;
+    quint64 recordsRevision = 0;
+};
+
+// What readReload read: nothing changed, the changed objects alone (taken
+// out of the project it loaded, the rest of which it dropped on its own
+// thread), the whole project when more than objects changed, or why it
+// failed.
+struct Workspace::DiskReload
+{
+    enum class Kind { unchanged, objects, whole, failed };
+    DiskReload();
+    ~DiskReload();
+    Kind kind = Kind::unchanged;
+    QString message;
+    std::unique_ptr<core::project::Project> project;
+    std::vector<std::unique_ptr<core::content::ContentObject>> objects;
+    std::vector<core::foundation::ContentId> removed;
+    persistence::LoadReport report;
+    filestore::Snapshots snapshots;
 };
 
 } // namespace iw::app::workspace

@@ -27,7 +27,6 @@
 class QAbstractItemView;
 class QAction;
 class QCloseEvent;
-class QFileSystemWatcher;
 class QNetworkAccessManager;
 class QTimer;
 class QToolButton;
@@ -58,6 +57,9 @@ class SecretStore;
 } // namespace iw::app::ai
 namespace iw::app::document {
 class DocumentTreeModel;
+}
+namespace iw::app::events {
+struct ObjectChanges;
 }
 namespace iw::app::entity {
 class CodexTreeModel;
@@ -115,6 +117,7 @@ namespace iw::desktop::shell {
 class FormattingTarget;
 class GuidedTour;
 class PendingPanel;
+class ProjectWatch;
 class ShortcutRegistry;
 class ToolbarRegistry;
 
@@ -605,6 +608,17 @@ private:
     void setupExternalChangeWatcher();
     // Rebinds every view to the project the workspace has just reloaded.
     void adoptReloadedProject(core::foundation::ContentId documentToSelect, const QString &message);
+    // The automatic pass with its disk work on a worker thread (a folder
+    // project without unsaved edits); false when it cannot run there.
+    struct ExternalPass;
+    bool startExternalPass();
+    void finishExternalPass(const std::shared_ptr<ExternalPass> &pass);
+    void joinExternalPass();
+    // What the pass in the needs-review case shows and asks.
+    void showExternalReview(bool modified, const QString &message);
+    // Points the trees and panels at the objects another program's save
+    // replaced, added or took out, leaving the rest as it is.
+    void takeInChangedObjects(const app::events::ObjectChanges &changes);
     void onUpdateCheckFinished(const app::settings::UpdateCheckOutcome &outcome, bool interactive);
     // The project commands, plugged into the menus by id
     // (mainwindow_lifecycle.cpp).
@@ -683,7 +697,10 @@ private:
     QMenu *m_themeMenu = nullptr;
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
-    QFileSystemWatcher *m_watcher = nullptr;
+    ProjectWatch *m_watcher = nullptr;
+    // The paths a load's worker listed for the watch, taken by the next
+    // watchProjectFiles.
+    QStringList m_preparedWatch;
     QTimer *m_externalChangeTimer = nullptr;
     QToolButton *m_reviewButton = nullptr;
     QToolButton *m_updateButton = nullptr;
@@ -694,6 +711,7 @@ private:
     app::settings::UpdateFeedCheck::Config m_updateFeeds;
     QPointer<GuidedTour> m_tour;
     std::shared_ptr<PendingLoad> m_pendingLoad;
+    std::shared_ptr<ExternalPass> m_externalPass;
     bool m_lastLoadOk = true;
     QThread *m_backupThread = nullptr;
     // Set by the assistant while it applies changes.

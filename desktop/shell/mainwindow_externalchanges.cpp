@@ -1,6 +1,14 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "desktop/codex/codexcards.h"
+#include "desktop/codex/pinnedpanel.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/shell/projectwatch.h"
+#include "desktop/timeline/timelinepanel.h"
+
 #include "app/document/documenttreemodel.h"
+#include "app/entity/codextree.h"
+#include "app/events/projectevents.h"
 #include "app/filestore/changedetection.h"
 #include "app/persistence/backup.h"
 #include "app/persistence/contentpack.h"
@@ -15,8 +23,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QFileSystemWatcher>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -25,6 +33,9 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
+
+#include <algorithm>
+#include <utility>
 
 // Other programs' saves (the MCP server, a sync client, a co-author): the
 // watch on the project's files, the passes that take their changes in, and
@@ -46,14 +57,13 @@ constexpr int kExternalStatusMs = 5000;
 
 void MainWindow::setupExternalChangeWatcher()
 {
-    m_watcher = new QFileSystemWatcher(this);
+    m_watcher = new ProjectWatch(this);
     m_externalChangeTimer = new QTimer(this);
     m_externalChangeTimer->setSingleShot(true);
     m_externalChangeTimer->setInterval(kExternalDebounceMs);
     // A burst of writes ends in one pass, 1200 ms after the last of them.
     const auto restart = [this] { m_externalChangeTimer->start(); };
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, restart);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, restart);
+    connect(m_watcher, &ProjectWatch::changed, this, restart);
     connect(m_externalChangeTimer, &QTimer::timeout, this, &MainWindow::onExternalChangeTimer);
 
     m_reviewButton = new QToolButton(this);
@@ -76,11 +86,10 @@ void MainWindow::watchProjectFiles()
 {
     if (!m_watcher)
         return;
-    const QStringList watched = m_watcher->files() + m_watcher->directories();
-    if (!watched.isEmpty())
-        m_watcher->removePaths(watched);
-    if (!m_workspace || !m_workspace->hasSaveLocation())
+    if (!m_workspace || !m_workspace->hasSaveLocation()) {
+        m_watcher->clear();
         return;
+    }
     QStringList paths;
     if (m_workspace->isBundled()) {
         // The folder too, so the file's re-creation after a delete is seen.
@@ -88,27 +97,43 @@ void MainWindow::watchProjectFiles()
         paths << file.absolutePath();
         if (file.exists())
             paths << file.absoluteFilePath();
+    } else if (!m_preparedWatch.isEmpty()) {
+        // Listed by the load's worker a moment ago.
+        paths = std::exchange(m_preparedWatch, {});
     } else {
         paths = app::filestore::watchPaths(m_workspace->folderPath());
     }
-    if (!paths.isEmpty())
-        m_watcher->addPaths(paths);
+    m_watcher->setPaths(paths);
 }
 
 QStringList MainWindow::watchedPaths() const
 {
-    return m_watcher ? m_watcher->files() + m_watcher->directories() : QStringList();
+    return m_watcher ? m_watcher->paths() : QStringList();
 }
+
+// One automatic pass on its worker: what the disk is compared with, the
+// document to show afterwards, and what the worker read.
+struct MainWindow::ExternalPass
+{
+    std::shared_ptr<const app::workspace::Workspace::ReloadBase> base;
+    ContentId document;
+    QThread *thread = nullptr;
+    std::unique_ptr<app::workspace::Workspace::DiskReload> reload;
+    QStringList watch;
+};
 
 void MainWindow::onExternalChangeTimer()
 {
     if (!m_workspace || !m_workspace->hasSaveLocation())
         return;
-    // Never behind a dialog: the pass runs again once it has closed.
-    if (QApplication::activeModalWidget()) {
+    // Never behind a dialog: the pass runs again once it has closed. One
+    // pass at a time: changes seen meanwhile get one of their own.
+    if (QApplication::activeModalWidget() || m_externalPass) {
         m_externalChangeTimer->start();
         return;
     }
+    if (startExternalPass())
+        return;
     const ContentId document = m_currentDocument;
     const bool modified = m_workspace->isModified();
     const app::workspace::ExternalChangePass pass = app::workspace::reconcileExternalChanges(*m_workspace);
@@ -129,11 +154,100 @@ void MainWindow::onExternalChangeTimer()
     case ExternalChangeOutcome::needsReview:
         break;
     }
+    showExternalReview(modified, pass.message);
+}
+
+bool MainWindow::startExternalPass()
+{
+    std::shared_ptr<const app::workspace::Workspace::ReloadBase> base = m_workspace->reloadBase();
+    if (!base)
+        return false;
+    auto pass = std::make_shared<ExternalPass>();
+    pass->base = std::move(base);
+    pass->document = m_currentDocument;
+    // The worker reads only the disk and what the base holds; the window
+    // goes on meanwhile, and what it changes makes the result stale.
+    pass->thread = QThread::create([pass] {
+        pass->reload = app::workspace::Workspace::readReload(*pass->base);
+        pass->watch = app::filestore::watchPaths(pass->base->folder);
+    });
+    connect(pass->thread, &QThread::finished, this, [this, pass] { finishExternalPass(pass); });
+    m_externalPass = pass;
+    pass->thread->start();
+    return true;
+}
+
+void MainWindow::joinExternalPass()
+{
+    if (m_externalPass)
+        m_externalPass->thread->wait();
+}
+
+void MainWindow::finishExternalPass(const std::shared_ptr<ExternalPass> &pass)
+{
+    pass->thread->wait();
+    pass->thread->deleteLater();
+    if (m_externalPass == pass)
+        m_externalPass.reset();
+    using app::workspace::Workspace;
+    const Workspace::ReloadAdopted adopted = m_workspace->adoptReload(*pass->base, std::move(pass->reload));
+    switch (adopted.adoption) {
+    case Workspace::ReloadAdoption::unchanged:
+        m_reviewButton->hide();
+        m_watcher->setPaths(pass->watch);
+        return;
+    case Workspace::ReloadAdoption::stale:
+        // Edited while the worker read: a pass of its own looks again.
+        m_externalChangeTimer->start();
+        return;
+    case Workspace::ReloadAdoption::failed:
+        showExternalReview(false, adopted.message);
+        return;
+    case Workspace::ReloadAdoption::replaced:
+        adoptReloadedProject(pass->document, tr("Updated with external changes."));
+        return;
+    case Workspace::ReloadAdoption::objects:
+        break;
+    }
+    takeInChangedObjects({ adopted.added, adopted.removed, adopted.changed });
+    m_reviewButton->hide();
+    m_watcher->setPaths(pass->watch);
+    statusBar()->showMessage(tr("Updated with external changes."), kExternalStatusMs);
+}
+
+void MainWindow::takeInChangedObjects(const app::events::ObjectChanges &changes)
+{
+    const auto touched = [&changes](ContentId id) {
+        const auto in
+            = [id](const std::vector<ContentId> &ids) { return std::binary_search(ids.begin(), ids.end(), id); };
+        return !id.isNull() && (in(changes.changed) || in(changes.removed) || in(changes.added));
+    };
+    // The trees edit the rows of these objects alone; the selection and the
+    // expanded rows stay.
+    m_codexModel->takeChanges(changes);
+    m_documentModel->takeChanges(changes);
+    // The editor's object was replaced: it shows the new one, dropping what
+    // it held of the old (the project had no unsaved edits).
+    if (touched(m_documentEditor->currentId()))
+        m_documentEditor->reloadDocument();
+    if (touched(m_currentEntity))
+        m_inspector->rebuild();
+    m_pinnedPanel->refresh();
+    if (m_timelinePanel)
+        m_timelinePanel->refresh();
+    // The history went with the reload, and with it the changes the tools
+    // made through it.
+    rebuildMcpServer();
+    setWindowModified(m_workspace->isModified());
+}
+
+void MainWindow::showExternalReview(bool modified, const QString &message)
+{
     const bool wasShown = !m_reviewButton->isHidden();
     m_reviewButton->show();
     watchProjectFiles();
-    if (!pass.message.isEmpty())
-        statusBar()->showMessage(pass.message, 12000);
+    if (!message.isEmpty())
+        statusBar()->showMessage(message, 12000);
     // A failed reload of an unmodified project has nothing to review yet;
     // one unreviewed change asks once, later ones keep the button shown.
     if (!modified || wasShown)

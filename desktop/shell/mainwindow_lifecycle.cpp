@@ -5,6 +5,7 @@
 #include "desktop/shell/shortcutregistry.h"
 
 #include "app/events/projectevents.h"
+#include "app/filestore/changedetection.h"
 #include "app/persistence/backup.h"
 #include "app/persistence/bundle.h"
 #include "app/settings/settings.h"
@@ -74,6 +75,9 @@ struct MainWindow::PendingLoad
     QThread *thread = nullptr;
     QProgressDialog *progress = nullptr;
     std::optional<Result<std::unique_ptr<app::workspace::Workspace>>> result;
+    // What the file watch takes on for a folder project, listed on the
+    // worker too.
+    QStringList watch;
 };
 
 void MainWindow::createProjectActions()
@@ -133,8 +137,11 @@ bool MainWindow::startLoad(const QString &path, bool showFailure)
     // object is handed to the GUI thread before the worker lets go of it.
     load->thread = QThread::create([load, gui] {
         auto opened = app::workspace::Workspace::open(load->path);
-        if (opened.ok())
+        if (opened.ok()) {
             opened.value()->events().moveToThread(gui);
+            if (!opened.value()->isBundled())
+                load->watch = app::filestore::watchPaths(opened.value()->folderPath());
+        }
         load->result.emplace(std::move(opened));
     });
     connect(load->thread, &QThread::finished, this, [this, load] { finishLoad(load); });
@@ -171,7 +178,9 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
         if (load->showFailure)
             QMessageBox::warning(this, tr("Open Failed"), message);
     } else {
+        m_preparedWatch = std::move(load->watch);
         adoptWorkspace(std::move(*load->result).value());
+        m_preparedWatch.clear();
         ok = true;
     }
     // A dropped or failed workspace goes here, on the GUI thread.
@@ -188,6 +197,7 @@ void MainWindow::joinWorkers()
     }
     if (m_backupThread)
         m_backupThread->wait();
+    joinExternalPass();
 }
 
 bool MainWindow::waitForProjectLoad()

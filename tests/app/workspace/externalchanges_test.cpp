@@ -4,6 +4,8 @@
 
 #include "app/workspace/externalchanges.h"
 
+#include "app/events/projectevents.h"
+
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
@@ -13,7 +15,12 @@
 #include "support/appfixture.h"
 #include "support/savedworkspace.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +170,115 @@ TEST_F(ExternalChangePassTest, AProjectWithoutASaveLocationIsLeftAlone)
 {
     iw::app::workspace::Workspace blank;
     EXPECT_EQ(iw::app::workspace::reconcileExternalChanges(blank).outcome, ExternalChangeOutcome::none);
+}
+
+TEST_F(ExternalChangePassTest, AReloadReadOnAWorkerReplacesOnlyTheObjectsWhoseFilesChanged)
+{
+    using Adoption = iw::app::workspace::Workspace::ReloadAdoption;
+    const ContentId ferryman = ContentId::fromString(QStringLiteral("{6a1f0c1e-0000-4000-8000-000000000004}"));
+    struct Case
+    {
+        const char *name;
+        std::function<void(iw::core::project::Project &)> outside;
+        Adoption adoption;
+        std::vector<ContentId> added;
+        std::vector<ContentId> removed;
+        std::vector<ContentId> changed;
+    };
+    const Case cases[] = {
+        { "nothing changed", {}, Adoption::unchanged, {}, {}, {} },
+        { "one chapter rewritten",
+            [](iw::core::project::Project &project) {
+                setBodyOutside(project, kSouth, QStringLiteral("The bells fell silent."));
+            },
+            Adoption::objects, {}, {}, { kSouth } },
+        { "an entity added",
+            [&](iw::core::project::Project &project) {
+                project.addObject(
+                    std::make_unique<iw::core::entity::Entity>(ferryman, kPeople, QStringLiteral("Ferry")));
+            },
+            Adoption::objects, { ferryman }, {}, {} },
+        { "a chapter removed", [](iw::core::project::Project &project) { project.takeObject(kNorth); },
+            Adoption::objects, {}, { kNorth }, {} },
+        { "a category renamed: the project is replaced",
+            [](iw::core::project::Project &project) {
+                project.taxonomy().category(kPeople)->setName(QStringLiteral("Folk"));
+            },
+            Adoption::replaced, {}, {}, {} },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        iw::test::SavedWorkspace saved(fillTwoChapters);
+        ASSERT_TRUE(saved.workspace);
+        auto &workspace = *saved.workspace;
+        if (row.outside)
+            saved.saveFromOutside(row.outside);
+        const iw::core::content::ContentObject *northBefore = workspace.project().object(kNorth);
+        std::vector<iw::app::events::ObjectChanges> told;
+        int replacements = 0;
+        QObject::connect(&workspace.events(), &iw::app::events::ProjectEvents::objectsChanged,
+            [&](const iw::app::events::ObjectChanges &changes) { told.push_back(changes); });
+        QObject::connect(
+            &workspace.events(), &iw::app::events::ProjectEvents::projectReplaced, [&] { ++replacements; });
+
+        const auto base = workspace.reloadBase();
+        ASSERT_TRUE(base);
+        std::unique_ptr<iw::app::workspace::Workspace::DiskReload> reload;
+        std::thread worker([&] { reload = iw::app::workspace::Workspace::readReload(*base); });
+        worker.join();
+        const auto adopted = workspace.adoptReload(*base, std::move(reload));
+
+        ASSERT_EQ(adopted.adoption, row.adoption) << adopted.message.toStdString();
+        EXPECT_FALSE(workspace.isModified());
+        // The memory now holds what a fresh open reads.
+        auto reopened = iw::app::workspace::Workspace::open(saved.folder);
+        ASSERT_TRUE(reopened.ok());
+        EXPECT_EQ(workspace.project().objectIds(), (*reopened)->project().objectIds());
+        EXPECT_EQ(bodyOf(workspace.project(), kSouth), bodyOf((*reopened)->project(), kSouth));
+        EXPECT_EQ(replacements, row.adoption == Adoption::replaced ? 1 : 0);
+        if (row.adoption != Adoption::objects)
+            continue;
+        EXPECT_EQ(adopted.added, row.added);
+        EXPECT_EQ(adopted.removed, row.removed);
+        EXPECT_EQ(adopted.changed, row.changed);
+        // Told as one step; an object whose file did not change is the very
+        // object it was.
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told.front().added, row.added);
+        EXPECT_EQ(told.front().removed, row.removed);
+        EXPECT_EQ(told.front().changed, row.changed);
+        if (row.removed.empty()) {
+            EXPECT_EQ(workspace.project().object(kNorth), northBefore);
+        }
+        // Nothing is left to write: a save touches no file.
+        const QString south = saved.folder + QStringLiteral("/objects/") + kSouth.toString() + QStringLiteral(".json");
+        const QDateTime written = QFileInfo(south).lastModified();
+        ASSERT_TRUE(workspace.save().ok());
+        EXPECT_EQ(QFileInfo(south).lastModified(), written);
+    }
+}
+
+TEST_F(ExternalChangePassTest, AReloadReadWhileTheProjectChangedTakesNothingIn)
+{
+    iw::test::SavedWorkspace saved(fillTwoChapters);
+    ASSERT_TRUE(saved.workspace);
+    auto &workspace = *saved.workspace;
+    saved.saveFromOutside([](iw::core::project::Project &project) {
+        setBodyOutside(project, kSouth, QStringLiteral("The bells fell silent."));
+    });
+    const auto base = workspace.reloadBase();
+    ASSERT_TRUE(base);
+    auto reload = iw::app::workspace::Workspace::readReload(*base);
+    // Typed here while the worker read, then taken back: still not what the
+    // worker compared with.
+    setBodyHere(workspace, kNorth, QStringLiteral("The river thawed."));
+    workspace.undoStack().undo();
+    const auto adopted = workspace.adoptReload(*base, std::move(reload));
+    EXPECT_EQ(adopted.adoption, iw::app::workspace::Workspace::ReloadAdoption::stale);
+    EXPECT_EQ(bodyOf(workspace.project(), kSouth), QStringLiteral("The bells rang."));
+    // With unsaved edits the pass cannot leave this thread.
+    setBodyHere(workspace, kNorth, QStringLiteral("The river thawed."));
+    EXPECT_EQ(workspace.reloadBase(), nullptr);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include "desktop/shell/mainwindow.h"
 
+#include "app/document/documenttreemodel.h"
+#include "app/entity/codextree.h"
+#include "app/filestore/projectlock.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
@@ -13,6 +16,7 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/project/externalchangesdialog.h"
+#include "desktop/editor/documenteditor.h"
 
 #include "support/modalanswers.h"
 #include "support/windowfixture.h"
@@ -28,6 +32,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -36,6 +41,7 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -478,6 +484,52 @@ TEST_F(ExternalChangesTest, CancellingTheReviewChangesNothingAndKeepsOfferingIt)
     const auto onDisk = reopen(path, scratch);
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), writtenThere);
+TEST_F(ExternalChangesTest, AnOutsideEditIsReadOnAWorkerAndChangesOnlyItsOwnRows)
+{
+    const QString folder = sampleFolder();
+    MainWindow window;
+    ASSERT_TRUE(window.openProjectPath(folder).ok());
+    const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
+    ASSERT_FALSE(chapters.theirs.isNull());
+    // The writer is reading the chapter about to change.
+    ASSERT_TRUE(window.navigateToObject(chapters.theirs));
+    ASSERT_EQ(window.documentEditor()->currentId(), chapters.theirs);
+    const auto *untouched = window.workspace().project().object(chapters.mine);
+    const QString written = QStringLiteral("Rewritten by another program.");
+    {
+        auto other = iw::app::workspace::Workspace::open(folder);
+        ASSERT_TRUE(other.ok());
+        static_cast<Document *>((*other)->project().object(chapters.theirs))->setBody(written);
+        (*other)->markModified();
+        ASSERT_TRUE((*other)->save().ok());
+    }
+    QSignalSpy documentResets(window.documentModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy codexResets(window.codexModel(), &QAbstractItemModel::modelReset);
+
+    // Another program holds the project's lock: the pass's disk work waits
+    // for it. On the GUI thread that wait would stall the window; on its
+    // worker, the window's events go on meanwhile.
+    window.workspace().setLockPatience(std::chrono::milliseconds(5000));
+    auto lock = iw::app::filestore::ProjectLock::acquire(
+        iw::app::filestore::ProjectLock::lockPathFor(folder, false), std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lock.ok() && lock->isHeld());
+    window.onExternalChangeTimer();
+    bool ticked = false;
+    QTimer::singleShot(0, [&ticked] { ticked = true; });
+    ASSERT_TRUE(runUntil([&] { return ticked; }));
+    EXPECT_NE(bodyOf(window.workspace().project(), chapters.theirs), written);
+    lock->release();
+
+    ASSERT_TRUE(runUntil([&] { return bodyOf(window.workspace().project(), chapters.theirs) == written; }));
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Updated with external changes."));
+    // Only that chapter's object was replaced, and the trees were not reset:
+    // the writer's place stays, and the editor shows the new text.
+    EXPECT_EQ(documentResets.count(), 0);
+    EXPECT_EQ(codexResets.count(), 0);
+    EXPECT_EQ(window.workspace().project().object(chapters.mine), untouched);
+    EXPECT_EQ(window.documentsTree()->currentIndex(), window.documentModel()->indexOf(chapters.theirs));
+    EXPECT_TRUE(window.documentEditor()->toPlainText().contains(written));
+    EXPECT_FALSE(window.isWindowModified());
 }
 
 } // namespace
