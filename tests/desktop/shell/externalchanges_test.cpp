@@ -484,6 +484,8 @@ TEST_F(ExternalChangesTest, CancellingTheReviewChangesNothingAndKeepsOfferingIt)
     const auto onDisk = reopen(path, scratch);
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), writtenThere);
+}
+
 TEST_F(ExternalChangesTest, AnOutsideEditIsReadOnAWorkerAndChangesOnlyItsOwnRows)
 {
     const QString folder = sampleFolder();
