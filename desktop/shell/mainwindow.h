@@ -107,7 +107,7 @@ class DesktopPluginContext;
 namespace iw::desktop::timeline {
 class TimelineConflictPanel;
 class TimelinePanel;
-}
+} // namespace iw::desktop::timeline
 namespace iw::core::timeline {
 struct TimelineViewSettings;
 }

@@ -15,8 +15,8 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
-#include "desktop/project/externalchangesdialog.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/project/externalchangesdialog.h"
 
 #include "support/modalanswers.h"
 #include "support/windowfixture.h"

@@ -397,14 +397,19 @@ TEST_F(MenusTest, ACommandPluggedInByItsIdEnablesItsEntryAndRunsFromMenuAndKey)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     // Find and Replace is plugged in with the find bar under the editor.
     EXPECT_TRUE(window.commandAction(QStringLiteral("edit.find"))->isEnabled());
-    // Zoom In comes with a later part of the window: its entry waits for it.
+    // Next Mention comes with a later part of the window: its entry waits
+    // for it, disabled.
+    QAction *nextMention = entry(menu(window, QStringLiteral("&Edit")), QStringLiteral("Next &Mention"));
+    ASSERT_NE(nextMention, nullptr);
+    ASSERT_EQ(nextMention, window.commandAction(QStringLiteral("nav.nextMention")));
+    EXPECT_FALSE(nextMention->isEnabled());
+
+    // Zoom In is the editor's, plugged in by the window under its id; a
+    // command plugged in under that id runs from the menu and the key.
     QAction *zoomIn = entry(menu(window, QStringLiteral("&View")), QStringLiteral("Zoom &In"));
     ASSERT_NE(zoomIn, nullptr);
     ASSERT_EQ(zoomIn, window.commandAction(QStringLiteral("view.zoomIn")));
-    ASSERT_FALSE(zoomIn->isEnabled());
-    // Disabled, the key does nothing.
-    QTest::keySequence(&window, QKeySequence::ZoomIn);
-
+    EXPECT_TRUE(zoomIn->isEnabled());
     int zooms = 0;
     window.setCommand(QStringLiteral("view.zoomIn"), [&zooms] { ++zooms; });
     EXPECT_TRUE(zoomIn->isEnabled());

@@ -244,8 +244,10 @@ TEST_F(SettingsDialogTest, KeyboardPageRefusesClashesAndRebindsResetsAndRestores
 {
     QAction save;
     QAction find;
-    shortcuts.registerCommand(QStringLiteral("file.save"), QStringLiteral("Save Project"), &save, shortcutKeys("Ctrl+S"));
-    shortcuts.registerCommand(QStringLiteral("edit.find"), QStringLiteral("Find and Replace"), &find, shortcutKeys("Ctrl+F"));
+    shortcuts.registerCommand(
+        QStringLiteral("file.save"), QStringLiteral("Save Project"), &save, shortcutKeys("Ctrl+S"));
+    shortcuts.registerCommand(
+        QStringLiteral("edit.find"), QStringLiteral("Find and Replace"), &find, shortcutKeys("Ctrl+F"));
     const auto dialog = build();
     QTableWidget *table = dialog->shortcutTable();
     ASSERT_EQ(table->rowCount(), 2);
@@ -288,11 +290,13 @@ TEST_F(SettingsDialogTest, KeyboardPageRefusesClashesAndRebindsResetsAndRestores
     // Rebinding persists: a new dialog (and a new registration) shows it.
     QTest::keyClick(saveEditor, Qt::Key_F9);
     const auto again = build();
-    EXPECT_EQ(qobject_cast<QKeySequenceEdit *>(again->shortcutTable()->cellWidget(0, 1))->keySequence(), shortcutKeys("F9"));
+    EXPECT_EQ(
+        qobject_cast<QKeySequenceEdit *>(again->shortcutTable()->cellWidget(0, 1))->keySequence(), shortcutKeys("F9"));
     EXPECT_TRUE(again->restoreShortcutsButton()->isEnabled());
     QAction later;
     ShortcutRegistry restarted(&settings);
-    restarted.registerCommand(QStringLiteral("file.save"), QStringLiteral("Save Project"), &later, shortcutKeys("Ctrl+S"));
+    restarted.registerCommand(
+        QStringLiteral("file.save"), QStringLiteral("Save Project"), &later, shortcutKeys("Ctrl+S"));
     EXPECT_EQ(later.shortcut(), shortcutKeys("F9"));
 
     again->restoreShortcutsButton()->click();
