@@ -34,15 +34,9 @@ QStringList allTags(const core::project::Project &project, const library::Mounte
 
 std::vector<ManuscriptScene> scenesInManuscriptOrder(const core::project::Project &project)
 {
-    // Children are listed only for documents that have any, so the walk
-    // costs one pass over the project per parent, not per document.
-    QSet<ContentId> parents;
-    for (const auto &entry : project.objects()) {
-        if (const auto *document = dynamic_cast<const Document *>(entry.second.get())) {
-            if (!document->parentId().isNull())
-                parents.insert(document->parentId());
-        }
-    }
+    // Every parent's children are listed in one pass over the project: a
+    // pass per parent made a refresh of a large manuscript take seconds.
+    const QHash<ContentId, std::vector<ContentId>> children = core::document::childDocumentsByParent(project);
 
     std::vector<ManuscriptScene> scenes;
     QSet<ContentId> visited;
@@ -59,13 +53,12 @@ std::vector<ManuscriptScene> scenesInManuscriptOrder(const core::project::Projec
                 scenes.push_back(
                     { id, document->title(), core::document::countWords(documentRenderedText(*document)) });
             }
-            if (parents.contains(id)) {
-                const std::vector<ContentId> children = core::document::childDocuments(project, id);
-                stack.insert(stack.end(), children.rbegin(), children.rend());
-            }
+            const auto found = children.constFind(id);
+            if (found != children.constEnd())
+                stack.insert(stack.end(), found->rbegin(), found->rend());
         }
     };
-    walk(core::document::childDocuments(project, ContentId()));
+    walk(children.value(ContentId()));
     for (const auto &entry : project.objects()) {
         if (!visited.contains(entry.first) && dynamic_cast<const Document *>(entry.second.get()))
             walk({ entry.first });

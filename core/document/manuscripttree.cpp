@@ -19,22 +19,19 @@ const Document *documentAt(const project::Project &project, ContentId id)
 
 } // namespace
 
-std::vector<ContentId> childDocuments(const project::Project &project, ContentId parentId)
+namespace {
+
+struct ChildEntry
 {
-    struct Entry
-    {
-        int sortIndex;
-        const QString *title;
-        QString idText;
-        ContentId id;
-    };
-    std::vector<Entry> entries;
-    for (const auto &[id, object] : project.objects()) {
-        const auto *doc = dynamic_cast<const Document *>(object.get());
-        if (doc && doc->parentId() == parentId)
-            entries.push_back({ doc->sortOrder(), &doc->title(), id.toString(), id });
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+    int sortIndex;
+    const QString *title;
+    QString idText;
+    ContentId id;
+};
+
+std::vector<ContentId> inTreeOrder(std::vector<ChildEntry> &entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const ChildEntry &a, const ChildEntry &b) {
         if (a.sortIndex != b.sortIndex)
             return a.sortIndex < b.sortIndex;
         // QString's operator< compares UTF-16 code units, case-sensitively.
@@ -44,9 +41,36 @@ std::vector<ContentId> childDocuments(const project::Project &project, ContentId
     });
     std::vector<ContentId> ids;
     ids.reserve(entries.size());
-    for (const Entry &entry : entries)
+    for (const ChildEntry &entry : entries)
         ids.push_back(entry.id);
     return ids;
+}
+
+} // namespace
+
+std::vector<ContentId> childDocuments(const project::Project &project, ContentId parentId)
+{
+    std::vector<ChildEntry> entries;
+    for (const auto &[id, object] : project.objects()) {
+        const auto *doc = dynamic_cast<const Document *>(object.get());
+        if (doc && doc->parentId() == parentId)
+            entries.push_back({ doc->sortOrder(), &doc->title(), id.toString(), id });
+    }
+    return inTreeOrder(entries);
+}
+
+QHash<ContentId, std::vector<ContentId>> childDocumentsByParent(const project::Project &project)
+{
+    QHash<ContentId, std::vector<ChildEntry>> entries;
+    for (const auto &[id, object] : project.objects()) {
+        if (const auto *doc = dynamic_cast<const Document *>(object.get()))
+            entries[doc->parentId()].push_back({ doc->sortOrder(), &doc->title(), id.toString(), id });
+    }
+    QHash<ContentId, std::vector<ContentId>> children;
+    children.reserve(entries.size());
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        children.insert(it.key(), inTreeOrder(it.value()));
+    return children;
 }
 
 ContentId levelParent(const project::Project &project, ContentId id)

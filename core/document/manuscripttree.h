@@ -3,6 +3,7 @@
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <vector>
@@ -19,6 +20,10 @@ using foundation::ContentId;
 // order: sortIndex, then title (case-sensitive, by UTF-16 code unit), then the
 // id's text form. The order is total.
 std::vector<ContentId> childDocuments(const project::Project &project, ContentId parentId);
+// Every document's children at once, by parent id (null: the top level), each
+// list in the order childDocuments gives: one pass over the project, for walks
+// of the whole tree that would otherwise pass over it once per parent.
+QHash<ContentId, std::vector<ContentId>> childDocumentsByParent(const project::Project &project);
 
 // The level the corkboard shows for a selection: the id itself when it has
 // children, else its parent; null for a null id or a non-document.

@@ -353,8 +353,30 @@ void RelationshipGraphPanel::showSceneMessage(const QString &text)
     item->setBrush(palette().color(QPalette::PlaceholderText));
 }
 
+void RelationshipGraphPanel::deferRebuildsWhileHiddenIn(QWidget *host)
+{
+    m_host = host;
+}
+
+void RelationshipGraphPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_rebuildPending)
+        rebuild();
+}
+
 void RelationshipGraphPanel::rebuild()
 {
+    m_rebuildPending = m_host && m_host->isVisible() && !isVisible();
+    if (m_rebuildPending) {
+        // Nothing of the old project may stay drawn meanwhile.
+        m_nodeItems.clear();
+        m_edgeItems.clear();
+        m_baseOpacity.clear();
+        m_scene->clear();
+        m_view->legend.clear();
+        return;
+    }
     // The pointers go first: clearing the scene deselects and deletes the
     // boxes, and the selection signal it sends reads the panel's lists.
     m_nodeItems.clear();

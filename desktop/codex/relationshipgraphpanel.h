@@ -3,6 +3,7 @@
 #include "core/foundation/id.h"
 
 #include <QtCore/QPointF>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -80,6 +81,9 @@ public:
 
     // Redraws the picture from the project and the current options.
     void rebuild();
+    // From now on a rebuild asked for while `host` is shown but this panel is
+    // not (a hidden tab) waits until the panel is shown.
+    void deferRebuildsWhileHiddenIn(QWidget *host);
     void setFocusEntity(core::foundation::ContentId id, bool remember);
     void goBack();
     void setHideUnconnected(bool on);
@@ -138,6 +142,9 @@ public:
 Q_SIGNALS:
     void objectActivated(iw::core::foundation::ContentId id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void loadSettings();
     void saveSettings() const;
@@ -191,6 +198,11 @@ private:
     std::map<core::foundation::ContentId, double> m_baseOpacity;
     bool m_labelsAllowed = true;
     bool m_loading = false;
+    // A rebuild asked for while the panel sat in a hidden tab of a shown
+    // window: laying out every entity of a large project there would stall
+    // the window for nothing, so it waits until the panel is shown.
+    bool m_rebuildPending = false;
+    QPointer<QWidget> m_host;
     core::foundation::ContentId m_focus;
     std::vector<core::foundation::ContentId> m_history;
 };

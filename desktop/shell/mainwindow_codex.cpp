@@ -76,6 +76,7 @@ QWidget *MainWindow::createPinnedPanel()
 QWidget *MainWindow::createRelationshipGraphPanel()
 {
     m_graphPanel = new codex::RelationshipGraphPanel;
+    m_graphPanel->deferRebuildsWhileHiddenIn(this);
     m_graphPanel->setWorkspace(m_workspace);
     connect(m_graphPanel, &codex::RelationshipGraphPanel::objectActivated, this,
         [this](ContentId id) { navigateToObject(id); });

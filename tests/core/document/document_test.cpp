@@ -232,6 +232,25 @@ TEST(ManuscriptTree, OrderBySortIndexThenTitleThenId)
     EXPECT_EQ(ids[4], high);
 }
 
+TEST(ManuscriptTree, ChildrenOfEveryParentAtOnceAgreeWithEachParentsOwnList)
+{
+    Project p;
+    Document *part = addDoc(p, QStringLiteral("Part"), {}, 0);
+    addDoc(p, QStringLiteral("Same"), part->id(), 1);
+    addDoc(p, QStringLiteral("Same"), part->id(), 1);
+    addDoc(p, QStringLiteral("early"), part->id(), 0);
+    Document *chapter = addDoc(p, QStringLiteral("Chapter"), part->id(), 2);
+    addDoc(p, QStringLiteral("scene"), chapter->id(), 0);
+    addDoc(p, QStringLiteral("Notes"), {}, -1);
+    // A document whose parent is gone is listed under that id all the same.
+    const ContentId missing = ContentId::create();
+    addDoc(p, QStringLiteral("orphan"), missing, 0);
+    const auto all = document::childDocumentsByParent(p);
+    EXPECT_EQ(all.size(), 4);
+    for (const ContentId parent : { ContentId(), part->id(), chapter->id(), missing })
+        EXPECT_EQ(all.value(parent), document::childDocuments(p, parent));
+}
+
 TEST(ManuscriptTree, MoveWithinParentRenumbersAndUndoRestores)
 {
     Project p;

@@ -14,10 +14,13 @@
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/codex/relationshipgraphview.h"
 
+#include <DockWidget.h>
+
 #include "support/mcpworld.h"
 #include "support/modalanswers.h"
 #include "support/windowfixture.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeView>
@@ -88,6 +91,27 @@ TEST_F(CodexCommandsTest, RelationshipsDockDrawsTheBoundProjectAndFollowsItsChan
     window.refreshViews();
     EXPECT_EQ(graph->edgeItems().size(), 2u);
     EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
+}
+
+TEST_F(CodexCommandsTest, AGraphInAHiddenTabOfTheShownWindowIsDrawnWhenItsTabIsShown)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bindPeople(window);
+    auto *graph = window.relationshipGraphPanel();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_FALSE(graph->isVisible()) << "the Relationships tab is not the current one at start";
+    // Refreshes while the tab is hidden draw nothing.
+    window.refreshViews();
+    EXPECT_TRUE(graph->nodeItems().empty());
+    // Bringing the tab forward draws the project as it is then.
+    entity(window.workspace().project(), cole)->setValue(QStringLiteral("mentor"), aria.toString());
+    window.dock(QStringLiteral("Relationships"))->toggleView(true);
+    window.dock(QStringLiteral("Relationships"))->setAsCurrentTab();
+    ASSERT_TRUE(QTest::qWaitFor([graph] { return graph->isVisible(); }));
+    EXPECT_EQ(graph->nodeItems().size(), 3u);
+    EXPECT_EQ(graph->edgeItems().size(), 2u);
 }
 
 TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
