@@ -13,6 +13,8 @@ packages=(
   wamerican-huge hunspell hunspell-en-us pandoc
   qt6-l10n-tools clang-format qt6-declarative-dev
   qt6-svg-dev librsvg2-bin
+  qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin qt6-charts-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-pdf-dev libreoffice-writer-nogui python3-uno poppler-utils python3-reportlab python3-bibtexparser epubcheck
   tidy linkchecker
   qtkeychain-qt6-dev

@@ -128,6 +128,14 @@ MainWindow::~MainWindow()
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(nullptr);
     bindAnalyticsPanels(nullptr);
+    bindMapPanels(nullptr);
+    bindAiPanels(nullptr);
+    bindLanguagePanels(nullptr);
+    bindPlanningPanels(nullptr);
+    bindResearchPanels(nullptr);
+    bindMediaPanels(nullptr);
+    bindTabletopPanels(nullptr);
+    bindSheetPanels(nullptr);
     if (m_conflictPanel)
         m_conflictPanel->setWorkspace(nullptr);
     m_codexModel->setProject(nullptr);

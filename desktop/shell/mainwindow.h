@@ -747,6 +747,54 @@ private:
     core::foundation::ContentId m_currentDocument;
     core::foundation::ContentId m_currentEntity;
     core::foundation::CategoryId m_currentCategory;
+
+    // Map (mainwindow_maps.cpp): the map panel with its view, tools and dialogs.
+    QWidget *createMapPanel(const QString &name);
+    void registerMapCommands();
+    void bindMapPanels(app::workspace::Workspace *workspace);
+    void refreshMapPanels();
+
+    // Ai (mainwindow_ai.cpp): the AI Chat panel, the AI commands and the conversion flow.
+    QWidget *createAiPanel(const QString &name);
+    void registerAiCommands();
+    void bindAiPanels(app::workspace::Workspace *workspace);
+    void refreshAiPanels();
+
+    // Language (mainwindow_languages.cpp): the languages panel, language editor and script editor.
+    QWidget *createLanguagePanel(const QString &name);
+    void registerLanguageCommands();
+    void bindLanguagePanels(app::workspace::Workspace *workspace);
+    void refreshLanguagePanels();
+
+    // Planning (mainwindow_planning.cpp): tasks, the task board, agenda, goals, sprints and submissions.
+    QWidget *createPlanningPanel(const QString &name);
+    void registerPlanningCommands();
+    void bindPlanningPanels(app::workspace::Workspace *workspace);
+    void refreshPlanningPanels();
+
+    // Research (mainwindow_research.cpp): sources, citations and comments.
+    QWidget *createResearchPanel(const QString &name);
+    void registerResearchCommands();
+    void bindResearchPanels(app::workspace::Workspace *workspace);
+    void refreshResearchPanels();
+
+    // Media (mainwindow_media.cpp): the media gallery, viewer, annotation and PDF viewer.
+    QWidget *createMediaPanel(const QString &name);
+    void registerMediaCommands();
+    void bindMediaPanels(app::workspace::Workspace *workspace);
+    void refreshMediaPanels();
+
+    // Tabletop (mainwindow_tabletop.cpp): random tables, stat blocks and genre tools.
+    QWidget *createTabletopPanel(const QString &name);
+    void registerTabletopCommands();
+    void bindTabletopPanels(app::workspace::Workspace *workspace);
+    void refreshTabletopPanels();
+
+    // Sheet (mainwindow_sheets.cpp): spreadsheets, charts, canvas boards and the script console.
+    QWidget *createSheetPanel(const QString &name);
+    void registerSheetCommands();
+    void bindSheetPanels(app::workspace::Workspace *workspace);
+    void refreshSheetPanels();
 };
 
 } // namespace iw::desktop::shell

@@ -275,6 +275,22 @@ void MainWindow::createDocks()
             widget = createConflictPanel();
         } else if (QWidget *analyticsPanel = createAnalyticsPanel(name)) {
             widget = analyticsPanel;
+        } else if (QWidget *mapPanel = createMapPanel(name)) {
+            widget = mapPanel;
+        } else if (QWidget *aiPanel = createAiPanel(name)) {
+            widget = aiPanel;
+        } else if (QWidget *languagePanel = createLanguagePanel(name)) {
+            widget = languagePanel;
+        } else if (QWidget *planningPanel = createPlanningPanel(name)) {
+            widget = planningPanel;
+        } else if (QWidget *researchPanel = createResearchPanel(name)) {
+            widget = researchPanel;
+        } else if (QWidget *mediaPanel = createMediaPanel(name)) {
+            widget = mediaPanel;
+        } else if (QWidget *tabletopPanel = createTabletopPanel(name)) {
+            widget = tabletopPanel;
+        } else if (QWidget *sheetPanel = createSheetPanel(name)) {
+            widget = sheetPanel;
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;

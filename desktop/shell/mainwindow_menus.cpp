@@ -71,6 +71,14 @@ void MainWindow::registerWindowCommands()
 {
     createProjectActions();
     registerManuscriptCommands();
+    registerMapCommands();
+    registerAiCommands();
+    registerLanguageCommands();
+    registerPlanningCommands();
+    registerResearchCommands();
+    registerMediaCommands();
+    registerTabletopCommands();
+    registerSheetCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });

@@ -208,6 +208,14 @@ void MainWindow::refreshViews()
     if (m_conflictPanel)
         m_conflictPanel->refresh();
     refreshAnalytics();
+    refreshMapPanels();
+    refreshAiPanels();
+    refreshLanguagePanels();
+    refreshPlanningPanels();
+    refreshResearchPanels();
+    refreshMediaPanels();
+    refreshTabletopPanels();
+    refreshSheetPanels();
 }
 
 } // namespace iw::desktop::shell

@@ -70,6 +70,14 @@ void MainWindow::bindWorkspace()
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(m_workspace);
     bindAnalyticsPanels(m_workspace);
+    bindMapPanels(m_workspace);
+    bindAiPanels(m_workspace);
+    bindLanguagePanels(m_workspace);
+    bindPlanningPanels(m_workspace);
+    bindResearchPanels(m_workspace);
+    bindMediaPanels(m_workspace);
+    bindTabletopPanels(m_workspace);
+    bindSheetPanels(m_workspace);
     if (m_conflictPanel)
         m_conflictPanel->setWorkspace(m_workspace);
     if (m_audienceCombo) {
