@@ -9,13 +9,15 @@ QWidget *MainWindow::createAiPanel(const QString &name)
     return nullptr;
 }
 
-void MainWindow::registerAiCommands() {}
+void MainWindow::registerAiCommands()
+{ }
 
 void MainWindow::bindAiPanels(app::workspace::Workspace *workspace)
 {
     Q_UNUSED(workspace);
 }
 
-void MainWindow::refreshAiPanels() {}
+void MainWindow::refreshAiPanels()
+{ }
 
 } // namespace iw::desktop::shell

@@ -9,13 +9,15 @@ QWidget *MainWindow::createLanguagePanel(const QString &name)
     return nullptr;
 }
 
-void MainWindow::registerLanguageCommands() {}
+void MainWindow::registerLanguageCommands()
+{ }
 
 void MainWindow::bindLanguagePanels(app::workspace::Workspace *workspace)
 {
     Q_UNUSED(workspace);
 }
 
-void MainWindow::refreshLanguagePanels() {}
+void MainWindow::refreshLanguagePanels()
+{ }
 
 } // namespace iw::desktop::shell

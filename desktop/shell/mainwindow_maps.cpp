@@ -9,13 +9,15 @@ QWidget *MainWindow::createMapPanel(const QString &name)
     return nullptr;
 }
 
-void MainWindow::registerMapCommands() {}
+void MainWindow::registerMapCommands()
+{ }
 
 void MainWindow::bindMapPanels(app::workspace::Workspace *workspace)
 {
     Q_UNUSED(workspace);
 }
 
-void MainWindow::refreshMapPanels() {}
+void MainWindow::refreshMapPanels()
+{ }
 
 } // namespace iw::desktop::shell

@@ -9,13 +9,15 @@ QWidget *MainWindow::createMediaPanel(const QString &name)
     return nullptr;
 }
 
-void MainWindow::registerMediaCommands() {}
+void MainWindow::registerMediaCommands()
+{ }
 
 void MainWindow::bindMediaPanels(app::workspace::Workspace *workspace)
 {
     Q_UNUSED(workspace);
 }
 
-void MainWindow::refreshMediaPanels() {}
+void MainWindow::refreshMediaPanels()
+{ }
 
 } // namespace iw::desktop::shell

@@ -9,13 +9,15 @@ QWidget *MainWindow::createPlanningPanel(const QString &name)
     return nullptr;
 }
 
-void MainWindow::registerPlanningCommands() {}
+void MainWindow::registerPlanningCommands()
+{ }
 
 void MainWindow::bindPlanningPanels(app::workspace::Workspace *workspace)
 {
     Q_UNUSED(workspace);
 }
 
-void MainWindow::refreshPlanningPanels() {}
+void MainWindow::refreshPlanningPanels()
+{ }
 
 } // namespace iw::desktop::shell

@@ -9,13 +9,15 @@ QWidget *MainWindow::createResearchPanel(const QString &name)
     return nullptr;
 }
 
-void MainWindow::registerResearchCommands() {}
+void MainWindow::registerResearchCommands()
+{ }
 
 void MainWindow::bindResearchPanels(app::workspace::Workspace *workspace)
 {
     Q_UNUSED(workspace);
 }
 
-void MainWindow::refreshResearchPanels() {}
+void MainWindow::refreshResearchPanels()
+{ }
 
 } // namespace iw::desktop::shell

@@ -9,13 +9,15 @@ QWidget *MainWindow::createSheetPanel(const QString &name)
     return nullptr;
 }
 
-void MainWindow::registerSheetCommands() {}
+void MainWindow::registerSheetCommands()
+{ }
 
 void MainWindow::bindSheetPanels(app::workspace::Workspace *workspace)
 {
     Q_UNUSED(workspace);
 }
 
-void MainWindow::refreshSheetPanels() {}
+void MainWindow::refreshSheetPanels()
+{ }
 
 } // namespace iw::desktop::shell

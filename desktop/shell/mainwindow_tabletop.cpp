@@ -9,13 +9,15 @@ QWidget *MainWindow::createTabletopPanel(const QString &name)
     return nullptr;
 }
 
-void MainWindow::registerTabletopCommands() {}
+void MainWindow::registerTabletopCommands()
+{ }
 
 void MainWindow::bindTabletopPanels(app::workspace::Workspace *workspace)
 {
     Q_UNUSED(workspace);
 }
 
-void MainWindow::refreshTabletopPanels() {}
+void MainWindow::refreshTabletopPanels()
+{ }
 
 } // namespace iw::desktop::shell
