@@ -831,6 +831,11 @@ public:
     // Stores the lanes' order and flags for the current grouping (an empty
     // list resets it): one step when that changes the stored view.
     void applyLaneArrangement(const std::vector<app::timeline::LaneState> &entries);
+    // The same for the series lanes, whatever the grouping.
+    std::vector<app::timeline::LaneState> currentSeriesArrangement() const;
+    void setSeriesFlag(const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag);
+    void moveTimelineSeries(int index, int delta);
+    void applySeriesArrangement(const std::vector<app::timeline::LaneState> &entries);
 
 private:
     // (codex and timeline commands end)

@@ -257,9 +257,73 @@ void MainWindow::populateLaneArrangementMenu(QMenu &menu)
     menu.addSection(tr("Series"));
     QAction *reset = menu.addAction(tr("Reset series arrangement"));
     reset->setEnabled(!settings.seriesArrangements.empty());
-    connect(reset, &QAction::triggered, this, [this] {
-        changeTimelineView([](TimelineViewSettings &current) { current.seriesArrangements.clear(); }, false);
-    });
+    connect(reset, &QAction::triggered, this, [this] { applySeriesArrangement({}); });
+    for (int index = 0; index < series.size(); ++index) {
+        const QString &label = series[index];
+        QMenu *entry = menu.addMenu(label.isEmpty() ? tr("(unnamed series)") : label);
+        QAction *up = entry->addAction(tr("Move Up"));
+        up->setEnabled(index >= 1);
+        connect(up, &QAction::triggered, this, [this, index] { moveTimelineSeries(index, -1); });
+        QAction *down = entry->addAction(tr("Move Down"));
+        down->setEnabled(index < series.size() - 1);
+        connect(down, &QAction::triggered, this, [this, index] { moveTimelineSeries(index, 1); });
+        entry->addSeparator();
+        QAction *collapse = entry->addAction(tr("Collapse"));
+        collapse->setCheckable(true);
+        collapse->setChecked(m_timelinePanel->isSeriesCollapsed(label));
+        connect(collapse, &QAction::triggered, this, [this, label](bool on) {
+            setSeriesFlag(label, on, [](app::timeline::LaneState &state) { return &state.collapsed; });
+        });
+        QAction *hide = entry->addAction(tr("Hide series"));
+        hide->setCheckable(true);
+        hide->setChecked(m_timelinePanel->isSeriesHidden(label));
+        connect(hide, &QAction::triggered, this, [this, label](bool on) {
+            setSeriesFlag(label, on, [](app::timeline::LaneState &state) { return &state.hidden; });
+        });
+    }
+}
+
+std::vector<app::timeline::LaneState> MainWindow::currentSeriesArrangement() const
+{
+    std::vector<app::timeline::LaneState> entries;
+    for (const QString &label : m_timelinePanel->seriesNames())
+        entries.push_back({ label, m_timelinePanel->isSeriesHidden(label), m_timelinePanel->isSeriesCollapsed(label) });
+    return entries;
+}
+
+void MainWindow::setSeriesFlag(
+    const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag)
+{
+    std::vector<app::timeline::LaneState> entries = currentSeriesArrangement();
+    bool changed = false;
+    for (app::timeline::LaneState &entry : entries) {
+        bool *value = flag(entry);
+        if (entry.label == label && *value != on) {
+            *value = on;
+            changed = true;
+        }
+    }
+    if (changed)
+        applySeriesArrangement(entries);
+}
+
+void MainWindow::moveTimelineSeries(int index, int delta)
+{
+    std::vector<app::timeline::LaneState> entries = currentSeriesArrangement();
+    const int target = index + delta;
+    if (index < 0 || target < 0 || index >= int(entries.size()) || target >= int(entries.size()))
+        return;
+    std::swap(entries[std::size_t(index)], entries[std::size_t(target)]);
+    applySeriesArrangement(entries);
+}
+
+void MainWindow::applySeriesArrangement(const std::vector<app::timeline::LaneState> &entries)
+{
+    changeTimelineView(
+        [&entries](TimelineViewSettings &settings) {
+            settings.seriesArrangements = app::timeline::seriesArrangementFrom(entries);
+        },
+        false);
 }
 
 std::vector<app::timeline::LaneState> MainWindow::currentLaneArrangement() const
@@ -315,30 +379,22 @@ void MainWindow::createTimelineToolBar(ads::CDockWidget *timelineDock)
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addTimelineCommandButtons(toolBar);
 
-    QMenu *group = addMenuButton(toolBar, tr("Group ▾"), tr("How events are grouped into lanes"));
-    auto *groups = new QActionGroup(group);
-    const std::pair<QString, TimelineGroupBy> groupings[] = {
-        { tr("By timeline"), TimelineGroupBy::timeline },
-        { tr("By character"), TimelineGroupBy::character },
-        { tr("By location"), TimelineGroupBy::location },
-        { tr("By tag"), TimelineGroupBy::tag },
-        { tr("Single lane"), TimelineGroupBy::none },
-    };
-    for (const auto &[text, mode] : groupings) {
-        QAction *choice = group->addAction(text);
-        choice->setCheckable(true);
-        choice->setData(int(mode));
-        groups->addAction(choice);
-        connect(choice, &QAction::triggered, this, [this, mode = mode] {
-            changeTimelineView([mode](TimelineViewSettings &settings) { settings.groupBy = mode; }, true);
-        });
-    }
-    connect(group, &QMenu::aboutToShow, this, [this, group] {
-        const int stored = int(m_workspace->project().timelineViewSettings().groupBy);
-        for (QAction *choice : group->actions())
-            choice->setChecked(choice->data().toInt() == stored);
+    QMenu *reckoning = addMenuButton(toolBar, tr("Reckoning"), tr("Show timeline dates in a chosen reckoning"));
+    connect(reckoning, &QMenu::aboutToShow, this, [this, reckoning] {
+        reckoning->clear();
+        auto *choices = new QActionGroup(reckoning);
+        const QStringList names = m_timelinePanel->reckoningNames();
+        for (int index = 0; index < names.size(); ++index) {
+            QAction *choice = reckoning->addAction(names[index]);
+            choice->setCheckable(true);
+            choice->setChecked(index == m_timelinePanel->activeReckoning());
+            choices->addAction(choice);
+            connect(choice, &QAction::triggered, this, [this, index] { m_timelinePanel->setActiveReckoning(index); });
+        }
+        reckoning->addSeparator();
+        connect(reckoning->addAction(tr("Manage Reckonings…")), &QAction::triggered, this,
+            [this] { m_commands.run(QStringLiteral("timeline.reckonings")); });
     });
-
     QMenu *colour = addMenuButton(toolBar, tr("Colour ▾"), tr("What the colours of the events show"));
     auto *colours = new QActionGroup(colour);
     const std::pair<QString, TimelineColorBy> colourings[] = {
@@ -360,6 +416,30 @@ void MainWindow::createTimelineToolBar(ads::CDockWidget *timelineDock)
     connect(colour, &QMenu::aboutToShow, this, [this, colour] {
         const int stored = int(m_workspace->project().timelineViewSettings().colorBy);
         for (QAction *choice : colour->actions())
+            choice->setChecked(choice->data().toInt() == stored);
+    });
+
+    QMenu *group = addMenuButton(toolBar, tr("Group ▾"), tr("How events are grouped into lanes"));
+    auto *groups = new QActionGroup(group);
+    const std::pair<QString, TimelineGroupBy> groupings[] = {
+        { tr("By timeline"), TimelineGroupBy::timeline },
+        { tr("By character"), TimelineGroupBy::character },
+        { tr("By location"), TimelineGroupBy::location },
+        { tr("By tag"), TimelineGroupBy::tag },
+        { tr("Single lane"), TimelineGroupBy::none },
+    };
+    for (const auto &[text, mode] : groupings) {
+        QAction *choice = group->addAction(text);
+        choice->setCheckable(true);
+        choice->setData(int(mode));
+        groups->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, mode = mode] {
+            changeTimelineView([mode](TimelineViewSettings &settings) { settings.groupBy = mode; }, true);
+        });
+    }
+    connect(group, &QMenu::aboutToShow, this, [this, group] {
+        const int stored = int(m_workspace->project().timelineViewSettings().groupBy);
+        for (QAction *choice : group->actions())
             choice->setChecked(choice->data().toInt() == stored);
     });
 
@@ -417,22 +497,6 @@ void MainWindow::createTimelineToolBar(ads::CDockWidget *timelineDock)
         setButtonText(layers, hidden == 0 ? tr("Layers ▾") : tr("Layers (%1) ▾").arg(hidden));
     });
 
-    QMenu *reckoning = addMenuButton(toolBar, tr("Reckoning"), tr("The reckoning dates are shown in"));
-    connect(reckoning, &QMenu::aboutToShow, this, [this, reckoning] {
-        reckoning->clear();
-        auto *choices = new QActionGroup(reckoning);
-        const QStringList names = m_timelinePanel->reckoningNames();
-        for (int index = 0; index < names.size(); ++index) {
-            QAction *choice = reckoning->addAction(names[index]);
-            choice->setCheckable(true);
-            choice->setChecked(index == m_timelinePanel->activeReckoning());
-            choices->addAction(choice);
-            connect(choice, &QAction::triggered, this, [this, index] { m_timelinePanel->setActiveReckoning(index); });
-        }
-        reckoning->addSeparator();
-        connect(reckoning->addAction(tr("Manage Reckonings…")), &QAction::triggered, this,
-            [this] { m_commands.run(QStringLiteral("timeline.reckonings")); });
-    });
     addTimelineViewButtons(toolBar);
     registerPaneToolBar(toolBar, QStringLiteral("timeline"), tr("Timeline"));
 }

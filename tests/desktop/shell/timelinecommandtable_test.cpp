@@ -5,6 +5,7 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/persistence/projectfolder.h"
+#include "app/timeline/lanes.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -383,6 +384,57 @@ TEST_F(TimelineCommandTableTest, ToolBarOffersTheTimelineCommands)
     window.saveTimelinePreset();
     EXPECT_EQ(stack.undoText(), QStringLiteral("Update timeline view presets"));
     EXPECT_EQ(window.workspace().project().timelineViewPresets().size(), 1u);
+}
+
+// The lanes menu arranges the lanes of the current grouping: one step per
+// change, undone to the byte, and "Reset" returns to the default order.
+TEST_F(TimelineCommandTableTest, LaneArrangementIsOneStepPerChange)
+{
+    MainWindow window;
+    open(window);
+    iw::desktop::timeline::TimelinePanel *panel = window.timelinePanel();
+    panel->refresh();
+    const auto texts = [&window] {
+        QMenu menu;
+        window.populateLaneArrangementMenu(menu);
+        QStringList found;
+        for (QAction *action : menu.actions()) {
+            if (!action->isSeparator())
+                found << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        }
+        return found;
+    };
+    ASSERT_EQ(panel->laneNames().size(), 1);
+    EXPECT_EQ(texts(), QStringList { QStringLiteral("No lanes to arrange (off)") });
+
+    // A second timeline with an event of its own makes a second lane.
+    Project &saga2 = window.workspace().project();
+    const ContentId elsewhere = ContentId::create();
+    saga2.addObject(std::make_unique<iw::core::timeline::Timeline>(elsewhere, QStringLiteral("Elsewhere")));
+    saga2.addObject(std::make_unique<TimelineEvent>(ContentId::create(), elsewhere, QStringLiteral("Far")));
+    panel->refresh();
+    ASSERT_EQ(panel->laneNames().size(), 2) << panel->laneNames().join(u'|').toStdString();
+    EXPECT_EQ(texts().first(), QStringLiteral("Reset lane arrangement (off)"));
+
+    Project &project = saga2;
+    iw::core::undo::UndoStack &stack = window.workspace().undoStack();
+    const QStringList order = panel->laneNames();
+    const auto before = iw::app::persistence::projectFiles(project);
+    const int steps = stack.undoCount();
+    window.moveTimelineLane(0, -1);
+    EXPECT_EQ(stack.undoCount(), steps) << "the first lane cannot move up";
+    window.moveTimelineLane(0, 1);
+    ASSERT_EQ(stack.undoCount(), steps + 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Change timeline view"));
+    EXPECT_EQ(panel->laneNames(), (QStringList { order[1], order[0] }));
+    EXPECT_EQ(texts().first(), QStringLiteral("Reset lane arrangement"));
+
+    window.undo();
+    EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
+    window.redo();
+    window.applyLaneArrangement({});
+    EXPECT_EQ(stack.undoCount(), steps + 2);
+    EXPECT_EQ(panel->laneNames(), order);
 }
 
 } // namespace
