@@ -493,5 +493,36 @@ TEST_F(CodexCommandTableTest, RightClickSelectsTheClickedEntityFirst)
     EXPECT_TRUE(shown.contains(QStringLiteral("Delete Entity")));
 }
 
+// Drops in the codex tree reach the window as the model's requests: a move
+// onto a category and a reorder are one step each; a category dropped into
+// its own subcategory, or a reorder that changes nothing, is none.
+TEST_F(CodexCommandTableTest, TreeDropsBecomeOneStepEach)
+{
+    MainWindow window;
+    open(window);
+    Project &project = window.workspace().project();
+    iw::core::undo::UndoStack &stack = window.workspace().undoStack();
+    iw::app::entity::CodexTreeModel *model = window.codexModel();
+    const auto before = iw::app::persistence::projectFiles(project);
+
+    Q_EMIT model->moveRequested(world.bram, CategoryId(), world.places, ContentId());
+    ASSERT_EQ(stack.undoCount(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Move entity to category"));
+    EXPECT_EQ(project.objectAs<iw::core::entity::Entity>(world.bram)->categoryId(), world.places);
+
+    Q_EMIT model->moveRequested(ContentId(), world.people, world.heroes, ContentId());
+    Q_EMIT model->orderRequested({ { ContentId(), world.heroes, 3 } });
+    EXPECT_EQ(stack.undoCount(), 1);
+
+    Q_EMIT model->orderRequested({ { world.aria, world.people, 2 }, { ContentId(), world.heroes, 1 } });
+    ASSERT_EQ(stack.undoCount(), 2);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Reorder codex"));
+    EXPECT_EQ(project.objectAs<iw::core::entity::Entity>(world.aria)->sortIndex(), 2);
+
+    window.undo();
+    window.undo();
+    EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
+}
+
 } // namespace
 } // namespace codexcommandtable
