@@ -18,6 +18,7 @@
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexpickerdialog.h"
 #include "desktop/codex/objectsetdialogs.h"
+#include "desktop/codex/propertycleanupwizard.h"
 #include "desktop/codex/propertydialog.h"
 
 #include "support/mcpworld.h"
@@ -521,6 +522,29 @@ TEST_F(CodexCommandTableTest, TreeDropsBecomeOneStepEach)
 
     window.undo();
     window.undo();
+    EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
+}
+
+// Tidy Up Properties never changes a project it could not back up first.
+TEST_F(CodexCommandTableTest, TidyUpWithoutASaveLocationIsRefusedBeforeAnyChange)
+{
+    MainWindow window;
+    open(window);
+    Project &project = window.workspace().project();
+    const auto before = iw::app::persistence::projectFiles(project);
+    bool wizardShown = false;
+    iw::test::Told told;
+    iw::test::whenModalOpens<iw::desktop::codex::PropertyCleanupWizard>(
+        [&wizardShown, &told](iw::desktop::codex::PropertyCleanupWizard *wizard) {
+            wizardShown = true;
+            iw::test::answerMessageBox(QMessageBox::Ok, &told);
+            wizard->accept();
+        });
+    window.commands().run(QStringLiteral("codex.tidyUpProperties"));
+    EXPECT_TRUE(wizardShown) << "Summary is used by one entity only, so there is a question to ask";
+    EXPECT_EQ(told.title, QStringLiteral("Back Up Project"));
+    EXPECT_EQ(told.text, QStringLiteral("Save the project to a folder before backing it up."));
+    EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
     EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
 }
 
