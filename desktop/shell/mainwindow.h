@@ -58,11 +58,21 @@ class SecretStore;
 namespace iw::app::document {
 class DocumentTreeModel;
 }
+namespace iw::app::timeline {
+struct LaneState;
+}
 namespace iw::app::events {
 struct ObjectChanges;
 }
 namespace iw::app::entity {
 class CodexTreeModel;
+struct CodexOrderEntry;
+} // namespace iw::app::entity
+namespace iw::core::entity {
+class Entity;
+}
+namespace iw::core::taxonomy {
+class Field;
 }
 namespace iw::app::settings {
 class Settings;
@@ -109,8 +119,10 @@ class TimelineConflictPanel;
 class TimelinePanel;
 } // namespace iw::desktop::timeline
 namespace iw::core::timeline {
+class TimelineEvent;
+struct TimelineEventFields;
 struct TimelineViewSettings;
-}
+} // namespace iw::core::timeline
 
 namespace iw::desktop::shell {
 
@@ -512,7 +524,6 @@ private:
     QWidget *createPinnedPanel();
     // The "Relationships" dock's graph, redrawn after every codex reset.
     QWidget *createRelationshipGraphPanel();
-    void addPropertyToEntity();
     void editEntityLifespan();
     // The codex pane's entity commands by id (mainwindow_codex.cpp).
     void registerCodexCommands();
@@ -520,8 +531,6 @@ private:
     void splitEntity();
     void editEntityStates();
     void showObjectTags(core::foundation::ContentId id);
-    void removePropertyOfEntity(const QString &key);
-    void promotePropertyOfEntity(const QString &key);
     // Pushes a command built for the codex and shows its effect; a null one
     // (nothing to do) changes nothing.
     void pushCodexCommand(std::unique_ptr<core::undo::Command> command);
@@ -747,6 +756,89 @@ private:
     core::foundation::ContentId m_currentDocument;
     core::foundation::ContentId m_currentEntity;
     core::foundation::CategoryId m_currentCategory;
+
+public:
+    // Codex and timeline commands (mainwindow_codex.cpp,
+    // mainwindow_codexcommands.cpp, mainwindow_timeline.cpp): each reads the
+    // current selection, asks what it needs and pushes one undo step (Tidy
+    // Up Properties one macro).
+    core::entity::Entity *currentEntityObject() const;
+    void newCategory();
+    void newSubcategory();
+    void renameCategory();
+    void deleteCategory();
+    void nestCategoryUnderEntity();
+    void moveCategoryToTopLevel();
+    void sortCodexChildren();
+    void applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries);
+    void moveCodexItem(core::foundation::ContentId entity, core::foundation::CategoryId category,
+        core::foundation::CategoryId parentCategory, core::foundation::ContentId parentEntity);
+    void newEntity();
+    // An entity named after the editor's selected text, in a category the
+    // writer picks.
+    void createEntity(const QString &text);
+    void newEntityFromTemplate();
+    void renameEntity();
+    void deleteEntity();
+    void duplicateEntity();
+    void moveEntityToCategory();
+    void saveEntityAsTemplate();
+    void manageEntityTemplates();
+    void showObjectVisibility(core::foundation::ContentId id);
+    void togglePinCurrentEntity();
+    void newField();
+    bool confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field);
+    void removeField(const QString &key);
+    void promoteField(const QString &key);
+    void tidyUpProperties();
+    void showEntityInRelationshipGraph();
+    void showCodexContextMenu(const QPoint &pos);
+    // The codex menu's entries for the current selection; onItem: the click
+    // hit an item.
+    void fillCodexContextMenu(QMenu &menu, bool onItem);
+    core::timeline::TimelineEvent *timelineEvent(core::foundation::ContentId id) const;
+    void editEvent(core::foundation::ContentId id);
+    void showTimelineContextMenu(core::foundation::ContentId eventId, const QPoint &globalPos);
+    // The timeline menu's entries; a null id: the click missed every event.
+    void fillTimelineContextMenu(QMenu &menu, core::foundation::ContentId eventId);
+    void addEventCollapseAction(QMenu &menu, core::foundation::ContentId eventId);
+    void pushEventFields(core::timeline::TimelineEvent *event, core::timeline::TimelineEventFields fields);
+    void deleteEvent(core::foundation::ContentId id);
+    void duplicateEvent(core::foundation::ContentId id);
+    void setEventColor(core::foundation::ContentId id);
+    void applyEventStyle(core::foundation::ContentId id, const QString &colour, const QString &label);
+    void enterTimedValue(core::foundation::ContentId entityId, const QString &fieldKey, qint64 instant);
+    void newTimeline();
+    void generateTimelineFromScenes();
+    void exportTimelineImage();
+    // Paints the span into a PNG (or another image format by suffix) or, for
+    // a ".pdf" name in any case, a PDF page of the picture's size; the file
+    // is replaced only once it is whole.
+    core::foundation::Result<void> writeTimelineExport(const QString &path, qint64 from, qint64 to, double scale);
+    // Shows only the events at the location (null: all of them again).
+    void filterTimelineByRegion(core::foundation::ContentId locationId);
+    void registerTimelineEventCommands();
+    // The timeline tool bar's command buttons and bookmarks, then its lanes,
+    // lifespans, view, presets, manage and export entries.
+    void addTimelineCommandButtons(QToolBar *toolBar);
+    void addTimelineViewButtons(QToolBar *toolBar);
+    void saveTimelineBookmark();
+    void saveTimelinePreset();
+    void populateLaneArrangementMenu(QMenu &menu);
+    std::vector<app::timeline::LaneState> currentLaneArrangement() const;
+    void setLaneFlag(const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag);
+    void moveTimelineLane(int index, int delta);
+    // Stores the lanes' order and flags for the current grouping (an empty
+    // list resets it): one step when that changes the stored view.
+    void applyLaneArrangement(const std::vector<app::timeline::LaneState> &entries);
+    // The same for the series lanes, whatever the grouping.
+    std::vector<app::timeline::LaneState> currentSeriesArrangement() const;
+    void setSeriesFlag(const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag);
+    void moveTimelineSeries(int index, int delta);
+    void applySeriesArrangement(const std::vector<app::timeline::LaneState> &entries);
+
+private:
+    // (codex and timeline commands end)
 
     // Map (mainwindow_maps.cpp): the map panel with its view, tools and dialogs.
     QWidget *createMapPanel(const QString &name);

@@ -5,6 +5,8 @@
 
 #include "app/entity/categorymaintenance.h"
 #include "app/entity/codextree.h"
+#include "app/entity/duplicatecategories.h"
+#include "app/entity/propertymigration.h"
 #include "app/entity/propertyplacement.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
@@ -17,6 +19,7 @@
 #include "core/taxonomy/taxonomy.h"
 #include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/command.h"
+#include "core/undo/compositecommand.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/entitylifespandialog.h"
@@ -24,11 +27,16 @@
 #include "desktop/codex/entitystatetimelinedialog.h"
 #include "desktop/codex/objectsetdialogs.h"
 #include "desktop/codex/pinnedpanel.h"
+#include "desktop/codex/propertycleanupwizard.h"
 #include "desktop/codex/propertydialog.h"
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QTreeView>
+
+#include <DockWidget.h>
 
 #include <algorithm>
 
@@ -42,9 +50,9 @@ QWidget *MainWindow::createInspector()
     m_inspector->setWorkspace(m_workspace);
     connect(m_inspector, &codex::CodexInspector::sourceActivated, this, [this](ContentId id) { navigateToObject(id); });
     connect(m_inspector, &codex::CodexInspector::lifespanRequested, this, &MainWindow::editEntityLifespan);
-    connect(m_inspector, &codex::CodexInspector::addFieldRequested, this, &MainWindow::addPropertyToEntity);
-    connect(m_inspector, &codex::CodexInspector::removeFieldRequested, this, &MainWindow::removePropertyOfEntity);
-    connect(m_inspector, &codex::CodexInspector::promoteFieldRequested, this, &MainWindow::promotePropertyOfEntity);
+    connect(m_inspector, &codex::CodexInspector::addFieldRequested, this, &MainWindow::newField);
+    connect(m_inspector, &codex::CodexInspector::removeFieldRequested, this, &MainWindow::removeField);
+    connect(m_inspector, &codex::CodexInspector::promoteFieldRequested, this, &MainWindow::promoteField);
     connect(m_inspector, &codex::CodexInspector::moveFieldRequested, this, [this](const QString &key, int delta) {
         pushCodexCommand(
             app::entity::buildMovePropertyCommand(m_workspace->project(), m_inspector->entityId(), key, delta));
@@ -97,25 +105,26 @@ void MainWindow::pushCodexCommand(std::unique_ptr<core::undo::Command> command)
     m_inspector->rebuild();
 }
 
-void MainWindow::addPropertyToEntity()
+void MainWindow::newField()
 {
-    core::project::Project &project = m_workspace->project();
-    auto *entity = dynamic_cast<core::entity::Entity *>(project.object(m_inspector->entityId()));
-    if (!entity)
+    if (m_currentCategory.isNull())
         return;
-    const core::taxonomy::Category *category = project.taxonomy().category(entity->categoryId());
-    codex::PropertyDialog dialog(entity->name(), category ? category->name() : QString(), this);
+    core::project::Project &project = m_workspace->project();
+    core::entity::Entity *entity = currentEntityObject();
+    const core::taxonomy::Category *category = project.taxonomy().category(m_currentCategory);
+    codex::PropertyDialog dialog(entity ? entity->name() : QString(), category ? category->name() : QString(), this);
     dialog.setTargetCategories(app::entity::categoryPaths(project));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const core::taxonomy::Field entered = dialog.field();
-    const bool onCategory = dialog.belongsToCategory() && category;
-    const QString key = app::entity::resolvePropertyKey(
-        project, entity->categoryId(), onCategory ? nullptr : entity, entered.label());
+    const bool own = entity && !dialog.belongsToCategory();
+    const QString key
+        = app::entity::resolvePropertyKey(project, m_currentCategory, own ? entity : nullptr, entered.label());
     if (key.isEmpty())
         return;
     core::taxonomy::Field field(key, entered.label(), entered.type());
     field.setOptions(entered.options());
+    field.setDescription(entered.description());
     field.setReferenceCategory(entered.referenceCategory());
     if (entered.isFixed()) {
         field.setFixed(true);
@@ -123,19 +132,49 @@ void MainWindow::addPropertyToEntity()
     } else {
         field.setRequired(entered.isRequired());
     }
-    if (onCategory) {
+    if (!own) {
         pushCodexCommand(std::make_unique<core::taxonomy::AddFieldCommand>(
-            &project.taxonomy(), entity->categoryId(), std::move(field)));
+            &project.taxonomy(), m_currentCategory, std::move(field)));
         return;
     }
-    std::vector<core::taxonomy::Field> own = entity->ownFields();
+    if (!confirmEntityOwnField(*entity, field))
+        return;
+    std::vector<core::taxonomy::Field> fields = entity->ownFields();
     const auto same
-        = std::find_if(own.begin(), own.end(), [&key](const core::taxonomy::Field &f) { return f.key() == key; });
-    if (same != own.end())
+        = std::find_if(fields.begin(), fields.end(), [&key](const core::taxonomy::Field &f) { return f.key() == key; });
+    if (same != fields.end())
         *same = std::move(field);
     else
-        own.push_back(std::move(field));
-    pushCodexCommand(std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
+        fields.push_back(std::move(field));
+    pushCodexCommand(std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(fields)));
+}
+
+bool MainWindow::confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field)
+{
+    const core::project::Project &project = m_workspace->project();
+    for (const core::taxonomy::EffectiveField &entry : project.effectiveFieldsWithOrigin(&entity)) {
+        if (entry.field.key() != field.key())
+            continue;
+        const core::taxonomy::Category *source = project.taxonomy().category(entry.categoryId);
+        const QString sourceName = source ? source->name() : tr("above");
+        if (entry.field.isFixed()) {
+            QMessageBox::information(this, tr("New Property"),
+                tr("“%1” is a fixed property of the category “%2”, which supplies its value for everything beneath "
+                   "it. An entity cannot hold its own — change it on the category, or give this one a "
+                   "differently-named property.")
+                    .arg(entry.field.label(), sourceName));
+            return false;
+        }
+        if (entry.entityId != entity.id()) {
+            const auto answer = QMessageBox::question(this, tr("New Property"),
+                tr("“%1” already comes from the category “%2”. Adding it here gives this entity its own version, "
+                   "which overrides the inherited one for it alone.\n\nAdd it anyway?")
+                    .arg(entry.field.label(), sourceName),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            return answer == QMessageBox::Yes;
+        }
+    }
+    return true;
 }
 
 void MainWindow::editEntityLifespan()
@@ -150,37 +189,169 @@ void MainWindow::editEntityLifespan()
         return;
     const std::optional<qint64> born = dialog.bornInstant();
     const std::optional<qint64> died = dialog.diedInstant();
-    if (born == entity->birthInstant() && died == entity->deathInstant())
-        return;
-    pushCodexCommand(std::make_unique<core::entity::SetEntityLifespanCommand>(entity, born, died));
+    if (born != entity->birthInstant() || died != entity->deathInstant())
+        m_workspace->undoStack().push(std::make_unique<core::entity::SetEntityLifespanCommand>(entity, born, died));
+    // Lifespans are drawn on the timeline and checked for conflicts.
+    m_inspector->rebuild();
+    refreshTimelineViews();
 }
 
-void MainWindow::removePropertyOfEntity(const QString &key)
+void MainWindow::removeField(const QString &key)
 {
-    const auto answer = QMessageBox::question(this, tr("Remove Property"),
-        tr("Remove “%1”? Values already entered are kept, and Undo puts the property back.").arg(key),
+    core::entity::Entity *entity = currentEntityObject();
+    if (!entity)
+        return;
+    std::vector<core::taxonomy::Field> own = entity->ownFields();
+    const auto ownField
+        = std::find_if(own.begin(), own.end(), [&key](const core::taxonomy::Field &f) { return f.key() == key; });
+    if (ownField != own.end()) {
+        std::erase_if(own, [&key](const core::taxonomy::Field &f) { return f.key() == key; });
+        pushCodexCommand(std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
+        return;
+    }
+    core::taxonomy::Taxonomy &taxonomy = m_workspace->project().taxonomy();
+    const std::vector<core::foundation::CategoryId> defining
+        = taxonomy.categoriesDefiningField(entity->categoryId(), key);
+    if (defining.empty())
+        return;
+    // Taking a property off a category higher up changes every category
+    // beneath it: the writer is asked first.
+    const core::taxonomy::Category *root = taxonomy.category(defining.front());
+    if (root && root->id() != entity->categoryId()) {
+        const core::taxonomy::Field *field = root->field(key);
+        const QString label = field ? field->label() : key;
+        const auto answer = QMessageBox::question(this, tr("Remove Field"),
+            tr("“%1” is defined on the category “%2”, which this entity's category inherits from.\n\nRemoving it "
+               "takes the field off “%2” and every category beneath it. Values already entered are kept, and Undo "
+               "puts the field back.")
+                .arg(label, root->name()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    std::vector<std::unique_ptr<core::undo::Command>> removals;
+    for (const core::foundation::CategoryId category : defining)
+        removals.push_back(std::make_unique<core::taxonomy::RemoveFieldCommand>(&taxonomy, category, key));
+    if (removals.size() == 1)
+        pushCodexCommand(std::move(removals.front()));
+    else
+        pushCodexCommand(std::make_unique<core::undo::CompositeCommand>(tr("Remove field"), std::move(removals)));
+}
+
+void MainWindow::promoteField(const QString &key)
+{
+    const core::entity::Entity *entity = currentEntityObject();
+    if (!entity)
+        return;
+    const core::taxonomy::Category *category = m_workspace->project().taxonomy().category(entity->categoryId());
+    if (!category)
+        return;
+    const auto answer = QMessageBox::question(this, tr("Give to Category"),
+        tr("Give “%1” to the category “%2”?\n\nEvery entity in it — and in every category beneath it — gains the "
+           "property. None of them gains a value: only “%3” has one, and it keeps it.")
+            .arg(key, category->name(), entity->name()),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    pushCodexCommand(app::entity::buildRemovePropertyCommand(m_workspace->project(), m_inspector->entityId(), key));
+    std::unique_ptr<core::undo::Command> command
+        = app::entity::buildPromotePropertyCommand(m_workspace->project(), entity->id(), key);
+    if (!command)
+        return;
+    pushCodexCommand(std::move(command));
+    refreshViews();
 }
 
-void MainWindow::promotePropertyOfEntity(const QString &key)
+void MainWindow::tidyUpProperties()
 {
-    const auto answer = QMessageBox::question(this, tr("Give to the Whole Category"),
-        tr("Give “%1” to every entity in this category? Each keeps the value it has.").arg(key),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    core::project::Project &project = m_workspace->project();
+    std::vector<app::entity::SingleUseProperty> candidates = app::entity::findSingleUseProperties(project);
+    std::vector<app::entity::DuplicateCategoryGroup> groups = app::entity::findDuplicateCategories(project);
+    if (candidates.empty() && groups.empty()) {
+        QMessageBox::information(this, tr("Tidy Up Properties"),
+            tr("Every property in this project is used by two or more entities, and no category has a twin, so "
+               "there is nothing here that needs a decision."));
         return;
-    pushCodexCommand(app::entity::buildPromotePropertyCommand(m_workspace->project(), m_inspector->entityId(), key));
+    }
+    codex::PropertyCleanupWizard wizard(m_workspace, std::move(candidates), std::move(groups), this);
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    // Nothing is changed without a fresh backup to go back to.
+    if (!backUpProject(false))
+        return;
+    core::undo::UndoStack &stack = m_workspace->undoStack();
+    stack.beginMacro(tr("Tidy up properties"));
+    if (std::unique_ptr<core::undo::Command> cleanup
+        = app::entity::buildPropertyCleanupCommand(project, wizard.answers()))
+        stack.push(std::move(cleanup));
+    for (const app::entity::DuplicateCategoryGroup &group : wizard.chosenMerges()) {
+        if (std::unique_ptr<core::undo::Command> merge = app::entity::buildMergeCategoriesCommand(project, group))
+            stack.push(std::move(merge));
+    }
+    stack.endMacro();
+    refreshViews();
+    m_inspector->rebuild();
+}
+
+void MainWindow::showEntityInRelationshipGraph()
+{
+    if (m_currentEntity.isNull() || !m_graphPanel)
+        return;
+    if (ads::CDockWidget *graphDock = dock(QStringLiteral("Relationships"))) {
+        graphDock->toggleView(true);
+        graphDock->setAsCurrentTab();
+        graphDock->raise();
+    }
+    m_graphPanel->focusEntity(m_currentEntity);
 }
 
 void MainWindow::registerCodexCommands()
 {
-    setCommand(QStringLiteral("codex.mergeEntities"), [this] { mergeEntities(); });
-    setCommand(QStringLiteral("codex.splitEntity"), [this] { splitEntity(); });
-    setCommand(QStringLiteral("codex.editEntityStates"), [this] { editEntityStates(); });
+    const auto anyEntity = [this] { return !m_currentEntity.isNull(); };
+    const auto anyCategory = [this] { return !m_currentCategory.isNull(); };
+    const auto categoryOnly = [this] { return m_currentEntity.isNull() && !m_currentCategory.isNull(); };
+    const auto anySelection = [this] { return !m_currentEntity.isNull() || !m_currentCategory.isNull(); };
+    const auto always = std::function<bool()>();
+    const struct
+    {
+        const char *id;
+        void (MainWindow::*run)();
+        std::function<bool()> enabled;
+    } commands[] = {
+        { "codex.deleteCategory", &MainWindow::deleteCategory, categoryOnly },
+        { "codex.deleteEntity", &MainWindow::deleteEntity, anyEntity },
+        { "codex.duplicateEntity", &MainWindow::duplicateEntity, anyEntity },
+        { "codex.editEntityStates", &MainWindow::editEntityStates, anyEntity },
+        { "codex.manageEntityTemplates", &MainWindow::manageEntityTemplates, always },
+        { "codex.mergeEntities", &MainWindow::mergeEntities, anyEntity },
+        { "codex.moveCategoryToTopLevel", &MainWindow::moveCategoryToTopLevel, categoryOnly },
+        { "codex.moveEntityToCategory", &MainWindow::moveEntityToCategory, anyEntity },
+        { "codex.nestCategoryUnderEntity", &MainWindow::nestCategoryUnderEntity, categoryOnly },
+        { "codex.newCategory", &MainWindow::newCategory, always },
+        { "codex.newEntity", &MainWindow::newEntity, anyCategory },
+        { "codex.newEntityFromTemplate", &MainWindow::newEntityFromTemplate, always },
+        { "codex.newField", &MainWindow::newField, anyCategory },
+        { "codex.newSubcategory", &MainWindow::newSubcategory, anySelection },
+        { "codex.renameCategory", &MainWindow::renameCategory, categoryOnly },
+        { "codex.renameEntity", &MainWindow::renameEntity, anyEntity },
+        { "codex.saveEntityAsTemplate", &MainWindow::saveEntityAsTemplate, anyEntity },
+        { "codex.showInRelationshipGraph", &MainWindow::showEntityInRelationshipGraph, anyEntity },
+        { "codex.sortChildren", &MainWindow::sortCodexChildren, always },
+        { "codex.splitEntity", &MainWindow::splitEntity, anyEntity },
+        { "codex.tidyUpProperties", &MainWindow::tidyUpProperties, always },
+        { "codex.togglePin", &MainWindow::togglePinCurrentEntity, anyEntity },
+    };
+    for (const auto &command : commands) {
+        const QString id = QString::fromLatin1(command.id);
+        setCommand(id, [this, run = command.run] {
+            if (m_workspace)
+                (this->*run)();
+        });
+        m_commands.setEnabledWhen(id, command.enabled);
+    }
     setCommand(QStringLiteral("codex.editTags"), [this] { showObjectTags(m_currentEntity); });
+    m_commands.setEnabledWhen(QStringLiteral("codex.editTags"), anyEntity);
+    setCommand(QStringLiteral("codex.editVisibility"), [this] { showObjectVisibility(m_currentEntity); });
+    m_commands.setEnabledWhen(QStringLiteral("codex.editVisibility"), anyEntity);
 }
 
 void MainWindow::mergeEntities()
@@ -253,6 +424,74 @@ void MainWindow::showObjectTags(ContentId id)
     codex::ObjectTagsDialog dialog(object, m_workspace, this);
     dialog.exec();
     refreshViews();
+}
+
+// Built anew on every request from what is selected, so that its entries
+// always match the selection; a right click on an item selects it first.
+void MainWindow::showCodexContextMenu(const QPoint &pos)
+{
+    if (!m_workspace)
+        return;
+    const QModelIndex hit = m_codexTree->indexAt(pos);
+    const bool onItem = hit.isValid();
+    if (onItem)
+        m_codexTree->setCurrentIndex(hit);
+    QMenu menu(this);
+    fillCodexContextMenu(menu, onItem);
+    menu.exec(m_codexTree->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::fillCodexContextMenu(QMenu &menu, bool onItem)
+{
+    core::project::Project &project = m_workspace->project();
+    // Each entry runs its command by id; one that is not defined yet is
+    // shown disabled.
+    const auto add = [this, &menu](const QString &text, const char *command) {
+        const QString id = QString::fromLatin1(command);
+        QAction *action = menu.addAction(text);
+        action->setEnabled(m_commands.isDefined(id));
+        connect(action, &QAction::triggered, this, [this, id] { m_commands.run(id); });
+    };
+    add(tr("New Category…"), "codex.newCategory");
+    add(tr("Tidy Up Properties…"), "codex.tidyUpProperties");
+    add(m_currentCategory.isNull() ? tr("Sort Top Level A–Z") : tr("Sort Children A–Z"), "codex.sortChildren");
+    if (onItem) {
+        const core::entity::Entity *entity = currentEntityObject();
+        add(entity ? tr("New Subcategory of %1…").arg(entity->name()) : tr("New Subcategory…"), "codex.newSubcategory");
+        add(tr("New Entity…"), "codex.newEntity");
+        add(tr("New Entity from Template…"), "codex.newEntityFromTemplate");
+    }
+    if (m_currentEntity.isNull() && !m_currentCategory.isNull()) {
+        add(tr("New Property…"), "codex.newField");
+        menu.addSeparator();
+        add(tr("Nest Under Entity…"), "codex.nestCategoryUnderEntity");
+        const core::taxonomy::Category *category = project.taxonomy().category(m_currentCategory);
+        if (category && !category->parentEntityId().isNull())
+            add(tr("Move to Top Level"), "codex.moveCategoryToTopLevel");
+        menu.addSeparator();
+        add(tr("Rename Category…"), "codex.renameCategory");
+        add(tr("Delete Category"), "codex.deleteCategory");
+    } else if (!m_currentEntity.isNull()) {
+        menu.addSeparator();
+        add(tr("Move to Category…"), "codex.moveEntityToCategory");
+        add(tr("Rename Entity…"), "codex.renameEntity");
+        add(tr("Duplicate Entity"), "codex.duplicateEntity");
+        add(tr("New Task for Entity…"), "codex.newTaskForEntity");
+        add(tr("Toggle Pin"), "codex.togglePin");
+        add(tr("Save as Template…"), "codex.saveEntityAsTemplate");
+        add(tr("Tags…"), "codex.editTags");
+        add(tr("Visibility…"), "codex.editVisibility");
+        addAiExclusionAction(&menu, m_currentEntity);
+        add(tr("State Over Time…"), "codex.editEntityStates");
+        add(tr("Show in Relationship Graph"), "codex.showInRelationshipGraph");
+        add(tr("Find Similar…"), "ai.findSimilar");
+        add(tr("Draft Details with AI…"), "codex.draftEntityDetails");
+        menu.addSeparator();
+        add(tr("Merge Into…"), "codex.mergeEntities");
+        add(tr("Split…"), "codex.splitEntity");
+        menu.addSeparator();
+        add(tr("Delete Entity"), "codex.deleteEntity");
+    }
 }
 
 } // namespace iw::desktop::shell

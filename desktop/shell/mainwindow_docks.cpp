@@ -79,6 +79,9 @@ QWidget *MainWindow::createCodexPane()
     m_codexTree->setDropIndicatorShown(true);
     connect(m_codexTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { showCodexRow(current); });
+    connect(m_codexTree, &QWidget::customContextMenuRequested, this, &MainWindow::showCodexContextMenu);
+    connect(m_codexModel, &app::entity::CodexTreeModel::moveRequested, this, &MainWindow::moveCodexItem);
+    connect(m_codexModel, &app::entity::CodexTreeModel::orderRequested, this, &MainWindow::applyCodexOrder);
 
     addPaneKeys(m_codexTree, QStringLiteral("codex"));
 
@@ -166,6 +169,7 @@ void MainWindow::showCodexRow(const QModelIndex &index)
         const auto *record = dynamic_cast<const core::entity::Entity *>(m_workspace->project().object(entity));
         m_currentCategory = record ? record->categoryId() : core::foundation::CategoryId();
         m_inspector->setEntity(entity);
+        m_commands.updateEnabled();
         return;
     }
     m_currentEntity = ContentId();
@@ -174,6 +178,7 @@ void MainWindow::showCodexRow(const QModelIndex &index)
         m_inspector->setEntity(ContentId());
     else
         m_inspector->setCategory(m_currentCategory);
+    m_commands.updateEnabled();
 }
 
 void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)

@@ -392,6 +392,7 @@ QWidget *MainWindow::createDocumentEditor()
     connect(countLater, &QTimer::timeout, this, [this] { updateWordCount(m_documentEditor->wordCount()); });
     connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
     connect(m_documentEditor, &QTextEdit::currentCharFormatChanged, this, [this] { updateFormatActions(); });
+    connect(m_documentEditor, &editor::DocumentEditor::createEntityRequested, this, &MainWindow::createEntity);
     connect(m_documentEditor, &QTextEdit::cursorPositionChanged, this, [this] { updateFormatActions(); });
     // The trees show a committed document's new title and figures.
     connect(m_documentEditor, &editor::DocumentEditor::documentCommitted, m_documentModel,

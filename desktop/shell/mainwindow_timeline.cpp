@@ -1,15 +1,55 @@
 // The timeline panel in its dock: every edit the panel asks for becomes one
 // undo step on the open workspace, after which the panel rebuilds itself
-// from the project.
+// from the project. The event commands of its context menu, new timelines,
+// the timeline made from dated scenes and the picture export live here too.
 
+#include "app/library/mountedlibraries.h"
+#include "app/persistence/objectformats.h"
 #include "app/settings/settings.h"
+#include "app/timeline/eventconstraints.h"
+#include "app/timeline/lanes.h"
+#include "app/timeline/manuscripttimeline.h"
+#include "app/workspace/workspace.h"
+#include "core/calendar/calendar.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelinecommands.h"
+#include "core/timeline/timelineevent.h"
+#include "core/undo/undostack.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/timeline/timelineconflictpanel.h"
+#include "desktop/timeline/timelinedialogcommands.h"
 #include "desktop/timeline/timelineeditlink.h"
 #include "desktop/timeline/timelinepanel.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QVBoxLayout>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
+using core::timeline::TimelineEvent;
+using core::timeline::TimelineEventFields;
 using timeline::TimelinePanel;
 
 QWidget *MainWindow::createTimelinePanel()
@@ -22,8 +62,343 @@ QWidget *MainWindow::createTimelinePanel()
         m_settings && m_settings->value(u"timeline/showLifespans") == QStringLiteral("true"));
     m_timelinePanel->setWorkspace(m_workspace);
     timeline::connectTimelineEdits(m_timelinePanel, this, [this] { return m_workspace; });
-    connect(m_timelinePanel, &TimelinePanel::eventActivated, this, [this](ContentId id) { navigateToObject(id); });
+    // In the window a click on an empty lane opens the event form on that
+    // lane and instant rather than adding an untitled event at once.
+    disconnect(m_timelinePanel, &TimelinePanel::createEventRequested, this, nullptr);
+    connect(m_timelinePanel, &TimelinePanel::createEventRequested, this, [this](qint64 instant, ContentId lane) {
+        if (m_workspace && timeline::runNewEventDialogAt(*m_workspace, this, lane, instant))
+            refreshTimelineViews();
+    });
+    connect(m_timelinePanel, &TimelinePanel::eventActivated, this, &MainWindow::editEvent);
+    connect(m_timelinePanel, &TimelinePanel::contextMenuRequested, this, &MainWindow::showTimelineContextMenu);
+    connect(m_timelinePanel, &TimelinePanel::seriesPointRequested, this, &MainWindow::enterTimedValue);
+    registerTimelineEventCommands();
     return m_timelinePanel;
+}
+
+TimelineEvent *MainWindow::timelineEvent(ContentId id) const
+{
+    return m_workspace ? m_workspace->project().objectAs<TimelineEvent>(id) : nullptr;
+}
+
+void MainWindow::editEvent(ContentId id)
+{
+    if (!timelineEvent(id))
+        return;
+    timeline::runEditEventDialog(*m_workspace, this, id);
+    refreshTimelineViews();
+}
+
+void MainWindow::showTimelineContextMenu(ContentId eventId, const QPoint &globalPos)
+{
+    if (!m_workspace)
+        return;
+    QMenu menu(this);
+    fillTimelineContextMenu(menu, eventId);
+    menu.exec(globalPos);
+}
+
+void MainWindow::fillTimelineContextMenu(QMenu &menu, ContentId eventId)
+{
+    connect(menu.addAction(tr("New Event…")), &QAction::triggered, this, [this] {
+        if (timeline::runNewEventDialog(*m_workspace, this))
+            refreshTimelineViews();
+    });
+    if (eventId.isNull())
+        return;
+    menu.addSeparator();
+    connect(menu.addAction(tr("Edit Event…")), &QAction::triggered, this, [this, eventId] { editEvent(eventId); });
+    addEventCollapseAction(menu, eventId);
+    const TimelineEvent *event = timelineEvent(eventId);
+    const std::vector<ContentId> scenes = event ? event->sceneIds() : std::vector<ContentId>();
+    if (scenes.size() == 1) {
+        connect(menu.addAction(tr("Open Scene")), &QAction::triggered, this,
+            [this, scene = scenes.front()] { navigateToObject(scene); });
+    } else if (scenes.size() > 1) {
+        QMenu *open = menu.addMenu(tr("Open Scene"));
+        for (const ContentId scene : scenes) {
+            const auto *document = m_workspace->project().objectAs<core::document::Document>(scene);
+            connect(open->addAction(document ? document->title() : tr("(missing scene)")), &QAction::triggered, this,
+                [this, scene] { navigateToObject(scene); });
+        }
+    }
+    connect(
+        menu.addAction(tr("Duplicate Event")), &QAction::triggered, this, [this, eventId] { duplicateEvent(eventId); });
+    connect(menu.addAction(tr("Set Colour…")), &QAction::triggered, this, [this, eventId] { setEventColor(eventId); });
+    if (event && !event->styleColor().isEmpty()) {
+        connect(menu.addAction(tr("Clear Colour")), &QAction::triggered, this,
+            [this, eventId] { applyEventStyle(eventId, QString(), QString()); });
+    }
+    connect(menu.addAction(tr("Delete Event")), &QAction::triggered, this, [this, eventId] { deleteEvent(eventId); });
+}
+
+void MainWindow::addEventCollapseAction(QMenu &menu, ContentId eventId)
+{
+    const TimelineEvent *event = timelineEvent(eventId);
+    if (!event)
+        return;
+    bool hasChildren = false;
+    for (const auto &[id, object] : m_workspace->project().objects()) {
+        const auto *child = dynamic_cast<const TimelineEvent *>(object.get());
+        if (child && child->parentId() == eventId) {
+            hasChildren = true;
+            break;
+        }
+    }
+    if (!hasChildren)
+        return;
+    connect(menu.addAction(event->isCollapsed() ? tr("Expand") : tr("Collapse")), &QAction::triggered, this,
+        [this, eventId] {
+            TimelineEvent *target = timelineEvent(eventId);
+            if (!target)
+                return;
+            TimelineEventFields fields = TimelineEventFields::of(*target);
+            fields.collapsed = !fields.collapsed;
+            pushEventFields(target, std::move(fields));
+        });
+}
+
+void MainWindow::pushEventFields(TimelineEvent *event, TimelineEventFields fields)
+{
+    m_workspace->undoStack().push(std::make_unique<core::timeline::SetTimelineEventCommand>(event, std::move(fields)));
+    refreshTimelineViews();
+}
+
+void MainWindow::deleteEvent(ContentId id)
+{
+    const TimelineEvent *event = timelineEvent(id);
+    if (!event)
+        return;
+    const QString name = event->title().isEmpty() ? tr("this event") : event->title();
+    const auto answer = QMessageBox::question(this, tr("Delete Event"),
+        tr("Delete “%1”? Edit › Undo will restore it.").arg(name), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    refreshTimelineViews();
+}
+
+void MainWindow::duplicateEvent(ContentId id)
+{
+    const TimelineEvent *event = timelineEvent(id);
+    if (!event)
+        return;
+    std::unique_ptr<core::content::ContentObject> copy = app::persistence::duplicateObject(*event);
+    auto *duplicate = dynamic_cast<TimelineEvent *>(copy.get());
+    if (!duplicate)
+        return;
+    duplicate->setTitle(tr("%1 (copy)").arg(event->title()));
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
+    refreshTimelineViews();
+}
+
+void MainWindow::setEventColor(ContentId id)
+{
+    const TimelineEvent *event = timelineEvent(id);
+    if (!event)
+        return;
+    const QColor initial = event->styleColor().isEmpty() ? QColor(Qt::red) : QColor(event->styleColor());
+    const QColor chosen = QColorDialog::getColor(initial, this, tr("Event Colour"));
+    if (!chosen.isValid())
+        return;
+    bool ok = false;
+    const QString meaning = QInputDialog::getText(this, tr("Event Colour"),
+        tr("What does this colour mean? (optional)"), QLineEdit::Normal, event->styleLabel(), &ok);
+    if (!ok)
+        return;
+    applyEventStyle(id, chosen.name(), meaning.trimmed());
+}
+
+void MainWindow::applyEventStyle(ContentId id, const QString &colour, const QString &label)
+{
+    TimelineEvent *event = timelineEvent(id);
+    if (!event)
+        return;
+    TimelineEventFields fields = TimelineEventFields::of(*event);
+    fields.styleColor = colour;
+    fields.styleLabel = label;
+    pushEventFields(event, std::move(fields));
+}
+
+void MainWindow::enterTimedValue(ContentId entityId, const QString &fieldKey, qint64 instant)
+{
+    auto *entity = m_workspace ? m_workspace->project().objectAs<core::entity::Entity>(entityId) : nullptr;
+    if (!entity || fieldKey.isEmpty())
+        return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, tr("Record Value"),
+        tr("Value for \"%1\" at %2:").arg(fieldKey, m_workspace->project().calendar().formatInstant(instant)),
+        QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    const std::optional<double> number = app::timeline::parseSeriesNumber(text);
+    if (!number) {
+        QMessageBox::warning(this, tr("Record Value"), tr("\"%1\" is not a number.").arg(text.trimmed()));
+        return;
+    }
+    m_workspace->undoStack().push(std::make_unique<core::entity::SetEntityTimedValuesCommand>(
+        entity, app::timeline::withTimedValue(entity->timedValues(), fieldKey, instant, *number)));
+    m_inspector->rebuild();
+    refreshTimelineViews();
+}
+
+void MainWindow::newTimeline()
+{
+    bool ok = false;
+    const QString title
+        = QInputDialog::getText(this, tr("New Timeline"), tr("Title:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || title.isEmpty())
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(
+        &m_workspace->project(), std::make_unique<core::timeline::Timeline>(ContentId::create(), title)));
+    refreshTimelineViews();
+}
+
+void MainWindow::generateTimelineFromScenes()
+{
+    core::project::Project &project = m_workspace->project();
+    const app::timeline::ManuscriptTimeline plan = app::timeline::buildManuscriptTimeline(project);
+    if (plan.events.empty()) {
+        QMessageBox::information(
+            this, tr("Generate Timeline"), tr("No scenes have a date yet. Set a scene date in Document Info."));
+        return;
+    }
+    // One step per object, so that undo takes the events back one by one and
+    // the timeline last.
+    const ContentId timelineId = ContentId::create();
+    core::undo::UndoStack &stack = m_workspace->undoStack();
+    stack.push(std::make_unique<core::content::AddObjectCommand>(
+        &project, std::make_unique<core::timeline::Timeline>(timelineId, tr("Manuscript"))));
+    for (const app::timeline::ManuscriptTimelineEvent &planned : plan.events) {
+        auto event = std::make_unique<TimelineEvent>(ContentId::create(), timelineId, planned.title);
+        event->setStartMinute(planned.startMinute);
+        event->setParticipants(planned.participants);
+        stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(event)));
+    }
+    refreshTimelineViews();
+}
+
+void MainWindow::exportTimelineImage()
+{
+    if (!m_timelinePanel || !m_workspace)
+        return;
+    const core::calendar::Calendar calendar = m_workspace->project().calendar();
+    qint64 start = m_timelinePanel->visibleStart();
+    qint64 end = m_timelinePanel->visibleEnd();
+    if (end <= start) {
+        start = m_timelinePanel->contentStart();
+        end = m_timelinePanel->contentEnd();
+    }
+
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Export Timeline"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *form = new QFormLayout;
+    auto *fromYear = new QSpinBox(&dialog);
+    auto *toYear = new QSpinBox(&dialog);
+    for (QSpinBox *year : { fromYear, toYear })
+        year->setRange(-1000000, 1000000);
+    fromYear->setValue(int(calendar.fromInstant(start).year));
+    toYear->setValue(int(calendar.fromInstant(end).year));
+    auto *detail = new QComboBox(&dialog);
+    detail->addItem(tr("Screen (1x)"), 1.0);
+    detail->addItem(tr("Large (2x)"), 2.0);
+    detail->addItem(tr("Wall (4x)"), 4.0);
+    detail->addItem(tr("Poster (8x)"), 8.0);
+    form->addRow(tr("From year"), fromYear);
+    form->addRow(tr("To year"), toYear);
+    form->addRow(tr("Detail"), detail);
+    layout->addLayout(form);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    qint64 from = calendar.toInstant({ fromYear->value(), 1, 1, 0, 0 });
+    qint64 to = calendar.toInstant({ toYear->value(), 1, 1, 0, 0 });
+    if (to < from)
+        std::swap(from, to);
+    if (from == to) {
+        QMessageBox::warning(this, tr("Export Timeline"), tr("Choose a span of at least one year."));
+        return;
+    }
+    const double scale = detail->currentData().toDouble();
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export Timeline"), QString(), tr("PNG Image (*.png);;PDF Document (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const core::foundation::Result<void> written = writeTimelineExport(path, from, to, scale);
+    if (!written)
+        QMessageBox::warning(this, tr("Export Timeline"), written.message());
+}
+
+core::foundation::Result<void> MainWindow::writeTimelineExport(
+    const QString &target, qint64 from, qint64 to, double scale)
+{
+    const QString path = QFileInfo(target).absoluteFilePath();
+    const QSize size = m_timelinePanel->exportImageSize(from, to, scale * m_timelinePanel->dayWidth());
+    const auto failed = [&path] {
+        return core::foundation::Error(core::foundation::ErrorCode::io,
+            tr("Could not write the timeline export to %1.").arg(QDir::toNativeSeparators(path)));
+    };
+    // Written whole beside the target and put in its place only at the end,
+    // so a full disk or a refused folder leaves no half-written file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(72);
+        pdf.setTitle(tr("Timeline"));
+        pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return failed();
+        m_timelinePanel->renderForExport(painter, size, from, to);
+        if (!painter.end())
+            return failed();
+    } else {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(palette().color(QPalette::Base));
+        QPainter painter(&image);
+        m_timelinePanel->renderForExport(painter, size, from, to);
+        painter.end();
+        const QByteArray format = QFileInfo(path).suffix().toLatin1();
+        if (!image.save(&file, format.isEmpty() ? "PNG" : format.constData()))
+            return failed();
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
+        return failed();
+    return {};
+}
+
+void MainWindow::filterTimelineByRegion(ContentId locationId)
+{
+    if (!m_timelinePanel)
+        return;
+    if (locationId.isNull())
+        m_timelinePanel->clearLocationFilter();
+    else
+        m_timelinePanel->setLocationFilter(QSet<ContentId> { locationId });
+}
+
+void MainWindow::registerTimelineEventCommands()
+{
+    const std::pair<const char *, void (MainWindow::*)()> commands[] = {
+        { "timeline.exportImage", &MainWindow::exportTimelineImage },
+        { "timeline.generateFromScenes", &MainWindow::generateTimelineFromScenes },
+        { "timeline.newTimeline", &MainWindow::newTimeline },
+    };
+    for (const auto &[id, run] : commands) {
+        setCommand(QString::fromLatin1(id), [this, run = run] {
+            if (m_workspace)
+                (this->*run)();
+        });
+    }
 }
 
 } // namespace iw::desktop::shell

@@ -4,6 +4,9 @@
 
 #include "desktop/shell/mainwindow.h"
 
+#include "app/settings/settings.h"
+#include "app/timeline/lanes.h"
+#include "app/timeline/viewpresets.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/project/timelinerecordcommands.h"
@@ -12,11 +15,14 @@
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtGui/QActionGroup>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
 #include <DockWidget.h>
+
+#include <algorithm>
 
 namespace iw::desktop::shell {
 
@@ -65,12 +71,353 @@ void MainWindow::changeTimelineView(const std::function<void(TimelineViewSetting
     m_timelinePanel->refresh();
 }
 
+void MainWindow::addTimelineCommandButtons(QToolBar *toolBar)
+{
+    const auto button = [this, toolBar](const QString &text, const QString &toolTip, const char *command) {
+        QAction *action = toolBar->addAction(text);
+        action->setToolTip(toolTip);
+        m_commands.bind(action, QString::fromLatin1(command));
+    };
+    button(tr("+ Timeline"), tr("Add a new timeline"), "timeline.newTimeline");
+    button(tr("+ Event"), tr("Add an event to a timeline"), "timeline.newEvent");
+    button(tr("Generate from Scenes"), tr("Make a timeline of the scenes that have a date"),
+        "timeline.generateFromScenes");
+    connect(toolBar->addAction(tr("−")), &QAction::triggered, m_timelinePanel, &TimelinePanel::zoomOut);
+    connect(toolBar->addAction(tr("+")), &QAction::triggered, m_timelinePanel, &TimelinePanel::zoomIn);
+    connect(toolBar->addAction(tr("Fit")), &QAction::triggered, m_timelinePanel, &TimelinePanel::zoomToFit);
+    button(tr("Go to Date…"), tr("Centre the timeline on a date"), "timeline.goToDate");
+
+    QMenu *bookmarks
+        = addMenuButton(toolBar, tr("Bookmarks ▾"), tr("Save the span you are looking at, or jump to a saved one"));
+    connect(bookmarks, &QMenu::aboutToShow, this, [this, bookmarks] {
+        bookmarks->clear();
+        connect(bookmarks->addAction(tr("Save current span…")), &QAction::triggered, this,
+            &MainWindow::saveTimelineBookmark);
+        bookmarks->addSeparator();
+        const std::vector<core::timeline::TimelineBookmark> &saved = m_workspace->project().timelineBookmarks();
+        if (saved.empty()) {
+            bookmarks->addAction(tr("(no bookmarks yet)"))->setEnabled(false);
+            return;
+        }
+        for (const core::timeline::TimelineBookmark &bookmark : saved) {
+            QAction *jump = bookmarks->addAction(bookmark.name.isEmpty() ? tr("(unnamed bookmark)") : bookmark.name);
+            connect(jump, &QAction::triggered, this, [this, start = bookmark.startMinute, end = bookmark.endMinute] {
+                m_timelinePanel->fitToRange(start, end);
+            });
+        }
+        bookmarks->addSeparator();
+        QAction *manage = bookmarks->addAction(tr("Manage Bookmarks…"));
+        connect(manage, &QAction::triggered, this, [this] { m_commands.run(QStringLiteral("timeline.bookmarks")); });
+    });
+}
+
+void MainWindow::saveTimelineBookmark()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("Save Bookmark"),
+        tr("Name this span (for example, Act Two, or the war)"), QLineEdit::Normal, QString(), &ok)
+                             .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    core::project::Project &project = m_workspace->project();
+    std::vector<core::timeline::TimelineBookmark> bookmarks = project.timelineBookmarks();
+    bookmarks.push_back({ name, m_timelinePanel->visibleStart(), m_timelinePanel->visibleEnd() });
+    m_workspace->undoStack().push(
+        std::make_unique<core::timeline::SetTimelineBookmarksCommand>(&project, std::move(bookmarks)));
+}
+
+void MainWindow::addTimelineViewButtons(QToolBar *toolBar)
+{
+    QMenu *lanes = addMenuButton(toolBar, tr("Lanes ▾"), tr("Order, collapse or hide the lanes"));
+    connect(lanes, &QMenu::aboutToShow, this, [this, lanes] { populateLaneArrangementMenu(*lanes); });
+    connect(m_timelinePanel, &TimelinePanel::laneArrangementChanged, this, [this, lanes] {
+        qsizetype hidden = 0;
+        for (const QString &lane : m_timelinePanel->laneNames())
+            hidden += m_timelinePanel->isLaneArrangedHidden(lane) ? 1 : 0;
+        for (const QString &series : m_timelinePanel->seriesNames())
+            hidden += m_timelinePanel->isSeriesHidden(series) ? 1 : 0;
+        setButtonText(lanes, hidden == 0 ? tr("Lanes ▾") : tr("Lanes (%1) ▾").arg(hidden));
+    });
+
+    QAction *lifespans = toolBar->addAction(tr("Lifespans"));
+    lifespans->setToolTip(tr("Show entity lifespans (born–died) as bars on their own lanes"));
+    lifespans->setCheckable(true);
+    lifespans->setChecked(m_settings && m_settings->value(u"timeline/showLifespans") == QStringLiteral("true"));
+    m_timelinePanel->setShowLifespans(lifespans->isChecked());
+    connect(lifespans, &QAction::toggled, this, [this](bool on) {
+        m_timelinePanel->setShowLifespans(on);
+        if (m_settings)
+            m_settings->setValue(u"timeline/showLifespans", on ? QStringLiteral("true") : QStringLiteral("false"));
+    });
+
+    QAction *view = toolBar->addAction(tr("View…"));
+    m_commands.bind(view, QStringLiteral("timeline.viewSettings"));
+
+    QMenu *presets = addMenuButton(toolBar, tr("Presets ▾"), tr("Saved ways of looking at the timeline"));
+    connect(presets, &QMenu::aboutToShow, this, [this, presets] {
+        presets->clear();
+        core::project::Project &project = m_workspace->project();
+        const std::vector<core::timeline::TimelineViewPreset> all
+            = app::timeline::timelineViewPresetsWithBuiltIns(project.timelineViewPresets());
+        for (const core::timeline::TimelineViewPreset &preset : all) {
+            QAction *choice = presets->addAction(preset.name);
+            choice->setCheckable(true);
+            choice->setChecked(preset.settings == project.timelineViewSettings());
+            connect(choice, &QAction::triggered, this, [this, settings = preset.settings] {
+                changeTimelineView([&settings](TimelineViewSettings &current) { current = settings; }, true);
+            });
+        }
+        presets->addSeparator();
+        connect(presets->addAction(tr("Save Current View as Preset…")), &QAction::triggered, this,
+            &MainWindow::saveTimelinePreset);
+        QAction *manage = presets->addAction(tr("Manage Presets…"));
+        manage->setEnabled(!project.timelineViewPresets().empty());
+        connect(manage, &QAction::triggered, this, [this] { m_commands.run(QStringLiteral("timeline.presets")); });
+    });
+
+    QMenu *manage = addMenuButton(toolBar, tr("Manage ▾"), tr("Timelines, calendar, eras and markers"));
+    const std::pair<QString, const char *> manageEntries[] = {
+        { tr("Manage Timelines…"), "timeline.timelines" },
+        { tr("Compare…"), "timeline.compare" },
+        { tr("Edit Calendar…"), "timeline.calendar" },
+        { tr("Manage Eras…"), "timeline.eras" },
+        { tr("Manage Markers…"), "timeline.markers" },
+    };
+    for (const auto &[text, command] : manageEntries)
+        m_commands.bind(manage->addAction(text), QString::fromLatin1(command));
+
+    QAction *exportAction = toolBar->addAction(tr("Export…"));
+    exportAction->setToolTip(tr("Export the timeline to an image or PDF at a chosen span, for print or a wall"));
+    m_commands.bind(exportAction, QStringLiteral("timeline.exportImage"));
+}
+
+void MainWindow::saveTimelinePreset()
+{
+    bool ok = false;
+    const QString name
+        = QInputDialog::getText(this, tr("Save Timeline Preset"), tr("Preset name:"), QLineEdit::Normal, QString(), &ok)
+              .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    core::project::Project &project = m_workspace->project();
+    std::vector<core::timeline::TimelineViewPreset> presets = project.timelineViewPresets();
+    const auto same = std::find_if(presets.begin(), presets.end(),
+        [&name](const core::timeline::TimelineViewPreset &preset) { return preset.name == name; });
+    if (same != presets.end())
+        same->settings = project.timelineViewSettings();
+    else
+        presets.push_back({ name, project.timelineViewSettings() });
+    m_workspace->undoStack().push(
+        std::make_unique<core::timeline::SetTimelineViewPresetsCommand>(&project, std::move(presets)));
+}
+
+void MainWindow::populateLaneArrangementMenu(QMenu &menu)
+{
+    menu.clear();
+    const QStringList lanes = m_timelinePanel->laneNames();
+    const QStringList series = m_timelinePanel->seriesNames();
+    const TimelineViewSettings &settings = m_workspace->project().timelineViewSettings();
+    if (lanes.size() >= 2) {
+        const bool arranged = std::any_of(settings.laneArrangements.begin(), settings.laneArrangements.end(),
+            [&settings](const core::timeline::LaneArrangement &entry) { return entry.groupBy == settings.groupBy; });
+        QAction *reset = menu.addAction(tr("Reset lane arrangement"));
+        reset->setEnabled(arranged);
+        connect(reset, &QAction::triggered, this, [this] { applyLaneArrangement({}); });
+        menu.addSeparator();
+        for (int index = 0; index < lanes.size(); ++index) {
+            const QString &label = lanes[index];
+            QMenu *lane = menu.addMenu(label.isEmpty() ? tr("(unnamed lane)") : label);
+            QAction *up = lane->addAction(tr("Move Up"));
+            up->setEnabled(index >= 1);
+            connect(up, &QAction::triggered, this, [this, index] { moveTimelineLane(index, -1); });
+            QAction *down = lane->addAction(tr("Move Down"));
+            down->setEnabled(index < lanes.size() - 1);
+            connect(down, &QAction::triggered, this, [this, index] { moveTimelineLane(index, 1); });
+            lane->addSeparator();
+            QAction *collapse = lane->addAction(tr("Collapse"));
+            collapse->setCheckable(true);
+            collapse->setChecked(m_timelinePanel->isLaneCollapsed(label));
+            connect(collapse, &QAction::triggered, this, [this, label](bool on) {
+                setLaneFlag(label, on, [](app::timeline::LaneState &entry) { return &entry.collapsed; });
+            });
+            QAction *hide = lane->addAction(tr("Hide lane"));
+            hide->setCheckable(true);
+            hide->setChecked(m_timelinePanel->isLaneArrangedHidden(label));
+            connect(hide, &QAction::triggered, this, [this, label](bool on) {
+                setLaneFlag(label, on, [](app::timeline::LaneState &entry) { return &entry.hidden; });
+            });
+        }
+    } else if (series.isEmpty()) {
+        menu.addAction(tr("No lanes to arrange"))->setEnabled(false);
+        return;
+    }
+    if (series.isEmpty())
+        return;
+    menu.addSeparator();
+    menu.addSection(tr("Series"));
+    QAction *reset = menu.addAction(tr("Reset series arrangement"));
+    reset->setEnabled(!settings.seriesArrangements.empty());
+    connect(reset, &QAction::triggered, this, [this] { applySeriesArrangement({}); });
+    for (int index = 0; index < series.size(); ++index) {
+        const QString &label = series[index];
+        QMenu *entry = menu.addMenu(label.isEmpty() ? tr("(unnamed series)") : label);
+        QAction *up = entry->addAction(tr("Move Up"));
+        up->setEnabled(index >= 1);
+        connect(up, &QAction::triggered, this, [this, index] { moveTimelineSeries(index, -1); });
+        QAction *down = entry->addAction(tr("Move Down"));
+        down->setEnabled(index < series.size() - 1);
+        connect(down, &QAction::triggered, this, [this, index] { moveTimelineSeries(index, 1); });
+        entry->addSeparator();
+        QAction *collapse = entry->addAction(tr("Collapse"));
+        collapse->setCheckable(true);
+        collapse->setChecked(m_timelinePanel->isSeriesCollapsed(label));
+        connect(collapse, &QAction::triggered, this, [this, label](bool on) {
+            setSeriesFlag(label, on, [](app::timeline::LaneState &state) { return &state.collapsed; });
+        });
+        QAction *hide = entry->addAction(tr("Hide series"));
+        hide->setCheckable(true);
+        hide->setChecked(m_timelinePanel->isSeriesHidden(label));
+        connect(hide, &QAction::triggered, this, [this, label](bool on) {
+            setSeriesFlag(label, on, [](app::timeline::LaneState &state) { return &state.hidden; });
+        });
+    }
+}
+
+std::vector<app::timeline::LaneState> MainWindow::currentSeriesArrangement() const
+{
+    std::vector<app::timeline::LaneState> entries;
+    for (const QString &label : m_timelinePanel->seriesNames())
+        entries.push_back({ label, m_timelinePanel->isSeriesHidden(label), m_timelinePanel->isSeriesCollapsed(label) });
+    return entries;
+}
+
+void MainWindow::setSeriesFlag(
+    const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag)
+{
+    std::vector<app::timeline::LaneState> entries = currentSeriesArrangement();
+    bool changed = false;
+    for (app::timeline::LaneState &entry : entries) {
+        bool *value = flag(entry);
+        if (entry.label == label && *value != on) {
+            *value = on;
+            changed = true;
+        }
+    }
+    if (changed)
+        applySeriesArrangement(entries);
+}
+
+void MainWindow::moveTimelineSeries(int index, int delta)
+{
+    std::vector<app::timeline::LaneState> entries = currentSeriesArrangement();
+    const int target = index + delta;
+    if (index < 0 || target < 0 || index >= int(entries.size()) || target >= int(entries.size()))
+        return;
+    std::swap(entries[std::size_t(index)], entries[std::size_t(target)]);
+    applySeriesArrangement(entries);
+}
+
+void MainWindow::applySeriesArrangement(const std::vector<app::timeline::LaneState> &entries)
+{
+    changeTimelineView(
+        [&entries](TimelineViewSettings &settings) {
+            settings.seriesArrangements = app::timeline::seriesArrangementFrom(entries);
+        },
+        false);
+}
+
+std::vector<app::timeline::LaneState> MainWindow::currentLaneArrangement() const
+{
+    std::vector<app::timeline::LaneState> entries;
+    for (const QString &label : m_timelinePanel->laneNames())
+        entries.push_back(
+            { label, m_timelinePanel->isLaneArrangedHidden(label), m_timelinePanel->isLaneCollapsed(label) });
+    return entries;
+}
+
+void MainWindow::setLaneFlag(
+    const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag)
+{
+    std::vector<app::timeline::LaneState> entries = currentLaneArrangement();
+    bool changed = false;
+    for (app::timeline::LaneState &entry : entries) {
+        bool *value = flag(entry);
+        if (entry.label == label && *value != on) {
+            *value = on;
+            changed = true;
+        }
+    }
+    if (changed)
+        applyLaneArrangement(entries);
+}
+
+void MainWindow::moveTimelineLane(int index, int delta)
+{
+    std::vector<app::timeline::LaneState> entries = currentLaneArrangement();
+    const int target = index + delta;
+    if (index < 0 || target < 0 || index >= int(entries.size()) || target >= int(entries.size()))
+        return;
+    std::swap(entries[std::size_t(index)], entries[std::size_t(target)]);
+    applyLaneArrangement(entries);
+}
+
+void MainWindow::applyLaneArrangement(const std::vector<app::timeline::LaneState> &entries)
+{
+    changeTimelineView(
+        [&entries](TimelineViewSettings &settings) {
+            settings.laneArrangements
+                = app::timeline::replaceLaneArrangement(settings.laneArrangements, settings.groupBy, entries);
+        },
+        false);
+}
+
 void MainWindow::createTimelineToolBar(ads::CDockWidget *timelineDock)
 {
     if (!timelineDock || !m_timelinePanel)
         return;
     QToolBar *toolBar = timelineDock->createDefaultToolBar();
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addTimelineCommandButtons(toolBar);
+
+    QMenu *reckoning = addMenuButton(toolBar, tr("Reckoning"), tr("Show timeline dates in a chosen reckoning"));
+    connect(reckoning, &QMenu::aboutToShow, this, [this, reckoning] {
+        reckoning->clear();
+        auto *choices = new QActionGroup(reckoning);
+        const QStringList names = m_timelinePanel->reckoningNames();
+        for (int index = 0; index < names.size(); ++index) {
+            QAction *choice = reckoning->addAction(names[index]);
+            choice->setCheckable(true);
+            choice->setChecked(index == m_timelinePanel->activeReckoning());
+            choices->addAction(choice);
+            connect(choice, &QAction::triggered, this, [this, index] { m_timelinePanel->setActiveReckoning(index); });
+        }
+        reckoning->addSeparator();
+        connect(reckoning->addAction(tr("Manage Reckonings…")), &QAction::triggered, this,
+            [this] { m_commands.run(QStringLiteral("timeline.reckonings")); });
+    });
+    QMenu *colour = addMenuButton(toolBar, tr("Colour ▾"), tr("What the colours of the events show"));
+    auto *colours = new QActionGroup(colour);
+    const std::pair<QString, TimelineColorBy> colourings[] = {
+        { tr("No colour coding"), TimelineColorBy::none },
+        { tr("Colour by character"), TimelineColorBy::character },
+        { tr("Colour by location"), TimelineColorBy::location },
+        { tr("Colour by tag"), TimelineColorBy::tag },
+        { tr("Colour by status"), TimelineColorBy::status },
+    };
+    for (const auto &[text, mode] : colourings) {
+        QAction *choice = colour->addAction(text);
+        choice->setCheckable(true);
+        choice->setData(int(mode));
+        colours->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, mode = mode] {
+            changeTimelineView([mode](TimelineViewSettings &settings) { settings.colorBy = mode; }, false);
+        });
+    }
+    connect(colour, &QMenu::aboutToShow, this, [this, colour] {
+        const int stored = int(m_workspace->project().timelineViewSettings().colorBy);
+        for (QAction *choice : colour->actions())
+            choice->setChecked(choice->data().toInt() == stored);
+    });
 
     QMenu *group = addMenuButton(toolBar, tr("Group ▾"), tr("How events are grouped into lanes"));
     auto *groups = new QActionGroup(group);
@@ -96,34 +443,18 @@ void MainWindow::createTimelineToolBar(ads::CDockWidget *timelineDock)
             choice->setChecked(choice->data().toInt() == stored);
     });
 
-    QMenu *colour = addMenuButton(toolBar, tr("Colour ▾"), tr("What the colours of the events show"));
-    auto *colours = new QActionGroup(colour);
-    const std::pair<QString, TimelineColorBy> colourings[] = {
-        { tr("No colour coding"), TimelineColorBy::none },
-        { tr("Colour by character"), TimelineColorBy::character },
-        { tr("Colour by location"), TimelineColorBy::location },
-        { tr("Colour by tag"), TimelineColorBy::tag },
-        { tr("Colour by status"), TimelineColorBy::status },
-    };
-    for (const auto &[text, mode] : colourings) {
-        QAction *choice = colour->addAction(text);
-        choice->setCheckable(true);
-        choice->setData(int(mode));
-        colours->addAction(choice);
-        connect(choice, &QAction::triggered, this, [this, mode = mode] {
-            changeTimelineView([mode](TimelineViewSettings &settings) { settings.colorBy = mode; }, false);
-        });
-    }
-    connect(colour, &QMenu::aboutToShow, this, [this, colour] {
-        const int stored = int(m_workspace->project().timelineViewSettings().colorBy);
-        for (QAction *choice : colour->actions())
-            choice->setChecked(choice->data().toInt() == stored);
-    });
-
     QMenu *filter = addMenuButton(toolBar, tr("Filter ▾"), tr("Show or hide lanes"));
     connect(filter, &QMenu::aboutToShow, this, [this, filter] {
         filter->clear();
         const QStringList hidden = m_timelinePanel->hiddenLanes();
+        if (m_timelinePanel->laneNames().isEmpty()) {
+            filter->addAction(tr("No lanes to filter"))->setEnabled(false);
+            return;
+        }
+        QAction *all = filter->addAction(tr("Show all lanes"));
+        all->setEnabled(!hidden.isEmpty());
+        connect(all, &QAction::triggered, m_timelinePanel, &TimelinePanel::clearLaneFilter);
+        filter->addSeparator();
         for (const QString &lane : m_timelinePanel->laneNames()) {
             QAction *shown = filter->addAction(lane);
             shown->setCheckable(true);
@@ -141,8 +472,20 @@ void MainWindow::createTimelineToolBar(ads::CDockWidget *timelineDock)
     connect(layers, &QMenu::aboutToShow, this, [this, layers] {
         layers->clear();
         const QStringList hidden = m_timelinePanel->hiddenLayers();
-        for (const QString &layer : m_timelinePanel->layerNames()) {
-            QAction *shown = layers->addAction(layer);
+        if (m_timelinePanel->layerNames().isEmpty() && !m_timelinePanel->hasUnlayeredEvents()) {
+            layers->addAction(tr("No layers yet"))->setEnabled(false);
+            return;
+        }
+        QAction *all = layers->addAction(tr("Show all layers"));
+        all->setEnabled(!hidden.isEmpty());
+        connect(all, &QAction::triggered, m_timelinePanel, &TimelinePanel::clearLayerFilter);
+        layers->addSeparator();
+        QStringList names = m_timelinePanel->layerNames();
+        // The events without a layer go under the empty name.
+        if (m_timelinePanel->hasUnlayeredEvents())
+            names << QString();
+        for (const QString &layer : names) {
+            QAction *shown = layers->addAction(layer.isEmpty() ? tr("(No layer)") : layer);
             shown->setCheckable(true);
             shown->setChecked(!hidden.contains(layer));
             connect(shown, &QAction::toggled, this,
@@ -154,19 +497,7 @@ void MainWindow::createTimelineToolBar(ads::CDockWidget *timelineDock)
         setButtonText(layers, hidden == 0 ? tr("Layers ▾") : tr("Layers (%1) ▾").arg(hidden));
     });
 
-    QMenu *reckoning = addMenuButton(toolBar, tr("Reckoning"), tr("The reckoning dates are shown in"));
-    connect(reckoning, &QMenu::aboutToShow, this, [this, reckoning] {
-        reckoning->clear();
-        auto *choices = new QActionGroup(reckoning);
-        const QStringList names = m_timelinePanel->reckoningNames();
-        for (int index = 0; index < names.size(); ++index) {
-            QAction *choice = reckoning->addAction(names[index]);
-            choice->setCheckable(true);
-            choice->setChecked(index == m_timelinePanel->activeReckoning());
-            choices->addAction(choice);
-            connect(choice, &QAction::triggered, this, [this, index] { m_timelinePanel->setActiveReckoning(index); });
-        }
-    });
+    addTimelineViewButtons(toolBar);
     registerPaneToolBar(toolBar, QStringLiteral("timeline"), tr("Timeline"));
 }
 

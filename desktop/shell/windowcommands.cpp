@@ -9,13 +9,35 @@ namespace iw::desktop::shell {
 
 void WindowCommands::define(const QString &id, std::function<void()> run)
 {
-    const bool defined = bool(run);
     m_commands[id] = std::move(run);
+    const bool enabled = isEnabled(id);
     const auto [first, last] = m_actions.equal_range(id);
     for (auto it = first; it != last; ++it) {
         if (it->second)
-            it->second->setEnabled(defined);
+            it->second->setEnabled(enabled);
     }
+}
+
+void WindowCommands::setEnabledWhen(const QString &id, std::function<bool()> when)
+{
+    m_conditions[id] = std::move(when);
+    updateEnabled();
+}
+
+void WindowCommands::updateEnabled()
+{
+    for (const auto &[id, action] : m_actions) {
+        if (action)
+            action->setEnabled(isEnabled(id));
+    }
+}
+
+bool WindowCommands::isEnabled(const QString &id) const
+{
+    if (!isDefined(id))
+        return false;
+    const auto condition = m_conditions.find(id);
+    return condition == m_conditions.end() || !condition->second || condition->second();
 }
 
 bool WindowCommands::isDefined(const QString &id) const
@@ -40,7 +62,7 @@ void WindowCommands::bind(QAction *action, const QString &id)
     if (!action)
         return;
     m_actions.emplace(id, action);
-    action->setEnabled(isDefined(id));
+    action->setEnabled(isEnabled(id));
     QObject::connect(action, &QAction::triggered, action, [this, id] { run(id); });
 }
 

@@ -29,6 +29,16 @@ public:
     // The action runs the id's command when triggered, and is enabled while
     // the id has one.
     void bind(QAction *action, const QString &id);
+    // A command that needs a selection: its bound actions are enabled only
+    // while `when` answers true as well (read now and at each
+    // updateEnabled). Running the id still calls the command, which checks
+    // for itself.
+    void setEnabledWhen(const QString &id, std::function<bool()> when);
+    // Reads every condition again, after the selection or the project
+    // changed.
+    void updateEnabled();
+    // Defined, and its condition (if any) holds.
+    bool isEnabled(const QString &id) const;
 
     // A menu filled anew each time it opens ("Variants"): the filler gets
     // the emptied menu. The menu's own entry is enabled while the id has a
@@ -39,6 +49,7 @@ public:
 
 private:
     std::map<QString, std::function<void()>> m_commands;
+    std::map<QString, std::function<bool()>> m_conditions;
     std::map<QString, std::function<void(QMenu &)>> m_menus;
     std::multimap<QString, QPointer<QAction>> m_actions;
     std::multimap<QString, QPointer<QMenu>> m_boundMenus;

@@ -23,6 +23,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,34 @@ std::optional<QString> askName(QWidget *parent, const QString &title, const QStr
 bool validRow(const QListWidget *list, int row)
 {
     return row >= 0 && row < list->count();
+}
+
+// The Rename… and Delete buttons of a list of named entries the dialog
+// edits as a copy: rename asks for the current row's new name (titled
+// `renameTitle`, the field labelled `nameLabel`), delete drops the row;
+// either then calls `refresh`.
+template <typename Entry>
+void connectRenameAndDelete(QDialog *dialog, QListWidget *list, QPushButton *rename, QPushButton *remove,
+    std::vector<Entry> &entries, const QString &renameTitle, const QString &nameLabel,
+    const std::function<void()> &refresh)
+{
+    QObject::connect(rename, &QPushButton::clicked, dialog, [dialog, list, &entries, renameTitle, nameLabel, refresh] {
+        const int row = list->currentRow();
+        if (!validRow(list, row))
+            return;
+        if (const std::optional<QString> name
+            = askName(dialog, renameTitle, nameLabel, entries[static_cast<size_t>(row)].name)) {
+            entries[static_cast<size_t>(row)].name = *name;
+            refresh();
+        }
+    });
+    QObject::connect(remove, &QPushButton::clicked, dialog, [list, &entries, refresh] {
+        const int row = list->currentRow();
+        if (!validRow(list, row))
+            return;
+        entries.erase(entries.begin() + row);
+        refresh();
+    });
 }
 
 } // namespace
@@ -165,23 +194,8 @@ ManageEntityTemplatesDialog::ManageEntityTemplatesDialog(app::workspace::Workspa
     connect(buttons, &QDialogButtonBox::accepted, this, &ManageEntityTemplatesDialog::accepted);
     layout->addWidget(buttons);
 
-    connect(rename, &QPushButton::clicked, this, [this] {
-        const int row = m_list->currentRow();
-        if (!validRow(m_list, row))
-            return;
-        if (const std::optional<QString> name
-            = askName(this, tr("Rename Template"), tr("Name:"), m_templates[static_cast<size_t>(row)].name)) {
-            m_templates[static_cast<size_t>(row)].name = *name;
-            refresh();
-        }
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        const int row = m_list->currentRow();
-        if (!validRow(m_list, row))
-            return;
-        m_templates.erase(m_templates.begin() + row);
-        refresh();
-    });
+    connectRenameAndDelete(
+        this, m_list, rename, remove, m_templates, tr("Rename Template"), tr("Name:"), [this] { refresh(); });
     refresh();
 }
 
@@ -235,23 +249,8 @@ ManageTimelineViewPresetsDialog::ManageTimelineViewPresetsDialog(app::workspace:
     connect(buttons, &QDialogButtonBox::accepted, this, &ManageTimelineViewPresetsDialog::accepted);
     layout->addWidget(buttons);
 
-    connect(rename, &QPushButton::clicked, this, [this] {
-        const int row = m_list->currentRow();
-        if (!validRow(m_list, row))
-            return;
-        if (const std::optional<QString> name
-            = askName(this, tr("Rename Preset"), tr("Name:"), m_presets[static_cast<size_t>(row)].name)) {
-            m_presets[static_cast<size_t>(row)].name = *name;
-            refresh();
-        }
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        const int row = m_list->currentRow();
-        if (!validRow(m_list, row))
-            return;
-        m_presets.erase(m_presets.begin() + row);
-        refresh();
-    });
+    connectRenameAndDelete(
+        this, m_list, rename, remove, m_presets, tr("Rename Preset"), tr("Name:"), [this] { refresh(); });
     refresh();
 }
 

@@ -185,25 +185,32 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
     EXPECT_EQ(window.toolbarRegistry()->find(QStringLiteral("manuscript"), QStringLiteral("a1"))->text,
         QStringLiteral("More ▾"));
 
-    // Only the codex entity dialogs the window builds and the document's
-    // Version History… are defined yet: every other entry waits, disabled.
-    const QStringList wired = { "Edit Tags…", "Merge Entity Into…", "Split Entity…", "State Over Time…" };
+    // With nothing selected in the codex only its entries that need no
+    // selection are enabled, and of the documents' entries only Version
+    // History…; an entry whose command is not defined waits, disabled.
+    ASSERT_TRUE(window.currentEntity().isNull() && window.currentCategory().isNull());
+    const QStringList enabled
+        = { "Category…", "Entity from Template…", "Manage Entity Templates…", "Version History…" };
     for (QMenu *menu : { codexNew, codexMore, documentsNew, documentsMore }) {
         for (const QAction *action : menu->actions()) {
             if (!action->isSeparator()) {
-                EXPECT_EQ(action->isEnabled(),
-                    (menu == codexMore && wired.contains(action->text()))
-                        || (menu == documentsMore && action->text() == QStringLiteral("Version History…")))
-                    << action->text().toStdString();
+                EXPECT_EQ(action->isEnabled(), enabled.contains(action->text())) << action->text().toStdString();
             }
         }
     }
+    EXPECT_EQ(entry(codexMore, QStringLiteral("Draft Details with AI…"))->isEnabled(),
+        window.hasCommand(QStringLiteral("codex.draftEntityDetails")));
 
     defineRecording(window);
     QAction *newEntity = entry(codexNew, QStringLiteral("Entity…"));
     ASSERT_NE(newEntity, nullptr);
+    // A new entity goes into the current category: enabled once there is one.
+    EXPECT_FALSE(newEntity->isEnabled());
+    window.codexTree()->setCurrentIndex(window.codexTree()->model()->index(0, 0));
+    ASSERT_FALSE(window.currentCategory().isNull());
     EXPECT_TRUE(newEntity->isEnabled());
-    EXPECT_FALSE(entry(codexNew, QStringLiteral("Field…"))->isEnabled());
+    EXPECT_TRUE(entry(codexNew, QStringLiteral("Field…"))->isEnabled());
+    EXPECT_FALSE(entry(codexMore, QStringLiteral("Rename Entity…"))->isEnabled());
     newEntity->trigger();
     EXPECT_EQ(ran, std::vector<QString> { QStringLiteral("codex.newEntity") });
 

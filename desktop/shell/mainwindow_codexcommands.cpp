@@ -1,0 +1,436 @@
+// The codex's category and entity commands: each reads the current category
+// or entity, asks what it needs, pushes one undo step and selects what it
+// made or changed in the codex tree.
+
+#include "desktop/shell/mainwindow.h"
+
+#include "app/content/displayname.h"
+#include "app/entity/categorymaintenance.h"
+#include "app/entity/codexorder.h"
+#include "app/entity/codextree.h"
+#include "app/library/mountedlibraries.h"
+#include "app/persistence/objectformats.h"
+#include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
+#include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
+#include "core/entity/entitytemplate.h"
+#include "core/project/entitycommands.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/project/taxonomycommands.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
+#include "core/taxonomy/taxonomycommands.h"
+#include "core/undo/undostack.h"
+#include "desktop/codex/codexcards.h"
+#include "desktop/codex/codexpickerdialog.h"
+#include "desktop/codex/objectsetdialogs.h"
+#include "desktop/timeline/timelinedialogcommands.h"
+
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStatusBar>
+
+#include <algorithm>
+
+namespace iw::desktop::shell {
+
+using core::foundation::CategoryId;
+using core::foundation::ContentId;
+using core::taxonomy::Category;
+
+namespace {
+
+using Choices = std::vector<std::pair<QString, QString>>;
+
+void sortByLabel(Choices &choices)
+{
+    std::stable_sort(choices.begin(), choices.end(),
+        [](const auto &a, const auto &b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
+}
+
+// The picked row of a getItem over disambiguated names; -1 on cancel.
+int pickName(QWidget *parent, const QString &title, const QString &label, const QStringList &names)
+{
+    const QStringList shown = app::content::disambiguateNames(names);
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, title, label, shown, 0, false, &ok);
+    return ok ? int(shown.indexOf(chosen)) : -1;
+}
+
+} // namespace
+
+core::entity::Entity *MainWindow::currentEntityObject() const
+{
+    if (!m_workspace || m_currentEntity.isNull())
+        return nullptr;
+    return m_workspace->project().objectAs<core::entity::Entity>(m_currentEntity);
+}
+
+void MainWindow::newCategory()
+{
+    bool ok = false;
+    const QString name
+        = QInputDialog::getText(this, tr("New Category"), tr("Category name:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.isEmpty())
+        return;
+    Category category(CategoryId::create(), name);
+    const CategoryId id = category.id();
+    m_workspace->undoStack().push(
+        std::make_unique<core::taxonomy::AddCategoryCommand>(&m_workspace->project().taxonomy(), std::move(category)));
+    refreshCodexTree(ContentId(), id);
+}
+
+void MainWindow::newSubcategory()
+{
+    const app::entity::CategoryParent parent = app::entity::subcategoryParent(m_currentEntity, m_currentCategory);
+    if (parent.parentEntity.isNull() && parent.parentCategory.isNull())
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        this, tr("New Subcategory"), tr("Subcategory name:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.isEmpty())
+        return;
+    Category category(CategoryId::create(), name);
+    if (!parent.parentEntity.isNull())
+        category.setParentEntityId(parent.parentEntity);
+    else
+        category.setParentId(parent.parentCategory);
+    const CategoryId id = category.id();
+    m_workspace->undoStack().push(
+        std::make_unique<core::taxonomy::AddCategoryCommand>(&m_workspace->project().taxonomy(), std::move(category)));
+    refreshCodexTree(ContentId(), id);
+}
+
+void MainWindow::renameCategory()
+{
+    core::taxonomy::Taxonomy &taxonomy = m_workspace->project().taxonomy();
+    const Category *category = taxonomy.category(m_currentCategory);
+    if (!category)
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        this, tr("Rename Category"), tr("Category name:"), QLineEdit::Normal, category->name(), &ok);
+    if (!ok || name.isEmpty() || name == category->name())
+        return;
+    const CategoryId id = m_currentCategory;
+    m_workspace->undoStack().push(std::make_unique<core::taxonomy::RenameCategoryCommand>(&taxonomy, id, name));
+    refreshCodexTree(ContentId(), id);
+}
+
+void MainWindow::deleteCategory()
+{
+    if (m_currentCategory.isNull())
+        return;
+    core::project::Project &project = m_workspace->project();
+    const Category *category = project.taxonomy().category(m_currentCategory);
+    const QString name = category && !category->name().isEmpty() ? category->name() : tr("this category");
+    const auto answer = QMessageBox::question(this, tr("Delete Category"),
+        tr("Delete “%1”? Its entities move up to the parent. Edit › Undo will restore it.").arg(name),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    std::unique_ptr<core::undo::Command> command = app::entity::buildDeleteCategoryCommand(project, m_currentCategory);
+    if (!command)
+        return;
+    m_workspace->undoStack().push(std::move(command));
+    m_currentCategory = CategoryId();
+    refreshViews();
+}
+
+void MainWindow::nestCategoryUnderEntity()
+{
+    if (m_currentCategory.isNull())
+        return;
+    core::project::Project &project = m_workspace->project();
+    const CategoryId id = m_currentCategory;
+    const Category *category = project.taxonomy().category(id);
+    const QString categoryName = category ? category->name() : QString();
+    const Category *parent
+        = category && category->parentEntityId().isNull() ? project.taxonomy().category(category->parentId()) : nullptr;
+
+    // First the entities around the category, which is where a writer means
+    // it most often; else any entity that would not make a loop.
+    std::vector<ContentId> candidates;
+    if (parent)
+        candidates = app::entity::entitiesInCategoryTree(project, parent->id(), id);
+    const bool nearby = !candidates.empty();
+    if (!nearby) {
+        for (const auto &[objectId, object] : project.objects()) {
+            const auto *entity = dynamic_cast<const core::entity::Entity *>(object.get());
+            if (entity && !project.entityInheritsFromCategory(entity, id))
+                candidates.push_back(objectId);
+        }
+    }
+    if (candidates.empty()) {
+        QMessageBox::information(
+            this, tr("Nest Under Entity"), tr("There are no entities to nest this category under yet."));
+        return;
+    }
+    const QString prompt = nearby
+        ? tr("“%1” belongs to which of these? (the entities in %2)").arg(categoryName, parent->name())
+        : tr("“%1” belongs to which entity?").arg(categoryName);
+    Choices choices;
+    for (const ContentId candidate : candidates)
+        choices.emplace_back(app::content::displayName(project.object(candidate)), candidate.toString());
+    sortByLabel(choices);
+    codex::CodexPickerDialog picker(tr("Nest Under Entity"), prompt, choices, this);
+    if (picker.exec() != QDialog::Accepted || picker.selectedValue().isEmpty())
+        return;
+    const ContentId chosen = ContentId::fromString(picker.selectedValue());
+    const QString entityName = app::content::displayName(project.object(chosen));
+
+    // Tried first so that a refusal can say why, then undone and pushed as
+    // the one step.
+    auto command = std::make_unique<core::taxonomy::ReparentCategoryToEntityCommand>(&project, id, chosen);
+    command->redo();
+    if (!command->succeeded()) {
+        QMessageBox::information(this, tr("Nest Under Entity"),
+            tr("“%1” is already somewhere beneath this category, so nesting it there would make a loop.")
+                .arg(entityName));
+        return;
+    }
+    command->undo();
+    m_workspace->undoStack().push(std::move(command));
+    QMessageBox::information(this, tr("Nest Under Entity"),
+        tr("“%1” now belongs to “%2”. It starts with NO inherited properties — nothing crosses from an entity "
+           "unless the category asks for it. Use Properties… to say what it takes.")
+            .arg(categoryName, entityName));
+    refreshViews();
+}
+
+void MainWindow::moveCategoryToTopLevel()
+{
+    if (m_currentCategory.isNull())
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::taxonomy::ReparentCategoryCommand>(
+        &m_workspace->project().taxonomy(), m_currentCategory, CategoryId()));
+    refreshViews();
+}
+
+void MainWindow::sortCodexChildren()
+{
+    applyCodexOrder(app::entity::clearCodexOrderEntries(m_workspace->project(), m_currentCategory));
+}
+
+void MainWindow::applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries)
+{
+    std::unique_ptr<core::undo::Command> command = app::entity::buildCodexOrderCommand(m_workspace->project(), entries);
+    if (!command)
+        return;
+    m_workspace->undoStack().push(std::move(command));
+    refreshCodexTree(m_currentEntity, m_currentCategory);
+}
+
+void MainWindow::moveCodexItem(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity)
+{
+    core::project::Project &project = m_workspace->project();
+    std::unique_ptr<core::undo::Command> command;
+    if (!entity.isNull())
+        command = app::entity::buildMoveEntityCommand(project, entity, parentCategory);
+    else if (!category.isNull())
+        command = app::entity::buildMoveCategoryCommand(project, category, { parentCategory, parentEntity });
+    if (!command)
+        return;
+    m_workspace->undoStack().push(std::move(command));
+    refreshCodexTree(entity, category);
+    m_inspector->rebuild();
+}
+
+void MainWindow::newEntity()
+{
+    if (m_currentCategory.isNull())
+        return;
+    bool ok = false;
+    const QString name
+        = QInputDialog::getText(this, tr("New Entity"), tr("Entity name:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.isEmpty())
+        return;
+    auto entity = std::make_unique<core::entity::Entity>(ContentId::create(), m_currentCategory, name);
+    const ContentId id = entity->id();
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(entity)));
+    refreshCodexTree(id, CategoryId());
+}
+
+void MainWindow::createEntity(const QString &text)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty() || !m_workspace)
+        return;
+    core::project::Project &project = m_workspace->project();
+    const std::vector<CategoryId> ids = project.taxonomy().categoryIds();
+    if (ids.empty()) {
+        QMessageBox::warning(this, tr("Create Entity"), tr("Create a category first."));
+        return;
+    }
+    QStringList names;
+    for (const CategoryId id : ids)
+        names << project.taxonomy().category(id)->name();
+    const int row = pickName(this, tr("Create Entity"), tr("Category for \"%1\":").arg(name), names);
+    if (row < 0)
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(
+        &project, std::make_unique<core::entity::Entity>(ContentId::create(), ids[std::size_t(row)], name)));
+    refreshViews();
+}
+
+void MainWindow::newEntityFromTemplate()
+{
+    core::project::Project &project = m_workspace->project();
+    const std::vector<core::entity::EntityTemplate> templates = project.entityTemplates();
+    if (templates.empty()) {
+        QMessageBox::information(this, tr("New Entity from Template"),
+            tr("There are no entity templates yet. Select an entity and choose \"Save Entity as Template…\" to "
+               "create one."));
+        return;
+    }
+    QStringList names;
+    for (const core::entity::EntityTemplate &preset : templates)
+        names << preset.name;
+    const int row = pickName(this, tr("New Entity from Template"), tr("Template:"), names);
+    if (row < 0)
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        this, tr("New Entity from Template"), tr("Entity name:"), QLineEdit::Normal, QString(), &ok)
+                             .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    const core::entity::EntityTemplate &preset = templates[std::size_t(row)];
+    auto entity = std::make_unique<core::entity::Entity>(ContentId::create(), preset.categoryId, name);
+    for (const auto &[key, value] : preset.fieldValues)
+        entity->setValue(key, value);
+    const ContentId id = entity->id();
+    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(entity)));
+    refreshCodexTree(id, CategoryId());
+}
+
+void MainWindow::renameEntity()
+{
+    core::entity::Entity *entity = currentEntityObject();
+    if (!entity)
+        return;
+    bool ok = false;
+    const QString name
+        = QInputDialog::getText(this, tr("Rename Entity"), tr("Entity name:"), QLineEdit::Normal, entity->name(), &ok);
+    if (!ok || name.isEmpty() || name == entity->name())
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::entity::SetEntityNameCommand>(entity, name));
+    refreshCodexTree(m_currentEntity, CategoryId());
+}
+
+void MainWindow::deleteEntity()
+{
+    if (m_currentEntity.isNull())
+        return;
+    const core::entity::Entity *entity = currentEntityObject();
+    const QString name = entity && !entity->name().isEmpty() ? entity->name() : tr("this entity");
+    const auto answer = QMessageBox::question(this, tr("Delete Entity"),
+        tr("Delete “%1”? Edit › Undo will restore it.").arg(name), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), m_currentEntity));
+    m_currentEntity = ContentId();
+    refreshCodexTree(ContentId(), m_currentCategory);
+    m_inspector->setEntity(ContentId());
+    m_commands.updateEnabled();
+}
+
+void MainWindow::duplicateEntity()
+{
+    const core::entity::Entity *entity = currentEntityObject();
+    if (!entity)
+        return;
+    std::unique_ptr<core::content::ContentObject> copy = app::persistence::duplicateObject(*entity);
+    auto *duplicate = dynamic_cast<core::entity::Entity *>(copy.get());
+    if (!duplicate)
+        return;
+    duplicate->setName(tr("%1 (copy)").arg(entity->name()));
+    const ContentId id = duplicate->id();
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
+    refreshCodexTree(id, CategoryId());
+}
+
+void MainWindow::moveEntityToCategory()
+{
+    core::entity::Entity *entity = currentEntityObject();
+    if (!entity)
+        return;
+    core::project::Project &project = m_workspace->project();
+    Choices choices;
+    for (const app::entity::CategoryPathEntry &path : app::entity::categoryPaths(project))
+        choices.emplace_back(path.path, path.id.toString());
+    sortByLabel(choices);
+    choices.insert(choices.begin(), { tr("— no category —"), QString() });
+    codex::CodexPickerDialog picker(tr("Move to Category"), tr("File “%1” under:").arg(entity->name()), choices, this);
+    picker.setCurrentValue(entity->categoryId().isNull() ? QString() : entity->categoryId().toString());
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    const QString value = picker.selectedValue();
+    const CategoryId target = value.isEmpty() ? CategoryId() : CategoryId::fromString(value);
+    std::unique_ptr<core::undo::Command> command = app::entity::buildMoveEntityCommand(project, entity->id(), target);
+    if (!command)
+        return;
+    const ContentId id = entity->id();
+    m_workspace->undoStack().push(std::move(command));
+    refreshCodexTree(id, CategoryId());
+    m_inspector->rebuild();
+}
+
+void MainWindow::saveEntityAsTemplate()
+{
+    const core::entity::Entity *entity = currentEntityObject();
+    if (!entity)
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        this, tr("Save as Template"), tr("Template name:"), QLineEdit::Normal, entity->name(), &ok)
+                             .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    core::project::Project &project = m_workspace->project();
+    std::vector<core::entity::EntityTemplate> templates = project.entityTemplates();
+    templates.push_back({ name, entity->categoryId(), entity->values() });
+    m_workspace->undoStack().push(
+        std::make_unique<core::entity::SetEntityTemplatesCommand>(&project, std::move(templates)));
+    statusBar()->showMessage(tr("Saved entity template \"%1\".").arg(name), 0);
+}
+
+void MainWindow::manageEntityTemplates()
+{
+    timeline::runEntityTemplatesDialog(*m_workspace, this);
+    refreshViews();
+}
+
+void MainWindow::showObjectVisibility(ContentId id)
+{
+    if (id.isNull())
+        return;
+    const app::library::MountedLibraries &libraries = m_workspace->libraries();
+    core::content::ContentObject *object = libraries.findObject(m_workspace->project(), id);
+    if (!object)
+        return;
+    if (!libraries.isEditable(m_workspace->project(), id)) {
+        QMessageBox::information(
+            this, tr("Visibility"), tr("This item is in a read-only library; its visibility can't be changed here."));
+        return;
+    }
+    codex::ObjectVisibilityDialog dialog(object, m_workspace, this);
+    dialog.exec();
+}
+
+void MainWindow::togglePinCurrentEntity()
+{
+    if (m_currentEntity.isNull())
+        return;
+    core::project::Project &project = m_workspace->project();
+    m_workspace->undoStack().push(std::make_unique<core::content::SetPinnedCommand>(
+        &project, m_currentEntity, !project.isPinned(m_currentEntity)));
+    refreshViews();
+}
+
+} // namespace iw::desktop::shell
