@@ -13,6 +13,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
+#include <QtGui/QDrag>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QBoxLayout>
@@ -112,11 +113,23 @@ void KanbanBoard::reloadColumns()
 {
     while (QLayoutItem *item = m_columnsLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
-            // The column that started the action may still be on the stack.
             widget->hide();
-            widget->deleteLater();
+            m_retiredColumns.append(widget);
         }
         delete item;
+    }
+    // The column that started the action may still be on the stack, so
+    // columns go by deferred deletion. A column a card is being dragged from
+    // waits longer: the view goes on using itself after the drop that
+    // rebuilt the board, and a deferred deletion can run inside the drag's
+    // own event loop. It goes at a later rebuild, once its drag is over.
+    for (qsizetype index = m_retiredColumns.size() - 1; index >= 0; --index) {
+        QWidget *column = m_retiredColumns.at(index);
+        if (column && column->findChild<QDrag *>())
+            continue;
+        if (column)
+            column->deleteLater();
+        m_retiredColumns.removeAt(index);
     }
     if (!m_workspace)
         return;

@@ -2,6 +2,8 @@
 
 #include "core/foundation/id.h"
 
+#include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -69,6 +71,8 @@ private:
     QWidget *m_columnsHost = nullptr;
     QHBoxLayout *m_columnsLayout = nullptr;
     QSet<QString> m_collapsedCards;
+    // Columns taken off the board that a drag still runs from.
+    QList<QPointer<QWidget>> m_retiredColumns;
 };
 
 } // namespace iw::desktop::planning

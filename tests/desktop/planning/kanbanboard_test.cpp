@@ -7,6 +7,8 @@
 #include "support/planningproject.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
+#include <QtGui/QDrag>
 #include <QtGui/QDropEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -171,6 +173,28 @@ const ForeignDrop foreignDrops[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, BoardForeignDrop, ::testing::ValuesIn(foreignDrops),
     [](const ::testing::TestParamInfo<ForeignDrop> &row) { return std::string(row.param.name); });
+
+TEST_F(Board, TheColumnADragRunsFromOutlivesTheRebuildOfItsDrop)
+{
+    Task *task = planning.addTask(QStringLiteral("First"));
+    board.refresh();
+    QListView *source = column(QStringLiteral("To Do"));
+    QPointer<QWidget> frame = source->parentWidget();
+    // The view's drag is running: its QDrag is the view's child until it ends.
+    QPointer<QDrag> drag = new QDrag(source);
+    board.handleMoveRequested(task->id(), QStringLiteral("Done"), -1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(frame->isHidden());
+    board.refresh();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frame.isNull());
+    delete drag.data();
+    board.refresh();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_EQ(task->status(), QStringLiteral("Done"));
+}
 
 TEST_F(Board, ACardDroppedOnItsOwnPlacePushesNothingAndOneLowerIsOneStep)
 {
