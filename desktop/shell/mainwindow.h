@@ -111,9 +111,21 @@ class PlotThreadsPanel;
 class ProjectFindReplaceDialog;
 class ScreenplayPanel;
 } // namespace iw::desktop::manuscript
+namespace iw::desktop::planning {
+class AgendaPanel;
+class GoalsPanel;
+class KanbanBoard;
+class SprintPanel;
+class SubmissionsPanel;
+class TaskListPanel;
+} // namespace iw::desktop::planning
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
+namespace iw::desktop::research {
+class CommentsPanel;
+class SourcesPanel;
+} // namespace iw::desktop::research
 namespace iw::desktop::timeline {
 class TimelineConflictPanel;
 class TimelinePanel;
@@ -863,12 +875,22 @@ private:
     void registerPlanningCommands();
     void bindPlanningPanels(app::workspace::Workspace *workspace);
     void refreshPlanningPanels();
+    // A change in one task view shows in the task list, board, agenda and submissions.
+    void refreshTaskViews();
+    planning::TaskListPanel *m_taskList = nullptr;
+    planning::KanbanBoard *m_taskBoard = nullptr;
+    planning::AgendaPanel *m_agenda = nullptr;
+    planning::GoalsPanel *m_goals = nullptr;
+    planning::SprintPanel *m_sprint = nullptr;
+    planning::SubmissionsPanel *m_submissions = nullptr;
 
     // Research (mainwindow_research.cpp): sources, citations and comments.
     QWidget *createResearchPanel(const QString &name);
     void registerResearchCommands();
     void bindResearchPanels(app::workspace::Workspace *workspace);
     void refreshResearchPanels();
+    research::SourcesPanel *m_sources = nullptr;
+    research::CommentsPanel *m_comments = nullptr;
 
     // Media (mainwindow_media.cpp): the media gallery, viewer, annotation and PDF viewer.
     QWidget *createMediaPanel(const QString &name);

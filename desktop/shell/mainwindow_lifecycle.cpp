@@ -2,6 +2,7 @@
 
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/planning/goalspanel.h"
 #include "desktop/shell/shortcutregistry.h"
 
 #include "app/events/projectevents.h"
@@ -313,6 +314,8 @@ void MainWindow::commitPendingEdits()
     // inspector reach the model first.
     m_documentEditor->commit();
     m_inspector->commitPendingEdits();
+    if (m_goals)
+        m_goals->commitGoal();
     // An open line edit or cell editor in another panel finishes its edit
     // when it loses the focus, and so commits it as the one undo step it is.
     QWidget *focus = QApplication::focusWidget();

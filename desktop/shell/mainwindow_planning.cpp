@@ -1,11 +1,75 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "core/document/document.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/planning/agendapanel.h"
+#include "desktop/planning/goalspanel.h"
+#include "desktop/planning/kanbanboard.h"
+#include "desktop/planning/sprintpanel.h"
+#include "desktop/planning/submissionspanel.h"
+#include "desktop/planning/tasklistpanel.h"
+
+#include <QtCore/QTimer>
+
 // The docks and commands of tasks, the task board, agenda, goals, sprints and submissions.
+//
+// | sender                         | signal             | receiver                              |
+// |--------------------------------|--------------------|---------------------------------------|
+// | task list, board, agenda,      | tasksChanged       | refreshTaskViews (all four)           |
+// | submissions                    |                    |                                       |
+// | AgendaPanel                    | navigateRequested  | navigateToObject                      |
+// | DocumentEditor                 | textChanged        | SprintPanel::setWordCount (300 ms)    |
 namespace iw::desktop::shell {
 
 QWidget *MainWindow::createPlanningPanel(const QString &name)
 {
-    Q_UNUSED(name);
+    if (name == QStringLiteral("Tasks")) {
+        m_taskList = new planning::TaskListPanel;
+        connect(m_taskList, &planning::TaskListPanel::tasksChanged, this, &MainWindow::refreshTaskViews);
+        m_taskList->setWorkspace(m_workspace);
+        return m_taskList;
+    }
+    if (name == QStringLiteral("Board")) {
+        m_taskBoard = new planning::KanbanBoard;
+        connect(m_taskBoard, &planning::KanbanBoard::tasksChanged, this, &MainWindow::refreshTaskViews);
+        m_taskBoard->setWorkspace(m_workspace);
+        return m_taskBoard;
+    }
+    if (name == QStringLiteral("Agenda")) {
+        m_agenda = new planning::AgendaPanel;
+        connect(m_agenda, &planning::AgendaPanel::tasksChanged, this, &MainWindow::refreshTaskViews);
+        connect(m_agenda, &planning::AgendaPanel::navigateRequested, this,
+            [this](core::foundation::ContentId id) { navigateToObject(id); });
+        m_agenda->setWorkspace(m_workspace);
+        return m_agenda;
+    }
+    if (name == QStringLiteral("Submissions")) {
+        m_submissions = new planning::SubmissionsPanel;
+        connect(m_submissions, &planning::SubmissionsPanel::tasksChanged, this, &MainWindow::refreshTaskViews);
+        m_submissions->setWorkspace(m_workspace);
+        return m_submissions;
+    }
+    if (name == QStringLiteral("Goals")) {
+        m_goals = new planning::GoalsPanel;
+        m_goals->setWorkspace(m_workspace);
+        return m_goals;
+    }
+    if (name == QStringLiteral("Sprint")) {
+        m_sprint = new planning::SprintPanel;
+        if (m_documentEditor) {
+            // Counting reads the whole text: it waits until typing pauses.
+            auto *countLater = new QTimer(m_sprint);
+            countLater->setSingleShot(true);
+            countLater->setInterval(300);
+            connect(countLater, &QTimer::timeout, m_sprint, [this] {
+                const core::document::Document *document = m_documentEditor->currentDocument();
+                m_sprint->setWordCount(core::document::countWords(m_documentEditor->toPlainText()),
+                    document ? document->id() : core::foundation::ContentId());
+            });
+            connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
+        }
+        return m_sprint;
+    }
     return nullptr;
 }
 
@@ -14,10 +78,35 @@ void MainWindow::registerPlanningCommands()
 
 void MainWindow::bindPlanningPanels(app::workspace::Workspace *workspace)
 {
-    Q_UNUSED(workspace);
+    if (m_taskList)
+        m_taskList->setWorkspace(workspace);
+    if (m_taskBoard)
+        m_taskBoard->setWorkspace(workspace);
+    if (m_agenda)
+        m_agenda->setWorkspace(workspace);
+    if (m_submissions)
+        m_submissions->setWorkspace(workspace);
+    if (m_goals)
+        m_goals->setWorkspace(workspace);
 }
 
 void MainWindow::refreshPlanningPanels()
-{ }
+{
+    refreshTaskViews();
+    if (m_goals)
+        m_goals->refresh();
+}
+
+void MainWindow::refreshTaskViews()
+{
+    if (m_taskList)
+        m_taskList->refresh();
+    if (m_taskBoard)
+        m_taskBoard->refresh();
+    if (m_agenda)
+        m_agenda->refresh();
+    if (m_submissions)
+        m_submissions->refresh();
+}
 
 } // namespace iw::desktop::shell

@@ -161,13 +161,17 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/chart", { "core", "app", "desktop/theme" } },
     // The manuscript panels and dialogs work on the documents.
     { "desktop/manuscript", { "core", "app", "desktop/theme" } },
+    // The planning and research panels and their dialogs.
+    { "desktop/planning", { "core", "app", "desktop/theme" } },
+    { "desktop/research", { "core", "app", "desktop/theme" } },
     // The project's dialogs (external changes, export, audiences, mounted
     // libraries); the first two show the line diff of the manuscript panels.
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript", "desktop/plugin",
-            "desktop/project", "desktop/theme", "desktop/timeline" } },
+        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript",
+            "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research", "desktop/theme",
+            "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 

@@ -1,0 +1,307 @@
+#include "desktop/planning/kanbanboard.h"
+
+#include "app/planning/taskcolumnmodel.h"
+#include "app/workspace/workspace.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/task/task.h"
+#include "core/task/taskboard.h"
+#include "core/task/taskcommands.h"
+#include "core/undo/undostack.h"
+#include "desktop/planning/taskcarddelegate.h"
+#include "desktop/planning/taskeditordialog.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QLocale>
+#include <QtGui/QDrag>
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include <algorithm>
+#include <memory>
+
+namespace iw::desktop::planning {
+
+using app::planning::TaskColumnModel;
+using core::foundation::ContentId;
+
+KanbanBoard::KanbanBoard(QWidget *parent) : QWidget(parent), m_boardName(QStringLiteral("Tasks"))
+{
+    m_boardCombo = new QComboBox;
+    m_boardCombo->setToolTip(tr("Choose which task board to show"));
+    m_boardCombo->setAccessibleName(tr("Board"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Board:")));
+    row->addWidget(m_boardCombo, 1);
+
+    m_columnsHost = new QWidget;
+    m_columnsLayout = new QHBoxLayout(m_columnsHost);
+    m_columnsLayout->setAlignment(Qt::AlignLeft);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_columnsHost);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(scroll, 1);
+
+    connect(m_boardCombo, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            return;
+        m_boardName = text;
+        reloadColumns();
+    });
+    refresh();
+}
+
+KanbanBoard::~KanbanBoard() = default;
+
+QString KanbanBoard::dueText(const QDate &due)
+{
+    return tr("Due %1").arg(QLocale().toString(due, QLocale::ShortFormat));
+}
+
+void KanbanBoard::setWorkspace(app::workspace::Workspace *workspace)
+{
+    m_workspace = workspace;
+    refresh();
+}
+
+void KanbanBoard::refresh()
+{
+    reloadBoards();
+    reloadColumns();
+}
+
+QList<QListView *> KanbanBoard::columnViews() const
+{
+    QList<QListView *> views;
+    for (int index = 0; index < m_columnsLayout->count(); ++index) {
+        QWidget *frame = m_columnsLayout->itemAt(index)->widget();
+        if (frame)
+            views.append(frame->findChild<QListView *>());
+    }
+    return views;
+}
+
+void KanbanBoard::reloadBoards()
+{
+    const QSignalBlocker blocker(m_boardCombo);
+    m_boardCombo->clear();
+    if (!m_workspace)
+        return;
+    for (const QString &board : core::task::boardNames(m_workspace->project()))
+        m_boardCombo->addItem(board);
+    const int index = m_boardCombo->findText(m_boardName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_boardCombo->setCurrentIndex(index >= 0 ? index : 0);
+    m_boardName = m_boardCombo->currentText();
+}
+
+void KanbanBoard::reloadColumns()
+{
+    while (QLayoutItem *item = m_columnsLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            m_retiredColumns.append(widget);
+        }
+        delete item;
+    }
+    // The column that started the action may still be on the stack, so
+    // columns go by deferred deletion. A column a card is being dragged from
+    // waits longer: the view goes on using itself after the drop that
+    // rebuilt the board, and a deferred deletion can run inside the drag's
+    // own event loop. It goes at a later rebuild, once its drag is over.
+    for (qsizetype index = m_retiredColumns.size() - 1; index >= 0; --index) {
+        QWidget *column = m_retiredColumns.at(index);
+        if (column && column->findChild<QDrag *>())
+            continue;
+        if (column)
+            column->deleteLater();
+        m_retiredColumns.removeAt(index);
+    }
+    if (!m_workspace)
+        return;
+    for (const QString &status : core::task::boardColumns(m_workspace->project(), m_boardName))
+        buildColumn(status);
+    m_columnsLayout->addStretch();
+}
+
+void KanbanBoard::buildColumn(const QString &status)
+{
+    auto *frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFixedWidth(220);
+    auto *model = new TaskColumnModel(frame);
+    model->setColumn(m_workspace, m_boardName, status);
+
+    auto *header = new QLabel(tr("%1  (%2)").arg(status, QString::number(model->rowCount())));
+    QFont bold = header->font();
+    bold.setWeight(QFont::Bold);
+    header->setFont(bold);
+
+    auto *view = new QListView;
+    view->setModel(model);
+    view->setDragEnabled(true);
+    view->setAcceptDrops(true);
+    view->setDropIndicatorShown(true);
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    view->setDefaultDropAction(Qt::MoveAction);
+    view->setSpacing(2);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setItemDelegate(createTaskCardDelegate(view, &m_collapsedCards));
+    view->setToolTip(tr("Drag to reorder or move between columns; double-click or right-click a card to edit"));
+    view->setAccessibleName(tr("Column %1").arg(status));
+    view->setObjectName(status);
+
+    auto *input = new QLineEdit;
+    input->setPlaceholderText(tr("Add card…"));
+    input->setToolTip(tr("Type a title and press Enter to add a card"));
+    input->setAccessibleName(tr("Add card to %1").arg(status));
+
+    auto *layout = new QVBoxLayout(frame);
+    layout->addWidget(header);
+    layout->addWidget(view, 1);
+    layout->addWidget(input);
+    m_columnsLayout->addWidget(frame);
+
+    // Every handler below ends in a rebuild that deletes this column later:
+    // they read what they need from it before acting.
+    connect(model, &TaskColumnModel::moveRequested, this, &KanbanBoard::handleMoveRequested);
+    connect(view, &QListView::doubleClicked, this,
+        [this, model](const QModelIndex &index) { editTask(model->taskId(index)); });
+    connect(view, &QWidget::customContextMenuRequested, this,
+        [this, view, model, status](const QPoint &position) { showCardMenu(view, model, status, position); });
+    auto *deleteShortcut = new QShortcut(QKeySequence::Delete, view);
+    deleteShortcut->setContext(Qt::WidgetShortcut);
+    connect(deleteShortcut, &QShortcut::activated, this, [this, view, model] {
+        if (view->currentIndex().isValid())
+            deleteTask(model->taskId(view->currentIndex()));
+    });
+    auto *editShortcut = new QShortcut(QKeySequence(Qt::Key_F2), view);
+    editShortcut->setContext(Qt::WidgetShortcut);
+    connect(editShortcut, &QShortcut::activated, this, [this, view, model] {
+        if (view->currentIndex().isValid())
+            editTask(model->taskId(view->currentIndex()));
+    });
+    connect(input, &QLineEdit::returnPressed, this, [this, input, status] { addCard(status, input->text()); });
+}
+
+void KanbanBoard::changed()
+{
+    reloadBoards();
+    reloadColumns();
+    Q_EMIT tasksChanged();
+}
+
+void KanbanBoard::addCard(const QString &status, const QString &title)
+{
+    const QString trimmed = title.trimmed();
+    if (!m_workspace || trimmed.isEmpty())
+        return;
+    core::project::Project &project = m_workspace->project();
+    auto task = std::make_unique<core::task::Task>(ContentId::create(), trimmed);
+    task->setBoard(m_boardName);
+    task->setStatus(status);
+    // After the column's last card even when its indexes have gaps (a card
+    // deleted from the middle leaves one), so the new card is at the bottom.
+    const std::vector<ContentId> column = core::task::tasksInColumn(project, m_boardName, status);
+    int sortIndex = static_cast<int>(column.size());
+    for (const ContentId &id : column) {
+        if (const auto *existing = project.objectAs<core::task::Task>(id))
+            sortIndex = std::max(sortIndex, existing->sortIndex() + 1);
+    }
+    task->setSortIndex(sortIndex);
+    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(task)));
+    changed();
+}
+
+void KanbanBoard::editTask(ContentId id)
+{
+    if (!m_workspace || id.isNull())
+        return;
+    TaskEditorDialog dialog(m_workspace, id, this);
+    if (dialog.exec() == QDialog::Accepted)
+        changed();
+}
+
+void KanbanBoard::deleteTask(ContentId id)
+{
+    if (!m_workspace || id.isNull())
+        return;
+    const auto *task = m_workspace->project().objectAs<core::task::Task>(id);
+    const auto answer = QMessageBox::question(this, tr("Delete Task"),
+        tr("Delete the task \"%1\"?").arg(task ? task->title() : QString()), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    changed();
+}
+
+void KanbanBoard::handleMoveRequested(ContentId taskId, const QString &status, int row)
+{
+    if (!m_workspace)
+        return;
+    core::project::Project &project = m_workspace->project();
+    const auto *task = project.objectAs<core::task::Task>(taskId);
+    if (!task)
+        return;
+    const int index = core::task::dropIndex(project, m_boardName, taskId, status, row);
+    if (task->status() == status && task->board() == m_boardName) {
+        const std::vector<ContentId> column = core::task::tasksInColumn(project, m_boardName, status);
+        if (index >= 0 && index < static_cast<int>(column.size()) && column[index] == taskId)
+            return;
+    }
+    m_workspace->undoStack().push(std::make_unique<core::task::MoveTaskCommand>(&project, taskId, status, index));
+    changed();
+}
+
+void KanbanBoard::showCardMenu(QListView *view, TaskColumnModel *model, const QString &status, const QPoint &position)
+{
+    if (!m_workspace)
+        return;
+    QMenu menu(this);
+    const QModelIndex index = view->indexAt(position);
+    if (index.isValid()) {
+        const ContentId id = model->taskId(index);
+        menu.addAction(tr("Edit Task…"), this, [this, id] { editTask(id); });
+        QMenu *moveMenu = menu.addMenu(tr("Move to"));
+        for (const QString &column : core::task::boardColumns(m_workspace->project(), m_boardName)) {
+            if (column == status)
+                continue;
+            moveMenu->addAction(column, this, [this, id, column] {
+                if (!m_workspace)
+                    return;
+                core::project::Project &project = m_workspace->project();
+                const int end = static_cast<int>(core::task::tasksInColumn(project, m_boardName, column).size());
+                m_workspace->undoStack().push(std::make_unique<core::task::MoveTaskCommand>(&project, id, column, end));
+                changed();
+            });
+        }
+        moveMenu->setEnabled(!moveMenu->isEmpty());
+        menu.addSeparator();
+        menu.addAction(tr("Delete Task"), this, [this, id] { deleteTask(id); });
+        menu.addSeparator();
+    }
+    menu.addAction(tr("New Card…"), this, [this, status] {
+        bool ok = false;
+        const QString title
+            = QInputDialog::getText(this, tr("New Card"), tr("Card title:"), QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            addCard(status, title);
+    });
+    menu.exec(view->viewport()->mapToGlobal(position));
+}
+
+} // namespace iw::desktop::planning

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/foundation/id.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+class QComboBox;
+class QDate;
+class QHBoxLayout;
+class QListView;
+
+namespace iw::app::planning {
+class TaskColumnModel;
+}
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::desktop::planning {
+
+// The "Board" dock: the tasks of one board as cards in one column per
+// status. Cards are dragged within and across columns (one "Move task" step
+// per drop), added, edited, moved by menu and deleted. Every change is one
+// command on the workspace's undo stack, followed by a rebuild of the
+// columns and tasksChanged. The folded state of the cards lives here and
+// survives rebuilds. The workspace is not owned; null shows no columns. GUI
+// thread only.
+class KanbanBoard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KanbanBoard(QWidget *parent = nullptr);
+    ~KanbanBoard() override;
+
+    void setWorkspace(app::workspace::Workspace *workspace);
+    void refresh();
+
+    // The line a card shows under its details for a due date.
+    static QString dueText(const QDate &due);
+
+    void addCard(const QString &status, const QString &title);
+    void editTask(core::foundation::ContentId id);
+    void deleteTask(core::foundation::ContentId id);
+    void handleMoveRequested(core::foundation::ContentId taskId, const QString &status, int row);
+
+    QString boardName() const { return m_boardName; }
+    QComboBox *boardCombo() const { return m_boardCombo; }
+    // The column views left to right, and the status each shows.
+    QList<QListView *> columnViews() const;
+    const QSet<QString> &collapsedCards() const { return m_collapsedCards; }
+
+Q_SIGNALS:
+    void tasksChanged();
+
+private:
+    void reloadBoards();
+    void reloadColumns();
+    void buildColumn(const QString &status);
+    void changed();
+    void showCardMenu(
+        QListView *view, app::planning::TaskColumnModel *model, const QString &status, const QPoint &position);
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    QString m_boardName;
+    QComboBox *m_boardCombo = nullptr;
+    QWidget *m_columnsHost = nullptr;
+    QHBoxLayout *m_columnsLayout = nullptr;
+    QSet<QString> m_collapsedCards;
+    // Columns taken off the board that a drag still runs from.
+    QList<QPointer<QWidget>> m_retiredColumns;
+};
+
+} // namespace iw::desktop::planning

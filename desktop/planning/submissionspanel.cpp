@@ -1,0 +1,187 @@
+#include "desktop/planning/submissionspanel.h"
+
+#include "app/content/displayname.h"
+#include "app/workspace/workspace.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/task/task.h"
+#include "core/undo/undostack.h"
+#include "desktop/planning/taskeditordialog.h"
+
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QTableView>
+
+#include <memory>
+
+namespace iw::desktop::planning {
+
+using core::foundation::ContentId;
+using core::task::Task;
+
+namespace {
+
+QString formatSubmissionDate(const QDate &date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QStringLiteral("—");
+}
+
+QStandardItem *readOnlyItem(const QString &text)
+{
+    auto *item = new QStandardItem(text);
+    item->setEditable(false);
+    return item;
+}
+
+} // namespace
+
+SubmissionsPanel::SubmissionsPanel(QWidget *parent) : QWidget(parent)
+{
+    m_input = new QLineEdit;
+    m_input->setPlaceholderText(tr("New submission (agent / publisher / contest)…"));
+    m_input->setAccessibleName(tr("New submission"));
+    m_model = new QStandardItemModel(0, 6, this);
+    m_model->setHorizontalHeaderLabels(
+        { tr("Work"), tr("Sent to"), tr("Type"), tr("Submitted"), tr("Response due"), tr("Stage") });
+    m_table = new QTableView;
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSortingEnabled(true);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setAccessibleName(tr("Submissions"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_input);
+    layout->addWidget(m_table, 1);
+
+    connect(m_input, &QLineEdit::returnPressed, this, &SubmissionsPanel::addSubmission);
+    connect(m_table, &QTableView::doubleClicked, this, [this] { editCurrentSubmission(); });
+    auto *deleteShortcut = new QShortcut(QKeySequence::Delete, m_table);
+    deleteShortcut->setContext(Qt::WidgetShortcut);
+    connect(deleteShortcut, &QShortcut::activated, this, &SubmissionsPanel::deleteCurrentSubmission);
+    connect(m_table, &QWidget::customContextMenuRequested, this, &SubmissionsPanel::showContextMenu);
+}
+
+SubmissionsPanel::~SubmissionsPanel() = default;
+
+const QString &SubmissionsPanel::submissionsBoardName()
+{
+    static const QString name = QStringLiteral("Submissions");
+    return name;
+}
+
+void SubmissionsPanel::setWorkspace(app::workspace::Workspace *workspace)
+{
+    m_workspace = workspace;
+    refresh();
+}
+
+void SubmissionsPanel::refresh()
+{
+    m_model->removeRows(0, m_model->rowCount());
+    if (!m_workspace)
+        return;
+    // Rows are appended in the project's order, not sorted: a header click
+    // sorts them until the next refresh.
+    const bool sorting = m_table->isSortingEnabled();
+    m_table->setSortingEnabled(false);
+    const core::project::Project &project = m_workspace->project();
+    const QString kinds[] = { tr("Agent"), tr("Publisher"), tr("Magazine"), tr("Contest"), tr("Other") };
+    for (const ContentId &id : project.objectIds()) {
+        const auto *task = project.objectAs<Task>(id);
+        if (!task || task->board() != submissionsBoardName())
+            continue;
+        QString work;
+        if (!task->targetId().isNull())
+            work = app::content::displayName(project.object(task->targetId()));
+        if (work.isEmpty())
+            work = task->title();
+        const core::task::TaskSubmission &submission = task->submission();
+        const int kind = static_cast<int>(submission.kind);
+        auto *first = readOnlyItem(work);
+        first->setData(id.toString(), Qt::UserRole);
+        m_model->appendRow(
+            { first, readOnlyItem(submission.recipient), readOnlyItem(kind >= 0 && kind < 5 ? kinds[kind] : QString()),
+                readOnlyItem(formatSubmissionDate(submission.submittedOn)),
+                readOnlyItem(formatSubmissionDate(task->dueDate())), readOnlyItem(task->status()) });
+    }
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->setSortingEnabled(sorting);
+    m_table->resizeColumnsToContents();
+}
+
+void SubmissionsPanel::addSubmission()
+{
+    if (!m_workspace)
+        return;
+    const QString text = m_input->text().trimmed();
+    if (text.isEmpty())
+        return;
+    auto task = std::make_unique<Task>(ContentId::create(), text);
+    task->setBoard(submissionsBoardName());
+    task->setStatus(QStringLiteral("Querying"));
+    core::task::TaskSubmission submission;
+    submission.recipient = text;
+    task->setSubmission(submission);
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(task)));
+    m_input->clear();
+    refresh();
+    Q_EMIT tasksChanged();
+}
+
+ContentId SubmissionsPanel::currentTaskId() const
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid())
+        return {};
+    const QStandardItem *item = m_model->item(current.row(), 0);
+    return item ? ContentId::fromString(item->data(Qt::UserRole).toString()) : ContentId();
+}
+
+void SubmissionsPanel::editCurrentSubmission()
+{
+    const ContentId id = currentTaskId();
+    if (!m_workspace || id.isNull())
+        return;
+    TaskEditorDialog dialog(m_workspace, id, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    refresh();
+    Q_EMIT tasksChanged();
+}
+
+void SubmissionsPanel::deleteCurrentSubmission()
+{
+    const ContentId id = currentTaskId();
+    if (!m_workspace || id.isNull())
+        return;
+    const auto answer = QMessageBox::question(this, tr("Delete Submission"),
+        tr("Delete this submission? This cannot be redone across a reload."), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    refresh();
+    Q_EMIT tasksChanged();
+}
+
+void SubmissionsPanel::showContextMenu(const QPoint &position)
+{
+    if (!m_table->indexAt(position).isValid())
+        return;
+    QMenu menu(this);
+    menu.addAction(tr("Edit Submission…"), this, &SubmissionsPanel::editCurrentSubmission);
+    menu.addAction(tr("Delete Submission"), this, &SubmissionsPanel::deleteCurrentSubmission);
+    menu.exec(m_table->viewport()->mapToGlobal(position));
+}
+
+} // namespace iw::desktop::planning

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/foundation/id.h"
+
+#include <QtWidgets/QWidget>
+
+class QLineEdit;
+class QStandardItemModel;
+class QTableView;
+
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::desktop::planning {
+
+// The "Submissions" dock: the tasks of the board "Submissions" as a table of
+// where work was sent. Each change is one command on the workspace's undo
+// stack followed by a rebuild and tasksChanged. The workspace is not owned;
+// null shows an empty table. GUI thread only.
+class SubmissionsPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SubmissionsPanel(QWidget *parent = nullptr);
+    ~SubmissionsPanel() override;
+
+    // The board whose tasks are submissions.
+    static const QString &submissionsBoardName();
+
+    void setWorkspace(app::workspace::Workspace *workspace);
+    void refresh();
+
+    void addSubmission();
+    void editCurrentSubmission();
+    void deleteCurrentSubmission();
+    core::foundation::ContentId currentTaskId() const;
+
+    QLineEdit *submissionInput() const { return m_input; }
+    QTableView *submissionTable() const { return m_table; }
+    QStandardItemModel *submissionModel() const { return m_model; }
+
+Q_SIGNALS:
+    void tasksChanged();
+
+private:
+    void showContextMenu(const QPoint &position);
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    QLineEdit *m_input = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    QTableView *m_table = nullptr;
+};
+
+} // namespace iw::desktop::planning

@@ -1,0 +1,138 @@
+#include "desktop/planning/tasklistpanel.h"
+
+#include "app/planning/tasklistmodel.h"
+#include "app/workspace/workspace.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/task/task.h"
+#include "core/undo/undostack.h"
+#include "desktop/planning/taskeditordialog.h"
+
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include <memory>
+
+namespace iw::desktop::planning {
+
+using core::foundation::ContentId;
+
+namespace {
+
+// Done tasks show struck through.
+class TaskItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(Qt::CheckStateRole).toInt() == Qt::Checked)
+            option->font.setStrikeOut(true);
+    }
+};
+
+} // namespace
+
+TaskListPanel::TaskListPanel(QWidget *parent) : QWidget(parent)
+{
+    m_model = new app::planning::TaskListModel(this);
+    m_taskInput = new QLineEdit;
+    m_taskInput->setPlaceholderText(tr("New task…"));
+    m_taskInput->setAccessibleName(tr("New task"));
+    m_taskList = new QListView;
+    m_taskList->setModel(m_model);
+    m_taskList->setItemDelegate(new TaskItemDelegate(m_taskList));
+    m_taskList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_taskList->setAccessibleName(tr("Tasks"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_taskInput);
+    layout->addWidget(m_taskList, 1);
+
+    connect(m_taskInput, &QLineEdit::returnPressed, this, &TaskListPanel::addTask);
+    connect(m_taskList, &QListView::doubleClicked, this, [this] { editCurrentTask(); });
+    auto *deleteShortcut = new QShortcut(QKeySequence::Delete, m_taskList);
+    deleteShortcut->setContext(Qt::WidgetShortcut);
+    connect(deleteShortcut, &QShortcut::activated, this, &TaskListPanel::deleteCurrentTask);
+    connect(m_taskList, &QWidget::customContextMenuRequested, this, &TaskListPanel::showContextMenu);
+}
+
+TaskListPanel::~TaskListPanel() = default;
+
+void TaskListPanel::setWorkspace(app::workspace::Workspace *workspace)
+{
+    m_workspace = workspace;
+    m_model->setWorkspace(workspace);
+}
+
+void TaskListPanel::refresh()
+{
+    m_model->reload();
+}
+
+void TaskListPanel::addTask()
+{
+    if (!m_workspace)
+        return;
+    const QString title = m_taskInput->text().trimmed();
+    if (title.isEmpty())
+        return;
+    auto task = std::make_unique<core::task::Task>(ContentId::create(), title);
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(task)));
+    m_taskInput->clear();
+    m_model->reload();
+    Q_EMIT tasksChanged();
+}
+
+void TaskListPanel::editCurrentTask()
+{
+    if (!m_workspace)
+        return;
+    const ContentId id = m_model->taskIdAt(m_taskList->currentIndex());
+    if (id.isNull())
+        return;
+    TaskEditorDialog dialog(m_workspace, id, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_model->reload();
+    Q_EMIT tasksChanged();
+}
+
+void TaskListPanel::deleteCurrentTask()
+{
+    if (!m_workspace)
+        return;
+    const ContentId id = m_model->taskIdAt(m_taskList->currentIndex());
+    if (id.isNull())
+        return;
+    const auto answer = QMessageBox::question(this, tr("Delete Task"),
+        tr("Delete this task? This cannot be redone across a reload."), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    m_model->reload();
+    Q_EMIT tasksChanged();
+}
+
+void TaskListPanel::showContextMenu(const QPoint &position)
+{
+    if (!m_taskList->indexAt(position).isValid())
+        return;
+    QMenu menu(this);
+    menu.addAction(tr("Edit Task…"), this, &TaskListPanel::editCurrentTask);
+    menu.addAction(tr("Delete Task"), this, &TaskListPanel::deleteCurrentTask);
+    menu.exec(m_taskList->viewport()->mapToGlobal(position));
+}
+
+} // namespace iw::desktop::planning

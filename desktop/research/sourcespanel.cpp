@@ -1,0 +1,326 @@
+#include "desktop/research/sourcespanel.h"
+
+#include "app/import/bibteximport.h"
+#include "app/persistence/objectformats.h"
+#include "app/publishing/bibliography.h"
+#include "app/publishing/citations.h"
+#include "app/workspace/workspace.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/research/researchcommands.h"
+#include "core/research/source.h"
+#include "core/undo/compositecommand.h"
+#include "core/undo/undostack.h"
+#include "desktop/research/sourcedialog.h"
+#include "desktop/theme/emptystatewidget.h"
+#include "desktop/theme/themedicons.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+namespace iw::desktop::research {
+
+using app::publishing::CitationStyle;
+using core::foundation::ContentId;
+using core::research::Source;
+
+namespace {
+
+QToolButton *toolButton(std::uint32_t icon, const QString &tip, const QString &name)
+{
+    auto *button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setIcon(theme::themedIcon(icon));
+    button->setToolTip(tip);
+    button->setAccessibleName(name);
+    return button;
+}
+
+} // namespace
+
+SourcesPanel::SourcesPanel(QWidget *parent) : QWidget(parent)
+{
+    auto *addButton = toolButton(theme::Add, tr("Add Source — add a bibliographic source"), tr("Add Source"));
+    auto *importButton
+        = toolButton(theme::Import, tr("Import BibTeX… — import references from a .bib file"), tr("Import BibTeX"));
+    auto *copyButton = toolButton(
+        theme::Copy, tr("Copy Bibliography — copy the whole formatted bibliography"), tr("Copy Bibliography"));
+    m_styleCombo = new QComboBox;
+    for (const CitationStyle style : { CitationStyle::Apa, CitationStyle::Mla, CitationStyle::Chicago })
+        m_styleCombo->addItem(app::publishing::citationStyleName(style), static_cast<int>(style));
+    m_styleCombo->setToolTip(tr("Citation style for previews and bibliography"));
+    m_styleCombo->setAccessibleName(tr("Citation style"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(addButton);
+    row->addWidget(importButton);
+    row->addWidget(copyButton);
+    row->addStretch();
+    row->addWidget(new QLabel(tr("Style:")));
+    row->addWidget(m_styleCombo);
+
+    m_list = new QListWidget;
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setAccessibleName(tr("Sources"));
+    auto *empty = new theme::EmptyStateWidget(tr("No sources yet."), tr("Add Source"));
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(m_list);
+    m_stack->addWidget(empty);
+    m_stack->setCurrentIndex(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(m_stack, 1);
+
+    connect(addButton, &QToolButton::clicked, this, &SourcesPanel::addSource);
+    connect(importButton, &QToolButton::clicked, this, &SourcesPanel::importBibTeXFile);
+    connect(copyButton, &QToolButton::clicked, this, &SourcesPanel::copyBibliography);
+    connect(m_styleCombo, &QComboBox::currentIndexChanged, this, &SourcesPanel::refresh);
+    connect(empty, &theme::EmptyStateWidget::actionTriggered, this, &SourcesPanel::addSource);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { editSource(selectedSourceId()); });
+    auto *deleteShortcut = new QShortcut(QKeySequence::Delete, m_list);
+    deleteShortcut->setContext(Qt::WidgetShortcut);
+    connect(deleteShortcut, &QShortcut::activated, this, [this] { deleteSource(selectedSourceId()); });
+    connect(m_list, &QWidget::customContextMenuRequested, this, &SourcesPanel::showContextMenu);
+}
+
+SourcesPanel::~SourcesPanel() = default;
+
+void SourcesPanel::setWorkspace(app::workspace::Workspace *workspace)
+{
+    m_workspace = workspace;
+    refresh();
+}
+
+std::vector<const Source *> SourcesPanel::collectSources() const
+{
+    std::vector<const Source *> sources;
+    if (!m_workspace)
+        return sources;
+    const core::project::Project &project = m_workspace->project();
+    for (const ContentId &id : project.objectIds()) {
+        if (const auto *source = project.objectAs<Source>(id))
+            sources.push_back(source);
+    }
+    return sources;
+}
+
+Source *SourcesPanel::projectSource(ContentId id) const
+{
+    if (!m_workspace || id.isNull())
+        return nullptr;
+    return m_workspace->project().objectAs<Source>(id);
+}
+
+void SourcesPanel::refresh()
+{
+    m_list->clear();
+    if (!m_workspace) {
+        m_stack->setCurrentIndex(1);
+        return;
+    }
+    const auto style = static_cast<CitationStyle>(m_styleCombo->currentData().toInt());
+    std::vector<const Source *> sources = collectSources();
+    std::sort(sources.begin(), sources.end(),
+        [](const Source *a, const Source *b) { return QString::localeAwareCompare(a->title(), b->title()) < 0; });
+    for (const Source *source : sources) {
+        const QString label = source->title().isEmpty() ? tr("(untitled)") : source->title();
+        auto *item = new QListWidgetItem(
+            label + QStringLiteral("  —  ") + app::publishing::formatInTextCitation(*source, style, QString()), m_list);
+        item->setData(Qt::UserRole, source->id().toString());
+    }
+    m_stack->setCurrentIndex(m_list->count() > 0 ? 0 : 1);
+}
+
+ContentId SourcesPanel::selectedSourceId() const
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    return item ? ContentId::fromString(item->data(Qt::UserRole).toString()) : ContentId();
+}
+
+void SourcesPanel::addSource()
+{
+    if (!m_workspace)
+        return;
+    SourceDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    auto source = std::make_unique<Source>(ContentId::create(), dialog.sourceType(), dialog.title());
+    source->setCitationKey(dialog.citationKey());
+    source->setFields(dialog.fields());
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(source)));
+    Q_EMIT sourcesChanged();
+}
+
+void SourcesPanel::editSource(ContentId id)
+{
+    Source *source = projectSource(id);
+    if (!source)
+        return;
+    SourceDialog dialog(this);
+    dialog.setSource(source->sourceType(), source->title(), source->citationKey(), source->fields());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Looked up again: the project may have changed while the dialog was open.
+    source = projectSource(id);
+    if (!source)
+        return;
+    if (dialog.sourceType() == source->sourceType() && dialog.title() == source->title()
+        && dialog.citationKey() == source->citationKey() && dialog.fields() == source->fields())
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::research::SetSourceCommand>(
+        source, dialog.sourceType(), dialog.title(), dialog.citationKey(), dialog.fields()));
+    Q_EMIT sourcesChanged();
+}
+
+void SourcesPanel::duplicateSource(ContentId id)
+{
+    const Source *source = projectSource(id);
+    if (!source)
+        return;
+    std::unique_ptr<core::content::ContentObject> copy = app::persistence::duplicateObject(*source);
+    auto *copiedSource = dynamic_cast<Source *>(copy.get());
+    if (!copiedSource)
+        return;
+    copiedSource->setTitle(tr("%1 (copy)").arg(source->title()));
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
+    Q_EMIT sourcesChanged();
+}
+
+void SourcesPanel::deleteSource(ContentId id)
+{
+    if (!m_workspace || id.isNull())
+        return;
+    const auto answer = QMessageBox::question(this, tr("Delete Source"),
+        tr("Delete this source? This cannot be redone across a reload."), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    Q_EMIT sourcesChanged();
+}
+
+void SourcesPanel::attachPdf(ContentId id)
+{
+    if (!projectSource(id))
+        return;
+    // A project never saved has no folder: its assets folder would land in
+    // the program's working folder, out of the project's reach.
+    if (!m_workspace->hasSaveLocation()) {
+        QMessageBox::warning(this, tr("Attach PDF"), tr("Save the project before attaching a PDF."));
+        return;
+    }
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("Attach PDF"), QString(), tr("PDF documents (*.pdf)"));
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo chosenFile(QFileInfo(chosen).absoluteFilePath());
+    const QString assets
+        = QDir(QFileInfo(m_workspace->folderPath()).absoluteFilePath()).filePath(QStringLiteral("assets"));
+    QString name = chosenFile.fileName();
+    for (int counter = 2; QFileInfo::exists(QDir(assets).filePath(name)); ++counter) {
+        name = QStringLiteral("%1 (%2).%3")
+                   .arg(chosenFile.completeBaseName(), QString::number(counter), chosenFile.suffix());
+    }
+    if (!QDir().mkpath(assets) || !QFile::copy(chosenFile.filePath(), QDir(assets).filePath(name))) {
+        QMessageBox::warning(this, tr("Attach PDF"), tr("Could not copy the PDF into the project."));
+        return;
+    }
+    Source *source = projectSource(id);
+    if (!source)
+        return;
+    std::map<QString, QString> fields = source->fields();
+    fields[QStringLiteral("file")] = QStringLiteral("assets/") + name;
+    m_workspace->undoStack().push(std::make_unique<core::research::SetSourceCommand>(
+        source, source->sourceType(), source->title(), source->citationKey(), std::move(fields)));
+    Q_EMIT sourcesChanged();
+}
+
+void SourcesPanel::copyCitation(ContentId id)
+{
+    const Source *source = projectSource(id);
+    if (!source)
+        return;
+    const auto style = static_cast<CitationStyle>(m_styleCombo->currentData().toInt());
+    QGuiApplication::clipboard()->setText(app::publishing::formatInTextCitation(*source, style, QString()));
+}
+
+void SourcesPanel::copyBibliography()
+{
+    if (!m_workspace)
+        return;
+    const std::vector<const Source *> sources = collectSources();
+    if (sources.empty()) {
+        QMessageBox::information(this, tr("Bibliography"), tr("There are no sources to include yet."));
+        return;
+    }
+    const auto style = static_cast<CitationStyle>(m_styleCombo->currentData().toInt());
+    QGuiApplication::clipboard()->setText(app::publishing::formatBibliography(sources, style));
+}
+
+void SourcesPanel::importBibTeXFile()
+{
+    if (!m_workspace)
+        return;
+    const QString path
+        = QFileDialog::getOpenFileName(this, tr("Import BibTeX"), QString(), tr("BibTeX files (*.bib);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QFile file(QFileInfo(path).absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QMessageBox::warning(this, tr("Import BibTeX"), tr("Could not open the selected file."));
+        return;
+    }
+    std::vector<std::unique_ptr<Source>> parsed = app::import::importBibTeX(QString::fromUtf8(file.readAll()));
+    if (parsed.empty()) {
+        QMessageBox::information(this, tr("Import BibTeX"), tr("No sources were found in the file."));
+        return;
+    }
+    auto composite = std::make_unique<core::undo::CompositeCommand>(
+        tr("Import %1 sources").arg(static_cast<qint64>(parsed.size())));
+    for (std::unique_ptr<Source> &source : parsed)
+        composite->addChild(
+            std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(source)));
+    m_workspace->undoStack().push(std::move(composite));
+    Q_EMIT sourcesChanged();
+}
+
+void SourcesPanel::showContextMenu(const QPoint &position)
+{
+    const ContentId id = selectedSourceId();
+    const bool current = m_list->currentItem() != nullptr;
+    QMenu menu(this);
+    menu.addAction(tr("Add Source…"), this, &SourcesPanel::addSource);
+    if (current) {
+        menu.addAction(tr("Edit…"), this, [this, id] { editSource(id); });
+        menu.addAction(tr("Copy Citation"), this, [this, id] { copyCitation(id); });
+        menu.addAction(tr("Duplicate"), this, [this, id] { duplicateSource(id); });
+        if (const Source *source = projectSource(id)) {
+            menu.addAction(tr("Attach PDF…"), this, [this, id] { attachPdf(id); });
+            if (source->hasField(u"file"))
+                menu.addAction(tr("Open PDF"), this, [this, id] { Q_EMIT openSourcePdf(id); });
+        }
+        menu.addSeparator();
+        menu.addAction(tr("Delete"), this, [this, id] { deleteSource(id); });
+    }
+    menu.exec(m_list->mapToGlobal(position));
+}
+
+} // namespace iw::desktop::research
