@@ -23,6 +23,10 @@ std::unique_ptr<core::project::Project> buildSampleProject(const QDate &today)
     addSampleMapAndData(*project, ids);
     addSampleCanvasLanguageTabletop(*project, ids);
     addSampleProjectSettings(*project, ids);
+    // The sample keeps its shared properties on their categories by design:
+    // a fresh copy has nothing left over from older versions to tidy up, so
+    // it is not offered the move.
+    project->setPropertyMigrationAnswer(QStringLiteral("declined"));
     return project;
 }
 

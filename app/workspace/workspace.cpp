@@ -207,10 +207,7 @@ Workspace::Workspace(std::unique_ptr<Project> project, const QString &folderPath
     m_savedObjects = std::move(report.objects);
     report.objects = {};
     m_loadReport = std::move(report);
-    m_textSnapshot = std::move(snapshots.texts);
-    m_hashSnapshot = std::move(snapshots.hashes);
-    m_textStamps = std::move(snapshots.textStamps);
-    m_hashStamps = std::move(snapshots.hashStamps);
+    setSnapshots(std::move(snapshots));
     recountUnsavedObjects();
 }
 
@@ -828,26 +825,12 @@ Result<void> Workspace::reloadFromDisk()
         Result<OpenedWorkingCopy> refreshed = refreshWorkingCopy(*archive.value(), m_folderPath, held);
         if (!refreshed.ok())
             return refreshed.error();
-        m_events->beginProjectReplacement();
-        m_undoStack.clear();
-        m_project = std::move(refreshed->project);
-        m_savedObjects = std::move(refreshed->report.objects);
-        refreshed->report.objects = {};
-        m_loadReport = std::move(refreshed->report);
-        m_textSnapshot = std::move(refreshed->snapshots.texts);
-        m_hashSnapshot = std::move(refreshed->snapshots.hashes);
-        m_textStamps = std::move(refreshed->snapshots.textStamps);
-        m_hashStamps = std::move(refreshed->snapshots.hashStamps);
         m_bundleStamp = refreshed->copy.fileStamp;
         m_bundleStampTakenAtNs = filestore::stampClockNs();
         m_bundleDigest = refreshed->copy.fileDigest;
         m_bundleLayout = refreshed->copy.fileLayout;
         m_pendingBundlePaths.clear();
-        m_capturedBases.clear();
-        m_savedRecords = {};
-        recountUnsavedObjects();
-        mountLibraries();
-        m_events->endProjectReplacement(*m_project);
+        adoptWholeProject(std::move(refreshed->project), std::move(refreshed->report), std::move(refreshed->snapshots));
         return {};
     }
     persistence::LoadReport report;
@@ -855,19 +838,26 @@ Result<void> Workspace::reloadFromDisk()
     auto loaded = persistence::loadProject(m_folderPath, &report);
     if (!loaded.ok())
         return loaded.error();
+    filestore::Snapshots snapshots = loadedSnapshots(report);
+    adoptWholeProject(std::move(loaded).value(), std::move(report), std::move(snapshots));
+    return {};
+}
+
+void Workspace::adoptWholeProject(
+    std::unique_ptr<Project> project, persistence::LoadReport report, filestore::Snapshots snapshots)
+{
     m_events->beginProjectReplacement();
     m_undoStack.clear();
-    m_project = std::move(loaded).value();
+    m_project = std::move(project);
     m_savedObjects = std::move(report.objects);
     report.objects = {};
-    takeLoadedSnapshots(report);
     m_loadReport = std::move(report);
+    setSnapshots(std::move(snapshots));
     m_capturedBases.clear();
     m_savedRecords = {};
     recountUnsavedObjects();
     mountLibraries();
     m_events->endProjectReplacement(*m_project);
-    return {};
 }
 
 bool Workspace::hasExternalChanges() const
@@ -1084,6 +1074,11 @@ Result<void> Workspace::remountLibraries()
 
 void Workspace::takeLoadedSnapshots(persistence::LoadReport &report)
 {
+    setSnapshots(loadedSnapshots(report));
+}
+
+filestore::Snapshots Workspace::loadedSnapshots(persistence::LoadReport &report)
+{
     settleSave();
     const filestore::Snapshots previous { {}, std::move(m_hashSnapshot), {}, std::move(m_hashStamps) };
     filestore::Snapshots now = filestore::snapshotsAfterLoad(m_folderPath, std::move(report.texts),
@@ -1092,10 +1087,15 @@ void Workspace::takeLoadedSnapshots(persistence::LoadReport &report)
     report.stamps = {};
     report.keepTexts = false;
     keepAsLoaded(now.texts);
-    m_textSnapshot = std::move(now.texts);
-    m_hashSnapshot = std::move(now.hashes);
-    m_textStamps = std::move(now.textStamps);
-    m_hashStamps = std::move(now.hashStamps);
+    return now;
+}
+
+void Workspace::setSnapshots(filestore::Snapshots snapshots)
+{
+    m_textSnapshot = std::move(snapshots.texts);
+    m_hashSnapshot = std::move(snapshots.hashes);
+    m_textStamps = std::move(snapshots.textStamps);
+    m_hashStamps = std::move(snapshots.hashStamps);
 }
 
 Workspace::LockGuard::~LockGuard()
@@ -1185,10 +1185,7 @@ void Workspace::takeSnapshots(const filestore::Snapshots *written)
         std::move(m_hashStamps) };
     filestore::Snapshots now = filestore::refreshSnapshots(m_folderPath, previous, written);
     keepAsLoaded(now.texts);
-    m_textSnapshot = std::move(now.texts);
-    m_hashSnapshot = std::move(now.hashes);
-    m_textStamps = std::move(now.textStamps);
-    m_hashStamps = std::move(now.hashStamps);
+    setSnapshots(std::move(now));
 }
 
 } // namespace iw::app::workspace
@@ -1333,21 +1330,7 @@ Workspace::ReloadAdopted Workspace::adoptReload(const ReloadBase &base, std::uni
         return adopted;
 
     if (reload->kind == DiskReload::Kind::whole) {
-        m_events->beginProjectReplacement();
-        m_undoStack.clear();
-        m_project = std::move(reload->project);
-        m_savedObjects = std::move(reload->report.objects);
-        reload->report.objects = {};
-        m_loadReport = std::move(reload->report);
-        m_textSnapshot = std::move(reload->snapshots.texts);
-        m_hashSnapshot = std::move(reload->snapshots.hashes);
-        m_textStamps = std::move(reload->snapshots.textStamps);
-        m_hashStamps = std::move(reload->snapshots.hashStamps);
-        m_capturedBases.clear();
-        m_savedRecords = {};
-        recountUnsavedObjects();
-        mountLibraries();
-        m_events->endProjectReplacement(*m_project);
+        adoptWholeProject(std::move(reload->project), std::move(reload->report), std::move(reload->snapshots));
         adopted.adoption = ReloadAdoption::replaced;
         return adopted;
     }
@@ -1373,10 +1356,7 @@ Workspace::ReloadAdopted Workspace::adoptReload(const ReloadBase &base, std::uni
     m_savedObjects.complete = reload->report.objects.complete;
     reload->report.objects = {};
     m_loadReport = std::move(reload->report);
-    m_textSnapshot = std::move(reload->snapshots.texts);
-    m_hashSnapshot = std::move(reload->snapshots.hashes);
-    m_textStamps = std::move(reload->snapshots.textStamps);
-    m_hashStamps = std::move(reload->snapshots.hashStamps);
+    setSnapshots(std::move(reload->snapshots));
     m_capturedBases.clear();
     m_savedRecords = {};
     recountUnsavedObjects();

@@ -300,6 +300,13 @@ private:
     // The snapshots of a load that kept its texts (see
     // filestore::snapshotsAfterLoad); previous media digests are reused.
     void takeLoadedSnapshots(persistence::LoadReport &report);
+    filestore::Snapshots loadedSnapshots(persistence::LoadReport &report);
+    void setSnapshots(filestore::Snapshots snapshots);
+    // Puts a project read afresh from disk in place of the current one, as
+    // one replacement the listeners see: the history is dropped and the
+    // record of what is saved starts again from the report and snapshots.
+    void adoptWholeProject(std::unique_ptr<core::project::Project> project, persistence::LoadReport report,
+        filestore::Snapshots snapshots);
 
     // After the record was made anew (a load, a full save): starts the
     // project's change log and finds the unsaved objects by visiting all.

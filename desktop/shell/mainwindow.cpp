@@ -137,7 +137,8 @@ MainWindow::~MainWindow()
     bindTabletopPanels(nullptr);
     bindSheetPanels(nullptr);
     if (m_conflictPanel)
-        m_conflictPanel->setWorkspace(nullptr);
+        bindWhenShown(QStringLiteral("Conflicts"), nullptr,
+            [panel = m_conflictPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;

@@ -226,6 +226,17 @@ public:
     // is written. Quiet: no message box on failure. False without a project folder or when it
     // could not be written.
     bool backUpProject(bool quiet);
+    // The one-time offer, after a load, to move category properties that
+    // one entity uses down onto that entity (mainwindow_codex.cpp).
+    void offerPropertyMigration();
+    // A panel in a dock the writer cannot see fills when the dock is first
+    // shown, not on every load or change (mainwindow_docks.cpp). The bind
+    // lets go of the old workspace at once either way.
+    void bindWhenShown(const QString &dockName, app::workspace::Workspace *workspace,
+        const std::function<void(app::workspace::Workspace *)> &bind);
+    void refreshWhenShown(const QString &dockName, const std::function<void()> &refresh);
+    // The fills waiting for their dock to be shown, by dock name.
+    std::map<QString, std::function<void()>> m_pendingFills;
     // The same quiet backup on a worker thread (after every load), so that
     // opening a large project does not wait for it.
     void startBackgroundBackup();

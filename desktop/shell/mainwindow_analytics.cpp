@@ -40,26 +40,34 @@ QWidget *MainWindow::createAnalyticsPanel(const QString &name)
 
 void MainWindow::bindAnalyticsPanels(app::workspace::Workspace *workspace)
 {
-    if (m_statisticsPanel)
-        m_statisticsPanel->setWorkspace(workspace);
-    if (m_pacingPanel)
-        m_pacingPanel->setWorkspace(workspace);
-    if (m_pointOfViewPanel)
-        m_pointOfViewPanel->setWorkspace(workspace);
-    if (m_tensionPanel)
-        m_tensionPanel->setWorkspace(workspace);
+    if (m_statisticsPanel) {
+        bindWhenShown(QStringLiteral("Statistics"), workspace,
+            [panel = m_statisticsPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
+    if (m_pacingPanel) {
+        bindWhenShown(QStringLiteral("Pacing"), workspace,
+            [panel = m_pacingPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
+    if (m_pointOfViewPanel) {
+        bindWhenShown(QStringLiteral("POV Balance"), workspace,
+            [panel = m_pointOfViewPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
+    if (m_tensionPanel) {
+        bindWhenShown(QStringLiteral("Tension"), workspace,
+            [panel = m_tensionPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
 }
 
 void MainWindow::refreshAnalytics()
 {
     if (m_statisticsPanel)
-        m_statisticsPanel->refresh();
+        refreshWhenShown(QStringLiteral("Statistics"), [panel = m_statisticsPanel] { panel->refresh(); });
     if (m_pacingPanel)
-        m_pacingPanel->refresh();
+        refreshWhenShown(QStringLiteral("Pacing"), [panel = m_pacingPanel] { panel->refresh(); });
     if (m_pointOfViewPanel)
-        m_pointOfViewPanel->refresh();
+        refreshWhenShown(QStringLiteral("POV Balance"), [panel = m_pointOfViewPanel] { panel->refresh(); });
     if (m_tensionPanel)
-        m_tensionPanel->refresh();
+        refreshWhenShown(QStringLiteral("Tension"), [panel = m_tensionPanel] { panel->refresh(); });
 }
 
 } // namespace iw::desktop::shell

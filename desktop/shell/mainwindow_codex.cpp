@@ -29,6 +29,7 @@
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/propertycleanupwizard.h"
 #include "desktop/codex/propertydialog.h"
+#include "desktop/codex/propertymigrationdialog.h"
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
@@ -103,6 +104,47 @@ void MainWindow::pushCodexCommand(std::unique_ptr<core::undo::Command> command)
         return;
     m_workspace->undoStack().push(std::move(command));
     m_inspector->rebuild();
+}
+
+void MainWindow::offerPropertyMigration()
+{
+    core::project::Project &project = m_workspace->project();
+    if (!app::entity::shouldOfferPropertyMigration(project))
+        return;
+    const app::entity::PropertyMigrationPlan plan = app::entity::planPropertyMigration(project);
+    // The answer is kept with the project; a save that fails leaves it
+    // modified, and the writer is told.
+    const auto saveAnswer = [this] {
+        if (!m_workspace->hasSaveLocation())
+            return;
+        const core::foundation::Result<void> saved = m_workspace->save();
+        if (!saved.ok()) {
+            reportSaveFailure(saved.error());
+        } else {
+            m_workspace->undoStack().setClean();
+            Q_EMIT projectFilesWritten();
+        }
+        setWindowModified(m_workspace->isModified());
+    };
+    codex::PropertyMigrationDialog offer(plan, false, this);
+    if (offer.exec() != QDialog::Accepted) {
+        m_workspace->undoStack().push(app::entity::buildDeclinePropertyMigrationCommand(project));
+        saveAnswer();
+        return;
+    }
+    // Moving definitions is only done with a backup behind it; without one
+    // nothing is applied or recorded, so the offer comes again next time.
+    if (!backUpProject(false))
+        return;
+    std::unique_ptr<core::undo::Command> command = app::entity::buildPropertyMigrationCommand(project, plan.moves);
+    if (!command)
+        return;
+    m_workspace->undoStack().push(std::move(command));
+    saveAnswer();
+    refreshViews();
+    m_inspector->rebuild();
+    codex::PropertyMigrationDialog report(plan, true, this);
+    report.exec();
 }
 
 void MainWindow::newField()

@@ -63,7 +63,48 @@ ads::CDockWidget *MainWindow::makeDock(const char *name, QWidget *widget)
     widget->setAccessibleName(title);
     created->setWidget(widget, ads::CDockWidget::AutoScrollArea);
     m_docks[created->objectName()] = created;
+    connect(created, &ads::CDockWidget::visibilityChanged, this, [this, key = created->objectName()](bool visible) {
+        const auto pending = m_pendingFills.find(key);
+        if (!visible || pending == m_pendingFills.end())
+            return;
+        const std::function<void()> fill = std::move(pending->second);
+        m_pendingFills.erase(pending);
+        fill();
+    });
     return created;
+}
+
+namespace {
+
+// Before the window is up every panel fills at once, as the first layout
+// shows them; afterwards only a dock out of sight waits.
+bool outOfSight(const QWidget &window, const ads::CDockWidget *target)
+{
+    return target && window.isVisible() && !target->isVisible();
+}
+
+} // namespace
+
+void MainWindow::bindWhenShown(const QString &dockName, app::workspace::Workspace *workspace,
+    const std::function<void(app::workspace::Workspace *)> &bind)
+{
+    if (workspace && outOfSight(*this, dock(dockName))) {
+        bind(nullptr);
+        m_pendingFills[dockName] = [this, bind] { bind(m_workspace); };
+        return;
+    }
+    m_pendingFills.erase(dockName);
+    bind(workspace);
+}
+
+void MainWindow::refreshWhenShown(const QString &dockName, const std::function<void()> &refresh)
+{
+    if (outOfSight(*this, dock(dockName))) {
+        // A bind waiting already fills the panel from scratch.
+        m_pendingFills.try_emplace(dockName, refresh);
+        return;
+    }
+    refresh();
 }
 
 QWidget *MainWindow::createCodexPane()

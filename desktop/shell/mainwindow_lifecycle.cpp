@@ -220,6 +220,7 @@ void MainWindow::adoptWorkspace(std::unique_ptr<app::workspace::Workspace> works
     startBackgroundBackup();
     Q_EMIT projectFilesWritten();
     showWorkingCopyRecoveryNotice();
+    offerPropertyMigration();
 }
 
 bool MainWindow::settleUnsavedChanges(const QString &busyText, const QString &question)

@@ -206,7 +206,7 @@ void MainWindow::refreshViews()
     if (m_timelinePanel)
         m_timelinePanel->refresh();
     if (m_conflictPanel)
-        m_conflictPanel->refresh();
+        refreshWhenShown(QStringLiteral("Conflicts"), [panel = m_conflictPanel] { panel->refresh(); });
     refreshAnalytics();
     refreshMapPanels();
     refreshAiPanels();

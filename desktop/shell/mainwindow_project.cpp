@@ -78,8 +78,10 @@ void MainWindow::bindWorkspace()
     bindMediaPanels(m_workspace);
     bindTabletopPanels(m_workspace);
     bindSheetPanels(m_workspace);
-    if (m_conflictPanel)
-        m_conflictPanel->setWorkspace(m_workspace);
+    if (m_conflictPanel) {
+        bindWhenShown(QStringLiteral("Conflicts"), m_workspace,
+            [panel = m_conflictPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();

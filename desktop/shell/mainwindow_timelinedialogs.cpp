@@ -47,7 +47,7 @@ void MainWindow::refreshTimelineViews()
     if (m_timelinePanel)
         m_timelinePanel->refresh();
     if (m_conflictPanel)
-        m_conflictPanel->refresh();
+        refreshWhenShown(QStringLiteral("Conflicts"), [panel = m_conflictPanel] { panel->refresh(); });
 }
 
 void MainWindow::registerTimelineDialogCommands()
