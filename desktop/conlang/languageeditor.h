@@ -115,6 +115,10 @@ private:
     core::conlang::LanguageData m_baseline;
     bool m_loading = false;
     std::function<quint64()> m_seedSource;
+    // The search the lexicon rows were last filtered with, valid only while
+    // m_filterCurrent holds: no row was added, filled or edited since.
+    QString m_lastNeedle;
+    bool m_filterCurrent = false;
 
     QLineEdit *m_name = nullptr;
     QTabWidget *m_tabs = nullptr;

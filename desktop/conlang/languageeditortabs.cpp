@@ -165,6 +165,7 @@ void LanguageEditor::buildLexiconTab()
     connect(add, &QPushButton::clicked, this, &LanguageEditor::addWord);
     connect(remove, &QPushButton::clicked, this, [this] { removeCurrentRow(m_lexicon); });
     connect(m_search, &QLineEdit::textChanged, this, &LanguageEditor::filterLexicon);
+    connect(m_lexicon, &QTableWidget::itemChanged, this, [this] { m_filterCurrent = false; });
     connect(coin, &QPushButton::clicked, this, &LanguageEditor::addGeneratedVocabulary);
     m_tabs->addTab(page, tr("Lexicon"));
 }
@@ -540,6 +541,7 @@ void LanguageEditor::populate(const LanguageData &language)
     m_notes->setPlainText(language.grammarNotes);
 
     m_lexicon->setUpdatesEnabled(false);
+    m_filterCurrent = false;
     m_lexicon->setRowCount(0);
     m_lexicon->setRowCount(static_cast<int>(language.lexicon.size()));
     for (size_t i = 0; i < language.lexicon.size(); ++i) {

@@ -17,6 +17,7 @@
 #include <QtSvg/QSvgRenderer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -41,6 +42,7 @@ void LanguageEditor::setSeedSource(std::function<quint64()> source)
 
 void LanguageEditor::appendLexiconRow(const LexiconEntry &entry)
 {
+    m_filterCurrent = false;
     const int row = m_lexicon->rowCount();
     m_lexicon->insertRow(row);
     setCell(m_lexicon, row, 0, entry.word);
@@ -83,6 +85,7 @@ void LanguageEditor::addGeneratedWords()
 void LanguageEditor::addWord()
 {
     const int row = m_lexicon->rowCount();
+    m_filterCurrent = false;
     {
         const QSignalBlocker quiet(m_lexicon);
         m_lexicon->insertRow(row);
@@ -96,15 +99,36 @@ void LanguageEditor::filterLexicon()
 {
     const QString needle = m_search->text().trimmed();
     const int columns = m_lexicon->columnCount();
+    // Each hidden row is a header section resized to nothing, and a header
+    // that paints works out every section's position again after each
+    // resize: with thousands of rows that costs far more than the search.
+    // The header is told quietly and the table laid out once at the end.
+    QHeaderView *rows = m_lexicon->verticalHeader();
+    const bool wasBlocked = rows->blockSignals(true);
+    rows->setUpdatesEnabled(false);
+    // A longer needle can only hide rows that are shown, a shorter one only
+    // show rows that are hidden: the others keep their state unread.
+    // (A trimmed needle found in a cell is also found in the trimmed cell.)
+    const bool narrowing = m_filterCurrent && needle.contains(m_lastNeedle, Qt::CaseInsensitive);
+    const bool widening = m_filterCurrent && m_lastNeedle.contains(needle, Qt::CaseInsensitive);
     for (int row = 0; row < m_lexicon->rowCount(); ++row) {
+        const bool hidden = rows->isSectionHidden(row);
+        if ((narrowing && hidden) || (widening && !hidden))
+            continue;
         bool shown = needle.isEmpty();
         for (int column = 0; !shown && column < columns; ++column) {
             const QTableWidgetItem *item = m_lexicon->item(row, column);
-            shown = item && item->text().trimmed().contains(needle, Qt::CaseInsensitive);
+            shown = item && item->text().contains(needle, Qt::CaseInsensitive);
         }
-        if (m_lexicon->isRowHidden(row) == shown)
-            m_lexicon->setRowHidden(row, !shown);
+        if (hidden == shown)
+            rows->setSectionHidden(row, !shown);
     }
+    m_lastNeedle = needle;
+    m_filterCurrent = true;
+    rows->setUpdatesEnabled(true);
+    rows->blockSignals(wasBlocked);
+    m_lexicon->doItemsLayout();
+    m_lexicon->viewport()->update();
 }
 
 void LanguageEditor::addGeneratedVocabulary()

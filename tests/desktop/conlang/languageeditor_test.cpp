@@ -16,6 +16,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -423,6 +424,87 @@ TEST_F(LanguageEditorTest, WithoutALanguageTheEditorIsDisabledAndCommitsNothing)
     EXPECT_FALSE(editor().isEnabled());
     EXPECT_FALSE(editor().selftestTypeGrammarNotes(QStringLiteral("x")));
     EXPECT_EQ(workspace->undoStack().undoCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A writer's own edit of a cell, typed into the table's editor and
+// confirmed with Return: the commit, and the dock's reload inside it, leave
+// the table usable and the language changed once.
+TEST_F(LanguageEditorTest, TypingIntoALexiconCellCommitsThroughTheDockReload)
+{
+    panel.resize(1000, 700);
+    panel.show();
+    editor().tabs()->setCurrentIndex(2);
+    auto *lexicon = child<QTableWidget>(QStringLiteral("lexicon"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const int steps = workspace->undoStack().undoCount();
+    lexicon->setCurrentCell(3, 1);
+    lexicon->editItem(lexicon->item(3, 1));
+    auto *cellEditor = lexicon->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(cellEditor, nullptr);
+    QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cellEditor, QStringLiteral("staircase"));
+    QTest::keyClick(cellEditor, Qt::Key_Return);
+    // The delegate commits and closes its editor from a queued call.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(language().lexicon()[3].gloss, QStringLiteral("staircase"));
+    EXPECT_EQ(workspace->undoStack().undoCount(), steps + 1);
+    EXPECT_EQ(lexicon->item(3, 1)->text(), QStringLiteral("staircase"));
+}
+
+} // namespace
+
+namespace {
+
+QStringList shownWords(const QTableWidget *lexicon)
+{
+    QStringList words;
+    for (int row = 0; row < lexicon->rowCount(); ++row) {
+        if (!lexicon->isRowHidden(row))
+            words.append(lexicon->item(row, 0)->text());
+    }
+    return words;
+}
+
+// Typing on and erasing again, one keystroke at a time: after each the rows
+// shown are exactly those that hold the search text somewhere.
+TEST_F(LanguageEditorTest, LexiconSearchFollowsEveryKeystroke)
+{
+    struct Keystroke
+    {
+        const char *search;
+        QStringList shown;
+    };
+    const QString mere = QStringLiteral("mere"), mereth = QStringLiteral("mereth"), kartha = QStringLiteral("kartha"),
+                  silvan = QStringLiteral("silvan");
+    const Keystroke steps[] = {
+        { "n", { mere, mereth, kartha, silvan } }, // "noun", "still water", "Evermere"...
+        { "no", { mere, mereth, silvan } },
+        { "nou", { mere, mereth, silvan } },
+        { "noun", { mere, mereth, silvan } },
+        { "nou", { mere, mereth, silvan } },
+        { "t", { mere, mereth, kartha, silvan } },
+        { "th", { mereth, kartha } },
+        { "the", { mereth, kartha } },
+        { "", { mere, mereth, kartha, silvan } },
+    };
+    auto *lexicon = child<QTableWidget>(QStringLiteral("lexicon"));
+    auto *search = child<QLineEdit>(QStringLiteral("search"));
+    for (const Keystroke &step : steps) {
+        SCOPED_TRACE(step.search);
+        search->setText(QString::fromUtf8(step.search));
+        EXPECT_EQ(shownWords(lexicon), step.shown);
+    }
+    // A word coined while a search stands is filtered with it.
+    search->setText(QStringLiteral("zzz"));
+    editor().setSeedSource([] { return quint64(5); });
+    child<QLineEdit>(QStringLiteral("meanings"))->setText(QStringLiteral("river"));
+    buttonWithText<QPushButton>(editor(), QStringLiteral("Generate Vocabulary → Lexicon"))->click();
+    search->setText(QStringLiteral("zz"));
+    EXPECT_TRUE(shownWords(lexicon).isEmpty());
 }
 
 } // namespace
