@@ -99,6 +99,9 @@ class FindReplaceBar;
 class FootnotesPanel;
 class StylePanel;
 } // namespace iw::desktop::editor
+namespace iw::desktop::conlang {
+class LanguagesPanel;
+}
 namespace iw::desktop::codex {
 class CodexInspector;
 class PinnedPanel;
@@ -880,6 +883,8 @@ private:
     void registerLanguageCommands();
     void bindLanguagePanels(app::workspace::Workspace *workspace);
     void refreshLanguagePanels();
+    bool selfTestLanguages();
+    conlang::LanguagesPanel *m_languagesPanel = nullptr;
 
     // Planning (mainwindow_planning.cpp): tasks, the task board, agenda, goals, sprints and submissions.
     QWidget *createPlanningPanel(const QString &name);

@@ -270,10 +270,7 @@ int MainWindow::selfTestDialogs()
     // 9. The window's own wiring, then the live checks on the open project.
     if (!selfTestWindow() || !selfTestInspectors() || !selfTestProofreading() || !selfTestExternalAdopt())
         return 0;
-    logger().info(selfTestLog(),
-        "selftest: skipped the Languages picker and the Languages dock's live editing -- they are not part of this "
-        "build");
-    if (!selfTestEntityOwnProperty())
+    if (!selfTestLanguages() || !selfTestEntityOwnProperty())
         return 0;
     return dialogsBuilt;
 }

@@ -159,6 +159,10 @@ const std::vector<FolderRow> kFolderRows = {
     // themselves as pictures through the chart helpers.
     { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/theme" } },
     { "desktop/chart", { "core", "app", "desktop/theme" } },
+    // The languages dock and its editor call the language engine; the script
+    // editor's palette and stroke list call the writing-system engine.
+    { "desktop/conlang", { "core", "app", "desktop/theme" } },
+    { "desktop/script", { "core", "app" } },
     // The manuscript panels and dialogs work on the documents.
     { "desktop/manuscript", { "core", "app", "desktop/theme" } },
     // The planning and research panels and their dialogs.
@@ -169,9 +173,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript",
-            "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research", "desktop/theme",
-            "desktop/timeline" } },
+        { "app", "core", "desktop/analytics", "desktop/codex", "desktop/conlang", "desktop/editor",
+            "desktop/manuscript", "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research",
+            "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/foundation/id.h"
+
+#include <QtWidgets/QWidget>
+
+class QComboBox;
+class QStackedWidget;
+
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::desktop::conlang {
+
+class LanguageEditor;
+
+// The Languages dock: a chooser of the project's constructed languages above
+// the language editor, with New Language, Derive Daughter Language and Delete
+// Language. Each change is one undo command on the workspace's stack; the
+// self-test's seed language is the only direct write. The workspace is not
+// owned and may be null. GUI thread only.
+class LanguagesPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LanguagesPanel(QWidget *parent = nullptr);
+
+    void setWorkspace(app::workspace::Workspace *workspace);
+    // Rebuilds the chooser, keeping the chosen language, and reloads the editor.
+    void refresh();
+    void selectLanguage(core::foundation::ContentId id);
+    // Null when nothing, or an action entry, is chosen.
+    core::foundation::ContentId currentLanguageId() const;
+    LanguageEditor *editor() const { return m_editor; }
+
+    // Types into the docked editor and checks that the edit reached the
+    // project as one undoable command. Findings go to the log.
+    bool runLiveEditSelfTest();
+
+Q_SIGNALS:
+    void languagesChanged();
+
+private:
+    void newLanguage();
+    void deriveDaughter(core::foundation::ContentId parentId);
+    void deleteCurrentLanguage();
+    void onLanguageIndexChanged();
+    void showSelectedLanguage();
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    QComboBox *m_languageChooser = nullptr;
+    int m_languageCount = 0;
+    LanguageEditor *m_editor = nullptr;
+    QStackedWidget *m_pages = nullptr;
+};
+
+} // namespace iw::desktop::conlang
