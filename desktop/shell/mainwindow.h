@@ -104,6 +104,15 @@ class ScreenplayPanel;
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
+namespace iw::desktop::canvas {
+class CanvasPanel;
+}
+namespace iw::desktop::chart {
+class ChartsPanel;
+}
+namespace iw::desktop::spreadsheet {
+class SpreadsheetPanel;
+}
 namespace iw::desktop::timeline {
 class TimelineConflictPanel;
 class TimelinePanel;
@@ -795,6 +804,14 @@ private:
     void registerSheetCommands();
     void bindSheetPanels(app::workspace::Workspace *workspace);
     void refreshSheetPanels();
+    // Shows the object in its sheet-concern panel, when it is one of theirs.
+    void selectSheetObject(core::foundation::ContentId id);
+    // Text typed into the spreadsheet's formula bar, not yet entered, to its cell.
+    void commitSheetEdits();
+    spreadsheet::SpreadsheetPanel *m_spreadsheetPanel = nullptr;
+    canvas::CanvasPanel *m_canvasPanel = nullptr;
+    chart::ChartsPanel *m_chartsPanel = nullptr;
+    QWidget *m_scriptConsole = nullptr;
 };
 
 } // namespace iw::desktop::shell

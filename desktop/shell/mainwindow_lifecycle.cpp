@@ -313,6 +313,7 @@ void MainWindow::commitPendingEdits()
     // inspector reach the model first.
     m_documentEditor->commit();
     m_inspector->commitPendingEdits();
+    commitSheetEdits();
     // An open line edit or cell editor in another panel finishes its edit
     // when it loses the focus, and so commits it as the one undo step it is.
     QWidget *focus = QApplication::focusWidget();

@@ -169,7 +169,7 @@ private:
         const std::function<core::spreadsheet::SpreadsheetGridEdit(const core::spreadsheet::Spreadsheet &, int)> &edit)
         const;
     static CellTexts cellTextMap(const core::spreadsheet::Spreadsheet &sheet);
-    static Bounds selectionBounds(const QModelIndexList &indexes);
+    static Bounds selectionBounds(const QList<QModelIndex> &indexes);
     void insertAt(bool rows, int index);
     void applyFormat(const std::function<void(core::spreadsheet::CellFormat &)> &change, const QString &label);
     core::spreadsheet::CellFormat currentCellFormat() const;

@@ -190,7 +190,7 @@ void SpreadsheetPanel::insertReferenceInFormula(int row1, int column1, int row2,
     m_formulaBar->setFocus();
 }
 
-SpreadsheetPanel::Bounds SpreadsheetPanel::selectionBounds(const QModelIndexList &indexes)
+SpreadsheetPanel::Bounds SpreadsheetPanel::selectionBounds(const QList<QModelIndex> &indexes)
 {
     Bounds bounds;
     for (const QModelIndex &index : indexes) {
