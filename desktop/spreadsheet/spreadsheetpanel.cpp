@@ -129,6 +129,8 @@ SpreadsheetPanel::SpreadsheetPanel(QWidget *parent) : QWidget(parent)
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &SpreadsheetPanel::syncCellEditors);
     connect(m_formulaBar, &QLineEdit::returnPressed, this, &SpreadsheetPanel::commitFormulaBar);
     connect(m_formulaBar, &QLineEdit::textEdited, this, [this] { m_formulaDirty = true; });
+    connect(m_formulaBar, &QLineEdit::textChanged, this, &SpreadsheetPanel::updatePointMode);
+    m_formulaBar->installEventFilter(this);
     connect(m_nameBox, &QLineEdit::returnPressed, this, &SpreadsheetPanel::jumpToReference);
     const auto sectionResized = [this] {
         if (!m_applyingSizes)
@@ -150,7 +152,12 @@ SpreadsheetPanel::SpreadsheetPanel(QWidget *parent) : QWidget(parent)
     syncCellEditors();
 }
 
-SpreadsheetPanel::~SpreadsheetPanel() = default;
+SpreadsheetPanel::~SpreadsheetPanel()
+{
+    // The bar outlives the grid while the children go.
+    m_formulaBar->removeEventFilter(this);
+    disconnect(m_formulaBar, nullptr, this, nullptr);
+}
 
 QToolButton *SpreadsheetPanel::addToolButton(
     QLayout *row, unsigned icon, const QString &toolTip, void (SpreadsheetPanel::*slot)())

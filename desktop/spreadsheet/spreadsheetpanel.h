@@ -161,6 +161,7 @@ private:
     void syncFormatControls();
     void applySectionSizes();
     void saveSectionSizes();
+    void updatePointMode();
     void insertReferenceInFormula(int row1, int column1, int row2, int column2);
     void pushGridEdit(core::spreadsheet::Spreadsheet *sheet, const core::spreadsheet::SpreadsheetGridEdit &edit);
     void pushCellTexts(core::spreadsheet::Spreadsheet *sheet, const CellTexts &cells, int rowCount, int columnCount);

@@ -122,10 +122,14 @@ void SpreadsheetPanel::finishImport()
     const std::shared_ptr<Import> import = std::move(m_import);
     if (!import)
         return;
-    if (import->progress)
+    // Read before the dialog goes: closing it counts as a cancel.
+    const bool cancelled = import->cancelled;
+    if (import->progress) {
+        disconnect(import->progress, nullptr, this, nullptr);
         import->progress->close();
+    }
     const std::shared_ptr<ParsedFile> parsed = import->watcher.result();
-    if (import->cancelled || import->workspace != m_workspace || !m_workspace)
+    if (cancelled || import->workspace != m_workspace || !m_workspace)
         return;
     if (!parsed || !parsed->sheet) {
         QMessageBox::warning(this, tr("Import Data"), tr("Could not read the file."));

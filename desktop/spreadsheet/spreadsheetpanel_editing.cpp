@@ -125,8 +125,22 @@ void SpreadsheetPanel::jumpToReference()
     m_grid->setFocus();
 }
 
+void SpreadsheetPanel::updatePointMode()
+{
+    // A press on the grid would take the focus from the formula bar before
+    // the viewport's filter sees it; while a formula is being typed the grid
+    // takes the focus only by Tab, so that a click can point at a cell.
+    const bool pointing = m_formulaBar->hasFocus() && m_formulaBar->text().startsWith(u'=');
+    m_grid->setFocusPolicy(pointing ? Qt::TabFocus : Qt::StrongFocus);
+}
+
 bool SpreadsheetPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_formulaBar) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            updatePointMode();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != m_grid->viewport() || !m_formulaBar->hasFocus() || !m_formulaBar->text().startsWith(u'='))
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

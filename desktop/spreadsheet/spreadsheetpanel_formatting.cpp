@@ -72,6 +72,8 @@ void SpreadsheetPanel::buildFormattingBar(QLayout *row)
 
     m_sizeBox = new QComboBox;
     m_sizeBox->setEditable(true);
+    // A typed size sets the cells' size; it does not become an entry.
+    m_sizeBox->setInsertPolicy(QComboBox::NoInsert);
     m_sizeBox->setToolTip(tr("Font size"));
     m_sizeBox->setAccessibleName(tr("Font size"));
     m_sizeBox->setMaximumWidth(56);

@@ -159,6 +159,10 @@ const std::vector<FolderRow> kFolderRows = {
     // themselves as pictures through the chart helpers.
     { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/theme" } },
     { "desktop/chart", { "core", "app", "desktop/theme" } },
+    // The spreadsheet, canvas and script console panels.
+    { "desktop/spreadsheet", { "core", "app", "desktop/theme" } },
+    { "desktop/canvas", { "core", "app", "desktop/theme" } },
+    { "desktop/scripting", { "core", "app" } },
     // The manuscript panels and dialogs work on the documents.
     { "desktop/manuscript", { "core", "app", "desktop/theme" } },
     // The project's dialogs (external changes, export, audiences, mounted
@@ -166,8 +170,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript", "desktop/plugin",
-            "desktop/project", "desktop/theme", "desktop/timeline" } },
+        { "core", "app", "desktop/analytics", "desktop/canvas", "desktop/chart", "desktop/codex", "desktop/editor",
+            "desktop/manuscript", "desktop/plugin", "desktop/project", "desktop/scripting", "desktop/spreadsheet",
+            "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 
