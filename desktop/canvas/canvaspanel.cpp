@@ -205,6 +205,13 @@ void CanvasPanel::rebuildScene()
         m_connectionLines.push_back(line);
     }
     updateConnectionLines();
+    // A board just chosen opens on its cards, which usually sit near the
+    // scene's top-left corner; later rebuilds keep the writer's scrolling.
+    if (m_shownCanvasId != m_currentCanvasId) {
+        m_shownCanvasId = m_currentCanvasId;
+        if (!m_cardItems.empty())
+            m_view->ensureVisible(m_scene->itemsBoundingRect(), 16, 16);
+    }
 }
 
 void CanvasPanel::updateConnectionLines()

@@ -80,6 +80,8 @@ private:
     QGraphicsScene *m_scene = nullptr;
     QGraphicsView *m_view = nullptr;
     core::foundation::ContentId m_currentCanvasId;
+    // The canvas the view was last scrolled to.
+    core::foundation::ContentId m_shownCanvasId;
     std::map<core::foundation::ContentId, CanvasCardItem *> m_cardItems;
     std::vector<QGraphicsLineItem *> m_connectionLines;
 };
