@@ -81,6 +81,11 @@ void BM_SheetScrollFrame(benchmark::State &state)
     QTableView *grid = panel.grid();
     QImage image(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar *bar = grid->verticalScrollBar();
+    // The first paint evaluates the sheet: that is the load, not a scroll.
+    {
+        QPainter painter(&image);
+        grid->viewport()->render(&painter);
+    }
     std::vector<double> frames;
     for (auto _ : state) {
         QElapsedTimer clock;
