@@ -1,11 +1,55 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/workspace/workspace.h"
+#include "core/project/project.h"
+#include "desktop/canvas/canvaspanel.h"
+#include "desktop/chart/chartspanel.h"
+#include "desktop/spreadsheet/spreadsheetpanel.h"
+#ifdef IW_HAVE_SCRIPT_CONSOLE
+#include "desktop/scripting/scriptconsolepanel.h"
+#endif
+
 // The docks and commands of spreadsheets, charts, canvas boards and the script console.
 namespace iw::desktop::shell {
 
+using core::foundation::ContentId;
+
 QWidget *MainWindow::createSheetPanel(const QString &name)
 {
-    Q_UNUSED(name);
+    // Changes made in a panel reach the other views through refreshViews,
+    // queued so that a panel is never rebuilt inside its own handler.
+    if (name == QStringLiteral("Spreadsheet")) {
+        m_spreadsheetPanel = new spreadsheet::SpreadsheetPanel;
+        connect(
+            m_spreadsheetPanel, &spreadsheet::SpreadsheetPanel::codexChanged, this, [this] { refreshViews(); },
+            Qt::QueuedConnection);
+        m_spreadsheetPanel->setWorkspace(m_workspace);
+        return m_spreadsheetPanel;
+    }
+    if (name == QStringLiteral("Canvas")) {
+        m_canvasPanel = new canvas::CanvasPanel;
+        connect(
+            m_canvasPanel, &canvas::CanvasPanel::objectActivated, this, [this](ContentId id) { navigateToObject(id); });
+        m_canvasPanel->setWorkspace(m_workspace);
+        return m_canvasPanel;
+    }
+    if (name == QStringLiteral("Charts")) {
+        m_chartsPanel = new chart::ChartsPanel;
+        m_chartsPanel->setWorkspace(m_workspace);
+        return m_chartsPanel;
+    }
+#ifdef IW_HAVE_SCRIPT_CONSOLE
+    if (name == QStringLiteral("Script Console")) {
+        auto *console = new scripting::ScriptConsolePanel;
+        connect(
+            console, &scripting::ScriptConsolePanel::worldMutated, this, [this] { refreshViews(); },
+            Qt::QueuedConnection);
+        console->setWorkspace(m_workspace);
+        console->setSettings(m_settings);
+        m_scriptConsole = console;
+        return console;
+    }
+#endif
     return nullptr;
 }
 
@@ -14,10 +58,42 @@ void MainWindow::registerSheetCommands()
 
 void MainWindow::bindSheetPanels(app::workspace::Workspace *workspace)
 {
-    Q_UNUSED(workspace);
+    if (m_spreadsheetPanel)
+        m_spreadsheetPanel->setWorkspace(workspace);
+    if (m_canvasPanel)
+        m_canvasPanel->setWorkspace(workspace);
+    if (m_chartsPanel)
+        m_chartsPanel->setWorkspace(workspace);
+#ifdef IW_HAVE_SCRIPT_CONSOLE
+    if (auto *console = static_cast<scripting::ScriptConsolePanel *>(m_scriptConsole))
+        console->setWorkspace(workspace);
+#endif
 }
 
 void MainWindow::refreshSheetPanels()
-{ }
+{
+    if (m_spreadsheetPanel)
+        m_spreadsheetPanel->refresh();
+    if (m_canvasPanel)
+        m_canvasPanel->refresh();
+    if (m_chartsPanel)
+        m_chartsPanel->refresh();
+}
+
+void MainWindow::commitSheetEdits()
+{
+    if (m_spreadsheetPanel)
+        m_spreadsheetPanel->commitPendingEdit();
+}
+
+void MainWindow::selectSheetObject(ContentId id)
+{
+    if (m_spreadsheetPanel)
+        m_spreadsheetPanel->selectSpreadsheet(id);
+    if (m_canvasPanel)
+        m_canvasPanel->selectCanvas(id);
+    if (m_chartsPanel)
+        m_chartsPanel->selectChart(id);
+}
 
 } // namespace iw::desktop::shell

@@ -163,6 +163,10 @@ const std::vector<FolderRow> kFolderRows = {
     // editor's palette and stroke list call the writing-system engine.
     { "desktop/conlang", { "core", "app", "desktop/theme" } },
     { "desktop/script", { "core", "app" } },
+    // The spreadsheet, canvas and script console panels.
+    { "desktop/spreadsheet", { "core", "app", "desktop/theme" } },
+    { "desktop/canvas", { "core", "app", "desktop/theme" } },
+    { "desktop/scripting", { "core", "app" } },
     // The manuscript panels and dialogs work on the documents.
     { "desktop/manuscript", { "core", "app", "desktop/theme" } },
     // The planning and research panels and their dialogs.
@@ -173,9 +177,9 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "app", "core", "desktop/analytics", "desktop/codex", "desktop/conlang", "desktop/editor",
-            "desktop/manuscript", "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research",
-            "desktop/theme", "desktop/timeline" } },
+        { "app", "core", "desktop/analytics", "desktop/canvas", "desktop/chart", "desktop/codex", "desktop/conlang",
+            "desktop/editor", "desktop/manuscript", "desktop/planning", "desktop/plugin", "desktop/project",
+            "desktop/research", "desktop/scripting", "desktop/spreadsheet", "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 

@@ -1,0 +1,250 @@
+#include "desktop/chart/chartspanel.h"
+
+#include "app/workspace/workspace.h"
+#include "core/chart/chart.h"
+#include "core/chart/chartcommands.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/undo/undostack.h"
+#include "desktop/chart/chartbuilder.h"
+#include "desktop/chart/charteditordialog.h"
+#include "desktop/theme/emptystatewidget.h"
+#include "desktop/theme/themedicons.h"
+
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace iw::desktop::chart {
+
+using core::chart::Chart;
+using core::chart::ChartSeries;
+using core::foundation::ContentId;
+
+namespace {
+
+bool sameSeries(const std::vector<ChartSeries> &a, const std::vector<ChartSeries> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].name != b[i].name || a[i].values.size() != b[i].values.size())
+            return false;
+        for (std::size_t j = 0; j < a[i].values.size(); ++j) {
+            // Exact comparison on purpose; a NaN never equals anything.
+            if (!(a[i].values[j] == b[i].values[j]))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ChartsPanel::ChartsPanel(QWidget *parent) : QWidget(parent)
+{
+    m_list = new QListWidget;
+    m_list->setToolTip(tr("Your charts. Select one to view it, or double-click to edit it."));
+    m_list->setAccessibleName(tr("Charts"));
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *empty = new theme::EmptyStateWidget(tr("No charts yet."), tr("New Chart…"));
+    connect(empty, &theme::EmptyStateWidget::actionTriggered, this, &ChartsPanel::newChart);
+    m_leftPages = new QStackedWidget;
+    m_leftPages->addWidget(m_list);
+    m_leftPages->addWidget(empty);
+
+    auto *buttons = new QHBoxLayout;
+    const auto addButton = [this, buttons](unsigned icon, const QString &toolTip, void (ChartsPanel::*slot)()) {
+        auto *button = new QToolButton;
+        button->setAutoRaise(true);
+        button->setIcon(theme::themedIcon(icon));
+        button->setToolTip(toolTip);
+        button->setAccessibleName(toolTip);
+        connect(button, &QToolButton::clicked, this, slot);
+        buttons->addWidget(button);
+    };
+    addButton(theme::Add, tr("New Chart…"), &ChartsPanel::newChart);
+    addButton(theme::Edit, tr("Edit Chart…"), &ChartsPanel::editChart);
+    addButton(theme::Delete, tr("Delete Chart"), &ChartsPanel::deleteChart);
+    buttons->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_leftPages, 1);
+    left->addLayout(buttons);
+
+    m_host = new QWidget;
+    m_hostLayout = new QVBoxLayout(m_host);
+    m_hostLayout->setContentsMargins(0, 0, 0, 0);
+    auto *placeholder = new QLabel(tr("Select or create a chart."));
+    placeholder->setAlignment(Qt::AlignCenter);
+    m_rightPages = new QStackedWidget;
+    m_rightPages->addWidget(m_host);
+    m_rightPages->addWidget(placeholder);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addWidget(m_rightPages, 2);
+
+    connect(m_list, &QListWidget::currentRowChanged, this, &ChartsPanel::showCurrentChart);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &ChartsPanel::editChart);
+    connect(m_list, &QListWidget::customContextMenuRequested, this, &ChartsPanel::showContextMenu);
+
+    m_leftPages->setCurrentIndex(1);
+    m_rightPages->setCurrentIndex(1);
+}
+
+ChartsPanel::~ChartsPanel() = default;
+
+void ChartsPanel::setWorkspace(app::workspace::Workspace *workspace)
+{
+    m_workspace = workspace;
+    refresh();
+}
+
+Chart *ChartsPanel::chartForItem(const QListWidgetItem *item) const
+{
+    if (!m_workspace || !item)
+        return nullptr;
+    return m_workspace->project().objectAs<Chart>(ContentId::fromString(item->data(Qt::UserRole).toString()));
+}
+
+void ChartsPanel::refresh()
+{
+    {
+        const QSignalBlocker blocker(m_list);
+        const QString remembered
+            = m_list->currentItem() ? m_list->currentItem()->data(Qt::UserRole).toString() : QString();
+        m_list->clear();
+        int target = -1;
+        if (m_workspace) {
+            std::vector<const Chart *> charts;
+            const core::project::Project &project = m_workspace->project();
+            for (const ContentId &id : project.objectIds()) {
+                if (const auto *chart = project.objectAs<Chart>(id))
+                    charts.push_back(chart);
+            }
+            std::sort(charts.begin(), charts.end(),
+                [](const Chart *a, const Chart *b) { return QString::localeAwareCompare(a->title(), b->title()) < 0; });
+            for (const Chart *chart : charts) {
+                auto *item = new QListWidgetItem(chart->title(), m_list);
+                item->setData(Qt::UserRole, chart->id().toString());
+                if (!remembered.isEmpty() && chart->id().toString() == remembered)
+                    target = m_list->count() - 1;
+            }
+        }
+        if (target < 0 && m_list->count() > 0)
+            target = 0;
+        m_list->setCurrentRow(target);
+        m_leftPages->setCurrentIndex(m_list->count() == 0 ? 1 : 0);
+    }
+    showCurrentChart();
+}
+
+void ChartsPanel::selectChart(ContentId id)
+{
+    const QString text = id.toString();
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->data(Qt::UserRole).toString() == text) {
+            m_list->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void ChartsPanel::showCurrentChart()
+{
+    delete m_chartView;
+    m_chartView = nullptr;
+    const Chart *chart = chartForItem(m_list->currentItem());
+    if (!chart) {
+        m_rightPages->setCurrentIndex(1);
+        return;
+    }
+    QChart *drawn = buildChart(*chart);
+    m_chartView = new QChartView(drawn);
+    drawn->setParent(m_chartView);
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_hostLayout->addWidget(m_chartView);
+    m_rightPages->setCurrentIndex(0);
+}
+
+void ChartsPanel::newChart()
+{
+    if (!m_workspace)
+        return;
+    bool ok = false;
+    const QString title
+        = QInputDialog::getText(this, tr("New Chart"), tr("Chart name:"), QLineEdit::Normal, QString(), &ok).trimmed();
+    if (!ok || title.isEmpty() || !m_workspace)
+        return;
+    auto chart = std::make_unique<Chart>(ContentId::create(), title);
+    const ContentId id = chart->id();
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(chart)));
+    refresh();
+    selectChart(id);
+    editChart();
+}
+
+void ChartsPanel::editChart()
+{
+    const Chart *chart = chartForItem(m_list->currentItem());
+    if (!chart)
+        return;
+    const ContentId id = chart->id();
+    ChartEditorDialog dialog(*chart, this);
+    if (dialog.exec() != QDialog::Accepted || !m_workspace)
+        return;
+    // The dialog ran an event loop: the chart is looked up again.
+    Chart *target = m_workspace->project().objectAs<Chart>(id);
+    if (!target)
+        return;
+    const QString title = dialog.title().isEmpty() ? target->title() : dialog.title();
+    const std::vector<QString> categories = dialog.categories();
+    const std::vector<ChartSeries> series = dialog.series();
+    if (title == target->title() && dialog.kind() == target->kind() && categories == target->categories()
+        && sameSeries(series, target->series()) && dialog.valueAxisTitle() == target->valueAxisTitle()
+        && dialog.categoryAxisTitle() == target->categoryAxisTitle())
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::chart::SetChartCommand>(
+        target, title, dialog.kind(), categories, series, dialog.valueAxisTitle(), dialog.categoryAxisTitle()));
+    refresh();
+}
+
+void ChartsPanel::deleteChart()
+{
+    const Chart *chart = chartForItem(m_list->currentItem());
+    if (!chart)
+        return;
+    const ContentId id = chart->id();
+    if (QMessageBox::question(this, tr("Delete Chart"), tr("Delete the chart \"%1\"?").arg(chart->title()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+    if (!m_workspace || !m_workspace->project().objectAs<Chart>(id))
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    refresh();
+}
+
+void ChartsPanel::showContextMenu(const QPoint &position)
+{
+    if (!m_list->itemAt(position))
+        return;
+    QMenu menu(this);
+    menu.addAction(tr("Edit…"), this, &ChartsPanel::editChart);
+    menu.addAction(tr("Delete"), this, &ChartsPanel::deleteChart);
+    menu.exec(m_list->viewport()->mapToGlobal(position));
+}
+
+} // namespace iw::desktop::chart

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/scripting/scriptmacros.h"
+
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace iw::app::scripting {
+class ScriptApp;
+class ScriptEngine;
+class ScriptWorld;
+} // namespace iw::app::scripting
+namespace iw::app::settings {
+class Settings;
+}
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::desktop::scripting {
+
+// The "Script Console" dock: a JavaScript editor whose scripts reach the
+// project through the globals `world` (the bound workspace) and `app`
+// (commands a script registers), a list of named macros kept in the
+// settings, and the output of every run. A run or a command is one undo
+// step. Scripts run on the GUI thread under the engine's time limit, which
+// stops a script that never ends. Workspace and settings are not owned.
+class ScriptConsolePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ScriptConsolePanel(QWidget *parent = nullptr);
+    ~ScriptConsolePanel() override;
+
+    void setWorkspace(app::workspace::Workspace *workspace);
+    void setSettings(app::settings::Settings *settings);
+
+    void run();
+    void runCommand(const QString &name);
+    void saveMacro();
+    void saveMacroAs();
+    void deleteMacro();
+
+    const std::vector<app::scripting::ScriptMacro> &macros() const { return m_macros; }
+    QComboBox *macroCombo() const { return m_macroCombo; }
+    QPlainTextEdit *editor() const { return m_editor; }
+    QPlainTextEdit *output() const { return m_output; }
+    QMenu *commandsMenu() const { return m_commandsMenu; }
+    app::scripting::ScriptEngine &engine() const { return *m_engine; }
+
+Q_SIGNALS:
+    // After every run of a script or a command, whatever its outcome.
+    void worldMutated();
+
+private:
+    void rebuildCommandsMenu();
+    void reloadMacroCombo(int index);
+    void loadMacroIntoEditor(int index);
+    void storeMacros();
+    void append(const QString &text);
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    app::settings::Settings *m_settings = nullptr;
+    std::vector<app::scripting::ScriptMacro> m_macros;
+    std::unique_ptr<app::scripting::ScriptEngine> m_engine;
+    std::unique_ptr<app::scripting::ScriptWorld> m_world;
+    std::unique_ptr<app::scripting::ScriptApp> m_app;
+
+    QComboBox *m_macroCombo = nullptr;
+    QPlainTextEdit *m_editor = nullptr;
+    QPlainTextEdit *m_output = nullptr;
+    QToolButton *m_commandsButton = nullptr;
+    QMenu *m_commandsMenu = nullptr;
+};
+
+} // namespace iw::desktop::scripting
