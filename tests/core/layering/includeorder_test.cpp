@@ -157,6 +157,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/timeline", { "core", "app", "desktop/theme" } },
     // The analytics panels paint the statistics services' figures and save
     // themselves as pictures through the chart helpers.
+    // The AI chat panel and the AI dialogs show what the AI services return.
+    { "desktop/ai", { "core", "app", "desktop/theme" } },
     { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/theme" } },
     { "desktop/chart", { "core", "app", "desktop/theme" } },
     // The manuscript panels and dialogs work on the documents.
@@ -166,8 +168,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript", "desktop/plugin",
-            "desktop/project", "desktop/theme", "desktop/timeline" } },
+        { "core", "app", "desktop/ai", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript",
+            "desktop/plugin", "desktop/project", "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 
