@@ -58,6 +58,10 @@ class ApiKeyStorage;
 struct PromptCommand;
 class SecretStore;
 } // namespace iw::app::ai
+namespace iw::app::conversion {
+enum class ConversionMode;
+struct ConversionProposal;
+} // namespace iw::app::conversion
 namespace iw::app::timeline {
 struct TimelineConflict;
 }
@@ -820,6 +824,15 @@ private:
     std::vector<std::shared_ptr<AiRun>> m_aiRuns;
     // The tokens of this program run; never saved.
     app::ai::AiUsage m_aiUsage;
+    // Folder conversion (mainwindow_conversion.cpp).
+    void convertFolderWithAi();
+    void runFolderConversionFlow(const QString &folder, app::conversion::ConversionMode mode);
+    void finishFolderConversion(
+        const QString &folder, app::conversion::ConversionMode mode, app::conversion::ConversionProposal proposal);
+    void applyFolderConversionStages(const QString &folder, const app::conversion::ConversionProposal &reviewed,
+        std::vector<std::pair<QString, QString>> &report);
+    void saveConversionReport(const QString &folder, const std::vector<std::pair<QString, QString>> &report);
+    void showConversionReport(const std::vector<std::pair<QString, QString>> &report);
     // Counts the tool registries built, so that a request can tell that its
     // registry was replaced (a reload) while it ran.
     quint64 m_mcpGeneration = 0;

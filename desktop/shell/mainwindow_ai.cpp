@@ -131,6 +131,7 @@ void MainWindow::registerAiCommands()
     setCommand(QStringLiteral("ai.batchCommand"), [this] { batchAiCommand(); });
     setCommand(QStringLiteral("ai.askAgent"), [this] { askAgent(); });
     setCommand(QStringLiteral("help.connectClaude"), [this] { showConnectionHelp(); });
+    setCommand(QStringLiteral("import.convertFolder"), [this] { convertFolderWithAi(); });
     if (m_documentEditor)
         connect(m_documentEditor, &editor::DocumentEditor::rewriteRangeRequested, this, &MainWindow::rewriteStyleIssue);
     if (m_conflictPanel) {

@@ -8,6 +8,7 @@
 #include "core/undo/undostack.h"
 #include "desktop/ai/aichatpanel.h"
 #include "desktop/editor/documenteditor.h"
+#include "support/aiwindow.h"
 #include "support/chatreplies.h"
 #include "support/loopbackhttp.h"
 #include "support/memorysecretstore.h"
@@ -44,8 +45,6 @@ using iw::desktop::shell::MainWindow;
 using iw::test::chatAnswer;
 using iw::test::HttpAnswer;
 
-constexpr const char *kChatPath = "/v1/chat/completions";
-
 // A result dialog's title and text, or a message box's.
 struct Shown
 {
@@ -67,17 +66,6 @@ void noteResultDialog(Shown *shown)
     });
 }
 
-int countEntitiesNamed(const iw::core::project::Project &project, const QString &name)
-{
-    int count = 0;
-    for (const auto &[id, object] : project.objects()) {
-        const auto *entity = dynamic_cast<const iw::core::entity::Entity *>(object.get());
-        if (entity && entity->name() == name)
-            ++count;
-    }
-    return count;
-}
-
 QJsonObject sentRequest(const iw::test::HttpRequestRecord &record)
 {
     return QJsonDocument::fromJson(record.body).object();
@@ -97,7 +85,7 @@ protected:
         WindowTest::SetUp();
         ASSERT_TRUE(server.listening());
         QSettings settings;
-        settings.setValue(QStringLiteral("ai/endpoint"), server.urlText(kChatPath));
+        settings.setValue(QStringLiteral("ai/endpoint"), server.urlText(iw::test::kAiChatPath));
         settings.setValue(QStringLiteral("ai/model"), QStringLiteral("test-model"));
         settings.setValue(QStringLiteral("ai/temperature"), QStringLiteral("0.9"));
         settings.sync();
@@ -184,7 +172,7 @@ TEST_F(AiCommandsTest, SummarizeSendsTheSelectionWithTheSettingsAndShowsTheReply
     cursor.setPosition(20, QTextCursor::KeepAnchor);
     window->documentEditor()->setTextCursor(cursor);
     const QString selection = cursor.selectedText();
-    server.answer(kChatPath, chatAnswer(QStringLiteral("A short summary.")));
+    server.answer(iw::test::kAiChatPath, chatAnswer(QStringLiteral("A short summary.")));
     Shown shown;
     noteResultDialog(&shown);
     triggerEditorEntry(QStringLiteral("Summarize"));
@@ -207,7 +195,7 @@ TEST_F(AiCommandsTest, ContinueAppendsAndTheBudgetWarnsOnceWhenCrossed)
     QSettings().setValue(QStringLiteral("ai/tokenBudget"), QStringLiteral("1000"));
     ASSERT_FALSE(openProseDocument().isNull());
     const QString before = window->documentEditor()->toPlainText();
-    server.answerInTurn(kChatPath,
+    server.answerInTurn(iw::test::kAiChatPath,
         { chatAnswer(QStringLiteral("one"), {}, { 900, 90, 990 }),
             chatAnswer(QStringLiteral("two"), {}, { 10, 10, 20 }),
             chatAnswer(QStringLiteral("three"), {}, { 10, 10, 20 }),
@@ -258,7 +246,7 @@ TEST_F(AiCommandsTest, AChangingRequestWithSeveralToolCallsIsOneUndoStep)
 {
     auto &stack = window->workspace().undoStack();
     const int steps = stack.undoCount();
-    server.answerInTurn(kChatPath,
+    server.answerInTurn(iw::test::kAiChatPath,
         { chatAnswer(QString(), { createEntityCall(QStringLiteral("c1"), QStringLiteral("Orla Venn")) }),
             chatAnswer(QString(), { createEntityCall(QStringLiteral("c2"), QStringLiteral("Bram Tolle")) }),
             chatAnswer(QStringLiteral("I created Orla Venn and Bram Tolle.")) });
@@ -266,8 +254,8 @@ TEST_F(AiCommandsTest, AChangingRequestWithSeveralToolCallsIsOneUndoStep)
     sendChat(QStringLiteral("Create two characters, Orla Venn and Bram Tolle"));
     ASSERT_TRUE(waitForIdle());
     const auto &project = window->workspace().project();
-    EXPECT_EQ(countEntitiesNamed(project, QStringLiteral("Orla Venn")), 1);
-    EXPECT_EQ(countEntitiesNamed(project, QStringLiteral("Bram Tolle")), 1);
+    EXPECT_EQ(iw::test::countEntitiesNamed(project, QStringLiteral("Orla Venn")), 1);
+    EXPECT_EQ(iw::test::countEntitiesNamed(project, QStringLiteral("Bram Tolle")), 1);
     EXPECT_EQ(stack.undoCount(), steps + 1);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Assistant: Create two characters, Orla Venn and Bram Tolle"));
     EXPECT_FALSE(stack.isMacroOpen());
@@ -277,14 +265,14 @@ TEST_F(AiCommandsTest, AChangingRequestWithSeveralToolCallsIsOneUndoStep)
     EXPECT_TRUE(QJsonDocument(tools).toJson().contains("create_entity"));
 
     window->undo();
-    EXPECT_EQ(countEntitiesNamed(project, QStringLiteral("Orla Venn")), 0);
-    EXPECT_EQ(countEntitiesNamed(project, QStringLiteral("Bram Tolle")), 0);
+    EXPECT_EQ(iw::test::countEntitiesNamed(project, QStringLiteral("Orla Venn")), 0);
+    EXPECT_EQ(iw::test::countEntitiesNamed(project, QStringLiteral("Bram Tolle")), 0);
     EXPECT_EQ(stack.undoCount(), steps);
 }
 
 TEST_F(AiCommandsTest, TheStepLabelIsCutAfterFiftyNineCharacters)
 {
-    server.answerInTurn(kChatPath,
+    server.answerInTurn(iw::test::kAiChatPath,
         { chatAnswer(QString(), { createEntityCall(QStringLiteral("c1"), QStringLiteral("Orla")) }),
             chatAnswer(QStringLiteral("done")) });
     panel->actModeBox()->setChecked(true);
@@ -301,7 +289,7 @@ TEST_F(AiCommandsTest, AReadOnlyRequestNeverChangesTheProject)
 {
     const auto before = iw::app::persistence::projectFiles(window->workspace().project());
     const int steps = window->workspace().undoStack().undoCount();
-    server.answerInTurn(kChatPath,
+    server.answerInTurn(iw::test::kAiChatPath,
         { chatAnswer(QString(), { createEntityCall(QStringLiteral("c1"), QStringLiteral("Orla Venn")) }),
             chatAnswer(QStringLiteral("I may not change anything.")) });
     panel->actModeBox()->setChecked(false);
@@ -329,7 +317,7 @@ TEST_F(AiCommandsTest, ClosingTheProjectDuringARequestRefusesItsLaterCalls)
 {
     iw::core::project::Project *replacement = nullptr;
     int round = 0;
-    server.respond(kChatPath, [&](const iw::test::HttpRequestRecord &) {
+    server.respond(iw::test::kAiChatPath, [&](const iw::test::HttpRequestRecord &) {
         ++round;
         if (round == 1)
             return chatAnswer(QString(), { createEntityCall(QStringLiteral("c1"), QStringLiteral("Orla Venn")) });
@@ -362,8 +350,8 @@ TEST_F(AiCommandsTest, ClosingTheProjectDuringARequestRefusesItsLaterCalls)
         QStringLiteral(
             "The project this request started in was closed; no further changes can be made. Stop and tell the user."));
     ASSERT_EQ(&window->workspace().project(), replacement);
-    EXPECT_EQ(countEntitiesNamed(*replacement, QStringLiteral("Bram Tolle")), 0);
-    EXPECT_EQ(countEntitiesNamed(*replacement, QStringLiteral("Orla Venn")), 0);
+    EXPECT_EQ(iw::test::countEntitiesNamed(*replacement, QStringLiteral("Bram Tolle")), 0);
+    EXPECT_EQ(iw::test::countEntitiesNamed(*replacement, QStringLiteral("Orla Venn")), 0);
     EXPECT_EQ(window->workspace().undoStack().undoCount(), 0);
     EXPECT_FALSE(window->workspace().undoStack().isMacroOpen());
 }
@@ -429,8 +417,8 @@ TEST_F(AiCommandsTest, ACommandChainFeedsEachAnswerToTheNextCommand)
     ASSERT_FALSE(openProseDocument().isNull());
     window->documentEditor()->setPlainText(QStringLiteral("one\ntwo\nthree"));
     window->documentEditor()->selectAll();
-    server.answerInTurn(
-        kChatPath, { chatAnswer(QStringLiteral("first answer")), chatAnswer(QStringLiteral("final answer")) });
+    server.answerInTurn(iw::test::kAiChatPath,
+        { chatAnswer(QStringLiteral("first answer")), chatAnswer(QStringLiteral("final answer")) });
     iw::test::whenModalOpens<QDialog>([](QDialog *dialog) {
         auto *list = dialog->findChild<QListWidget *>();
         list->item(1)->setCheckState(Qt::Checked);
@@ -463,7 +451,7 @@ TEST_F(AiCommandsTest, ACommandChainFeedsEachAnswerToTheNextCommand)
 // first answer under its heading and an error line for the second.
 TEST_F(AiCommandsTest, ABatchReportsEveryDocumentAndCountsEveryCall)
 {
-    server.answerInTurn(kChatPath,
+    server.answerInTurn(iw::test::kAiChatPath,
         { chatAnswer(QStringLiteral("rewritten"), {}, { 5, 5, 10 }),
             HttpAnswer::json("500 Internal Server Error", "{\"error\":{\"message\":\"overloaded\"}}") });
     QStringList titles;
