@@ -4,6 +4,7 @@
 #include "app/ai/aisettings.h"
 #include "app/ai/apikeystorage.h"
 #include "app/ai/httpaiprovider.h"
+#include "app/ai/personas.h"
 #include "app/ai/promptcommands.h"
 #include "app/ai/redaction.h"
 #include "app/ai/reviewrequests.h"
@@ -16,6 +17,8 @@
 #include "core/project/project.h"
 #include "desktop/ai/aichatpanel.h"
 #include "desktop/ai/aisettingsdialog.h"
+#include "desktop/ai/personasdialog.h"
+#include "desktop/ai/promptcommandsdialog.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/shell/mainwindow_aitask.h"
 #include "desktop/timeline/timelineconflictpanel.h"
@@ -120,6 +123,19 @@ void MainWindow::registerAiCommands()
 {
     setCommand(QStringLiteral("ai.settings"), [this] { showAiSettings(); });
     setCommand(QStringLiteral("ai.tokenUsage"), [this] { showAiTokenUsage(); });
+    setCommand(QStringLiteral("ai.personas"), [this] {
+        ai::PersonasDialog dialog(app::ai::loadPersonas(*m_settings), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        app::ai::savePersonas(*m_settings, dialog.personas());
+        if (m_aiChat)
+            m_aiChat->reloadPersonas();
+    });
+    setCommand(QStringLiteral("ai.commands"), [this] {
+        ai::PromptCommandsDialog dialog(aiPromptCommands(), this);
+        if (dialog.exec() == QDialog::Accepted)
+            app::ai::savePromptCommands(*m_settings, dialog.commands());
+    });
     setCommand(QStringLiteral("ai.summarize"), [this] { aiSummarize(); });
     setCommand(QStringLiteral("ai.continue"), [this] { aiContinue(); });
     setCommand(QStringLiteral("ai.brainstorm"), [this] { aiBrainstorm(); });

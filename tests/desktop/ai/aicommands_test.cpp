@@ -1,5 +1,6 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/ai/personas.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -7,6 +8,7 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/ai/aichatpanel.h"
+#include "desktop/ai/personasdialog.h"
 #include "desktop/editor/documenteditor.h"
 #include "support/aiwindow.h"
 #include "support/chatreplies.h"
@@ -23,6 +25,7 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
@@ -473,6 +476,42 @@ TEST_F(AiCommandsTest, ABatchReportsEveryDocumentAndCountsEveryCall)
     EXPECT_TRUE(shown.text.startsWith(
         QStringLiteral("=== %1 ===\nrewritten\n\n=== %2 ===\n[error] ").arg(titles[0], titles[1])));
     EXPECT_EQ(server.received().size(), 2u);
+}
+
+// OK stores the edited personas and the chat panel offers them at once;
+// an emptied list removes the key, so the built-in personas return.
+TEST_F(AiCommandsTest, ManagePersonasStoresOnOkAndTheChatPanelReloads)
+{
+    iw::test::whenModalOpens<iw::desktop::ai::PersonasDialog>([](iw::desktop::ai::PersonasDialog *dialog) {
+        dialog->list()->setCurrentRow(0);
+        dialog->removeButton()->click();
+        dialog->accept();
+    });
+    trigger("ai.personas");
+    const int remaining = panel->personaBox()->count();
+    EXPECT_EQ(remaining, int(iw::app::ai::defaultPersonas().size()) - 1);
+    EXPECT_TRUE(QSettings().contains(QStringLiteral("ai/personas")));
+
+    iw::test::whenModalOpens<iw::desktop::ai::PersonasDialog>([](iw::desktop::ai::PersonasDialog *dialog) {
+        while (dialog->list()->count() > 0) {
+            dialog->list()->setCurrentRow(0);
+            dialog->removeButton()->click();
+        }
+        dialog->reject();
+    });
+    trigger("ai.personas");
+    EXPECT_EQ(panel->personaBox()->count(), remaining);
+
+    iw::test::whenModalOpens<iw::desktop::ai::PersonasDialog>([](iw::desktop::ai::PersonasDialog *dialog) {
+        while (dialog->list()->count() > 0) {
+            dialog->list()->setCurrentRow(0);
+            dialog->removeButton()->click();
+        }
+        dialog->accept();
+    });
+    trigger("ai.personas");
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("ai/personas")));
+    EXPECT_EQ(panel->personaBox()->count(), int(iw::app::ai::defaultPersonas().size()));
 }
 
 } // namespace
