@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ai/airecords.h"
+#include "app/ai/semanticindex.h"
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/settings/updatefeedcheck.h"
@@ -824,6 +825,21 @@ private:
     std::vector<std::shared_ptr<AiRun>> m_aiRuns;
     // The tokens of this program run; never saved.
     app::ai::AiUsage m_aiUsage;
+    // The world index and the searches by meaning (mainwindow_worldindex.cpp).
+    void buildWorldIndex();
+    void askYourWorld();
+    void semanticSearch();
+    void findSimilarEntities();
+    void showSimilarEntities(
+        const QString &title, const QString &header, const std::vector<app::ai::SemanticHit> &hits);
+    // "Embeddings Not Configured": true when an embeddings endpoint and model
+    // are set; otherwise asks whether to open AI Settings.
+    bool embeddingsConfiguredOrAsk(const app::ai::AiSettings &settings);
+    // Embeds the text on a worker and hands the first vector to `found`.
+    void embedQuery(const QString &title, const QString &text, const QString &noVector,
+        std::function<void(const std::vector<float> &)> found);
+    // Kept for this program run only; never saved.
+    app::ai::SemanticIndex m_worldIndex;
     // Folder conversion (mainwindow_conversion.cpp).
     void convertFolderWithAi();
     void runFolderConversionFlow(const QString &folder, app::conversion::ConversionMode mode);

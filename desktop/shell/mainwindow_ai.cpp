@@ -146,6 +146,10 @@ void MainWindow::registerAiCommands()
     setCommand(QStringLiteral("ai.commandChain"), [this] { runAiCommandChain(); });
     setCommand(QStringLiteral("ai.batchCommand"), [this] { batchAiCommand(); });
     setCommand(QStringLiteral("ai.askAgent"), [this] { askAgent(); });
+    setCommand(QStringLiteral("ai.buildWorldIndex"), [this] { buildWorldIndex(); });
+    setCommand(QStringLiteral("ai.askYourWorld"), [this] { askYourWorld(); });
+    setCommand(QStringLiteral("ai.findSimilar"), [this] { findSimilarEntities(); });
+    setCommand(QStringLiteral("ai.semanticSearch"), [this] { semanticSearch(); });
     setCommand(QStringLiteral("help.connectClaude"), [this] { showConnectionHelp(); });
     setCommand(QStringLiteral("import.convertFolder"), [this] { convertFolderWithAi(); });
     if (m_documentEditor)

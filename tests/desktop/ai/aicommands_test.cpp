@@ -1,6 +1,7 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/ai/personas.h"
+#include "app/ai/worldindex.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -28,6 +29,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
@@ -512,6 +515,59 @@ TEST_F(AiCommandsTest, ManagePersonasStoresOnOkAndTheChatPanelReloads)
     trigger("ai.personas");
     EXPECT_FALSE(QSettings().contains(QStringLiteral("ai/personas")));
     EXPECT_EQ(panel->personaBox()->count(), int(iw::app::ai::defaultPersonas().size()));
+}
+
+// The build files the vectors the service returned (three for more
+// entities), and a search lists the matches with their rounded scores.
+TEST_F(AiCommandsTest, TheWorldIndexKeepsTheReturnedVectorsAndASearchListsMatches)
+{
+    QSettings().setValue(QStringLiteral("ai/embeddingsEndpoint"), server.urlText("/v1/embeddings"));
+    QSettings().setValue(QStringLiteral("ai/embeddingsModel"), QStringLiteral("embed"));
+    const auto vectorsBody = [](const std::vector<std::vector<double>> &vectors) {
+        QJsonArray data;
+        for (size_t i = 0; i < vectors.size(); ++i) {
+            QJsonArray values;
+            for (double value : vectors[i])
+                values.append(value);
+            data.append(QJsonObject { { QStringLiteral("index"), int(i) }, { QStringLiteral("embedding"), values } });
+        }
+        return QJsonDocument(QJsonObject { { QStringLiteral("data"), data } }).toJson(QJsonDocument::Compact);
+    };
+    server.answerInTurn("/v1/embeddings",
+        { HttpAnswer::json("200 OK", vectorsBody({ { 1, 0 }, { 0, 1 }, { 1, 1 } })),
+            HttpAnswer::json("200 OK", vectorsBody({ { 1, 0.1 } })) });
+    QStringList names;
+    for (const auto &[id, object] : window->workspace().project().objects()) {
+        if (names.size() < 3 && !iw::app::ai::entityEmbeddingText(window->workspace().project(), id).isEmpty())
+            names.append(static_cast<const iw::core::entity::Entity *>(object.get())->name());
+    }
+    ASSERT_EQ(names.size(), 3);
+    trigger("ai.buildWorldIndex");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->statusBar()->currentMessage().startsWith(QStringLiteral("Indexed")); }, 15000));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Indexed 3 codex entity(s) for semantic search."));
+    EXPECT_GT(
+        QJsonDocument::fromJson(server.received()[0].body).object().value(QLatin1String("input")).toArray().size(), 3);
+
+    QStringList lines;
+    QString header;
+    iw::test::whenModalOpens<QInputDialog>([](QInputDialog *input) {
+        input->setTextValue(QStringLiteral("stormy"));
+        input->accept();
+    });
+    trigger("ai.semanticSearch");
+    iw::test::whenModalOpens<QDialog>([&](QDialog *dialog) {
+        header = dialog->findChild<QLabel *>()->text();
+        auto *list = dialog->findChild<QListWidget *>();
+        for (int i = 0; i < list->count(); ++i)
+            lines.append(list->item(i)->text());
+        dialog->reject();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lines.isEmpty(); }, 15000));
+    EXPECT_EQ(header, QStringLiteral("Entities matching “stormy”:"));
+    EXPECT_EQ(lines,
+        (QStringList { QStringLiteral("%1  (100% match)").arg(names[0]),
+            QStringLiteral("%1  (77% match)").arg(names[2]), QStringLiteral("%1  (10% match)").arg(names[1]) }));
 }
 
 } // namespace
