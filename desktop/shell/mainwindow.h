@@ -840,6 +840,10 @@ private:
         std::function<void(const std::vector<float> &)> found);
     // Kept for this program run only; never saved.
     app::ai::SemanticIndex m_worldIndex;
+    // Generated images and speech (mainwindow_aigeneration.cpp).
+    void generateImage();
+    void insertImageData(const QByteArray &png, core::foundation::ContentId startDocument);
+    void generateSpeechAudio();
     // Folder conversion (mainwindow_conversion.cpp).
     void convertFolderWithAi();
     void runFolderConversionFlow(const QString &folder, app::conversion::ConversionMode mode);

@@ -150,6 +150,8 @@ void MainWindow::registerAiCommands()
     setCommand(QStringLiteral("ai.askYourWorld"), [this] { askYourWorld(); });
     setCommand(QStringLiteral("ai.findSimilar"), [this] { findSimilarEntities(); });
     setCommand(QStringLiteral("ai.semanticSearch"), [this] { semanticSearch(); });
+    setCommand(QStringLiteral("ai.generateImage"), [this] { generateImage(); });
+    setCommand(QStringLiteral("ai.generateSpeech"), [this] { generateSpeechAudio(); });
     setCommand(QStringLiteral("help.connectClaude"), [this] { showConnectionHelp(); });
     setCommand(QStringLiteral("import.convertFolder"), [this] { convertFolderWithAi(); });
     if (m_documentEditor)

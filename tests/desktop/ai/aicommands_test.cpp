@@ -18,10 +18,13 @@
 #include "support/modalanswers.h"
 #include "support/windowfixture.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -568,6 +571,39 @@ TEST_F(AiCommandsTest, TheWorldIndexKeepsTheReturnedVectorsAndASearchListsMatche
     EXPECT_EQ(lines,
         (QStringList { QStringLiteral("%1  (100% match)").arg(names[0]),
             QStringLiteral("%1  (77% match)").arg(names[2]), QStringLiteral("%1  (10% match)").arg(names[1]) }));
+}
+
+// Two selected paragraphs go out with a line feed between them and no
+// voice when none is set; the audio lands byte for byte in the chosen file.
+TEST_F(AiCommandsTest, GeneratedSpeechIsSavedWholeToTheChosenFile)
+{
+    QSettings().setValue(QStringLiteral("ai/speechEndpoint"), server.urlText("/v1/audio/speech"));
+    QSettings().setValue(QStringLiteral("ai/speechModel"), QStringLiteral("tts"));
+    const QByteArray audio = QByteArray("ID3") + char(3) + QByteArray("fake-mp3-bytes");
+    HttpAnswer answer;
+    answer.contentType = "audio/mpeg";
+    answer.body = audio;
+    server.answer("/v1/audio/speech", answer);
+    ASSERT_FALSE(openProseDocument().isNull());
+    window->documentEditor()->setPlainText(QStringLiteral("First line.\nSecond line."));
+    window->documentEditor()->selectAll();
+    QTemporaryDir out;
+    const QString path = QDir(out.path()).filePath(QStringLiteral("speech.mp3"));
+    iw::test::chooseInFileDialog(path);
+    trigger("ai.generateSpeech");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 15000));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), audio);
+    const QJsonObject sent = sentRequest(server.received().back());
+    EXPECT_EQ(sent.value(QLatin1String("input")).toString(), QStringLiteral("First line.\nSecond line."));
+    EXPECT_FALSE(sent.contains(QLatin1String("voice")));
+
+    window->documentEditor()->clear();
+    iw::test::Told told;
+    iw::test::answerMessageBox(QMessageBox::Ok, &told);
+    trigger("ai.generateSpeech");
+    EXPECT_EQ(told.text, QStringLiteral("There is no text to speak. Select some text, or open a document."));
 }
 
 } // namespace
