@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ai/airecords.h"
+#include "app/ai/semanticindex.h"
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/settings/updatefeedcheck.h"
@@ -39,6 +41,7 @@ class QShowEvent;
 class QSplitter;
 class QToolBar;
 class QTextBrowser;
+class QTextCursor;
 class QThread;
 class QTreeView;
 
@@ -53,8 +56,19 @@ class Command;
 }
 namespace iw::app::ai {
 class ApiKeyStorage;
+struct PromptCommand;
 class SecretStore;
 } // namespace iw::app::ai
+namespace iw::app::conversion {
+enum class ConversionMode;
+struct ConversionProposal;
+} // namespace iw::app::conversion
+namespace iw::app::timeline {
+struct TimelineConflict;
+}
+namespace iw::desktop::ai {
+class AiChatPanel;
+}
 namespace iw::app::document {
 class DocumentTreeModel;
 }
@@ -886,6 +900,89 @@ private:
     void registerAiCommands();
     void bindAiPanels(app::workspace::Workspace *workspace);
     void refreshAiPanels();
+    // The AI request runner: the settings checked (else the not-configured
+    // question), the request on a worker of the global pool, the reply to
+    // onSuccess on the GUI thread only when it succeeded and the run was not
+    // cancelled; failures as "AI Error".
+    void runAiRequest(const QString &label, app::ai::AiRequest request, std::function<void(const QString &)> onSuccess,
+        bool mayRedact);
+    void showAiResult(const QString &title, const QString &text);
+    void showAiSettings();
+    void checkTokenBudget(const app::ai::AiUsage &usage);
+    void showAiTokenUsage();
+    // "AI Not Configured": true when the settings name an endpoint and a
+    // model; otherwise asks whether to open AI Settings.
+    bool aiConfiguredOrAsk(const app::ai::AiSettings &settings);
+    app::ai::AiSettings currentAiSettings();
+    // The writing commands.
+    void aiSummarize();
+    void aiContinue();
+    void aiBrainstorm();
+    void aiRewrite();
+    void aiCheckConsistency();
+    void aiCheckVoice();
+    void applyAiCommand();
+    void rewriteStyleIssue(int start, int length, const QString &why);
+    void suggestTimelineFix(const app::timeline::TimelineConflict &conflict);
+    void rewriteSelectionWith(const QString &label, const QString &instruction, const QTextCursor &cursor,
+        const QString &resultTitle, const QString &selection);
+    std::vector<app::ai::PromptCommand> aiPromptCommands() const;
+    // Chains and batches.
+    void runAiCommandChain();
+    void batchAiCommand();
+    // The assistant and the agent (mainwindow_assistant.cpp).
+    void onActRequested(const std::vector<app::ai::AiMessage> &conversation, bool allowWrites);
+    void askAgent();
+    void showConnectionHelp();
+    // Every running AI request stops: no further model or tool call, its
+    // result dropped, a changing request's step closed with what it did.
+    void cancelAiRequests();
+    // A running AI request: its cancel flag, and what its owner does on the
+    // GUI thread when it is cancelled.
+    struct AiRun;
+    std::shared_ptr<AiRun> beginAiRun(const QString &status);
+    // False when the run was cancelled (its result is then dropped);
+    // otherwise forgets the run and clears the status message.
+    bool endAiRun(const std::shared_ptr<AiRun> &run);
+    int runningAiRequests() const { return int(m_aiRuns.size()); }
+    ai::AiChatPanel *aiChatPanel() const { return m_aiChat; }
+    const app::ai::AiUsage &aiSessionUsage() const { return m_aiUsage; }
+    ai::AiChatPanel *m_aiChat = nullptr;
+    QToolButton *m_aiCancelButton = nullptr;
+    std::vector<std::shared_ptr<AiRun>> m_aiRuns;
+    // The tokens of this program run; never saved.
+    app::ai::AiUsage m_aiUsage;
+    // The world index and the searches by meaning (mainwindow_worldindex.cpp).
+    void buildWorldIndex();
+    void askYourWorld();
+    void semanticSearch();
+    void findSimilarEntities();
+    void showSimilarEntities(
+        const QString &title, const QString &header, const std::vector<app::ai::SemanticHit> &hits);
+    // "Embeddings Not Configured": true when an embeddings endpoint and model
+    // are set; otherwise asks whether to open AI Settings.
+    bool embeddingsConfiguredOrAsk(const app::ai::AiSettings &settings);
+    // Embeds the text on a worker and hands the first vector to `found`.
+    void embedQuery(const QString &title, const QString &text, const QString &noVector,
+        std::function<void(const std::vector<float> &)> found);
+    // Kept for this program run only; never saved.
+    app::ai::SemanticIndex m_worldIndex;
+    // Generated images and speech (mainwindow_aigeneration.cpp).
+    void generateImage();
+    void insertImageData(const QByteArray &png, core::foundation::ContentId startDocument);
+    void generateSpeechAudio();
+    // Folder conversion (mainwindow_conversion.cpp).
+    void convertFolderWithAi();
+    void runFolderConversionFlow(const QString &folder, app::conversion::ConversionMode mode);
+    void finishFolderConversion(
+        const QString &folder, app::conversion::ConversionMode mode, app::conversion::ConversionProposal proposal);
+    void applyFolderConversionStages(const QString &folder, const app::conversion::ConversionProposal &reviewed,
+        std::vector<std::pair<QString, QString>> &report);
+    void saveConversionReport(const QString &folder, const std::vector<std::pair<QString, QString>> &report);
+    void showConversionReport(const std::vector<std::pair<QString, QString>> &report);
+    // Counts the tool registries built, so that a request can tell that its
+    // registry was replaced (a reload) while it ran.
+    quint64 m_mcpGeneration = 0;
 
     // Language (mainwindow_languages.cpp): the languages panel, language editor and script editor.
     QWidget *createLanguagePanel(const QString &name);

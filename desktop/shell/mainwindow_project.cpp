@@ -48,6 +48,7 @@ void MainWindow::setWorkspace(std::unique_ptr<app::workspace::Workspace> workspa
 
 void MainWindow::rebuildMcpServer()
 {
+    ++m_mcpGeneration;
     m_changeLog = {};
     m_mcpServer = std::make_unique<app::mcp::McpServer>(
         QStringLiteral("inkwarden"), core::foundation::applicationVersion(), QString());

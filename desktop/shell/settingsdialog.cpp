@@ -1,6 +1,6 @@
 #include "desktop/shell/settingsdialog.h"
 
-#include "desktop/shell/aisettingswidget.h"
+#include "desktop/ai/aisettingswidget.h"
 
 #include "app/ai/aisettings.h"
 #include "app/ai/apikeystorage.h"
@@ -265,7 +265,7 @@ QWidget *SettingsDialog::buildAiPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    m_aiWidget = new AiSettingsWidget;
+    m_aiWidget = new ai::AiSettingsWidget;
     layout->addWidget(m_aiWidget);
     m_saveAi = new QPushButton(tr("Save AI settings"), page);
     layout->addWidget(m_saveAi, 0, Qt::AlignRight);

@@ -31,9 +31,12 @@ namespace iw::app::settings {
 class Settings;
 }
 
+namespace iw::desktop::ai {
+class AiSettingsWidget;
+}
+
 namespace iw::desktop::shell {
 
-class AiSettingsWidget;
 class ShortcutRegistry;
 class ToolbarRegistry;
 
@@ -87,7 +90,7 @@ public:
     QPushButton *restoreShortcutsButton() const { return m_restoreShortcuts; }
     QTreeWidget *toolbarTree() const { return m_toolbarTree; }
     QPushButton *restoreToolbarsButton() const { return m_restoreToolbars; }
-    AiSettingsWidget *aiSettingsWidget() const { return m_aiWidget; }
+    ai::AiSettingsWidget *aiSettingsWidget() const { return m_aiWidget; }
     QPushButton *saveAiButton() const { return m_saveAi; }
     QComboBox *languageCombo() const { return m_language; }
     QTableWidget *pluginTable() const { return m_pluginTable; }
@@ -173,7 +176,7 @@ private:
     QPushButton *m_restoreShortcuts = nullptr;
     QTreeWidget *m_toolbarTree = nullptr;
     QPushButton *m_restoreToolbars = nullptr;
-    AiSettingsWidget *m_aiWidget = nullptr;
+    ai::AiSettingsWidget *m_aiWidget = nullptr;
     QPushButton *m_saveAi = nullptr;
     QComboBox *m_language = nullptr;
     QTableWidget *m_pluginTable = nullptr;

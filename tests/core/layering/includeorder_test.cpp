@@ -157,6 +157,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/timeline", { "core", "app", "desktop/theme" } },
     // The analytics panels paint the statistics services' figures and save
     // themselves as pictures through the chart helpers.
+    // The AI chat panel and the AI dialogs show what the AI services return.
+    { "desktop/ai", { "core", "app", "desktop/theme" } },
     { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/theme" } },
     { "desktop/chart", { "core", "app", "desktop/theme" } },
     // The languages dock and its editor call the language engine; the script
@@ -177,9 +179,10 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "app", "core", "desktop/analytics", "desktop/canvas", "desktop/chart", "desktop/codex", "desktop/conlang",
-            "desktop/editor", "desktop/manuscript", "desktop/planning", "desktop/plugin", "desktop/project",
-            "desktop/research", "desktop/scripting", "desktop/spreadsheet", "desktop/theme", "desktop/timeline" } },
+        { "app", "core", "desktop/ai", "desktop/analytics", "desktop/canvas", "desktop/chart", "desktop/codex",
+            "desktop/conlang", "desktop/editor", "desktop/manuscript", "desktop/planning", "desktop/plugin",
+            "desktop/project", "desktop/research", "desktop/scripting", "desktop/spreadsheet", "desktop/theme",
+            "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 

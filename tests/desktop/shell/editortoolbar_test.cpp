@@ -382,6 +382,8 @@ TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
         ASSERT_NE(menu, nullptr);
         QAction *action = menuEntry(menu, QString::fromUtf8(row.entry));
         ASSERT_NE(action, nullptr);
+        // Without its command (some are plugged in by the window already).
+        window.commands().define(QString::fromLatin1(row.id), {});
         EXPECT_FALSE(action->isEnabled());
         int runs = 0;
         window.commands().define(QString::fromLatin1(row.id), [&runs] { ++runs; });

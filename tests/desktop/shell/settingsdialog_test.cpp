@@ -3,7 +3,7 @@
 // their live actions; the AI page keeps the key out of the settings; custom
 // themes are made, edited, deleted, imported and exported.
 
-#include "desktop/shell/aisettingswidget.h"
+#include "desktop/ai/aisettingswidget.h"
 #include "desktop/shell/settingsdialog.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/themeeditordialog.h"

@@ -10,13 +10,14 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-namespace iw::desktop::shell {
+namespace iw::desktop::ai {
 
 // The AI settings form: the service addresses, models, the key (shown
 // masked), the temperature, the cloud redaction and the token budget. It
 // only shows and returns an AiSettings record; whoever owns it loads and
 // stores the record (the key through the secret store, never the settings
-// file). GUI thread only.
+// file). Placeholders are hints: an empty field reads back empty. GUI
+// thread only.
 class AiSettingsWidget : public QWidget
 {
     Q_OBJECT
@@ -24,7 +25,10 @@ class AiSettingsWidget : public QWidget
 public:
     explicit AiSettingsWidget(QWidget *parent = nullptr);
 
+    // Every field into its control; the spin boxes clamp to their ranges.
     void setSettings(const app::ai::AiSettings &settings);
+    // The controls read back: texts trimmed, except the key, which is kept
+    // exactly as typed.
     app::ai::AiSettings settings() const;
     // One sentence under the key field saying where the key is kept.
     void setKeyStatus(const QString &text);
@@ -32,6 +36,8 @@ public:
     QLineEdit *endpointEdit() const { return m_endpoint; }
     QLineEdit *keyEdit() const { return m_key; }
     QLineEdit *modelEdit() const { return m_model; }
+    QDoubleSpinBox *temperatureBox() const { return m_temperature; }
+    QSpinBox *tokenBudgetBox() const { return m_tokenBudget; }
 
 private:
     QLineEdit *m_endpoint = nullptr;
@@ -50,4 +56,4 @@ private:
     QSpinBox *m_tokenBudget = nullptr;
 };
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::ai

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the main window's AI commands share: the running request's record, a
+// provider that stops calling once its request is cancelled, and the one
+// way work goes to the global pool and its result comes back.
+
+#include "desktop/shell/mainwindow.h"
+
+#include "app/ai/httpaiprovider.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFutureWatcher>
+#include <QtCore/QPromise>
+#include <QtCore/QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace iw::desktop::shell {
+
+struct MainWindow::AiRun
+{
+    // Set on the GUI thread by a cancel; read by the worker before each call.
+    std::shared_ptr<std::atomic_bool> cancelled = std::make_shared<std::atomic_bool>(false);
+    // Run on the GUI thread when the writer cancels: the owner's clean-up.
+    std::function<void()> onCancel;
+    // The project a request that works on it started in, and what it does
+    // when that project goes away first (GUI thread, before it is deleted).
+    app::workspace::Workspace *workspace = nullptr;
+    std::function<void()> projectClosed;
+};
+
+// The HTTP provider, refusing every call once its request was cancelled: a
+// cancelled agent or chain makes no further call. A call already sent is
+// waited for; its reply is dropped by the window.
+class CancellableProvider final : public app::ai::AiProvider
+{
+public:
+    CancellableProvider(const app::ai::AiSettings &settings, std::shared_ptr<std::atomic_bool> cancelled)
+        : m_inner(settings), m_cancelled(std::move(cancelled))
+    { }
+    app::ai::AiResponse complete(const app::ai::AiRequest &request) override
+    {
+        if (m_cancelled->load())
+            return app::ai::failedReply<app::ai::AiResponse>(MainWindow::tr("The request was cancelled."));
+        return m_inner.complete(request);
+    }
+    bool isConfigured() const override { return m_inner.isConfigured(); }
+
+private:
+    app::ai::HttpAiProvider m_inner;
+    std::shared_ptr<std::atomic_bool> m_cancelled;
+};
+
+// Runs `work` on the global pool and hands its result to `done` on the
+// owner's thread; the watcher is the owner's child and deletes itself.
+template <typename T> void runOnWorker(QObject *owner, std::function<T()> work, std::function<void(const T &)> done)
+{
+    auto *watcher = new QFutureWatcher<T>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    watcher->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+}
+
+} // namespace iw::desktop::shell

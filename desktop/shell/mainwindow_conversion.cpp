@@ -1,0 +1,276 @@
+#include "desktop/shell/mainwindow.h"
+
+#include "app/conversion/conversionapply.h"
+#include "app/conversion/conversionproposal.h"
+#include "app/conversion/conversionrun.h"
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/undo/compositecommand.h"
+#include "core/undo/undostack.h"
+#include "desktop/ai/conversionprogressdialog.h"
+#include "desktop/ai/conversionreviewdialog.h"
+#include "desktop/shell/mainwindow_aitask.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtCore/QUuid>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QVBoxLayout>
+
+// File > Convert a Folder with AI…: the run on a worker behind the progress
+// dialog, the review, and the apply in undo steps with the report.
+namespace iw::desktop::shell {
+
+using app::conversion::ConversionApplyReport;
+using app::conversion::ConversionMode;
+using app::conversion::ConversionProposal;
+using Report = app::conversion::ConversionReport;
+
+namespace {
+
+void addTotals(ConversionApplyReport &total, const ConversionApplyReport &part)
+{
+    total.categories += part.categories;
+    total.entities += part.entities;
+    total.documents += part.documents;
+    total.gmRestricted += part.gmRestricted;
+    total.timelines += part.timelines;
+    total.events += part.events;
+    total.eras += part.eras;
+    total.spreadsheets += part.spreadsheets;
+    total.sources += part.sources;
+    total.tasks += part.tasks;
+    total.plotThreads += part.plotThreads;
+    total.languages += part.languages;
+    total.statBlocks += part.statBlocks;
+    total.rollTables += part.rollTables;
+    total.maps += part.maps;
+    total.media += part.media;
+    total.messages += part.messages;
+}
+
+void appendConversionSummary(Report &report, const ConversionApplyReport &stats)
+{
+    const QString section = MainWindow::tr("Applied");
+    const auto n = [](quint32 value) { return QString::number(value); };
+    app::conversion::appendReportLine(report, section,
+        MainWindow::tr("Codex: %1 categories, %2 entities.").arg(n(stats.categories), n(stats.entities)));
+    app::conversion::appendReportLine(report, section,
+        MainWindow::tr("Writing: %1 documents (%2 GM-restricted), %3 events, %4 eras, %5 spreadsheets.")
+            .arg(n(stats.documents), n(stats.gmRestricted), n(stats.events), n(stats.eras), n(stats.spreadsheets)));
+    app::conversion::appendReportLine(report, section,
+        MainWindow::tr("World: %1 sources, %2 tasks, %3 plot threads, %4 languages, %5 stat blocks, %6 roll tables, "
+                       "%7 maps, %8 media.")
+            .arg(n(stats.sources), n(stats.tasks), n(stats.plotThreads), n(stats.languages), n(stats.statBlocks),
+                n(stats.rollTables), n(stats.maps), n(stats.media)));
+    for (const QString &note : stats.messages)
+        app::conversion::appendReportLine(report, section, note);
+}
+
+} // namespace
+
+void MainWindow::convertFolderWithAi()
+{
+    if (!m_workspace)
+        return;
+    if (!aiConfiguredOrAsk(currentAiSettings()))
+        return;
+    const QString folder
+        = QFileDialog::getExistingDirectory(this, tr("Convert a Folder with AI"), QString(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(tr("Convert a Folder with AI"));
+    box.setText(tr("How should the conversion run?\n\nSupervised asks you about each ambiguous file (a PDF, a map "
+                   "image) before deciding, and lets you review everything before it is applied.\nAutonomous "
+                   "decides everything itself and reports what it did."));
+    QPushButton *supervised = box.addButton(tr("Supervised (ask me)"), QMessageBox::AcceptRole);
+    QPushButton *autonomous = box.addButton(tr("Autonomous (don't ask)"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(supervised);
+    box.exec();
+    if (box.clickedButton() == supervised)
+        runFolderConversionFlow(QDir(folder).absolutePath(), ConversionMode::Supervised);
+    else if (box.clickedButton() == autonomous)
+        runFolderConversionFlow(QDir(folder).absolutePath(), ConversionMode::Autonomous);
+}
+
+void MainWindow::runFolderConversionFlow(const QString &folder, ConversionMode mode)
+{
+    const app::ai::AiSettings settings = currentAiSettings();
+    const app::conversion::ExistingNames names = app::conversion::collectExistingNames(m_workspace->project());
+    auto *dialog = new ai::ConversionProgressDialog(this);
+    dialog->show();
+    QPointer<ai::ConversionProgressDialog> progress(dialog);
+    app::conversion::ConversionOptions options;
+    options.mode = mode;
+    // The dialog outlives the worker: it is deleted only when the run ended.
+    options.isCancelled = [dialog] { return dialog->isCancelled(); };
+    options.progress = [progress](int done, int total, const QString &text) {
+        QMetaObject::invokeMethod(
+            progress.data(),
+            [progress, done, total, text] {
+                if (progress)
+                    progress->setProgress(done, total, text);
+            },
+            Qt::QueuedConnection);
+    };
+    if (mode == ConversionMode::Supervised) {
+        options.ask = [dialog](const app::conversion::ConversionQuestion &question) {
+            int answer = question.defaultChoice;
+            QMetaObject::invokeMethod(
+                dialog, [dialog, &question, &answer] { answer = dialog->askQuestion(question); },
+                Qt::BlockingQueuedConnection);
+            return answer;
+        };
+    }
+    statusBar()->showMessage(tr("Converting '%1' with AI…").arg(QDir(folder).dirName()), 0);
+    runOnWorker<ConversionProposal>(
+        this,
+        [settings, folder, names, options] {
+            app::ai::HttpAiProvider provider(settings);
+            return app::conversion::convertFolder(folder, names, provider, options);
+        },
+        [this, dialog, folder, mode](const ConversionProposal &proposal) {
+            dialog->hide();
+            dialog->deleteLater();
+            statusBar()->clearMessage();
+            checkTokenBudget(proposal.usage);
+            finishFolderConversion(folder, mode, proposal);
+        });
+}
+
+void MainWindow::finishFolderConversion(const QString &folder, ConversionMode mode, ConversionProposal proposal)
+{
+    if (!m_workspace)
+        return;
+    Report report = proposal.report;
+    if (proposal.cancelled) {
+        showConversionReport(report);
+        return;
+    }
+    if (mode == ConversionMode::Autonomous) {
+        ConversionApplyReport stats;
+        const app::conversion::ConversionApplyOptions context { folder, m_workspace->folderPath(), tr("GM"),
+            tr("Convert folder with AI") };
+        m_workspace->undoStack().push(
+            app::conversion::applyConversionProposal(m_workspace->project(), proposal, context, stats));
+        refreshViews();
+        appendConversionSummary(report, stats);
+        saveConversionReport(folder, report);
+        statusBar()->showMessage(tr("Folder converted — one Undo takes it all back."), 8000);
+        showConversionReport(report);
+        return;
+    }
+    ai::ConversionReviewDialog review(proposal, this);
+    if (review.exec() != QDialog::Accepted) {
+        app::conversion::appendReportLine(report, tr("Applied"), tr("Review cancelled — nothing was applied."));
+        showConversionReport(report);
+        return;
+    }
+    applyFolderConversionStages(folder, review.reviewedProposal(), report);
+    saveConversionReport(folder, report);
+    statusBar()->showMessage(tr("Folder converted — each stage is its own Undo step."), 8000);
+    showConversionReport(report);
+}
+
+void MainWindow::applyFolderConversionStages(const QString &folder, const ConversionProposal &reviewed, Report &report)
+{
+    struct Stage
+    {
+        QString label;
+        ConversionProposal part;
+        bool apply = false;
+    };
+    std::vector<Stage> stages(7);
+    stages[0].label = tr("Convert folder: codex");
+    stages[0].part.entities = reviewed.entities;
+    stages[0].part.details = reviewed.details;
+    stages[0].apply = !reviewed.entities.empty() || !reviewed.details.empty();
+    stages[1].label = tr("Convert folder: documents");
+    stages[1].part.convertedTexts = reviewed.convertedTexts;
+    stages[1].part.documentFiles = reviewed.documentFiles;
+    stages[1].part.screenplayFiles = reviewed.screenplayFiles;
+    stages[1].part.noteFiles = reviewed.noteFiles;
+    stages[1].part.gmOnlyFiles = reviewed.gmOnlyFiles;
+    stages[1].apply = !reviewed.documentFiles.isEmpty() || !reviewed.convertedTexts.empty()
+        || !reviewed.screenplayFiles.isEmpty() || !reviewed.noteFiles.isEmpty();
+    stages[2].label = tr("Convert folder: media and sources");
+    stages[2].part.assetFiles = reviewed.assetFiles;
+    stages[2].part.imagePlacements = reviewed.imagePlacements;
+    stages[2].part.sources = reviewed.sources;
+    stages[2].apply = !reviewed.assetFiles.isEmpty() || !reviewed.sources.empty();
+    stages[3].label = tr("Convert folder: timeline");
+    stages[3].part.events = reviewed.events;
+    stages[3].part.eras = reviewed.eras;
+    stages[3].part.calendarHint = reviewed.calendarHint;
+    stages[3].apply = !reviewed.events.empty() || !reviewed.eras.empty();
+    stages[4].label = tr("Convert folder: spreadsheets");
+    stages[4].part.tables = reviewed.tables;
+    stages[4].part.spreadsheetFiles = reviewed.spreadsheetFiles;
+    stages[4].apply = !reviewed.tables.empty() || !reviewed.spreadsheetFiles.isEmpty();
+    stages[5].label = tr("Convert folder: planning");
+    stages[5].part.tasks = reviewed.tasks;
+    stages[5].part.plotThreads = reviewed.plotThreads;
+    stages[5].apply = !reviewed.tasks.empty() || !reviewed.plotThreads.empty();
+    stages[6].label = tr("Convert folder: game tools");
+    stages[6].part.tabletopNotes = reviewed.tabletopNotes;
+    stages[6].apply = !reviewed.tabletopNotes.empty();
+
+    ConversionApplyReport totals;
+    for (const Stage &stage : stages) {
+        if (!stage.apply)
+            continue;
+        // Each stage is built against the project as the earlier stages left
+        // it, so that later stages find what earlier ones created.
+        ConversionApplyReport stats;
+        const app::conversion::ConversionApplyOptions context { folder, m_workspace->folderPath(), tr("GM"),
+            stage.label };
+        m_workspace->undoStack().push(
+            app::conversion::applyConversionProposal(m_workspace->project(), stage.part, context, stats));
+        addTotals(totals, stats);
+    }
+    refreshViews();
+    appendConversionSummary(report, totals);
+}
+
+void MainWindow::saveConversionReport(const QString &folder, const Report &report)
+{
+    auto document = std::make_unique<core::document::Document>(core::foundation::ContentId(QUuid::createUuid()),
+        core::document::DocumentKind::note, tr("Conversion report — %1").arg(QDir(folder).dirName()));
+    document->setBody(app::conversion::conversionReportMarkdown(report));
+    document->setBodyFormat(core::document::BodyFormat::markdown);
+    std::vector<std::unique_ptr<core::undo::Command>> children;
+    children.push_back(std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(document)));
+    m_workspace->undoStack().push(
+        std::make_unique<core::undo::CompositeCommand>(tr("Save conversion report"), std::move(children)));
+    refreshViews();
+}
+
+void MainWindow::showConversionReport(const Report &report)
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Conversion Report"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *view = new QTextBrowser(&dialog);
+    view->setOpenExternalLinks(false);
+    view->setOpenLinks(false);
+    view->setMarkdown(app::conversion::conversionReportMarkdown(report));
+    layout->addWidget(view);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(640, 520);
+    dialog.exec();
+}
+
+} // namespace iw::desktop::shell
