@@ -8,6 +8,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
 #include <gtest/gtest.h>
@@ -108,9 +109,16 @@ TEST_F(LibrariesDialogTest, AMissingFolderOrTheProjectItselfIsRefusedWithAMessag
         } else {
             // The chooser's own check of a typed folder is not under test: a
             // folder removed after it was chosen reaches the dialog too.
+            // The whole path is typed, as chooseInFileDialog does: a
+            // selection made through the file model can still be the folder
+            // shown while its thread catches up, and the chooser would then
+            // open that folder instead of closing.
             iw::test::whenModalOpens<QFileDialog>([chosen = c.chosen](QFileDialog *chooser) {
                 chooser->setFileMode(QFileDialog::AnyFile);
-                chooser->selectFile(chosen);
+                if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(chosen);
+                else
+                    chooser->selectFile(chosen);
                 static_cast<QDialog *>(chooser)->accept();
             });
         }
