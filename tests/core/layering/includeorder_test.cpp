@@ -159,6 +159,8 @@ const std::vector<FolderRow> kFolderRows = {
     // themselves as pictures through the chart helpers.
     { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/theme" } },
     { "desktop/chart", { "core", "app", "desktop/theme" } },
+    // The map panel, its painted view and its dialogs.
+    { "desktop/map", { "core", "app", "desktop/theme" } },
     // The manuscript panels and dialogs work on the documents.
     { "desktop/manuscript", { "core", "app", "desktop/theme" } },
     // The project's dialogs (external changes, export, audiences, mounted
@@ -166,8 +168,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript", "desktop/plugin",
-            "desktop/project", "desktop/theme", "desktop/timeline" } },
+        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript", "desktop/map",
+            "desktop/plugin", "desktop/project", "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 
