@@ -224,8 +224,16 @@ void MapPanel::loadCurrentMap()
                                                       : ContentId::fromString(m_mapChooser->currentData().toString());
     core::map::Map *map = currentMap();
     QString path;
-    if (map && !map->imageAssetPath().isEmpty() && !m_workspace->folderPath().isEmpty())
-        path = QFileInfo(QDir(m_workspace->folderPath()), map->imageAssetPath()).absoluteFilePath();
+    if (map && !map->imageAssetPath().isEmpty() && !m_workspace->folderPath().isEmpty()) {
+        // The path comes from the project's files, which may come from
+        // anyone: only a file inside the project folder is read, so that a
+        // shared project cannot point the reader at other files (or at a
+        // device that never ends).
+        const QString folder = QFileInfo(m_workspace->folderPath()).canonicalFilePath();
+        const QString file = QFileInfo(QDir(folder), map->imageAssetPath()).canonicalFilePath();
+        if (!folder.isEmpty() && file.startsWith(folder + QLatin1Char('/')) && QFileInfo(file).isFile())
+            path = file;
+    }
 
     // The image is read on a worker; until then the map shows over the
     // placeholder. An unchanged file is not read again.

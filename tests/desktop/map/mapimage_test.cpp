@@ -92,13 +92,20 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(MapImageTest, MissingAndCorruptImagesShowThePlaceholder)
+TEST_F(MapImageTest, MissingCorruptAndOutsideImagesShowThePlaceholder)
 {
     QFile corrupt(asset(QStringLiteral("corrupt.png")));
     ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
     corrupt.write("\x89PNG\r\n\x1a\nnot really an image");
     corrupt.close();
-    for (const QString &name : { QStringLiteral("missing.png"), QStringLiteral("corrupt.png") }) {
+    // A readable image beside the project, named by a path that climbs out.
+    QTemporaryDir outside;
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(outside.path() + QStringLiteral("/outside.png")));
+    const QString climbing = QDir(folder.path() + QStringLiteral("/assets")).relativeFilePath(outside.path())
+        + QStringLiteral("/outside.png");
+    for (const QString &name : { QStringLiteral("missing.png"), QStringLiteral("corrupt.png"), climbing }) {
         showImage(name);
         EXPECT_TRUE(view().image().isNull()) << qPrintable(name);
         EXPECT_EQ(view().map(), &map()) << qPrintable(name);
