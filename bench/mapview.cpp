@@ -11,7 +11,10 @@
 // alone (the same map without pins or regions). Frames report p50 and p99 in
 // milliseconds (goal: under 16 ms p50 for the full map). The first frame at
 // a size scales the image once to the rectangle and is left out of the
-// figures, as the view keeps that scaled copy until the size changes.
+// figures, as the view keeps that scaled copy until the size changes. The
+// view also keeps its grid, regions, routes and pins as one drawn layer
+// until something they show changes; repaintAfterChange times the frames
+// that draw that layer anew (after an edit, a selection or a highlight).
 //
 // Hit testing: what a click asks of the view (the token, pin and region
 // under it), at seeded random positions (goal: under 1 ms a click).
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -107,7 +111,7 @@ Views &views()
     return *made;
 }
 
-void timeFrames(benchmark::State &state, desktop::map::MapView &view)
+void timeFrames(benchmark::State &state, desktop::map::MapView &view, const std::function<void()> &change = {})
 {
     const int side = int(state.range(0)) + 16;
     view.resize(side, side);
@@ -115,6 +119,8 @@ void timeFrames(benchmark::State &state, desktop::map::MapView &view)
     view.render(&target); // scales the image once for this size
     std::vector<double> times;
     for (auto _ : state) {
+        if (change)
+            change();
         QElapsedTimer timer;
         timer.start();
         view.render(&target);
@@ -129,6 +135,18 @@ void timeFrames(benchmark::State &state, desktop::map::MapView &view)
 void fullRepaint(benchmark::State &state)
 {
     timeFrames(state, views().fullView);
+}
+
+// The first frame after a change of what the layer shows (here the
+// highlight, switched on and off): the layer is drawn anew.
+void repaintAfterChange(benchmark::State &state)
+{
+    desktop::map::MapView &view = views().fullView;
+    bool on = false;
+    timeFrames(state, view, [&view, &on] {
+        on = !on;
+        view.setHighlightedRegions(on ? QSet<int> { 1 } : QSet<int> {});
+    });
 }
 
 void imageAlone(benchmark::State &state)
@@ -159,6 +177,7 @@ void clickHitTest(benchmark::State &state)
 } // namespace
 
 BENCHMARK(fullRepaint)->Arg(800)->Arg(1400)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(repaintAfterChange)->Arg(800)->Arg(1400)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(imageAlone)->Arg(800)->Arg(1400)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(clickHitTest)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

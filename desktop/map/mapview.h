@@ -2,9 +2,11 @@
 
 #include "core/map/map.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPoint>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
@@ -118,12 +120,14 @@ private:
 
     void paintImage(QPainter &painter, const QRect &rect);
     void paintGrid(QPainter &painter, const QRect &rect) const;
-    void paintRegions(QPainter &painter) const;
+    void paintRegions(QPainter &painter);
     void paintRoutes(QPainter &painter) const;
     void paintPins(QPainter &painter);
     void paintTokens(QPainter &painter) const;
     void paintMeasurement(QPainter &painter) const;
     void paintHint(QPainter &painter, const QRect &rect, const QString &text) const;
+    // The width of a label in the painter's font, remembered per text.
+    int labelWidth(const QFontMetrics &metrics, const QString &text);
 
     const core::map::Map *m_map = nullptr;
     QImage m_image;
@@ -151,6 +155,32 @@ private:
     QPixmap m_pinSprite;
     QRgb m_pinSpriteBase = 0;
     qreal m_pinSpriteRatio = 0.0;
+    // The grid, regions, routes and pins drawn once into a transparent layer
+    // and copied on every repaint while nothing they show has changed: the
+    // map's revision, the size, the selection, the highlight, the hidden
+    // layers, the player view, the palette and the font are compared.
+    struct OverlayState
+    {
+        const core::map::Map *map = nullptr;
+        quint64 revision = 0;
+        QRect area;
+        QSize size;
+        qreal ratio = 0.0;
+        int selected = -1;
+        QSet<int> highlighted;
+        QSet<QString> hidden;
+        bool playerView = false;
+        qint64 palette = 0;
+        QFont font;
+
+        bool operator==(const OverlayState &) const = default;
+    };
+    void paintOverlay(QPainter &painter, const QRect &area);
+    QPixmap m_overlay;
+    OverlayState m_overlayState;
+    // Label widths for the collision test; forgotten when the font changes.
+    QHash<QString, int> m_labelWidths;
+    QFont m_labelFont;
 };
 
 } // namespace iw::desktop::map

@@ -5,6 +5,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -33,8 +34,71 @@ const QColor kHighlightColour(224, 155, 45);
 const QColor kMeasureColour(32, 144, 192);
 constexpr qreal kPinRadius = 5.0;
 constexpr qreal kPinOutline = 1.5;
+constexpr int kLabelGap = 14;
+
+// Where labels already stand, in cells of 8 pixels over the widget: a label
+// that would overlap one shown earlier, or come within the gap to its
+// right, is dropped rather than moved. Labels are offered left to right.
+class LabelSpace
+{
+public:
+    explicit LabelSpace(const QSize &size)
+        : m_columns(size.width() / kCell + 1),
+          m_rows(size.height() / kCell + 1),
+          m_taken(std::size_t(m_columns) * std::size_t(m_rows), false)
+    { }
+
+    // Claims the rectangle and the gap after it; false when it is taken.
+    bool claim(const QRectF &label)
+    {
+        const QRect cells = cellsOf(label.adjusted(0, 0, kLabelGap, 0));
+        const QRect own = cellsOf(label);
+        for (int row = own.top(); row <= own.bottom(); ++row) {
+            for (int column = own.left(); column <= own.right(); ++column) {
+                if (m_taken[index(column, row)])
+                    return false;
+            }
+        }
+        for (int row = cells.top(); row <= cells.bottom(); ++row) {
+            for (int column = cells.left(); column <= cells.right(); ++column)
+                m_taken[index(column, row)] = true;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kCell = 8;
+
+    QRect cellsOf(const QRectF &rect) const
+    {
+        const int left = std::clamp(int(std::floor(rect.left() / kCell)), 0, m_columns - 1);
+        const int right = std::clamp(int(std::floor((rect.right() - 0.5) / kCell)), 0, m_columns - 1);
+        const int top = std::clamp(int(std::floor(rect.top() / kCell)), 0, m_rows - 1);
+        const int bottom = std::clamp(int(std::floor((rect.bottom() - 0.5) / kCell)), 0, m_rows - 1);
+        return QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
+    std::size_t index(int column, int row) const
+    {
+        return std::size_t(row) * std::size_t(m_columns) + std::size_t(column);
+    }
+
+    int m_columns;
+    int m_rows;
+    std::vector<bool> m_taken;
+};
 
 } // namespace
+
+int MapView::labelWidth(const QFontMetrics &metrics, const QString &text)
+{
+    const auto found = m_labelWidths.constFind(text);
+    if (found != m_labelWidths.constEnd())
+        return *found;
+    const int width = metrics.horizontalAdvance(text);
+    m_labelWidths.insert(text, width);
+    return width;
+}
 
 void MapView::paintEvent(QPaintEvent *event)
 {
@@ -43,6 +107,10 @@ void MapView::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPalette &pal = palette();
     painter.fillRect(rect(), pal.color(QPalette::Base));
+    if (painter.font() != m_labelFont) {
+        m_labelFont = painter.font();
+        m_labelWidths.clear();
+    }
 
     const QRect area = imageRect();
     if (!m_image.isNull()) {
@@ -61,10 +129,7 @@ void MapView::paintEvent(QPaintEvent *event)
         painter.setPen(pal.color(QPalette::PlaceholderText));
         painter.drawText(area, Qt::AlignCenter, tr("No base image.\nUse “Set Image…”."));
     }
-    paintGrid(painter, area);
-    paintRegions(painter);
-    paintRoutes(painter);
-    paintPins(painter);
+    paintOverlay(painter, area);
     paintTokens(painter);
     paintMeasurement(painter);
 
@@ -86,6 +151,28 @@ void MapView::paintEvent(QPaintEvent *event)
         for (const QPointF &point : std::as_const(outline))
             painter.drawEllipse(point, 3.5, 3.5);
     }
+}
+
+void MapView::paintOverlay(QPainter &painter, const QRect &area)
+{
+    const qreal ratio = devicePixelRatioF();
+    OverlayState state { m_map, m_map->revision(), area, size(), ratio, m_selectedRegion, m_highlightedRegions,
+        m_hiddenLayers, m_playerView, palette().cacheKey(), painter.font() };
+    if (m_overlay.isNull() || !(state == m_overlayState)) {
+        m_overlay = QPixmap((QSizeF(size()) * ratio).toSize());
+        m_overlay.setDevicePixelRatio(ratio);
+        m_overlay.fill(Qt::transparent);
+        QPainter layer(&m_overlay);
+        layer.setRenderHint(QPainter::Antialiasing, true);
+        layer.setFont(painter.font());
+        paintGrid(layer, area);
+        paintRegions(layer);
+        paintRoutes(layer);
+        paintPins(layer);
+        layer.end();
+        m_overlayState = std::move(state);
+    }
+    painter.drawPixmap(QPoint(0, 0), m_overlay);
 }
 
 void MapView::paintHint(QPainter &painter, const QRect &rect, const QString &text) const
@@ -154,12 +241,13 @@ void MapView::paintGrid(QPainter &painter, const QRect &rect) const
     }
 }
 
-void MapView::paintRegions(QPainter &painter) const
+void MapView::paintRegions(QPainter &painter)
 {
     const QPalette &pal = palette();
     const QColor highlight = pal.color(QPalette::Highlight);
     const QColor text = pal.color(QPalette::Text);
     const std::vector<core::map::MapRegion> &regions = m_map->regions();
+    std::vector<std::pair<QPointF, std::size_t>> labels;
     QPolygonF polygon;
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const core::map::MapRegion &region = regions[i];
@@ -191,9 +279,21 @@ void MapView::paintRegions(QPainter &painter) const
         painter.drawPolygon(polygon, Qt::OddEvenFill);
         if (!region.label.isEmpty()) {
             const QPointF anchor = toWidgetPoint(app::map::regionCentroid(region));
-            painter.setPen(text);
-            painter.drawText(QRectF(anchor.x() - 80.0, anchor.y() - 10.0, 160.0, 20.0), Qt::AlignCenter, region.label);
+            labels.push_back({ anchor, i });
         }
+    }
+    // Labels go over every region, offered left to right; one that would
+    // collide with a label shown before is dropped.
+    std::sort(labels.begin(), labels.end(), [](const auto &a, const auto &b) { return a.first.x() < b.first.x(); });
+    LabelSpace space(size());
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setPen(text);
+    for (const auto &[anchor, index] : labels) {
+        const QString &label = regions[index].label;
+        const double width = std::min(160, labelWidth(metrics, label));
+        if (!space.claim(QRectF(anchor.x() - width / 2.0, anchor.y() - 10.0, width, 20.0)))
+            continue;
+        painter.drawText(QRectF(anchor.x() - 80.0, anchor.y() - 10.0, 160.0, 20.0), Qt::AlignCenter, label);
     }
 }
 
@@ -261,15 +361,32 @@ void MapView::paintPins(QPainter &painter)
     const qreal spriteHalf = qreal(m_pinSprite.width()) / (2.0 * ratio);
     const QRect area = imageRect();
     const double left = area.left(), top = area.top(), width = area.width(), height = area.height();
-    for (const core::map::MapPin &pin : pins)
-        painter.drawPixmap(QPointF(left + width * pin.x - spriteHalf, top + height * pin.y - spriteHalf), m_pinSprite);
+    // Whole pixels: a copy at a fractional position would be resampled.
+    for (const core::map::MapPin &pin : pins) {
+        painter.drawPixmap(QPoint(int(std::lround(left + width * pin.x - spriteHalf)),
+                               int(std::lround(top + height * pin.y - spriteHalf))),
+            m_pinSprite);
+    }
+
+    // Labels offered left to right; one that would collide with a label
+    // shown before is dropped, so thousands of pins stay readable.
+    std::vector<std::pair<double, std::size_t>> labelled;
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        if (!pins[i].label.isEmpty())
+            labelled.emplace_back(left + width * pins[i].x, i);
+    }
+    std::sort(labelled.begin(), labelled.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     painter.setPen(pal.color(QPalette::Text));
     const QRectF visible = rect();
-    for (const core::map::MapPin &pin : pins) {
-        if (pin.label.isEmpty())
+    const QFontMetrics metrics = painter.fontMetrics();
+    LabelSpace space(size());
+    for (const auto &[x, index] : labelled) {
+        const core::map::MapPin &pin = pins[index];
+        const QRectF box(x + 8.0, top + height * pin.y - 9.0, 160.0, 18.0);
+        if (!box.intersects(visible))
             continue;
-        const QRectF box(left + width * pin.x + 8.0, top + height * pin.y - 9.0, 160.0, 18.0);
-        if (box.intersects(visible))
+        const QRectF used(box.left(), box.top(), std::min(160, labelWidth(metrics, pin.label)), box.height());
+        if (space.claim(used))
             painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, pin.label);
     }
 }

@@ -2,9 +2,11 @@
 
 #include "core/map/map.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,43 @@ TEST_F(MapViewTest, TokenDragReportsOnlyAMove)
     const MapPoint to = moved.at(0).at(1).value<MapPoint>();
     EXPECT_NEAR(to.x, 0.75, 0.003);
     EXPECT_NEAR(to.y, 0.25, 0.003);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapViewTest, RightClickSelectsTheRegionFirstUnlessAToolIsOn)
+{
+    iw::core::map::MapRegion west;
+    west.points = { { 0.1, 0.1 }, { 0.4, 0.1 }, { 0.4, 0.4 }, { 0.1, 0.4 } };
+    iw::core::map::MapRegion east = west;
+    for (MapPoint &point : east.points)
+        point.x += 0.5;
+    map.setRegions({ west, east });
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at(0.2, 0.2));
+    ASSERT_EQ(view.selectedRegion(), 0);
+    QSignalSpy selected(&view, &MapView::selectionChanged);
+    QSignalSpy menu(&view, &MapView::regionContextMenuRequested);
+    const auto rightClick = [this](double x, double y) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at(x, y), view.mapToGlobal(at(x, y)));
+        QApplication::sendEvent(&view, &event);
+    };
+    rightClick(0.7, 0.2);
+    EXPECT_EQ(view.selectedRegion(), 1);
+    ASSERT_EQ(selected.count(), 1);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.at(0).at(0).toInt(), 1);
+
+    // With the pin tool on, a right-click asks for no menu; a press, whatever
+    // its button, places the pin.
+    QSignalSpy placed(&view, &MapView::pinPlaced);
+    view.setPinPlacingMode(true);
+    rightClick(0.2, 0.2);
+    EXPECT_EQ(menu.count(), 1);
+    QTest::mouseClick(&view, Qt::RightButton, {}, at(0.2, 0.2));
+    EXPECT_EQ(placed.count(), 1);
+    EXPECT_FALSE(view.isPlacingPin());
 }
 
 } // namespace
