@@ -242,8 +242,8 @@ void MapPanel::loadCurrentMap()
         const QFileInfo file(path);
         if (path == m_imagePath && file.lastModified() == m_imageStamp && file.size() == m_imageBytes)
             image = m_loadedImage;
-        else
-            startImageLoad(path);
+        else if (m_loadingGeneration == 0 || path != m_loadingPath)
+            startImageLoad(path); // a read of this very file already under way is awaited instead
     } else {
         m_loadingGeneration = 0;
     }
@@ -258,6 +258,7 @@ void MapPanel::startImageLoad(const QString &path)
 {
     const quint64 generation = ++m_lastGeneration;
     m_loadingGeneration = generation;
+    m_loadingPath = path;
     const QFileInfo file(path);
     const QDateTime stamp = file.lastModified();
     const qint64 bytes = file.size();

@@ -118,6 +118,7 @@ private:
     // The read in flight (0 for none); a newer read makes older results
     // stale.
     quint64 m_loadingGeneration = 0;
+    QString m_loadingPath;
     quint64 m_lastGeneration = 0;
 };
 
