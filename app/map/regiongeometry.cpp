@@ -1,5 +1,6 @@
 #include "app/map/regiongeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace iw::app::map {
@@ -49,6 +50,19 @@ bool regionContains(const MapRegion &region, double x, double y)
         }
     }
     return inside;
+}
+
+std::vector<int> regionsLinkedToLocations(
+    const core::map::Map &map, const std::vector<core::foundation::ContentId> &locations)
+{
+    std::vector<int> indices;
+    const std::vector<MapRegion> &regions = map.regions();
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const core::foundation::ContentId &linked = regions[i].linkedEntityId;
+        if (!linked.isNull() && std::find(locations.begin(), locations.end(), linked) != locations.end())
+            indices.push_back(static_cast<int>(i));
+    }
+    return indices;
 }
 
 } // namespace iw::app::map

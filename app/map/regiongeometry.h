@@ -2,6 +2,8 @@
 
 #include "core/map/map.h"
 
+#include <vector>
+
 namespace iw::app::map {
 
 // Geometry of a map region's polygon, closed implicitly from the last point
@@ -16,5 +18,10 @@ core::map::MapPoint regionCentroid(const core::map::MapRegion &region);
 // outside. Fewer than three points contain nothing; a point exactly on an
 // edge may fall either way.
 bool regionContains(const core::map::MapRegion &region, double x, double y);
+
+// The indices, ascending, of the map's regions linked to one of the
+// locations; null ids match nothing.
+std::vector<int> regionsLinkedToLocations(
+    const core::map::Map &map, const std::vector<core::foundation::ContentId> &locations);
 
 } // namespace iw::app::map

@@ -152,6 +152,9 @@ class ChartsPanel;
 namespace iw::desktop::spreadsheet {
 class SpreadsheetPanel;
 }
+namespace iw::desktop::map {
+class MapPanel;
+}
 namespace iw::desktop::timeline {
 class TimelineConflictPanel;
 class TimelinePanel;
@@ -894,6 +897,11 @@ private:
     void registerMapCommands();
     void bindMapPanels(app::workspace::Workspace *workspace);
     void refreshMapPanels();
+    // The timeline shows only the events at the region's location (all for
+    // a null id); a span chosen on the timeline lights up its locations.
+    void filterTimelineByRegion(core::foundation::ContentId locationId);
+    void highlightSpanOnMap(qint64 startInstant, qint64 endInstant);
+    map::MapPanel *m_mapPanel = nullptr;
 
     // Ai (mainwindow_ai.cpp): the AI Chat panel, the AI commands and the conversion flow.
     QWidget *createAiPanel(const QString &name);

@@ -11,6 +11,7 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/map/mappanel.h"
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
@@ -86,6 +87,8 @@ bool MainWindow::navigateToObject(ContentId id)
     }
     if (object->kind() == ObjectKind::entity)
         return navigateToEntity(id);
+    if (object->kind() == ObjectKind::map && m_mapPanel)
+        m_mapPanel->selectMap(id);
     if (const QString target = dockOfKind(object->kind()); !target.isEmpty()) {
         selectSheetObject(id);
         raiseDock(target);

@@ -118,3 +118,33 @@ TEST(RegionGeometry, ContainmentAgreesWithQtOnRandomPolygons)
     EXPECT_GT(insideCount, 1000);
     EXPECT_GT(outsideCount, 1000);
 }
+
+TEST(RegionGeometry, RegionsLinkedToLocations)
+{
+    using iw::core::foundation::ContentId;
+    const ContentId port = ContentId::create();
+    const ContentId keep = ContentId::create();
+    const ContentId elsewhere = ContentId::create();
+    iw::core::map::Map map(ContentId::create(), QStringLiteral("World"));
+    std::vector<MapRegion> regions(5);
+    regions[0].linkedEntityId = keep;
+    regions[2].linkedEntityId = port;
+    regions[3].linkedEntityId = keep;
+    map.setRegions(regions);
+
+    struct LinkedCase
+    {
+        const char *name;
+        std::vector<ContentId> locations;
+        std::vector<int> indices;
+    };
+    const std::vector<LinkedCase> cases {
+        { "none asked", {}, {} },
+        { "one location twice linked", { keep }, { 0, 3 } },
+        { "two locations ascending", { port, keep }, { 0, 2, 3 } },
+        { "null id matches no unlinked region", { ContentId() }, {} },
+        { "unlinked location", { elsewhere }, {} },
+    };
+    for (const LinkedCase &c : cases)
+        EXPECT_EQ(regionsLinkedToLocations(map, c.locations), c.indices) << c.name;
+}

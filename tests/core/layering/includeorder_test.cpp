@@ -169,6 +169,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/spreadsheet", { "core", "app", "desktop/theme" } },
     { "desktop/canvas", { "core", "app", "desktop/theme" } },
     { "desktop/scripting", { "core", "app" } },
+    // The map panel, its painted view and its dialogs.
+    { "desktop/map", { "core", "app", "desktop/theme" } },
     // The manuscript panels and dialogs work on the documents.
     { "desktop/manuscript", { "core", "app", "desktop/theme" } },
     // The planning and research panels and their dialogs.
@@ -180,9 +182,9 @@ const std::vector<FolderRow> kFolderRows = {
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
         { "app", "core", "desktop/ai", "desktop/analytics", "desktop/canvas", "desktop/chart", "desktop/codex",
-            "desktop/conlang", "desktop/editor", "desktop/manuscript", "desktop/planning", "desktop/plugin",
-            "desktop/project", "desktop/research", "desktop/scripting", "desktop/spreadsheet", "desktop/theme",
-            "desktop/timeline" } },
+            "desktop/conlang", "desktop/editor", "desktop/manuscript", "desktop/map", "desktop/planning",
+            "desktop/plugin", "desktop/project", "desktop/research", "desktop/scripting", "desktop/spreadsheet",
+            "desktop/theme", "desktop/timeline" } },
     { "server", { "core", "app" } },
 };
 
