@@ -101,6 +101,11 @@ class PlotThreadsPanel;
 class ProjectFindReplaceDialog;
 class ScreenplayPanel;
 } // namespace iw::desktop::manuscript
+namespace iw::desktop::media {
+class MediaGalleryPanel;
+class MediaViewer;
+class PdfViewerPanel;
+} // namespace iw::desktop::media
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
@@ -108,6 +113,11 @@ namespace iw::desktop::timeline {
 class TimelineConflictPanel;
 class TimelinePanel;
 } // namespace iw::desktop::timeline
+namespace iw::desktop::ttrpg {
+class GenreToolsPanel;
+class RandomTablesPanel;
+class StatBlocksPanel;
+} // namespace iw::desktop::ttrpg
 namespace iw::core::timeline {
 struct TimelineViewSettings;
 }
@@ -783,12 +793,24 @@ private:
     void registerMediaCommands();
     void bindMediaPanels(app::workspace::Workspace *workspace);
     void refreshMediaPanels();
+    // Opens a file in the PDF dock under the title and brings the dock
+    // forward; `source` is the research source the file belongs to, if any.
+    void openPdfFile(const QString &path, const QString &title, core::foundation::ContentId source = {});
+    // The PDF dock's captured quote as a note under the current document.
+    void capturePdfQuote(const QString &text, int page);
+    media::MediaGalleryPanel *m_mediaGallery = nullptr;
+    media::MediaViewer *m_mediaViewer = nullptr;
+    media::PdfViewerPanel *m_pdfViewer = nullptr;
+    core::foundation::ContentId m_pdfSource;
 
     // Tabletop (mainwindow_tabletop.cpp): random tables, stat blocks and genre tools.
     QWidget *createTabletopPanel(const QString &name);
     void registerTabletopCommands();
     void bindTabletopPanels(app::workspace::Workspace *workspace);
     void refreshTabletopPanels();
+    ttrpg::RandomTablesPanel *m_randomTables = nullptr;
+    ttrpg::StatBlocksPanel *m_statBlocks = nullptr;
+    ttrpg::GenreToolsPanel *m_genreTools = nullptr;
 
     // Sheet (mainwindow_sheets.cpp): spreadsheets, charts, canvas boards and the script console.
     QWidget *createSheetPanel(const QString &name);

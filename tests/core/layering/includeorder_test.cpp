@@ -159,15 +159,19 @@ const std::vector<FolderRow> kFolderRows = {
     // themselves as pictures through the chart helpers.
     { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/theme" } },
     { "desktop/chart", { "core", "app", "desktop/theme" } },
+    // The media gallery, viewer and PDF reader show the project's files.
+    { "desktop/media", { "core", "app", "desktop/theme" } },
     // The manuscript panels and dialogs work on the documents.
     { "desktop/manuscript", { "core", "app", "desktop/theme" } },
     // The project's dialogs (external changes, export, audiences, mounted
     // libraries); the first two show the line diff of the manuscript panels.
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
+    // The tabletop panels: random tables, stat blocks and the genre tools.
+    { "desktop/ttrpg", { "core", "app", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
-        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript", "desktop/plugin",
-            "desktop/project", "desktop/theme", "desktop/timeline" } },
+        { "core", "app", "desktop/analytics", "desktop/codex", "desktop/editor", "desktop/manuscript", "desktop/media",
+            "desktop/plugin", "desktop/project", "desktop/theme", "desktop/timeline", "desktop/ttrpg" } },
     { "server", { "core", "app" } },
 };
 
