@@ -808,6 +808,8 @@ private:
     void registerTabletopCommands();
     void bindTabletopPanels(app::workspace::Workspace *workspace);
     void refreshTabletopPanels();
+    // Makes a random table or stat block current in its panel; other ids are ignored.
+    void selectTabletopObject(core::foundation::ContentId id);
     ttrpg::RandomTablesPanel *m_randomTables = nullptr;
     ttrpg::StatBlocksPanel *m_statBlocks = nullptr;
     ttrpg::GenreToolsPanel *m_genreTools = nullptr;

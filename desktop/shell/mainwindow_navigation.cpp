@@ -87,6 +87,7 @@ bool MainWindow::navigateToObject(ContentId id)
     if (object->kind() == ObjectKind::entity)
         return navigateToEntity(id);
     if (const QString target = dockOfKind(object->kind()); !target.isEmpty()) {
+        selectTabletopObject(id);
         raiseDock(target);
         return true;
     }

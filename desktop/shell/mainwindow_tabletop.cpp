@@ -1,5 +1,9 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
+#include "core/project/project.h"
+
 #include "desktop/ttrpg/genretoolspanel.h"
 #include "desktop/ttrpg/randomtablespanel.h"
 #include "desktop/ttrpg/statblockspanel.h"
@@ -30,6 +34,19 @@ QWidget *MainWindow::createTabletopPanel(const QString &name)
 
 void MainWindow::registerTabletopCommands()
 { }
+
+void MainWindow::selectTabletopObject(core::foundation::ContentId id)
+{
+    if (!m_workspace)
+        return;
+    const core::content::ContentObject *object = m_workspace->project().object(id);
+    if (!object)
+        return;
+    if (object->kind() == core::content::ObjectKind::random_table && m_randomTables)
+        m_randomTables->selectTable(id);
+    else if (object->kind() == core::content::ObjectKind::stat_block && m_statBlocks)
+        m_statBlocks->selectStatBlock(id);
+}
 
 void MainWindow::bindTabletopPanels(app::workspace::Workspace *workspace)
 {
