@@ -119,7 +119,7 @@ void BM_GalleryWorkerThumbnails(benchmark::State &state)
                     panel.setWorkspace(pictures.workspace.get());
                     started = true;
                 },
-                [&] { return started && !panel.thumbnails()->isRunning(); }));
+                [&] { return started && !panel.hasPendingThumbnails(); }));
     }
     state.counters["longest_stall_ms"] = worst;
 }
@@ -133,15 +133,14 @@ void BM_GalleryWarmKeystroke(benchmark::State &state)
     panel.show();
     panel.setWorkspace(pictures.workspace.get());
     QEventLoop wait;
-    while (panel.thumbnails()->isRunning())
+    while (panel.hasPendingThumbnails())
         wait.processEvents(QEventLoop::AllEvents, 10);
     double worst = 0;
     int keystroke = 0;
     for (auto _ : state) {
         const QString text = (keystroke++ % 2) ? QString() : QStringLiteral("Picture");
         worst = std::max(worst,
-            longestStallMs(
-                [&] { panel.searchEdit()->setText(text); }, [&] { return !panel.thumbnails()->isRunning(); }));
+            longestStallMs([&] { panel.searchEdit()->setText(text); }, [&] { return !panel.hasPendingThumbnails(); }));
     }
     state.counters["longest_stall_ms"] = worst;
 }

@@ -12,7 +12,9 @@
 #include "desktop/theme/themedicons.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
@@ -47,6 +49,9 @@ MediaGalleryPanel::MediaGalleryPanel(QWidget *parent) : QWidget(parent)
 {
     m_thumbnails = new ThumbnailLoader(thumbnailEdge, this);
     connect(m_thumbnails, &ThumbnailLoader::thumbnailReady, this, &MediaGalleryPanel::showThumbnail);
+    m_applyTimer = new QTimer(this);
+    m_applyTimer->setInterval(0);
+    connect(m_applyTimer, &QTimer::timeout, this, &MediaGalleryPanel::applyArrivedThumbnails);
 
     auto *importButton = new QToolButton;
     importButton->setIcon(theme::themedIcon(theme::Import));
@@ -85,8 +90,11 @@ MediaGalleryPanel::MediaGalleryPanel(QWidget *parent) : QWidget(parent)
     m_mediaList->setToolTip(tr("Drag an image into your document, or double-click to preview"));
     m_mediaList->setContextMenuPolicy(Qt::CustomContextMenu);
     m_mediaList->setAccessibleName(tr("Media"));
-    // Items of one size let the view lay out thousands without measuring each.
+    // Items of one size let the view lay out thousands without measuring
+    // each, and a batched layout lets the window paint between portions.
     m_mediaList->setUniformItemSizes(true);
+    m_mediaList->setLayoutMode(QListView::Batched);
+    m_mediaList->setBatchSize(200);
 
     m_emptyState = new theme::EmptyStateWidget(
         tr("No media yet. Import images, audio, and video to use across your project."), tr("Import media…"));
@@ -127,6 +135,8 @@ void MediaGalleryPanel::refresh()
     m_mediaList->setUpdatesEnabled(false);
     m_mediaList->clear();
     m_itemsByPath.clear();
+    m_arrived.clear();
+    m_applyTimer->stop();
     if (!m_workspace) {
         m_thumbnails->cancel();
         m_mediaList->setUpdatesEnabled(true);
@@ -155,9 +165,9 @@ void MediaGalleryPanel::refresh()
         item->setIcon(fileIcon);
         if (media->kind() == MediaKind::image && !folder.isEmpty() && !media->assetPath().isEmpty()) {
             const QString path = QDir::cleanPath(QDir(folder).filePath(media->assetPath()));
-            const QImage known = m_thumbnails->cached(path);
-            if (!known.isNull())
-                item->setIcon(QIcon(QPixmap::fromImage(known)));
+            const auto known = m_icons.constFind(path);
+            if (known != m_icons.constEnd())
+                item->setIcon(*known);
             m_itemsByPath.insert(path, item);
             if (!pictures.contains(path))
                 pictures.append(path);
@@ -173,10 +183,38 @@ void MediaGalleryPanel::refresh()
 
 void MediaGalleryPanel::showThumbnail(const QString &path, const QImage &image)
 {
-    const QIcon icon = image.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : QIcon(QPixmap::fromImage(image));
-    const auto items = m_itemsByPath.values(path);
-    for (QListWidgetItem *item : items)
-        item->setIcon(icon);
+    m_arrived.append({ path, image });
+    if (!m_applyTimer->isActive())
+        m_applyTimer->start();
+}
+
+void MediaGalleryPanel::applyArrivedThumbnails()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    qsizetype done = 0;
+    while (done < m_arrived.size() && clock.elapsed() < 8) {
+        const auto &[path, image] = m_arrived.at(done++);
+        QIcon icon = fileIcon;
+        if (image.isNull()) {
+            m_icons.remove(path);
+        } else {
+            icon = QIcon(QPixmap::fromImage(image));
+            m_icons.insert(path, icon);
+        }
+        const auto items = m_itemsByPath.values(path);
+        for (QListWidgetItem *item : items)
+            item->setIcon(icon);
+    }
+    m_arrived.remove(0, done);
+    if (m_arrived.isEmpty())
+        m_applyTimer->stop();
+}
+
+bool MediaGalleryPanel::hasPendingThumbnails() const
+{
+    return m_thumbnails->isRunning() || !m_arrived.isEmpty();
 }
 
 ContentId MediaGalleryPanel::selectedMediaId() const

@@ -3,6 +3,10 @@
 #include "core/foundation/id.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 class QComboBox;
@@ -10,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QStackedWidget;
+class QTimer;
 
 namespace iw::app::workspace {
 class Workspace;
@@ -53,6 +58,8 @@ public:
     QComboBox *kindFilter() const { return m_kindFilter; }
     theme::EmptyStateWidget *emptyState() const { return m_emptyState; }
     ThumbnailLoader *thumbnails() const { return m_thumbnails; }
+    // True while thumbnails are being made or wait to be put on their items.
+    bool hasPendingThumbnails() const;
 
 Q_SIGNALS:
     void mediaActivated(core::foundation::ContentId id);
@@ -60,6 +67,7 @@ Q_SIGNALS:
 private:
     void showContextMenu(const QPoint &position);
     void showThumbnail(const QString &path, const QImage &image);
+    void applyArrivedThumbnails();
 
     app::workspace::Workspace *m_workspace = nullptr;
     QListWidget *m_mediaList = nullptr;
@@ -71,6 +79,13 @@ private:
     // The grid's items by the absolute path of their picture, for the
     // thumbnails that arrive after the rebuild.
     QMultiHash<QString, QListWidgetItem *> m_itemsByPath;
+    // Icons made from the kept thumbnails, so a rebuild converts no picture.
+    QHash<QString, QIcon> m_icons;
+    // Thumbnails that arrived and are not on their items yet: they go on in
+    // small portions, one per turn of the event loop, so a burst of results
+    // never holds the window.
+    QList<QPair<QString, QImage>> m_arrived;
+    QTimer *m_applyTimer = nullptr;
 };
 
 } // namespace iw::desktop::media

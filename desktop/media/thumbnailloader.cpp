@@ -2,8 +2,11 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtGui/QImageReader>
 
+#include <algorithm>
 #include <memory>
 
 namespace iw::desktop::media {
@@ -36,7 +39,14 @@ Thumbnail readThumbnail(const QString &path, int edge, const Thumbnail *known)
 }
 
 ThumbnailLoader::ThumbnailLoader(int edge, QObject *parent) : QObject(parent), m_edge(edge)
-{ }
+{
+    // Decoding is bulk work: it runs below the GUI thread's priority and
+    // leaves it a core, so the window keeps turning while thousands of
+    // pictures are read.
+    m_pool = new QThreadPool(this);
+    m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+    m_pool->setThreadPriority(QThread::LowPriority);
+}
 
 ThumbnailLoader::~ThumbnailLoader()
 {
@@ -85,7 +95,7 @@ void ThumbnailLoader::request(const QStringList &paths)
         Q_EMIT finished();
     });
     m_busy = true;
-    m_watcher->setFuture(QtConcurrent::mapped(paths, [known, edge](const QString &path) {
+    m_watcher->setFuture(QtConcurrent::mapped(m_pool, paths, [known, edge](const QString &path) {
         const auto found = known->constFind(path);
         return readThumbnail(path, edge, found == known->constEnd() ? nullptr : &*found);
     }));

@@ -7,6 +7,8 @@
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
 
+class QThreadPool;
+
 namespace iw::desktop::media {
 
 // A picture file read down to a thumbnail, with the file's size and time so a
@@ -28,7 +30,7 @@ struct Thumbnail
 // read a stat only when the file has not changed since. Any thread.
 Thumbnail readThumbnail(const QString &path, int edge, const Thumbnail *known);
 
-// Makes thumbnails of picture files on the global thread pool and keeps them
+// Makes thumbnails of picture files on a pool of its own and keeps them
 // for the life of the loader, so that rebuilding a grid shows the pictures it
 // has seen at once. A request replaces the one before (whose results that
 // have not arrived yet are dropped). Lives and signals on the GUI thread; the
@@ -64,6 +66,7 @@ private:
     int m_edge;
     QHash<QString, Thumbnail> m_cache;
     QFutureWatcher<Thumbnail> *m_watcher = nullptr;
+    QThreadPool *m_pool = nullptr;
     bool m_busy = false;
 };
 

@@ -105,6 +105,7 @@ namespace iw::desktop::media {
 class MediaGalleryPanel;
 class MediaViewer;
 class PdfViewerPanel;
+class ReadAloud;
 } // namespace iw::desktop::media
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
@@ -802,6 +803,8 @@ private:
     media::MediaViewer *m_mediaViewer = nullptr;
     media::PdfViewerPanel *m_pdfViewer = nullptr;
     core::foundation::ContentId m_pdfSource;
+    // Made on the first Read Aloud.
+    media::ReadAloud *m_readAloud = nullptr;
 
     // Tabletop (mainwindow_tabletop.cpp): random tables, stat blocks and genre tools.
     QWidget *createTabletopPanel(const QString &name);

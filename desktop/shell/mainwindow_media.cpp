@@ -8,9 +8,11 @@
 #include "core/research/source.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/editor/documenteditor.h"
 #include "desktop/media/mediagallerypanel.h"
 #include "desktop/media/mediaviewer.h"
 #include "desktop/media/pdfviewerpanel.h"
+#include "desktop/media/readaloud.h"
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
@@ -59,6 +61,17 @@ void MainWindow::registerMediaCommands()
             return;
         const QString absolute = QFileInfo(path).absoluteFilePath();
         openPdfFile(absolute, QFileInfo(absolute).fileName());
+    });
+    // The selection, else the whole text of the editor.
+    setCommand(QStringLiteral("editor.readAloud"), [this] {
+        if (!m_readAloud)
+            m_readAloud = new media::ReadAloud(this);
+        const QString selected = m_documentEditor->textCursor().selectedText();
+        m_readAloud->say(selected.isEmpty() ? m_documentEditor->toPlainText() : selected);
+    });
+    setCommand(QStringLiteral("editor.stopReading"), [this] {
+        if (m_readAloud)
+            m_readAloud->stop();
     });
 }
 

@@ -37,7 +37,7 @@ QStringList captionsOf(const QListWidget *list)
 // Waits until the thumbnails of the last rebuild have all arrived.
 bool waitForThumbnails(MediaGalleryPanel &panel)
 {
-    return QTest::qWaitFor([&] { return !panel.thumbnails()->isRunning(); }, 10000);
+    return QTest::qWaitFor([&] { return !panel.hasPendingThumbnails(); }, 10000);
 }
 
 class Gallery : public ::testing::Test

@@ -6,9 +6,11 @@
 #include "core/document/document.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
+#include "desktop/editor/documenteditor.h"
 #include "desktop/media/mediagallerypanel.h"
 #include "desktop/media/mediaviewer.h"
 #include "desktop/media/pdfviewerpanel.h"
+#include "desktop/media/readaloud.h"
 #include "desktop/ttrpg/genretoolspanel.h"
 #include "desktop/ttrpg/randomtablespanel.h"
 #include "desktop/ttrpg/statblockspanel.h"
@@ -17,6 +19,7 @@
 
 #include <QtCore/QUuid>
 #include <QtTest/QTest>
+#include <QtTextToSpeech/QTextToSpeech>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStatusBar>
@@ -142,6 +145,32 @@ TEST_F(MediaTabletopDocksTest, ACapturedQuoteBecomesANoteInOneStep)
     // White space only makes nothing.
     Q_EMIT panel<media::PdfViewerPanel>("PDF")->captureQuote(QStringLiteral(" \n "), 0);
     EXPECT_EQ(window->workspace().undoStack().undoCount(), steps + 1);
+}
+
+TEST_F(MediaTabletopDocksTest, ReadAloudSpeaksTheSelectionOrTheWholeText)
+{
+    if (QTextToSpeech::availableEngines().isEmpty())
+        GTEST_SKIP() << "No speech engine plug-in is installed, so nothing can be read aloud.";
+    const auto read = [this] { return window->commands().run(QStringLiteral("editor.readAloud")); };
+    ASSERT_TRUE(window->hasCommand(QStringLiteral("editor.stopReading")));
+    window->commands().run(QStringLiteral("editor.stopReading")); // before any reading: nothing to stop, no engine made
+    EXPECT_EQ(window->findChild<media::ReadAloud *>(), nullptr);
+    iw::desktop::editor::DocumentEditor *editor = window->findChild<iw::desktop::editor::DocumentEditor *>();
+    ASSERT_TRUE(editor);
+    editor->setPlainText(QStringLiteral("First line.\nSecond line."));
+    ASSERT_TRUE(read());
+    auto *reader = window->findChild<media::ReadAloud *>();
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->engine());
+    EXPECT_EQ(reader->lastText(), QStringLiteral("First line.\nSecond line."));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    read();
+    EXPECT_EQ(reader->lastText(), QStringLiteral("First"));
+    window->commands().run(QStringLiteral("editor.stopReading"));
+    EXPECT_TRUE(QTest::qWaitFor([reader] { return reader->engine()->state() != QTextToSpeech::Speaking; }, 5000));
 }
 
 } // namespace
