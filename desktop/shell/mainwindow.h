@@ -136,6 +136,12 @@ class SprintPanel;
 class SubmissionsPanel;
 class TaskListPanel;
 } // namespace iw::desktop::planning
+namespace iw::desktop::media {
+class MediaGalleryPanel;
+class MediaViewer;
+class PdfViewerPanel;
+class ReadAloud;
+} // namespace iw::desktop::media
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
@@ -159,6 +165,11 @@ namespace iw::desktop::timeline {
 class TimelineConflictPanel;
 class TimelinePanel;
 } // namespace iw::desktop::timeline
+namespace iw::desktop::ttrpg {
+class GenreToolsPanel;
+class RandomTablesPanel;
+class StatBlocksPanel;
+} // namespace iw::desktop::ttrpg
 namespace iw::core::timeline {
 class TimelineEvent;
 struct TimelineEventFields;
@@ -1027,12 +1038,28 @@ private:
     void registerMediaCommands();
     void bindMediaPanels(app::workspace::Workspace *workspace);
     void refreshMediaPanels();
+    // Opens a file in the PDF dock under the title and brings the dock
+    // forward; `source` is the research source the file belongs to, if any.
+    void openPdfFile(const QString &path, const QString &title, core::foundation::ContentId source = {});
+    // The PDF dock's captured quote as a note under the current document.
+    void capturePdfQuote(const QString &text, int page);
+    media::MediaGalleryPanel *m_mediaGallery = nullptr;
+    media::MediaViewer *m_mediaViewer = nullptr;
+    media::PdfViewerPanel *m_pdfViewer = nullptr;
+    core::foundation::ContentId m_pdfSource;
+    // Made on the first Read Aloud.
+    media::ReadAloud *m_readAloud = nullptr;
 
     // Tabletop (mainwindow_tabletop.cpp): random tables, stat blocks and genre tools.
     QWidget *createTabletopPanel(const QString &name);
     void registerTabletopCommands();
     void bindTabletopPanels(app::workspace::Workspace *workspace);
     void refreshTabletopPanels();
+    // Makes a random table or stat block current in its panel; other ids are ignored.
+    void selectTabletopObject(core::foundation::ContentId id);
+    ttrpg::RandomTablesPanel *m_randomTables = nullptr;
+    ttrpg::StatBlocksPanel *m_statBlocks = nullptr;
+    ttrpg::GenreToolsPanel *m_genreTools = nullptr;
 
     // Sheet (mainwindow_sheets.cpp): spreadsheets, charts, canvas boards and the script console.
     QWidget *createSheetPanel(const QString &name);

@@ -91,6 +91,7 @@ bool MainWindow::navigateToObject(ContentId id)
         m_mapPanel->selectMap(id);
     if (const QString target = dockOfKind(object->kind()); !target.isEmpty()) {
         selectSheetObject(id);
+        selectTabletopObject(id);
         raiseDock(target);
         return true;
     }

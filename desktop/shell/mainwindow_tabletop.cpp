@@ -1,23 +1,69 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
+#include "core/project/project.h"
+
+#include "desktop/ttrpg/genretoolspanel.h"
+#include "desktop/ttrpg/randomtablespanel.h"
+#include "desktop/ttrpg/statblockspanel.h"
+
 // The docks and commands of random tables, stat blocks and genre tools.
 namespace iw::desktop::shell {
 
 QWidget *MainWindow::createTabletopPanel(const QString &name)
 {
-    Q_UNUSED(name);
+    if (name == QStringLiteral("Random Tables")) {
+        m_randomTables = new ttrpg::RandomTablesPanel;
+        m_randomTables->setWorkspace(m_workspace);
+        return m_randomTables;
+    }
+    if (name == QStringLiteral("Stat Blocks")) {
+        m_statBlocks = new ttrpg::StatBlocksPanel;
+        m_statBlocks->setWorkspace(m_workspace);
+        return m_statBlocks;
+    }
+    if (name == QStringLiteral("Genre Tools")) {
+        m_genreTools = new ttrpg::GenreToolsPanel;
+        m_genreTools->setWorkspace(m_workspace);
+        connect(m_genreTools, &ttrpg::GenreToolsPanel::codexChanged, this, &MainWindow::refreshViews);
+        return m_genreTools;
+    }
     return nullptr;
 }
 
 void MainWindow::registerTabletopCommands()
 { }
 
+void MainWindow::selectTabletopObject(core::foundation::ContentId id)
+{
+    if (!m_workspace)
+        return;
+    const core::content::ContentObject *object = m_workspace->project().object(id);
+    if (!object)
+        return;
+    if (object->kind() == core::content::ObjectKind::random_table && m_randomTables)
+        m_randomTables->selectTable(id);
+    else if (object->kind() == core::content::ObjectKind::stat_block && m_statBlocks)
+        m_statBlocks->selectStatBlock(id);
+}
+
 void MainWindow::bindTabletopPanels(app::workspace::Workspace *workspace)
 {
-    Q_UNUSED(workspace);
+    if (m_randomTables)
+        m_randomTables->setWorkspace(workspace);
+    if (m_statBlocks)
+        m_statBlocks->setWorkspace(workspace);
+    if (m_genreTools)
+        m_genreTools->setWorkspace(workspace);
 }
 
 void MainWindow::refreshTabletopPanels()
-{ }
+{
+    if (m_randomTables)
+        m_randomTables->refresh();
+    if (m_statBlocks)
+        m_statBlocks->refresh();
+}
 
 } // namespace iw::desktop::shell

@@ -171,6 +171,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/scripting", { "core", "app" } },
     // The map panel, its painted view and its dialogs.
     { "desktop/map", { "core", "app", "desktop/theme" } },
+    // The media gallery, viewer and PDF reader show the project's files.
+    { "desktop/media", { "core", "app", "desktop/theme" } },
     // The manuscript panels and dialogs work on the documents.
     { "desktop/manuscript", { "core", "app", "desktop/theme" } },
     // The planning and research panels and their dialogs.
@@ -179,12 +181,14 @@ const std::vector<FolderRow> kFolderRows = {
     // The project's dialogs (external changes, export, audiences, mounted
     // libraries); the first two show the line diff of the manuscript panels.
     { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
+    // The tabletop panels: random tables, stat blocks and the genre tools.
+    { "desktop/ttrpg", { "core", "app", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
         { "app", "core", "desktop/ai", "desktop/analytics", "desktop/canvas", "desktop/chart", "desktop/codex",
-            "desktop/conlang", "desktop/editor", "desktop/manuscript", "desktop/map", "desktop/planning",
-            "desktop/plugin", "desktop/project", "desktop/research", "desktop/scripting", "desktop/spreadsheet",
-            "desktop/theme", "desktop/timeline" } },
+            "desktop/conlang", "desktop/editor", "desktop/manuscript", "desktop/map", "desktop/media",
+            "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research", "desktop/scripting",
+            "desktop/spreadsheet", "desktop/theme", "desktop/timeline", "desktop/ttrpg" } },
     { "server", { "core", "app" } },
 };
 

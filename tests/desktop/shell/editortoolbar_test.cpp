@@ -382,7 +382,8 @@ TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
         ASSERT_NE(menu, nullptr);
         QAction *action = menuEntry(menu, QString::fromUtf8(row.entry));
         ASSERT_NE(action, nullptr);
-        // Without its command (some are plugged in by the window already).
+        // A command the window already defines (Read Aloud) is taken away
+        // first, so the entry is seen waiting for it.
         window.commands().define(QString::fromLatin1(row.id), {});
         EXPECT_FALSE(action->isEnabled());
         int runs = 0;

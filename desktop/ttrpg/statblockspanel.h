@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/foundation/id.h"
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTableWidget;
+class QToolButton;
+
+namespace iw::app::workspace {
+class Workspace;
+}
+
+namespace iw::core::ttrpg {
+class StatBlock;
+}
+
+namespace iw::desktop::ttrpg {
+
+// The "Stat Blocks" dock: the project's stat blocks, the selected one's
+// system, statistics, actions and notes edited in place, and new blocks made
+// from a game system's template. Every change is one command on the
+// workspace's undo stack. The workspace is not owned. GUI thread only.
+class StatBlocksPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StatBlocksPanel(QWidget *parent = nullptr);
+    ~StatBlocksPanel() override;
+
+    void setWorkspace(app::workspace::Workspace *workspace);
+    void refresh();
+    void selectStatBlock(core::foundation::ContentId id);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    void newStatBlock();
+    void renameSelected();
+    void duplicateSelected();
+    void deleteSelected();
+    void addStat();
+    void removeStat();
+    void addAction();
+    void removeAction();
+
+    QListWidget *blockList() const { return m_blockList; }
+    QLabel *headingLabel() const { return m_headingLabel; }
+    QLineEdit *systemEdit() const { return m_systemEdit; }
+    QTableWidget *statTable() const { return m_statTable; }
+    QTableWidget *actionTable() const { return m_actionTable; }
+    QPlainTextEdit *notesEdit() const { return m_notesEdit; }
+    QToolButton *addStatButton() const { return m_addStatButton; }
+    QToolButton *removeStatButton() const { return m_removeStatButton; }
+    QToolButton *addActionButton() const { return m_addActionButton; }
+    QToolButton *removeActionButton() const { return m_removeActionButton; }
+
+private:
+    void commitEdits();
+    void showSelected();
+    void showContextMenu(const QPoint &position);
+    core::ttrpg::StatBlock *currentStatBlock() const;
+
+    app::workspace::Workspace *m_workspace = nullptr;
+    bool m_updating = false;
+    QListWidget *m_blockList = nullptr;
+    QLabel *m_headingLabel = nullptr;
+    QLineEdit *m_systemEdit = nullptr;
+    QTableWidget *m_statTable = nullptr;
+    QToolButton *m_addStatButton = nullptr;
+    QToolButton *m_removeStatButton = nullptr;
+    QTableWidget *m_actionTable = nullptr;
+    QToolButton *m_addActionButton = nullptr;
+    QToolButton *m_removeActionButton = nullptr;
+    QPlainTextEdit *m_notesEdit = nullptr;
+};
+
+} // namespace iw::desktop::ttrpg

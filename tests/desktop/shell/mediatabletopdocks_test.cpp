@@ -1,0 +1,176 @@
+#include "desktop/shell/mainwindow.h"
+
+#include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
+#include "core/content/objectkind.h"
+#include "core/document/document.h"
+#include "core/project/project.h"
+#include "core/undo/undostack.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/media/mediagallerypanel.h"
+#include "desktop/media/mediaviewer.h"
+#include "desktop/media/pdfviewerpanel.h"
+#include "desktop/media/readaloud.h"
+#include "desktop/ttrpg/genretoolspanel.h"
+#include "desktop/ttrpg/randomtablespanel.h"
+#include "desktop/ttrpg/statblockspanel.h"
+
+#include "support/windowfixture.h"
+
+#include <QtCore/QUuid>
+#include <QtTest/QTest>
+#include <QtTextToSpeech/QTextToSpeech>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStatusBar>
+
+#include <DockAreaWidget.h>
+#include <DockWidget.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using iw::core::content::ObjectKind;
+using iw::core::foundation::ContentId;
+using iw::desktop::shell::MainWindow;
+namespace media = iw::desktop::media;
+namespace ttrpg = iw::desktop::ttrpg;
+
+class MediaTabletopDocksTest : public iw::test::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        iw::test::WindowTest::SetUp();
+        window = std::make_unique<MainWindow>();
+        const auto opened = window->openProjectPath(sampleFolder());
+        ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+    }
+
+    iw::core::project::Project &project() const { return window->workspace().project(); }
+    ContentId firstOf(ObjectKind kind) const
+    {
+        for (const auto &[id, object] : project().objects()) {
+            if (object->kind() == kind)
+                return id;
+        }
+        return {};
+    }
+    template <typename T> T *panel(const char *name) const
+    {
+        return qobject_cast<T *>(window->panel(QString::fromLatin1(name)));
+    }
+    static QString currentIdText(const QListWidget *list)
+    {
+        return list->currentItem() ? list->currentItem()->data(Qt::UserRole).toString() : QString();
+    }
+    bool isRaised(const QString &name) const
+    {
+        ads::CDockWidget *dock = window->dock(name);
+        return dock && !dock->isClosed() && dock->dockAreaWidget()
+            && dock->dockAreaWidget()->currentDockWidget() == dock;
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MediaTabletopDocksTest, DocksHoldThePanelsOfTheOpenProject)
+{
+    auto *gallery = panel<media::MediaGalleryPanel>("Gallery");
+    ASSERT_TRUE(gallery);
+    EXPECT_TRUE(panel<media::MediaViewer>("Media"));
+    EXPECT_TRUE(panel<media::PdfViewerPanel>("PDF"));
+    EXPECT_TRUE(panel<ttrpg::GenreToolsPanel>("Genre Tools"));
+    auto *tables = panel<ttrpg::RandomTablesPanel>("Random Tables");
+    auto *blocks = panel<ttrpg::StatBlocksPanel>("Stat Blocks");
+    ASSERT_TRUE(tables && blocks);
+    EXPECT_EQ(gallery->mediaList()->count(), 1);
+    EXPECT_EQ(tables->tableList()->count(), 1);
+    EXPECT_EQ(blocks->blockList()->count(), 1);
+}
+
+TEST_F(MediaTabletopDocksTest, NavigatingToATableOrStatBlockSelectsIt)
+{
+    struct Row
+    {
+        ObjectKind kind;
+        const char *dock;
+        QListWidget *list;
+    };
+    const Row rows[] = {
+        { ObjectKind::random_table, "Random Tables", panel<ttrpg::RandomTablesPanel>("Random Tables")->tableList() },
+        { ObjectKind::stat_block, "Stat Blocks", panel<ttrpg::StatBlocksPanel>("Stat Blocks")->blockList() },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.dock);
+        const ContentId id = firstOf(row.kind);
+        row.list->setCurrentRow(-1);
+        EXPECT_TRUE(window->navigateToObject(id));
+        EXPECT_EQ(currentIdText(row.list), id.uuid().toString(QUuid::WithoutBraces));
+        EXPECT_TRUE(isRaised(QString::fromLatin1(row.dock)));
+    }
+}
+
+TEST_F(MediaTabletopDocksTest, AGalleryActivationShowsTheMediaInTheViewer)
+{
+    auto *gallery = panel<media::MediaGalleryPanel>("Gallery");
+    auto *viewer = panel<media::MediaViewer>("Media");
+    const ContentId picture = firstOf(ObjectKind::media);
+    Q_EMIT gallery->mediaActivated(picture);
+    EXPECT_EQ(viewer->mediaId(), picture);
+    EXPECT_TRUE(isRaised(QStringLiteral("Media")));
+    ASSERT_TRUE(QTest::qWaitFor([viewer] { return !viewer->isLoading(); }, 10000));
+    EXPECT_EQ(viewer->pages()->currentIndex(), media::MediaViewer::picturePage);
+}
+
+TEST_F(MediaTabletopDocksTest, ACapturedQuoteBecomesANoteInOneStep)
+{
+    const ContentId parent = window->currentDocument();
+    const int steps = window->workspace().undoStack().undoCount();
+    Q_EMIT panel<media::PdfViewerPanel>("PDF")->captureQuote(QStringLiteral("  The river keeps its own counsel.  "), 2);
+    EXPECT_EQ(window->workspace().undoStack().undoCount(), steps + 1);
+    EXPECT_EQ(window->workspace().undoStack().undoText(), QStringLiteral("Add object"));
+    const iw::core::document::Document *note = nullptr;
+    for (const auto &[id, object] : project().objects()) {
+        const auto *document = dynamic_cast<const iw::core::document::Document *>(object.get());
+        if (document && document->title() == QStringLiteral("Quote from PDF, p. 3"))
+            note = document;
+    }
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->kind(), iw::core::document::DocumentKind::note);
+    EXPECT_EQ(note->body(), QStringLiteral("The river keeps its own counsel."));
+    EXPECT_EQ(note->parentId(), parent);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Captured a quote from page 3"));
+    // White space only makes nothing.
+    Q_EMIT panel<media::PdfViewerPanel>("PDF")->captureQuote(QStringLiteral(" \n "), 0);
+    EXPECT_EQ(window->workspace().undoStack().undoCount(), steps + 1);
+}
+
+TEST_F(MediaTabletopDocksTest, ReadAloudSpeaksTheSelectionOrTheWholeText)
+{
+    if (QTextToSpeech::availableEngines().isEmpty())
+        GTEST_SKIP() << "No speech engine plug-in is installed, so nothing can be read aloud.";
+    const auto read = [this] { return window->commands().run(QStringLiteral("editor.readAloud")); };
+    ASSERT_TRUE(window->hasCommand(QStringLiteral("editor.stopReading")));
+    window->commands().run(QStringLiteral("editor.stopReading")); // before any reading: nothing to stop, no engine made
+    EXPECT_EQ(window->findChild<media::ReadAloud *>(), nullptr);
+    iw::desktop::editor::DocumentEditor *editor = window->findChild<iw::desktop::editor::DocumentEditor *>();
+    ASSERT_TRUE(editor);
+    editor->setPlainText(QStringLiteral("First line.\nSecond line."));
+    ASSERT_TRUE(read());
+    auto *reader = window->findChild<media::ReadAloud *>();
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->engine());
+    EXPECT_EQ(reader->lastText(), QStringLiteral("First line.\nSecond line."));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    read();
+    EXPECT_EQ(reader->lastText(), QStringLiteral("First"));
+    window->commands().run(QStringLiteral("editor.stopReading"));
+    EXPECT_TRUE(QTest::qWaitFor([reader] { return reader->engine()->state() != QTextToSpeech::Speaking; }, 5000));
+}
+
+} // namespace
