@@ -760,7 +760,9 @@ private:
     // commands that act on the current document are defined only while there
     // is one, so their entries are disabled without it.
     void registerDocumentCommands();
+    void defineDocumentCommands();
     void syncDocumentCommands();
+    QStringList m_documentCommandIds;
     core::document::Document *currentDocumentObject() const;
     // A new document under the parent (null: the top level) after its
     // siblings, as one "Add object" step; the tree is reloaded.
@@ -810,6 +812,12 @@ private:
     void showUnsupportedClaims();
     void tidyScreenplayFormatting();
     void markRevisionBaseline();
+    // The writer's ignored style issues, in "stylesuppressions.txt" of the
+    // per-user data folder: read once the Style dock exists, written after
+    // every change; unreadable means none, unwritable means not kept.
+    static QString styleSuppressionsPath();
+    void loadStyleSuppressions();
+    void saveStyleSuppressions();
 
     // Import and export (mainwindow_importexport.cpp). The exports write
     // through QSaveFile and change nothing in the project; the imports add

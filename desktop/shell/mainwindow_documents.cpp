@@ -11,6 +11,7 @@
 #include "app/document/screenplay.h"
 #include "app/persistence/objectformats.h"
 #include "app/publishing/exporthelpers.h"
+#include "app/style/suppressions.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/document/document.h"
@@ -24,12 +25,18 @@
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/footnotespanel.h"
+#include "desktop/editor/stylepanel.h"
 #include "desktop/manuscript/corkboardpanel.h"
 
 #include <DockManager.h>
 #include <DockWidget.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
@@ -97,6 +104,7 @@ Document *MainWindow::currentDocumentObject() const
 
 void MainWindow::registerDocumentCommands()
 {
+    defineDocumentCommands();
     setCommand(QStringLiteral("doc.new"), [this] { newDocument(); });
     setCommand(QStringLiteral("note.new"), [this] { newNote(); });
     setCommand(QStringLiteral("note.todaysNote"), [this] { openTodaysNote(); });
@@ -120,6 +128,7 @@ void MainWindow::registerDocumentCommands()
     connect(m_documentEditor, &editor::DocumentEditor::documentShown, this, [this] { syncDocumentCommands(); });
     connect(m_documentsTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this] { syncDocumentCommands(); });
+    loadStyleSuppressions();
     if (m_corkboard) {
         connect(m_corkboard, &manuscript::CorkboardPanel::contextMenuRequested, this,
             &MainWindow::showCorkboardContextMenu);
@@ -127,9 +136,8 @@ void MainWindow::registerDocumentCommands()
     syncDocumentCommands();
 }
 
-void MainWindow::syncDocumentCommands()
+void MainWindow::defineDocumentCommands()
 {
-    const bool selected = currentDocumentObject() != nullptr;
     const std::pair<const char *, void (MainWindow::*)()> acting[] = {
         { "doc.rename", &MainWindow::renameDocument },
         { "doc.duplicate", &MainWindow::duplicateDocument },
@@ -149,11 +157,16 @@ void MainWindow::syncDocumentCommands()
         { "editor.insertImage", &MainWindow::insertImage },
     };
     for (const auto &[id, command] : acting) {
-        std::function<void()> run;
-        if (selected)
-            run = [this, command] { (this->*command)(); };
-        m_commands.define(QString::fromLatin1(id), std::move(run));
+        m_documentCommandIds << QString::fromLatin1(id);
+        setCommand(QString::fromLatin1(id), [this, command] { (this->*command)(); });
     }
+}
+
+void MainWindow::syncDocumentCommands()
+{
+    const bool selected = currentDocumentObject() != nullptr;
+    for (const QString &id : std::as_const(m_documentCommandIds))
+        m_commands.setAvailable(id, selected);
 }
 
 ContentId MainWindow::createDocument(ContentId parent, DocumentKind kind, const QString &title)
@@ -575,6 +588,45 @@ void MainWindow::showCorkboardContextMenu(ContentId document, const QPoint &glob
     menu.addSeparator();
     menu.addAction(tr("Delete Document"), this, &MainWindow::deleteDocument);
     menu.exec(globalPos);
+}
+
+QString MainWindow::styleSuppressionsPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("stylesuppressions.txt"));
+}
+
+void MainWindow::loadStyleSuppressions()
+{
+    if (!m_styleSuppressions || !m_stylePanel)
+        return;
+    QFile file(styleSuppressionsPath());
+    if (file.open(QIODevice::ReadOnly))
+        *m_styleSuppressions = app::style::parseStyleSuppressions(QString::fromUtf8(file.readAll()));
+    m_documentEditor->rehighlight();
+    m_stylePanel->refresh();
+    connect(m_stylePanel, &editor::StylePanel::suppressionsChanged, this, &MainWindow::saveStyleSuppressions);
+    connect(m_documentEditor, &editor::DocumentEditor::styleIgnoresChanged, this, &MainWindow::saveStyleSuppressions);
+}
+
+void MainWindow::saveStyleSuppressions()
+{
+    if (!m_styleSuppressions)
+        return;
+    // Best effort, as the list is a convenience: a list that cannot be
+    // written stays in memory for this session. QSaveFile keeps the old
+    // list whole when the write fails.
+    const QString path = styleSuppressionsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray bytes = app::style::serializeStyleSuppressions(*m_styleSuppressions).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
 }
 
 // Editor insert commands.

@@ -9,13 +9,32 @@ namespace iw::desktop::shell {
 
 void WindowCommands::define(const QString &id, std::function<void()> run)
 {
-    const bool defined = bool(run);
+    const bool enabled = bool(run) && isAvailable(id);
     m_commands[id] = std::move(run);
     const auto [first, last] = m_actions.equal_range(id);
     for (auto it = first; it != last; ++it) {
         if (it->second)
-            it->second->setEnabled(defined);
+            it->second->setEnabled(enabled);
     }
+}
+
+void WindowCommands::setAvailable(const QString &id, bool available)
+{
+    if (available)
+        m_unavailable.erase(id);
+    else
+        m_unavailable[id] = true;
+    const bool enabled = available && isDefined(id);
+    const auto [first, last] = m_actions.equal_range(id);
+    for (auto it = first; it != last; ++it) {
+        if (it->second)
+            it->second->setEnabled(enabled);
+    }
+}
+
+bool WindowCommands::isAvailable(const QString &id) const
+{
+    return m_unavailable.find(id) == m_unavailable.end();
 }
 
 bool WindowCommands::isDefined(const QString &id) const
@@ -40,7 +59,7 @@ void WindowCommands::bind(QAction *action, const QString &id)
     if (!action)
         return;
     m_actions.emplace(id, action);
-    action->setEnabled(isDefined(id));
+    action->setEnabled(isDefined(id) && isAvailable(id));
     QObject::connect(action, &QAction::triggered, action, [this, id] { run(id); });
 }
 

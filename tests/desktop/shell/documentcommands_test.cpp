@@ -3,6 +3,7 @@
 #include "app/document/documenttreemodel.h"
 #include "app/persistence/objectformats.h"
 #include "app/persistence/projectfile.h"
+#include "app/style/suppressions.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/document/manuscripttree.h"
@@ -10,13 +11,18 @@
 #include "core/task/task.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/stylepanel.h"
 
 #include "support/manuscriptproject.h"
 #include "support/modalanswers.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QStandardPaths>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QInputDialog>
@@ -267,23 +273,50 @@ TEST_F(DocumentCommandsTest, CommandsOnTheCurrentDocumentAreDisabledWithoutOne)
     const char *const always[] = { "doc.new", "note.new", "note.todaysNote", "editor.insertEmbed",
         "editor.insertHyperlink", "editor.insertTable", "doc.unsupportedClaims", "export.manuscript",
         "export.healthReport", "import.word" };
+    // The entries of the manuscript pane and the editor's Insert menu that
+    // name these commands, as the writer sees them.
+    const auto entries = [&window](const QString &text) {
+        std::vector<QAction *> found;
+        for (QMenu *menu : window.findChildren<QMenu *>()) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == text)
+                    found.push_back(action);
+            }
+        }
+        return found;
+    };
+    const auto expectEntries = [&entries](bool enabled) {
+        for (const QString &text : { u"Delete Document"_qs, u"Move Up"_qs, u"Change Kind…"_qs, u"Footnote"_qs }) {
+            const std::vector<QAction *> found = entries(text);
+            EXPECT_FALSE(found.empty()) << text.toStdString();
+            for (QAction *action : found)
+                EXPECT_EQ(action->isEnabled(), enabled) << text.toStdString();
+        }
+    };
     window.documentsTree()->setCurrentIndex({});
     ASSERT_TRUE(window.currentDocument().isNull());
-    for (const char *id : acting)
-        EXPECT_FALSE(window.hasCommand(QString::fromLatin1(id))) << id;
-    for (const char *id : always)
+    for (const char *id : acting) {
         EXPECT_TRUE(window.hasCommand(QString::fromLatin1(id))) << id;
+        EXPECT_FALSE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+    }
+    for (const char *id : always) {
+        EXPECT_TRUE(window.hasCommand(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+    }
+    expectEntries(false);
 
     ASSERT_TRUE(window.navigateToObject(sceneA));
     for (const char *id : acting)
-        EXPECT_TRUE(window.hasCommand(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+    expectEntries(true);
 
     // Deleting the document leaves nothing selected: the entries turn off.
     iw::test::answerMessageBox(QMessageBox::Yes);
     ASSERT_TRUE(window.commands().run(u"doc.delete"_qs));
     EXPECT_TRUE(window.currentDocument().isNull());
     for (const char *id : acting)
-        EXPECT_FALSE(window.hasCommand(QString::fromLatin1(id))) << id;
+        EXPECT_FALSE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+    expectEntries(false);
 }
 
 TEST_F(DocumentCommandsTest, RefusalsAndNoOpsPushNothing)
@@ -478,6 +511,37 @@ TEST_F(DocumentCommandsTest, InsertCommandsPutTheirItemsIntoTheEditor)
     EXPECT_TRUE(document(window.workspace().project(), sceneA)->body().contains(u"|"_qs));
     // None of these changed the model through a command of its own.
     EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentCommandsTest, IgnoredStyleIssuesAreReadAtStartAndWrittenAfterAChange)
+{
+    const QString path
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"stylesuppressions.txt"_qs);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("crutch-word\tjust\nadverb\nno-such-kind\n");
+    }
+    MainWindow window;
+    bind(window);
+    auto *style = qobject_cast<iw::desktop::editor::StylePanel *>(window.panel(u"Style"_qs));
+    ASSERT_NE(style, nullptr);
+    // A change is written at once: what was read comes back, in the list's
+    // own order and without the line it could not read.
+    Q_EMIT style->suppressionsChanged();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+        iw::app::style::serializeStyleSuppressions(
+            iw::app::style::parseStyleSuppressions(u"adverb\ncrutch-word\tjust"_qs))
+            .toUtf8());
+    file.close();
+    QFile::remove(path);
 }
 
 } // namespace

@@ -36,17 +36,27 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QTextDocument>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QInputDialog>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStatusBar>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -625,6 +635,56 @@ TEST_F(ImportExportCommandsTest, AScreenplayImportIsOneAddThatTakesItsBodyAlong)
         window.refreshViews();
         EXPECT_EQ(storedFiles(window.workspace().project()), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A source that is read slowly: a named pipe whose writer holds it open until
+// told to finish, so the import waits on its worker as long as the test
+// wants.
+TEST_F(ImportExportCommandsTest, ALongImportShowsProgressKeepsTheWindowResponsiveAndCancelsWithoutChange)
+{
+    const QString path = dir.filePath(u"slow.txt"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::promise<void> finish;
+    std::thread writer([path, done = finish.get_future()]() mutable {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        if (fd < 0)
+            return;
+        // Reopened by the worker after the window's check: kept open until
+        // the test has cancelled.
+        done.wait();
+        const char text[] = "Late text.\n";
+        [[maybe_unused]] const auto written = ::write(fd, text, sizeof text - 1);
+        ::close(fd);
+    });
+
+    MainWindow window;
+    bind(window);
+    const QString before = storedFiles(window.workspace().project());
+    bool ticked = false;
+    QTimer::singleShot(150, &window, [&ticked] { ticked = true; });
+    bool progressShown = false;
+    iw::test::whenModalOpens<QProgressDialog>([&progressShown, &ticked](QProgressDialog *progress) {
+        progressShown = true;
+        // The window ran its timers while the worker waited.
+        EXPECT_TRUE(ticked);
+        auto *cancel = progress->findChild<QPushButton *>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    iw::test::chooseInFileDialog(path);
+    ASSERT_TRUE(window.commands().run(u"import.plainText"_qs));
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
+    EXPECT_EQ(storedFiles(window.workspace().project()), before);
+    finish.set_value();
+    writer.join();
+    // The dropped result never reaches the project.
+    QTest::qWait(200);
+    EXPECT_EQ(storedFiles(window.workspace().project()), before);
 }
 
 } // namespace

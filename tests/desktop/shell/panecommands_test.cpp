@@ -185,15 +185,17 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
     EXPECT_EQ(window.toolbarRegistry()->find(QStringLiteral("manuscript"), QStringLiteral("a1"))->text,
         QStringLiteral("More ▾"));
 
-    // Only the codex entity dialogs the window builds and the document's
-    // Version History… are defined yet: every other entry waits, disabled.
+    // The codex entity dialogs the window builds and the document commands
+    // (a document is current) are defined; every other entry waits,
+    // disabled.
     const QStringList wired = { "Edit Tags…", "Merge Entity Into…", "Split Entity…", "State Over Time…" };
+    ASSERT_FALSE(window.currentDocument().isNull());
     for (QMenu *menu : { codexNew, codexMore, documentsNew, documentsMore }) {
         for (const QAction *action : menu->actions()) {
             if (!action->isSeparator()) {
                 EXPECT_EQ(action->isEnabled(),
-                    (menu == codexMore && wired.contains(action->text()))
-                        || (menu == documentsMore && action->text() == QStringLiteral("Version History…")))
+                    (menu == codexMore && wired.contains(action->text())) || menu == documentsNew
+                        || (menu == documentsMore && action->text() != QStringLiteral("Toggle Pin")))
                     << action->text().toStdString();
             }
         }
@@ -220,6 +222,9 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
     // "Variants" is filled each time it opens, once its filler exists.
     QMenu *variants = entry(documentsMore, QStringLiteral("Variants"))->menu();
     ASSERT_NE(variants, nullptr);
+    // The window's own filler is there; without one the entry is off.
+    EXPECT_TRUE(variants->menuAction()->isEnabled());
+    window.commands().defineMenu(QStringLiteral("doc.variants"), {});
     EXPECT_FALSE(variants->menuAction()->isEnabled());
     int fills = 0;
     window.commands().defineMenu(QStringLiteral("doc.variants"), [&fills](QMenu &menu) {
