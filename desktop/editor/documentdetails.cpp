@@ -250,9 +250,12 @@ void DocumentInspector::commitSynopsis()
     Document *document = currentDocument();
     if (!document)
         return;
+    // A field that still shows an older synopsis (an undo or a command
+    // changed it meanwhile) must not put that text back.
     const QString text = m_synopsisEdit->toPlainText();
-    if (text == document->synopsis())
+    if (text == document->synopsis() || text == m_shownSynopsis)
         return;
+    m_shownSynopsis = text;
     m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentSynopsisCommand>(document, text));
     Q_EMIT documentChanged();
 }
@@ -321,6 +324,7 @@ void DocumentInspector::refresh()
         m_tensionSpin->setValue(document->tensionLevel());
         m_targetSpin->setValue(document->wordCountTarget());
         m_synopsisEdit->setPlainText(document->synopsis());
+        m_shownSynopsis = document->synopsis();
         m_wordCount = core::document::countWords(app::document::documentRenderedText(*document));
     } else {
         m_titleLabel->clear();
@@ -330,6 +334,7 @@ void DocumentInspector::refresh()
         m_tensionSpin->setValue(0);
         m_targetSpin->setValue(0);
         m_synopsisEdit->clear();
+        m_shownSynopsis.clear();
         m_wordCount = 0;
     }
     updateWordCount();

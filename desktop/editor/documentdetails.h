@@ -99,6 +99,9 @@ private:
     QProgressBar *m_targetProgress = nullptr;
     int m_wordCount = 0;
     theme::GrowingTextEdit *m_synopsisEdit = nullptr;
+    // The synopsis the field was last filled with: only a text the writer
+    // changed from it is stored.
+    QString m_shownSynopsis;
 };
 
 } // namespace iw::desktop::editor

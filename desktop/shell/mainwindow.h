@@ -13,12 +13,14 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QPoint>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtWidgets/QMainWindow>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,7 +73,12 @@ class AiChatPanel;
 }
 namespace iw::app::document {
 class DocumentTreeModel;
-}
+struct VariantState;
+} // namespace iw::app::document
+namespace iw::core::document {
+class Document;
+enum class DocumentKind : int;
+} // namespace iw::core::document
 namespace iw::app::timeline {
 struct LaneState;
 }
@@ -902,6 +909,102 @@ public:
 
 private:
     // (codex and timeline commands end)
+
+    // Documents (mainwindow_documents.cpp): the commands on the manuscript's
+    // documents, the editor's insert commands and the document tools. The
+    // commands that act on the current document are defined only while there
+    // is one, so their entries are disabled without it.
+    void registerDocumentCommands();
+    void defineDocumentCommands();
+    void syncDocumentCommands();
+    QStringList m_documentCommandIds;
+    core::document::Document *currentDocumentObject() const;
+    // A new document under the parent (null: the top level) after its
+    // siblings, as one "Add object" step; the tree is reloaded.
+    core::foundation::ContentId createDocument(
+        core::foundation::ContentId parent, core::document::DocumentKind kind, const QString &title);
+    void askNewDocument(core::document::DocumentKind fixedKind, bool askKind);
+    void newDocument();
+    void newNote();
+    void renameDocument();
+    void duplicateDocument();
+    void deleteDocument();
+    void changeDocumentKind();
+    void editDocumentStatus();
+    void editDocumentSynopsis();
+    struct DocumentPlace
+    {
+        core::foundation::ContentId parent;
+        std::vector<core::foundation::ContentId> siblings;
+        int position = -1;
+    };
+    DocumentPlace currentDocumentPlace() const;
+    void moveCurrentDocument(core::foundation::ContentId newParent, int index);
+    void moveDocumentUp();
+    void moveDocumentDown();
+    void promoteDocument();
+    void demoteDocument();
+    // A drop in the Documents tree: the dropped document becomes current.
+    void moveDocument(core::foundation::ContentId document, core::foundation::ContentId newParent, int row);
+    void applyVariantState(core::document::Document *document, const app::document::VariantState &state);
+    void newVariant();
+    void switchVariant(int index);
+    void renameVariant();
+    void deleteVariant();
+    void rebuildVariantsMenu(QMenu *menu);
+    void openTodaysNote();
+    void createTask(core::foundation::ContentId target);
+    void newTaskForDocument();
+    void showDocumentContextMenu(QTreeView *view, const QPoint &point);
+    void showCorkboardContextMenu(core::foundation::ContentId document, const QPoint &globalPos);
+    void insertEmbed();
+    void insertFootnote();
+    void insertGmCallout();
+    void insertHyperlink();
+    void insertTable();
+    void insertImage();
+    void linkToEntity(const QString &name);
+    void showUnsupportedClaims();
+    void tidyScreenplayFormatting();
+    void markRevisionBaseline();
+    // The writer's ignored style issues, in "stylesuppressions.txt" of the
+    // per-user data folder: read once the Style dock exists, written after
+    // every change; unreadable means none, unwritable means not kept.
+    static QString styleSuppressionsPath();
+    void loadStyleSuppressions();
+    void saveStyleSuppressions();
+
+    // Import and export (mainwindow_importexport.cpp). The exports write
+    // through QSaveFile and change nothing in the project; the imports add
+    // what an importer returns as one undo step. Reading and writing run on
+    // a worker behind a cancellable progress dialog.
+    void registerImportExportCommands();
+    void exportHealthReport();
+    void exportManuscript();
+    void exportScreenplay();
+    void exportWebsite();
+    void importScreenplay();
+    void importPlainText();
+    void importObsidianVault();
+    void importYWriter();
+    void importScrivenerProject();
+    void importWordDocument();
+    void importNotionExport();
+    void importManuskript();
+    // One of the seven manuscript imports: asks for its source, runs its
+    // importer on a worker and adds the documents as one undo step.
+    struct ManuscriptImport;
+    void runManuscriptImport(const ManuscriptImport &import);
+    // Runs the work on a worker behind a window-modal progress dialog whose
+    // Cancel sets the flag the work polls; the window keeps painting
+    // meanwhile. The work's error message (empty on success), or nothing
+    // when the writer cancelled.
+    std::optional<QString> runWithProgress(
+        const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work);
+    // Writes the bytes to the path through QSaveFile on a worker; a failure
+    // shows "Could not write the selected file." under the title and leaves
+    // the previous file as it was. True when written.
+    bool writeExportFile(const QString &title, const QString &path, const QByteArray &bytes);
 
     // Map (mainwindow_maps.cpp): the map panel with its view, tools and dialogs.
     QWidget *createMapPanel(const QString &name);

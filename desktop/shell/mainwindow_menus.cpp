@@ -71,6 +71,8 @@ void MainWindow::registerWindowCommands()
 {
     createProjectActions();
     registerManuscriptCommands();
+    registerDocumentCommands();
+    registerImportExportCommands();
     registerMapCommands();
     registerAiCommands();
     registerLanguageCommands();

@@ -24,6 +24,11 @@ class WindowCommands
 public:
     void define(const QString &id, std::function<void()> run);
     bool isDefined(const QString &id) const;
+    // Whether the command can act now (it needs a selection, say): an
+    // unavailable command's actions are disabled while it stays defined, so
+    // a later definition keeps the state. Every id starts available.
+    void setAvailable(const QString &id, bool available);
+    bool isAvailable(const QString &id) const;
     // Runs the id's command; false when it has none.
     bool run(const QString &id) const;
     // The action runs the id's command when triggered, and is enabled while
@@ -50,6 +55,7 @@ public:
 private:
     std::map<QString, std::function<void()>> m_commands;
     std::map<QString, std::function<bool()>> m_conditions;
+    std::map<QString, bool> m_unavailable;
     std::map<QString, std::function<void(QMenu &)>> m_menus;
     std::multimap<QString, QPointer<QAction>> m_actions;
     std::multimap<QString, QPointer<QMenu>> m_boundMenus;

@@ -370,9 +370,6 @@ TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
         const char *id;
     };
     const CommandRow commands[] = {
-        { "Insert ▾", "Image…", "editor.insertImage" },
-        { "Insert ▾", "Footnote", "editor.insertFootnote" },
-        { "Insert ▾", "Insert Table…", "editor.insertTable" },
         { "Read ▾", "Read Aloud", "editor.readAloud" },
         { "AI ▾", "Check Voice Consistency", "ai.checkVoice" },
     };
@@ -393,8 +390,27 @@ TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
         EXPECT_EQ(runs, 1);
         window.commands().define(QString::fromLatin1(row.id), {});
     }
+    // The insert entries whose commands the window defines run them.
+    const CommandRow defined[] = {
+        { "Insert ▾", "Image…", "editor.insertImage" },
+        { "Insert ▾", "Footnote", "editor.insertFootnote" },
+        { "Insert ▾", "Insert Table…", "editor.insertTable" },
+    };
+    for (const CommandRow &row : defined) {
+        SCOPED_TRACE(row.entry);
+        QAction *action = menuEntry(buttonMenu(window, QString::fromUtf8(row.menu)), QString::fromUtf8(row.entry));
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(window.hasCommand(QString::fromLatin1(row.id)));
+        int runs = 0;
+        window.commands().define(QString::fromLatin1(row.id), [&runs] { ++runs; });
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        EXPECT_EQ(runs, 1);
+        window.commands().define(QString::fromLatin1(row.id), {});
+        EXPECT_FALSE(action->isEnabled());
+    }
     QAction *link = button(window, QStringLiteral("Link"));
-    EXPECT_FALSE(link->isEnabled());
+    EXPECT_TRUE(window.hasCommand(QStringLiteral("editor.insertHyperlink")));
     int links = 0;
     window.commands().define(QStringLiteral("editor.insertHyperlink"), [&links] { ++links; });
     click(window, link);

@@ -186,15 +186,18 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
         QStringLiteral("More ▾"));
 
     // With nothing selected in the codex only its entries that need no
-    // selection are enabled, and of the documents' entries only Version
-    // History…; an entry whose command is not defined waits, disabled.
+    // selection are enabled; the document commands (a document is current)
+    // are, but for Toggle Pin, which waits for its command, disabled.
     ASSERT_TRUE(window.currentEntity().isNull() && window.currentCategory().isNull());
-    const QStringList enabled
-        = { "Category…", "Entity from Template…", "Manage Entity Templates…", "Version History…" };
+    ASSERT_FALSE(window.currentDocument().isNull());
+    const QStringList codexEnabled = { "Category…", "Entity from Template…", "Manage Entity Templates…" };
     for (QMenu *menu : { codexNew, codexMore, documentsNew, documentsMore }) {
         for (const QAction *action : menu->actions()) {
             if (!action->isSeparator()) {
-                EXPECT_EQ(action->isEnabled(), enabled.contains(action->text())) << action->text().toStdString();
+                const bool codex = menu == codexNew || menu == codexMore;
+                EXPECT_EQ(action->isEnabled(),
+                    codex ? codexEnabled.contains(action->text()) : action->text() != QStringLiteral("Toggle Pin"))
+                    << action->text().toStdString();
             }
         }
     }
@@ -227,6 +230,9 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
     // "Variants" is filled each time it opens, once its filler exists.
     QMenu *variants = entry(documentsMore, QStringLiteral("Variants"))->menu();
     ASSERT_NE(variants, nullptr);
+    // The window's own filler is there; without one the entry is off.
+    EXPECT_TRUE(variants->menuAction()->isEnabled());
+    window.commands().defineMenu(QStringLiteral("doc.variants"), {});
     EXPECT_FALSE(variants->menuAction()->isEnabled());
     int fills = 0;
     window.commands().defineMenu(QStringLiteral("doc.variants"), [&fills](QMenu &menu) {

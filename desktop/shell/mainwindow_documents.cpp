@@ -1,0 +1,846 @@
+// The commands on the manuscript's documents, what the editor inserts at its
+// cursor, and the smaller tools around the document being written. Each user
+// action is one undo entry on the workspace's stack (the GM-only callout,
+// which adds a note and then restricts it, is two).
+
+#include "desktop/shell/mainwindow.h"
+
+#include "app/content/displayname.h"
+#include "app/document/documenttreemodel.h"
+#include "app/document/draftvariants.h"
+#include "app/document/screenplay.h"
+#include "app/persistence/objectformats.h"
+#include "app/publishing/exporthelpers.h"
+#include "app/style/suppressions.h"
+#include "app/workspace/workspace.h"
+#include "core/content/objectcommands.h"
+#include "core/document/document.h"
+#include "core/document/documentcommands.h"
+#include "core/document/manuscripttree.h"
+#include "core/entity/entity.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/task/task.h"
+#include "core/undo/undostack.h"
+#include "desktop/editor/documentdetails.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/editor/footnotespanel.h"
+#include "desktop/editor/stylepanel.h"
+#include "desktop/manuscript/corkboardpanel.h"
+
+#include <DockManager.h>
+#include <DockWidget.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QUuid>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace iw::desktop::shell {
+
+using core::document::Document;
+using core::document::DocumentKind;
+using core::foundation::ContentId;
+
+namespace {
+
+// The kind names in the choosers; the writer's language does not change them.
+QStringList kindNames()
+{
+    return { QStringLiteral("prose"), QStringLiteral("screenplay"), QStringLiteral("note") };
+}
+
+DocumentKind kindFromName(const QString &name, DocumentKind fallback)
+{
+    const int row = kindNames().indexOf(name);
+    return row < 0 ? fallback : static_cast<DocumentKind>(row);
+}
+
+int countChildren(const core::project::Project &project, ContentId parent)
+{
+    int count = 0;
+    for (const auto &[id, object] : project.objects()) {
+        if (const auto *document = dynamic_cast<const Document *>(object.get());
+            document && document->parentId() == parent)
+            ++count;
+    }
+    return count;
+}
+
+int positionOf(const std::vector<ContentId> &ids, ContentId id)
+{
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
+}
+
+// The refusal text of the screenplay tools is fixed, like the kind names.
+const char *const screenplayFirst = "Open a screenplay document first (Document ▸ Change Kind ▸ Screenplay).";
+
+} // namespace
+
+Document *MainWindow::currentDocumentObject() const
+{
+    if (!m_workspace || m_currentDocument.isNull())
+        return nullptr;
+    return dynamic_cast<Document *>(m_workspace->project().object(m_currentDocument));
+}
+
+void MainWindow::registerDocumentCommands()
+{
+    defineDocumentCommands();
+    setCommand(QStringLiteral("doc.new"), [this] { newDocument(); });
+    setCommand(QStringLiteral("note.new"), [this] { newNote(); });
+    setCommand(QStringLiteral("note.todaysNote"), [this] { openTodaysNote(); });
+    setCommand(QStringLiteral("editor.insertEmbed"), [this] { insertEmbed(); });
+    setCommand(QStringLiteral("editor.insertHyperlink"), [this] { insertHyperlink(); });
+    setCommand(QStringLiteral("editor.insertTable"), [this] { insertTable(); });
+    setCommand(QStringLiteral("doc.unsupportedClaims"), [this] { showUnsupportedClaims(); });
+    m_commands.defineMenu(QStringLiteral("doc.variants"), [this](QMenu &menu) { rebuildVariantsMenu(&menu); });
+
+    connect(m_documentModel, &app::document::DocumentTreeModel::moveRequested, this, &MainWindow::moveDocument);
+    connect(m_documentsTree, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &point) { showDocumentContextMenu(m_documentsTree, point); });
+    if (m_outlineView) {
+        m_outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_outlineView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &point) { showDocumentContextMenu(m_outlineView, point); });
+    }
+    connect(m_documentEditor, &editor::DocumentEditor::linkToEntityRequested, this, &MainWindow::linkToEntity);
+    // The commands that act on the current document follow it: with none
+    // their entries are disabled rather than doing nothing when chosen.
+    connect(m_documentEditor, &editor::DocumentEditor::documentShown, this, [this] { syncDocumentCommands(); });
+    connect(m_documentsTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] { syncDocumentCommands(); });
+    loadStyleSuppressions();
+    if (m_corkboard) {
+        connect(m_corkboard, &manuscript::CorkboardPanel::contextMenuRequested, this,
+            &MainWindow::showCorkboardContextMenu);
+    }
+    syncDocumentCommands();
+}
+
+void MainWindow::defineDocumentCommands()
+{
+    const std::pair<const char *, void (MainWindow::*)()> acting[] = {
+        { "doc.rename", &MainWindow::renameDocument },
+        { "doc.duplicate", &MainWindow::duplicateDocument },
+        { "doc.delete", &MainWindow::deleteDocument },
+        { "doc.changeKind", &MainWindow::changeDocumentKind },
+        { "doc.editStatus", &MainWindow::editDocumentStatus },
+        { "doc.editSynopsis", &MainWindow::editDocumentSynopsis },
+        { "doc.moveUp", &MainWindow::moveDocumentUp },
+        { "doc.moveDown", &MainWindow::moveDocumentDown },
+        { "doc.promote", &MainWindow::promoteDocument },
+        { "doc.demote", &MainWindow::demoteDocument },
+        { "doc.newTask", &MainWindow::newTaskForDocument },
+        { "doc.tidyScreenplay", &MainWindow::tidyScreenplayFormatting },
+        { "doc.markRevisionBaseline", &MainWindow::markRevisionBaseline },
+        { "editor.insertFootnote", &MainWindow::insertFootnote },
+        { "editor.insertGmCallout", &MainWindow::insertGmCallout },
+        { "editor.insertImage", &MainWindow::insertImage },
+    };
+    for (const auto &[id, command] : acting) {
+        m_documentCommandIds << QString::fromLatin1(id);
+        setCommand(QString::fromLatin1(id), [this, command] { (this->*command)(); });
+    }
+}
+
+void MainWindow::syncDocumentCommands()
+{
+    const bool selected = currentDocumentObject() != nullptr;
+    for (const QString &id : std::as_const(m_documentCommandIds))
+        m_commands.setAvailable(id, selected);
+}
+
+ContentId MainWindow::createDocument(ContentId parent, DocumentKind kind, const QString &title)
+{
+    core::project::Project &project = m_workspace->project();
+    auto document = std::make_unique<Document>(ContentId(QUuid::createUuid()), kind, title);
+    document->setParentId(parent);
+    document->setSortOrder(countChildren(project, parent));
+    const ContentId id = document->id();
+    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(document)));
+    m_documentModel->reload();
+    return id;
+}
+
+void MainWindow::askNewDocument(DocumentKind fixedKind, bool askKind)
+{
+    bool ok = false;
+    const QString title = askKind
+        ? QInputDialog::getText(this, tr("New Document"), tr("Document title:"), QLineEdit::Normal, QString(), &ok)
+        : QInputDialog::getText(this, tr("New Note"), tr("Note title:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || title.isEmpty())
+        return;
+    DocumentKind kind = fixedKind;
+    if (askKind) {
+        const QString name = QInputDialog::getItem(this, tr("New Document"), tr("Kind:"), kindNames(), 0, false, &ok);
+        if (!ok)
+            return;
+        kind = kindFromName(name, DocumentKind::prose);
+    }
+    const ContentId parent = currentDocumentObject() ? m_currentDocument : ContentId();
+    const ContentId id = createDocument(parent, kind, title);
+    if (!askKind)
+        navigateToObject(id);
+}
+
+void MainWindow::newDocument()
+{
+    askNewDocument(DocumentKind::prose, true);
+}
+
+void MainWindow::newNote()
+{
+    askNewDocument(DocumentKind::note, false);
+}
+
+void MainWindow::renameDocument()
+{
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    bool ok = false;
+    const QString title
+        = QInputDialog::getText(this, tr("Rename Document"), tr("Title:"), QLineEdit::Normal, document->title(), &ok);
+    if (!ok || title.isEmpty() || title == document->title())
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentTitleCommand>(document, title));
+    refreshViews();
+}
+
+void MainWindow::duplicateDocument()
+{
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    std::unique_ptr<core::content::ContentObject> copy = app::persistence::duplicateObject(*document);
+    auto *duplicate = dynamic_cast<Document *>(copy.get());
+    if (!duplicate)
+        return;
+    duplicate->setTitle(tr("%1 (copy)").arg(document->title()));
+    duplicate->setSortOrder(countChildren(m_workspace->project(), duplicate->parentId()));
+    const ContentId id = duplicate->id();
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
+    m_documentModel->reload();
+    navigateToObject(id);
+}
+
+void MainWindow::deleteDocument()
+{
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    if (document->isLocked()) {
+        QMessageBox::information(this, tr("Delete Document"),
+            tr("“%1” is locked. Unlock it first if you really want to delete it.").arg(document->title()));
+        return;
+    }
+    const QString name = document->title().isEmpty() ? tr("this document") : document->title();
+    const int below = core::document::countDescendants(m_workspace->project(), m_currentDocument);
+    const QString question = below < 1
+        ? tr("Delete “%1”? Edit › Undo will restore it.").arg(name)
+        : tr("Delete “%1” and remove the %n document(s) under it from the manuscript? Edit › Undo will restore "
+             "them.",
+            nullptr, below)
+              .arg(name);
+    if (QMessageBox::question(this, tr("Delete Document"), question, QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), m_currentDocument));
+    m_currentDocument = ContentId();
+    m_documentModel->reload();
+    m_documentEditor->showDocument(ContentId());
+    if (m_documentInfo)
+        m_documentInfo->setDocument(ContentId());
+    refreshViews();
+    syncDocumentCommands();
+}
+
+void MainWindow::changeDocumentKind()
+{
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    // Row 0 when the kind has no name in the list.
+    const int kind = static_cast<int>(document->kind());
+    const int current = kind >= 0 && kind < kindNames().size() ? kind : 0;
+    bool ok = false;
+    const QString name = QInputDialog::getItem(this, tr("Change Kind"), tr("Kind:"), kindNames(), current, false, &ok);
+    if (!ok)
+        return;
+    m_workspace->undoStack().push(
+        std::make_unique<core::document::SetDocumentKindCommand>(document, kindFromName(name, document->kind())));
+    m_documentEditor->showDocument(m_currentDocument);
+    if (m_documentInfo)
+        m_documentInfo->refresh();
+}
+
+void MainWindow::editDocumentStatus()
+{
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    bool ok = false;
+    const QString status
+        = QInputDialog::getText(this, tr("Edit Status"), tr("Status:"), QLineEdit::Normal, document->status(), &ok);
+    if (!ok || status == document->status())
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentStatusCommand>(document, status));
+    refreshViews();
+}
+
+void MainWindow::editDocumentSynopsis()
+{
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    bool ok = false;
+    const QString synopsis
+        = QInputDialog::getMultiLineText(this, tr("Edit Synopsis"), tr("Synopsis:"), document->synopsis(), &ok);
+    if (!ok)
+        return;
+    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentSynopsisCommand>(document, synopsis));
+    // The details panel writes its synopsis field back when the tree
+    // reselects the row: it has to show the new text first.
+    if (m_documentInfo)
+        m_documentInfo->refresh();
+    refreshViews();
+}
+
+void MainWindow::moveCurrentDocument(ContentId newParent, int index)
+{
+    if (m_currentDocument.isNull())
+        return;
+    const ContentId moved = m_currentDocument;
+    m_workspace->undoStack().push(
+        std::make_unique<core::document::MoveDocumentCommand>(&m_workspace->project(), moved, newParent, index));
+    m_documentModel->reload();
+    const QModelIndex row = m_documentModel->indexOf(moved);
+    if (row.isValid()) {
+        if (row.parent().isValid())
+            m_documentsTree->expand(row.parent());
+        m_documentsTree->setCurrentIndex(row);
+        m_documentsTree->scrollTo(row, QAbstractItemView::EnsureVisible);
+    }
+}
+
+// The place of the current document among its siblings, for the moves: its
+// parent, the siblings in tree order and its position (-1 when not found).
+MainWindow::DocumentPlace MainWindow::currentDocumentPlace() const
+{
+    DocumentPlace place;
+    const Document *document = currentDocumentObject();
+    if (document)
+        place.parent = document->parentId();
+    place.siblings = core::document::childDocuments(m_workspace->project(), place.parent);
+    place.position = document ? positionOf(place.siblings, m_currentDocument) : -1;
+    return place;
+}
+
+void MainWindow::moveDocumentUp()
+{
+    const DocumentPlace place = currentDocumentPlace();
+    if (place.position >= 1)
+        moveCurrentDocument(place.parent, place.position - 1);
+}
+
+void MainWindow::moveDocumentDown()
+{
+    const DocumentPlace place = currentDocumentPlace();
+    if (place.position >= 0 && place.position + 1 < static_cast<int>(place.siblings.size()))
+        moveCurrentDocument(place.parent, place.position + 1);
+}
+
+void MainWindow::demoteDocument()
+{
+    const DocumentPlace place = currentDocumentPlace();
+    if (place.position < 1)
+        return;
+    const ContentId above = place.siblings[place.position - 1];
+    moveCurrentDocument(above, static_cast<int>(core::document::childDocuments(m_workspace->project(), above).size()));
+}
+
+void MainWindow::promoteDocument()
+{
+    const DocumentPlace place = currentDocumentPlace();
+    if (place.parent.isNull() || place.position < 0)
+        return;
+    const auto *parent = dynamic_cast<const Document *>(m_workspace->project().object(place.parent));
+    const ContentId grandparent = parent ? parent->parentId() : ContentId();
+    const int at = positionOf(core::document::childDocuments(m_workspace->project(), grandparent), place.parent);
+    moveCurrentDocument(grandparent, at < 0 ? 0 : at + 1);
+}
+
+void MainWindow::moveDocument(ContentId document, ContentId newParent, int row)
+{
+    if (document.isNull())
+        return;
+    m_currentDocument = document;
+    moveCurrentDocument(newParent, core::document::moveIndexForDrop(m_workspace->project(), document, newParent, row));
+}
+
+void MainWindow::applyVariantState(Document *document, const app::document::VariantState &state)
+{
+    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentVariantsCommand>(
+        document, state.variants, state.activeVariant, state.body, state.bodyFormat));
+    // Showing again would first write the editor's old text over the draft
+    // that just became live: the editor drops its text and reads the model.
+    m_documentEditor->reloadDocument();
+    if (m_documentInfo)
+        m_documentInfo->refresh();
+}
+
+void MainWindow::newVariant()
+{
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    m_documentEditor->commit();
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        this, tr("New Variant"), tr("Name for the new variant:"), QLineEdit::Normal, QString(), &ok)
+                             .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    // The live text is stored under the name it had (or the fallback), and
+    // the new name becomes the live draft's: it starts as a copy.
+    const QString fallback = tr("Draft 1");
+    app::document::VariantState state = app::document::addVariant(document->variants(), document->activeVariant(),
+        document->body(), document->bodyFormat(), document->activeVariant(), fallback);
+    state.activeVariant = name;
+    applyVariantState(document, state);
+    statusBar()->showMessage(tr("Created variant ‘%1’.").arg(name), 5000);
+}
+
+void MainWindow::switchVariant(int index)
+{
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    m_documentEditor->commit();
+    applyVariantState(document,
+        app::document::switchToVariant(document->variants(), document->activeVariant(), document->body(),
+            document->bodyFormat(), index, tr("Draft 1")));
+    statusBar()->showMessage(tr("Switched to variant ‘%1’.").arg(document->activeVariant()), 5000);
+}
+
+void MainWindow::renameVariant()
+{
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    m_documentEditor->commit();
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("Rename Variant"), tr("New name for the active variant:"),
+        QLineEdit::Normal, document->activeVariant(), &ok)
+                             .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    applyVariantState(document, { document->variants(), name, document->body(), document->bodyFormat() });
+}
+
+void MainWindow::deleteVariant()
+{
+    Document *document = currentDocumentObject();
+    if (!document || document->variants().empty())
+        return;
+    QStringList names;
+    for (const core::document::DocumentVariant &variant : document->variants())
+        names << variant.name;
+    const QStringList choices = app::content::disambiguateNames(names);
+    bool ok = false;
+    const QString chosen
+        = QInputDialog::getItem(this, tr("Delete Variant"), tr("Variant to delete:"), choices, 0, false, &ok);
+    const int index = ok ? static_cast<int>(choices.indexOf(chosen)) : -1;
+    if (index < 0)
+        return;
+    if (QMessageBox::question(this, tr("Delete Variant"),
+            tr("Delete the variant ‘%1’? This cannot be undone across a reload.").arg(chosen),
+            QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    m_documentEditor->commit();
+    std::vector<core::document::DocumentVariant> variants = document->variants();
+    variants.erase(variants.begin() + index);
+    applyVariantState(
+        document, { std::move(variants), document->activeVariant(), document->body(), document->bodyFormat() });
+}
+
+void MainWindow::rebuildVariantsMenu(QMenu *menu)
+{
+    menu->clear();
+    QAction *add = menu->addAction(tr("New Variant…"), this, &MainWindow::newVariant);
+    const Document *document = currentDocumentObject();
+    if (!document) {
+        add->setEnabled(false);
+        return;
+    }
+    menu->addSeparator();
+    QAction *active
+        = menu->addAction(document->activeVariant().isEmpty() ? tr("(unnamed draft)") : document->activeVariant());
+    active->setCheckable(true);
+    active->setChecked(true);
+    active->setEnabled(false);
+    for (int i = 0; i < static_cast<int>(document->variants().size()); ++i)
+        menu->addAction(document->variants()[i].name, this, [this, i] { switchVariant(i); });
+    menu->addSeparator();
+    menu->addAction(tr("Rename Active Variant…"), this, &MainWindow::renameVariant);
+    menu->addAction(tr("Delete Variant…"), this, &MainWindow::deleteVariant)->setEnabled(!document->variants().empty());
+}
+
+void MainWindow::openTodaysNote()
+{
+    const core::project::Project &project = m_workspace->project();
+    const QString daily = QStringLiteral("Daily Notes");
+    ContentId folder = core::document::findChildByTitle(project, ContentId(), daily);
+    if (folder.isNull())
+        folder = createDocument(ContentId(), DocumentKind::note, daily);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    ContentId note = core::document::findChildByTitle(project, folder, today);
+    if (note.isNull())
+        note = createDocument(folder, DocumentKind::note, today);
+    navigateToObject(note);
+}
+
+void MainWindow::createTask(ContentId target)
+{
+    if (target.isNull())
+        return;
+    bool ok = false;
+    const QString title
+        = QInputDialog::getText(this, tr("New Task"), tr("Task title:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || title.isEmpty())
+        return;
+    auto task = std::make_unique<core::task::Task>(ContentId(QUuid::createUuid()), title);
+    task->setTargetId(target);
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(task)));
+    refreshPlanningPanels();
+}
+
+void MainWindow::newTaskForDocument()
+{
+    if (currentDocumentObject())
+        createTask(m_currentDocument);
+}
+
+void MainWindow::showDocumentContextMenu(QTreeView *view, const QPoint &point)
+{
+    const QModelIndex hit = view->indexAt(point);
+    if (hit.isValid())
+        view->setCurrentIndex(hit);
+    QMenu menu(this);
+    menu.addAction(tr("New Document…"), this, &MainWindow::newDocument);
+    menu.addAction(tr("New Note…"), this, &MainWindow::newNote);
+    if (currentDocumentObject()) {
+        menu.addSeparator();
+        menu.addAction(tr("Rename Document…"), this, &MainWindow::renameDocument);
+        menu.addAction(tr("Duplicate Document"), this, &MainWindow::duplicateDocument);
+        menu.addAction(tr("Change Kind…"), this, &MainWindow::changeDocumentKind);
+        menu.addAction(tr("New Task for Document…"), this, &MainWindow::newTaskForDocument);
+        addAiExclusionAction(&menu, m_currentDocument);
+        addLockAction(&menu, m_currentDocument);
+        menu.addSeparator();
+        menu.addAction(tr("Move Up"), this, &MainWindow::moveDocumentUp);
+        menu.addAction(tr("Move Down"), this, &MainWindow::moveDocumentDown);
+        menu.addAction(tr("Promote"), this, &MainWindow::promoteDocument);
+        menu.addAction(tr("Demote"), this, &MainWindow::demoteDocument);
+        menu.addSeparator();
+        menu.addAction(tr("Delete Document"), this, &MainWindow::deleteDocument);
+    }
+    menu.exec(view->viewport()->mapToGlobal(point));
+}
+
+void MainWindow::showCorkboardContextMenu(ContentId document, const QPoint &globalPos)
+{
+    if (document.isNull())
+        return;
+    m_currentDocument = document;
+    QMenu menu(this);
+    menu.addAction(tr("Open"), this, [this, document] { navigateToObject(document); });
+    menu.addSeparator();
+    menu.addAction(tr("Rename Document…"), this, &MainWindow::renameDocument);
+    menu.addAction(tr("Duplicate Document"), this, &MainWindow::duplicateDocument);
+    menu.addAction(tr("Edit Synopsis…"), this, &MainWindow::editDocumentSynopsis);
+    menu.addAction(tr("Edit Status…"), this, &MainWindow::editDocumentStatus);
+    menu.addAction(tr("Change Kind…"), this, &MainWindow::changeDocumentKind);
+    menu.addAction(tr("New Task for Document…"), this, &MainWindow::newTaskForDocument);
+    menu.addSeparator();
+    menu.addAction(tr("Delete Document"), this, &MainWindow::deleteDocument);
+    menu.exec(globalPos);
+}
+
+QString MainWindow::styleSuppressionsPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("stylesuppressions.txt"));
+}
+
+void MainWindow::loadStyleSuppressions()
+{
+    if (!m_styleSuppressions || !m_stylePanel)
+        return;
+    QFile file(styleSuppressionsPath());
+    if (file.open(QIODevice::ReadOnly))
+        *m_styleSuppressions = app::style::parseStyleSuppressions(QString::fromUtf8(file.readAll()));
+    m_documentEditor->rehighlight();
+    m_stylePanel->refresh();
+    connect(m_stylePanel, &editor::StylePanel::suppressionsChanged, this, &MainWindow::saveStyleSuppressions);
+    connect(m_documentEditor, &editor::DocumentEditor::styleIgnoresChanged, this, &MainWindow::saveStyleSuppressions);
+}
+
+void MainWindow::saveStyleSuppressions()
+{
+    if (!m_styleSuppressions)
+        return;
+    // Best effort, as the list is a convenience: a list that cannot be
+    // written stays in memory for this session. QSaveFile keeps the old
+    // list whole when the write fails.
+    const QString path = styleSuppressionsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray bytes = app::style::serializeStyleSuppressions(*m_styleSuppressions).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+// Editor insert commands.
+
+void MainWindow::insertEmbed()
+{
+    QStringList names;
+    for (const auto &[id, object] : m_workspace->project().objects()) {
+        using core::content::ObjectKind;
+        const ObjectKind kind = object->kind();
+        if (kind != ObjectKind::document && kind != ObjectKind::spreadsheet && kind != ObjectKind::map
+            && kind != ObjectKind::chart && kind != ObjectKind::entity)
+            continue;
+        const QString name = app::content::displayName(object.get());
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    if (names.isEmpty()) {
+        QMessageBox::information(this, tr("Insert Embed"),
+            tr("There is nothing to embed yet — create a document, entity, spreadsheet, or map first."));
+        return;
+    }
+    std::sort(names.begin(), names.end(),
+        [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    bool ok = false;
+    const QString chosen
+        = QInputDialog::getItem(this, tr("Insert Embed"), tr("Embed which object?"), names, 0, false, &ok);
+    if (ok && !chosen.isEmpty())
+        m_documentEditor->insertEmbed(chosen);
+}
+
+void MainWindow::insertFootnote()
+{
+    if (!m_footnotes)
+        return;
+    if (ads::CDockWidget *footnotes = m_dockManager->findDockWidget(QStringLiteral("Footnotes")))
+        footnotes->setAsCurrentTab();
+    m_footnotes->addFootnote();
+}
+
+void MainWindow::insertGmCallout()
+{
+    const QString title = tr("Insert GM-only Callout");
+    if (!currentDocumentObject()) {
+        QMessageBox::information(this, title, tr("Open a document first, then insert a callout into it."));
+        return;
+    }
+    const std::vector<QString> &audiences = m_workspace->project().audiences();
+    if (audiences.empty()) {
+        QMessageBox::information(this, title,
+            tr("Define an audience first (File ▸ Manage Audiences…); the callout is then hidden from everyone "
+               "outside it."));
+        return;
+    }
+    QStringList choices;
+    for (const QString &audience : audiences)
+        choices << audience;
+    bool ok = false;
+    const QString audience = QInputDialog::getItem(this, title, tr("Visible only to:"), choices, 0, false, &ok);
+    if (!ok || audience.isEmpty())
+        return;
+    const QString noteTitle
+        = QInputDialog::getText(this, title, tr("Callout title:"), QLineEdit::Normal, tr("GM Note"), &ok).trimmed();
+    if (!ok || noteTitle.isEmpty())
+        return;
+    const ContentId note = createDocument(m_currentDocument, DocumentKind::note, noteTitle);
+    if (core::content::ContentObject *object = m_workspace->project().object(note))
+        m_workspace->undoStack().push(
+            std::make_unique<core::content::SetObjectVisibilityCommand>(object, std::set<QString> { audience }));
+    m_documentEditor->insertEmbed(noteTitle);
+}
+
+void MainWindow::insertHyperlink()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Insert Link"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *form = new QFormLayout;
+    auto *url = new QLineEdit;
+    url->setObjectName(QStringLiteral("linkUrl"));
+    url->setPlaceholderText(tr("https://example.com"));
+    const QString selected = m_documentEditor->textCursor().selectedText();
+    auto *text = new QLineEdit(selected);
+    text->setObjectName(QStringLiteral("linkText"));
+    text->setEnabled(selected.isEmpty());
+    form->addRow(tr("URL:"), url);
+    form->addRow(tr("Text:"), text);
+    layout->addLayout(form);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString target = url->text().trimmed();
+    if (!target.isEmpty())
+        m_documentEditor->insertLink(target, text->text());
+}
+
+void MainWindow::insertTable()
+{
+    if (!m_documentEditor)
+        return;
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Insert Table"));
+    auto *form = new QFormLayout(&dialog);
+    auto *rows = new QSpinBox;
+    rows->setObjectName(QStringLiteral("tableRows"));
+    rows->setRange(1, 100);
+    rows->setValue(3);
+    auto *columns = new QSpinBox;
+    columns->setObjectName(QStringLiteral("tableColumns"));
+    columns->setRange(1, 20);
+    columns->setValue(3);
+    form->addRow(tr("Rows:"), rows);
+    form->addRow(tr("Columns:"), columns);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() == QDialog::Accepted)
+        m_documentEditor->insertTable(rows->value(), columns->value());
+}
+
+void MainWindow::insertImage()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Insert Image"), QString(), tr("Images (*.png *.jpg *.jpeg *.gif *.bmp)"));
+    if (path.isEmpty())
+        return;
+    if (!m_documentEditor->insertImageFile(path)) {
+        QMessageBox::warning(this, tr("Insert Image"),
+            tr("Open a document and save the project first so the image can be stored in its assets folder."));
+    }
+}
+
+void MainWindow::linkToEntity(const QString &name)
+{
+    QStringList names;
+    std::vector<ContentId> ids;
+    for (const auto &[id, object] : m_workspace->project().objects()) {
+        if (object->kind() != core::content::ObjectKind::entity)
+            continue;
+        names << app::content::displayName(object.get());
+        ids.push_back(id);
+    }
+    if (ids.empty()) {
+        QMessageBox::warning(this, tr("Link to Entity"), tr("There are no entities to link to yet."));
+        return;
+    }
+    const QStringList choices = app::content::disambiguateNames(names);
+    bool ok = false;
+    const QString chosen
+        = QInputDialog::getItem(this, tr("Link to Entity"), tr("Link \"%1\" to:").arg(name), choices, 0, false, &ok);
+    const int index = ok ? static_cast<int>(choices.indexOf(chosen)) : -1;
+    if (index >= 0)
+        m_documentEditor->linkSelectionToObject(ids[index]);
+}
+
+// Document tools.
+
+void MainWindow::showUnsupportedClaims()
+{
+    const std::vector<const Document *> notes = app::publishing::findUnsupportedClaims(m_workspace->project());
+    if (notes.empty()) {
+        QMessageBox::information(this, tr("Unsupported Claims"), tr("Every note document cites at least one source."));
+        return;
+    }
+    QStringList names;
+    std::vector<ContentId> ids;
+    for (const Document *note : notes) {
+        names << (note->title().isEmpty() ? tr("(untitled)") : note->title());
+        ids.push_back(note->id());
+    }
+    const QStringList choices = app::content::disambiguateNames(names);
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Unsupported Claims"),
+        tr("Note documents that cite no source — open one to add citations:"), choices, 0, false, &ok);
+    const int index = ok ? static_cast<int>(choices.indexOf(chosen)) : -1;
+    if (index >= 0)
+        navigateToObject(ids[index]);
+}
+
+void MainWindow::tidyScreenplayFormatting()
+{
+    const Document *document = currentDocumentObject();
+    if (!document || document->kind() != DocumentKind::screenplay) {
+        QMessageBox::information(this, tr("Tidy Screenplay Formatting"), QString::fromUtf8(screenplayFirst));
+        return;
+    }
+    const QString text = m_documentEditor->toPlainText();
+    const QString tidy = app::document::tidyFountain(text);
+    if (tidy == text)
+        return;
+    // One edit block: the editor's Undo takes the whole tidy back.
+    QTextCursor cursor = m_documentEditor->textCursor();
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(tidy);
+    cursor.endEditBlock();
+}
+
+void MainWindow::markRevisionBaseline()
+{
+    Document *document = currentDocumentObject();
+    if (!document || document->kind() != DocumentKind::screenplay) {
+        QMessageBox::information(this, tr("Mark Screenplay Revision"), QString::fromUtf8(screenplayFirst));
+        return;
+    }
+    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentRevisionBaselineCommand>(
+        document, m_documentEditor->toPlainText()));
+    updateRevisionMarks();
+    statusBar()->showMessage(
+        tr("Marked the current draft as the revision baseline. Further edits will be flagged as changes."), 5000);
+}
+
+} // namespace iw::desktop::shell

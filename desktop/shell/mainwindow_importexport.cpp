@@ -1,0 +1,544 @@
+// The File menu's Import and Export commands. An export reads the project on
+// the GUI thread (the project is not shared with workers), then builds and
+// writes its bytes on a worker; an import reads and parses its files on a
+// worker and adds the result on the GUI thread as one undo step. Both run
+// behind a window-modal progress dialog whose Cancel leaves the project and
+// the target file as they were.
+
+#include "desktop/shell/mainwindow.h"
+
+#include "app/document/finaldraft.h"
+#include "app/document/healthreport.h"
+#include "app/document/screenplay.h"
+#include "app/document/screenplaypages.h"
+#include "app/import/docximport.h"
+#include "app/import/importedmanuscript.h"
+#include "app/import/manuskriptimport.h"
+#include "app/import/notionimport.h"
+#include "app/import/obsidianimport.h"
+#include "app/import/scrivenerimport.h"
+#include "app/import/textimport.h"
+#include "app/import/ywriterimport.h"
+#include "app/markup/markdownhtml.h"
+#include "app/publishing/codexexport.h"
+#include "app/publishing/docxwriter.h"
+#include "app/publishing/epubwriter.h"
+#include "app/publishing/exporthelpers.h"
+#include "app/publishing/manuscriptcompile.h"
+#include "app/publishing/rtfwriter.h"
+#include "app/publishing/site.h"
+#include "app/publishing/sitemaps.h"
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/undo/compositecommand.h"
+#include "core/undo/undostack.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/project/exportmanuscriptdialog.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QThread>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPageSize>
+#include <QtGui/QPdfWriter>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QStatusBar>
+
+#include <memory>
+
+namespace iw::desktop::shell {
+
+using app::import::ImportedManuscript;
+using core::foundation::ContentId;
+
+namespace {
+
+// Bytes are written in pieces so that a cancel is seen during a long write.
+constexpr qint64 writeChunk = 1 << 20;
+
+// The bytes to the path through QSaveFile: the old file is replaced only when
+// every byte was written and flushed. Empty on success; "cancelled" stands
+// for a cancel (nothing is then written).
+QString saveBytes(const QString &path, const QByteArray &bytes, const std::atomic_bool &cancelled)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    for (qint64 at = 0; at < bytes.size(); at += writeChunk) {
+        if (cancelled) {
+            file.cancelWriting();
+            return QStringLiteral("cancelled");
+        }
+        const qint64 length = std::min(writeChunk, bytes.size() - at);
+        if (file.write(bytes.constData() + at, length) != length) {
+            file.cancelWriting();
+            return file.errorString();
+        }
+    }
+    if (!file.flush()) {
+        file.cancelWriting();
+        return file.errorString();
+    }
+    if (cancelled) {
+        file.cancelWriting();
+        return QStringLiteral("cancelled");
+    }
+    return file.commit() ? QString() : file.errorString();
+}
+
+bool endsWithAny(const QString &path, std::initializer_list<const char *> suffixes)
+{
+    for (const char *suffix : suffixes) {
+        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// A4 with 25.4 mm margins; the HTML laid out in a rich-text document.
+QByteArray renderPdf(const QString &title, const QString &html, const QFont *font)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(25.4, 25.4, 25.4, 25.4), QPageLayout::Millimeter));
+    QTextDocument document;
+    if (font)
+        document.setDefaultFont(*font);
+    document.setHtml(html);
+    document.print(&writer);
+    return bytes;
+}
+
+ImportedManuscript importPlainTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return app::import::importTextDocuments(
+        QString::fromUtf8(file.readAll()), QFileInfo(path).completeBaseName(), false);
+}
+
+ImportedManuscript importYWriterFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return app::import::importYWriter(QString::fromUtf8(file.readAll()));
+}
+
+} // namespace
+
+void MainWindow::registerImportExportCommands()
+{
+    setCommand(QStringLiteral("export.healthReport"), [this] { exportHealthReport(); });
+    setCommand(QStringLiteral("export.manuscript"), [this] { exportManuscript(); });
+    setCommand(QStringLiteral("export.screenplay"), [this] { exportScreenplay(); });
+    setCommand(QStringLiteral("export.website"), [this] { exportWebsite(); });
+    setCommand(QStringLiteral("import.screenplay"), [this] { importScreenplay(); });
+    setCommand(QStringLiteral("import.plainText"), [this] { importPlainText(); });
+    setCommand(QStringLiteral("import.obsidian"), [this] { importObsidianVault(); });
+    setCommand(QStringLiteral("import.yWriter"), [this] { importYWriter(); });
+    setCommand(QStringLiteral("import.scrivener"), [this] { importScrivenerProject(); });
+    setCommand(QStringLiteral("import.word"), [this] { importWordDocument(); });
+    setCommand(QStringLiteral("import.notion"), [this] { importNotionExport(); });
+    setCommand(QStringLiteral("import.manuskript"), [this] { importManuskript(); });
+}
+
+std::optional<QString> MainWindow::runWithProgress(
+    const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
+{
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
+    QProgressDialog progress(label, tr("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    // Short work finishes before the dialog would show.
+    progress.setMinimumDuration(400);
+    QEventLoop loop;
+    connect(&progress, &QProgressDialog::canceled, &loop, [cancelled, &loop] {
+        *cancelled = true;
+        loop.quit();
+    });
+    // The work holds its own copies: after a cancel it may run on, unseen,
+    // and its result is dropped; the thread deletes itself when it ends.
+    auto result = std::make_shared<QString>();
+    QThread *worker = QThread::create([work = std::move(work), cancelled, result] { *result = work(*cancelled); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    progress.reset();
+    if (*cancelled)
+        return std::nullopt;
+    return *result;
+}
+
+bool MainWindow::writeExportFile(const QString &title, const QString &path, const QByteArray &bytes)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const std::optional<QString> error = runWithProgress(tr("Writing %1…").arg(QFileInfo(target).fileName()),
+        [target, bytes](const std::atomic_bool &cancelled) { return saveBytes(target, bytes, cancelled); });
+    if (!error)
+        return false;
+    if (!error->isEmpty()) {
+        QMessageBox::warning(this, title, tr("Could not write the selected file."));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::exportHealthReport()
+{
+    const QString report = app::document::manuscriptHealthReport(m_workspace->project());
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export Manuscript Health Report"),
+        QStringLiteral("manuscript-health-report.md"), tr("Markdown (*.md);;HTML (*.html)"));
+    if (path.isEmpty())
+        return;
+    const QString text = endsWithAny(path, { ".html", ".htm" })
+        ? app::publishing::wrapHtmlPage(tr("Manuscript Health Report"), QString(), app::markup::markdownToHtml(report))
+        : report;
+    if (writeExportFile(tr("Export Health Report"), path, text.toUtf8()))
+        statusBar()->showMessage(tr("Exported manuscript health report to %1").arg(path), 5000);
+}
+
+void MainWindow::exportManuscript()
+{
+    using Format = project::ExportManuscriptDialog::ExportFormat;
+    using Content = project::ExportManuscriptDialog::ExportContent;
+    const core::project::Project &project = m_workspace->project();
+    QStringList audiences;
+    for (const QString &audience : project.audiences())
+        audiences << audience;
+    const QString projectName = QFileInfo(m_workspace->folderPath()).fileName();
+    project::ExportManuscriptDialog dialog(
+        audiences, app::publishing::listManuscriptDocuments(project), projectName, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const Format format = dialog.format();
+    app::publishing::CompileOptions options;
+    options.rootId = dialog.rootDocument();
+    options.audience = dialog.audience();
+    options.includeSynopses = dialog.includeSynopses();
+    options.expandEmbeds = true;
+    options.libraries = &m_workspace->libraries();
+    const QString title = tr("Export Manuscript");
+    const QString nothing = tr("There is nothing to export for that selection yet.");
+
+    if (format == Format::Docx || format == Format::Epub || format == Format::StandardManuscript) {
+        const std::vector<app::publishing::ManuscriptSection> sections
+            = app::publishing::collectManuscriptSections(project, options);
+        if (sections.empty() && format != Format::StandardManuscript) {
+            QMessageBox::information(this, title, nothing);
+            return;
+        }
+        const QString filter = format == Format::Docx ? tr("Word document (*.docx)")
+            : format == Format::Epub                  ? tr("EPUB e-book (*.epub)")
+                                                      : tr("Rich Text Format (*.rtf)");
+        const QString path = QFileDialog::getSaveFileName(this, title, QString(), filter);
+        if (path.isEmpty())
+            return;
+        QByteArray bytes;
+        if (format == Format::Docx) {
+            bytes = app::publishing::buildDocx(sections);
+        } else if (format == Format::Epub) {
+            std::vector<app::publishing::EpubImage> images;
+            const QDir folder(m_workspace->folderPath());
+            for (const QString &image : app::publishing::collectSectionImages(sections)) {
+                QFile file(folder.filePath(image));
+                if (!m_workspace->folderPath().isEmpty() && file.open(QIODevice::ReadOnly))
+                    images.push_back({ image, file.readAll() });
+            }
+            bytes = app::publishing::buildEpub(sections, projectName, images);
+        } else {
+            bytes = app::publishing::buildRtf(sections, dialog.titlePage()).toUtf8();
+        }
+        if (writeExportFile(title, path, bytes))
+            statusBar()->showMessage(tr("Exported manuscript to %1").arg(path), 5000);
+        return;
+    }
+
+    QString text;
+    const Content content = dialog.content();
+    if (content != Content::Codex)
+        text = app::publishing::renderManuscriptMarkdown(app::publishing::collectManuscriptSections(project, options));
+    if (content != Content::Manuscript) {
+        const QString codex
+            = app::publishing::renderCodexMarkdown(app::publishing::collectCodexEntries(project, dialog.audience()));
+        if (!codex.isEmpty()) {
+            if (!text.isEmpty())
+                text += QStringLiteral("\n# Codex\n\n");
+            text += codex;
+        }
+    }
+    if (text.isEmpty()) {
+        QMessageBox::information(this, title, nothing);
+        return;
+    }
+    QString filter = tr("Markdown (*.md)");
+    if (format == Format::Pdf)
+        filter = tr("PDF document (*.pdf)");
+    else if (format == Format::Html)
+        filter = tr("HTML (*.html)");
+    const QString path = QFileDialog::getSaveFileName(this, title, QString(), filter);
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    if (format == Format::Pdf) {
+        bytes = renderPdf(projectName, app::markup::markdownToHtml(text), nullptr);
+    } else if (format == Format::Html) {
+        QTextDocument document;
+        document.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
+        bytes = document.toHtml().toUtf8();
+    } else {
+        bytes = text.toUtf8();
+    }
+    if (writeExportFile(title, path, bytes))
+        statusBar()->showMessage(tr("Exported manuscript to %1").arg(path), 5000);
+}
+
+void MainWindow::exportScreenplay()
+{
+    const core::document::Document *document = currentDocumentObject();
+    const QString title = tr("Export Screenplay");
+    if (!document || document->kind() != core::document::DocumentKind::screenplay) {
+        QMessageBox::information(
+            this, title, QStringLiteral("Open a screenplay document first (Document ▸ Change Kind ▸ Screenplay)."));
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(
+        this, title, document->title(), tr("PDF Document (*.pdf);;Fountain (*.fountain);;Final Draft (*.fdx)"));
+    if (path.isEmpty())
+        return;
+    const QString text = m_documentEditor->toPlainText();
+    if (endsWithAny(path, { ".pdf" })) {
+        const std::vector<app::document::ScreenplayElement> elements = app::document::parseFountain(text);
+        std::vector<bool> changed;
+        if (!document->revisionBaseline().isEmpty()) {
+            changed = app::document::markScreenplayRevisions(
+                elements, app::document::parseFountain(document->revisionBaseline()));
+        }
+        app::document::ScreenplayPageHeader header;
+        for (const auto &[key, value] : app::document::parseFountainTitlePage(text)) {
+            if (key.compare(QStringLiteral("revision"), Qt::CaseInsensitive) == 0 && !value.trimmed().isEmpty()) {
+                header.label = tr("Rev. %1").arg(value.trimmed());
+                header.tint = app::document::revisionColor(value);
+                break;
+            }
+        }
+        const QString html = app::document::renderScreenplayHtml(
+            app::document::paginateScreenplay(elements, 55, changed), header, true);
+        const QFont courier(QStringLiteral("Courier New"), 12);
+        if (writeExportFile(title, path, renderPdf(document->title(), html, &courier)))
+            statusBar()->showMessage(tr("Exported screenplay to %1").arg(path), 5000);
+        return;
+    }
+    const QString output
+        = endsWithAny(path, { ".fdx" }) ? app::document::writeFdx(app::document::parseFountain(text)) : text;
+    writeExportFile(title, path, output.toUtf8());
+}
+
+void MainWindow::exportWebsite()
+{
+    const core::project::Project &project = m_workspace->project();
+    QStringList choices { tr("Everyone (full site)") };
+    for (const QString &audience : project.audiences())
+        choices << audience;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Export Website"), tr("Export for:"), choices, 0, false, &ok);
+    if (!ok)
+        return;
+    const QString audience = choices.indexOf(chosen) > 0 ? chosen : QString();
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Choose a folder for the exported website"), QString(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    app::publishing::CompileOptions options;
+    options.audience = audience;
+    const std::vector<app::publishing::ManuscriptSection> sections
+        = app::publishing::collectManuscriptSections(project, options);
+    const std::vector<app::publishing::CodexEntry> entries = app::publishing::collectCodexEntries(project, audience);
+    const QString projectFolder = m_workspace->folderPath();
+    const std::vector<app::publishing::WebPage> mapPages = projectFolder.isEmpty()
+        ? std::vector<app::publishing::WebPage>()
+        : app::publishing::buildSiteMapPages(project, projectFolder, audience, entries);
+    const std::vector<app::publishing::WebPage> pages
+        = app::publishing::buildManuscriptSite(sections, entries, mapPages, QFileInfo(projectFolder).fileName(), {});
+    const QString target = QFileInfo(folder).absoluteFilePath();
+    auto counts = std::make_shared<app::publishing::SiteWriteCounts>();
+    const std::optional<QString> error
+        = runWithProgress(tr("Writing the website…"), [pages, projectFolder, target, counts](const std::atomic_bool &) {
+              const auto written = app::publishing::writeManuscriptSite(pages, projectFolder, target);
+              if (!written.ok())
+                  return written.message().isEmpty() ? QStringLiteral("failed") : written.message();
+              *counts = written.value();
+              return QString();
+          });
+    if (!error)
+        return;
+    if (!error->isEmpty()) {
+        QMessageBox::warning(this, tr("Export Website"), *error);
+        return;
+    }
+    statusBar()->showMessage(
+        tr("Exported website (%1 pages, %2 images) to %3").arg(counts->pages).arg(counts->images).arg(folder), 5000);
+}
+
+void MainWindow::importScreenplay()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import Screenplay"), QString(),
+        tr("Screenplay files (*.fountain *.spmd *.fdx);;Fountain (*.fountain *.spmd);;Final Draft (*.fdx);;All files "
+           "(*)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QMessageBox::warning(this, tr("Import Screenplay"), tr("Could not open the selected file."));
+        return;
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    if (endsWithAny(path, { ".fdx" }))
+        text = app::document::writeFountain(app::document::parseFdx(text));
+    const ContentId id
+        = createDocument(ContentId(), core::document::DocumentKind::screenplay, QFileInfo(path).completeBaseName());
+    // Part of the added document: undoing the add takes the body with it.
+    if (auto *document = dynamic_cast<core::document::Document *>(m_workspace->project().object(id)))
+        document->setBody(text);
+    navigateToObject(id);
+    refreshViews();
+}
+
+// What one of the seven manuscript imports asks for and reports.
+struct MainWindow::ManuscriptImport
+{
+    QString title; // the chooser's title
+    QString filter; // empty: a folder is chosen
+    QString refusalTitle;
+    QString refusal; // shown when fewer than `minimum` documents came back
+    int minimum = 1;
+    QString undoLabel;
+    std::function<QString(int below)> report; // the documents below the root
+    ImportedManuscript (*importer)(const QString &source) = nullptr;
+};
+
+void MainWindow::runManuscriptImport(const ManuscriptImport &import)
+{
+    const QString source = import.filter.isEmpty()
+        ? QFileDialog::getExistingDirectory(this, import.title, QString(), QFileDialog::ShowDirsOnly)
+        : QFileDialog::getOpenFileName(this, import.title, QString(), import.filter);
+    if (source.isEmpty())
+        return;
+    const QString path = QFileInfo(source).absoluteFilePath();
+    if (!import.filter.isEmpty()) {
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            QMessageBox::warning(this, import.title, tr("Could not open the selected file."));
+            return;
+        }
+    }
+    auto result = std::make_shared<ImportedManuscript>();
+    const auto importer = import.importer;
+    const std::optional<QString> done
+        = runWithProgress(tr("Importing %1…").arg(QFileInfo(path).fileName()), [result, importer, path](auto &) {
+              *result = importer(path);
+              return QString();
+          });
+    if (!done)
+        return;
+    std::vector<std::unique_ptr<core::document::Document>> &documents = result->documents;
+    if (static_cast<int>(documents.size()) < import.minimum || documents.empty()) {
+        QMessageBox::information(this, import.refusalTitle, import.refusal);
+        return;
+    }
+    const ContentId root = documents.front()->id();
+    const int below = static_cast<int>(documents.size()) - 1;
+    auto composite = std::make_unique<core::undo::CompositeCommand>(import.undoLabel);
+    for (std::unique_ptr<core::document::Document> &document : documents) {
+        composite->addChild(
+            std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(document)));
+    }
+    m_workspace->undoStack().push(std::move(composite));
+    refreshViews();
+    navigateToObject(root);
+    statusBar()->showMessage(import.report(below), 5000);
+}
+
+void MainWindow::importPlainText()
+{
+    // Plain text always gives a document; the refusal stands for nothing.
+    runManuscriptImport({ tr("Import Plain Text"), tr("Text files (*.txt *.text);;All files (*)"),
+        tr("Import Plain Text"), tr("Could not open the selected file."), 1, tr("Import plain text"),
+        [this](
+            int below) { return below < 1 ? tr("Imported a document.") : tr("Imported %n scene(s).", nullptr, below); },
+        importPlainTextFile });
+}
+
+void MainWindow::importObsidianVault()
+{
+    runManuscriptImport({ tr("Import Obsidian Vault"), QString(), tr("Import Obsidian Vault"),
+        tr("No Markdown (.md) notes were found in that folder."), 2, tr("Import Obsidian vault"),
+        [this](int below) { return tr("Imported %n note(s) and folder(s).", nullptr, below); },
+        app::import::importObsidian });
+}
+
+void MainWindow::importYWriter()
+{
+    runManuscriptImport({ tr("Import yWriter"), tr("yWriter projects (*.yw7 *.yw6);;All files (*)"),
+        tr("Import yWriter"), tr("That file is not a complete yWriter project; nothing was imported."), 1,
+        tr("Import yWriter"),
+        [this](int below) {
+            return below < 1 ? tr("Imported a document.") : tr("Imported %n chapter(s) and scene(s).", nullptr, below);
+        },
+        importYWriterFile });
+}
+
+void MainWindow::importScrivenerProject()
+{
+    runManuscriptImport({ tr("Import Scrivener Project"), QString(), tr("Import Scrivener Project"),
+        tr("No Scrivener binder (.scrivx) was found in that folder, or it was empty."), 2, tr("Import Scrivener"),
+        [this](int below) { return tr("Imported %n document(s) from Scrivener.", nullptr, below); },
+        app::import::importScrivener });
+}
+
+void MainWindow::importWordDocument()
+{
+    runManuscriptImport(
+        { tr("Import Word Document"), tr("Word documents (*.docx);;All files (*)"), tr("Import Word Document"),
+            tr("That file could not be read as a Word document (it is damaged, too large when unpacked, or uses XML "
+               "entities); nothing was imported."),
+            1, tr("Import Word document"),
+            [this](int below) {
+                return below < 1 ? tr("Imported a document.")
+                                 : tr("Imported %n section(s) from the Word document.", nullptr, below);
+            },
+            app::import::importDocx });
+}
+
+void MainWindow::importNotionExport()
+{
+    runManuscriptImport({ tr("Import Notion Export"), QString(), tr("Import Notion Export"),
+        tr("No Markdown (.md) pages were found in that folder."), 2, tr("Import Notion export"),
+        [this](int below) { return tr("Imported %n page(s) and folder(s).", nullptr, below); },
+        app::import::importNotion });
+}
+
+void MainWindow::importManuskript()
+{
+    runManuscriptImport({ tr("Import Manuskript Project"), QString(), tr("Import Manuskript"),
+        tr("That folder is not a Manuskript project (no MANUSKRIPT file)."), 1, tr("Import Manuskript"),
+        [this](int below) { return tr("Imported %n item(s) from Manuskript.", nullptr, below); },
+        app::import::importManuskript });
+}
+
+} // namespace iw::desktop::shell
