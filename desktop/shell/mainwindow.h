@@ -1133,6 +1133,10 @@ private:
     void registerResearchCommands();
     void bindResearchPanels(app::workspace::Workspace *workspace);
     void refreshResearchPanels();
+    // The source's attached PDF (its "file" field, relative to the project
+    // folder) in the PDF dock, as the source quotes cite; nothing when it
+    // has none.
+    void openSourcePdf(core::foundation::ContentId sourceId);
     research::SourcesPanel *m_sources = nullptr;
     research::CommentsPanel *m_comments = nullptr;
 

@@ -1,14 +1,22 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/library/mountedlibraries.h"
+#include "app/workspace/workspace.h"
+#include "core/research/source.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/research/commentspanel.h"
 #include "desktop/research/sourcespanel.h"
+
+#include <QtCore/QDir>
+
+#include <optional>
 
 // The docks and commands of sources, citations and comments.
 //
 // | sender         | signal          | receiver                       |
 // |----------------|-----------------|--------------------------------|
 // | SourcesPanel   | sourcesChanged  | refreshViews                   |
+// | SourcesPanel   | openSourcePdf   | openSourcePdf                  |
 // | CommentsPanel  | objectActivated | navigateToObject               |
 // | DocumentEditor | documentShown   | CommentsPanel::setTarget       |
 namespace iw::desktop::shell {
@@ -18,6 +26,7 @@ QWidget *MainWindow::createResearchPanel(const QString &name)
     if (name == QStringLiteral("Sources")) {
         m_sources = new research::SourcesPanel;
         connect(m_sources, &research::SourcesPanel::sourcesChanged, this, [this] { refreshViews(); });
+        connect(m_sources, &research::SourcesPanel::openSourcePdf, this, &MainWindow::openSourcePdf);
         m_sources->setWorkspace(m_workspace);
         return m_sources;
     }
@@ -52,6 +61,18 @@ void MainWindow::refreshResearchPanels()
         m_sources->refresh();
     if (m_comments)
         m_comments->refresh();
+}
+
+void MainWindow::openSourcePdf(core::foundation::ContentId sourceId)
+{
+    if (!m_workspace)
+        return;
+    const auto *source = dynamic_cast<const core::research::Source *>(
+        m_workspace->libraries().findObject(m_workspace->project(), sourceId));
+    const std::optional<QString> file = source ? source->field(u"file") : std::nullopt;
+    if (!file || file->isEmpty())
+        return;
+    openPdfFile(QDir(m_workspace->folderPath()).absoluteFilePath(*file), source->title(), sourceId);
 }
 
 } // namespace iw::desktop::shell

@@ -4,20 +4,27 @@
 #include "core/content/contentobject.h"
 #include "core/content/objectkind.h"
 #include "core/document/document.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
+#include "core/research/source.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/media/mediagallerypanel.h"
 #include "desktop/media/mediaviewer.h"
 #include "desktop/media/pdfviewerpanel.h"
 #include "desktop/media/readaloud.h"
+#include "desktop/research/sourcespanel.h"
 #include "desktop/ttrpg/genretoolspanel.h"
 #include "desktop/ttrpg/randomtablespanel.h"
 #include "desktop/ttrpg/statblockspanel.h"
 
 #include "support/windowfixture.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QUuid>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtPdf/QPdfDocument>
 #include <QtTest/QTest>
 #include <QtTextToSpeech/QTextToSpeech>
 #include <QtWidgets/QListWidget>
@@ -145,6 +152,52 @@ TEST_F(MediaTabletopDocksTest, ACapturedQuoteBecomesANoteInOneStep)
     // White space only makes nothing.
     Q_EMIT panel<media::PdfViewerPanel>("PDF")->captureQuote(QStringLiteral(" \n "), 0);
     EXPECT_EQ(window->workspace().undoStack().undoCount(), steps + 1);
+}
+
+TEST_F(MediaTabletopDocksTest, ASourcesAttachedPdfOpensInThePdfDockAndItsQuotesCiteIt)
+{
+    // A one-page PDF attached to a source by a path inside the project.
+    const QString folder = window->workspace().folderPath();
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("assets")));
+    {
+        QPdfWriter writer(QDir(folder).filePath(QStringLiteral("assets/atlas.pdf")));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Atlas"));
+    }
+    const auto addSource = [this](const QString &title, const QString &file) {
+        auto source = std::make_unique<iw::core::research::Source>(
+            ContentId::create(), iw::core::research::SourceType::book, title);
+        if (!file.isEmpty())
+            source->setField(QStringLiteral("file"), file);
+        const ContentId id = source->id();
+        window->workspace().undoStack().push(
+            std::make_unique<iw::core::content::AddObjectCommand>(&project(), std::move(source)));
+        return id;
+    };
+    const ContentId attached = addSource(QStringLiteral("River Atlas"), QStringLiteral("assets/atlas.pdf"));
+    const ContentId bare = addSource(QStringLiteral("Hearsay"), QString());
+    auto *sources = panel<iw::desktop::research::SourcesPanel>("Sources");
+    auto *pdf = panel<media::PdfViewerPanel>("PDF");
+    ASSERT_TRUE(sources && pdf);
+
+    // Without an attached file nothing opens.
+    Q_EMIT sources->openSourcePdf(bare);
+    EXPECT_EQ(pdf->document()->status(), QPdfDocument::Status::Null);
+
+    Q_EMIT sources->openSourcePdf(attached);
+    EXPECT_TRUE(QTest::qWaitFor([pdf] { return pdf->document()->status() == QPdfDocument::Status::Ready; }, 5000));
+    EXPECT_EQ(pdf->document()->pageCount(), 1);
+    EXPECT_TRUE(isRaised(QStringLiteral("PDF")));
+
+    // A quote captured now is the source's.
+    Q_EMIT pdf->captureQuote(QStringLiteral("Rivers run."), 0);
+    bool cited = false;
+    for (const auto &[id, object] : project().objects()) {
+        const auto *document = dynamic_cast<const iw::core::document::Document *>(object.get());
+        if (document && document->title() == QStringLiteral("Quote from River Atlas, p. 1"))
+            cited = true;
+    }
+    EXPECT_TRUE(cited);
 }
 
 TEST_F(MediaTabletopDocksTest, ReadAloudSpeaksTheSelectionOrTheWholeText)
