@@ -885,8 +885,6 @@ public:
     // a ".pdf" name in any case, a PDF page of the picture's size; the file
     // is replaced only once it is whole.
     core::foundation::Result<void> writeTimelineExport(const QString &path, qint64 from, qint64 to, double scale);
-    // Shows only the events at the location (null: all of them again).
-    void filterTimelineByRegion(core::foundation::ContentId locationId);
     void registerTimelineEventCommands();
     // The timeline tool bar's command buttons and bookmarks, then its lanes,
     // lifespans, view, presets, manage and export entries.

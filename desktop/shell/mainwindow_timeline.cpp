@@ -376,16 +376,6 @@ core::foundation::Result<void> MainWindow::writeTimelineExport(
     return {};
 }
 
-void MainWindow::filterTimelineByRegion(ContentId locationId)
-{
-    if (!m_timelinePanel)
-        return;
-    if (locationId.isNull())
-        m_timelinePanel->clearLocationFilter();
-    else
-        m_timelinePanel->setLocationFilter(QSet<ContentId> { locationId });
-}
-
 void MainWindow::registerTimelineEventCommands()
 {
     const std::pair<const char *, void (MainWindow::*)()> commands[] = {
