@@ -15,6 +15,7 @@
 
 #include "support/manuscriptproject.h"
 #include "support/modalanswers.h"
+#include "support/storedfiles.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDate>
@@ -43,18 +44,7 @@ using iw::core::foundation::ContentId;
 using iw::core::project::Project;
 using iw::desktop::shell::MainWindow;
 
-// The project file and every object file as they would be saved.
-QString storedFiles(const Project &project)
-{
-    QString text = QString::fromUtf8(
-        QJsonDocument(iw::app::persistence::projectFileToJson(project)).toJson(QJsonDocument::Compact));
-    for (const auto &[id, object] : project.objects()) {
-        text += u'\n' + id.toString() + u'\n'
-            + QString::fromUtf8(
-                QJsonDocument(iw::app::persistence::objectToJson(*object)).toJson(QJsonDocument::Compact));
-    }
-    return text;
-}
+using iw::test::storedFiles;
 
 // Answers the next input dialogs in order with these texts (a text field,
 // an item list or a multi-line field alike).

@@ -27,6 +27,7 @@
 
 #include "support/manuscriptproject.h"
 #include "support/modalanswers.h"
+#include "support/storedfiles.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDir>
@@ -69,17 +70,7 @@ using iw::core::project::Project;
 using iw::desktop::shell::MainWindow;
 using ExportFormat = iw::desktop::project::ExportManuscriptDialog::ExportFormat;
 
-QString storedFiles(const Project &project)
-{
-    QString text = QString::fromUtf8(
-        QJsonDocument(iw::app::persistence::projectFileToJson(project)).toJson(QJsonDocument::Compact));
-    for (const auto &[id, object] : project.objects()) {
-        text += u'\n' + id.toString() + u'\n'
-            + QString::fromUtf8(
-                QJsonDocument(iw::app::persistence::objectToJson(*object)).toJson(QJsonDocument::Compact));
-    }
-    return text;
-}
+using iw::test::storedFiles;
 
 QString writeFile(const QString &root, const QString &relative, const QByteArray &bytes)
 {
