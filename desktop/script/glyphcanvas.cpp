@@ -319,44 +319,85 @@ void GlyphCanvas::inkStrokes(QPainter &painter, const std::vector<Stroke> &strok
     const app::script::GlyphRenderStyle style = renderStyle();
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
+    QPolygonF polygon;
     for (const Stroke &stroke : strokes) {
         if (stroke.hidden)
             continue;
         const std::vector<StrokePoint> outline = app::script::strokeOutline(stroke, style);
-        if (outline.size() > 2)
-            painter.drawPath(pathOf(outline, true));
+        if (outline.size() <= 2)
+            continue;
+        // A polygon rather than a path: the rasteriser's cheapest way in.
+        polygon.clear();
+        for (const StrokePoint &point : outline)
+            polygon.append(mapFromGlyph(point.x, point.y));
+        painter.drawPolygon(polygon, Qt::WindingFill);
     }
     painter.setBrush(Qt::NoBrush);
+}
+
+// A point's marker drawn once into an image; stamping it is far cheaper than
+// rasterising thousands of small outlined shapes on every repaint.
+QImage GlyphCanvas::pointMarker(bool corner, bool selected) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int side = 11;
+    QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QColor highlight = palette().color(QPalette::Highlight);
+    painter.setPen(QPen(highlight, 1.0));
+    painter.setBrush(selected ? highlight : palette().color(QPalette::Base));
+    const QPointF centre(side / 2.0, side / 2.0);
+    if (corner)
+        painter.drawRect(QRectF(centre.x() - 4.0, centre.y() - 4.0, 8.0, 8.0));
+    else
+        painter.drawEllipse(centre, 4.0, 4.0);
+    return image;
 }
 
 void GlyphCanvas::paintCentreLines(QPainter &painter) const
 {
     const QColor highlight = palette().color(QPalette::Highlight);
-    const QColor base = palette().color(QPalette::Base);
+    // Strokes other than the active one share their pen, so their lines are
+    // drawn as one path per pen style.
+    QPainterPath solid;
+    QPainterPath dotted;
     for (std::size_t i = 0; i < m_glyph.strokes.size(); ++i) {
         const Stroke &stroke = m_glyph.strokes[i];
         if (stroke.hidden)
             continue;
-        const bool active = static_cast<int>(i) == m_activeStroke;
-        QPen pen(active ? highlight : withAlpha(highlight, 150), active ? 1.6 : 1.0);
-        pen.setStyle(stroke.locked ? Qt::DotLine : Qt::SolidLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
         const std::vector<StrokePoint> line
             = stroke.smoothing == StrokeSmoothing::none ? stroke.points : app::script::sampleStroke(stroke, 8);
-        painter.drawPath(pathOf(line, stroke.closed));
-        painter.setPen(QPen(highlight, 1.0));
-        for (std::size_t j = 0; j < stroke.points.size(); ++j) {
-            const StrokePoint &point = stroke.points[j];
-            painter.setBrush(isSelected(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j)) ? highlight : base);
-            const QPointF at = mapFromGlyph(point.x, point.y);
-            if (point.corner)
-                painter.drawRect(QRectF(at.x() - 4.0, at.y() - 4.0, 8.0, 8.0));
-            else
-                painter.drawEllipse(at, 4.0, 4.0);
+        const QPainterPath path = pathOf(line, stroke.closed);
+        if (static_cast<int>(i) == m_activeStroke) {
+            painter.setPen(QPen(highlight, 1.6, stroke.locked ? Qt::DotLine : Qt::SolidLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
+        } else {
+            (stroke.locked ? dotted : solid).addPath(path);
         }
     }
     painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(withAlpha(highlight, 150), 1.0, Qt::SolidLine));
+    painter.drawPath(solid);
+    painter.setPen(QPen(withAlpha(highlight, 150), 1.0, Qt::DotLine));
+    painter.drawPath(dotted);
+
+    const QImage markers[2][2] = { { pointMarker(false, false), pointMarker(false, true) },
+        { pointMarker(true, false), pointMarker(true, true) } };
+    const QPointF half(5.5, 5.5);
+    for (std::size_t i = 0; i < m_glyph.strokes.size(); ++i) {
+        const Stroke &stroke = m_glyph.strokes[i];
+        if (stroke.hidden)
+            continue;
+        for (std::size_t j = 0; j < stroke.points.size(); ++j) {
+            const StrokePoint &point = stroke.points[j];
+            const bool selected = isSelected(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j));
+            painter.drawImage(mapFromGlyph(point.x, point.y) - half, markers[point.corner ? 1 : 0][selected ? 1 : 0]);
+        }
+    }
 }
 
 void GlyphCanvas::paintGesture(QPainter &painter) const

@@ -148,6 +148,7 @@ private:
     void paintGuides(QPainter &painter) const;
     void inkStrokes(QPainter &painter, const std::vector<core::conlang::Stroke> &strokes, const QColor &colour) const;
     void paintCentreLines(QPainter &painter) const;
+    QImage pointMarker(bool corner, bool selected) const;
     void paintGesture(QPainter &painter) const;
     void paintRulers(QPainter &painter) const;
     QPainterPath pathOf(const std::vector<core::conlang::StrokePoint> &points, bool close) const;
