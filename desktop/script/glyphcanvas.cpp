@@ -241,8 +241,7 @@ void GlyphCanvas::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(rect(), palette().color(QPalette::Base));
     paintBackdrop(painter);
-    inkStrokes(painter, app::script::resolveGlyphStrokes(m_glyph, m_writingSystem), palette().color(QPalette::Text));
-    paintCentreLines(painter);
+    paintGlyph(painter);
     paintGesture(painter);
     paintRulers(painter);
 }
@@ -335,6 +334,69 @@ void GlyphCanvas::inkStrokes(QPainter &painter, const std::vector<Stroke> &strok
     painter.setBrush(Qt::NoBrush);
 }
 
+void GlyphCanvas::paintGlyph(QPainter &painter) const
+{
+    const QColor colour = palette().color(QPalette::Text);
+    if (!m_draggingPoint || m_glyph.strokes.empty()) {
+        inkStrokes(painter, app::script::resolveGlyphStrokes(m_glyph, m_writingSystem), colour);
+        paintCentreLines(painter);
+        return;
+    }
+    // A drag changes only the strokes it moves points of: the others are
+    // inked once into a layer that every move of the drag reuses.
+    std::vector<bool> moving(m_glyph.strokes.size(), false);
+    const auto mark = [&moving](const PointRef &ref) {
+        if (ref.stroke >= 0 && ref.stroke < static_cast<std::int64_t>(moving.size()))
+            moving[static_cast<std::size_t>(ref.stroke)] = true;
+    };
+    if (m_dragSelection) {
+        for (const PointRef &ref : m_selection)
+            mark(ref);
+    } else {
+        mark(m_dragged);
+    }
+    std::vector<Stroke> still;
+    std::vector<Stroke> moved;
+    for (std::size_t i = 0; i < m_glyph.strokes.size(); ++i)
+        (moving[i] ? moved : still).push_back(m_glyph.strokes[i]);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    const bool stale = m_inkCache.size() != pixels || m_inkCache.devicePixelRatio() != ratio
+        || !(m_inkCacheBox == m_box) || m_inkCachePalette != palette() || !(m_inkCachePen == m_writingSystem.pen)
+        || m_inkCacheName != m_glyph.name || m_inkCacheAnchored != m_writingSystem.metrics.anchoredEnds
+        || m_inkCacheStrokes != still;
+    if (stale) {
+        m_inkCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_inkCache.setDevicePixelRatio(ratio);
+        m_inkCache.fill(Qt::transparent);
+        QPainter layer(&m_inkCache);
+        layer.setRenderHint(QPainter::Antialiasing, true);
+        inkStrokes(layer, still, colour);
+        layer.end();
+        m_lineCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_lineCache.setDevicePixelRatio(ratio);
+        m_lineCacheActive = m_activeStroke - 1; // forces the lines to be redrawn below
+        m_inkCacheStrokes = std::move(still);
+        m_inkCacheBox = m_box;
+        m_inkCachePalette = palette();
+        m_inkCachePen = m_writingSystem.pen;
+        m_inkCacheName = m_glyph.name;
+        m_inkCacheAnchored = m_writingSystem.metrics.anchoredEnds;
+    }
+    if (m_lineCacheActive != m_activeStroke || m_lineCacheSelection != m_selection) {
+        m_lineCache.fill(Qt::transparent);
+        QPainter layer(&m_lineCache);
+        layer.setRenderHint(QPainter::Antialiasing, true);
+        paintCentreLines(layer, moving, false);
+        m_lineCacheActive = m_activeStroke;
+        m_lineCacheSelection = m_selection;
+    }
+    painter.drawImage(QPointF(0.0, 0.0), m_inkCache);
+    inkStrokes(painter, moved, colour);
+    painter.drawImage(QPointF(0.0, 0.0), m_lineCache);
+    paintCentreLines(painter, moving, true);
+}
+
 // A point's marker drawn once into an image; stamping it is far cheaper than
 // rasterising thousands of small outlined shapes on every repaint.
 QImage GlyphCanvas::pointMarker(bool corner, bool selected) const
@@ -357,7 +419,7 @@ QImage GlyphCanvas::pointMarker(bool corner, bool selected) const
     return image;
 }
 
-void GlyphCanvas::paintCentreLines(QPainter &painter) const
+void GlyphCanvas::paintCentreLines(QPainter &painter, const std::vector<bool> &part, bool which) const
 {
     const QColor highlight = palette().color(QPalette::Highlight);
     // Strokes other than the active one share their pen, so their lines are
@@ -366,7 +428,7 @@ void GlyphCanvas::paintCentreLines(QPainter &painter) const
     QPainterPath dotted;
     for (std::size_t i = 0; i < m_glyph.strokes.size(); ++i) {
         const Stroke &stroke = m_glyph.strokes[i];
-        if (stroke.hidden)
+        if (stroke.hidden || (!part.empty() && part[i] != which))
             continue;
         const std::vector<StrokePoint> line
             = stroke.smoothing == StrokeSmoothing::none ? stroke.points : app::script::sampleStroke(stroke, 8);
@@ -390,7 +452,7 @@ void GlyphCanvas::paintCentreLines(QPainter &painter) const
     const QPointF half(5.5, 5.5);
     for (std::size_t i = 0; i < m_glyph.strokes.size(); ++i) {
         const Stroke &stroke = m_glyph.strokes[i];
-        if (stroke.hidden)
+        if (stroke.hidden || (!part.empty() && part[i] != which))
             continue;
         for (std::size_t j = 0; j < stroke.points.size(); ++j) {
             const StrokePoint &point = stroke.points[j];

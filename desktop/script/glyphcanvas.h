@@ -7,6 +7,7 @@
 #include "core/conlang/writingsystem.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QPalette>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -147,7 +148,10 @@ private:
     void paintBackdrop(QPainter &painter) const;
     void paintGuides(QPainter &painter) const;
     void inkStrokes(QPainter &painter, const std::vector<core::conlang::Stroke> &strokes, const QColor &colour) const;
-    void paintCentreLines(QPainter &painter) const;
+    void paintGlyph(QPainter &painter) const;
+    // Centre lines and points of the strokes whose entry in `part` equals
+    // `which`; of every stroke when `part` is empty.
+    void paintCentreLines(QPainter &painter, const std::vector<bool> &part = {}, bool which = true) const;
     QImage pointMarker(bool corner, bool selected) const;
     void paintGesture(QPainter &painter) const;
     void paintRulers(QPainter &painter) const;
@@ -186,6 +190,20 @@ private:
     core::conlang::StrokePoint m_dragOrigin;
     bool m_panning = false;
     QPointF m_lastPan;
+
+    // While points are dragged, the ink of the strokes the drag leaves alone,
+    // painted once and reused, with what it was painted from.
+    mutable QImage m_inkCache;
+    mutable std::vector<core::conlang::Stroke> m_inkCacheStrokes;
+    mutable app::script::GlyphViewport m_inkCacheBox;
+    mutable QPalette m_inkCachePalette;
+    mutable core::conlang::PenSettings m_inkCachePen;
+    mutable QString m_inkCacheName;
+    mutable bool m_inkCacheAnchored = false;
+    // The same strokes' centre lines and points, with the selection they show.
+    mutable QImage m_lineCache;
+    mutable std::vector<PointRef> m_lineCacheSelection;
+    mutable int m_lineCacheActive = -1;
 };
 
 } // namespace iw::desktop::script

@@ -477,6 +477,23 @@ TEST_F(GlyphCanvasTest, PaintsEveryLayer)
     const QImage shot = canvas->grab().toImage();
     EXPECT_FALSE(shot.isNull());
     EXPECT_NE(shot.pixelColor(at(0.5, 0.2)), shot.pixelColor(QPoint(2, 440)));
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, Qt::NoModifier, at(0.6, 0.6));
+
+    // A point drag paints the strokes it leaves alone from a layer kept for
+    // the drag; moving the point twice must show it where it is each time.
+    canvas->setTool(CanvasTool::editPoints);
+    const Stroke before = canvas->glyph().strokes[0];
+    QTest::mousePress(canvas.get(), Qt::LeftButton, Qt::NoModifier, at(0.8, 0.2));
+    moveTo(at(0.8, 0.4));
+    const QImage first = canvas->grab().toImage();
+    moveTo(at(0.8, 0.6));
+    const QImage second = canvas->grab().toImage();
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, Qt::NoModifier, at(0.8, 0.6));
+    const QImage released = canvas->grab().toImage();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(canvas->glyph().strokes[1], locked);
+    EXPECT_NE(canvas->glyph().strokes[0], before);
+    EXPECT_FALSE(released.isNull());
 }
 
 } // namespace
