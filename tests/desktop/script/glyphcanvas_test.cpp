@@ -496,4 +496,115 @@ TEST_F(GlyphCanvasTest, PaintsEveryLayer)
     EXPECT_FALSE(released.isNull());
 }
 
+TEST_F(GlyphCanvasTest, GesturesEndWithoutBuildingWhenAbandoned)
+{
+    struct Case
+    {
+        const char *name;
+        CanvasTool tool;
+        std::function<void(GlyphCanvasTest &)> abandon;
+    };
+    const std::vector<Case> cases {
+        { "Escape drops polyline corners", CanvasTool::polyline,
+            [](GlyphCanvasTest &t) { QTest::keyClick(t.canvas.get(), Qt::Key_Escape); } },
+        { "another tool drops pen nodes", CanvasTool::pen,
+            [](GlyphCanvasTest &t) { t.canvas->setTool(CanvasTool::line); } },
+        { "a new glyph drops polyline corners", CanvasTool::polyline,
+            [](GlyphCanvasTest &t) { t.canvas->setGlyph(Glyph()); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setStrokes({});
+        canvas->setTool(c.tool);
+        QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::NoModifier, at(0.2, 0.2));
+        QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::NoModifier, at(0.6, 0.6));
+        c.abandon(*this);
+        canvas->setTool(c.tool);
+        QTest::keyClick(canvas.get(), Qt::Key_Return);
+        EXPECT_TRUE(canvas->glyph().strokes.empty());
+    }
+}
+
+TEST_F(GlyphCanvasTest, AngleHoldTurnsTheDragToTheStep)
+{
+    WritingSystem system = canvas->writingSystem();
+    system.metrics.snapAngle = 45.0;
+    canvas->setWritingSystem(system);
+    iw::desktop::script::SnapOptions snap;
+    snap.points = false;
+    snap.guides = false;
+    snap.angle = true;
+    canvas->setSnapOptions(snap);
+    canvas->setTool(CanvasTool::line);
+    QSignalSpy status(canvas.get(), &GlyphCanvas::statusMessage);
+    drag(at(0.25, 0.25), at(0.75, 0.3));
+    ASSERT_EQ(canvas->glyph().strokes.size(), 1u);
+    const Stroke &stroke = canvas->glyph().strokes.front();
+    EXPECT_NEAR(stroke.points.back().y, 0.25, 1e-9);
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Held to 45 degrees."));
+}
+
+TEST_F(GlyphCanvasTest, SelectionPressesAndTheirSignals)
+{
+    setStrokes({ line(0.25, 0.25, 0.75, 0.25, 3), line(0.25, 0.75, 0.75, 0.75) });
+    canvas->setTool(CanvasTool::marqueeSelect);
+    QSignalSpy edited(canvas.get(), &GlyphCanvas::glyphEdited);
+    QSignalSpy selected(canvas.get(), &GlyphCanvas::selectionChanged);
+
+    // A click on a point without moving: selection on the press, an edit on the release.
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::NoModifier, at(0.5, 0.25));
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(canvas->activeStroke(), 0);
+
+    // Shift adds a point; a Shift marquee still replaces the selection at release.
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::ShiftModifier, at(0.75, 0.75));
+    EXPECT_EQ(canvas->selection(), (std::vector<GlyphCanvas::PointRef> { { 0, 1 }, { 1, 1 } }));
+    EXPECT_EQ(canvas->activeStroke(), 1);
+    drag(at(0.1, 0.1), at(0.3, 0.3), Qt::ShiftModifier);
+    EXPECT_EQ(canvas->selection(), (std::vector<GlyphCanvas::PointRef> { { 0, 0 } }));
+
+    // Pressing on empty space without Shift clears a selection.
+    selected.clear();
+    QTest::mousePress(canvas.get(), Qt::LeftButton, Qt::NoModifier, at(0.5, 0.5));
+    EXPECT_TRUE(canvas->selection().empty());
+    EXPECT_EQ(selected.count(), 1);
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, Qt::NoModifier, at(0.5, 0.5));
+
+    // Dragging one of several selected points moves them all.
+    drag(at(0.2, 0.2), at(0.8, 0.3));
+    ASSERT_EQ(canvas->selection().size(), 3u);
+    drag(at(0.5, 0.25), at(0.5, 0.35));
+    for (const StrokePoint &point : canvas->glyph().strokes[0].points)
+        EXPECT_NEAR(point.y, 0.35, 1e-9);
+}
+
+TEST_F(GlyphCanvasTest, ActiveStrokeAfterDeletingPoints)
+{
+    const std::vector<Stroke> three { line(0.1, 0.1, 0.9, 0.1), line(0.1, 0.5, 0.9, 0.5), line(0.1, 0.9, 0.9, 0.9) };
+    canvas->setTool(CanvasTool::editPoints);
+
+    // Deleting the active last stroke moves the active index to the new last.
+    setStrokes(three);
+    canvas->setActiveStroke(2);
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::AltModifier, at(0.1, 0.9));
+    EXPECT_EQ(canvas->glyph().strokes.size(), 2u);
+    EXPECT_EQ(canvas->activeStroke(), 1);
+
+    // Removing an earlier stroke leaves the index, which then names the next stroke.
+    setStrokes(three);
+    canvas->setActiveStroke(1);
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::AltModifier, at(0.9, 0.1));
+    ASSERT_EQ(canvas->glyph().strokes.size(), 2u);
+    EXPECT_EQ(canvas->activeStroke(), 1);
+    EXPECT_EQ(canvas->glyph().strokes[1], three[2]);
+
+    // No strokes left: no active stroke.
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::AltModifier, at(0.1, 0.5));
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::AltModifier, at(0.1, 0.9));
+    EXPECT_TRUE(canvas->glyph().strokes.empty());
+    EXPECT_EQ(canvas->activeStroke(), -1);
+}
+
 } // namespace
