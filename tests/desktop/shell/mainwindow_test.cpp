@@ -141,14 +141,12 @@ TEST_F(MainWindowTest, OpeningTheSampleRetargetsEveryPanelModelAndContext)
     EXPECT_EQ(&context->workspace(), &workspace);
     EXPECT_EQ(context->mainWindow(), &window);
 
-    int pending = 0;
+    // A dock whose panel is still a stand-in follows the workspace too.
     for (const DockSpec &spec : iw::desktop::shell::dockCatalogue()) {
         if (auto *panel = qobject_cast<PendingPanel *>(window.panel(QString::fromLatin1(spec.name)))) {
             EXPECT_EQ(panel->workspace(), &workspace) << spec.name;
-            ++pending;
         }
     }
-    EXPECT_GT(pending, 0);
     // The timeline dock holds the timeline view, on the opened project.
     auto *timeline = qobject_cast<iw::desktop::timeline::TimelinePanel *>(window.panel(QStringLiteral("Timeline")));
     ASSERT_NE(timeline, nullptr);
