@@ -141,8 +141,11 @@ TEST_F(CanvasPanelTest, ConnectingNeedsExactlyTwoCardsAndDeleteIsOneStepPerItem)
     // A card and the line between two other cards: two steps.
     panel.scene()->clearSelection();
     card(*canvas, 0)->setSelected(true);
+    // Either end may come first: the two cards were connected in the
+    // scene's selection order.
+    const QString third = canvas->cards().at(2).objectId.toString();
     for (QGraphicsLineItem *line : panel.connectionLines()) {
-        if (line->data(0).toString() == canvas->cards().at(2).objectId.toString())
+        if (line->data(0).toString() == third || line->data(1).toString() == third)
             line->setSelected(true);
     }
     // The message box above took the activation; the key goes to the board.
