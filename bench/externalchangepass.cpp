@@ -55,6 +55,12 @@ void windowPassStall(benchmark::State &state)
         return;
     }
     window.show();
+    // The window's first paint and the docks that fill once shown are the
+    // opening's, not the pass's: let them finish before sampling.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     double longest = 0.0;
     int round = 0;
     for (auto _ : state) {

@@ -83,7 +83,7 @@ bool DocumentTreeModel::reshapes(ContentId id) const
     if (number < 0)
         return document && (m_audience.isEmpty() || document->isVisibleTo(m_audience));
     const Node &node = m_tree.nodes[size_t(number)];
-    return document != node.document || document->parentId() != node.parentId || document->sortOrder() != node.sortOrder
+    return !document || document->parentId() != node.parentId || document->sortOrder() != node.sortOrder
         || document->title() != node.title || (!m_audience.isEmpty() && !document->isVisibleTo(m_audience));
 }
 
@@ -105,8 +105,48 @@ void DocumentTreeModel::followObjects(const events::ObjectChanges &changes)
     }) || std::any_of(changes.changed.begin(), changes.changed.end(), [this](ContentId id) { return reshapes(id); });
     if (reshaped)
         install(build());
+    else
+        swapDocuments(changes.changed);
     for (const ContentId &id : changes.changed)
         refreshDocument(id);
+}
+
+void DocumentTreeModel::swapDocuments(const std::vector<ContentId> &ids)
+{
+    // A document read afresh from its file is a new object under the same
+    // id. Where it keeps its place and title the rows stay as they are: only
+    // the indexes carrying the old object move to the new one, without
+    // building the whole tree again.
+    QHash<int, const Document *> swaps;
+    for (const ContentId &id : ids) {
+        const int number = m_tree.nodeOf.value(id, -1);
+        const auto *document = m_project->objectAs<Document>(id);
+        if (number >= 0 && document && document != m_tree.nodes[size_t(number)].document)
+            swaps.insert(number, document);
+    }
+    if (swaps.empty())
+        return;
+    Q_EMIT layoutAboutToBeChanged();
+    QModelIndexList from;
+    QModelIndexList to;
+    const QModelIndexList persistent = persistentIndexList();
+    for (const QModelIndex &index : persistent) {
+        const auto swap = swaps.constFind(m_tree.nodeOfPointer.value(index.internalPointer(), -1));
+        if (swap == swaps.constEnd())
+            continue;
+        from.append(index);
+        to.append(createIndex(index.row(), index.column(), const_cast<Document *>(swap.value())));
+    }
+    // Every old object out before any new one in: a new object may sit at
+    // the address another swapped one has just left.
+    for (auto swap = swaps.cbegin(); swap != swaps.cend(); ++swap)
+        m_tree.nodeOfPointer.remove(m_tree.nodes[size_t(swap.key())].document);
+    for (auto swap = swaps.cbegin(); swap != swaps.cend(); ++swap) {
+        m_tree.nodes[size_t(swap.key())].document = swap.value();
+        m_tree.nodeOfPointer.insert(swap.value(), swap.key());
+    }
+    changePersistentIndexList(from, to);
+    Q_EMIT layoutChanged();
 }
 
 void DocumentTreeModel::install(Tree tree)

@@ -131,6 +131,7 @@ private:
     void takeProject() override;
     // Whether the change of a document may move rows.
     bool reshapes(core::foundation::ContentId id) const;
+    void swapDocuments(const std::vector<core::foundation::ContentId> &ids);
     const Node *nodeAt(const QModelIndex &index) const;
     const std::vector<int> &childrenOf(const QModelIndex &parent) const;
     const core::document::Document *liveDocument(const Node &node) const;

@@ -234,7 +234,7 @@ void MainWindow::takeInChangedObjects(const app::events::ObjectChanges &changes)
         m_inspector->rebuild();
     m_pinnedPanel->refresh();
     if (m_timelinePanel)
-        m_timelinePanel->refresh();
+        m_timelinePanel->takeChanges(changes);
     // The history went with the reload, and with it the changes the tools
     // made through it.
     rebuildMcpServer();

@@ -2,7 +2,11 @@
 
 #include "app/workspace/workspace.h"
 #include "core/calendar/checkedmath.h"
+#include "core/entity/entity.h"
+#include "core/map/map.h"
 #include "core/project/project.h"
+#include "core/timeline/timeline.h"
+#include "core/timeline/timelineevent.h"
 #include "core/timeline/timelinerecords.h"
 #include "desktop/theme/emptystatewidget.h"
 #include "desktop/timeline/timelineaccessible.h"
@@ -113,6 +117,28 @@ void TimelinePanel::refresh()
     updateGeometry();
     update();
     Q_EMIT laneArrangementChanged();
+}
+
+void TimelinePanel::takeChanges(const app::events::ObjectChanges &changes)
+{
+    if (!m_workspace)
+        return;
+    // The view is drawn from the timelines and their events, the entities
+    // (lanes, lifespans, series, continuity checks), the maps the checks
+    // measure on, and the objects its boxes looked up. A removed object's
+    // kind is gone with it, so any removal rebuilds.
+    const core::project::Project &project = m_workspace->project();
+    const auto drawnFrom = [&](ContentId id) {
+        if (m_objectsLookedUp.contains(id))
+            return true;
+        const core::content::ContentObject *object = project.object(id);
+        return dynamic_cast<const core::timeline::Timeline *>(object)
+            || dynamic_cast<const core::timeline::TimelineEvent *>(object)
+            || dynamic_cast<const core::entity::Entity *>(object) || dynamic_cast<const core::map::Map *>(object);
+    };
+    if (!changes.removed.empty() || std::any_of(changes.added.begin(), changes.added.end(), drawnFrom)
+        || std::any_of(changes.changed.begin(), changes.changed.end(), drawnFrom))
+        refresh();
 }
 
 void TimelinePanel::rebuildBoxIndex()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/events/projectevents.h"
 #include "app/timeline/continuitychecker.h"
 #include "app/timeline/timelineaxis.h"
 #include "app/timeline/timelinelayout.h"
@@ -142,6 +143,8 @@ public:
     app::workspace::Workspace *workspace() const { return m_workspace; }
     // Rebuilds the whole model from the project.
     void refresh();
+    // Rebuilds only when the changed objects are any the view is drawn from.
+    void takeChanges(const app::events::ObjectChanges &changes);
 
     void setShowLifespans(bool show);
     void setLaneHidden(const QString &name, bool hidden);
@@ -469,6 +472,8 @@ private:
     int m_fixedHeight = 0;
     bool m_exporting = false;
     bool m_anyWrittenScene = false;
+    // The objects the last build looked up by id (scenes, participants).
+    QSet<ContentId> m_objectsLookedUp;
 
     std::vector<NavigationEntry> m_navigation;
     quint64 m_modelGeneration = 0;

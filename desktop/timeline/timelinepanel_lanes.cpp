@@ -38,12 +38,16 @@ struct LaneBoxContext
     const core::calendar::Reckoning &reckoning;
     // Whether each scene id has written text, filled as scenes are asked about.
     QHash<ContentId, bool> &writtenScenes;
+    // Every object looked up by id, so a later change to one of them is
+    // known to touch the view.
+    QSet<ContentId> &lookedUp;
 };
 
 core::content::ContentObject *laneObject(const LaneBoxContext &context, ContentId id)
 {
     if (id.isNull())
         return nullptr;
+    context.lookedUp.insert(id);
     return context.libraries.findObject(context.project, id);
 }
 
@@ -305,7 +309,8 @@ void TimelinePanel::buildLanes()
 
     const core::calendar::Reckoning reckoning = activeReckoningRecord();
     QHash<ContentId, bool> writtenScenes;
-    const BoxContext context { { project, libraries, conflicted, reckoning, writtenScenes } };
+    m_objectsLookedUp.clear();
+    const BoxContext context { { project, libraries, conflicted, reckoning, writtenScenes, m_objectsLookedUp } };
     const int mode = int(settings.groupBy);
 
     std::vector<EventBox> kept;

@@ -416,6 +416,23 @@ TEST(DocumentTreeModelEvents, FollowsStepsUndoAndReload)
                     ASSERT_TRUE(workspace.reloadFromDisk().ok());
                 },
                 u"One[A,B],Second"_qs, u"reset 1"_qs },
+            { "another program rewrites a scene's text",
+                [&] {
+                    // Its reader's view holds the row; it must follow the
+                    // object read afresh under the same id.
+                    const QPersistentModelIndex held = model.indexOf(b).siblingAtColumn(2);
+                    saved.saveFromOutside(
+                        [&](Project &other) { other.objectAs<Document>(b)->setBody(u"four new words here"_qs); });
+                    const auto base = workspace.reloadBase();
+                    ASSERT_TRUE(base);
+                    const auto adopted = workspace.adoptReload(*base, Workspace::readReload(*base));
+                    ASSERT_EQ(adopted.adoption, Workspace::ReloadAdoption::objects);
+                    model.takeChanges({ adopted.added, adopted.removed, adopted.changed });
+                    ASSERT_TRUE(held.isValid());
+                    EXPECT_EQ(held.internalPointer(), doc(b));
+                    EXPECT_EQ(model.data(held), QVariant(4));
+                },
+                u"One[A,B],Second"_qs, u"data"_qs },
         },
         [&] { return treeOutline(model); });
     EXPECT_EQ(treeCheckConsistent(model).size(), 4u);

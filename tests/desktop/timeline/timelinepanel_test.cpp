@@ -2,7 +2,9 @@
 
 #include "app/sample/sampleproject.h"
 #include "app/workspace/workspace.h"
+#include "core/document/document.h"
 #include "core/entity/entity.h"
+#include "core/map/map.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
@@ -15,6 +17,7 @@
 #include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QWheelEvent>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -809,6 +812,58 @@ TEST(TimelinePanelPictures, TheSampleTimelinesPaintAtThreeZoomsAndWithGapsElided
     const auto &segments = panel.compression().segments();
     EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), [](const auto &segment) { return segment.expanded; }));
     capture("timeline-gap-opened");
+}
+
+} // namespace
+
+namespace {
+
+// What another program's save brought in, and whether the view must be built
+// again for it: only for objects it is drawn from.
+TEST_F(TimelinePanelTest, OutsideChangesRebuildTheViewOnlyForObjectsItIsDrawnFrom)
+{
+    using iw::app::events::ObjectChanges;
+    const auto add = [this](std::unique_ptr<iw::core::content::ContentObject> object) {
+        const ContentId id = object->id();
+        workspace->project().addObject(std::move(object));
+        return id;
+    };
+    using iw::core::document::Document;
+    using iw::core::document::DocumentKind;
+    const ContentId scene = add(std::make_unique<Document>(ContentId::create(), DocumentKind::prose, u"Scene"_qs));
+    const ContentId notes = add(std::make_unique<Document>(ContentId::create(), DocumentKind::prose, u"Notes"_qs));
+    const ContentId later = add(std::make_unique<Document>(ContentId::create(), DocumentKind::prose, u"Later"_qs));
+    const ContentId person = add(std::make_unique<iw::core::entity::Entity>(
+        ContentId::create(), iw::core::foundation::CategoryId::create(), u"Mara"_qs));
+    const ContentId map = add(std::make_unique<iw::core::map::Map>(ContentId::create(), u"Coast"_qs));
+    const ContentId timeline = addTimeline(u"Main"_qs);
+    const ContentId linked = addEvent(timeline, u"Landing"_qs, 10 * kDay);
+    workspace->project().objectAs<TimelineEvent>(linked)->setSceneIds({ scene });
+    open();
+    QSignalSpy rebuilt(panel.get(), &TimelinePanel::laneArrangementChanged);
+
+    struct Case
+    {
+        const char *name;
+        ObjectChanges changes;
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        { "a document no event links", { {}, {}, { notes } }, false },
+        { "a document added", { { later }, {}, {} }, false },
+        { "a scene an event links", { {}, {}, { scene } }, true },
+        { "an event", { {}, {}, { linked } }, true },
+        { "a timeline", { {}, {}, { timeline } }, true },
+        { "an entity", { {}, {}, { person } }, true },
+        { "a map", { {}, {}, { map } }, true },
+        { "a removal of any object", { {}, { notes }, {} }, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuilt.clear();
+        panel->takeChanges(c.changes);
+        EXPECT_EQ(rebuilt.count(), c.rebuilds ? 1 : 0);
+    }
 }
 
 } // namespace
