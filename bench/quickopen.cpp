@@ -2,9 +2,10 @@
 // from a keystroke in the search field to the updated result list (the
 // search and the list's rows, without painting), typed a character at a
 // time for three queries (two common words, an entity's name, a word found
-// nowhere), next to the object search service alone on the same prefixes.
-// Wall time per keystroke; the 99th percentile of all keystrokes is the
-// figure (goal: under 16 ms, at most 1.2 times the search alone).
+// nowhere), next to the object search service alone on the same prefixes
+// (its hits let go after its clock stops). Wall time per keystroke; the 99th
+// percentile of all keystrokes is the figure (goal: under 16 ms, at most 1.2
+// times the search alone).
 
 #include "app/content/objectsearch.h"
 #include "app/workspace/workspace.h"
@@ -98,8 +99,11 @@ void searchAlone(benchmark::State &state)
         for (const QString &prefix : typed) {
             QElapsedTimer clock;
             clock.start();
-            hits += search.search(prefix, app::content::ObjectSearchScope::All).size();
+            const std::vector<app::content::ObjectSearchHit> found
+                = search.search(prefix, app::content::ObjectSearchScope::All);
             samples.push_back(double(clock.nsecsElapsed()) / 1e6);
+            // Let go after the clock, like the list the palette replaces.
+            hits += found.size();
         }
     }
     benchmark::DoNotOptimize(hits);

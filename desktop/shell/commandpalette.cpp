@@ -8,6 +8,7 @@
 #include "core/undo/undostack.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QThreadPool>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -17,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace iw::desktop::shell {
 
@@ -32,8 +34,15 @@ public:
     void setHits(std::vector<app::content::ObjectSearchHit> hits)
     {
         beginResetModel();
-        m_hits = std::move(hits);
+        std::swap(m_hits, hits);
         endResetModel();
+        // The last list can hold tens of thousands of hits, each with its
+        // own strings: they are let go on a worker, so the writer's next key
+        // waits only for the search.
+        if (hits.size() > kReleasedHere) {
+            auto released = std::make_shared<std::vector<app::content::ObjectSearchHit>>(std::move(hits));
+            QThreadPool::globalInstance()->start([released]() mutable { released.reset(); });
+        }
     }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
@@ -51,6 +60,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kReleasedHere = 256;
     std::vector<app::content::ObjectSearchHit> m_hits;
 };
 
