@@ -23,6 +23,8 @@ class Workspace;
 
 namespace iw::desktop::conlang {
 
+class LexiconRowIndex;
+
 // Edits one constructed language of the open project in place: every
 // finished edit of a field, combo, spin box or cell is collected into a whole
 // LanguageData and, when it differs from the stored one, pushed as one
@@ -135,6 +137,7 @@ private:
     // Lexicon.
     QLineEdit *m_search = nullptr;
     QTableWidget *m_lexicon = nullptr;
+    LexiconRowIndex *m_lexiconIndex = nullptr; // owned by m_lexicon
     QLineEdit *m_semanticField = nullptr;
     QLineEdit *m_meanings = nullptr;
     // Grammar, pronouns and numbers.

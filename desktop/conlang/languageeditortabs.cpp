@@ -1,6 +1,7 @@
 #include "desktop/conlang/languageeditor.h"
 
 #include "core/conlang/languageenums.h"
+#include "desktop/conlang/lexiconrowindex.h"
 #include "desktop/theme/dialoglayout.h"
 
 #include <QtWidgets/QComboBox>
@@ -141,6 +142,7 @@ void LanguageEditor::buildLexiconTab()
     m_lexicon = addTable(page, QString(),
         { tr("Word"), tr("Gloss"), tr("IPA"), tr("Part of Speech"), tr("Semantic Field"), tr("Notes") });
     m_lexicon->setObjectName(QStringLiteral("lexicon"));
+    m_lexiconIndex = new LexiconRowIndex(m_lexicon);
     auto *buttons = new QHBoxLayout;
     auto *add = new QPushButton(tr("Add Word"));
     auto *remove = new QPushButton(tr("Remove Word"));

@@ -8,6 +8,7 @@
 #include "app/conlang/translation.h"
 #include "app/conlang/wordgen.h"
 #include "app/markup/markdownhtml.h"
+#include "desktop/conlang/lexiconrowindex.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator64>
@@ -98,7 +99,7 @@ void LanguageEditor::addWord()
 void LanguageEditor::filterLexicon()
 {
     const QString needle = m_search->text().trimmed();
-    const int columns = m_lexicon->columnCount();
+    const LexiconRowIndex::Needle searched = LexiconRowIndex::needle(needle);
     // Each hidden row is a header section resized to nothing, and a header
     // that paints works out every section's position again after each
     // resize: with thousands of rows that costs far more than the search.
@@ -111,18 +112,20 @@ void LanguageEditor::filterLexicon()
     // (A trimmed needle found in a cell is also found in the trimmed cell.)
     const bool narrowing = m_filterCurrent && needle.contains(m_lastNeedle, Qt::CaseInsensitive);
     const bool widening = m_filterCurrent && m_lastNeedle.contains(needle, Qt::CaseInsensitive);
-    for (int row = 0; row < m_lexicon->rowCount(); ++row) {
+    // Showing a row again checks its height against the header's minimum,
+    // which the header works out from the style and the font on every call
+    // unless one is set: it is pinned for the run and released after.
+    rows->setMinimumSectionSize(rows->minimumSectionSize());
+    const int rowCount = m_lexicon->rowCount();
+    for (int row = 0; row < rowCount; ++row) {
         const bool hidden = rows->isSectionHidden(row);
         if ((narrowing && hidden) || (widening && !hidden))
             continue;
-        bool shown = needle.isEmpty();
-        for (int column = 0; !shown && column < columns; ++column) {
-            const QTableWidgetItem *item = m_lexicon->item(row, column);
-            shown = item && item->text().contains(needle, Qt::CaseInsensitive);
-        }
+        const bool shown = needle.isEmpty() || m_lexiconIndex->rowContains(row, searched);
         if (hidden == shown)
             rows->setSectionHidden(row, !shown);
     }
+    rows->setMinimumSectionSize(-1);
     m_lastNeedle = needle;
     m_filterCurrent = true;
     rows->setUpdatesEnabled(true);

@@ -18,6 +18,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -505,6 +506,20 @@ TEST_F(LanguageEditorTest, LexiconSearchFollowsEveryKeystroke)
     buttonWithText<QPushButton>(editor(), QStringLiteral("Generate Vocabulary → Lexicon"))->click();
     search->setText(QStringLiteral("zz"));
     EXPECT_TRUE(shownWords(lexicon).isEmpty());
+}
+
+// Filtering pins the rows' minimum height only while it runs: afterwards the
+// header works it out from its font again.
+TEST_F(LanguageEditorTest, LexiconSearchLeavesTheRowMinimumToTheFont)
+{
+    auto *lexicon = child<QTableWidget>(QStringLiteral("lexicon"));
+    QHeaderView *rows = lexicon->verticalHeader();
+    child<QLineEdit>(QStringLiteral("search"))->setText(QStringLiteral("mere"));
+    const int minimum = rows->minimumSectionSize();
+    QFont larger = rows->font();
+    larger.setPointSize(larger.pointSize() * 4);
+    rows->setFont(larger);
+    EXPECT_GT(rows->minimumSectionSize(), minimum);
 }
 
 } // namespace

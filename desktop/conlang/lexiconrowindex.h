@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
+#include <vector>
+
+class QTableWidget;
+
+namespace iw::desktop::conlang {
+
+// The case-folded text of every row of a table, cells joined, so that a
+// search keystroke runs over plain strings instead of reading every cell's
+// item again. It follows the table's model, whatever blocks the table's own
+// signals: an edited cell refreshes its row, and rows inserted, removed or
+// moved make it read the whole table again at the next search. Owned by the
+// table (its QObject parent); GUI thread only.
+class LexiconRowIndex : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LexiconRowIndex(QTableWidget *table);
+
+    // A search text made ready for rowContains.
+    struct Needle
+    {
+        QString folded;
+        bool holdsSeparator = false; // then only a cell-by-cell check is right
+    };
+
+    // Folds each character the way a case-insensitive QString comparison
+    // does, so that contains() on folded texts equals it.
+    static QString folded(QStringView text);
+    static Needle needle(QStringView text);
+
+    // Whether any cell of the row contains the needle, ignoring case. The
+    // needle must not be empty.
+    bool rowContains(int row, const Needle &needle);
+
+private:
+    QString rowText(int row) const;
+    void refreshRows(int first, int last);
+    void invalidate() { m_valid = false; }
+
+    QTableWidget *m_table = nullptr;
+    std::vector<QString> m_rows;
+    bool m_valid = false;
+};
+
+} // namespace iw::desktop::conlang
