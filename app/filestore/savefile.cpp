@@ -8,11 +8,16 @@
 #include <QtCore/QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,7 +57,55 @@ Error writeFailure(const QString &path, int error, qint64 neededBytes, const QSt
                      .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
 }
 
+// The descriptors still being closed on threads of their own. Never
+// destroyed: a close may still run while the process exits.
+struct BackgroundCloses
+{
+    std::atomic<int> pending { 0 };
+    std::mutex mutex;
+    std::condition_variable done;
+};
+
+BackgroundCloses &backgroundCloses()
+{
+    static auto *closes = new BackgroundCloses;
+    return *closes;
+}
+
+void closeCounted(int fd)
+{
+    ::close(fd);
+    BackgroundCloses &closes = backgroundCloses();
+    {
+        const std::lock_guard<std::mutex> lock(closes.mutex);
+        closes.pending.fetch_sub(1);
+    }
+    closes.done.notify_all();
+}
+
 } // namespace
+
+void closeInBackground(int fd)
+{
+    if (fd < 0)
+        return;
+    backgroundCloses().pending.fetch_add(1);
+    try {
+        std::thread(closeCounted, fd).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: the caller waits after all.
+        closeCounted(fd);
+    }
+}
+
+void waitForBackgroundCloses()
+{
+    BackgroundCloses &closes = backgroundCloses();
+    if (closes.pending.load() == 0)
+        return;
+    std::unique_lock<std::mutex> lock(closes.mutex);
+    closes.done.wait(lock, [&closes] { return closes.pending.load() == 0; });
+}
 
 Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, const QString &failureMessage)
 {
@@ -62,6 +115,7 @@ Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, c
 Result<void> writeFileAtomically(
     const QString &path, const std::vector<QByteArray> &pieces, const QString &failureMessage)
 {
+    waitForBackgroundCloses();
     qint64 size = 0;
     for (const QByteArray &piece : pieces)
         size += piece.size();
@@ -88,6 +142,7 @@ Result<void> writeFileAtomically(
 
 Result<void> writeFileWithoutSync(const QString &path, const QByteArray &bytes, const QString &failureMessage)
 {
+    waitForBackgroundCloses();
     const QFileInfo target(path);
     QTemporaryFile file(target.absolutePath() + u'/' + u'.' + target.fileName() + QStringLiteral(".XXXXXX"));
     errno = 0;
@@ -121,6 +176,7 @@ Result<void> writeFileWithoutSync(const QString &path, const QByteArray &bytes, 
 
 Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStamp *stamp, const QString &failureMessage)
 {
+    waitForBackgroundCloses();
     const QByteArray name = QFile::encodeName(path);
     errno = 0;
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -264,6 +320,7 @@ bool copyRange(int fd, const FilePiece &piece, int &error)
 Result<QByteArray> writeSideFile(const QString &path, const std::vector<FilePiece> &pieces, qint64 size, bool syncNow,
     FileStamp *stamp, const QString &failureMessage)
 {
+    waitForBackgroundCloses();
     errno = 0;
     SideFile side = createSideFile(path, ".iw-");
     int error = errno;
