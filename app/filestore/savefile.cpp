@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace iw::app::filestore {
@@ -107,6 +108,28 @@ void waitForBackgroundCloses()
     closes.done.wait(lock, [&closes] { return closes.pending.load() == 0; });
 }
 
+namespace {
+
+// Waits for the background closes unless the volume that will hold the file
+// at path has room for it without what they give back, with as much again
+// to spare: a save right after another need not wait for the old file to
+// go, but never fails for want of the room it frees.
+void waitForRoom(const QString &path, qint64 size)
+{
+    if (backgroundCloses().pending.load() == 0)
+        return;
+    constexpr qint64 kSpare = 64 * 1024 * 1024;
+    struct statvfs volume
+    { };
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::statvfs(folder.constData(), &volume) == 0
+        && qint64(volume.f_bavail) * qint64(volume.f_frsize) >= size + std::max(size, kSpare))
+        return;
+    waitForBackgroundCloses();
+}
+
+} // namespace
+
 Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, const QString &failureMessage)
 {
     return writeFileAtomically(path, std::vector<QByteArray> { bytes }, failureMessage);
@@ -115,10 +138,10 @@ Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, c
 Result<void> writeFileAtomically(
     const QString &path, const std::vector<QByteArray> &pieces, const QString &failureMessage)
 {
-    waitForBackgroundCloses();
     qint64 size = 0;
     for (const QByteArray &piece : pieces)
         size += piece.size();
+    waitForRoom(path, size);
     QSaveFile file(path);
     errno = 0;
     bool written = file.open(QIODevice::WriteOnly);
@@ -142,7 +165,7 @@ Result<void> writeFileAtomically(
 
 Result<void> writeFileWithoutSync(const QString &path, const QByteArray &bytes, const QString &failureMessage)
 {
-    waitForBackgroundCloses();
+    waitForRoom(path, bytes.size());
     const QFileInfo target(path);
     QTemporaryFile file(target.absolutePath() + u'/' + u'.' + target.fileName() + QStringLiteral(".XXXXXX"));
     errno = 0;
@@ -176,7 +199,7 @@ Result<void> writeFileWithoutSync(const QString &path, const QByteArray &bytes, 
 
 Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStamp *stamp, const QString &failureMessage)
 {
-    waitForBackgroundCloses();
+    waitForRoom(path, bytes.size());
     const QByteArray name = QFile::encodeName(path);
     errno = 0;
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -320,7 +343,7 @@ bool copyRange(int fd, const FilePiece &piece, int &error)
 Result<QByteArray> writeSideFile(const QString &path, const std::vector<FilePiece> &pieces, qint64 size, bool syncNow,
     FileStamp *stamp, const QString &failureMessage)
 {
-    waitForBackgroundCloses();
+    waitForRoom(path, size);
     errno = 0;
     SideFile side = createSideFile(path, ".iw-");
     int error = errno;

@@ -121,10 +121,10 @@ core::foundation::Result<void> syncFiles(const QString &folder, const std::vecto
 // Closes the descriptor on a thread of its own. The last close of a file
 // that a replacement displaced gives its blocks back to the file system,
 // which for a large file costs about as much as copying it; the caller need
-// not wait for that. Every write of this file's functions first waits for
-// the closes handed over here (waitForBackgroundCloses), so the room they
-// give back is there before a new file takes any. A negative descriptor is
-// ignored.
+// not wait for that. Every write of this file's functions whose volume has
+// less room left than twice what it writes (and 64 MiB) first waits for the
+// closes handed over here, so the room they give back is there when it is
+// needed. A negative descriptor is ignored.
 void closeInBackground(int fd);
 
 // Waits until every descriptor handed to closeInBackground is closed.

@@ -87,10 +87,9 @@ TEST(SaveFile, PiecesAreWrittenInOrder)
     }
 }
 
-// Descriptors handed over to be closed in the background are closed once
-// the next write has started: the write waits for them, so the room a
-// displaced file gives back is there before it.
-TEST(SaveFile, BackgroundClosesEndBeforeTheNextWrite)
+// Descriptors handed over to be closed in the background are all closed
+// once waitForBackgroundCloses returns, and writes go on meanwhile.
+TEST(SaveFile, BackgroundClosesAreWaitedFor)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Novel.inkwarden"));
@@ -103,13 +102,14 @@ TEST(SaveFile, BackgroundClosesEndBeforeTheNextWrite)
     }
     closeInBackground(-1);
     ASSERT_TRUE(writeFileAtomically(path, QByteArray("bytes")).ok());
+    EXPECT_EQ(readFile(path), "bytes");
+    waitForBackgroundCloses();
     for (const int fd : readEnds) {
         char byte = 0;
         // End of file, not "nothing yet": no write end is open any more.
         EXPECT_EQ(::read(fd, &byte, 1), 0);
         ::close(fd);
     }
-    EXPECT_EQ(readFile(path), "bytes");
 }
 
 // A new file that does not fit says the disk is full and is removed again,
