@@ -8,14 +8,20 @@
 #include <QtCore/QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace iw::app::filestore {
@@ -52,6 +58,76 @@ Error writeFailure(const QString &path, int error, qint64 neededBytes, const QSt
                      .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
 }
 
+// The descriptors still being closed on threads of their own. Never
+// destroyed: a close may still run while the process exits.
+struct BackgroundCloses
+{
+    std::atomic<int> pending { 0 };
+    std::mutex mutex;
+    std::condition_variable done;
+};
+
+BackgroundCloses &backgroundCloses()
+{
+    static auto *closes = new BackgroundCloses;
+    return *closes;
+}
+
+void closeCounted(int fd)
+{
+    ::close(fd);
+    BackgroundCloses &closes = backgroundCloses();
+    {
+        const std::lock_guard<std::mutex> lock(closes.mutex);
+        closes.pending.fetch_sub(1);
+    }
+    closes.done.notify_all();
+}
+
+} // namespace
+
+void closeInBackground(int fd)
+{
+    if (fd < 0)
+        return;
+    backgroundCloses().pending.fetch_add(1);
+    try {
+        std::thread(closeCounted, fd).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: the caller waits after all.
+        closeCounted(fd);
+    }
+}
+
+void waitForBackgroundCloses()
+{
+    BackgroundCloses &closes = backgroundCloses();
+    if (closes.pending.load() == 0)
+        return;
+    std::unique_lock<std::mutex> lock(closes.mutex);
+    closes.done.wait(lock, [&closes] { return closes.pending.load() == 0; });
+}
+
+namespace {
+
+// Waits for the background closes unless the volume that will hold the file
+// at path has room for it without what they give back, with as much again
+// to spare: a save right after another need not wait for the old file to
+// go, but never fails for want of the room it frees.
+void waitForRoom(const QString &path, qint64 size)
+{
+    if (backgroundCloses().pending.load() == 0)
+        return;
+    constexpr qint64 kSpare = 64 * 1024 * 1024;
+    struct statvfs volume
+    { };
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::statvfs(folder.constData(), &volume) == 0
+        && qint64(volume.f_bavail) * qint64(volume.f_frsize) >= size + std::max(size, kSpare))
+        return;
+    waitForBackgroundCloses();
+}
+
 } // namespace
 
 Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, const QString &failureMessage)
@@ -65,6 +141,7 @@ Result<void> writeFileAtomically(
     qint64 size = 0;
     for (const QByteArray &piece : pieces)
         size += piece.size();
+    waitForRoom(path, size);
     QSaveFile file(path);
     errno = 0;
     bool written = file.open(QIODevice::WriteOnly);
@@ -88,6 +165,7 @@ Result<void> writeFileAtomically(
 
 Result<void> writeFileWithoutSync(const QString &path, const QByteArray &bytes, const QString &failureMessage)
 {
+    waitForRoom(path, bytes.size());
     const QFileInfo target(path);
     QTemporaryFile file(target.absolutePath() + u'/' + u'.' + target.fileName() + QStringLiteral(".XXXXXX"));
     errno = 0;
@@ -121,6 +199,7 @@ Result<void> writeFileWithoutSync(const QString &path, const QByteArray &bytes, 
 
 Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStamp *stamp, const QString &failureMessage)
 {
+    waitForRoom(path, bytes.size());
     const QByteArray name = QFile::encodeName(path);
     errno = 0;
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -264,6 +343,7 @@ bool copyRange(int fd, const FilePiece &piece, int &error)
 Result<QByteArray> writeSideFile(const QString &path, const std::vector<FilePiece> &pieces, qint64 size, bool syncNow,
     FileStamp *stamp, const QString &failureMessage)
 {
+    waitForRoom(path, size);
     errno = 0;
     SideFile side = createSideFile(path, ".iw-");
     int error = errno;

@@ -118,6 +118,18 @@ core::foundation::Result<void> syncFileSystem(const QString &path);
 // system at once. Fails as syncFileSystem fails, with folder in the message.
 core::foundation::Result<void> syncFiles(const QString &folder, const std::vector<QString> &files);
 
+// Closes the descriptor on a thread of its own. The last close of a file
+// that a replacement displaced gives its blocks back to the file system,
+// which for a large file costs about as much as copying it; the caller need
+// not wait for that. Every write of this file's functions whose volume has
+// less room left than twice what it writes (and 64 MiB) first waits for the
+// closes handed over here, so the room they give back is there when it is
+// needed. A negative descriptor is ignored.
+void closeInBackground(int fd);
+
+// Waits until every descriptor handed to closeInBackground is closed.
+void waitForBackgroundCloses();
+
 // Whether the last failure of a file operation on this path came from a full
 // disk: errno names it, or the volume has less room left than was needed.
 bool isDiskFull(const QString &path, int error, qint64 neededBytes);

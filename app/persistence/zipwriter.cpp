@@ -6,6 +6,7 @@
 #include <QtCore/QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace iw::app::persistence {
 
@@ -20,26 +21,35 @@ struct CentralRecord
     std::uint64_t offset = 0;
 };
 
-void put16(QByteArray &out, std::uint16_t value)
+// Writes at a cursor into a buffer sized beforehand: a directory of many
+// thousand entries is tens of thousands of small fields, too many to append
+// one at a time.
+struct Cursor
 {
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
+    char *at;
 
-void put32(QByteArray &out, std::uint32_t value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-void put64(QByteArray &out, std::uint64_t value)
-{
-    char bytes[8];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 8);
-}
+    void put16(std::uint16_t value)
+    {
+        qToLittleEndian(value, at);
+        at += 2;
+    }
+    void put32(std::uint32_t value)
+    {
+        qToLittleEndian(value, at);
+        at += 4;
+    }
+    void put64(std::uint64_t value)
+    {
+        qToLittleEndian(value, at);
+        at += 8;
+    }
+    void put(QByteArrayView bytes)
+    {
+        if (!bytes.isEmpty())
+            std::memcpy(at, bytes.data(), size_t(bytes.size()));
+        at += bytes.size();
+    }
+};
 
 // Clamps a size or offset to its 32-bit field; the marker value sends readers
 // to the ZIP64 extra field, which then holds the real number. `zip64From` is
@@ -70,35 +80,54 @@ QByteArray utf8Name(const QString &name)
     return bytes;
 }
 
-void appendLocalHeader(QByteArray &out, const CentralRecord &record, std::uint64_t zip64From)
+// The bytes of an entry's local header.
+qsizetype localHeaderBytes(const CentralRecord &record, std::uint64_t zip64From)
+{
+    return zip::kLocalHeaderSize + record.name.size() + (record.size >= zip64From ? 20 : 0);
+}
+
+void writeLocalHeader(Cursor &out, const CentralRecord &record, std::uint64_t zip64From)
 {
     const bool zip64 = record.size >= zip64From;
-    put32(out, zip::kLocalHeaderSignature);
-    put16(out, zip64 ? zip::kVersionZip64 : zip::kVersion);
-    put16(out, record.flags);
-    put16(out, zip::kMethodStored);
-    put16(out, zip::kDosTime);
-    put16(out, zip::kDosDate);
-    put32(out, record.crc);
-    put32(out, field32(record.size, zip64From));
-    put32(out, field32(record.size, zip64From));
-    put16(out, static_cast<std::uint16_t>(record.name.size()));
-    put16(out, zip64 ? 20 : 0);
-    out.append(record.name);
+    out.put32(zip::kLocalHeaderSignature);
+    out.put16(zip64 ? zip::kVersionZip64 : zip::kVersion);
+    out.put16(record.flags);
+    out.put16(zip::kMethodStored);
+    out.put16(zip::kDosTime);
+    out.put16(zip::kDosDate);
+    out.put32(record.crc);
+    out.put32(field32(record.size, zip64From));
+    out.put32(field32(record.size, zip64From));
+    out.put16(static_cast<std::uint16_t>(record.name.size()));
+    out.put16(zip64 ? 20 : 0);
+    out.put(record.name);
     if (zip64) {
         // A local header's ZIP64 extra field holds both sizes, always.
-        put16(out, zip::kZip64ExtraTag);
-        put16(out, 16);
-        put64(out, record.size);
-        put64(out, record.size);
+        out.put16(zip::kZip64ExtraTag);
+        out.put16(16);
+        out.put64(record.size);
+        out.put64(record.size);
     }
 }
 
-void appendCentralEntry(QByteArray &out, const CentralRecord &record, std::uint64_t zip64From)
+// The ZIP64 extra field of an entry's central record: only the fields whose
+// 32-bit slot holds the marker.
+std::uint16_t centralExtraLength(const CentralRecord &record, std::uint64_t zip64From)
+{
+    return (record.size >= zip64From ? 16 : 0) + (record.offset >= zip64From ? 8 : 0);
+}
+
+qsizetype centralEntryBytes(const CentralRecord &record, std::uint64_t zip64From)
+{
+    const std::uint16_t extraLength = centralExtraLength(record, zip64From);
+    return zip::kCentralHeaderSize + record.name.size() + (extraLength ? extraLength + 4 : 0);
+}
+
+void writeCentralEntry(Cursor &out, const CentralRecord &record, std::uint64_t zip64From)
 {
     const bool bigSize = record.size >= zip64From;
     const bool bigOffset = record.offset >= zip64From;
-    const std::uint16_t extraLength = (bigSize ? 16 : 0) + (bigOffset ? 8 : 0);
+    const std::uint16_t extraLength = centralExtraLength(record, zip64From);
     const std::uint16_t version = extraLength ? zip::kVersionZip64 : zip::kVersion;
     // Info-ZIP converts the names of MS-DOS entries from the OEM code page even
     // when the UTF-8 flag is set, so UTF-8 names are marked as made on Unix,
@@ -107,69 +136,69 @@ void appendCentralEntry(QByteArray &out, const CentralRecord &record, std::uint6
     std::uint32_t attributes = 0;
     if (utf8)
         attributes = record.name.endsWith('/') ? zip::kUnixDirectoryAttributes : zip::kUnixFileAttributes;
-    put32(out, zip::kCentralHeaderSignature);
-    put16(out, utf8 ? zip::kHostUnix | version : version);
-    put16(out, version);
-    put16(out, record.flags);
-    put16(out, zip::kMethodStored);
-    put16(out, zip::kDosTime);
-    put16(out, zip::kDosDate);
-    put32(out, record.crc);
-    put32(out, field32(record.size, zip64From));
-    put32(out, field32(record.size, zip64From));
-    put16(out, static_cast<std::uint16_t>(record.name.size()));
-    put16(out, extraLength ? extraLength + 4 : 0);
-    put16(out, 0); // comment length
-    put16(out, 0); // disk number start
-    put16(out, 0); // internal attributes
-    put32(out, attributes);
-    put32(out, field32(record.offset, zip64From));
-    out.append(record.name);
+    out.put32(zip::kCentralHeaderSignature);
+    out.put16(utf8 ? zip::kHostUnix | version : version);
+    out.put16(version);
+    out.put16(record.flags);
+    out.put16(zip::kMethodStored);
+    out.put16(zip::kDosTime);
+    out.put16(zip::kDosDate);
+    out.put32(record.crc);
+    out.put32(field32(record.size, zip64From));
+    out.put32(field32(record.size, zip64From));
+    out.put16(static_cast<std::uint16_t>(record.name.size()));
+    out.put16(extraLength ? extraLength + 4 : 0);
+    out.put16(0); // comment length
+    out.put16(0); // disk number start
+    out.put16(0); // internal attributes
+    out.put32(attributes);
+    out.put32(field32(record.offset, zip64From));
+    out.put(record.name);
     if (extraLength) {
-        // Only the fields whose 32-bit slot holds the marker, in this order.
-        put16(out, zip::kZip64ExtraTag);
-        put16(out, extraLength);
+        out.put16(zip::kZip64ExtraTag);
+        out.put16(extraLength);
         if (bigSize) {
-            put64(out, record.size);
-            put64(out, record.size);
+            out.put64(record.size);
+            out.put64(record.size);
         }
         if (bigOffset)
-            put64(out, record.offset);
+            out.put64(record.offset);
     }
 }
 
-// out holds the archive from outStart on; the directory ends at its end.
-void appendEnd(QByteArray &out, std::uint64_t count, std::uint64_t directoryOffset, std::uint64_t outStart,
+// The end records of a directory of count entries that starts at
+// directoryOffset and is directorySize bytes long, written right after it.
+// out has room for the ZIP64 records too.
+void writeEnd(Cursor &out, std::uint64_t count, std::uint64_t directoryOffset, std::uint64_t directorySize,
     std::uint64_t zip64From)
 {
-    const std::uint64_t directorySize = outStart + static_cast<std::uint64_t>(out.size()) - directoryOffset;
     if (count > zip::kMax16 || directorySize >= zip64From || directoryOffset >= zip64From) {
-        const auto zip64EndOffset = outStart + static_cast<std::uint64_t>(out.size());
-        put32(out, zip::kZip64EndSignature);
-        put64(out, 44); // size of the rest of this record
-        put16(out, zip::kVersionZip64);
-        put16(out, zip::kVersionZip64);
-        put32(out, 0); // this disk
-        put32(out, 0); // disk of the central directory
-        put64(out, count);
-        put64(out, count);
-        put64(out, directorySize);
-        put64(out, directoryOffset);
+        const std::uint64_t zip64EndOffset = directoryOffset + directorySize;
+        out.put32(zip::kZip64EndSignature);
+        out.put64(44); // size of the rest of this record
+        out.put16(zip::kVersionZip64);
+        out.put16(zip::kVersionZip64);
+        out.put32(0); // this disk
+        out.put32(0); // disk of the central directory
+        out.put64(count);
+        out.put64(count);
+        out.put64(directorySize);
+        out.put64(directoryOffset);
 
-        put32(out, zip::kZip64LocatorSignature);
-        put32(out, 0); // disk of the ZIP64 end record
-        put64(out, zip64EndOffset);
-        put32(out, 1); // total number of disks
+        out.put32(zip::kZip64LocatorSignature);
+        out.put32(0); // disk of the ZIP64 end record
+        out.put64(zip64EndOffset);
+        out.put32(1); // total number of disks
     }
     const auto count16 = static_cast<std::uint16_t>(std::min<std::uint64_t>(count, zip::kMax16));
-    put32(out, zip::kEndSignature);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, count16);
-    put16(out, count16);
-    put32(out, field32(directorySize, zip64From));
-    put32(out, field32(directoryOffset, zip64From));
-    put16(out, 0); // comment length
+    out.put32(zip::kEndSignature);
+    out.put16(0);
+    out.put16(0);
+    out.put16(count16);
+    out.put16(count16);
+    out.put32(field32(directorySize, zip64From));
+    out.put32(field32(directoryOffset, zip64From));
+    out.put16(0); // comment length
 }
 
 } // namespace
@@ -212,9 +241,9 @@ CentralRecord centralRecord(QByteArray name, std::uint32_t crc, std::uint64_t si
 QByteArray ZipAssembler::addEntryWithCrc(const QString &name, std::uint32_t crc, std::uint64_t size)
 {
     CentralRecord record = centralRecord(utf8Name(name), crc, size, m_offset);
-    QByteArray header;
-    header.reserve(zip::kLocalHeaderSize + record.name.size() + 20);
-    appendLocalHeader(header, record, m_zip64From);
+    QByteArray header(localHeaderBytes(record, m_zip64From), Qt::Uninitialized);
+    Cursor out { header.data() };
+    writeLocalHeader(out, record, m_zip64From);
     m_offset += static_cast<std::uint64_t>(header.size()) + record.size;
     m_records.push_back({ std::move(record) });
     return header;
@@ -245,16 +274,17 @@ QByteArray ZipAssembler::entryNameBytes(const QString &name)
 
 QByteArray ZipAssembler::finish()
 {
-    // The end records work out the directory's size from where it starts in
-    // their buffer; the offsets they write are those of the whole archive.
-    QByteArray directory;
-    qsizetype total = zip::kEndRecordSize + zip::kZip64EndSize + zip::kZip64LocatorSize;
+    qsizetype directorySize = 0;
     for (const Record &record : m_records)
-        total += zip::kCentralHeaderSize + record.central.name.size() + 28;
-    directory.reserve(total);
+        directorySize += centralEntryBytes(record.central, m_zip64From);
+    QByteArray directory(
+        directorySize + zip::kZip64EndSize + zip::kZip64LocatorSize + zip::kEndRecordSize, Qt::Uninitialized);
+    Cursor out { directory.data() };
     for (const Record &record : m_records)
-        appendCentralEntry(directory, record.central, m_zip64From);
-    appendEnd(directory, m_records.size(), m_offset, m_offset, m_zip64From);
+        writeCentralEntry(out, record.central, m_zip64From);
+    writeEnd(out, m_records.size(), m_offset, std::uint64_t(directorySize), m_zip64From);
+    // The ZIP64 records are there only when needed.
+    directory.truncate(out.at - directory.constData());
     return directory;
 }
 

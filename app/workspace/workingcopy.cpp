@@ -160,30 +160,107 @@ quint64 stableHash(QByteArrayView bytes, quint64 seed)
     return hash;
 }
 
+// A file's record in the sums: its path as UTF-8, then its size, times and
+// inode.
+QByteArray stampRecord(const QString &path, const filestore::FileStamp &stamp)
+{
+    QByteArray record = path.toUtf8();
+    const qint64 numbers[] = { stamp.size, stamp.modifiedNs, stamp.changedNs, qint64(stamp.inode) };
+    record.append(reinterpret_cast<const char *>(numbers), sizeof numbers);
+    return record;
+}
+
+bool sameRecord(const filestore::FileStamp &a, const filestore::FileStamp &b)
+{
+    return a.size == b.size && a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs && a.inode == b.inode;
+}
+
+// Moves sums from the stamps before to the stamps now.
+void moveSums(FolderStampsSums &sums, const QHash<QString, filestore::FileStamp> &before,
+    const QHash<QString, filestore::FileStamp> &now)
+{
+    if (now.isSharedWith(before))
+        return;
+    qsizetype kept = 0;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto old = before.constFind(it.key());
+        if (old == before.cend()) {
+            sums.add(it.key(), it.value());
+            continue;
+        }
+        ++kept;
+        if (!sameRecord(old.value(), it.value())) {
+            sums.remove(it.key(), old.value());
+            sums.add(it.key(), it.value());
+        }
+    }
+    if (kept == before.size())
+        return;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!now.contains(it.key()))
+            sums.remove(it.key(), it.value());
+    }
+}
+
 } // namespace
+
+FolderStampsSums FolderStampsSums::of(
+    const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps)
+{
+    FolderStampsSums sums;
+    for (const filestore::StampSnapshot *stamps : { &textStamps, &hashStamps }) {
+        for (auto it = stamps->stamps.cbegin(); it != stamps->stamps.cend(); ++it)
+            sums.add(it.key(), it.value());
+    }
+    return sums;
+}
+
+void FolderStampsSums::add(const QString &path, const filestore::FileStamp &stamp)
+{
+    const QByteArray record = stampRecord(path, stamp);
+    m_first += stableHash(record, 1);
+    m_second += stableHash(record, 2);
+    ++m_count;
+}
+
+void FolderStampsSums::remove(const QString &path, const filestore::FileStamp &stamp)
+{
+    // Unsigned sums wrap: taking a hash out undoes adding it.
+    const QByteArray record = stampRecord(path, stamp);
+    m_first -= stableHash(record, 1);
+    m_second -= stableHash(record, 2);
+    --m_count;
+}
+
+QString FolderStampsSums::digest() const
+{
+    return QStringLiteral("%1-%2%3")
+        .arg(m_count)
+        .arg(m_first, 16, 16, QLatin1Char('0'))
+        .arg(m_second, 16, 16, QLatin1Char('0'));
+}
 
 QString folderStampsDigest(const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps)
 {
     // A sum of one hash per file: the order the files were seen in does not
     // matter, and each file moves it.
-    quint64 first = 0;
-    quint64 second = 0;
-    quint64 count = 0;
-    for (const filestore::StampSnapshot *stamps : { &textStamps, &hashStamps }) {
-        for (auto it = stamps->stamps.cbegin(); it != stamps->stamps.cend(); ++it) {
-            const filestore::FileStamp &stamp = it.value();
-            QByteArray record = it.key().toUtf8();
-            const qint64 numbers[] = { stamp.size, stamp.modifiedNs, stamp.changedNs, qint64(stamp.inode) };
-            record.append(reinterpret_cast<const char *>(numbers), sizeof numbers);
-            first += stableHash(record, 1);
-            second += stableHash(record, 2);
-            ++count;
-        }
+    return FolderStampsSums::of(textStamps, hashStamps).digest();
+}
+
+FolderStampsSums FolderStampsMemo::sums(
+    const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_known) {
+        m_sums = FolderStampsSums::of(textStamps, hashStamps);
+        m_known = true;
+    } else {
+        moveSums(m_sums, m_textStamps, textStamps.stamps);
+        moveSums(m_sums, m_hashStamps, hashStamps.stamps);
     }
-    return QStringLiteral("%1-%2%3")
-        .arg(count)
-        .arg(first, 16, 16, QLatin1Char('0'))
-        .arg(second, 16, 16, QLatin1Char('0'));
+    m_textStamps = textStamps.stamps;
+    m_hashStamps = hashStamps.stamps;
+    return m_sums;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace iw::app::persistence {
@@ -73,6 +74,40 @@ struct WorkingCopyMarker
 // times, inode), the same whatever order they were taken in: any write into
 // the folder since moves it.
 QString folderStampsDigest(const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps);
+
+// The sums folderStampsDigest is made of: one hash per file added up, so a
+// file's stamp can be taken out and another put in without hashing the rest.
+class FolderStampsSums
+{
+public:
+    static FolderStampsSums of(const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps);
+    void add(const QString &path, const filestore::FileStamp &stamp);
+    void remove(const QString &path, const filestore::FileStamp &stamp);
+    // What folderStampsDigest gives for the stamps added and not removed.
+    QString digest() const;
+
+private:
+    quint64 m_count = 0;
+    quint64 m_first = 0;
+    quint64 m_second = 0;
+};
+
+// The sums of the stamps last asked for, with those stamps (shared, not
+// copied): stamps that differ from them in a few files cost a look-up per
+// file and a hash per difference, stamps that are the very same nothing.
+// Safe to use from several threads.
+class FolderStampsMemo
+{
+public:
+    FolderStampsSums sums(const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps);
+
+private:
+    std::mutex m_mutex;
+    bool m_known = false;
+    QHash<QString, filestore::FileStamp> m_textStamps;
+    QHash<QString, filestore::FileStamp> m_hashStamps;
+    FolderStampsSums m_sums;
+};
 
 // The desktop's paths ("workingcopies") and the server's ("workingcopies-mcp")
 // under the per-user application data folder, so the two programs never share

@@ -20,6 +20,7 @@
 #include <QtCore/QJsonDocument>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -153,13 +154,18 @@ struct FileDescriptor
     explicit FileDescriptor(const QByteArray &path) : fd(::open(path.constData(), O_RDONLY | O_CLOEXEC)) { }
     ~FileDescriptor()
     {
-        if (fd >= 0)
+        if (closeInBackground)
+            filestore::closeInBackground(fd);
+        else if (fd >= 0)
             ::close(fd);
     }
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
 
     int fd;
+    // Set once the file was replaced: this may be its last descriptor, and
+    // the last close of a large file is slow (see filestore::closeInBackground).
+    bool closeInBackground = false;
 };
 
 // The same file as the stamp: a file swapped out by a replacement has a new
@@ -306,6 +312,8 @@ struct Workspace::BundleTarget
     QStringList pending;
     filestore::StampSnapshot textStamps;
     filestore::StampSnapshot hashStamps;
+    // The sums of the stamps at the last save, which this one moves.
+    std::shared_ptr<FolderStampsMemo> stampsMemo;
 };
 
 struct Workspace::PendingSave
@@ -347,6 +355,7 @@ Workspace::BundleTarget Workspace::bundleTarget() const
         target.pending.append(path);
     target.textStamps = m_textStamps;
     target.hashStamps = m_hashStamps;
+    target.stampsMemo = m_stampsMemo;
     return target;
 }
 
@@ -357,7 +366,7 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
     // While the file's stamp vouches for it, the layout kept from the last
     // open or save says where its entries lie; otherwise its directory is
     // read again, and it must be the one last read or written.
-    const FileDescriptor file(QFile::encodeName(target.file));
+    FileDescriptor file(QFile::encodeName(target.file));
     if (file.fd < 0)
         return QFileInfo::exists(target.file) ? Error(unreadableBundleMessage())
                                               : Error(ErrorCode::conflict, saveConflictMessage());
@@ -416,6 +425,7 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
     if (!packed.ok())
         return packed.code() == ErrorCode::conflict ? Error(ErrorCode::conflict, saveConflictMessage()) : packed;
     write.bundleWritten = true;
+    file.closeInBackground = true;
 
     // The working folder follows the file. It is a copy only this program
     // writes; when it cannot follow, the file still holds the save (it is
@@ -431,28 +441,44 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
         followed = filestore::syncFiles(target.folder, written);
     }
     if (followed.ok()) {
-        filestore::StampSnapshot textStamps = target.textStamps;
-        filestore::StampSnapshot hashStamps = target.hashStamps;
+        // The folder's stamps as the records will hold them: the target's,
+        // changed by what this save wrote and removed, in that order (the
+        // last change of a file wins). Only the files changed move the sums.
+        QHash<QString, std::optional<filestore::FileStamp>> textChanges;
+        QHash<QString, std::optional<filestore::FileStamp>> hashChanges;
         for (const persistence::SaveStep *step : write.outcome.done) {
             if (step->remove)
-                textStamps.stamps.remove(step->relativePath);
+                textChanges.insert(step->relativePath, std::nullopt);
             else
-                textStamps.stamps.insert(step->relativePath, write.outcome.stamps.value(step->relativePath));
+                textChanges.insert(step->relativePath, write.outcome.stamps.value(step->relativePath));
         }
         for (const QString &path : changes.removed) {
-            textStamps.stamps.remove(path);
-            hashStamps.stamps.remove(path);
+            textChanges.insert(path, std::nullopt);
+            hashChanges.insert(path, std::nullopt);
         }
         for (auto it = write.packedPending.textStamps.stamps.cbegin();
              it != write.packedPending.textStamps.stamps.cend(); ++it)
-            textStamps.stamps.insert(it.key(), it.value());
+            textChanges.insert(it.key(), it.value());
         for (auto it = write.packedPending.hashStamps.stamps.cbegin();
              it != write.packedPending.hashStamps.stamps.cend(); ++it)
-            hashStamps.stamps.insert(it.key(), it.value());
+            hashChanges.insert(it.key(), it.value());
+        FolderStampsSums sums = target.stampsMemo ? target.stampsMemo->sums(target.textStamps, target.hashStamps)
+                                                  : FolderStampsSums::of(target.textStamps, target.hashStamps);
+        const auto apply = [&sums](const QHash<QString, std::optional<filestore::FileStamp>> &changed,
+                               const QHash<QString, filestore::FileStamp> &before) {
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+                if (const auto old = before.constFind(it.key()); old != before.cend())
+                    sums.remove(it.key(), old.value());
+                if (it.value())
+                    sums.add(it.key(), *it.value());
+            }
+        };
+        apply(textChanges, target.textStamps.stamps);
+        apply(hashChanges, target.hashStamps.stamps);
         WorkingCopyMarker marker;
         marker.bundlePath = target.file;
         marker.directoryDigest = write.bundleDigest;
-        marker.folderDigest = folderStampsDigest(textStamps, hashStamps);
+        marker.folderDigest = sums.digest();
         followed = writeWorkingCopyMarker(target.folder, marker);
     }
     if (!followed.ok()) {

@@ -410,6 +410,9 @@ private:
     // conflict test reads only the files whose stamps moved.
     filestore::StampSnapshot m_textStamps;
     filestore::StampSnapshot m_hashStamps;
+    // The sums of those stamps a single-file save marks the working folder
+    // with, kept from one save to the next.
+    std::shared_ptr<FolderStampsMemo> m_stampsMemo = std::make_shared<FolderStampsMemo>();
     // Declared after the project and the stack it watches, so it goes first.
     std::unique_ptr<events::ProjectEvents> m_events;
     // Declared last, so it goes first: it reads the project and libraries.

@@ -12,6 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace iw::app::filestore;
 using iw::core::foundation::Result;
 using iw::test::readFile;
@@ -81,6 +84,31 @@ TEST(SaveFile, PiecesAreWrittenInOrder)
         for (const QByteArray &piece : c.pieces)
             expected += piece;
         EXPECT_EQ(readFile(path), expected);
+    }
+}
+
+// Descriptors handed over to be closed in the background are all closed
+// once waitForBackgroundCloses returns, and writes go on meanwhile.
+TEST(SaveFile, BackgroundClosesAreWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    std::vector<int> readEnds;
+    for (int i = 0; i < 8; ++i) {
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+        readEnds.push_back(ends[0]);
+        closeInBackground(ends[1]);
+    }
+    closeInBackground(-1);
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("bytes")).ok());
+    EXPECT_EQ(readFile(path), "bytes");
+    waitForBackgroundCloses();
+    for (const int fd : readEnds) {
+        char byte = 0;
+        // End of file, not "nothing yet": no write end is open any more.
+        EXPECT_EQ(::read(fd, &byte, 1), 0);
+        ::close(fd);
     }
 }
 

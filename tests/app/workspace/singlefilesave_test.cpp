@@ -1,5 +1,6 @@
 #include "app/filestore/changedetection.h"
 #include "app/persistence/bundle.h"
+#include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 // Saves of a single-file project write only what changed: nothing at all
 // when nothing did, else the archive with its unchanged entries copied as
@@ -295,6 +298,66 @@ TEST(SingleFileSave, SavesInARowStayExact)
     for (int round = 0; round < 4; ++round)
         EXPECT_EQ(reopened.value()->project().object(p.ids[size_t(round)])->tags(),
             std::set<QString> { QStringLiteral("round-%1").arg(round) });
+}
+
+// Saves that change, add and remove files, on either path, mark the working
+// folder with the digest of its stamps as a fresh look at it gives them (so
+// the next open trusts it without reading it), and leave the file exactly a
+// fresh pack of it.
+TEST(SingleFileSave, WorkingFolderStaysAsMarked)
+{
+    SingleFileProject p;
+    const QString folder = p.ws->folderPath();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    ContentId added;
+    const Case cases[] = {
+        { "one edit", [&] { setEntityTag(*p.ws, p.ids[0], QStringLiteral("edited")); } },
+        { "an object added",
+            [&] {
+                auto entity
+                    = std::make_unique<entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("New"));
+                added = entity->id();
+                p.ws->undoStack().push(
+                    std::make_unique<content::AddObjectCommand>(&p.ws->project(), std::move(entity)));
+            } },
+        { "an object removed",
+            [&] {
+                p.ws->undoStack().push(std::make_unique<content::RemoveObjectCommand>(&p.ws->project(), p.ids[5]));
+            } },
+        { "the added one edited and another removed",
+            [&] {
+                setEntityTag(*p.ws, added, QStringLiteral("edited"));
+                p.ws->undoStack().push(std::make_unique<content::RemoveObjectCommand>(&p.ws->project(), p.ids[4]));
+            } },
+    };
+    // On the worker, each round takes the last undo step back instead.
+    for (const bool onWorker : { false, true }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(onWorker ? std::string("an undo step, on the worker") : std::string(c.name));
+            if (onWorker)
+                p.ws->undoStack().undo();
+            else
+                c.change();
+            if (onWorker) {
+                ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
+                const auto finished = p.ws->finishSave();
+                ASSERT_TRUE(finished.has_value() && finished->ok());
+            } else {
+                ASSERT_TRUE(p.ws->save().ok());
+            }
+            const std::optional<workspace::WorkingCopyMarker> marker = workspace::readWorkingCopyMarker(folder);
+            ASSERT_TRUE(marker.has_value());
+            const filestore::Snapshots stamps = filestore::stampFolder(folder);
+            EXPECT_EQ(marker->folderDigest, workspace::folderStampsDigest(stamps.textStamps, stamps.hashStamps));
+            const auto packed = persistence::buildProjectBundle(folder);
+            ASSERT_TRUE(packed.ok());
+            EXPECT_EQ(readFile(p.file), packed.value());
+        }
+    }
 }
 
 // A working folder that differs from the file it belongs to holds unsaved
