@@ -447,4 +447,34 @@ TEST_F(CodexDraftingTest, ACancelledRequestOrADeletedEntityChangesNothing)
     EXPECT_EQ(project().object(maraId), nullptr);
 }
 
+// Proposals read from one project's manuscript never land in another one
+// opened while the request ran: no review opens and the new project is
+// untouched.
+TEST_F(CodexDraftingTest, ProposalsForAProjectReplacedMeanwhileAreDropped)
+{
+    iw::core::project::Project *replacement = nullptr;
+    server.respond(iw::test::kAiChatPath, [&](const iw::test::HttpRequestRecord &) {
+        // Posted now, so it runs before the worker hands the reply back.
+        QMetaObject::invokeMethod(
+            window.get(),
+            [&] {
+                auto workspace = std::make_unique<iw::app::workspace::Workspace>();
+                replacement = &workspace->project();
+                window->setWorkspace(std::move(workspace));
+            },
+            Qt::QueuedConnection);
+        return chatAnswer(QStringLiteral(R"([{"name":"Orla Venn","category":"Characters"}])"));
+    });
+    Review review;
+    answerReview(&review, {});
+    trigger("ai.generateCodex");
+    ASSERT_TRUE(waitForReply());
+    QTest::qWait(200);
+    EXPECT_FALSE(review.shown);
+    ASSERT_EQ(&project(), replacement);
+    EXPECT_TRUE(project().objects().empty());
+    EXPECT_TRUE(project().taxonomy().isEmpty());
+    EXPECT_EQ(stack().undoCount(), 0);
+}
+
 } // namespace
