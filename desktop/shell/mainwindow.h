@@ -58,6 +58,7 @@ class Command;
 }
 namespace iw::app::ai {
 class ApiKeyStorage;
+struct CodexCandidate;
 struct PromptCommand;
 class SecretStore;
 } // namespace iw::app::ai
@@ -94,7 +95,8 @@ class Entity;
 }
 namespace iw::core::taxonomy {
 class Field;
-}
+class Taxonomy;
+} // namespace iw::core::taxonomy
 namespace iw::app::settings {
 class Settings;
 struct Theme;
@@ -1087,6 +1089,28 @@ private:
         std::function<void(const std::vector<float> &)> found);
     // Kept for this program run only; never saved.
     app::ai::SemanticIndex m_worldIndex;
+    // Codex generation and entity drafting (mainwindow_codexdrafting.cpp):
+    // the model proposes, a review dialog lets the writer tick what to keep,
+    // and an accepted review is one undo step.
+    void generateCodexFromManuscript();
+    void reviewProposedEntities(const QString &reply);
+    void createEntitiesFromProposals(const std::vector<app::ai::CodexCandidate> &selected);
+    // The category named so in any letter case (looked up or queued for
+    // creation once per run through `names`), with an own "summary" field
+    // queued when it lacks one.
+    static core::foundation::CategoryId resolveCodexCategory(core::taxonomy::Taxonomy &taxonomy, const QString &name,
+        const QString &summaryLabel, std::map<QString, core::foundation::CategoryId> &names,
+        std::vector<std::unique_ptr<core::undo::Command>> &commands);
+    void draftEntityDetails();
+    void reviewDraftedDetails(core::foundation::ContentId entity, const QString &reply);
+    void applyDraftedDetails(core::foundation::ContentId entity, const std::vector<std::pair<QString, QString>> &pairs);
+    // The field key for a drafted name: by label (lower case), else
+    // "summary" for "Summary" in any case, else empty.
+    static QString draftedFieldKey(
+        const QString &name, const std::map<QString, QString> &labels, bool hasSummaryField, bool &needsSummaryField);
+    // Counts the projects bound to the window, so that a reply can tell the
+    // project it was asked for has gone.
+    quint64 m_aiProjectBinding = 0;
     // Generated images and speech (mainwindow_aigeneration.cpp).
     void generateImage();
     void insertImageData(const QByteArray &png, core::foundation::ContentId startDocument);

@@ -150,6 +150,9 @@ void MainWindow::registerAiCommands()
     setCommand(QStringLiteral("ai.askYourWorld"), [this] { askYourWorld(); });
     setCommand(QStringLiteral("ai.findSimilar"), [this] { findSimilarEntities(); });
     setCommand(QStringLiteral("ai.semanticSearch"), [this] { semanticSearch(); });
+    setCommand(QStringLiteral("ai.generateCodex"), [this] { generateCodexFromManuscript(); });
+    setCommand(QStringLiteral("codex.draftEntityDetails"), [this] { draftEntityDetails(); });
+    m_commands.setEnabledWhen(QStringLiteral("codex.draftEntityDetails"), [this] { return !m_currentEntity.isNull(); });
     setCommand(QStringLiteral("ai.generateImage"), [this] { generateImage(); });
     setCommand(QStringLiteral("ai.generateSpeech"), [this] { generateSpeechAudio(); });
     setCommand(QStringLiteral("help.connectClaude"), [this] { showConnectionHelp(); });
@@ -173,6 +176,7 @@ void MainWindow::registerAiCommands()
 
 void MainWindow::bindAiPanels(app::workspace::Workspace *workspace)
 {
+    ++m_aiProjectBinding;
     // A request that started in the project going away ends here, while
     // that project still exists: its step is closed and its later tool
     // calls are refused.

@@ -113,6 +113,12 @@ void LoopbackHttpServer::respond(QTcpSocket *socket, const HttpAnswer &answer)
         return;
     }
     case HttpAnswer::Kind::reply:
+        if (answer.delayMs > 0) {
+            HttpAnswer now = answer;
+            now.delayMs = 0;
+            QTimer::singleShot(answer.delayMs, socket, [this, socket, now] { respond(socket, now); });
+            return;
+        }
         break;
     }
     QByteArray head = "HTTP/1.1 " + answer.status + "\r\nConnection: close\r\n";

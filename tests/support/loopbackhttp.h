@@ -35,6 +35,9 @@ struct HttpAnswer
     // Without Content-Length the body ends where the connection closes, so
     // the client only finds its size by reading it.
     bool announceLength = true;
+    // A reply is sent this long after the request was read; the server's
+    // thread stays free meanwhile.
+    int delayMs = 0;
 
     static HttpAnswer json(const QByteArray &status, const QByteArray &body)
     {
@@ -53,6 +56,11 @@ struct HttpAnswer
     {
         HttpAnswer answer;
         answer.kind = Kind::close;
+        return answer;
+    }
+    static HttpAnswer delayed(HttpAnswer answer, int delayMs)
+    {
+        answer.delayMs = delayMs;
         return answer;
     }
     static HttpAnswer dripping(qint64 size)
