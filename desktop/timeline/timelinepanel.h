@@ -18,6 +18,7 @@
 #include <QtWidgets/QWidget>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -39,6 +40,7 @@ class EmptyStateWidget;
 namespace iw::desktop::timeline {
 
 using core::foundation::ContentId;
+class StemLayer;
 
 // The timeline view: every event of every timeline of the open project on one
 // horizontal axis of calendar minutes, in lanes of boxes, with lifespans,
@@ -478,6 +480,7 @@ private:
     // Parallel to m_lanes and their boxes, for m_boxMetricsKey.
     mutable std::vector<std::vector<BoxMetrics>> m_boxMetrics;
     mutable std::optional<std::tuple<quint64, QString, int, int>> m_boxMetricsKey;
+    std::unique_ptr<StemLayer> m_stemLayer;
 };
 
 } // namespace iw::desktop::timeline

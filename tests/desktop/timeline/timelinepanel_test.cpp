@@ -14,6 +14,8 @@
 #include <QtCore/QDir>
 #include <QtGui/QAccessible>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPicture>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -21,11 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -740,6 +744,67 @@ TEST_F(TimelinePanelTest, TheMoreChipsCountOnlyBoxesAboveOrBelowTheView)
     ASSERT_TRUE(laterBeside) << "the later events must be laid out to the right of the view";
     // Neither those nor the backdrop that starts far to the left count.
     EXPECT_EQ(panel->hiddenBoxCounts(), (std::map<int, int> { { 0, outOfSight } }));
+}
+
+// Stems and span bars are composited together rather than drawn one by one;
+// the picture must be the one drawing them one by one gives (a painter that
+// records a picture draws them that way), up to the rounding of blending.
+TEST_F(TimelinePanelTest, CrowdedStemsAndBarsLookAsIfDrawnOneByOne)
+{
+    for (int t = 0; t < 3; ++t) {
+        const ContentId timeline = addTimeline(QStringLiteral("Front %1").arg(t), t);
+        for (int i = 0; i < 120; ++i) {
+            const ContentId id = addEvent(timeline, QStringLiteral("Skirmish %1").arg(i), (i * 37 % 90) * kDay,
+                i % 3 == 0 ? (i % 7 + 1) * kDay : 0);
+            if (i % 11 == 0) {
+                workspace->project().objectAs<TimelineEvent>(id)->setDateQualifier(
+                    i % 2 == 0 ? iw::core::timeline::DateQualifier::circa : iw::core::timeline::DateQualifier::before);
+            }
+        }
+    }
+    open(1000, 600);
+    panel->zoomToFit();
+    // One event selected and another under the pointer, each stem drawn
+    // its own way between the others.
+    std::vector<ContentId> inView;
+    for (const auto &box : panel->currentLayout().model.boxes) {
+        if (panel->plotRect().contains(box.rect) && inView.size() < 2)
+            inView.push_back(box.id);
+    }
+    ASSERT_EQ(inView.size(), 2u);
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, centreOf(inView[0]));
+    moveTo(centreOf(inView[1]), Qt::NoModifier, Qt::NoButton);
+    ASSERT_EQ(panel->selectedEvents(), std::set<ContentId> { inView[0] });
+
+    QImage layered(panel->size(), QImage::Format_ARGB32_Premultiplied);
+    layered.fill(Qt::white);
+    panel->render(&layered);
+    QPicture recorded;
+    panel->render(&recorded);
+    QImage direct(panel->size(), QImage::Format_ARGB32_Premultiplied);
+    direct.fill(Qt::white);
+    {
+        QPainter painter(&direct);
+        recorded.play(&painter);
+    }
+    int largest = 0;
+    int differing = 0;
+    for (int y = 0; y < direct.height(); ++y) {
+        for (int x = 0; x < direct.width(); ++x) {
+            const QRgb p = direct.pixel(x, y);
+            const QRgb q = layered.pixel(x, y);
+            const int d = std::max(
+                { std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+            largest = std::max(largest, d);
+            differing += d > 0 ? 1 : 0;
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("IW_TIMELINE_CAPTURE_DIR")) {
+        const QDir folder(qEnvironmentVariable("IW_TIMELINE_CAPTURE_DIR"));
+        direct.save(folder.filePath(QStringLiteral("timeline-crowd-one-by-one.png")));
+        layered.save(folder.filePath(QStringLiteral("timeline-crowd-layered.png")));
+    }
+    EXPECT_LE(largest, 2) << differing << " pixels differ";
 }
 
 TEST_F(TimelinePanelTest, InstantsAloneKeepTheirRealSpacing)
