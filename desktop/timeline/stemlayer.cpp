@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace iw::desktop::timeline {
 
@@ -45,19 +46,29 @@ bool StemLayer::suits(const QPainter &painter)
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
 }
 
-void StemLayer::begin(const QRect &area)
+void StemLayer::begin(const QRect &area, bool sameAsLast)
 {
-    m_area = area.normalized();
+    const QRect normalized = area.normalized();
+    m_replaying = sameAsLast && m_complete && normalized == m_area;
+    m_area = normalized;
     m_spans.clear();
-    if (m_image.width() < m_area.width() || m_image.height() < m_area.height()) {
-        m_image
-            = QImage(std::max(m_area.width(), 1), std::max(m_area.height(), 1), QImage::Format_ARGB32_Premultiplied);
-        m_image.fill(Qt::transparent);
-    }
+    m_added = false;
+    m_complete = false;
+    m_chunk = 0;
+    if (!m_replaying)
+        m_chunkCount = 0;
+}
+
+void StemLayer::end()
+{
+    m_complete = m_chunk == m_chunkCount && !m_added;
 }
 
 void StemLayer::addSpan(int column, int top, int bottom, quint32 colour, int coverage)
 {
+    m_added = true;
+    if (m_replaying)
+        return;
     if (column < m_area.left() || column > m_area.right())
         return;
     top = std::max(top, m_area.top());
@@ -71,6 +82,9 @@ void StemLayer::addSpan(int column, int top, int bottom, quint32 colour, int cov
 
 void StemLayer::addStem(int x, int y1, int y2, const QColor &colour)
 {
+    m_added = true;
+    if (m_replaying)
+        return;
     const int top = std::min(y1, y2);
     const int bottom = std::max(y1, y2);
     const quint32 c = premultiplied(colour);
@@ -113,8 +127,9 @@ const std::vector<quint8> &StemLayer::barCoverage(int width, int height)
 
 void StemLayer::addBar(const QRect &rect, const QColor &colour)
 {
+    m_added = true;
     const QRect r = rect.normalized();
-    if (r.isEmpty() || r.height() > 4096)
+    if (m_replaying || r.isEmpty() || r.height() > 4096)
         return;
     // Corners are two pixels wide; every column between them is alike.
     const int probeWidth = std::min(r.width(), 5);
@@ -141,6 +156,22 @@ void StemLayer::addBar(const QRect &rect, const QColor &colour)
 
 void StemLayer::flush(QPainter &painter)
 {
+    if (!m_added)
+        return;
+    m_added = false;
+    if (m_replaying) {
+        if (m_chunk < m_chunkCount) {
+            const Chunk &chunk = m_chunks[m_chunk++];
+            if (!chunk.source.isEmpty())
+                painter.drawImage(chunk.at, chunk.image, chunk.source);
+        }
+        return;
+    }
+    if (m_chunks.size() <= m_chunkCount)
+        m_chunks.resize(m_chunkCount + 1);
+    Chunk &chunk = m_chunks[m_chunkCount++];
+    ++m_chunk;
+    chunk.source = QRect();
     if (m_spans.empty())
         return;
     // Spans by column, each column's in the order they were added.
@@ -166,56 +197,99 @@ void StemLayer::flush(QPainter &painter)
             m_order[std::size_t(next[std::size_t(m_spans[i].column - m_area.left())]++)] = int(i);
     }
 
-    uchar *bits = m_image.bits();
-    const qsizetype stride = m_image.bytesPerLine();
-    std::vector<int> byTop;
+    // Each column is cut where any span starts or ends; between two cuts the
+    // same spans cover every row and are composited once. What comes out is
+    // a list of the rows where a column's colour changes, which then fills
+    // the image row by row.
+    m_changes.clear();
     for (int c = minColumn - m_area.left(); c <= maxColumn - m_area.left(); ++c) {
         const int begin = m_columnStart[std::size_t(c)];
         const int end = m_columnStart[std::size_t(c) + 1];
         if (begin == end)
             continue;
-        // Cut the column where any span starts or ends; between two cuts
-        // the same spans cover every row, composited once.
         m_bounds.clear();
-        byTop.assign(m_order.begin() + begin, m_order.begin() + end);
-        for (const int i : byTop) {
-            m_bounds.push_back(m_spans[std::size_t(i)].top);
-            m_bounds.push_back(m_spans[std::size_t(i)].bottom);
+        m_byTop.clear();
+        for (int k = begin; k < end; ++k) {
+            const Span &span = m_spans[std::size_t(m_order[std::size_t(k)])];
+            m_bounds.push_back(span.bottom);
+            m_byTop.push_back((quint64(quint32(span.top - m_area.top())) << 32) | quint32(m_order[std::size_t(k)]));
         }
+        // The cuts are the tops and the bottoms, each list in row order.
         std::sort(m_bounds.begin(), m_bounds.end());
-        m_bounds.erase(std::unique(m_bounds.begin(), m_bounds.end()), m_bounds.end());
-        std::stable_sort(byTop.begin(), byTop.end(),
-            [this](int a, int b) { return m_spans[std::size_t(a)].top < m_spans[std::size_t(b)].top; });
+        std::sort(m_byTop.begin(), m_byTop.end());
         m_active.clear();
-        std::size_t nextSpan = 0;
-        for (std::size_t k = 0; k + 1 < m_bounds.size(); ++k) {
-            const int y = m_bounds[k];
-            std::erase_if(m_active, [this, y](int i) { return m_spans[std::size_t(i)].bottom <= y; });
-            while (nextSpan < byTop.size() && m_spans[std::size_t(byTop[nextSpan])].top <= y) {
-                const int i = byTop[nextSpan++];
+        m_prefix.clear();
+        std::size_t nextTop = 0;
+        std::size_t nextBottom = 0;
+        quint32 previous = 0;
+        while (nextTop < m_byTop.size() || nextBottom < m_bounds.size()) {
+            int y = std::numeric_limits<int>::max();
+            if (nextTop < m_byTop.size())
+                y = m_spans[std::size_t(quint32(m_byTop[nextTop]))].top;
+            if (nextBottom < m_bounds.size())
+                y = std::min(y, m_bounds[nextBottom]);
+            while (nextBottom < m_bounds.size() && m_bounds[nextBottom] <= y)
+                ++nextBottom;
+            // The composite of the first k active spans is kept for each k,
+            // so only those from the first one that changed are blended.
+            std::size_t changed = m_active.size();
+            std::size_t kept = 0;
+            for (std::size_t r = 0; r < m_active.size(); ++r) {
+                if (m_spans[std::size_t(m_active[r])].bottom <= y)
+                    changed = std::min(changed, kept);
+                else
+                    m_active[kept++] = m_active[r];
+            }
+            m_active.resize(kept);
+            while (nextTop < m_byTop.size() && m_spans[std::size_t(quint32(m_byTop[nextTop]))].top <= y) {
+                const int i = int(quint32(m_byTop[nextTop++]));
                 // Kept in the order of adding, which is the order of painting.
-                m_active.insert(std::upper_bound(m_active.begin(), m_active.end(), i), i);
+                const auto at = std::upper_bound(m_active.begin(), m_active.end(), i);
+                changed = std::min(changed, std::size_t(at - m_active.begin()));
+                m_active.insert(at, i);
             }
-            if (m_active.empty())
-                continue;
-            quint32 colour = 0;
-            for (const int i : m_active) {
-                const quint32 source = m_spans[std::size_t(i)].colour;
-                colour = source + byteMul(colour, 255 - qAlpha(source));
+            m_prefix.resize(m_active.size());
+            for (std::size_t j = changed; j < m_active.size(); ++j) {
+                const quint32 source = m_spans[std::size_t(m_active[j])].colour;
+                const quint32 below = j > 0 ? m_prefix[j - 1] : 0;
+                m_prefix[j] = source + byteMul(below, 255 - qAlpha(source));
             }
-            if (colour == 0)
-                continue;
-            const int x = c;
-            for (int row = y; row < m_bounds[k + 1]; ++row)
-                reinterpret_cast<quint32 *>(bits + qsizetype(row - m_area.top()) * stride)[x] = colour;
+            const quint32 colour = m_prefix.empty() ? 0 : m_prefix.back();
+            // The last cut ends the column; no row lies below it.
+            if (colour != previous && y < maxBottom)
+                m_changes.push_back({ c - (minColumn - m_area.left()), y, 0, colour });
+            previous = colour;
         }
     }
 
     const QRect used(minColumn - m_area.left(), minTop - m_area.top(), maxColumn - minColumn + 1, maxBottom - minTop);
-    painter.drawImage(m_area.topLeft() + used.topLeft(), m_image, used);
-    // Leave the image clear for the next run.
-    for (int row = used.top(); row <= used.bottom(); ++row)
-        std::memset(bits + qsizetype(row) * stride + qsizetype(used.left()) * 4, 0, std::size_t(used.width()) * 4);
+    m_rowStart.assign(std::size_t(used.height()) + 1, 0);
+    for (const Span &change : m_changes)
+        ++m_rowStart[std::size_t(change.top - minTop) + 1];
+    for (int r = 0; r < used.height(); ++r)
+        m_rowStart[std::size_t(r) + 1] += m_rowStart[std::size_t(r)];
+    m_order.resize(m_changes.size());
+    {
+        std::vector<int> next(m_rowStart.begin(), m_rowStart.end() - 1);
+        for (std::size_t i = 0; i < m_changes.size(); ++i)
+            m_order[std::size_t(next[std::size_t(m_changes[i].top - minTop)]++)] = int(i);
+    }
+    m_row.assign(std::size_t(used.width()), 0);
+    // Each run keeps its images, so that the same run again only draws them.
+    if (chunk.image.width() < used.width() || chunk.image.height() < used.height())
+        chunk.image = QImage(used.size(), QImage::Format_ARGB32_Premultiplied);
+    chunk.source = QRect(QPoint(0, 0), used.size());
+    chunk.at = m_area.topLeft() + used.topLeft();
+    uchar *bits = chunk.image.bits();
+    const qsizetype stride = chunk.image.bytesPerLine();
+    for (int r = 0; r < used.height(); ++r) {
+        for (int k = m_rowStart[std::size_t(r)]; k < m_rowStart[std::size_t(r) + 1]; ++k) {
+            const Span &change = m_changes[std::size_t(m_order[std::size_t(k)])];
+            m_row[std::size_t(change.column)] = change.colour;
+        }
+        std::memcpy(bits + qsizetype(r) * stride, m_row.data(), m_row.size() * 4);
+    }
+    painter.drawImage(chunk.at, chunk.image, chunk.source);
     m_spans.clear();
 }
 

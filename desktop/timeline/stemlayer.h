@@ -38,8 +38,14 @@ public:
     static bool suits(const QPainter &painter);
 
     // Starts a run of shapes clipped to the area (painter coordinates);
-    // anything added and not flushed before is dropped.
-    void begin(const QRect &area);
+    // anything added and not flushed before is dropped. With sameAsLast the
+    // caller vouches that this run adds the same shapes with the same
+    // flushes as the last one: when that run was ended and had the same
+    // area, adding costs nothing and each flush draws the image the same
+    // flush drew then.
+    void begin(const QRect &area, bool sameAsLast = false);
+    // Ends the run: only an ended run is drawn again.
+    void end();
     // The line QPainter draws for QLine(x, y1, x, y2) with a 1.0 pen of the
     // colour and antialiasing on.
     void addStem(int x, int y1, int y2, const QColor &colour);
@@ -67,15 +73,35 @@ private:
     // row; a bar wider than five pixels repeats the middle column.
     const std::vector<quint8> &barCoverage(int width, int height);
 
+    // What one flush drew: the source rectangle of the image, drawn at.
+    struct Chunk
+    {
+        QImage image;
+        QRect source;
+        QPoint at;
+    };
+
     QRect m_area;
     std::vector<Span> m_spans;
-    QImage m_image;
+    bool m_added = false;
+    bool m_replaying = false;
+    bool m_complete = false;
+    std::vector<Chunk> m_chunks;
+    std::size_t m_chunkCount = 0;
+    std::size_t m_chunk = 0;
     std::map<std::pair<int, int>, std::vector<quint8>> m_barCoverage;
     // Scratch of flush, kept to spare allocations from one frame to the next.
     std::vector<int> m_columnStart;
     std::vector<int> m_order;
     std::vector<int> m_bounds;
+    std::vector<quint64> m_byTop;
     std::vector<int> m_active;
+    std::vector<quint32> m_prefix;
+    // Where a column's colour changes: column (from the left of the used
+    // rectangle), first row and the new colour.
+    std::vector<Span> m_changes;
+    std::vector<int> m_rowStart;
+    std::vector<quint32> m_row;
 };
 
 } // namespace iw::desktop::timeline

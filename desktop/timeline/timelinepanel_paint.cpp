@@ -326,8 +326,13 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
     if (layered) {
         const QRect device = painter.deviceTransform().inverted().mapRect(
             QRect(0, 0, painter.device()->width(), painter.device()->height()));
+        // The same layout, hover and selection give the same shapes: a
+        // repaint of an unchanged view draws the images of the last one.
+        StemLayerKey key { m_layoutSerial, m_hoverEventId, m_selectedEvents };
+        const bool same = m_stemLayerKey == key;
+        m_stemLayerKey = std::move(key);
         m_stemLayer->begin(
-            (painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : device).intersected(device));
+            (painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : device).intersected(device), same);
     }
     for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
         const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
@@ -379,8 +384,10 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
             painter.drawEllipse(QPointF(placed.stem.p2()), 4.0, 4.0);
         }
     }
-    if (layered)
+    if (layered) {
         m_stemLayer->flush(painter);
+        m_stemLayer->end();
+    }
 }
 
 void TimelinePanel::paintDateQualifier(

@@ -776,35 +776,48 @@ TEST_F(TimelinePanelTest, CrowdedStemsAndBarsLookAsIfDrawnOneByOne)
     moveTo(centreOf(inView[1]), Qt::NoModifier, Qt::NoButton);
     ASSERT_EQ(panel->selectedEvents(), std::set<ContentId> { inView[0] });
 
-    QImage layered(panel->size(), QImage::Format_ARGB32_Premultiplied);
-    layered.fill(Qt::white);
-    panel->render(&layered);
-    QPicture recorded;
-    panel->render(&recorded);
-    QImage direct(panel->size(), QImage::Format_ARGB32_Premultiplied);
-    direct.fill(Qt::white);
-    {
-        QPainter painter(&direct);
-        recorded.play(&painter);
-    }
-    int largest = 0;
-    int differing = 0;
-    for (int y = 0; y < direct.height(); ++y) {
-        for (int x = 0; x < direct.width(); ++x) {
-            const QRgb p = direct.pixel(x, y);
-            const QRgb q = layered.pixel(x, y);
-            const int d = std::max(
-                { std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-            largest = std::max(largest, d);
-            differing += d > 0 ? 1 : 0;
+    const auto compare = [this](const char *name) {
+        SCOPED_TRACE(name);
+        QImage layered(panel->size(), QImage::Format_ARGB32_Premultiplied);
+        layered.fill(Qt::white);
+        panel->render(&layered);
+        QPicture recorded;
+        panel->render(&recorded);
+        QImage direct(panel->size(), QImage::Format_ARGB32_Premultiplied);
+        direct.fill(Qt::white);
+        {
+            QPainter painter(&direct);
+            recorded.play(&painter);
         }
-    }
-    if (!qEnvironmentVariableIsEmpty("IW_TIMELINE_CAPTURE_DIR")) {
-        const QDir folder(qEnvironmentVariable("IW_TIMELINE_CAPTURE_DIR"));
-        direct.save(folder.filePath(QStringLiteral("timeline-crowd-one-by-one.png")));
-        layered.save(folder.filePath(QStringLiteral("timeline-crowd-layered.png")));
-    }
-    EXPECT_LE(largest, 2) << differing << " pixels differ";
+        int largest = 0;
+        int differing = 0;
+        for (int y = 0; y < direct.height(); ++y) {
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb p = direct.pixel(x, y);
+                const QRgb q = layered.pixel(x, y);
+                const int d = std::max(
+                    { std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+                largest = std::max(largest, d);
+                differing += d > 0 ? 1 : 0;
+            }
+        }
+        if (!qEnvironmentVariableIsEmpty("IW_TIMELINE_CAPTURE_DIR")) {
+            const QDir folder(qEnvironmentVariable("IW_TIMELINE_CAPTURE_DIR"));
+            direct.save(folder.filePath(QStringLiteral("timeline-%1-one-by-one.png").arg(QLatin1String(name))));
+            layered.save(folder.filePath(QStringLiteral("timeline-%1-layered.png").arg(QLatin1String(name))));
+        }
+        EXPECT_LE(largest, 2) << differing << " pixels differ";
+    };
+    compare("crowd");
+    // A repaint of the unchanged view reuses the last one's stems and bars;
+    // a new hover, selection or view must not.
+    compare("crowd-again");
+    moveTo(centreOf(inView[0]), Qt::NoModifier, Qt::NoButton);
+    compare("crowd-hover-moved");
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, centreOf(inView[1]));
+    compare("crowd-selection-moved");
+    panel->zoomIn();
+    compare("crowd-zoomed");
 }
 
 TEST_F(TimelinePanelTest, InstantsAloneKeepTheirRealSpacing)
