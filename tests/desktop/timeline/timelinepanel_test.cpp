@@ -42,6 +42,40 @@ constexpr qint64 kDay = 1440;
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
+// The panel painted as usual and as a painter that records a picture
+// paints it, which draws every stem and bar one by one; returns the largest
+// difference of a colour channel between the two, saving both pictures
+// when IW_TIMELINE_CAPTURE_DIR is set.
+int differenceFromOneByOne(TimelinePanel &panel, const QString &name)
+{
+    QImage layered(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    layered.fill(Qt::white);
+    panel.render(&layered);
+    QPicture recorded;
+    panel.render(&recorded);
+    QImage direct(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    direct.fill(Qt::white);
+    {
+        QPainter painter(&direct);
+        recorded.play(&painter);
+    }
+    int largest = 0;
+    for (int y = 0; y < direct.height(); ++y) {
+        for (int x = 0; x < direct.width(); ++x) {
+            const QRgb p = direct.pixel(x, y);
+            const QRgb q = layered.pixel(x, y);
+            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)) });
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("IW_TIMELINE_CAPTURE_DIR")) {
+        const QDir folder(qEnvironmentVariable("IW_TIMELINE_CAPTURE_DIR"));
+        direct.save(folder.filePath(name + QStringLiteral("-one-by-one.png")));
+        layered.save(folder.filePath(name + QStringLiteral(".png")));
+    }
+    return largest;
+}
+
 class TimelinePanelTest : public ::testing::Test
 {
 protected:
@@ -778,35 +812,7 @@ TEST_F(TimelinePanelTest, CrowdedStemsAndBarsLookAsIfDrawnOneByOne)
 
     const auto compare = [this](const char *name) {
         SCOPED_TRACE(name);
-        QImage layered(panel->size(), QImage::Format_ARGB32_Premultiplied);
-        layered.fill(Qt::white);
-        panel->render(&layered);
-        QPicture recorded;
-        panel->render(&recorded);
-        QImage direct(panel->size(), QImage::Format_ARGB32_Premultiplied);
-        direct.fill(Qt::white);
-        {
-            QPainter painter(&direct);
-            recorded.play(&painter);
-        }
-        int largest = 0;
-        int differing = 0;
-        for (int y = 0; y < direct.height(); ++y) {
-            for (int x = 0; x < direct.width(); ++x) {
-                const QRgb p = direct.pixel(x, y);
-                const QRgb q = layered.pixel(x, y);
-                const int d = std::max(
-                    { std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-                largest = std::max(largest, d);
-                differing += d > 0 ? 1 : 0;
-            }
-        }
-        if (!qEnvironmentVariableIsEmpty("IW_TIMELINE_CAPTURE_DIR")) {
-            const QDir folder(qEnvironmentVariable("IW_TIMELINE_CAPTURE_DIR"));
-            direct.save(folder.filePath(QStringLiteral("timeline-%1-one-by-one.png").arg(QLatin1String(name))));
-            layered.save(folder.filePath(QStringLiteral("timeline-%1-layered.png").arg(QLatin1String(name))));
-        }
-        EXPECT_LE(largest, 2) << differing << " pixels differ";
+        EXPECT_LE(differenceFromOneByOne(*panel, QStringLiteral("timeline-%1").arg(QLatin1String(name))), 2);
     };
     compare("crowd");
     // A repaint of the unchanged view reuses the last one's stems and bars;
@@ -818,6 +824,9 @@ TEST_F(TimelinePanelTest, CrowdedStemsAndBarsLookAsIfDrawnOneByOne)
     compare("crowd-selection-moved");
     panel->zoomIn();
     compare("crowd-zoomed");
+    workspace->project().objectAs<TimelineEvent>(inView[1])->setDurationMinutes(9 * kDay);
+    panel->refresh();
+    compare("crowd-event-lengthened");
 }
 
 TEST_F(TimelinePanelTest, InstantsAloneKeepTheirRealSpacing)
@@ -860,6 +869,8 @@ TEST(TimelinePanelPictures, TheSampleTimelinesPaintAtThreeZoomsAndWithGapsElided
                 varied = image.pixel(x, y) != image.pixel(0, 0);
         }
         EXPECT_TRUE(varied) << name;
+        // Stems and bars as if drawn one by one (see the crowded test).
+        EXPECT_LE(differenceFromOneByOne(panel, QString::fromLatin1(name) + QStringLiteral("-rendered")), 2) << name;
         if (!folder.isEmpty()) {
             EXPECT_TRUE(image.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")))) << name;
         }
