@@ -4,11 +4,12 @@
 // Rows: a full repaint of the view into a 1920 x 1080 image, a zoom frame
 // (one wheel notch in or out, then the repaint), a pan frame (the view
 // scrolled by 40 pixels, then the repaint), and next to them the layout the
-// paint starts from on its own, computed afresh. The view keeps its layout
-// until the model or the view changes, so the repaint of an unchanged view
-// paints from the kept one, while every zoom and pan frame lays out anew. Each reports the milliseconds of its frames
-// as p50 and p99 counters (goal: under 16 ms p50 and 33 ms p99 for every
-// frame row).
+// paint starts from on its own, computed afresh. The view keeps its layout,
+// and the image of its stems and span bars, until the model, the view, the
+// hover or the selection changes, so the repaint of an unchanged view paints
+// from the kept ones, while every zoom and pan frame lays out and composites
+// anew. Each reports the milliseconds of its frames as p50 and p99 counters
+// (goal: under 16 ms p50 and 33 ms p99 for every frame row).
 
 #include "desktop/timeline/timelinepanel.h"
 #include "app/workspace/workspace.h"

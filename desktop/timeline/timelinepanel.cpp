@@ -9,6 +9,7 @@
 #include "core/timeline/timelineevent.h"
 #include "core/timeline/timelinerecords.h"
 #include "desktop/theme/emptystatewidget.h"
+#include "desktop/timeline/stemlayer.h"
 #include "desktop/timeline/timelineaccessible.h"
 
 #include <QtCore/QCoreApplication>
@@ -58,7 +59,7 @@ bool clearNameFilter(QSet<QString> &filter)
 
 } // namespace
 
-TimelinePanel::TimelinePanel(QWidget *parent) : QWidget(parent)
+TimelinePanel::TimelinePanel(QWidget *parent) : QWidget(parent), m_stemLayer(std::make_unique<StemLayer>())
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     installTimelineAccessibility();

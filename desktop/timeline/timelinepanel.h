@@ -19,6 +19,7 @@
 #include <QtWidgets/QWidget>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -40,6 +41,7 @@ class EmptyStateWidget;
 namespace iw::desktop::timeline {
 
 using core::foundation::ContentId;
+class StemLayer;
 
 // The timeline view: every event of every timeline of the open project on one
 // horizontal axis of calendar minutes, in lanes of boxes, with lifespans,
@@ -483,6 +485,19 @@ private:
     // Parallel to m_lanes and their boxes, for m_boxMetricsKey.
     mutable std::vector<std::vector<BoxMetrics>> m_boxMetrics;
     mutable std::optional<std::tuple<quint64, QString, int, int>> m_boxMetricsKey;
+    // Counts the layouts kept, so that a kept one is told from the next.
+    mutable quint64 m_layoutSerial = 0;
+    std::unique_ptr<StemLayer> m_stemLayer;
+    // What the stem layer's last run was drawn from.
+    struct StemLayerKey
+    {
+        quint64 layoutSerial = 0;
+        ContentId hover;
+        std::set<ContentId> selected;
+
+        friend bool operator==(const StemLayerKey &, const StemLayerKey &) = default;
+    };
+    std::optional<StemLayerKey> m_stemLayerKey;
 };
 
 } // namespace iw::desktop::timeline

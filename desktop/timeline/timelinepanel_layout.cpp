@@ -136,6 +136,7 @@ const TimelinePanel::Layout &TimelinePanel::layoutFor(const QFontMetrics &fm, co
     if (!m_layout || !(key == m_layoutKey)) {
         m_layout = computeLayout(fm, fontKey, dpi);
         m_layoutKey = std::move(key);
+        ++m_layoutSerial;
     }
     return *m_layout;
 }

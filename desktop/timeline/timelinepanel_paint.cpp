@@ -12,6 +12,7 @@
 #include "core/project/project.h"
 #include "core/timeline/timelineevent.h"
 #include "core/timeline/timelinerecords.h"
+#include "desktop/timeline/stemlayer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetricsF>
@@ -318,6 +319,21 @@ void TimelinePanel::paintEvents(QPainter &painter, const Layout &layout)
 void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
 {
     const QRect plot = plotRect();
+    // Plain stems and bars go through the layer, which composites them in
+    // this same order; anything else is drawn directly once the shapes
+    // before it are out.
+    const bool layered = StemLayer::suits(painter);
+    if (layered) {
+        const QRect device = painter.deviceTransform().inverted().mapRect(
+            QRect(0, 0, painter.device()->width(), painter.device()->height()));
+        // The same layout, hover and selection give the same shapes: a
+        // repaint of an unchanged view draws the images of the last one.
+        StemLayerKey key { m_layoutSerial, m_hoverEventId, m_selectedEvents };
+        const bool same = m_stemLayerKey == key;
+        m_stemLayerKey = std::move(key);
+        m_stemLayer->begin(
+            (painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : device).intersected(device), same);
+    }
     for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
         const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
         const std::size_t laneIndex = std::size_t(layout.boxLane[i]);
@@ -332,18 +348,32 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
             continue;
         const QColor &c = m_boxMetrics[laneIndex][boxIndex].colour;
         if (!m_ordinalMode && box->dateQualifier != 0) {
+            if (layered)
+                m_stemLayer->flush(painter);
             paintDateQualifier(painter, QRectF(0, layout.model.axisY - 5, 0, 10), box->dateQualifier, box->startMinute,
                 box->endMinute, c);
         }
         if (!placed.bar.isNull()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(withAlpha(c, 180));
-            painter.drawRoundedRect(placed.bar, 2.0, 2.0);
+            if (layered) {
+                m_stemLayer->addBar(placed.bar, withAlpha(c, 180));
+            } else {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(withAlpha(c, 180));
+                painter.drawRoundedRect(placed.bar, 2.0, 2.0);
+            }
         }
         const bool selected = m_selectedEvents.contains(placed.id);
+        const bool hovered = placed.id == m_hoverEventId;
+        const bool vertical = placed.stem.x1() == placed.stem.x2() && placed.stem.y1() != placed.stem.y2();
+        if (layered && !selected && !hovered && vertical) {
+            m_stemLayer->addStem(x, placed.stem.y1(), placed.stem.y2(), withAlpha(c, 110));
+            continue;
+        }
+        if (layered)
+            m_stemLayer->flush(painter);
         if (selected)
             painter.setPen(QPen(withAlpha(c, 235), 2.5));
-        else if (placed.id == m_hoverEventId)
+        else if (hovered)
             painter.setPen(QPen(withAlpha(c, 180), 1.5));
         else
             painter.setPen(QPen(withAlpha(c, 110), 1.0));
@@ -353,6 +383,10 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
             painter.setBrush(c);
             painter.drawEllipse(QPointF(placed.stem.p2()), 4.0, 4.0);
         }
+    }
+    if (layered) {
+        m_stemLayer->flush(painter);
+        m_stemLayer->end();
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QtCore/QDir>
 #include <QtGui/QAccessible>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPicture>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -24,11 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -40,6 +44,40 @@ using iw::desktop::timeline::TimelinePanel;
 constexpr qint64 kDay = 1440;
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+
+// The panel painted as usual and as a painter that records a picture
+// paints it, which draws every stem and bar one by one; returns the largest
+// difference of a colour channel between the two, saving both pictures
+// when IW_TIMELINE_CAPTURE_DIR is set.
+int differenceFromOneByOne(TimelinePanel &panel, const QString &name)
+{
+    QImage layered(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    layered.fill(Qt::white);
+    panel.render(&layered);
+    QPicture recorded;
+    panel.render(&recorded);
+    QImage direct(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    direct.fill(Qt::white);
+    {
+        QPainter painter(&direct);
+        recorded.play(&painter);
+    }
+    int largest = 0;
+    for (int y = 0; y < direct.height(); ++y) {
+        for (int x = 0; x < direct.width(); ++x) {
+            const QRgb p = direct.pixel(x, y);
+            const QRgb q = layered.pixel(x, y);
+            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)) });
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("IW_TIMELINE_CAPTURE_DIR")) {
+        const QDir folder(qEnvironmentVariable("IW_TIMELINE_CAPTURE_DIR"));
+        direct.save(folder.filePath(name + QStringLiteral("-one-by-one.png")));
+        layered.save(folder.filePath(name + QStringLiteral(".png")));
+    }
+    return largest;
+}
 
 class TimelinePanelTest : public ::testing::Test
 {
@@ -745,6 +783,55 @@ TEST_F(TimelinePanelTest, TheMoreChipsCountOnlyBoxesAboveOrBelowTheView)
     EXPECT_EQ(panel->hiddenBoxCounts(), (std::map<int, int> { { 0, outOfSight } }));
 }
 
+// Stems and span bars are composited together rather than drawn one by one;
+// the picture must be the one drawing them one by one gives (a painter that
+// records a picture draws them that way), up to the rounding of blending.
+TEST_F(TimelinePanelTest, CrowdedStemsAndBarsLookAsIfDrawnOneByOne)
+{
+    for (int t = 0; t < 3; ++t) {
+        const ContentId timeline = addTimeline(QStringLiteral("Front %1").arg(t), t);
+        for (int i = 0; i < 120; ++i) {
+            const ContentId id = addEvent(timeline, QStringLiteral("Skirmish %1").arg(i), (i * 37 % 90) * kDay,
+                i % 3 == 0 ? (i % 7 + 1) * kDay : 0);
+            if (i % 11 == 0) {
+                workspace->project().objectAs<TimelineEvent>(id)->setDateQualifier(
+                    i % 2 == 0 ? iw::core::timeline::DateQualifier::circa : iw::core::timeline::DateQualifier::before);
+            }
+        }
+    }
+    open(1000, 600);
+    panel->zoomToFit();
+    // One event selected and another under the pointer, each stem drawn
+    // its own way between the others.
+    std::vector<ContentId> inView;
+    for (const auto &box : panel->currentLayout().model.boxes) {
+        if (panel->plotRect().contains(box.rect) && inView.size() < 2)
+            inView.push_back(box.id);
+    }
+    ASSERT_EQ(inView.size(), 2u);
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, centreOf(inView[0]));
+    moveTo(centreOf(inView[1]), Qt::NoModifier, Qt::NoButton);
+    ASSERT_EQ(panel->selectedEvents(), std::set<ContentId> { inView[0] });
+
+    const auto compare = [this](const char *name) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(differenceFromOneByOne(*panel, QStringLiteral("timeline-%1").arg(QLatin1String(name))), 2);
+    };
+    compare("crowd");
+    // A repaint of the unchanged view reuses the last one's stems and bars;
+    // a new hover, selection or view must not.
+    compare("crowd-again");
+    moveTo(centreOf(inView[0]), Qt::NoModifier, Qt::NoButton);
+    compare("crowd-hover-moved");
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, centreOf(inView[1]));
+    compare("crowd-selection-moved");
+    panel->zoomIn();
+    compare("crowd-zoomed");
+    workspace->project().objectAs<TimelineEvent>(inView[1])->setDurationMinutes(9 * kDay);
+    panel->refresh();
+    compare("crowd-event-lengthened");
+}
+
 TEST_F(TimelinePanelTest, InstantsAloneKeepTheirRealSpacing)
 {
     const ContentId north = addTimeline(QStringLiteral("North"));
@@ -785,6 +872,8 @@ TEST(TimelinePanelPictures, TheSampleTimelinesPaintAtThreeZoomsAndWithGapsElided
                 varied = image.pixel(x, y) != image.pixel(0, 0);
         }
         EXPECT_TRUE(varied) << name;
+        // Stems and bars as if drawn one by one (see the crowded test).
+        EXPECT_LE(differenceFromOneByOne(panel, QString::fromLatin1(name) + QStringLiteral("-rendered")), 2) << name;
         if (!folder.isEmpty()) {
             EXPECT_TRUE(image.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")))) << name;
         }

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QtCore/QRect>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace iw::desktop::timeline {
+
+// The timeline's stems and span bars, thousands of thin translucent shapes
+// that cross each other near the axis, composited in the order they are
+// added into one image that is then drawn once.
+//
+// Drawn one by one, every stem blends each of its pixels into the target and
+// a fitted view of a large project spends most of its frame there. Here a
+// pixel column is cut into runs covered by the same shapes, each run is
+// composited once, and the target takes one image draw. The shapes come out
+// as QPainter's antialiasing draws them on a raster device at a device pixel
+// ratio of 1 (a 1.0 pen on a vertical line covers half of the two pixel
+// columns beside it, a quarter at the ends; a bar's rounded corners are
+// measured from QPainter itself); colours may differ from drawing each shape
+// directly by the rounding of 8-bit blending, a level or two. suits() tells
+// whether a painter draws that way; when it does not, draw the shapes
+// directly.
+//
+// Not thread-safe; one layer per view, on the GUI thread.
+class StemLayer
+{
+public:
+    // Whether shapes added here come out as the painter would draw them:
+    // an antialiasing raster painter at a device pixel ratio of 1, moved by
+    // whole pixels at most, drawing source-over at full opacity.
+    static bool suits(const QPainter &painter);
+
+    // Starts a run of shapes clipped to the area (painter coordinates);
+    // anything added and not flushed before is dropped. With sameAsLast the
+    // caller vouches that this run adds the same shapes with the same
+    // flushes as the last one: when that run was ended and had the same
+    // area, adding costs nothing and each flush draws the image the same
+    // flush drew then.
+    void begin(const QRect &area, bool sameAsLast = false);
+    // Ends the run: only an ended run is drawn again.
+    void end();
+    // The line QPainter draws for QLine(x, y1, x, y2) with a 1.0 pen of the
+    // colour and antialiasing on.
+    void addStem(int x, int y1, int y2, const QColor &colour);
+    // The rounded rectangle of radius 2 QPainter fills for the rectangle
+    // with the colour as brush, no pen and antialiasing on.
+    void addBar(const QRect &rect, const QColor &colour);
+    bool isEmpty() const { return m_spans.empty(); }
+    // Draws the shapes added since begin or the last flush over what the
+    // painter has drawn, in the order they were added, then forgets them.
+    void flush(QPainter &painter);
+
+private:
+    // A run of rows [top, bottom) of one pixel column, one colour already
+    // scaled by its coverage (premultiplied ARGB).
+    struct Span
+    {
+        int column = 0;
+        int top = 0;
+        int bottom = 0;
+        quint32 colour = 0;
+    };
+
+    void addSpan(int column, int top, int bottom, quint32 premultiplied, int coverage);
+    // The coverage QPainter gives each pixel of a bar of that size, row by
+    // row; a bar wider than five pixels repeats the middle column.
+    const std::vector<quint8> &barCoverage(int width, int height);
+
+    // What one flush drew: the source rectangle of the image, drawn at.
+    struct Chunk
+    {
+        QImage image;
+        QRect source;
+        QPoint at;
+    };
+
+    QRect m_area;
+    std::vector<Span> m_spans;
+    bool m_added = false;
+    bool m_replaying = false;
+    bool m_complete = false;
+    std::vector<Chunk> m_chunks;
+    std::size_t m_chunkCount = 0;
+    std::size_t m_chunk = 0;
+    std::map<std::pair<int, int>, std::vector<quint8>> m_barCoverage;
+    // Scratch of flush, kept to spare allocations from one frame to the next.
+    std::vector<int> m_columnStart;
+    std::vector<int> m_order;
+    std::vector<int> m_bounds;
+    std::vector<quint64> m_byTop;
+    std::vector<int> m_active;
+    std::vector<quint32> m_prefix;
+    // Where a column's colour changes: column (from the left of the used
+    // rectangle), first row and the new colour.
+    std::vector<Span> m_changes;
+    std::vector<int> m_rowStart;
+    std::vector<quint32> m_row;
+};
+
+} // namespace iw::desktop::timeline

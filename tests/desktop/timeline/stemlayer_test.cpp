@@ -1,0 +1,215 @@
+#include "desktop/timeline/stemlayer.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPicture>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+using iw::desktop::timeline::StemLayer;
+
+struct Shape
+{
+    bool bar = false;
+    QRect rect; // a bar, or the stem from (left, top) to (left, bottom + 1)
+    QColor colour;
+    bool reversed = false; // a stem drawn from its bottom up
+};
+
+Shape stem(int x, int y1, int y2, QColor colour, bool reversed = false)
+{
+    return { false, QRect(QPoint(x, y1), QPoint(x, y2 - 1)), colour, reversed };
+}
+
+Shape bar(const QRect &rect, QColor colour)
+{
+    return { true, rect, colour, false };
+}
+
+// A background that is not flat, so that blending over it is checked too.
+QImage backdrop(const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(200 + (x * 7) % 50, 180 + (y * 5) % 70, 240 - (x + y) % 40));
+    }
+    return image;
+}
+
+QImage drawnDirectly(const std::vector<Shape> &shapes, const QRect &area, const QPoint &offset)
+{
+    QImage image = backdrop(QSize(80, 60));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(offset);
+    painter.setClipRect(area);
+    for (const Shape &shape : shapes) {
+        if (shape.bar) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(shape.colour);
+            painter.drawRoundedRect(shape.rect, 2.0, 2.0);
+        } else {
+            painter.setPen(QPen(shape.colour, 1.0));
+            const QLine line(shape.rect.left(), shape.rect.top(), shape.rect.left(), shape.rect.bottom() + 1);
+            painter.drawLine(shape.reversed ? QLine(line.p2(), line.p1()) : line);
+        }
+    }
+    return image;
+}
+
+QImage drawnThroughLayer(const std::vector<Shape> &shapes, const QRect &area, const QPoint &offset)
+{
+    QImage image = backdrop(QSize(80, 60));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(offset);
+    EXPECT_TRUE(StemLayer::suits(painter));
+    StemLayer layer;
+    layer.begin(area);
+    for (const Shape &shape : shapes) {
+        if (shape.bar) {
+            layer.addBar(shape.rect, shape.colour);
+        } else {
+            const int y1 = shape.rect.top();
+            const int y2 = shape.rect.bottom() + 1;
+            layer.addStem(shape.rect.left(), shape.reversed ? y2 : y1, shape.reversed ? y1 : y2, shape.colour);
+        }
+    }
+    layer.flush(painter);
+    EXPECT_TRUE(layer.isEmpty());
+    return image;
+}
+
+int largestChannelDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
+        }
+    }
+    return largest;
+}
+
+// The layer stands in for drawing the shapes one by one, so it must give
+// the same picture: the same pixels covered, in the same order, up to the
+// rounding of 8-bit blending.
+TEST(StemLayer, GivesThePictureOfDrawingEachShapeInTurn)
+{
+    const QColor red(224, 83, 63, 110);
+    const QColor blue(40, 90, 220, 180);
+    const QColor green(30, 170, 80, 110);
+    std::vector<Shape> barSizes;
+    for (int height : { 3, 6, 16 }) {
+        for (int width = 1; width <= 8; ++width)
+            barSizes.push_back(bar(QRect(2 + width * (width + 1) / 2 + width, 2 + height * 2, width, height), blue));
+    }
+    std::vector<Shape> crowd;
+    std::mt19937 random(5);
+    for (int i = 0; i < 60; ++i) {
+        const int x = int(random() % 76) + 2;
+        int y = int(random() % 50) + 2;
+        if (y == 30)
+            y = 31; // a stem of no length is the caller's to draw
+        if (i % 3 == 0)
+            crowd.push_back(bar(QRect(x, y, int(random() % 20) + 1, 6), QColor::fromHsv(i * 6, 200, 200, 180)));
+        else
+            crowd.push_back(stem(x, y, 30, QColor::fromHsv(i * 6, 200, 200, 110), i % 2 == 0));
+    }
+    struct Case
+    {
+        const char *name;
+        std::vector<Shape> shapes;
+        QRect area;
+        QPoint offset;
+    };
+    const QRect whole(0, 0, 80, 60);
+    const Case cases[] = {
+        { "one stem", { stem(10, 5, 40, red) }, whole, {} },
+        { "a stem drawn upwards", { stem(10, 5, 40, red, true) }, whole, {} },
+        { "a stem one pixel long", { stem(10, 20, 21, red) }, whole, {} },
+        { "stems cut by the area at the top and bottom", { stem(10, 0, 59, red), stem(20, 15, 45, green) },
+            QRect(0, 20, 80, 20), {} },
+        { "a stem on the area's left edge", { stem(30, 5, 40, red) }, QRect(30, 0, 50, 60), {} },
+        { "bars of every corner shape", barSizes, whole, {} },
+        { "a bar far wider than the area", { bar(QRect(-100000, 20, 200000, 6), blue) }, QRect(10, 0, 60, 60), {} },
+        { "stems over and under bars in turn",
+            { bar(QRect(5, 20, 30, 6), blue), stem(10, 5, 40, red), stem(10, 10, 30, green),
+                bar(QRect(8, 24, 30, 6), green), stem(9, 0, 50, red) },
+            whole, {} },
+        { "a crowd of overlapping shapes", crowd, whole, {} },
+        { "a painter moved by whole pixels", { bar(QRect(5, 20, 30, 6), blue), stem(10, 5, 40, red) },
+            QRect(0, 0, 60, 40), QPoint(7, -3) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage direct = drawnDirectly(c.shapes, c.area, c.offset);
+        const QImage layered = drawnThroughLayer(c.shapes, c.area, c.offset);
+        EXPECT_NE(direct, backdrop(direct.size())) << "the case must draw something";
+        EXPECT_LE(largestChannelDifference(direct, layered), 2);
+    }
+
+    // The order is kept: the same shapes the other way round differ.
+    const std::vector<Shape> stemOverBar { bar(QRect(5, 20, 30, 6), blue), stem(10, 5, 40, red) };
+    const std::vector<Shape> barOverStem { stem(10, 5, 40, red), bar(QRect(5, 20, 30, 6), blue) };
+    EXPECT_GT(
+        largestChannelDifference(drawnThroughLayer(stemOverBar, whole, {}), drawnThroughLayer(barOverStem, whole, {})),
+        10);
+}
+
+TEST(StemLayer, SuitsOnlyPaintersThatDrawAsItDoes)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> suits;
+        bool expected;
+    };
+    const auto onImage = [](const std::function<void(QPainter &)> &setUp, qreal ratio = 1.0) {
+        return [setUp, ratio] {
+            QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            setUp(painter);
+            return StemLayer::suits(painter);
+        };
+    };
+    const Case cases[] = {
+        { "an antialiasing image painter", onImage([](QPainter &) {}), true },
+        { "moved by whole pixels", onImage([](QPainter &p) { p.translate(12, -4); }), true },
+        { "without antialiasing", onImage([](QPainter &p) { p.setRenderHint(QPainter::Antialiasing, false); }), false },
+        { "moved by half a pixel", onImage([](QPainter &p) { p.translate(0.5, 0); }), false },
+        { "scaled", onImage([](QPainter &p) { p.scale(2, 2); }), false },
+        { "translucent", onImage([](QPainter &p) { p.setOpacity(0.5); }), false },
+        { "another composition", onImage([](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Plus); }),
+            false },
+        { "a device pixel ratio of 2", onImage([](QPainter &) {}, 2.0), false },
+        { "a recorded picture",
+            [] {
+                QPicture picture;
+                QPainter painter(&picture);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                return StemLayer::suits(painter);
+            },
+            false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.suits(), c.expected);
+    }
+}
+
+} // namespace
