@@ -2,10 +2,12 @@
 // first painted frame with the project open, on the sample project and on
 // the storage benchmark's 20,000-object project, next to opening the
 // workspace alone (the goal: the window adds at most 25 % to the open, and
-// takes under 300 ms on the sample). Then the memory of the running window
-// on the large project next to the workspace alone (goal: at most 1.3
-// times), each measured in a process of its own. Wall time (the first paint
-// waits on the event loop); the offscreen platform, as on a build machine.
+// takes under 300 ms on the sample). The window starts as the program
+// starts it: shown, then the project opened in it, then painted with the
+// project bound. Then the memory of the running window on the large project
+// next to the workspace alone (goal: at most 1.3 times), each measured in a
+// process of its own. Wall time (the first paint waits on the event loop);
+// the offscreen platform, as on a build machine.
 
 #include "app/sample/samplefolder.h"
 #include "app/workspace/workspace.h"
@@ -45,15 +47,20 @@ protected:
     }
 };
 
-// Shows the window over the project and waits for its first paint.
-void showAndPaint(desktop::shell::MainWindow &window)
+// Starts the window as the program does: shown first, then the project
+// opened in it; returns once the window has painted with the project bound.
+bool showOpenAndPaint(desktop::shell::MainWindow &window, const QString &folder)
 {
+    window.show();
+    if (!window.openProjectPath(folder).ok())
+        return false;
     PaintWatch watch;
     window.installEventFilter(&watch);
-    window.show();
+    window.update();
     while (!watch.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     window.removeEventFilter(&watch);
+    return true;
 }
 
 // The peak resident memory of this process since it started its program, in
@@ -98,9 +105,8 @@ int measurePeakMemory(const QString &way, const QString &folder)
             return 1;
     } else {
         desktop::shell::MainWindow window;
-        if (!window.openProjectPath(folder).ok())
+        if (!showOpenAndPaint(window, folder))
             return 1;
-        showAndPaint(window);
     }
     const double peak = peakMegabytes();
     if (peak <= 0.0)
@@ -154,9 +160,8 @@ void startupToFirstPaint(benchmark::State &state)
         clock.restart();
         {
             desktop::shell::MainWindow window;
-            if (!window.openProjectPath(folder).ok())
+            if (!showOpenAndPaint(window, folder))
                 state.SkipWithError("the project did not open in the window");
-            showAndPaint(window);
             const double seconds = double(clock.nsecsElapsed()) / 1e9;
             windowSeconds += seconds;
             state.SetIterationTime(seconds);

@@ -70,7 +70,9 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
     entries.reserve(files->size());
     for (const auto &[name, data] : *files)
         entries.push_back({ name, data });
-    if (Result<void> written = filestore::writeFileAtomically(archivePath, writeZip(entries)); !written) {
+    // Written in pieces: the project's bytes are not copied into one archive
+    // buffer first, which doubled the backup's memory on a large project.
+    if (Result<void> written = filestore::writeFileAtomically(archivePath, writeZipPieces(entries)); !written) {
         result.error = written.message();
         return result;
     }

@@ -68,13 +68,29 @@ void CodexInspector::setWorkspace(app::workspace::Workspace *workspace)
     m_workspace = workspace;
     m_backlinkIndex.reset();
     m_mentionIndex.reset();
-    if (m_workspace) {
-        m_backlinkIndex
-            = std::make_unique<app::document::BacklinkIndex>(m_workspace->project(), &m_workspace->libraries());
+    rebuild();
+}
+
+app::document::MentionIndex &CodexInspector::currentMentionIndex()
+{
+    if (!m_mentionIndex) {
         m_mentionIndex
             = std::make_unique<app::document::MentionIndex>(m_workspace->project(), &m_workspace->libraries());
+    } else if (!m_mentionIndexCurrent) {
+        m_mentionIndex->rebuild();
     }
-    rebuild();
+    m_mentionIndexCurrent = true;
+    return *m_mentionIndex;
+}
+
+app::document::BacklinkIndex &CodexInspector::currentBacklinkIndex()
+{
+    if (!m_backlinkIndex)
+        m_backlinkIndex
+            = std::make_unique<app::document::BacklinkIndex>(m_workspace->project(), &m_workspace->libraries());
+    else
+        m_backlinkIndex->rebuild();
+    return *m_backlinkIndex;
 }
 
 void CodexInspector::setEntity(ContentId id)
@@ -120,8 +136,7 @@ void CodexInspector::rebuild()
     }
     if (!m_workspace)
         return;
-    if (m_mentionIndex)
-        m_mentionIndex->rebuild();
+    m_mentionIndexCurrent = false;
 
     if (!m_categoryId.isNull()) {
         if (!m_categoryEditor) {

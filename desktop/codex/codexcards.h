@@ -123,6 +123,10 @@ private:
     QWidget *buildReferenceEditor(const core::taxonomy::Field &field, const QString &value);
     QWidget *buildReadOnlyValue(const core::taxonomy::Field &field, const QString &value);
     QLabel *buildMentionsLine(const QString &value);
+    // The indexes read every document: each is built when an entity's page
+    // first needs it, and brought up to date once per rebuild.
+    app::document::MentionIndex &currentMentionIndex();
+    app::document::BacklinkIndex &currentBacklinkIndex();
     QString cardTitle(const core::taxonomy::Field &field, const QString &value) const;
     QString displayValue(const core::taxonomy::Field &field, const QString &value) const;
     static QString shownValue(const core::entity::Entity &entity, const core::taxonomy::Field &field);
@@ -163,6 +167,7 @@ private:
     int m_autoScrollStep = 0;
     std::unique_ptr<app::document::BacklinkIndex> m_backlinkIndex;
     std::unique_ptr<app::document::MentionIndex> m_mentionIndex;
+    bool m_mentionIndexCurrent = false;
 };
 
 } // namespace iw::desktop::codex

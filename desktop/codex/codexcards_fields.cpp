@@ -352,11 +352,11 @@ QWidget *CodexInspector::buildReadOnlyValue(const Field &field, const QString &v
 
 QLabel *CodexInspector::buildMentionsLine(const QString &value)
 {
-    if (!m_mentionIndex || value.isEmpty() || !m_workspace)
+    if (value.isEmpty() || !m_workspace)
         return nullptr;
     std::set<ContentId> seen;
     QStringList links;
-    for (const app::document::Mention &mention : m_mentionIndex->findMentions(value)) {
+    for (const app::document::Mention &mention : currentMentionIndex().findMentions(value)) {
         if (mention.entityId == m_entityId || !seen.insert(mention.entityId).second)
             continue;
         const auto *mentioned = dynamic_cast<const core::entity::Entity *>(

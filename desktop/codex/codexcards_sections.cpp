@@ -309,11 +309,10 @@ void CodexInspector::addGalleryImage()
 
 void CodexInspector::buildBacklinksSection()
 {
-    if (!m_backlinkIndex)
+    if (!m_workspace)
         return;
-    m_backlinkIndex->rebuild();
     std::vector<ContentId> documents;
-    for (const app::document::Backlink &mention : m_backlinkIndex->mentionsOf(m_entityId)) {
+    for (const app::document::Backlink &mention : currentBacklinkIndex().mentionsOf(m_entityId)) {
         if (std::find(documents.begin(), documents.end(), mention.sourceId) == documents.end())
             documents.push_back(mention.sourceId);
     }

@@ -35,6 +35,22 @@ using core::document::Document;
 using core::document::DocumentKind;
 using core::foundation::ContentId;
 
+namespace {
+
+// The English word list is the same for every editor: decoded and hashed
+// once, then shared by the copies (the writer's own words stay apart).
+const app::style::WordSetSpellChecker &englishSpellChecker()
+{
+    static const app::style::WordSetSpellChecker checker = [] {
+        app::style::WordSetSpellChecker made;
+        made.setWords(app::style::embeddedEnglishWords());
+        return made;
+    }();
+    return checker;
+}
+
+} // namespace
+
 DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("documentEditor"));
@@ -50,7 +66,7 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent)
     document()->documentLayout()->registerHandler(FootnoteRefObjectType, m_footnoteObject);
     m_footnoteObject->setNumbers(&m_footnoteNumbers);
 
-    m_spellChecker.setWords(app::style::embeddedEnglishWords());
+    m_spellChecker = englishSpellChecker();
     loadUserDictionary();
 
     setEnabled(false);

@@ -123,8 +123,10 @@ MainWindow::~MainWindow()
     m_documentEditor->setWorkspace(nullptr);
     m_inspector->setWorkspace(nullptr);
     m_pinnedPanel->setWorkspace(nullptr);
-    if (m_graphPanel)
-        m_graphPanel->setWorkspace(nullptr);
+    if (m_graphPanel) {
+        bindWhenShown(QStringLiteral("Relationships"), nullptr,
+            [panel = m_graphPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(nullptr);
     bindAnalyticsPanels(nullptr);

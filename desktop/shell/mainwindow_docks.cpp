@@ -283,6 +283,11 @@ void MainWindow::createDocks()
     m_markdownPreview->setPlaceholderText(
         tr("Turn on Windows ▸ Markdown Source Mode to preview the rendered Markdown here."));
 
+    // The docking library's style sheet is set once every dock is placed:
+    // with it in place each panel moved into the layout was styled again.
+    const QString librarySheet = m_dockManager->styleSheet();
+    m_dockManager->setStyleSheet(QString());
+
     QWidget *codexPane = createCodexPane();
     QWidget *documentsPane = createDocumentsPane();
     createOutlineView();
@@ -348,8 +353,7 @@ void MainWindow::createDocks()
     placeDocks();
     mountPluginPanels(m_bottomArea);
 
-    m_dockStyleSheet
-        = m_dockManager->styleSheet() + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
+    m_dockStyleSheet = librarySheet + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
     m_dockManager->setStyleSheet(m_dockStyleSheet);
     m_defaultDockState = m_dockManager->saveState();
 }

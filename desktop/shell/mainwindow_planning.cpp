@@ -78,35 +78,38 @@ void MainWindow::registerPlanningCommands()
 
 void MainWindow::bindPlanningPanels(app::workspace::Workspace *workspace)
 {
-    if (m_taskList)
-        m_taskList->setWorkspace(workspace);
-    if (m_taskBoard)
-        m_taskBoard->setWorkspace(workspace);
-    if (m_agenda)
-        m_agenda->setWorkspace(workspace);
-    if (m_submissions)
-        m_submissions->setWorkspace(workspace);
-    if (m_goals)
-        m_goals->setWorkspace(workspace);
+    // Each panel reads the whole project (the goals count every word of the
+    // manuscript): one behind another tab waits until its dock is shown.
+    const auto bind = [this, workspace](const char *dockName, auto *panel) {
+        if (panel) {
+            bindWhenShown(QString::fromLatin1(dockName), workspace,
+                [panel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+        }
+    };
+    bind("Tasks", m_taskList);
+    bind("Board", m_taskBoard);
+    bind("Agenda", m_agenda);
+    bind("Submissions", m_submissions);
+    bind("Goals", m_goals);
 }
 
 void MainWindow::refreshPlanningPanels()
 {
     refreshTaskViews();
     if (m_goals)
-        m_goals->refresh();
+        refreshWhenShown(QStringLiteral("Goals"), [panel = m_goals] { panel->refresh(); });
 }
 
 void MainWindow::refreshTaskViews()
 {
-    if (m_taskList)
-        m_taskList->refresh();
-    if (m_taskBoard)
-        m_taskBoard->refresh();
-    if (m_agenda)
-        m_agenda->refresh();
-    if (m_submissions)
-        m_submissions->refresh();
+    const auto refresh = [this](const char *dockName, auto *panel) {
+        if (panel)
+            refreshWhenShown(QString::fromLatin1(dockName), [panel] { panel->refresh(); });
+    };
+    refresh("Tasks", m_taskList);
+    refresh("Board", m_taskBoard);
+    refresh("Agenda", m_agenda);
+    refresh("Submissions", m_submissions);
 }
 
 } // namespace iw::desktop::shell

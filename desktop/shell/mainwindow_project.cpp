@@ -65,8 +65,11 @@ void MainWindow::bindWorkspace()
     m_documentEditor->setWorkspace(m_workspace);
     m_inspector->setWorkspace(m_workspace);
     m_pinnedPanel->setWorkspace(m_workspace);
-    if (m_graphPanel)
-        m_graphPanel->setWorkspace(m_workspace);
+    if (m_graphPanel) {
+        // Laying out the whole graph waits until its dock is shown.
+        bindWhenShown(QStringLiteral("Relationships"), m_workspace,
+            [panel = m_graphPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
     bindManuscriptPanels();
     if (m_timelinePanel)
         m_timelinePanel->setWorkspace(m_workspace);

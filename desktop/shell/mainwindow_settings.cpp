@@ -68,8 +68,12 @@ void MainWindow::setUiFontScale(double scale)
 
 void MainWindow::applyThemePalette(const app::settings::Theme &theme)
 {
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+    // Setting a style polishes every widget of the application again: only
+    // when it is not the Fusion style already.
+    if (QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0) {
+        if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            QApplication::setStyle(fusion);
+    }
     QPalette palette;
     const QColor base(theme.base);
     const QColor text(theme.text);
@@ -106,7 +110,14 @@ void MainWindow::applyThemePalette(const app::settings::Theme &theme)
 
 void MainWindow::applyTheme(const app::settings::Theme &theme)
 {
+    const QPalette before = QApplication::palette();
+    const QString styleBefore = QApplication::style()->name();
     applyThemePalette(theme);
+    // Polishing every widget again costs a great deal: a window built under
+    // the same style and palette (the program sets the saved theme before it
+    // builds the window) has nothing to redo.
+    if (QApplication::palette() == before && QApplication::style()->name() == styleBefore)
+        return;
     // The docking library reads the palette when its style sheet is set.
     m_dockManager->setStyleSheet(QString());
     m_dockManager->setStyleSheet(m_dockStyleSheet);
