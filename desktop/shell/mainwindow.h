@@ -856,6 +856,8 @@ public:
     void manageEntityTemplates();
     void showObjectVisibility(core::foundation::ContentId id);
     void togglePinCurrentEntity();
+    // Pins an unpinned object, unpins a pinned one: one step.
+    void toggleObjectPin(core::foundation::ContentId id);
     void newField();
     bool confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field);
     void removeField(const QString &key);
@@ -866,6 +868,9 @@ public:
     // The codex menu's entries for the current selection; onItem: the click
     // hit an item.
     void fillCodexContextMenu(QMenu &menu, bool onItem);
+    // The Documents tree's entries for the current document (only the
+    // creating ones without one).
+    void fillDocumentContextMenu(QMenu &menu);
     core::timeline::TimelineEvent *timelineEvent(core::foundation::ContentId id) const;
     void editEvent(core::foundation::ContentId id);
     void showTimelineContextMenu(core::foundation::ContentId eventId, const QPoint &globalPos);
@@ -954,7 +959,9 @@ private:
     void createTask(core::foundation::ContentId target);
     void newTaskForDocument();
     void showDocumentContextMenu(QTreeView *view, const QPoint &point);
+    void togglePinCurrentDocument();
     void showCorkboardContextMenu(core::foundation::ContentId document, const QPoint &globalPos);
+    void insertCitation();
     void insertEmbed();
     void insertFootnote();
     void insertGmCallout();

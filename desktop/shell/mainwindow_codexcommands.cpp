@@ -425,11 +425,16 @@ void MainWindow::showObjectVisibility(ContentId id)
 
 void MainWindow::togglePinCurrentEntity()
 {
-    if (m_currentEntity.isNull())
+    toggleObjectPin(m_currentEntity);
+}
+
+void MainWindow::toggleObjectPin(ContentId id)
+{
+    if (id.isNull())
         return;
     core::project::Project &project = m_workspace->project();
-    m_workspace->undoStack().push(std::make_unique<core::content::SetPinnedCommand>(
-        &project, m_currentEntity, !project.isPinned(m_currentEntity)));
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::SetPinnedCommand>(&project, id, !project.isPinned(id)));
     refreshViews();
 }
 
