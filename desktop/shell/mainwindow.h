@@ -898,17 +898,18 @@ public:
     void saveTimelineBookmark();
     void saveTimelinePreset();
     void populateLaneArrangementMenu(QMenu &menu);
-    std::vector<app::timeline::LaneState> currentLaneArrangement() const;
-    void setLaneFlag(const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag);
-    void moveTimelineLane(int index, int delta);
-    // Stores the lanes' order and flags for the current grouping (an empty
-    // list resets it): one step when that changes the stored view.
-    void applyLaneArrangement(const std::vector<app::timeline::LaneState> &entries);
-    // The same for the series lanes, whatever the grouping.
-    std::vector<app::timeline::LaneState> currentSeriesArrangement() const;
-    void setSeriesFlag(const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag);
-    void moveTimelineSeries(int index, int delta);
-    void applySeriesArrangement(const std::vector<app::timeline::LaneState> &entries);
+    // The two kinds of rows the lane menu arranges: the lanes of the current
+    // grouping, and the series lanes, whatever the grouping.
+    enum class ArrangedRows { lanes, series };
+    void addArrangedRowMenu(
+        QMenu &menu, ArrangedRows rows, const std::vector<app::timeline::LaneState> &entries, int index);
+    std::vector<app::timeline::LaneState> currentArrangement(ArrangedRows rows) const;
+    void setArrangementFlag(ArrangedRows rows, const QString &label, bool on,
+        const std::function<bool *(app::timeline::LaneState &)> &flag);
+    void moveArrangedRow(ArrangedRows rows, int index, int delta);
+    // Stores the rows' order and flags (the lanes' for the current grouping;
+    // an empty list resets it): one step when that changes the stored view.
+    void applyArrangement(ArrangedRows rows, const std::vector<app::timeline::LaneState> &entries);
 
 private:
     // (codex and timeline commands end)
