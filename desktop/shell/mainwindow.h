@@ -75,6 +75,9 @@ namespace iw::app::document {
 class DocumentTreeModel;
 struct VariantState;
 } // namespace iw::app::document
+namespace iw::core::content {
+class ContentObject;
+}
 namespace iw::core::document {
 class Document;
 enum class DocumentKind : int;
@@ -601,6 +604,11 @@ private:
     void splitEntity();
     void editEntityStates();
     void showObjectTags(core::foundation::ContentId id);
+    // The project's or a mounted library's object, when it may be edited
+    // here; a read-only library's object gives null after an information box
+    // (title, text).
+    core::content::ContentObject *editableObject(
+        core::foundation::ContentId id, const QString &title, const QString &readOnlyText);
     // Pushes a command built for the codex and shows its effect; a null one
     // (nothing to do) changes nothing.
     void pushCodexCommand(std::unique_ptr<core::undo::Command> command);

@@ -408,17 +408,10 @@ void MainWindow::manageEntityTemplates()
 
 void MainWindow::showObjectVisibility(ContentId id)
 {
-    if (id.isNull())
-        return;
-    const app::library::MountedLibraries &libraries = m_workspace->libraries();
-    core::content::ContentObject *object = libraries.findObject(m_workspace->project(), id);
+    core::content::ContentObject *object = editableObject(
+        id, tr("Visibility"), tr("This item is in a read-only library; its visibility can't be changed here."));
     if (!object)
         return;
-    if (!libraries.isEditable(m_workspace->project(), id)) {
-        QMessageBox::information(
-            this, tr("Visibility"), tr("This item is in a read-only library; its visibility can't be changed here."));
-        return;
-    }
     codex::ObjectVisibilityDialog dialog(object, m_workspace, this);
     dialog.exec();
 }
