@@ -924,12 +924,11 @@ private:
 
     // Documents (mainwindow_documents.cpp): the commands on the manuscript's
     // documents, the editor's insert commands and the document tools. The
-    // commands that act on the current document are defined only while there
-    // is one, so their entries are disabled without it.
+    // commands that act on the current document are enabled only while there
+    // is one.
     void registerDocumentCommands();
     void defineDocumentCommands();
     void syncDocumentCommands();
-    QStringList m_documentCommandIds;
     core::document::Document *currentDocumentObject() const;
     // A new document under the parent (null: the top level) after its
     // siblings, as one "Add object" step; the tree is reloaded.

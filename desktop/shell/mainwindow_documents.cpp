@@ -162,16 +162,14 @@ void MainWindow::defineDocumentCommands()
         { "editor.insertImage", &MainWindow::insertImage },
     };
     for (const auto &[id, command] : acting) {
-        m_documentCommandIds << QString::fromLatin1(id);
         setCommand(QString::fromLatin1(id), [this, command] { (this->*command)(); });
+        m_commands.setEnabledWhen(QString::fromLatin1(id), [this] { return currentDocumentObject() != nullptr; });
     }
 }
 
 void MainWindow::syncDocumentCommands()
 {
-    const bool selected = currentDocumentObject() != nullptr;
-    for (const QString &id : std::as_const(m_documentCommandIds))
-        m_commands.setAvailable(id, selected);
+    m_commands.updateEnabled();
 }
 
 ContentId MainWindow::createDocument(ContentId parent, DocumentKind kind, const QString &title)

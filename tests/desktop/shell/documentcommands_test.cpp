@@ -295,17 +295,17 @@ TEST_F(DocumentCommandsTest, CommandsOnTheCurrentDocumentAreDisabledWithoutOne)
     ASSERT_TRUE(window.currentDocument().isNull());
     for (const char *id : acting) {
         EXPECT_TRUE(window.hasCommand(QString::fromLatin1(id))) << id;
-        EXPECT_FALSE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+        EXPECT_FALSE(window.commands().isEnabled(QString::fromLatin1(id))) << id;
     }
     for (const char *id : always) {
         EXPECT_TRUE(window.hasCommand(QString::fromLatin1(id))) << id;
-        EXPECT_TRUE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(window.commands().isEnabled(QString::fromLatin1(id))) << id;
     }
     expectEntries(false);
 
     ASSERT_TRUE(window.navigateToObject(sceneA));
     for (const char *id : acting)
-        EXPECT_TRUE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(window.commands().isEnabled(QString::fromLatin1(id))) << id;
     expectEntries(true);
 
     // Deleting the document leaves nothing selected: the entries turn off.
@@ -313,7 +313,7 @@ TEST_F(DocumentCommandsTest, CommandsOnTheCurrentDocumentAreDisabledWithoutOne)
     ASSERT_TRUE(window.commands().run(u"doc.delete"_qs));
     EXPECT_TRUE(window.currentDocument().isNull());
     for (const char *id : acting)
-        EXPECT_FALSE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+        EXPECT_FALSE(window.commands().isEnabled(QString::fromLatin1(id))) << id;
     expectEntries(false);
 }
 
