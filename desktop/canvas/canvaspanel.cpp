@@ -49,11 +49,7 @@ CanvasPanel::CanvasPanel(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout;
     row->addWidget(m_chooser, 1);
     const auto addButton = [this, row](unsigned icon, const QString &toolTip, void (CanvasPanel::*slot)()) {
-        auto *button = new QToolButton;
-        button->setAutoRaise(true);
-        button->setIcon(theme::themedIcon(icon));
-        button->setToolTip(toolTip);
-        button->setAccessibleName(toolTip);
+        QToolButton *button = theme::iconToolButton(icon, toolTip);
         connect(button, &QToolButton::clicked, this, slot);
         row->addWidget(button);
     };

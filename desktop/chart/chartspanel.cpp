@@ -65,11 +65,7 @@ ChartsPanel::ChartsPanel(QWidget *parent) : QWidget(parent)
 
     auto *buttons = new QHBoxLayout;
     const auto addButton = [this, buttons](unsigned icon, const QString &toolTip, void (ChartsPanel::*slot)()) {
-        auto *button = new QToolButton;
-        button->setAutoRaise(true);
-        button->setIcon(theme::themedIcon(icon));
-        button->setToolTip(toolTip);
-        button->setAccessibleName(toolTip);
+        QToolButton *button = theme::iconToolButton(icon, toolTip);
         connect(button, &QToolButton::clicked, this, slot);
         buttons->addWidget(button);
     };

@@ -41,16 +41,6 @@ const QString &daughterActionKey()
     return key;
 }
 
-QToolButton *toolButton(std::uint32_t icon, const QString &tip)
-{
-    auto *button = new QToolButton;
-    button->setAutoRaise(true);
-    button->setIcon(theme::themedIcon(icon));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    return button;
-}
-
 } // namespace
 
 LanguagesPanel::LanguagesPanel(QWidget *parent) : QWidget(parent)
@@ -64,10 +54,10 @@ LanguagesPanel::LanguagesPanel(QWidget *parent) : QWidget(parent)
     m_languageChooser->setMinimumWidth(320);
     m_languageChooser->setMaximumWidth(320);
     m_languageChooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto *newButton = toolButton(theme::Add, tr("New Language — create a constructed language"));
-    auto *deriveButton = toolButton(theme::Import,
+    auto *newButton = theme::iconToolButton(theme::Add, tr("New Language — create a constructed language"));
+    auto *deriveButton = theme::iconToolButton(theme::Import,
         tr("Derive a daughter language by applying one of this language's sound-change rulesets to every word"));
-    auto *deleteButton = toolButton(theme::Delete, tr("Delete the current language"));
+    auto *deleteButton = theme::iconToolButton(theme::Delete, tr("Delete the current language"));
     row->addWidget(m_languageChooser);
     row->addWidget(newButton);
     row->addWidget(deriveButton);

@@ -2,21 +2,14 @@
 
 #include "app/planning/agenda.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
-#include "desktop/planning/taskeditordialog.h"
+#include "desktop/planning/taskactions.h"
 #include "desktop/theme/emptystatewidget.h"
 
-#include <QtGui/QKeySequence>
-#include <QtGui/QShortcut>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTreeWidget>
-
-#include <memory>
 
 namespace iw::desktop::planning {
 
@@ -37,9 +30,7 @@ AgendaPanel::AgendaPanel(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_stack);
 
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { editCurrentTask(); });
-    auto *deleteShortcut = new QShortcut(QKeySequence::Delete, m_tree);
-    deleteShortcut->setContext(Qt::WidgetShortcut);
-    connect(deleteShortcut, &QShortcut::activated, this, &AgendaPanel::deleteCurrentTask);
+    onDeleteKey(m_tree, [this] { deleteCurrentTask(); });
     connect(m_tree, &QWidget::customContextMenuRequested, this, &AgendaPanel::showContextMenu);
 }
 
@@ -97,8 +88,7 @@ void AgendaPanel::editCurrentTask()
     const ContentId id = currentTaskId();
     if (!m_workspace || id.isNull())
         return;
-    TaskEditorDialog dialog(m_workspace, id, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!editTaskInDialog(*m_workspace, id, this))
         return;
     refresh();
     Q_EMIT tasksChanged();
@@ -109,11 +99,9 @@ void AgendaPanel::deleteCurrentTask()
     const ContentId id = currentTaskId();
     if (!m_workspace || id.isNull())
         return;
-    const auto answer = QMessageBox::question(this, tr("Delete Task"),
-        tr("Delete this task? This cannot be redone across a reload."), QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (!removeTaskAfterAsking(
+            *m_workspace, id, this, tr("Delete Task"), tr("Delete this task? This cannot be redone across a reload.")))
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
     refresh();
     Q_EMIT tasksChanged();
 }

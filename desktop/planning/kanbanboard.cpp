@@ -8,8 +8,8 @@
 #include "core/task/taskboard.h"
 #include "core/task/taskcommands.h"
 #include "core/undo/undostack.h"
+#include "desktop/planning/taskactions.h"
 #include "desktop/planning/taskcarddelegate.h"
-#include "desktop/planning/taskeditordialog.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
@@ -24,7 +24,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -183,9 +182,7 @@ void KanbanBoard::buildColumn(const QString &status)
         [this, model](const QModelIndex &index) { editTask(model->taskId(index)); });
     connect(view, &QWidget::customContextMenuRequested, this,
         [this, view, model, status](const QPoint &position) { showCardMenu(view, model, status, position); });
-    auto *deleteShortcut = new QShortcut(QKeySequence::Delete, view);
-    deleteShortcut->setContext(Qt::WidgetShortcut);
-    connect(deleteShortcut, &QShortcut::activated, this, [this, view, model] {
+    onDeleteKey(view, [this, view, model] {
         if (view->currentIndex().isValid())
             deleteTask(model->taskId(view->currentIndex()));
     });
@@ -231,8 +228,7 @@ void KanbanBoard::editTask(ContentId id)
 {
     if (!m_workspace || id.isNull())
         return;
-    TaskEditorDialog dialog(m_workspace, id, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (editTaskInDialog(*m_workspace, id, this))
         changed();
 }
 
@@ -241,12 +237,9 @@ void KanbanBoard::deleteTask(ContentId id)
     if (!m_workspace || id.isNull())
         return;
     const auto *task = m_workspace->project().objectAs<core::task::Task>(id);
-    const auto answer = QMessageBox::question(this, tr("Delete Task"),
-        tr("Delete the task \"%1\"?").arg(task ? task->title() : QString()), QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
-    changed();
+    if (removeTaskAfterAsking(*m_workspace, id, this, tr("Delete Task"),
+            tr("Delete the task \"%1\"?").arg(task ? task->title() : QString())))
+        changed();
 }
 
 void KanbanBoard::handleMoveRequested(ContentId taskId, const QString &status, int row)

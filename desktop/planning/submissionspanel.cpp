@@ -6,16 +6,13 @@
 #include "core/project/project.h"
 #include "core/task/task.h"
 #include "core/undo/undostack.h"
-#include "desktop/planning/taskeditordialog.h"
+#include "desktop/planning/taskactions.h"
 
-#include <QtGui/QKeySequence>
-#include <QtGui/QShortcut>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QTableView>
 
 #include <memory>
@@ -65,9 +62,7 @@ SubmissionsPanel::SubmissionsPanel(QWidget *parent) : QWidget(parent)
 
     connect(m_input, &QLineEdit::returnPressed, this, &SubmissionsPanel::addSubmission);
     connect(m_table, &QTableView::doubleClicked, this, [this] { editCurrentSubmission(); });
-    auto *deleteShortcut = new QShortcut(QKeySequence::Delete, m_table);
-    deleteShortcut->setContext(Qt::WidgetShortcut);
-    connect(deleteShortcut, &QShortcut::activated, this, &SubmissionsPanel::deleteCurrentSubmission);
+    onDeleteKey(m_table, [this] { deleteCurrentSubmission(); });
     connect(m_table, &QWidget::customContextMenuRequested, this, &SubmissionsPanel::showContextMenu);
 }
 
@@ -153,8 +148,7 @@ void SubmissionsPanel::editCurrentSubmission()
     const ContentId id = currentTaskId();
     if (!m_workspace || id.isNull())
         return;
-    TaskEditorDialog dialog(m_workspace, id, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!editTaskInDialog(*m_workspace, id, this))
         return;
     refresh();
     Q_EMIT tasksChanged();
@@ -165,11 +159,9 @@ void SubmissionsPanel::deleteCurrentSubmission()
     const ContentId id = currentTaskId();
     if (!m_workspace || id.isNull())
         return;
-    const auto answer = QMessageBox::question(this, tr("Delete Submission"),
-        tr("Delete this submission? This cannot be redone across a reload."), QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (!removeTaskAfterAsking(*m_workspace, id, this, tr("Delete Submission"),
+            tr("Delete this submission? This cannot be redone across a reload.")))
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
     refresh();
     Q_EMIT tasksChanged();
 }

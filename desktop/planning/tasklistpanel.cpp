@@ -6,15 +6,12 @@
 #include "core/project/project.h"
 #include "core/task/task.h"
 #include "core/undo/undostack.h"
-#include "desktop/planning/taskeditordialog.h"
+#include "desktop/planning/taskactions.h"
 
-#include <QtGui/QKeySequence>
-#include <QtGui/QShortcut>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <memory>
@@ -61,9 +58,7 @@ TaskListPanel::TaskListPanel(QWidget *parent) : QWidget(parent)
 
     connect(m_taskInput, &QLineEdit::returnPressed, this, &TaskListPanel::addTask);
     connect(m_taskList, &QListView::doubleClicked, this, [this] { editCurrentTask(); });
-    auto *deleteShortcut = new QShortcut(QKeySequence::Delete, m_taskList);
-    deleteShortcut->setContext(Qt::WidgetShortcut);
-    connect(deleteShortcut, &QShortcut::activated, this, &TaskListPanel::deleteCurrentTask);
+    onDeleteKey(m_taskList, [this] { deleteCurrentTask(); });
     connect(m_taskList, &QWidget::customContextMenuRequested, this, &TaskListPanel::showContextMenu);
 }
 
@@ -102,8 +97,7 @@ void TaskListPanel::editCurrentTask()
     const ContentId id = m_model->taskIdAt(m_taskList->currentIndex());
     if (id.isNull())
         return;
-    TaskEditorDialog dialog(m_workspace, id, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!editTaskInDialog(*m_workspace, id, this))
         return;
     m_model->reload();
     Q_EMIT tasksChanged();
@@ -116,11 +110,9 @@ void TaskListPanel::deleteCurrentTask()
     const ContentId id = m_model->taskIdAt(m_taskList->currentIndex());
     if (id.isNull())
         return;
-    const auto answer = QMessageBox::question(this, tr("Delete Task"),
-        tr("Delete this task? This cannot be redone across a reload."), QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (!removeTaskAfterAsking(
+            *m_workspace, id, this, tr("Delete Task"), tr("Delete this task? This cannot be redone across a reload.")))
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
     m_model->reload();
     Q_EMIT tasksChanged();
 }

@@ -76,6 +76,9 @@ namespace iw::app::document {
 class DocumentTreeModel;
 struct VariantState;
 } // namespace iw::app::document
+namespace iw::core::content {
+class ContentObject;
+}
 namespace iw::core::document {
 class Document;
 enum class DocumentKind : int;
@@ -603,6 +606,11 @@ private:
     void splitEntity();
     void editEntityStates();
     void showObjectTags(core::foundation::ContentId id);
+    // The project's or a mounted library's object, when it may be edited
+    // here; a read-only library's object gives null after an information box
+    // (title, text).
+    core::content::ContentObject *editableObject(
+        core::foundation::ContentId id, const QString &title, const QString &readOnlyText);
     // Pushes a command built for the codex and shows its effect; a null one
     // (nothing to do) changes nothing.
     void pushCodexCommand(std::unique_ptr<core::undo::Command> command);
@@ -858,6 +866,8 @@ public:
     void manageEntityTemplates();
     void showObjectVisibility(core::foundation::ContentId id);
     void togglePinCurrentEntity();
+    // Pins an unpinned object, unpins a pinned one: one step.
+    void toggleObjectPin(core::foundation::ContentId id);
     void newField();
     bool confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field);
     void removeField(const QString &key);
@@ -868,6 +878,9 @@ public:
     // The codex menu's entries for the current selection; onItem: the click
     // hit an item.
     void fillCodexContextMenu(QMenu &menu, bool onItem);
+    // The Documents tree's entries for the current document (only the
+    // creating ones without one).
+    void fillDocumentContextMenu(QMenu &menu);
     core::timeline::TimelineEvent *timelineEvent(core::foundation::ContentId id) const;
     void editEvent(core::foundation::ContentId id);
     void showTimelineContextMenu(core::foundation::ContentId eventId, const QPoint &globalPos);
@@ -895,29 +908,29 @@ public:
     void saveTimelineBookmark();
     void saveTimelinePreset();
     void populateLaneArrangementMenu(QMenu &menu);
-    std::vector<app::timeline::LaneState> currentLaneArrangement() const;
-    void setLaneFlag(const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag);
-    void moveTimelineLane(int index, int delta);
-    // Stores the lanes' order and flags for the current grouping (an empty
-    // list resets it): one step when that changes the stored view.
-    void applyLaneArrangement(const std::vector<app::timeline::LaneState> &entries);
-    // The same for the series lanes, whatever the grouping.
-    std::vector<app::timeline::LaneState> currentSeriesArrangement() const;
-    void setSeriesFlag(const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag);
-    void moveTimelineSeries(int index, int delta);
-    void applySeriesArrangement(const std::vector<app::timeline::LaneState> &entries);
+    // The two kinds of rows the lane menu arranges: the lanes of the current
+    // grouping, and the series lanes, whatever the grouping.
+    enum class ArrangedRows { lanes, series };
+    void addArrangedRowMenu(
+        QMenu &menu, ArrangedRows rows, const std::vector<app::timeline::LaneState> &entries, int index);
+    std::vector<app::timeline::LaneState> currentArrangement(ArrangedRows rows) const;
+    void setArrangementFlag(ArrangedRows rows, const QString &label, bool on,
+        const std::function<bool *(app::timeline::LaneState &)> &flag);
+    void moveArrangedRow(ArrangedRows rows, int index, int delta);
+    // Stores the rows' order and flags (the lanes' for the current grouping;
+    // an empty list resets it): one step when that changes the stored view.
+    void applyArrangement(ArrangedRows rows, const std::vector<app::timeline::LaneState> &entries);
 
 private:
     // (codex and timeline commands end)
 
     // Documents (mainwindow_documents.cpp): the commands on the manuscript's
     // documents, the editor's insert commands and the document tools. The
-    // commands that act on the current document are defined only while there
-    // is one, so their entries are disabled without it.
+    // commands that act on the current document are enabled only while there
+    // is one.
     void registerDocumentCommands();
     void defineDocumentCommands();
     void syncDocumentCommands();
-    QStringList m_documentCommandIds;
     core::document::Document *currentDocumentObject() const;
     // A new document under the parent (null: the top level) after its
     // siblings, as one "Add object" step; the tree is reloaded.
@@ -956,7 +969,9 @@ private:
     void createTask(core::foundation::ContentId target);
     void newTaskForDocument();
     void showDocumentContextMenu(QTreeView *view, const QPoint &point);
+    void togglePinCurrentDocument();
     void showCorkboardContextMenu(core::foundation::ContentId document, const QPoint &globalPos);
+    void insertCitation();
     void insertEmbed();
     void insertFootnote();
     void insertGmCallout();

@@ -450,19 +450,28 @@ void MainWindow::editEntityStates()
         m_timelinePanel->refresh();
 }
 
-void MainWindow::showObjectTags(ContentId id)
+core::content::ContentObject *MainWindow::editableObject(
+    ContentId id, const QString &title, const QString &readOnlyText)
 {
     if (id.isNull())
-        return;
+        return nullptr;
     const app::library::MountedLibraries &libraries = m_workspace->libraries();
     core::content::ContentObject *object = libraries.findObject(m_workspace->project(), id);
     if (!object)
-        return;
+        return nullptr;
     if (!libraries.isEditable(m_workspace->project(), id)) {
-        QMessageBox::information(
-            this, tr("Tags"), tr("This item is in a read-only library; its tags can't be changed here."));
-        return;
+        QMessageBox::information(this, title, readOnlyText);
+        return nullptr;
     }
+    return object;
+}
+
+void MainWindow::showObjectTags(ContentId id)
+{
+    core::content::ContentObject *object
+        = editableObject(id, tr("Tags"), tr("This item is in a read-only library; its tags can't be changed here."));
+    if (!object)
+        return;
     codex::ObjectTagsDialog dialog(object, m_workspace, this);
     dialog.exec();
     refreshViews();

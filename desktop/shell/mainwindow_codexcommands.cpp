@@ -408,28 +408,26 @@ void MainWindow::manageEntityTemplates()
 
 void MainWindow::showObjectVisibility(ContentId id)
 {
-    if (id.isNull())
-        return;
-    const app::library::MountedLibraries &libraries = m_workspace->libraries();
-    core::content::ContentObject *object = libraries.findObject(m_workspace->project(), id);
+    core::content::ContentObject *object = editableObject(
+        id, tr("Visibility"), tr("This item is in a read-only library; its visibility can't be changed here."));
     if (!object)
         return;
-    if (!libraries.isEditable(m_workspace->project(), id)) {
-        QMessageBox::information(
-            this, tr("Visibility"), tr("This item is in a read-only library; its visibility can't be changed here."));
-        return;
-    }
     codex::ObjectVisibilityDialog dialog(object, m_workspace, this);
     dialog.exec();
 }
 
 void MainWindow::togglePinCurrentEntity()
 {
-    if (m_currentEntity.isNull())
+    toggleObjectPin(m_currentEntity);
+}
+
+void MainWindow::toggleObjectPin(ContentId id)
+{
+    if (id.isNull())
         return;
     core::project::Project &project = m_workspace->project();
-    m_workspace->undoStack().push(std::make_unique<core::content::SetPinnedCommand>(
-        &project, m_currentEntity, !project.isPinned(m_currentEntity)));
+    m_workspace->undoStack().push(
+        std::make_unique<core::content::SetPinnedCommand>(&project, id, !project.isPinned(id)));
     refreshViews();
 }
 

@@ -10,6 +10,7 @@
 #include "app/document/draftvariants.h"
 #include "app/document/screenplay.h"
 #include "app/persistence/objectformats.h"
+#include "app/publishing/citations.h"
 #include "app/publishing/exporthelpers.h"
 #include "app/style/suppressions.h"
 #include "app/workspace/workspace.h"
@@ -20,6 +21,7 @@
 #include "core/entity/entity.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
+#include "core/research/source.h"
 #include "core/task/task.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documentdetails.h"
@@ -27,6 +29,7 @@
 #include "desktop/editor/footnotespanel.h"
 #include "desktop/editor/stylepanel.h"
 #include "desktop/manuscript/corkboardpanel.h"
+#include "desktop/research/citationpickerdialog.h"
 
 #include <DockManager.h>
 #include <DockWidget.h>
@@ -150,23 +153,23 @@ void MainWindow::defineDocumentCommands()
         { "doc.promote", &MainWindow::promoteDocument },
         { "doc.demote", &MainWindow::demoteDocument },
         { "doc.newTask", &MainWindow::newTaskForDocument },
+        { "doc.togglePin", &MainWindow::togglePinCurrentDocument },
         { "doc.tidyScreenplay", &MainWindow::tidyScreenplayFormatting },
         { "doc.markRevisionBaseline", &MainWindow::markRevisionBaseline },
+        { "editor.insertCitation", &MainWindow::insertCitation },
         { "editor.insertFootnote", &MainWindow::insertFootnote },
         { "editor.insertGmCallout", &MainWindow::insertGmCallout },
         { "editor.insertImage", &MainWindow::insertImage },
     };
     for (const auto &[id, command] : acting) {
-        m_documentCommandIds << QString::fromLatin1(id);
         setCommand(QString::fromLatin1(id), [this, command] { (this->*command)(); });
+        m_commands.setEnabledWhen(QString::fromLatin1(id), [this] { return currentDocumentObject() != nullptr; });
     }
 }
 
 void MainWindow::syncDocumentCommands()
 {
-    const bool selected = currentDocumentObject() != nullptr;
-    for (const QString &id : std::as_const(m_documentCommandIds))
-        m_commands.setAvailable(id, selected);
+    m_commands.updateEnabled();
 }
 
 ContentId MainWindow::createDocument(ContentId parent, DocumentKind kind, const QString &title)
@@ -550,25 +553,38 @@ void MainWindow::showDocumentContextMenu(QTreeView *view, const QPoint &point)
     if (hit.isValid())
         view->setCurrentIndex(hit);
     QMenu menu(this);
+    fillDocumentContextMenu(menu);
+    menu.exec(view->viewport()->mapToGlobal(point));
+}
+
+void MainWindow::fillDocumentContextMenu(QMenu &menu)
+{
     menu.addAction(tr("New Document…"), this, &MainWindow::newDocument);
     menu.addAction(tr("New Note…"), this, &MainWindow::newNote);
-    if (currentDocumentObject()) {
-        menu.addSeparator();
-        menu.addAction(tr("Rename Document…"), this, &MainWindow::renameDocument);
-        menu.addAction(tr("Duplicate Document"), this, &MainWindow::duplicateDocument);
-        menu.addAction(tr("Change Kind…"), this, &MainWindow::changeDocumentKind);
-        menu.addAction(tr("New Task for Document…"), this, &MainWindow::newTaskForDocument);
-        addAiExclusionAction(&menu, m_currentDocument);
-        addLockAction(&menu, m_currentDocument);
-        menu.addSeparator();
-        menu.addAction(tr("Move Up"), this, &MainWindow::moveDocumentUp);
-        menu.addAction(tr("Move Down"), this, &MainWindow::moveDocumentDown);
-        menu.addAction(tr("Promote"), this, &MainWindow::promoteDocument);
-        menu.addAction(tr("Demote"), this, &MainWindow::demoteDocument);
-        menu.addSeparator();
-        menu.addAction(tr("Delete Document"), this, &MainWindow::deleteDocument);
-    }
-    menu.exec(view->viewport()->mapToGlobal(point));
+    if (!currentDocumentObject())
+        return;
+    menu.addSeparator();
+    menu.addAction(tr("Rename Document…"), this, &MainWindow::renameDocument);
+    menu.addAction(tr("Duplicate Document"), this, &MainWindow::duplicateDocument);
+    menu.addAction(tr("Change Kind…"), this, &MainWindow::changeDocumentKind);
+    menu.addAction(tr("New Task for Document…"), this, &MainWindow::newTaskForDocument);
+    menu.addAction(tr("Toggle Pin"), this, &MainWindow::togglePinCurrentDocument);
+    menu.addAction(tr("Visibility…"), this, [this] { showObjectVisibility(m_currentDocument); });
+    addAiExclusionAction(&menu, m_currentDocument);
+    addLockAction(&menu, m_currentDocument);
+    menu.addSeparator();
+    menu.addAction(tr("Move Up"), this, &MainWindow::moveDocumentUp);
+    menu.addAction(tr("Move Down"), this, &MainWindow::moveDocumentDown);
+    menu.addAction(tr("Promote"), this, &MainWindow::promoteDocument);
+    menu.addAction(tr("Demote"), this, &MainWindow::demoteDocument);
+    menu.addSeparator();
+    menu.addAction(tr("Delete Document"), this, &MainWindow::deleteDocument);
+}
+
+void MainWindow::togglePinCurrentDocument()
+{
+    if (currentDocumentObject())
+        toggleObjectPin(m_currentDocument);
 }
 
 void MainWindow::showCorkboardContextMenu(ContentId document, const QPoint &globalPos)
@@ -585,6 +601,7 @@ void MainWindow::showCorkboardContextMenu(ContentId document, const QPoint &glob
     menu.addAction(tr("Edit Status…"), this, &MainWindow::editDocumentStatus);
     menu.addAction(tr("Change Kind…"), this, &MainWindow::changeDocumentKind);
     menu.addAction(tr("New Task for Document…"), this, &MainWindow::newTaskForDocument);
+    menu.addAction(tr("Toggle Pin"), this, &MainWindow::togglePinCurrentDocument);
     menu.addSeparator();
     menu.addAction(tr("Delete Document"), this, &MainWindow::deleteDocument);
     menu.exec(globalPos);
@@ -630,6 +647,39 @@ void MainWindow::saveStyleSuppressions()
 }
 
 // Editor insert commands.
+
+void MainWindow::insertCitation()
+{
+    core::project::Project &project = m_workspace->project();
+    std::vector<const core::research::Source *> sources;
+    for (const ContentId id : project.objectIds()) {
+        if (const auto *source = dynamic_cast<const core::research::Source *>(project.object(id)))
+            sources.push_back(source);
+    }
+    if (sources.empty()) {
+        QMessageBox::information(this, tr("Insert Citation"),
+            tr("There are no sources yet — add one in the Sources dock, or import a BibTeX file."));
+        return;
+    }
+    research::CitationPickerDialog picker(sources, this);
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    const ContentId chosen = picker.selectedSourceId();
+    // The picker may have stayed open while the source went away.
+    const auto *source = dynamic_cast<const core::research::Source *>(project.object(chosen));
+    if (!source)
+        return;
+    const QString citation = app::publishing::formatInTextCitation(*source, picker.style(), picker.page());
+    m_documentEditor->insertTextAtCursor(citation);
+    Document *document = currentDocumentObject();
+    if (!document)
+        return;
+    std::vector<ContentId> cited = document->sources();
+    if (std::find(cited.begin(), cited.end(), chosen) != cited.end())
+        return;
+    cited.push_back(chosen);
+    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentSourcesCommand>(document, cited));
+}
 
 void MainWindow::insertEmbed()
 {

@@ -12,6 +12,7 @@
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/map/mappanel.h"
+#include "desktop/media/mediaviewer.h"
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
@@ -60,6 +61,8 @@ QString dockOfKind(ObjectKind kind)
         return QStringLiteral("Charts");
     case ObjectKind::task:
         return QStringLiteral("Board");
+    case ObjectKind::media:
+        return QStringLiteral("Media");
     default:
         return {};
     }
@@ -89,6 +92,8 @@ bool MainWindow::navigateToObject(ContentId id)
         return navigateToEntity(id);
     if (object->kind() == ObjectKind::map && m_mapPanel)
         m_mapPanel->selectMap(id);
+    if (object->kind() == ObjectKind::media && m_mediaViewer)
+        m_mediaViewer->showMedia(id);
     if (const QString target = dockOfKind(object->kind()); !target.isEmpty()) {
         selectSheetObject(id);
         selectTabletopObject(id);

@@ -214,87 +214,80 @@ void MainWindow::saveTimelinePreset()
 void MainWindow::populateLaneArrangementMenu(QMenu &menu)
 {
     menu.clear();
-    const QStringList lanes = m_timelinePanel->laneNames();
-    const QStringList series = m_timelinePanel->seriesNames();
+    const std::vector<app::timeline::LaneState> lanes = currentArrangement(ArrangedRows::lanes);
+    const std::vector<app::timeline::LaneState> series = currentArrangement(ArrangedRows::series);
     const TimelineViewSettings &settings = m_workspace->project().timelineViewSettings();
     if (lanes.size() >= 2) {
         const bool arranged = std::any_of(settings.laneArrangements.begin(), settings.laneArrangements.end(),
             [&settings](const core::timeline::LaneArrangement &entry) { return entry.groupBy == settings.groupBy; });
         QAction *reset = menu.addAction(tr("Reset lane arrangement"));
         reset->setEnabled(arranged);
-        connect(reset, &QAction::triggered, this, [this] { applyLaneArrangement({}); });
+        connect(reset, &QAction::triggered, this, [this] { applyArrangement(ArrangedRows::lanes, {}); });
         menu.addSeparator();
-        for (int index = 0; index < lanes.size(); ++index) {
-            const QString &label = lanes[index];
-            QMenu *lane = menu.addMenu(label.isEmpty() ? tr("(unnamed lane)") : label);
-            QAction *up = lane->addAction(tr("Move Up"));
-            up->setEnabled(index >= 1);
-            connect(up, &QAction::triggered, this, [this, index] { moveTimelineLane(index, -1); });
-            QAction *down = lane->addAction(tr("Move Down"));
-            down->setEnabled(index < lanes.size() - 1);
-            connect(down, &QAction::triggered, this, [this, index] { moveTimelineLane(index, 1); });
-            lane->addSeparator();
-            QAction *collapse = lane->addAction(tr("Collapse"));
-            collapse->setCheckable(true);
-            collapse->setChecked(m_timelinePanel->isLaneCollapsed(label));
-            connect(collapse, &QAction::triggered, this, [this, label](bool on) {
-                setLaneFlag(label, on, [](app::timeline::LaneState &entry) { return &entry.collapsed; });
-            });
-            QAction *hide = lane->addAction(tr("Hide lane"));
-            hide->setCheckable(true);
-            hide->setChecked(m_timelinePanel->isLaneArrangedHidden(label));
-            connect(hide, &QAction::triggered, this, [this, label](bool on) {
-                setLaneFlag(label, on, [](app::timeline::LaneState &entry) { return &entry.hidden; });
-            });
-        }
-    } else if (series.isEmpty()) {
+        for (int index = 0; index < int(lanes.size()); ++index)
+            addArrangedRowMenu(menu, ArrangedRows::lanes, lanes, index);
+    } else if (series.empty()) {
         menu.addAction(tr("No lanes to arrange"))->setEnabled(false);
         return;
     }
-    if (series.isEmpty())
+    if (series.empty())
         return;
     menu.addSeparator();
     menu.addSection(tr("Series"));
     QAction *reset = menu.addAction(tr("Reset series arrangement"));
     reset->setEnabled(!settings.seriesArrangements.empty());
-    connect(reset, &QAction::triggered, this, [this] { applySeriesArrangement({}); });
-    for (int index = 0; index < series.size(); ++index) {
-        const QString &label = series[index];
-        QMenu *entry = menu.addMenu(label.isEmpty() ? tr("(unnamed series)") : label);
-        QAction *up = entry->addAction(tr("Move Up"));
-        up->setEnabled(index >= 1);
-        connect(up, &QAction::triggered, this, [this, index] { moveTimelineSeries(index, -1); });
-        QAction *down = entry->addAction(tr("Move Down"));
-        down->setEnabled(index < series.size() - 1);
-        connect(down, &QAction::triggered, this, [this, index] { moveTimelineSeries(index, 1); });
-        entry->addSeparator();
-        QAction *collapse = entry->addAction(tr("Collapse"));
-        collapse->setCheckable(true);
-        collapse->setChecked(m_timelinePanel->isSeriesCollapsed(label));
-        connect(collapse, &QAction::triggered, this, [this, label](bool on) {
-            setSeriesFlag(label, on, [](app::timeline::LaneState &state) { return &state.collapsed; });
-        });
-        QAction *hide = entry->addAction(tr("Hide series"));
-        hide->setCheckable(true);
-        hide->setChecked(m_timelinePanel->isSeriesHidden(label));
-        connect(hide, &QAction::triggered, this, [this, label](bool on) {
-            setSeriesFlag(label, on, [](app::timeline::LaneState &state) { return &state.hidden; });
-        });
-    }
+    connect(reset, &QAction::triggered, this, [this] { applyArrangement(ArrangedRows::series, {}); });
+    for (int index = 0; index < int(series.size()); ++index)
+        addArrangedRowMenu(menu, ArrangedRows::series, series, index);
 }
 
-std::vector<app::timeline::LaneState> MainWindow::currentSeriesArrangement() const
+void MainWindow::addArrangedRowMenu(
+    QMenu &menu, ArrangedRows rows, const std::vector<app::timeline::LaneState> &entries, int index)
+{
+    const bool lanes = rows == ArrangedRows::lanes;
+    const app::timeline::LaneState &state = entries[std::size_t(index)];
+    const QString label = state.label;
+    QMenu *entry = menu.addMenu(!label.isEmpty() ? label : lanes ? tr("(unnamed lane)") : tr("(unnamed series)"));
+    QAction *up = entry->addAction(tr("Move Up"));
+    up->setEnabled(index >= 1);
+    connect(up, &QAction::triggered, this, [this, rows, index] { moveArrangedRow(rows, index, -1); });
+    QAction *down = entry->addAction(tr("Move Down"));
+    down->setEnabled(index < int(entries.size()) - 1);
+    connect(down, &QAction::triggered, this, [this, rows, index] { moveArrangedRow(rows, index, 1); });
+    entry->addSeparator();
+    QAction *collapse = entry->addAction(tr("Collapse"));
+    collapse->setCheckable(true);
+    collapse->setChecked(state.collapsed);
+    connect(collapse, &QAction::triggered, this, [this, rows, label](bool on) {
+        setArrangementFlag(rows, label, on, [](app::timeline::LaneState &row) { return &row.collapsed; });
+    });
+    QAction *hide = entry->addAction(lanes ? tr("Hide lane") : tr("Hide series"));
+    hide->setCheckable(true);
+    hide->setChecked(state.hidden);
+    connect(hide, &QAction::triggered, this, [this, rows, label](bool on) {
+        setArrangementFlag(rows, label, on, [](app::timeline::LaneState &row) { return &row.hidden; });
+    });
+}
+
+std::vector<app::timeline::LaneState> MainWindow::currentArrangement(ArrangedRows rows) const
 {
     std::vector<app::timeline::LaneState> entries;
-    for (const QString &label : m_timelinePanel->seriesNames())
-        entries.push_back({ label, m_timelinePanel->isSeriesHidden(label), m_timelinePanel->isSeriesCollapsed(label) });
+    if (rows == ArrangedRows::lanes) {
+        for (const QString &label : m_timelinePanel->laneNames())
+            entries.push_back(
+                { label, m_timelinePanel->isLaneArrangedHidden(label), m_timelinePanel->isLaneCollapsed(label) });
+    } else {
+        for (const QString &label : m_timelinePanel->seriesNames())
+            entries.push_back(
+                { label, m_timelinePanel->isSeriesHidden(label), m_timelinePanel->isSeriesCollapsed(label) });
+    }
     return entries;
 }
 
-void MainWindow::setSeriesFlag(
-    const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag)
+void MainWindow::setArrangementFlag(
+    ArrangedRows rows, const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag)
 {
-    std::vector<app::timeline::LaneState> entries = currentSeriesArrangement();
+    std::vector<app::timeline::LaneState> entries = currentArrangement(rows);
     bool changed = false;
     for (app::timeline::LaneState &entry : entries) {
         bool *value = flag(entry);
@@ -304,69 +297,28 @@ void MainWindow::setSeriesFlag(
         }
     }
     if (changed)
-        applySeriesArrangement(entries);
+        applyArrangement(rows, entries);
 }
 
-void MainWindow::moveTimelineSeries(int index, int delta)
+void MainWindow::moveArrangedRow(ArrangedRows rows, int index, int delta)
 {
-    std::vector<app::timeline::LaneState> entries = currentSeriesArrangement();
+    std::vector<app::timeline::LaneState> entries = currentArrangement(rows);
     const int target = index + delta;
     if (index < 0 || target < 0 || index >= int(entries.size()) || target >= int(entries.size()))
         return;
     std::swap(entries[std::size_t(index)], entries[std::size_t(target)]);
-    applySeriesArrangement(entries);
+    applyArrangement(rows, entries);
 }
 
-void MainWindow::applySeriesArrangement(const std::vector<app::timeline::LaneState> &entries)
+void MainWindow::applyArrangement(ArrangedRows rows, const std::vector<app::timeline::LaneState> &entries)
 {
     changeTimelineView(
-        [&entries](TimelineViewSettings &settings) {
-            settings.seriesArrangements = app::timeline::seriesArrangementFrom(entries);
-        },
-        false);
-}
-
-std::vector<app::timeline::LaneState> MainWindow::currentLaneArrangement() const
-{
-    std::vector<app::timeline::LaneState> entries;
-    for (const QString &label : m_timelinePanel->laneNames())
-        entries.push_back(
-            { label, m_timelinePanel->isLaneArrangedHidden(label), m_timelinePanel->isLaneCollapsed(label) });
-    return entries;
-}
-
-void MainWindow::setLaneFlag(
-    const QString &label, bool on, const std::function<bool *(app::timeline::LaneState &)> &flag)
-{
-    std::vector<app::timeline::LaneState> entries = currentLaneArrangement();
-    bool changed = false;
-    for (app::timeline::LaneState &entry : entries) {
-        bool *value = flag(entry);
-        if (entry.label == label && *value != on) {
-            *value = on;
-            changed = true;
-        }
-    }
-    if (changed)
-        applyLaneArrangement(entries);
-}
-
-void MainWindow::moveTimelineLane(int index, int delta)
-{
-    std::vector<app::timeline::LaneState> entries = currentLaneArrangement();
-    const int target = index + delta;
-    if (index < 0 || target < 0 || index >= int(entries.size()) || target >= int(entries.size()))
-        return;
-    std::swap(entries[std::size_t(index)], entries[std::size_t(target)]);
-    applyLaneArrangement(entries);
-}
-
-void MainWindow::applyLaneArrangement(const std::vector<app::timeline::LaneState> &entries)
-{
-    changeTimelineView(
-        [&entries](TimelineViewSettings &settings) {
-            settings.laneArrangements
-                = app::timeline::replaceLaneArrangement(settings.laneArrangements, settings.groupBy, entries);
+        [rows, &entries](TimelineViewSettings &settings) {
+            if (rows == ArrangedRows::lanes)
+                settings.laneArrangements
+                    = app::timeline::replaceLaneArrangement(settings.laneArrangements, settings.groupBy, entries);
+            else
+                settings.seriesArrangements = app::timeline::seriesArrangementFrom(entries);
         },
         false);
 }

@@ -34,29 +34,10 @@ void WindowCommands::updateEnabled()
 
 bool WindowCommands::isEnabled(const QString &id) const
 {
-    if (!isDefined(id) || !isAvailable(id))
+    if (!isDefined(id))
         return false;
     const auto condition = m_conditions.find(id);
     return condition == m_conditions.end() || !condition->second || condition->second();
-}
-
-void WindowCommands::setAvailable(const QString &id, bool available)
-{
-    if (available)
-        m_unavailable.erase(id);
-    else
-        m_unavailable[id] = true;
-    const bool enabled = isEnabled(id);
-    const auto [first, last] = m_actions.equal_range(id);
-    for (auto it = first; it != last; ++it) {
-        if (it->second)
-            it->second->setEnabled(enabled);
-    }
-}
-
-bool WindowCommands::isAvailable(const QString &id) const
-{
-    return m_unavailable.find(id) == m_unavailable.end();
 }
 
 bool WindowCommands::isDefined(const QString &id) const

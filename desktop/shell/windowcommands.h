@@ -16,19 +16,14 @@ namespace iw::desktop::shell {
 // each one runs, defined by the part of the window that builds it. Tool-bar
 // entries and keys name a command by its id, so they can be laid out before
 // the command exists: a bound action is enabled exactly while its id has a
-// command, and turns on when the command is defined. A second definition of
-// an id replaces the first. Actions and menus are not owned; destroyed ones
+// command (and its condition, if it has one, holds), and turns on when the
+// command is defined. A second definition of an id replaces the first. Actions and menus are not owned; destroyed ones
 // are skipped. GUI thread only.
 class WindowCommands
 {
 public:
     void define(const QString &id, std::function<void()> run);
     bool isDefined(const QString &id) const;
-    // Whether the command can act now (it needs a selection, say): an
-    // unavailable command's actions are disabled while it stays defined, so
-    // a later definition keeps the state. Every id starts available.
-    void setAvailable(const QString &id, bool available);
-    bool isAvailable(const QString &id) const;
     // Runs the id's command; false when it has none.
     bool run(const QString &id) const;
     // The action runs the id's command when triggered, and is enabled while
@@ -36,8 +31,8 @@ public:
     void bind(QAction *action, const QString &id);
     // A command that needs a selection: its bound actions are enabled only
     // while `when` answers true as well (read now and at each
-    // updateEnabled). Running the id still calls the command, which checks
-    // for itself.
+    // updateEnabled); the condition outlives a later definition of the id.
+    // Running the id still calls the command, which checks for itself.
     void setEnabledWhen(const QString &id, std::function<bool()> when);
     // Reads every condition again, after the selection or the project
     // changed.
@@ -55,7 +50,6 @@ public:
 private:
     std::map<QString, std::function<void()>> m_commands;
     std::map<QString, std::function<bool()>> m_conditions;
-    std::map<QString, bool> m_unavailable;
     std::map<QString, std::function<void(QMenu &)>> m_menus;
     std::multimap<QString, QPointer<QAction>> m_actions;
     std::multimap<QString, QPointer<QMenu>> m_boundMenus;

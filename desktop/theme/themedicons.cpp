@@ -9,6 +9,7 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QPolygonF>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -526,6 +527,16 @@ void drawMapAndPages(QPainter &painter, const Area &a, const QColor &colour, std
 QIcon themedIcon(std::uint32_t id)
 {
     return QIcon(new ThemedIconEngine(id));
+}
+
+QToolButton *iconToolButton(std::uint32_t icon, const QString &toolTip)
+{
+    auto *button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setIcon(themedIcon(icon));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    return button;
 }
 
 QPen iconPen(const QColor &colour, qreal height, qreal factor)

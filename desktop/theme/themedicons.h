@@ -9,6 +9,7 @@
 
 class QColor;
 class QPainter;
+class QToolButton;
 
 // The program's own toolbar and panel icons: vector drawings painted on
 // demand in the application palette's colours, so a theme change (light,
@@ -73,6 +74,9 @@ inline constexpr std::uint32_t themedIconCount = 46;
 // when on, the disabled ButtonText when disabled, HighlightedText when
 // selected, else ButtonText. Nothing is cached.
 QIcon themedIcon(std::uint32_t id);
+// A flat (auto-raised) tool button showing the icon, whose tool tip is also
+// its accessible name. Without a parent: the layout it joins takes it.
+QToolButton *iconToolButton(std::uint32_t icon, const QString &toolTip);
 // Draws the icon into the rectangle in the colour (an unknown id draws
 // nothing). The drawing keeps a margin of 0.16 of the rectangle's shorter
 // side.

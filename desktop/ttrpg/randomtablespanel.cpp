@@ -42,16 +42,6 @@ QString tableIdText(ContentId id)
     return id.uuid().toString(QUuid::WithoutBraces);
 }
 
-QToolButton *tableToolButton(std::uint32_t icon, const QString &toolTip)
-{
-    auto *button = new QToolButton;
-    button->setIcon(theme::themedIcon(icon));
-    button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
 std::vector<const RandomTable *> sortedRandomTables(const core::project::Project &project)
@@ -77,7 +67,7 @@ RandomTablesPanel::RandomTablesPanel(QWidget *parent) : QWidget(parent)
     m_stack = new QStackedWidget;
     m_stack->addWidget(m_tableList);
     m_stack->addWidget(emptyState);
-    QToolButton *newButton = tableToolButton(theme::Add, tr("New Table…"));
+    QToolButton *newButton = theme::iconToolButton(theme::Add, tr("New Table…"));
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_stack, 1);
@@ -93,9 +83,9 @@ RandomTablesPanel::RandomTablesPanel(QWidget *parent) : QWidget(parent)
     m_outcomeTable->setToolTip(
         tr("Each outcome's weight is its relative chance -- weight 2 is twice as likely as weight 1."));
     m_outcomeTable->setAccessibleName(tr("Outcomes"));
-    m_addOutcomeButton = tableToolButton(theme::Add, tr("Add Outcome"));
-    m_removeOutcomeButton = tableToolButton(theme::Delete, tr("Remove Outcome"));
-    m_rollButton = tableToolButton(theme::Roll, tr("Roll on this table"));
+    m_addOutcomeButton = theme::iconToolButton(theme::Add, tr("Add Outcome"));
+    m_removeOutcomeButton = theme::iconToolButton(theme::Delete, tr("Remove Outcome"));
+    m_rollButton = theme::iconToolButton(theme::Roll, tr("Roll on this table"));
     m_resultLabel = new QLabel;
     m_resultLabel->setWordWrap(true);
     m_resultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -47,16 +47,6 @@ QString blockIdText(ContentId id)
     return id.uuid().toString(QUuid::WithoutBraces);
 }
 
-QToolButton *blockToolButton(std::uint32_t icon, const QString &toolTip)
-{
-    auto *button = new QToolButton;
-    button->setIcon(theme::themedIcon(icon));
-    button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
-    button->setAutoRaise(true);
-    return button;
-}
-
 QTableWidget *pairTable(const QString &first, const QString &second, const QString &toolTip)
 {
     auto *table = new QTableWidget(0, 2);
@@ -90,7 +80,7 @@ StatBlocksPanel::StatBlocksPanel(QWidget *parent) : QWidget(parent)
     m_blockList->setToolTip(tr("Your stat blocks. Select one to edit it."));
     m_blockList->setContextMenuPolicy(Qt::CustomContextMenu);
     m_blockList->setAccessibleName(tr("Stat blocks"));
-    QToolButton *newButton = blockToolButton(theme::Add, tr("New Stat Block…"));
+    QToolButton *newButton = theme::iconToolButton(theme::Add, tr("New Stat Block…"));
     auto *left = new QVBoxLayout;
     left->addWidget(m_blockList, 1);
     left->addWidget(newButton, 0);
@@ -105,16 +95,16 @@ StatBlocksPanel::StatBlocksPanel(QWidget *parent) : QWidget(parent)
     systemRow->addWidget(m_systemEdit, 1);
     m_statTable = pairTable(tr("Stat"), tr("Value"), tr("Labelled statistics (AC, HP, ability scores, ...)."));
     m_statTable->setAccessibleName(tr("Statistics"));
-    m_addStatButton = blockToolButton(theme::Add, tr("Add Stat"));
-    m_removeStatButton = blockToolButton(theme::Delete, tr("Remove Stat"));
+    m_addStatButton = theme::iconToolButton(theme::Add, tr("Add Stat"));
+    m_removeStatButton = theme::iconToolButton(theme::Delete, tr("Remove Stat"));
     auto *statButtons = new QHBoxLayout;
     statButtons->addWidget(m_addStatButton);
     statButtons->addWidget(m_removeStatButton);
     statButtons->addStretch();
     m_actionTable = pairTable(tr("Name"), tr("Description"), tr("Named actions, attacks, traits, or abilities."));
     m_actionTable->setAccessibleName(tr("Actions"));
-    m_addActionButton = blockToolButton(theme::Add, tr("Add Action"));
-    m_removeActionButton = blockToolButton(theme::Delete, tr("Remove Action"));
+    m_addActionButton = theme::iconToolButton(theme::Add, tr("Add Action"));
+    m_removeActionButton = theme::iconToolButton(theme::Delete, tr("Remove Action"));
     auto *actionButtons = new QHBoxLayout;
     actionButtons->addWidget(m_addActionButton);
     actionButtons->addWidget(m_removeActionButton);

@@ -8,10 +8,13 @@
 #include "core/document/document.h"
 #include "core/document/manuscripttree.h"
 #include "core/project/project.h"
+#include "core/research/source.h"
 #include "core/task/task.h"
 #include "core/undo/undostack.h"
+#include "desktop/codex/objectsetdialogs.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/stylepanel.h"
+#include "desktop/research/citationpickerdialog.h"
 
 #include "support/manuscriptproject.h"
 #include "support/modalanswers.h"
@@ -25,6 +28,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
@@ -35,7 +40,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -257,10 +264,10 @@ TEST_F(DocumentCommandsTest, CommandsOnTheCurrentDocumentAreDisabledWithoutOne)
 {
     MainWindow window;
     bind(window);
-    const char *const acting[]
-        = { "doc.rename", "doc.duplicate", "doc.delete", "doc.changeKind", "doc.editStatus", "doc.editSynopsis",
-              "doc.moveUp", "doc.moveDown", "doc.promote", "doc.demote", "doc.newTask", "doc.tidyScreenplay",
-              "doc.markRevisionBaseline", "editor.insertFootnote", "editor.insertGmCallout", "editor.insertImage" };
+    const char *const acting[] = { "doc.rename", "doc.duplicate", "doc.delete", "doc.changeKind", "doc.editStatus",
+        "doc.editSynopsis", "doc.moveUp", "doc.moveDown", "doc.promote", "doc.demote", "doc.newTask", "doc.togglePin",
+        "doc.tidyScreenplay", "doc.markRevisionBaseline", "editor.insertCitation", "editor.insertFootnote",
+        "editor.insertGmCallout", "editor.insertImage" };
     const char *const always[] = { "doc.new", "note.new", "note.todaysNote", "editor.insertEmbed",
         "editor.insertHyperlink", "editor.insertTable", "doc.unsupportedClaims", "export.manuscript",
         "export.healthReport", "import.word" };
@@ -288,17 +295,17 @@ TEST_F(DocumentCommandsTest, CommandsOnTheCurrentDocumentAreDisabledWithoutOne)
     ASSERT_TRUE(window.currentDocument().isNull());
     for (const char *id : acting) {
         EXPECT_TRUE(window.hasCommand(QString::fromLatin1(id))) << id;
-        EXPECT_FALSE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+        EXPECT_FALSE(window.commands().isEnabled(QString::fromLatin1(id))) << id;
     }
     for (const char *id : always) {
         EXPECT_TRUE(window.hasCommand(QString::fromLatin1(id))) << id;
-        EXPECT_TRUE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(window.commands().isEnabled(QString::fromLatin1(id))) << id;
     }
     expectEntries(false);
 
     ASSERT_TRUE(window.navigateToObject(sceneA));
     for (const char *id : acting)
-        EXPECT_TRUE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(window.commands().isEnabled(QString::fromLatin1(id))) << id;
     expectEntries(true);
 
     // Deleting the document leaves nothing selected: the entries turn off.
@@ -306,7 +313,7 @@ TEST_F(DocumentCommandsTest, CommandsOnTheCurrentDocumentAreDisabledWithoutOne)
     ASSERT_TRUE(window.commands().run(u"doc.delete"_qs));
     EXPECT_TRUE(window.currentDocument().isNull());
     for (const char *id : acting)
-        EXPECT_FALSE(window.commands().isAvailable(QString::fromLatin1(id))) << id;
+        EXPECT_FALSE(window.commands().isEnabled(QString::fromLatin1(id))) << id;
     expectEntries(false);
 }
 
@@ -502,6 +509,137 @@ TEST_F(DocumentCommandsTest, InsertCommandsPutTheirItemsIntoTheEditor)
     EXPECT_TRUE(document(window.workspace().project(), sceneA)->body().contains(u"|"_qs));
     // None of these changed the model through a command of its own.
     EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
+}
+
+// The Documents tree's menu: without a document only the creating entries;
+// with one, pinning and visibility are one labelled step each that undo
+// takes back to the stored files.
+TEST_F(DocumentCommandsTest, ContextMenuPinsAndRestrictsTheCurrentDocument)
+{
+    // The menu's entries by text; they live as long as the menu.
+    const auto entries = [](MainWindow &window, QMenu &menu) {
+        window.fillDocumentContextMenu(menu);
+        std::map<QString, QAction *> found;
+        for (QAction *action : menu.actions()) {
+            if (!action->isSeparator())
+                found[action->text()] = action;
+        }
+        return found;
+    };
+    {
+        MainWindow window;
+        bind(window);
+        window.documentsTree()->setCurrentIndex({});
+        ASSERT_TRUE(window.currentDocument().isNull());
+        QMenu menu;
+        const auto shown = entries(window, menu);
+        EXPECT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown.count(u"Toggle Pin"_qs), 0u);
+        EXPECT_EQ(shown.count(u"Visibility…"_qs), 0u);
+    }
+
+    struct Row
+    {
+        const char *name;
+        bool pinnedBefore;
+        const char *entry;
+        std::function<void()> answer;
+        const char *undoLabel;
+        std::function<void(const Project &, ContentId)> check;
+    };
+    const Row rows[] = {
+        { "pin", false, "Toggle Pin", {}, "Pin", [](const Project &p, ContentId id) { EXPECT_TRUE(p.isPinned(id)); } },
+        { "unpin", true, "Toggle Pin", {}, "Unpin",
+            [](const Project &p, ContentId id) { EXPECT_FALSE(p.isPinned(id)); } },
+        { "visibility", false, "Visibility…",
+            [] {
+                iw::test::whenModalOpens<iw::desktop::codex::ObjectVisibilityDialog>(
+                    [](iw::desktop::codex::ObjectVisibilityDialog *dialog) {
+                        dialog->everyoneBox()->setChecked(false);
+                        dialog->audienceBoxes().at(0)->setChecked(true);
+                        dialog->accept();
+                    });
+            },
+            "Set visibility",
+            [](const Project &p, ContentId id) {
+                EXPECT_EQ(p.object(id)->audiences(), std::set<QString> { u"GM"_qs });
+            } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window;
+        bind(window);
+        Project &project = window.workspace().project();
+        project.setPinned(sceneB, row.pinnedBefore);
+        ASSERT_TRUE(window.navigateToObject(sceneB));
+        window.documentEditor()->commit();
+        const QString before = storedFiles(project);
+        QMenu menu;
+        const auto shown = entries(window, menu);
+        ASSERT_EQ(shown.count(QString::fromUtf8(row.entry)), 1u);
+        if (row.answer)
+            row.answer();
+        shown.at(QString::fromUtf8(row.entry))->trigger();
+        iw::core::undo::UndoStack &stack = window.workspace().undoStack();
+        ASSERT_EQ(stack.undoCount(), 1);
+        EXPECT_EQ(stack.undoText(), QString::fromUtf8(row.undoLabel));
+        row.check(project, sceneB);
+        EXPECT_NE(storedFiles(project), before);
+        stack.undo();
+        EXPECT_EQ(storedFiles(project), before);
+    }
+}
+
+TEST_F(DocumentCommandsTest, ACitationIsInsertedAndTheSourceCitedOnce)
+{
+    MainWindow window;
+    bind(window);
+    Project &project = window.workspace().project();
+    ASSERT_TRUE(window.navigateToObject(sceneA));
+    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+
+    // No source yet: the refusal, and nothing changes.
+    iw::test::Told told;
+    iw::test::answerMessageBox(QMessageBox::Ok, &told);
+    window.commands().run(u"editor.insertCitation"_qs);
+    EXPECT_EQ(told.text, u"There are no sources yet — add one in the Sources dock, or import a BibTeX file."_qs);
+    EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
+
+    auto source = std::make_unique<iw::core::research::Source>(
+        ContentId::create(), iw::core::research::SourceType::book, u"The Lathe of Heaven"_qs);
+    source->setField(u"author"_qs, u"Le Guin, Ursula"_qs);
+    source->setField(u"issued"_qs, u"1971"_qs);
+    const ContentId cited = source->id();
+    project.addObject(std::move(source));
+    editor->commit();
+    const QString before = storedFiles(project);
+
+    // Cited twice: the text each time, the source list changes once.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        iw::test::whenModalOpens<iw::desktop::research::CitationPickerDialog>(
+            [](iw::desktop::research::CitationPickerDialog *picker) {
+                picker->pageEdit()->setText(u" 42 "_qs);
+                picker->styleCombo()->setCurrentIndex(0);
+                picker->accept();
+            });
+        window.commands().run(u"editor.insertCitation"_qs);
+        EXPECT_EQ(editor->toPlainText().count(u"(Le Guin, 1971, p. 42)"_qs), round + 1)
+            << editor->toPlainText().toStdString();
+        EXPECT_EQ(document(project, sceneA)->sources(), std::vector<ContentId> { cited });
+        EXPECT_EQ(window.workspace().undoStack().undoCount(), 1);
+        EXPECT_EQ(window.workspace().undoStack().undoText(), u"Cite source"_qs);
+    }
+    window.workspace().undoStack().undo();
+    EXPECT_EQ(storedFiles(project), before);
+
+    // A cancelled picker inserts nothing.
+    const QString shown = editor->toPlainText();
+    iw::test::whenModalOpens<iw::desktop::research::CitationPickerDialog>(
+        [](iw::desktop::research::CitationPickerDialog *picker) { picker->reject(); });
+    window.commands().run(u"editor.insertCitation"_qs);
+    EXPECT_EQ(editor->toPlainText(), shown);
+    EXPECT_FALSE(window.workspace().undoStack().canUndo());
 }
 
 } // namespace

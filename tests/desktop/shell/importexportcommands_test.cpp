@@ -27,6 +27,7 @@
 
 #include "support/manuscriptproject.h"
 #include "support/modalanswers.h"
+#include "support/smalldisk.h"
 #include "support/storedfiles.h"
 #include "support/windowfixture.h"
 
@@ -292,6 +293,112 @@ TEST_F(ImportExportCommandsTest, AnUnwritableTargetIsReportedAndNothingIsLeftBeh
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"blocker"_qs });
     EXPECT_EQ(readFile(blocker), QByteArray("a file, not a folder"));
     EXPECT_FALSE(window.statusBar()->currentMessage().startsWith(u"Exported"_qs));
+}
+
+// A full disk: no room at all, or room for only part of the file. Either
+// way the warning, the earlier file at that path as it was, and no
+// half-written file beside it.
+TEST_F(ImportExportCommandsTest, AFullDiskIsReportedAndTheEarlierFileStaysWhole)
+{
+    struct Row
+    {
+        const char *name;
+        ExportFormat format;
+        const char *fileName;
+        qint64 roomLeft;
+    };
+    const Row rows[] = {
+        { "no room at all", ExportFormat::Markdown, "book.md", 0 },
+        { "room for part of the file", ExportFormat::Pdf, "book.pdf", 4096 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        iw::test::SmallDisk disk(256);
+        IW_REQUIRE_SMALL_DISK(disk);
+        const QString path = writeFile(disk.path(), QString::fromLatin1(row.fileName), "the earlier export");
+        MainWindow window;
+        bind(window);
+        // Exports over the earlier file (the chooser asks before it replaces
+        // one); `told` receives the message box that follows, if any.
+        const auto exportOver = [&window, &row, path](iw::test::Told *told) {
+            iw::test::whenModalOpens<iw::desktop::project::ExportManuscriptDialog>(
+                [&row, path, told](iw::desktop::project::ExportManuscriptDialog *dialog) {
+                    dialog->formatBox()->setCurrentIndex(static_cast<int>(row.format));
+                    iw::test::chooseInFileDialog(path);
+                    iw::test::answerMessageBox(
+                        QMessageBox::Yes, nullptr, {}, [told] { iw::test::answerMessageBox(QMessageBox::Ok, told); });
+                    dialog->accept();
+                });
+            window.commands().run(u"export.manuscript"_qs);
+        };
+
+        disk.fill(row.roomLeft);
+        iw::test::Told told;
+        exportOver(&told);
+        EXPECT_EQ(told.title, u"Export Manuscript"_qs);
+        EXPECT_EQ(told.text, u"Could not write the selected file."_qs);
+        EXPECT_EQ(readFile(path), QByteArray("the earlier export"));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList { u".filler"_qs, QString::fromLatin1(row.fileName) }));
+        EXPECT_FALSE(window.statusBar()->currentMessage().startsWith(u"Exported"_qs));
+        iw::test::stopModalAnswers();
+
+        // With room again the same export is written, and it is larger than
+        // the room that was left: the write above failed part of the way.
+        disk.release();
+        iw::test::Told after;
+        exportOver(&after);
+        iw::test::stopModalAnswers();
+        EXPECT_FALSE(after.shown) << after.text.toStdString();
+        EXPECT_GT(QFileInfo(path).size(), row.roomLeft);
+        EXPECT_EQ(window.statusBar()->currentMessage(), u"Exported manuscript to %1"_qs.arg(path));
+    }
+}
+
+// The export's part: one document and everything nested under it, against
+// the whole book.
+TEST_F(ImportExportCommandsTest, APartExportsThatDocumentAndWhatIsBelowIt)
+{
+    MainWindow window;
+    bind(window);
+    Project &project = window.workspace().project();
+    auto later = std::make_unique<Document>(ContentId::create(), DocumentKind::prose, u"Part Two"_qs);
+    later->setBody(u"Beta leaves the harbour."_qs);
+    later->setSortOrder(10);
+    project.addObject(std::move(later));
+
+    const auto exported = [&window, this](ContentId root) {
+        const QString path = dir.filePath(root.isNull() ? u"whole.md"_qs : u"part.md"_qs);
+        iw::test::whenModalOpens<iw::desktop::project::ExportManuscriptDialog>(
+            [root, path](iw::desktop::project::ExportManuscriptDialog *dialog) {
+                dialog->formatBox()->setCurrentIndex(static_cast<int>(ExportFormat::Markdown));
+                const int row = root.isNull() ? 0 : dialog->partBox()->findData(root.toString());
+                EXPECT_GE(row, 0);
+                dialog->partBox()->setCurrentIndex(row);
+                iw::test::chooseInFileDialog(path);
+                dialog->accept();
+            });
+        window.commands().run(u"export.manuscript"_qs);
+        return QString::fromUtf8(readFile(path));
+    };
+    const QString whole = exported({});
+    const QString below = exported(part);
+
+    iw::app::publishing::CompileOptions options;
+    options.rootId = part;
+    options.expandEmbeds = true;
+    options.libraries = &window.workspace().libraries();
+    EXPECT_EQ(below,
+        iw::app::publishing::renderManuscriptMarkdown(
+            iw::app::publishing::collectManuscriptSections(project, options)));
+    for (const QString &text : { u"Part One"_qs, u"Alpha arrives at the harbour."_qs }) {
+        EXPECT_TRUE(below.contains(text)) << text.toStdString();
+        EXPECT_TRUE(whole.contains(text)) << text.toStdString();
+    }
+    for (const QString &text : { u"Beta leaves the harbour."_qs, u"Anna waits."_qs }) {
+        EXPECT_FALSE(below.contains(text)) << text.toStdString();
+        EXPECT_TRUE(whole.contains(text)) << text.toStdString();
+    }
 }
 
 TEST_F(ImportExportCommandsTest, ScreenplayAndHealthReportFollowTheNamesEnding)

@@ -15,6 +15,7 @@
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/media/mediaviewer.h"
 
 #include "support/windowfixture.h"
 
@@ -102,9 +103,9 @@ TEST_F(NavigationTest, EveryKindGoesToItsPanelOrNowhere)
         { ObjectKind::random_table, "Random Tables" },
         { ObjectKind::chart, "Charts" },
         { ObjectKind::task, "Board" },
+        { ObjectKind::media, "Media" },
         { ObjectKind::timeline, nullptr },
         { ObjectKind::timeline_event, nullptr },
-        { ObjectKind::media, nullptr },
         { ObjectKind::comment, nullptr },
         { ObjectKind::language, nullptr },
     };
@@ -117,6 +118,11 @@ TEST_F(NavigationTest, EveryKindGoesToItsPanelOrNowhere)
             window->dock(name)->toggleView(false);
             EXPECT_TRUE(window->navigateToObject(id));
             EXPECT_TRUE(isRaised(name));
+            if (row.kind == ObjectKind::media) {
+                const auto *viewer = qobject_cast<iw::desktop::media::MediaViewer *>(window->panel(name));
+                ASSERT_NE(viewer, nullptr);
+                EXPECT_EQ(viewer->mediaId(), id);
+            }
         } else {
             const std::map<QString, bool> before = openDocks();
             const ContentId entity = window->currentEntity();

@@ -421,9 +421,9 @@ TEST_F(TimelineCommandTableTest, LaneArrangementIsOneStepPerChange)
     const QStringList order = panel->laneNames();
     const auto before = iw::app::persistence::projectFiles(project);
     const int steps = stack.undoCount();
-    window.moveTimelineLane(0, -1);
+    window.moveArrangedRow(MainWindow::ArrangedRows::lanes, 0, -1);
     EXPECT_EQ(stack.undoCount(), steps) << "the first lane cannot move up";
-    window.moveTimelineLane(0, 1);
+    window.moveArrangedRow(MainWindow::ArrangedRows::lanes, 0, 1);
     ASSERT_EQ(stack.undoCount(), steps + 1);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Change timeline view"));
     EXPECT_EQ(panel->laneNames(), (QStringList { order[1], order[0] }));
@@ -432,7 +432,7 @@ TEST_F(TimelineCommandTableTest, LaneArrangementIsOneStepPerChange)
     window.undo();
     EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
     window.redo();
-    window.applyLaneArrangement({});
+    window.applyArrangement(MainWindow::ArrangedRows::lanes, {});
     EXPECT_EQ(stack.undoCount(), steps + 2);
     EXPECT_EQ(panel->laneNames(), order);
 }
