@@ -43,9 +43,12 @@ namespace {
 // not one, and reading it whole would stall the window.
 constexpr qint64 largestScriptFile = 32 * 1024 * 1024;
 
-// The read-back picture is only ever shrunk to fit this box.
+// The read-back picture fits this box. Its glyph cells are one unit wide in
+// the laid-out passage, so it is drawn at up to this many pixels a cell:
+// drawn at one pixel a cell, a passage would be a smudge a few pixels long.
 constexpr double passageWidth = 520.0;
 constexpr double passageHeight = 140.0;
+constexpr double passageCell = 48.0;
 
 app::script::GreyImage greyImageOf(const QImage &image)
 {
@@ -358,7 +361,8 @@ void ScriptEditorPanel::updatePreview()
         width = passageWidth;
         height = passageHeight;
     }
-    const double scale = std::min({ 1.0, passageWidth / width, passageHeight / height });
+    const double scale = std::min(
+        { renderer.defaultSize().isEmpty() ? 1.0 : passageCell, passageWidth / width, passageHeight / height });
     QPixmap picture(std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale)));
     picture.fill(Qt::white);
     {

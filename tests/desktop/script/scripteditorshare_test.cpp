@@ -299,8 +299,14 @@ TEST_F(ScriptShareTest, PreviewReadsThePassageBackOnceAGlyphIsDrawn)
 
     drawLine(0.2, 0.8, 0.8, 0.2);
     EXPECT_FALSE(view->pixmap().isNull());
-    EXPECT_LE(view->pixmap().width(), 520);
+    // Big enough to read: a cell of the passage is tens of pixels, not one.
+    EXPECT_GE(view->pixmap().height(), 24);
     EXPECT_LE(view->pixmap().height(), 140);
+
+    // A long passage is shrunk to the width of the box, its aspect kept.
+    passage->setText(QString(QStringLiteral("pa ")).repeated(60));
+    EXPECT_EQ(view->pixmap().width(), 520);
+    EXPECT_LT(view->pixmap().height(), 24);
 }
 
 TEST_F(ScriptShareTest, SelfTestPassesOnTheSampleAndFailsWithoutALanguage)
