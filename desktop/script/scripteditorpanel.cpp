@@ -5,6 +5,7 @@
 #include "core/conlang/languagecommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
+#include "desktop/script/articulationpane.h"
 #include "desktop/script/glyphcanvas.h"
 #include "desktop/script/scripttoolpalette.h"
 #include "desktop/script/strokelistpanel.h"
@@ -96,6 +97,7 @@ SnapOptions canvasSnapOptions(const SnapSettings &settings)
 ScriptEditorPanel::ScriptEditorPanel(QWidget *parent) : QWidget(parent)
 {
     m_strokeList = new StrokeListPanel;
+    m_articulationPane = new ArticulationPane;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -108,6 +110,7 @@ ScriptEditorPanel::ScriptEditorPanel(QWidget *parent) : QWidget(parent)
     m_tabs = new QTabWidget;
     m_tabs->addTab(m_strokeList, tr("Strokes"));
     m_tabs->addTab(buildGlyphTab(), tr("Glyph"));
+    m_tabs->addTab(m_articulationPane, tr("Generator"));
     m_tabs->addTab(buildTraceTab(), tr("Trace"));
     m_tabs->addTab(buildScriptTab(), tr("Script"));
     m_tabs->addTab(buildPreviewTab(), tr("Preview"));
@@ -309,6 +312,12 @@ void ScriptEditorPanel::wireChildren()
     connect(m_strokeList, &StrokeListPanel::toggleClosedRequested, m_canvas, &GlyphCanvas::toggleActiveStrokeClosed);
     connect(m_strokeList, &StrokeListPanel::splitRequested, m_canvas, &GlyphCanvas::splitActiveStroke);
     connect(m_strokeList, &StrokeListPanel::joinRequested, m_canvas, &GlyphCanvas::joinActiveStrokeWithNext);
+
+    connect(m_articulationPane, &ArticulationPane::glyphDerived, this, [this](const core::conlang::Stroke &stroke) {
+        m_canvas->addStrokes({ stroke });
+        saveArticulation();
+    });
+    connect(m_articulationPane, &ArticulationPane::articulationChanged, this, &ScriptEditorPanel::saveArticulation);
 
     for (QLineEdit *field : { m_glyphName, m_glyphUnit, m_glyphGrapheme })
         connect(field, &QLineEdit::editingFinished, this, &ScriptEditorPanel::applyGlyphFields);
@@ -524,6 +533,20 @@ void ScriptEditorPanel::showUnit(const QString &unit)
     }
     loadGlyphFields();
     m_strokeList->setStrokes(m_canvas->glyph().strokes, m_canvas->activeStroke());
+
+    const Glyph &glyph = m_canvas->glyph();
+    core::conlang::Articulation articulation;
+    articulation.glyphName = glyph.name;
+    if (const Language *language = currentLanguage()) {
+        const auto &stored = language->articulations();
+        const auto found = std::find_if(stored.cbegin(), stored.cend(),
+            [&glyph](const core::conlang::Articulation &candidate) { return candidate.glyphName == glyph.name; });
+        if (found != stored.cend())
+            articulation = *found;
+    }
+    // The pane derives, and says so, while it loads: that is no edit.
+    const UpdatingGuard guard(m_updating);
+    m_articulationPane->setArticulation(articulation, glyph);
 }
 
 void ScriptEditorPanel::loadGlyphFields()
@@ -601,6 +624,30 @@ void ScriptEditorPanel::applyGlyphFields()
     }
     m_canvas->setGlyph(glyph);
     commitGlyph();
+}
+
+void ScriptEditorPanel::saveArticulation()
+{
+    Language *language = currentLanguage();
+    if (!language || m_updating)
+        return;
+    const core::conlang::Articulation articulation = m_articulationPane->articulation();
+    std::vector<core::conlang::Articulation> list = language->articulations();
+    const auto found
+        = std::find_if(list.begin(), list.end(), [&articulation](const core::conlang::Articulation &candidate) {
+              return candidate.glyphName == articulation.glyphName;
+          });
+    if (found != list.end())
+        *found = articulation;
+    else
+        list.push_back(articulation);
+    if (list == language->articulations())
+        return;
+    // The generator's inputs are kept beside the script, outside the undo
+    // history: the glyph they derive is what an undo step records.
+    language->setArticulations(std::move(list));
+    if (m_workspace)
+        m_workspace->markModified();
 }
 
 void ScriptEditorPanel::copyStrokes()

@@ -34,6 +34,7 @@ class Language;
 
 namespace iw::desktop::script {
 
+class ArticulationPane;
 class GlyphCanvas;
 class ScriptToolPalette;
 class StrokeListPanel;
@@ -84,6 +85,7 @@ public:
     GlyphCanvas *canvas() const { return m_canvas; }
     ScriptToolPalette *toolPalette() const { return m_palette; }
     StrokeListPanel *strokeList() const { return m_strokeList; }
+    ArticulationPane *articulationPane() const { return m_articulationPane; }
     QTabWidget *tabs() const { return m_tabs; }
 
 Q_SIGNALS:
@@ -126,6 +128,7 @@ private:
     void applyGlyphFields();
     void copyStrokes();
     void pasteStrokes();
+    void saveArticulation();
 
     // Parts, guides, metrics and transforms.
     void addPart();
@@ -182,6 +185,7 @@ private:
     GlyphCanvas *m_canvas = nullptr;
     QLabel *m_canvasStatus = nullptr;
     StrokeListPanel *m_strokeList = nullptr;
+    ArticulationPane *m_articulationPane = nullptr;
     QTabWidget *m_tabs = nullptr;
     // Glyph tab.
     QLineEdit *m_glyphName = nullptr;

@@ -3,6 +3,7 @@
 #include "script/scriptpanelfixture.h"
 
 #include "app/script/glyphpath.h"
+#include "desktop/script/articulationpane.h"
 #include "desktop/script/strokelistpanel.h"
 
 #include <QtTest/QSignalSpy>
@@ -96,8 +97,8 @@ TEST_F(ScriptPanelTest, ShowsTheLanguagesInventoryAndTabs)
     for (int i = 0; i < panel.tabs()->count(); ++i)
         titles.append(panel.tabs()->tabText(i));
     EXPECT_EQ(titles,
-        (QStringList { QStringLiteral("Strokes"), QStringLiteral("Glyph"), QStringLiteral("Trace"),
-            QStringLiteral("Script"), QStringLiteral("Preview"), QStringLiteral("Transform"),
+        (QStringList { QStringLiteral("Strokes"), QStringLiteral("Glyph"), QStringLiteral("Generator"),
+            QStringLiteral("Trace"), QStringLiteral("Script"), QStringLiteral("Preview"), QStringLiteral("Transform"),
             QStringLiteral("Share") }));
     // The languages by name, the empty one first.
     EXPECT_EQ(itemTexts(*labelled<QComboBox>(QStringLiteral("Language"))),
@@ -391,6 +392,47 @@ TEST_F(ScriptPanelTest, TransformsActOnTheirScope)
     EXPECT_TRUE(canvas().selection().empty());
     EXPECT_EQ(undo().undoCount(), 3);
     EXPECT_EQ(stored().glyphs.front().strokes, canvas().glyph().strokes);
+}
+
+// The generator's inputs are stored at once and outside the undo history;
+// the stroke it derives is drawn like any other.
+TEST_F(ScriptPanelTest, TheGeneratorKeepsItsInputsBesideTheScript)
+{
+    iw::core::conlang::Articulation seeded;
+    seeded.glyphName = QStringLiteral("p");
+    // A bar, a stem and a slash: crossings for the route to run through.
+    const std::vector<std::vector<iw::core::conlang::StrokePoint>> paths = {
+        { { 0.1, 0.5, 1.0, false }, { 0.9, 0.5, 1.0, false } },
+        { { 0.5, 0.1, 1.0, false }, { 0.5, 0.9, 1.0, false } },
+        { { 0.1, 0.1, 1.0, false }, { 0.9, 0.9, 1.0, false } },
+    };
+    for (const auto &path : paths) {
+        iw::core::conlang::ArticulationChannel channel;
+        channel.name = QStringLiteral("channel");
+        channel.path = path;
+        seeded.channels.push_back(channel);
+    }
+    language().setArticulations({ seeded });
+    panel.reload();
+    iw::desktop::script::ArticulationPane *pane = panel.articulationPane();
+    ASSERT_EQ(pane->channelsTable()->rowCount(), 3);
+    // Showing a unit, with or without inputs of its own, is no edit.
+    labelled<QComboBox>(QStringLiteral("Unit being drawn"))->setCurrentIndex(1);
+    labelled<QComboBox>(QStringLiteral("Unit being drawn"))->setCurrentIndex(0);
+    EXPECT_EQ(language().articulations(), (std::vector<iw::core::conlang::Articulation> { seeded }));
+    EXPECT_FALSE(workspace->isModified());
+
+    pane->channelsTable()->item(0, 3)->setText(QStringLiteral("0.1,0.4 0.9,0.6"));
+    ASSERT_EQ(language().articulations().size(), 1U);
+    EXPECT_EQ(language().articulations().front().channels.front().path.back().y, 0.6);
+    EXPECT_TRUE(workspace->isModified());
+    EXPECT_EQ(undo().undoCount(), 0);
+
+    ASSERT_TRUE(pane->useButton()->isEnabled());
+    pane->useButton()->click();
+    EXPECT_EQ(undo().undoCount(), 1);
+    ASSERT_TRUE(stored().glyphForUnit(QStringLiteral("p")));
+    EXPECT_EQ(stored().glyphForUnit(QStringLiteral("p"))->strokes, (std::vector<Stroke> { pane->derivation().glyph }));
 }
 
 } // namespace
