@@ -113,6 +113,25 @@ TEST_F(ScriptPanelTest, ShowsTheLanguagesInventoryAndTabs)
     EXPECT_FALSE(labelled<QComboBox>(QStringLiteral("Language"))->isVisible());
 }
 
+TEST_F(ScriptPanelTest, KeepsTheChosenLanguageAcrossARefill)
+{
+    auto unnamed = std::make_unique<iw::core::conlang::Language>(
+        iw::core::foundation::ContentId(QUuid::createUuid()), QString());
+    workspace->project().addObject(std::move(unnamed));
+    panel.reload();
+    EXPECT_EQ(panel.shownLanguageId(), languageId);
+    EXPECT_TRUE(itemTexts(*labelled<QComboBox>(QStringLiteral("Language"))).contains(QStringLiteral("(unnamed)")));
+
+    // A language removed behind the panel's back is no language until the
+    // next refill, which shows the first by name.
+    const auto removed = workspace->project().takeObject(languageId);
+    EXPECT_TRUE(panel.shownLanguageId().isNull());
+    drawLine(0.2, 0.8, 0.8, 0.2);
+    EXPECT_EQ(undo().undoCount(), 0);
+    panel.reload();
+    EXPECT_EQ(labelled<QComboBox>(QStringLiteral("Language"))->currentText(), QStringLiteral("(unnamed)"));
+}
+
 TEST_F(ScriptPanelTest, WithoutAWorkspaceEditsStayOnTheCanvas)
 {
     panel.setWorkspace(nullptr);
