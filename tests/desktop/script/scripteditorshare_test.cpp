@@ -321,6 +321,24 @@ TEST_F(ScriptShareTest, SelfTestPassesOnTheSampleAndFailsWithoutALanguage)
     EXPECT_FALSE(bare.selfTestDrawing());
 }
 
+// Undo on a glyph that had strokes before keeps those: the check that the
+// drawing was undone must not take them for success.
+TEST_F(ScriptShareTest, SelfTestFailsWhenItsFirstUnitWasAlreadyDrawn)
+{
+    WritingSystem ws;
+    Glyph drawn;
+    drawn.name = QStringLiteral("p");
+    drawn.unit = QStringLiteral("p");
+    Stroke stroke;
+    stroke.points = { { 0.2, 0.2, 1.0, false }, { 0.8, 0.2, 1.0, false } };
+    drawn.strokes = { stroke };
+    ws.glyphs = { drawn };
+    language().setWritingSystem(ws);
+    panel.reload();
+    EXPECT_FALSE(panel.selfTestDrawing());
+    EXPECT_EQ(stored(), ws);
+}
+
 // The language editor hosts the panel as its "Script" tab, on its own language.
 TEST(ScriptTab, DrawingInTheLanguageEditorSurvivesItsNextCommit)
 {
