@@ -5,6 +5,7 @@
 #include "core/conlang/languagecommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
+#include "desktop/script/scripteditorpanel.h"
 #include "desktop/theme/dialoglayout.h"
 
 #include <QtCore/QEvent>
@@ -53,6 +54,10 @@ LanguageEditor::LanguageEditor(QWidget *parent) : QWidget(parent)
     buildSoundChangesTab();
     buildOrthographyTab();
     buildConscriptTab();
+    m_scriptEditor = new script::ScriptEditorPanel;
+    m_scriptEditor->setLanguagePickerVisible(false);
+    connect(m_scriptEditor, &script::ScriptEditorPanel::scriptChanged, this, &LanguageEditor::languageChanged);
+    m_tabs->addTab(m_scriptEditor, tr("Script"));
     buildTranslateTab();
     buildReferenceTab();
 
@@ -129,6 +134,7 @@ void LanguageEditor::removeCurrentRow(QTableWidget *table)
 void LanguageEditor::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
+    m_scriptEditor->setWorkspace(workspace);
     m_currentLanguageId = {};
     reload();
 }
@@ -153,6 +159,8 @@ void LanguageEditor::reload()
     populate(language ? language->data() : LanguageData {});
     m_loading = false;
     setEnabled(language != nullptr);
+    m_scriptEditor->reload();
+    m_scriptEditor->showLanguage(m_currentLanguageId);
 }
 
 void LanguageEditor::commit()

@@ -249,6 +249,11 @@ void LanguagesPanel::deleteCurrentLanguage()
     Q_EMIT languagesChanged();
 }
 
+script::ScriptEditorPanel *LanguagesPanel::scriptEditor() const
+{
+    return m_editor->scriptEditor();
+}
+
 bool LanguagesPanel::runLiveEditSelfTest()
 {
     if (!m_workspace) {

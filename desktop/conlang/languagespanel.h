@@ -11,6 +11,10 @@ namespace iw::app::workspace {
 class Workspace;
 }
 
+namespace iw::desktop::script {
+class ScriptEditorPanel;
+}
+
 namespace iw::desktop::conlang {
 
 class LanguageEditor;
@@ -34,6 +38,8 @@ public:
     // Null when nothing, or an action entry, is chosen.
     core::foundation::ContentId currentLanguageId() const;
     LanguageEditor *editor() const { return m_editor; }
+    // The editor's script editor, for the window's self-test.
+    script::ScriptEditorPanel *scriptEditor() const;
 
     // Types into the docked editor and checks that the edit reached the
     // project as one undoable command. Findings go to the log.

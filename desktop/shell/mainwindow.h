@@ -1149,6 +1149,7 @@ private:
     void bindLanguagePanels(app::workspace::Workspace *workspace);
     void refreshLanguagePanels();
     bool selfTestLanguages();
+    bool selfTestScriptEditor();
     conlang::LanguagesPanel *m_languagesPanel = nullptr;
 
     // Planning (mainwindow_planning.cpp): tasks, the task board, agenda, goals, sprints and submissions.
