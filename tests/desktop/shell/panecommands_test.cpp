@@ -187,7 +187,7 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
 
     // With nothing selected in the codex only its entries that need no
     // selection are enabled; the document commands (a document is current)
-    // are, but for Toggle Pin, which waits for its command, disabled.
+    // all are.
     ASSERT_TRUE(window.currentEntity().isNull() && window.currentCategory().isNull());
     ASSERT_FALSE(window.currentDocument().isNull());
     const QStringList codexEnabled = { "Category…", "Entity from Template…", "Manage Entity Templates…" };
@@ -195,8 +195,7 @@ TEST_F(PaneCommandsTest, ToolBarMenusWaitForTheirCommandsAndRunThem)
         for (const QAction *action : menu->actions()) {
             if (!action->isSeparator()) {
                 const bool codex = menu == codexNew || menu == codexMore;
-                EXPECT_EQ(action->isEnabled(),
-                    codex ? codexEnabled.contains(action->text()) : action->text() != QStringLiteral("Toggle Pin"))
+                EXPECT_EQ(action->isEnabled(), !codex || codexEnabled.contains(action->text()))
                     << action->text().toStdString();
             }
         }
