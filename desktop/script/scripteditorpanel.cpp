@@ -517,7 +517,11 @@ void ScriptEditorPanel::showUnit(const QString &unit)
 {
     const WritingSystem ws = currentWritingSystem();
     if (const Glyph *stored = ws.glyphForUnit(unit)) {
-        m_canvas->setGlyph(*stored);
+        // The language editor reloads the panel after each stored edit: the
+        // glyph the edit came from keeps its selection, or a second nudge of
+        // the selected points would move nothing.
+        if (!(m_canvas->glyph() == *stored))
+            m_canvas->setGlyph(*stored);
     } else {
         Glyph fresh;
         fresh.name = unit.isEmpty() ? QStringLiteral("glyph") : unit;

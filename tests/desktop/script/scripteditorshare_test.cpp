@@ -364,6 +364,23 @@ TEST(ScriptTab, DrawingInTheLanguageEditorSurvivesItsNextCommit)
     ASSERT_EQ(fixture.language().writingSystem().glyphs.size(), 1U);
     EXPECT_EQ(fixture.language().writingSystem().glyphs.front().strokes.size(), 1U);
     EXPECT_EQ(scriptEditor->shownLanguageId(), fixture.languageId);
+
+    // The selection survives the reload each stored edit brings.
+    scriptEditor->canvas()->setActiveStroke(0);
+    scriptEditor->toolPalette()->setTool(iw::app::script::CanvasTool::marqueeSelect);
+    scriptEditor->canvas()->resize(400, 400);
+    scriptEditor->canvas()->fitToView();
+    const QPoint corner = scriptEditor->canvas()->mapFromGlyph(0.0, 0.0).toPoint();
+    const QPoint opposite = scriptEditor->canvas()->mapFromGlyph(1.0, 1.0).toPoint();
+    QTest::mousePress(scriptEditor->canvas(), Qt::LeftButton, Qt::NoModifier, corner);
+    QMouseEvent move(QEvent::MouseMove, QPointF(opposite), scriptEditor->canvas()->mapToGlobal(QPointF(opposite)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(scriptEditor->canvas(), &move);
+    QTest::mouseRelease(scriptEditor->canvas(), Qt::LeftButton, Qt::NoModifier, opposite);
+    ASSERT_EQ(scriptEditor->canvas()->selection().size(), 2U);
+    scriptEditor->canvas()->nudgeSelection(0.05, 0.0);
+    scriptEditor->canvas()->nudgeSelection(0.05, 0.0);
+    EXPECT_NEAR(fixture.language().writingSystem().glyphs.front().strokes.front().points.front().x, 0.3, 1e-9);
 }
 
 } // namespace
