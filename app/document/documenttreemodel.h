@@ -57,6 +57,7 @@ public:
     // Empty: every document. Otherwise only documents visible to the audience,
     // and nothing below a hidden document.
     void setAudience(const QString &audience);
+    const QString &audience() const { return m_audience; }
     // Takes the tree's shape afresh from the project, in one model reset.
     void reload();
 

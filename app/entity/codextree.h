@@ -132,6 +132,7 @@ public:
     void setEvents(events::ProjectEvents *events);
     // Empty shows every entity; otherwise only those visible to the audience.
     void setAudience(const QString &audience);
+    const QString &audience() const { return m_audience; }
     void reload();
     // For a bare project: takes in what one step added, took out and
     // changed, with the same row edits as followed events give, instead of

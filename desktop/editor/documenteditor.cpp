@@ -110,10 +110,8 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
     m_workspace = workspace;
     m_embedObject->setWorkspace(workspace);
     addCodexNamesToDictionary();
-    if (workspace)
-        m_mentionIndex.emplace(workspace->project(), &workspace->libraries());
-    else
-        m_mentionIndex.reset();
+    // Built when a shown document first needs it (refreshMentions).
+    m_mentionIndex.reset();
     m_mentions.clear();
     updateCompleterNames();
     m_currentId = ContentId();
@@ -367,8 +365,11 @@ int DocumentEditor::wordCount() const
 void DocumentEditor::refreshMentions()
 {
     m_mentions.clear();
-    if (m_mentionIndex && isEnabled())
+    if (m_workspace && isEnabled()) {
+        if (!m_mentionIndex)
+            m_mentionIndex.emplace(m_workspace->project(), &m_workspace->libraries());
         m_mentions = m_mentionIndex->findMentions(toPlainText());
+    }
     updateExtraSelections();
     renumberFootnotes();
 }

@@ -89,8 +89,12 @@ void MainWindow::bindWorkspace()
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();
-        m_codexModel->setAudience(audience);
-        m_documentModel->setAudience(audience);
+        // The models keep their audience across a new project: rebuilding
+        // them again for the same one would only repeat the reset.
+        if (m_codexModel->audience() != audience)
+            m_codexModel->setAudience(audience);
+        if (m_documentModel->audience() != audience)
+            m_documentModel->setAudience(audience);
     }
     connectAutosave();
     bindModifiedObserver();
