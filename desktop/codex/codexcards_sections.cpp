@@ -309,9 +309,9 @@ void CodexInspector::addGalleryImage()
 
 void CodexInspector::buildBacklinksSection()
 {
+    // Brought up to date with the project at the start of the rebuild.
     if (!m_backlinkIndex)
         return;
-    m_backlinkIndex->rebuild();
     std::vector<ContentId> documents;
     for (const app::document::Backlink &mention : m_backlinkIndex->mentionsOf(m_entityId)) {
         if (std::find(documents.begin(), documents.end(), mention.sourceId) == documents.end())

@@ -12,6 +12,7 @@
 #include "app/workspace/workspace.h"
 #include "desktop/codex/relationshipgraphview.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QSettings>
 #include <QtCore/QSignalBlocker>
@@ -57,6 +58,11 @@ QStringList idTexts(const auto &ids)
 RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent)
 {
     m_scene = new QGraphicsScene(this);
+    // Every rebuild replaces all items and every drag of a box moves every
+    // link: a spatial index would be rebuilt far more often than it is asked,
+    // and without one the scene paints its items in a stacking order it
+    // sorts once instead of at every paint.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_details = new QTextBrowser;
     m_details->setOpenLinks(false);
     m_details->setFixedWidth(268);
@@ -373,7 +379,7 @@ void RelationshipGraphPanel::rebuild()
         m_nodeItems.clear();
         m_edgeItems.clear();
         m_baseOpacity.clear();
-        m_scene->clear();
+        clearScene();
         m_view->legend.clear();
         return;
     }
@@ -382,7 +388,7 @@ void RelationshipGraphPanel::rebuild()
     m_nodeItems.clear();
     m_edgeItems.clear();
     m_baseOpacity.clear();
-    m_scene->clear();
+    clearScene();
     m_view->legend.clear();
     if (!m_workspace) {
         m_statusLabel->clear();
@@ -433,6 +439,18 @@ void RelationshipGraphPanel::rebuild()
         static_cast<int>(visible.edges.size()));
     if (!m_loading)
         saveSettings();
+}
+
+void RelationshipGraphPanel::clearScene()
+{
+    // The scene polishes the items added to it in a call it queues for
+    // itself, and deleting an item still waiting for it searches the whole
+    // waiting list: a rebuild that follows another before the event loop ran
+    // (opening a project, a focus that switches the layout) would spend time
+    // quadratic in the items of the picture. Letting the scene's queued calls
+    // run first makes the deletion cheap.
+    QCoreApplication::sendPostedEvents(m_scene, QEvent::MetaCall);
+    m_scene->clear();
 }
 
 void RelationshipGraphPanel::updateStatus(int shown, int total, int links)

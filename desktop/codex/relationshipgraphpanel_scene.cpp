@@ -50,7 +50,7 @@ void setEdgeOpacity(const RelationshipGraphPanel::EdgeItems &edge, double opacit
 void RelationshipGraphPanel::createEdge(const app::entity::RelationshipEdge &edge)
 {
     const QColor mid = palette().color(QPalette::Mid);
-    auto *line = new QGraphicsLineItem;
+    auto *line = new LinkLineItem;
     line->setPen(QPen(mid, 1.5));
     line->setZValue(-1);
     m_scene->addItem(line);

@@ -90,6 +90,17 @@ QVariant NodeItem::itemChange(GraphicsItemChange change, const QVariant &value)
     return QGraphicsRectItem::itemChange(change, value);
 }
 
+LinkLineItem::~LinkLineItem() = default;
+
+QRectF LinkLineItem::boundingRect() const
+{
+    // A square cap's corners lie half the width along and half across the
+    // line past each end, so at most half the width times the square root
+    // of 2 away in either axis; a single segment has no joins.
+    const double reach = pen().widthF() * 0.71;
+    return QRectF(line().p1(), line().p2()).normalized().adjusted(-reach, -reach, reach, reach);
+}
+
 QColor categoryColour(core::foundation::CategoryId category)
 {
     if (category.isNull())

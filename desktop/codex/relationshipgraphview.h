@@ -5,6 +5,7 @@
 #include <QtCore/QLineF>
 #include <QtGui/QColor>
 #include <QtGui/QPolygonF>
+#include <QtWidgets/QGraphicsLineItem>
 #include <QtWidgets/QGraphicsRectItem>
 #include <QtWidgets/QGraphicsView>
 
@@ -65,6 +66,19 @@ protected:
 
 private:
     core::foundation::ContentId m_id;
+};
+
+// The line of one link. Qt's line item works its bounding rectangle out by
+// stroking the line each time it is asked, and a picture of thousands of
+// links asks for it on every paint: this one gives the line's rectangle grown
+// on every side by as far as the stroke of a cap can reach.
+class LinkLineItem : public QGraphicsLineItem
+{
+public:
+    using QGraphicsLineItem::QGraphicsLineItem;
+    ~LinkLineItem() override;
+
+    QRectF boundingRect() const override;
 };
 
 // The fill of a category's boxes and legend swatch: grey (158) for no
