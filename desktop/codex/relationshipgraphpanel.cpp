@@ -12,7 +12,6 @@
 #include "app/workspace/workspace.h"
 #include "desktop/codex/relationshipgraphview.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QSettings>
 #include <QtCore/QSignalBlocker>
@@ -74,6 +73,11 @@ RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent
         = [this](const QPoint &globalPos, const QPointF &scenePos) { showContextMenu(globalPos, scenePos); };
     m_view->zoomHandler = [this](double scale) { updateLabelVisibility(scale); };
     m_view->setRenderHint(QPainter::Antialiasing);
+    // A rebuild, a hover and every step of a drag change items all over the
+    // picture: one rectangle around them is what gets repainted anyway, and
+    // gathering a region of thousands of rectangles would cost more than the
+    // painting.
+    m_view->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     m_view->setDragMode(QGraphicsView::ScrollHandDrag);
     m_view->setToolTip(tr("Entities and the Reference-field links between them. Drag a node to rearrange; "
                           "double-click a node to re-center on it; drag the background to pan; scroll to zoom; "
@@ -447,9 +451,10 @@ void RelationshipGraphPanel::clearScene()
     // itself, and deleting an item still waiting for it searches the whole
     // waiting list: a rebuild that follows another before the event loop ran
     // (opening a project, a focus that switches the layout) would spend time
-    // quadratic in the items of the picture. Letting the scene's queued calls
-    // run first makes the deletion cheap.
-    QCoreApplication::sendPostedEvents(m_scene, QEvent::MetaCall);
+    // quadratic in the items of the picture. Polishing them now (the queued
+    // call then finds nothing to do) makes the deletion cheap; should the
+    // slot ever be missing, the call fails and clearing is only slower.
+    QMetaObject::invokeMethod(m_scene, "_q_polishItems", Qt::DirectConnection);
     m_scene->clear();
 }
 

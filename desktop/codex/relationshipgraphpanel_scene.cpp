@@ -54,7 +54,7 @@ void RelationshipGraphPanel::createEdge(const app::entity::RelationshipEdge &edg
     line->setPen(QPen(mid, 1.5));
     line->setZValue(-1);
     m_scene->addItem(line);
-    auto *arrow = new QGraphicsPolygonItem;
+    auto *arrow = new LinkArrowItem;
     arrow->setBrush(mid);
     arrow->setPen(QPen(mid, 1.0));
     arrow->setZValue(-0.9);
