@@ -78,6 +78,9 @@ RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent
     // gathering a region of thousands of rectangles would cost more than the
     // painting.
     m_view->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    // Every item of the picture sets the pen and brush it paints with, so
+    // saving and restoring the painter around each of thousands is waste.
+    m_view->setOptimizationFlag(QGraphicsView::DontSavePainterState);
     m_view->setDragMode(QGraphicsView::ScrollHandDrag);
     m_view->setToolTip(tr("Entities and the Reference-field links between them. Drag a node to rearrange; "
                           "double-click a node to re-center on it; drag the background to pan; scroll to zoom; "
