@@ -13,6 +13,28 @@ namespace {
 
 constexpr int kValueRole = Qt::UserRole + 1;
 
+// The text with every code point replaced by its simple case folding, the
+// comparison QString::contains makes with Qt::CaseInsensitive: a folded label
+// holds a folded needle exactly when the label holds the needle in any letter
+// case, and the search no longer folds every character it passes.
+QString folded(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar unit = out.at(i);
+        if (unit.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate()) {
+            // Simple folding keeps a code point in its plane.
+            const char32_t codePoint = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, out.at(i + 1)));
+            out[i] = QChar(QChar::highSurrogate(codePoint));
+            out[i + 1] = QChar(QChar::lowSurrogate(codePoint));
+            ++i;
+        } else {
+            out[i] = QChar(QChar::toCaseFolded(unit.unicode()));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 CodexPickerDialog::CodexPickerDialog(const QString &title, const QString &prompt,
@@ -40,7 +62,7 @@ CodexPickerDialog::CodexPickerDialog(const QString &title, const QString &prompt
         auto *item = new QListWidgetItem(label, m_choiceList);
         item->setData(kValueRole, value);
         m_shownRows.push_back(m_choiceList->count() - 1);
-        m_labels.push_back(label);
+        m_labels.push_back(folded(label));
     }
     layout->addWidget(m_choiceList, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -84,6 +106,7 @@ void CodexPickerDialog::applyFilter()
         // compared.
         const bool narrowing = needle.contains(m_needle, Qt::CaseInsensitive);
         const bool widening = m_needle.contains(needle, Qt::CaseInsensitive);
+        const QString foldedNeedle = folded(needle);
         std::vector<int> shown;
         shown.reserve(narrowing ? m_shownRows.size() : std::size_t(m_choiceList->count()));
         auto wasShown = m_shownRows.cbegin();
@@ -96,7 +119,7 @@ void CodexPickerDialog::applyFilter()
                 continue;
             bool visible = before;
             if (!(widening && before)) {
-                visible = needle.isEmpty() || m_labels[std::size_t(row)].contains(needle, Qt::CaseInsensitive);
+                visible = needle.isEmpty() || m_labels[std::size_t(row)].contains(foldedNeedle);
                 if (visible != before)
                     m_choiceList->item(row)->setHidden(!visible);
             }

@@ -45,8 +45,8 @@ private:
     QString m_needle;
     // The rows shown by it, ascending.
     std::vector<int> m_shownRows;
-    // The label of each row, read once: asking an item for its text copies
-    // a variant each time.
+    // The label of each row, read once (asking an item for its text copies a
+    // variant each time) and case-folded.
     std::vector<QString> m_labels;
 };
 

@@ -70,7 +70,8 @@ TEST(CodexPicker, EveryKeystrokeShowsTheRowsHoldingTheText)
     const std::vector<std::pair<QString, QString>> choices { { QStringLiteral("Harbour Guild"), QStringLiteral("g") },
         { QStringLiteral("Aria"), QStringLiteral("a") }, { QStringLiteral("Old Harbour"), QStringLiteral("h") },
         { QStringLiteral("harbourmaster"), QStringLiteral("m") }, { QStringLiteral("Bram"), QStringLiteral("b") },
-        { QStringLiteral("ÉLAN"), QStringLiteral("e") }, { QStringLiteral("Thorn"), QStringLiteral("t") } };
+        { QStringLiteral("ÉLAN"), QStringLiteral("e") }, { QStringLiteral("Thorn"), QStringLiteral("t") },
+        { QStringLiteral("𐐀kin"), QStringLiteral("d") } };
     struct Step
     {
         const char *name;
@@ -93,7 +94,8 @@ TEST(CodexPicker, EveryKeystrokeShowsTheRowsHoldingTheText)
         { "widened to everything", QString(),
             { QStringLiteral("Harbour Guild"), QStringLiteral("Aria"), QStringLiteral("Old Harbour"),
                 QStringLiteral("harbourmaster"), QStringLiteral("Bram"), QStringLiteral("ÉLAN"),
-                QStringLiteral("Thorn") } },
+                QStringLiteral("Thorn"), QStringLiteral("𐐀kin") } },
+        { "letter beyond the basic plane in another case", QStringLiteral("𐐨k"), { QStringLiteral("𐐀kin") } },
         { "accented letter in another case", QStringLiteral("élan"), { QStringLiteral("ÉLAN") } },
         { "blanks around an inner word", QStringLiteral(" our "),
             { QStringLiteral("Harbour Guild"), QStringLiteral("Old Harbour"), QStringLiteral("harbourmaster") } },
