@@ -6,8 +6,10 @@
 #include "app/document/mentionindex.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
+#include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/command.h"
 #include "core/undo/undostack.h"
@@ -68,29 +70,62 @@ void CodexInspector::setWorkspace(app::workspace::Workspace *workspace)
     m_workspace = workspace;
     m_backlinkIndex.reset();
     m_mentionIndex.reset();
+    m_readStamp.reset();
+    m_referenceChoices.clear();
     rebuild();
 }
 
+// Each index is built when a page first needs it; catchUpWithProject keeps
+// a built one current.
 app::document::MentionIndex &CodexInspector::currentMentionIndex()
 {
     if (!m_mentionIndex) {
         m_mentionIndex
             = std::make_unique<app::document::MentionIndex>(m_workspace->project(), &m_workspace->libraries());
-    } else if (!m_mentionIndexCurrent) {
-        m_mentionIndex->rebuild();
     }
-    m_mentionIndexCurrent = true;
     return *m_mentionIndex;
 }
 
 app::document::BacklinkIndex &CodexInspector::currentBacklinkIndex()
 {
-    if (!m_backlinkIndex)
+    if (!m_backlinkIndex) {
         m_backlinkIndex
             = std::make_unique<app::document::BacklinkIndex>(m_workspace->project(), &m_workspace->libraries());
-    else
-        m_backlinkIndex->rebuild();
+    }
     return *m_backlinkIndex;
+}
+
+CodexInspector::SourceStamp CodexInspector::currentStamp() const
+{
+    SourceStamp stamp;
+    stamp.objects = core::content::ContentObject::latestRevision();
+    stamp.categories = core::taxonomy::latestCategoryChange();
+    if (m_workspace) {
+        const core::project::Project &project = m_workspace->project();
+        stamp.projects.emplace_back(&project, project.serial());
+        for (const app::library::MountedLibrary &library : m_workspace->libraries().libraries()) {
+            const core::project::Project *mounted = library.project.get();
+            stamp.projects.emplace_back(mounted, mounted ? mounted->serial() : 0);
+        }
+    }
+    return stamp;
+}
+
+void CodexInspector::catchUpWithProject()
+{
+    if (!m_workspace)
+        return;
+    const SourceStamp stamp = currentStamp();
+    if (m_readStamp == stamp)
+        return;
+    // Names changed since the last view are matched, and documents edited
+    // since count.
+    if (m_mentionIndex)
+        m_mentionIndex->rebuild();
+    if (m_backlinkIndex)
+        m_backlinkIndex->rebuild();
+    m_referenceChoices.clear();
+    m_readStamp = stamp;
 }
 
 void CodexInspector::setEntity(ContentId id)
@@ -136,7 +171,7 @@ void CodexInspector::rebuild()
     }
     if (!m_workspace)
         return;
-    m_mentionIndexCurrent = false;
+    catchUpWithProject();
 
     if (!m_categoryId.isNull()) {
         if (!m_categoryEditor) {

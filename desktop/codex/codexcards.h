@@ -1,14 +1,17 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "desktop/codex/referencechoicemodel.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -25,6 +28,9 @@ class Workspace;
 }
 namespace iw::core::entity {
 class Entity;
+}
+namespace iw::core::project {
+class Project;
 }
 namespace iw::core::taxonomy {
 class Field;
@@ -49,8 +55,11 @@ class CategoryPropertiesEditor;
 // as one undo command on the workspace's stack; everything that changes
 // property definitions is asked of the main window through a request signal.
 // Every rebuild recreates the widgets from the model; only the category
-// editor and the set of collapsed card keys live on. The workspace is not
-// owned. GUI thread only.
+// editor and the set of collapsed card keys live on. What is read from the
+// whole project (the mention and backlink indexes, the entities a reference
+// may point at) is kept between rebuilds while no object, category or mount
+// has changed since, so that moving the selection costs the shown entity
+// alone. The workspace is not owned. GUI thread only.
 class CodexInspector : public QWidget
 {
     Q_OBJECT
@@ -102,6 +111,27 @@ private:
         QString key;
         core::foundation::CategoryId origin;
     };
+
+    // What the project-wide data was read from: the newest object revision
+    // and category change of the process (every change of an object or a
+    // category moves them) and the projects, the open one and the mounted
+    // libraries', by address and serial. While it stays equal, a fresh read
+    // would give the same answers.
+    struct SourceStamp
+    {
+        quint64 objects = 0;
+        quint64 categories = 0;
+        std::vector<std::pair<const core::project::Project *, quint64>> projects;
+
+        friend bool operator==(const SourceStamp &, const SourceStamp &) = default;
+    };
+    SourceStamp currentStamp() const;
+    // Rebuilds the indexes and forgets the reference candidates when the
+    // project changed since they were read.
+    void catchUpWithProject();
+    // The entities a reference to the category may point at, sorted by name,
+    // then id; read once per change of the project.
+    ReferenceChoices referenceChoices(core::foundation::CategoryId referenceCategory);
 
     core::entity::Entity *editableEntity() const;
     void pushCommand(std::unique_ptr<core::undo::Command> command);
@@ -167,7 +197,8 @@ private:
     int m_autoScrollStep = 0;
     std::unique_ptr<app::document::BacklinkIndex> m_backlinkIndex;
     std::unique_ptr<app::document::MentionIndex> m_mentionIndex;
-    bool m_mentionIndexCurrent = false;
+    std::optional<SourceStamp> m_readStamp;
+    std::map<core::foundation::CategoryId, ReferenceChoices> m_referenceChoices;
 };
 
 } // namespace iw::desktop::codex

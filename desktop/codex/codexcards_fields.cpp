@@ -277,31 +277,21 @@ QWidget *CodexInspector::buildReferenceEditor(const Field &field, const QString 
     combo->setAccessibleName(field.label());
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(10);
-    combo->addItem(tr("— none —"), QString());
 
     const core::project::Project &project = m_workspace->project();
     const app::library::MountedLibraries &libraries = m_workspace->libraries();
-    std::vector<std::pair<QString, QString>> candidates;
-    for (const ContentId id : libraries.allObjects(project)) {
-        if (id == m_entityId)
-            continue;
-        const auto *candidate = dynamic_cast<const core::entity::Entity *>(libraries.findObject(project, id));
-        if (candidate && app::entity::entityInCategory(libraries, project, field.referenceCategory(), *candidate))
-            candidates.emplace_back(candidate->name(), id.toString());
-    }
-    std::sort(candidates.begin(), candidates.end());
-    for (const auto &[name, id] : candidates)
-        combo->addItem(name, id);
-
-    int current = combo->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    auto *choices = new ReferenceChoiceModel(tr("— none —"), referenceChoices(field.referenceCategory()),
+        m_entityId.isNull() ? QString() : m_entityId.toString(), combo);
+    int current = choices->rowOfId(value);
     if (current < 0 && !value.isEmpty()) {
         const auto *outside
             = dynamic_cast<const core::entity::Entity *>(libraries.findObject(project, ContentId::fromString(value)));
         if (outside) {
-            combo->addItem(tr("%1 (outside this property's category)").arg(outside->name()), value);
-            current = combo->count() - 1;
+            choices->setExtraRow(tr("%1 (outside this property's category)").arg(outside->name()), value);
+            current = choices->rowCount() - 1;
         }
     }
+    combo->setModel(choices);
     combo->setCurrentIndex(std::max(current, 0));
     if (!field.referenceCategory().isNull()) {
         const QString target = app::entity::categoryName(project, field.referenceCategory());
@@ -348,6 +338,24 @@ QWidget *CodexInspector::buildReadOnlyValue(const Field &field, const QString &v
             return withMentions(plainValueLabel(value), mentions);
     }
     return plainValueLabel(displayValue(field, value));
+}
+
+ReferenceChoices CodexInspector::referenceChoices(CategoryId referenceCategory)
+{
+    ReferenceChoices &kept = m_referenceChoices[referenceCategory];
+    if (kept)
+        return kept;
+    const core::project::Project &project = m_workspace->project();
+    const app::library::MountedLibraries &libraries = m_workspace->libraries();
+    std::vector<ReferenceChoice> candidates;
+    for (const ContentId id : libraries.allObjects(project)) {
+        const auto *candidate = dynamic_cast<const core::entity::Entity *>(libraries.findObject(project, id));
+        if (candidate && app::entity::entityInCategory(libraries, project, referenceCategory, *candidate))
+            candidates.push_back({ candidate->name(), id.toString() });
+    }
+    std::sort(candidates.begin(), candidates.end());
+    kept = std::make_shared<const std::vector<ReferenceChoice>>(std::move(candidates));
+    return kept;
 }
 
 QLabel *CodexInspector::buildMentionsLine(const QString &value)

@@ -13,6 +13,28 @@ namespace {
 
 constexpr int kValueRole = Qt::UserRole + 1;
 
+// The text with every code point replaced by its simple case folding, the
+// comparison QString::contains makes with Qt::CaseInsensitive: a folded label
+// holds a folded needle exactly when the label holds the needle in any letter
+// case, and the search no longer folds every character it passes.
+QString folded(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar unit = out.at(i);
+        if (unit.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate()) {
+            // Simple folding keeps a code point in its plane.
+            const char32_t codePoint = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, out.at(i + 1)));
+            out[i] = QChar(QChar::highSurrogate(codePoint));
+            out[i + 1] = QChar(QChar::lowSurrogate(codePoint));
+            ++i;
+        } else {
+            out[i] = QChar(QChar::toCaseFolded(unit.unicode()));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 CodexPickerDialog::CodexPickerDialog(const QString &title, const QString &prompt,
@@ -33,9 +55,14 @@ CodexPickerDialog::CodexPickerDialog(const QString &title, const QString &prompt
     m_choiceList = new QListWidget;
     m_choiceList->setFixedHeight(320);
     m_choiceList->setAccessibleName(prompt);
+    // Every row is one line of text: laying out thousands of rows then needs
+    // no size of each.
+    m_choiceList->setUniformItemSizes(true);
     for (const auto &[label, value] : choices) {
         auto *item = new QListWidgetItem(label, m_choiceList);
         item->setData(kValueRole, value);
+        m_shownRows.push_back(m_choiceList->count() - 1);
+        m_labels.push_back(folded(label));
     }
     layout->addWidget(m_choiceList, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -73,14 +100,36 @@ QString CodexPickerDialog::selectedValue() const
 void CodexPickerDialog::applyFilter()
 {
     const QString needle = m_filterEdit->text().trimmed();
-    QListWidgetItem *firstVisible = nullptr;
-    for (int row = 0; row < m_choiceList->count(); ++row) {
-        QListWidgetItem *item = m_choiceList->item(row);
-        const bool visible = needle.isEmpty() || item->text().contains(needle, Qt::CaseInsensitive);
-        item->setHidden(!visible);
-        if (visible && !firstVisible)
-            firstVisible = item;
+    if (needle != m_needle) {
+        // A needle holding the old one can only hide rows, and one the old
+        // one holds can only show rows: only the rows that may change are
+        // compared.
+        const bool narrowing = needle.contains(m_needle, Qt::CaseInsensitive);
+        const bool widening = m_needle.contains(needle, Qt::CaseInsensitive);
+        const QString foldedNeedle = folded(needle);
+        std::vector<int> shown;
+        shown.reserve(narrowing ? m_shownRows.size() : std::size_t(m_choiceList->count()));
+        auto wasShown = m_shownRows.cbegin();
+        const int rows = static_cast<int>(m_labels.size());
+        for (int row = 0; row < rows; ++row) {
+            const bool before = wasShown != m_shownRows.cend() && *wasShown == row;
+            if (before)
+                ++wasShown;
+            else if (narrowing)
+                continue;
+            bool visible = before;
+            if (!(widening && before)) {
+                visible = needle.isEmpty() || m_labels[std::size_t(row)].contains(foldedNeedle);
+                if (visible != before)
+                    m_choiceList->item(row)->setHidden(!visible);
+            }
+            if (visible)
+                shown.push_back(row);
+        }
+        m_shownRows = std::move(shown);
+        m_needle = needle;
     }
+    QListWidgetItem *firstVisible = m_shownRows.empty() ? nullptr : m_choiceList->item(m_shownRows.front());
     QListWidgetItem *current = m_choiceList->currentItem();
     if (!current || current->isHidden()) {
         // Setting the current row runs this again; it finds a shown item.

@@ -39,6 +39,15 @@ private:
     QLineEdit *m_filterEdit = nullptr;
     QListWidget *m_choiceList = nullptr;
     QPushButton *m_okButton = nullptr;
+    // The needle the rows are filtered by now: a needle that holds it can
+    // only hide rows, and one it holds can only show rows, so a keystroke
+    // looks at the rows that may change and not at all of them.
+    QString m_needle;
+    // The rows shown by it, ascending.
+    std::vector<int> m_shownRows;
+    // The label of each row, read once (asking an item for its text copies a
+    // variant each time) and case-folded.
+    std::vector<QString> m_labels;
 };
 
 } // namespace iw::desktop::codex

@@ -57,6 +57,11 @@ QStringList idTexts(const auto &ids)
 RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent)
 {
     m_scene = new QGraphicsScene(this);
+    // Every rebuild replaces all items and every drag of a box moves every
+    // link: a spatial index would be rebuilt far more often than it is asked,
+    // and without one the scene paints its items in a stacking order it
+    // sorts once instead of at every paint.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_details = new QTextBrowser;
     m_details->setOpenLinks(false);
     m_details->setFixedWidth(268);
@@ -68,6 +73,14 @@ RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent
         = [this](const QPoint &globalPos, const QPointF &scenePos) { showContextMenu(globalPos, scenePos); };
     m_view->zoomHandler = [this](double scale) { updateLabelVisibility(scale); };
     m_view->setRenderHint(QPainter::Antialiasing);
+    // A rebuild, a hover and every step of a drag change items all over the
+    // picture: one rectangle around them is what gets repainted anyway, and
+    // gathering a region of thousands of rectangles would cost more than the
+    // painting.
+    m_view->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    // Every item of the picture sets the pen and brush it paints with, so
+    // saving and restoring the painter around each of thousands is waste.
+    m_view->setOptimizationFlag(QGraphicsView::DontSavePainterState);
     m_view->setDragMode(QGraphicsView::ScrollHandDrag);
     m_view->setToolTip(tr("Entities and the Reference-field links between them. Drag a node to rearrange; "
                           "double-click a node to re-center on it; drag the background to pan; scroll to zoom; "
@@ -373,7 +386,7 @@ void RelationshipGraphPanel::rebuild()
         m_nodeItems.clear();
         m_edgeItems.clear();
         m_baseOpacity.clear();
-        m_scene->clear();
+        clearScene();
         m_view->legend.clear();
         return;
     }
@@ -382,7 +395,7 @@ void RelationshipGraphPanel::rebuild()
     m_nodeItems.clear();
     m_edgeItems.clear();
     m_baseOpacity.clear();
-    m_scene->clear();
+    clearScene();
     m_view->legend.clear();
     if (!m_workspace) {
         m_statusLabel->clear();
@@ -433,6 +446,19 @@ void RelationshipGraphPanel::rebuild()
         static_cast<int>(visible.edges.size()));
     if (!m_loading)
         saveSettings();
+}
+
+void RelationshipGraphPanel::clearScene()
+{
+    // The scene polishes the items added to it in a call it queues for
+    // itself, and deleting an item still waiting for it searches the whole
+    // waiting list: a rebuild that follows another before the event loop ran
+    // (opening a project, a focus that switches the layout) would spend time
+    // quadratic in the items of the picture. Polishing them now (the queued
+    // call then finds nothing to do) makes the deletion cheap; should the
+    // slot ever be missing, the call fails and clearing is only slower.
+    QMetaObject::invokeMethod(m_scene, "_q_polishItems", Qt::DirectConnection);
+    m_scene->clear();
 }
 
 void RelationshipGraphPanel::updateStatus(int shown, int total, int links)

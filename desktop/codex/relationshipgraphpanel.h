@@ -158,6 +158,8 @@ private:
     app::entity::RelationshipGraph visibleGraph(
         const app::entity::RelationshipGraph &whole, int direction, bool &focusActive) const;
     void showSceneMessage(const QString &text);
+    // Deletes every item of the scene.
+    void clearScene();
     // The entities of the whole graph for a list to pick from: sorted by name
     // and made distinct; ids in the same order.
     void entityChoices(QStringList &names, std::vector<core::foundation::ContentId> &ids) const;

@@ -50,11 +50,11 @@ void setEdgeOpacity(const RelationshipGraphPanel::EdgeItems &edge, double opacit
 void RelationshipGraphPanel::createEdge(const app::entity::RelationshipEdge &edge)
 {
     const QColor mid = palette().color(QPalette::Mid);
-    auto *line = new QGraphicsLineItem;
+    auto *line = new LinkLineItem;
     line->setPen(QPen(mid, 1.5));
     line->setZValue(-1);
     m_scene->addItem(line);
-    auto *arrow = new QGraphicsPolygonItem;
+    auto *arrow = new LinkArrowItem;
     arrow->setBrush(mid);
     arrow->setPen(QPen(mid, 1.0));
     arrow->setZValue(-0.9);

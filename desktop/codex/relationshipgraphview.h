@@ -5,6 +5,8 @@
 #include <QtCore/QLineF>
 #include <QtGui/QColor>
 #include <QtGui/QPolygonF>
+#include <QtWidgets/QGraphicsLineItem>
+#include <QtWidgets/QGraphicsPolygonItem>
 #include <QtWidgets/QGraphicsRectItem>
 #include <QtWidgets/QGraphicsView>
 
@@ -66,6 +68,40 @@ protected:
 private:
     core::foundation::ContentId m_id;
 };
+
+// The line of one link. Qt's line item works its bounding rectangle out by
+// stroking the line each time it is asked, and a picture of thousands of
+// links asks for it on every paint: this one gives the line's rectangle grown
+// on every side by as far as the stroke of a cap can reach. It paints the
+// stroke of a solid, square-capped pen as the quadrilateral that stroke is,
+// without running the stroker.
+class LinkLineItem : public QGraphicsLineItem
+{
+public:
+    using QGraphicsLineItem::QGraphicsLineItem;
+    ~LinkLineItem() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+};
+
+// The arrow head of one link. A triangle filled and outlined in one colour
+// with a solid, bevel-joined pen covers the triangle grown by half the pen's
+// width with its corners cut: it is painted as that hexagon, one fill instead
+// of a stroke and a fill.
+class LinkArrowItem : public QGraphicsPolygonItem
+{
+public:
+    using QGraphicsPolygonItem::QGraphicsPolygonItem;
+    ~LinkArrowItem() override;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+};
+
+// The outline a solid, bevel-joined pen of the width gives the triangle, with
+// the triangle inside it: six points, two at each corner. Empty unless the
+// polygon is a triangle with an area.
+QPolygonF grownTriangle(const QPolygonF &triangle, double penWidth);
 
 // The fill of a category's boxes and legend swatch: grey (158) for no
 // category, else a hue taken from the id, so a category keeps its colour.

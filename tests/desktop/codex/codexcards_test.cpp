@@ -236,6 +236,70 @@ TEST_F(InspectorTest, MentionsLineLinksEachOtherEntityOnce)
     EXPECT_EQ(opened.first().first().value<ContentId>(), codex.bram->id());
 }
 
+// What the inspector reads from the whole project is kept between selections;
+// a change made meanwhile, even behind the undo stack's back, must show.
+TEST_F(InspectorTest, ChangesMadeWhileAnotherEntityIsShownAreSeenAtTheNextSelection)
+{
+    inspector.setEntity(codex.bram->id());
+    iw::core::entity::Entity *dana = iw::test::addEntity(codex.workspace->project(), codex.heroes, u"Dana"_qs);
+    codex.bram->setName(u"Bramwell"_qs);
+    codex.aria->setValue(u"notes"_qs, u"Rides with Bramwell and Dana."_qs);
+    inspector.setEntity(codex.aria->id());
+
+    auto *combo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();
+    ASSERT_TRUE(combo);
+    QStringList offered;
+    for (int row = 0; row < combo->count(); ++row)
+        offered << combo->itemText(row);
+    EXPECT_EQ(offered, QStringList({ u"— none —"_qs, u"Bramwell"_qs, u"Dana"_qs }));
+    QLabel *mentions = nullptr;
+    for (QLabel *label : cardNamed(inspector, u"Notes"_qs)->body()->findChildren<QLabel *>()) {
+        if (label->text().startsWith(u"Mentions:"_qs))
+            mentions = label;
+    }
+    ASSERT_TRUE(mentions);
+    EXPECT_TRUE(mentions->text().contains(codex.bram->id().toString()));
+    EXPECT_TRUE(mentions->text().contains(dana->id().toString()));
+}
+
+// The entities a reference may point at are read once and shared: each
+// entity's editor still leaves out that entity and shows its own value.
+TEST_F(InspectorTest, SharedReferenceChoicesShowEachEntitysOwnValue)
+{
+    iw::core::entity::Entity *dana = iw::test::addEntity(codex.workspace->project(), codex.heroes, u"Dana"_qs);
+    codex.aria->setValue(u"friend"_qs, codex.bram->id().toString());
+    codex.bram->setValue(u"friend"_qs, dana->id().toString());
+    struct Case
+    {
+        const char *name;
+        iw::core::entity::Entity *shown;
+        QString current;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        { "Aria points at Bram", codex.aria, u"Bram"_qs, { u"— none —"_qs, u"Bram"_qs, u"Dana"_qs } },
+        { "Bram points at Dana", codex.bram, u"Dana"_qs, { u"— none —"_qs, u"Aria"_qs, u"Dana"_qs } },
+        { "Dana points at nothing", dana, u"— none —"_qs, { u"— none —"_qs, u"Aria"_qs, u"Bram"_qs } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        inspector.setEntity(c.shown->id());
+        auto *combo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->currentText(), c.current);
+        QStringList offered;
+        for (int row = 0; row < combo->count(); ++row)
+            offered << combo->itemText(row);
+        EXPECT_EQ(offered, c.offered);
+    }
+    // Choosing in the last editor stores that entity's choice on it alone.
+    auto *combo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();
+    combo->setCurrentIndex(1);
+    Q_EMIT combo->activated(1);
+    EXPECT_EQ(dana->value(u"friend"_qs), codex.aria->id().toString());
+    EXPECT_EQ(codex.bram->value(u"friend"_qs), dana->id().toString());
+}
+
 TEST_F(InspectorTest, MentionedInListsEachDocumentOnce)
 {
     auto document = std::make_unique<iw::core::document::Document>(

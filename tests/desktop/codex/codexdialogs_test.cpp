@@ -63,6 +63,58 @@ TEST(CodexPicker, FilterNarrowsIgnoringCaseAndBlanksAndClearingRestoresTheFirst)
     EXPECT_EQ(picker.selectedValue(), QStringLiteral("h"));
 }
 
+// Typing on, erasing, and typing something else: after each step exactly the
+// rows whose label holds the trimmed text, in any letter case, are shown.
+TEST(CodexPicker, EveryKeystrokeShowsTheRowsHoldingTheText)
+{
+    const std::vector<std::pair<QString, QString>> choices { { QStringLiteral("Harbour Guild"), QStringLiteral("g") },
+        { QStringLiteral("Aria"), QStringLiteral("a") }, { QStringLiteral("Old Harbour"), QStringLiteral("h") },
+        { QStringLiteral("harbourmaster"), QStringLiteral("m") }, { QStringLiteral("Bram"), QStringLiteral("b") },
+        { QStringLiteral("ÉLAN"), QStringLiteral("e") }, { QStringLiteral("Thorn"), QStringLiteral("t") },
+        { QStringLiteral("𐐀kin"), QStringLiteral("d") } };
+    struct Step
+    {
+        const char *name;
+        QString text;
+        QStringList shown;
+    };
+    const Step steps[] = {
+        { "first letter", QStringLiteral("h"),
+            { QStringLiteral("Harbour Guild"), QStringLiteral("Old Harbour"), QStringLiteral("harbourmaster"),
+                QStringLiteral("Thorn") } },
+        { "narrowed", QStringLiteral("har"),
+            { QStringLiteral("Harbour Guild"), QStringLiteral("Old Harbour"), QStringLiteral("harbourmaster") } },
+        { "narrowed to one", QStringLiteral("harbourm"), { QStringLiteral("harbourmaster") } },
+        { "erased back", QStringLiteral("harb"),
+            { QStringLiteral("Harbour Guild"), QStringLiteral("Old Harbour"), QStringLiteral("harbourmaster") } },
+        { "case changed only", QStringLiteral("HARB"),
+            { QStringLiteral("Harbour Guild"), QStringLiteral("Old Harbour"), QStringLiteral("harbourmaster") } },
+        { "replaced by other text", QStringLiteral("ra"), { QStringLiteral("Bram") } },
+        { "matches nothing", QStringLiteral("zq"), {} },
+        { "widened to everything", QString(),
+            { QStringLiteral("Harbour Guild"), QStringLiteral("Aria"), QStringLiteral("Old Harbour"),
+                QStringLiteral("harbourmaster"), QStringLiteral("Bram"), QStringLiteral("ÉLAN"),
+                QStringLiteral("Thorn"), QStringLiteral("𐐀kin") } },
+        { "letter beyond the basic plane in another case", QStringLiteral("𐐨k"), { QStringLiteral("𐐀kin") } },
+        { "accented letter in another case", QStringLiteral("élan"), { QStringLiteral("ÉLAN") } },
+        { "blanks around an inner word", QStringLiteral(" our "),
+            { QStringLiteral("Harbour Guild"), QStringLiteral("Old Harbour"), QStringLiteral("harbourmaster") } },
+    };
+    CodexPickerDialog picker(QStringLiteral("Pick"), QStringLiteral("One:"), choices);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        picker.filterEdit()->setText(step.text);
+        QStringList shown;
+        for (int row = 0; row < picker.choiceList()->count(); ++row) {
+            if (!picker.choiceList()->item(row)->isHidden())
+                shown << picker.choiceList()->item(row)->text();
+        }
+        EXPECT_EQ(shown, step.shown);
+        EXPECT_EQ(okOf(picker)->isEnabled(), !step.shown.isEmpty());
+        EXPECT_EQ(picker.selectedValue().isEmpty(), step.shown.isEmpty());
+    }
+}
+
 TEST(CodexPicker, HeightDoesNotDependOnTheNumberOfRows)
 {
     CodexPickerDialog empty(QStringLiteral("Pick"), QStringLiteral("One:"), {});

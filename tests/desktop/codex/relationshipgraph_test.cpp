@@ -16,6 +16,7 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -31,6 +32,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStyleOptionGraphicsItem>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolButton>
 
@@ -739,6 +741,74 @@ TEST(RelationshipGraphPanel, LargeGraphStaysLightOnTheScene)
         }
     }
     panel.setWorkspace(nullptr);
+}
+
+// A link's line and arrow head paint themselves without Qt's stroker: they
+// must cover the pixels Qt's own items cover with the same pens, at any angle
+// and zoom, up to the antialiasing of the edges.
+TEST(RelationshipGraphItems, LinkLineAndArrowPaintWhatTheirPensStroke)
+{
+    struct Case
+    {
+        const char *name;
+        QLineF line;
+        double scale;
+    };
+    const Case cases[] = {
+        { "diagonal", QLineF(10, 12, 90, 70), 1.0 },
+        { "steep and zoomed in", QLineF(40, 5, 48, 95), 1.78 },
+        { "level and zoomed out", QLineF(5, 50, 95, 50), 0.6 },
+        { "up and to the left, far zoomed in", QLineF(90, 90, 15, 20), 2.5 },
+    };
+    const QColor mid(120, 120, 120);
+    const auto paint = [&mid](QGraphicsLineItem &line, QGraphicsPolygonItem &arrow, const Case &c) {
+        line.setPen(QPen(mid, 1.5));
+        line.setLine(c.line);
+        arrow.setBrush(mid);
+        arrow.setPen(QPen(mid, 1.0));
+        arrow.setPolygon(iw::desktop::codex::arrowHead(c.line.p1(), c.line.p2()));
+        QImage image(260, 260, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(c.scale, c.scale);
+        const QStyleOptionGraphicsItem option;
+        line.paint(&painter, &option, nullptr);
+        arrow.paint(&painter, &option, nullptr);
+        return image;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QGraphicsLineItem qtLine;
+        QGraphicsPolygonItem qtArrow;
+        iw::desktop::codex::LinkLineItem line;
+        iw::desktop::codex::LinkArrowItem arrow;
+        const QImage expected = paint(qtLine, qtArrow, c);
+        const QImage painted = paint(line, arrow, c);
+        int inked = 0;
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const int a = qAlpha(expected.pixel(x, y));
+                const int b = qAlpha(painted.pixel(x, y));
+                inked += a > 0 ? 1 : 0;
+                differing += std::abs(a - b) > 48 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 50);
+        EXPECT_LE(differing, 4) << inked << " pixels inked";
+        // The bounding rectangle holds every pixel painted.
+        const QRect bounds = QTransform::fromScale(c.scale, c.scale)
+                                 .mapRect(line.boundingRect() | arrow.boundingRect())
+                                 .toAlignedRect()
+                                 .adjusted(-1, -1, 1, 1);
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                if (qAlpha(painted.pixel(x, y)) > 0 && !bounds.contains(x, y))
+                    ADD_FAILURE() << "painted outside the bounding rectangle at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 } // namespace
