@@ -154,7 +154,8 @@ private:
     QWidget *buildReadOnlyValue(const core::taxonomy::Field &field, const QString &value);
     QLabel *buildMentionsLine(const QString &value);
     // The indexes read every document: each is built when an entity's page
-    // first needs it, and brought up to date once per rebuild.
+    // first needs it, and brought up to date by a rebuild after the project
+    // changed.
     app::document::MentionIndex &currentMentionIndex();
     app::document::BacklinkIndex &currentBacklinkIndex();
     QString cardTitle(const core::taxonomy::Field &field, const QString &value) const;

@@ -163,7 +163,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/chart", { "core", "app", "desktop/theme" } },
     // The languages dock and its editor call the language engine; the script
     // editor's palette and stroke list call the writing-system engine.
-    { "desktop/conlang", { "core", "app", "desktop/theme" } },
+    { "desktop/conlang", { "core", "app", "desktop/script", "desktop/theme" } },
     { "desktop/script", { "core", "app" } },
     // The spreadsheet, canvas and script console panels.
     { "desktop/spreadsheet", { "core", "app", "desktop/theme" } },
@@ -187,8 +187,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/shell",
         { "app", "core", "desktop/ai", "desktop/analytics", "desktop/canvas", "desktop/chart", "desktop/codex",
             "desktop/conlang", "desktop/editor", "desktop/manuscript", "desktop/map", "desktop/media",
-            "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research", "desktop/scripting",
-            "desktop/spreadsheet", "desktop/theme", "desktop/timeline", "desktop/ttrpg" } },
+            "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research", "desktop/script",
+            "desktop/scripting", "desktop/spreadsheet", "desktop/theme", "desktop/timeline", "desktop/ttrpg" } },
     { "server", { "core", "app" } },
 };
 
