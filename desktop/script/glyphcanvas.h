@@ -10,6 +10,7 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -138,6 +139,10 @@ private:
     core::conlang::StrokePoint snappedPoint(const QPointF &position);
     bool isEditable(std::size_t stroke) const;
     ActiveEdit editableActive() const;
+    // Replaces the active stroke by its resampling and tells the point counts
+    // before and after (%1, %2 of `told`).
+    void resampleActiveStroke(
+        const std::function<core::conlang::Stroke(const core::conlang::Stroke &)> &resample, const QString &told);
     bool isSelected(std::int64_t stroke, std::int64_t point) const;
     void clampActive();
     void appendStroke(core::conlang::Stroke stroke);

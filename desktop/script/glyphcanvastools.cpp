@@ -223,32 +223,30 @@ void GlyphCanvas::clearSelection()
     update();
 }
 
-void GlyphCanvas::simplifyActiveStroke()
+void GlyphCanvas::resampleActiveStroke(const std::function<Stroke(const Stroke &)> &resample, const QString &told)
 {
     const ActiveEdit active = editableActive();
     if (!active.valid)
         return;
     Stroke &stroke = m_glyph.strokes[active.index];
     const std::size_t before = stroke.points.size();
-    stroke = app::script::simplifyStroke(stroke, 0.01);
-    Q_EMIT statusMessage(tr("Simplified from %1 points to %2.").arg(before).arg(stroke.points.size()));
+    stroke = resample(stroke);
+    Q_EMIT statusMessage(told.arg(before).arg(stroke.points.size()));
     Q_EMIT glyphEdited();
     Q_EMIT strokesChanged();
     update();
 }
 
+void GlyphCanvas::simplifyActiveStroke()
+{
+    resampleActiveStroke([](const Stroke &stroke) { return app::script::simplifyStroke(stroke, 0.01); },
+        tr("Simplified from %1 points to %2."));
+}
+
 void GlyphCanvas::evenOutActiveStroke()
 {
-    const ActiveEdit active = editableActive();
-    if (!active.valid)
-        return;
-    Stroke &stroke = m_glyph.strokes[active.index];
-    const std::size_t before = stroke.points.size();
-    stroke = app::script::evenOutStroke(stroke, 0.025);
-    Q_EMIT statusMessage(tr("Evened out from %1 points to %2.").arg(before).arg(stroke.points.size()));
-    Q_EMIT glyphEdited();
-    Q_EMIT strokesChanged();
-    update();
+    resampleActiveStroke([](const Stroke &stroke) { return app::script::evenOutStroke(stroke, 0.025); },
+        tr("Evened out from %1 points to %2."));
 }
 
 void GlyphCanvas::reverseActiveStroke()

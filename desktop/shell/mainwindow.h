@@ -1099,6 +1099,10 @@ private:
     // "Embeddings Not Configured": true when an embeddings endpoint and model
     // are set; otherwise asks whether to open AI Settings.
     bool embeddingsConfiguredOrAsk(const app::ai::AiSettings &settings);
+    // The text of a search of the world index, asked with that title and
+    // label; none when embeddings are not set up, the index is empty (its
+    // build offered instead) or the writer gave nothing.
+    std::optional<QString> askWorldIndexQuery(const QString &title, const QString &label);
     // Embeds the text on a worker and hands the first vector to `found`.
     void embedQuery(const QString &title, const QString &text, const QString &noVector,
         std::function<void(const std::vector<float> &)> found);

@@ -98,24 +98,33 @@ void MainWindow::embedQuery(const QString &title, const QString &text, const QSt
         });
 }
 
-void MainWindow::askYourWorld()
+std::optional<QString> MainWindow::askWorldIndexQuery(const QString &title, const QString &label)
 {
     if (!embeddingsConfiguredOrAsk(currentAiSettings()))
-        return;
+        return std::nullopt;
     if (m_worldIndex.size() == 0) {
-        if (QMessageBox::question(this, tr("Ask Your World"),
+        if (QMessageBox::question(this, title,
                 tr("The world index is empty. Build it now (embeds your codex entities)?"),
                 QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes) {
             buildWorldIndex();
         }
-        return;
+        return std::nullopt;
     }
     bool ok = false;
-    const QString question = QInputDialog::getText(
-        this, tr("Ask Your World"), tr("Ask a question about your world:"), QLineEdit::Normal, QString(), &ok);
-    if (!ok || question.trimmed().isEmpty())
+    const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, QString(), &ok);
+    if (!ok || text.trimmed().isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+void MainWindow::askYourWorld()
+{
+    const std::optional<QString> asked
+        = askWorldIndexQuery(tr("Ask Your World"), tr("Ask a question about your world:"));
+    if (!asked)
         return;
+    const QString question = *asked;
     embedQuery(tr("Ask Your World"), question, tr("No embedding was returned for the question."),
         [this, question](const std::vector<float> &vector) {
             const QString facts = app::ai::worldFactsText(m_workspace->project(), m_worldIndex.search(vector, 8));
@@ -127,22 +136,11 @@ void MainWindow::askYourWorld()
 
 void MainWindow::semanticSearch()
 {
-    if (!embeddingsConfiguredOrAsk(currentAiSettings()))
+    const std::optional<QString> asked
+        = askWorldIndexQuery(tr("Semantic Search"), tr("Find codex entities by meaning or mood:"));
+    if (!asked)
         return;
-    if (m_worldIndex.size() == 0) {
-        if (QMessageBox::question(this, tr("Semantic Search"),
-                tr("The world index is empty. Build it now (embeds your codex entities)?"),
-                QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes) {
-            buildWorldIndex();
-        }
-        return;
-    }
-    bool ok = false;
-    const QString query = QInputDialog::getText(
-        this, tr("Semantic Search"), tr("Find codex entities by meaning or mood:"), QLineEdit::Normal, QString(), &ok);
-    if (!ok || query.trimmed().isEmpty())
-        return;
+    const QString query = *asked;
     embedQuery(tr("Semantic Search"), query, tr("No embedding was returned for the query."),
         [this, query](const std::vector<float> &vector) {
             const std::vector<app::ai::SemanticHit> hits = m_worldIndex.search(vector, 12);
