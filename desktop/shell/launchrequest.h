@@ -16,7 +16,9 @@
 //   --lang <locale>           interface language for this run
 //   --capture <image file>    open, grab the window after 1500 ms, quit
 //   --capture-select <text>   with --capture: first navigate to the first
-//                             object whose name contains the text
+//                             object whose name contains the text; the text
+//                             is not passed over when the project path is
+//                             looked for, so the path comes before it
 //   --selftest-dialogs        run the self-test; exit 0 when it passes
 namespace iw::desktop::shell {
 

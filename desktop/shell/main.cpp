@@ -9,6 +9,7 @@
 #include "desktop/shell/launchrequest.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/singleinstanceserver.h"
+#include "desktop/shell/unattendedmodals.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -19,6 +20,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -83,6 +85,8 @@ int main(int argc, char **argv)
             window.scheduleUpdateCheck();
             exitCode = QApplication::exec();
         } else {
+            const std::unique_ptr<QTimer> unattended = iw::desktop::shell::closeModalsUnattended(
+                [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
             if (!request.options.projectPath.isEmpty())
                 window.openStartupProject(request.options.projectPath);
             if (request.captureSelection)
