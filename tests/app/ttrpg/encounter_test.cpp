@@ -26,32 +26,21 @@ TEST(Encounter, WorkedExample)
 
 TEST(Encounter, ThresholdsPerCharacterByLevel)
 {
-    // Easy, medium, hard and deadly budgets of one character, levels 1 to 20.
-    const int table[20][4] = {
-        { 25, 50, 75, 100 },
-        { 50, 100, 150, 200 },
-        { 75, 150, 225, 400 },
-        { 125, 250, 375, 500 },
-        { 250, 500, 750, 1100 },
-        { 300, 600, 900, 1400 },
-        { 350, 750, 1100, 1700 },
-        { 450, 900, 1400, 2100 },
-        { 550, 1100, 1600, 2400 },
-        { 600, 1200, 1900, 2800 },
-        { 800, 1600, 2400, 3600 },
-        { 1000, 2000, 3000, 4500 },
-        { 1100, 2200, 3400, 5100 },
-        { 1250, 2500, 3800, 5700 },
-        { 1400, 2800, 4300, 6400 },
-        { 1600, 3200, 4800, 7200 },
-        { 2000, 3900, 5900, 8800 },
-        { 2100, 4200, 6300, 9500 },
-        { 2400, 4900, 7300, 10900 },
-        { 2800, 5700, 8500, 12700 },
+    // One character's budget per difficulty, levels 1 to 20, a line per
+    // difficulty as the published table's columns read down the page.
+    const int budgets[4][20] = {
+        { 25, 50, 75, 125, 250, 300, 350, 450, 550, 600, 800, 1000, 1100, 1250, 1400, 1600, 2000, 2100, 2400, 2800 },
+        { 50, 100, 150, 250, 500, 600, 750, 900, 1100, 1200, 1600, 2000, 2200, 2500, 2800, 3200, 3900, 4200, 4900,
+            5700 },
+        { 75, 150, 225, 375, 750, 900, 1100, 1400, 1600, 1900, 2400, 3000, 3400, 3800, 4300, 4800, 5900, 6300, 7300,
+            8500 },
+        { 100, 200, 400, 500, 1100, 1400, 1700, 2100, 2400, 2800, 3600, 4500, 5100, 5700, 6400, 7200, 8800, 9500, 10900,
+            12700 },
     };
     for (int level = 1; level <= 20; ++level) {
         SCOPED_TRACE(level);
-        const int *row = table[level - 1];
+        const int row[4]
+            = { budgets[0][level - 1], budgets[1][level - 1], budgets[2][level - 1], budgets[3][level - 1] };
         const EncounterRating one = rateEncounter(1, level, {});
         EXPECT_EQ(one.easy, row[0]);
         EXPECT_EQ(one.medium, row[1]);
