@@ -14,9 +14,7 @@
 #include "support/aiwindow.h"
 #include "support/chatreplies.h"
 #include "support/loopbackhttp.h"
-#include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
-#include "support/windowfixture.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -86,28 +84,19 @@ AiToolCall createEntityCall(const QString &id, const QString &name)
         QStringLiteral("{\"name\":\"%1\",\"category\":\"Characters\"}").arg(name) };
 }
 
-class AiCommandsTest : public iw::test::WindowTest
+class AiCommandsTest : public iw::test::AiWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        ASSERT_TRUE(server.listening());
+        AiWindowTest::SetUp();
         QSettings settings;
-        settings.setValue(QStringLiteral("ai/endpoint"), server.urlText(iw::test::kAiChatPath));
-        settings.setValue(QStringLiteral("ai/model"), QStringLiteral("test-model"));
         settings.setValue(QStringLiteral("ai/temperature"), QStringLiteral("0.9"));
         settings.sync();
-        window = std::make_unique<MainWindow>();
-        window->setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
+        buildWindow();
         ASSERT_TRUE(window->openProjectPath(sampleFolder()).ok());
         panel = qobject_cast<iw::desktop::ai::AiChatPanel *>(window->panel(QStringLiteral("AI Chat")));
         ASSERT_NE(panel, nullptr);
-    }
-    void TearDown() override
-    {
-        iw::test::stopModalAnswers();
-        window.reset();
     }
 
     // Shows the first document with prose in the editor; its id.
@@ -165,9 +154,6 @@ protected:
         return window->statusBar()->findChild<QToolButton *>(QStringLiteral("aiCancelButton"));
     }
 
-    // Declared before the window, so the window (and its requests) go first.
-    iw::test::LoopbackHttpServer server;
-    std::unique_ptr<MainWindow> window;
     iw::desktop::ai::AiChatPanel *panel = nullptr;
 };
 

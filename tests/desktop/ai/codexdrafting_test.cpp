@@ -13,11 +13,8 @@
 #include "support/chatreplies.h"
 #include "support/loopbackhttp.h"
 #include "support/manuscriptproject.h"
-#include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
-#include "support/windowfixture.h"
 
-#include <QtCore/QSettings>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
@@ -85,18 +82,12 @@ QString sentUserText(const iw::test::HttpRequestRecord &record)
 // A small world: "Characters" (no summary field) holding Mara, whose
 // properties Home (set) and Age (empty) are listed in that order; a second
 // entity Lio; and one chapter of prose.
-class CodexDraftingTest : public iw::test::WindowTest
+class CodexDraftingTest : public iw::test::AiWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        ASSERT_TRUE(server.listening());
-        QSettings settings;
-        settings.setValue(QStringLiteral("ai/endpoint"), server.urlText(iw::test::kAiChatPath));
-        settings.setValue(QStringLiteral("ai/model"), QStringLiteral("test-model"));
-        settings.sync();
-
+        AiWindowTest::SetUp();
         iw::test::ManuscriptProject made;
         made.addDocument(QStringLiteral("Chapter 1"), QStringLiteral("Mara sailed from Port Vell with Orla Venn."));
         Category characters(CategoryId::create(), QStringLiteral("Characters"));
@@ -112,14 +103,8 @@ protected:
         made.project().addObject(
             std::make_unique<iw::core::entity::Entity>(ContentId::create(), charactersId, QStringLiteral("Lio")));
 
-        window = std::make_unique<MainWindow>();
-        window->setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
+        buildWindow();
         window->setWorkspace(std::move(made.workspace));
-    }
-    void TearDown() override
-    {
-        iw::test::stopModalAnswers();
-        window.reset();
     }
 
     iw::core::project::Project &project() const { return window->workspace().project(); }
@@ -178,9 +163,6 @@ protected:
         return nullptr;
     }
 
-    // Declared before the window, so the window (and its requests) go first.
-    iw::test::LoopbackHttpServer server;
-    std::unique_ptr<MainWindow> window;
     CategoryId charactersId;
     ContentId maraId;
 };

@@ -9,13 +9,10 @@
 #include "support/aiwindow.h"
 #include "support/chatreplies.h"
 #include "support/loopbackhttp.h"
-#include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
-#include "support/windowfixture.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -70,13 +67,12 @@ QByteArray stageReply(const QString &stage, const QString &user)
     return stage == u"Entities" ? "[]" : "{}";
 }
 
-class FolderConversionTest : public iw::test::WindowTest
+class FolderConversionTest : public iw::test::AiWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        ASSERT_TRUE(server.listening());
+        AiWindowTest::SetUp();
         ASSERT_TRUE(notes.isValid());
         writeText(QDir(notes.path()).filePath(QStringLiteral("chapters/01 Arrival.md")),
             "# Arrival\n\nMara Vell came to Evermere in Year 1042.\n");
@@ -92,18 +88,8 @@ protected:
             }
             return iw::test::chatAnswer(QString::fromUtf8(stageReply(stage, user)));
         });
-        QSettings settings;
-        settings.setValue(QStringLiteral("ai/endpoint"), server.urlText(iw::test::kAiChatPath));
-        settings.setValue(QStringLiteral("ai/model"), QStringLiteral("test-model"));
-        settings.sync();
-        window = std::make_unique<MainWindow>();
-        window->setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
+        buildWindow();
         ASSERT_TRUE(window->openProjectPath(sampleFolder()).ok());
-    }
-    void TearDown() override
-    {
-        iw::test::stopModalAnswers();
-        window.reset();
     }
 
     // Starts the command with the folder and the mode answered.
@@ -114,10 +100,8 @@ protected:
         window->commandAction(QStringLiteral("import.convertFolder"))->trigger();
     }
 
-    iw::test::LoopbackHttpServer server;
     QTemporaryDir notes;
     QStringList progressTexts;
-    std::unique_ptr<MainWindow> window;
 };
 
 // Supervised: progress for every stage's call, the review takes part of the
