@@ -18,7 +18,7 @@
 #include "desktop/ttrpg/randomtablespanel.h"
 #include "desktop/ttrpg/statblockspanel.h"
 
-#include "support/windowfixture.h"
+#include "support/samplewindow.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QUuid>
@@ -44,42 +44,13 @@ using iw::desktop::shell::MainWindow;
 namespace media = iw::desktop::media;
 namespace ttrpg = iw::desktop::ttrpg;
 
-class MediaTabletopDocksTest : public iw::test::WindowTest
+class MediaTabletopDocksTest : public iw::test::SampleWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        iw::test::WindowTest::SetUp();
-        window = std::make_unique<MainWindow>();
-        const auto opened = window->openProjectPath(sampleFolder());
-        ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
-    }
-
-    iw::core::project::Project &project() const { return window->workspace().project(); }
-    ContentId firstOf(ObjectKind kind) const
-    {
-        for (const auto &[id, object] : project().objects()) {
-            if (object->kind() == kind)
-                return id;
-        }
-        return {};
-    }
-    template <typename T> T *panel(const char *name) const
-    {
-        return qobject_cast<T *>(window->panel(QString::fromLatin1(name)));
-    }
     static QString currentIdText(const QListWidget *list)
     {
         return list->currentItem() ? list->currentItem()->data(Qt::UserRole).toString() : QString();
     }
-    bool isRaised(const QString &name) const
-    {
-        ads::CDockWidget *dock = window->dock(name);
-        return dock && !dock->isClosed() && dock->dockAreaWidget()
-            && dock->dockAreaWidget()->currentDockWidget() == dock;
-    }
-
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MediaTabletopDocksTest, DocksHoldThePanelsOfTheOpenProject)

@@ -17,7 +17,7 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/media/mediaviewer.h"
 
-#include "support/windowfixture.h"
+#include "support/samplewindow.h"
 
 #ifdef IW_TEST_HAVE_SCRIPTING
 #include "app/scripting/scriptworld.h"
@@ -45,34 +45,9 @@ using iw::core::content::ObjectKind;
 using iw::core::foundation::ContentId;
 using iw::desktop::shell::MainWindow;
 
-class NavigationTest : public iw::test::WindowTest
+class NavigationTest : public iw::test::SampleWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        iw::test::WindowTest::SetUp();
-        window = std::make_unique<MainWindow>();
-        const auto opened = window->openProjectPath(sampleFolder());
-        ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
-    }
-
-    iw::core::project::Project &project() const { return window->workspace().project(); }
-
-    // The first object of the kind, by id; null when the sample has none.
-    ContentId firstOf(ObjectKind kind) const
-    {
-        for (const auto &[id, object] : project().objects()) {
-            if (object->kind() == kind)
-                return id;
-        }
-        return {};
-    }
-    bool isRaised(const QString &name) const
-    {
-        ads::CDockWidget *dock = window->dock(name);
-        return dock && !dock->isClosed() && dock->dockAreaWidget()
-            && dock->dockAreaWidget()->currentDockWidget() == dock;
-    }
     std::map<QString, bool> openDocks() const
     {
         std::map<QString, bool> open;
@@ -84,8 +59,6 @@ protected:
     {
         return window->codexModel()->data(window->codexModel()->indexForEntity(entity)).toString();
     }
-
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(NavigationTest, EveryKindGoesToItsPanelOrNowhere)

@@ -13,6 +13,7 @@
 #include "desktop/research/commentspanel.h"
 #include "desktop/research/sourcespanel.h"
 #include "desktop/shell/mainwindow.h"
+#include "support/samplewindow.h"
 #include "support/windowfixture.h"
 
 #include <DockWidget.h>
@@ -33,24 +34,7 @@ namespace {
 
 using iw::desktop::shell::MainWindow;
 
-class PlanningDocksTest : public iw::test::WindowTest
-{
-protected:
-    void SetUp() override
-    {
-        iw::test::WindowTest::SetUp();
-        window = std::make_unique<MainWindow>();
-        const auto opened = window->openProjectPath(sampleFolder());
-        ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
-    }
-
-    template <typename T> T *panel(const char *name) const
-    {
-        return qobject_cast<T *>(window->panel(QString::fromLatin1(name)));
-    }
-
-    std::unique_ptr<MainWindow> window;
-};
+using PlanningDocksTest = iw::test::SampleWindowTest;
 
 TEST_F(PlanningDocksTest, TheDocksHoldTheirPanelsAndATaskAddedInOneViewShowsInTheOthers)
 {
