@@ -257,12 +257,14 @@ void expectRefusalLeavesNoTrace(McpProject &p, const QString &tool, const QJsonO
 {
     const FolderBytes before = readFolder(p.folder());
     const std::size_t categories = p.project().taxonomy().categoryIds().size();
+    const QStringList logged = p.log().entries;
     const app::mcp::McpToolResult result = p.call(tool, arguments);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.text, text);
     EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
     EXPECT_EQ(p.project().taxonomy().categoryIds().size(), categories);
     EXPECT_EQ(changedPaths(before, readFolder(p.folder())), QStringList());
+    EXPECT_EQ(p.log().entries, logged);
 }
 
 core::entity::Entity *entityNamed(const core::project::Project &project, const QString &name)

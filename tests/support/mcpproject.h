@@ -120,7 +120,7 @@ struct ToolRefusal
 };
 
 // Calls the tool and expects the refusal `text`, with no undo step, no
-// category added or removed and no file written.
+// category added or removed, no file written and nothing logged.
 void expectRefusalLeavesNoTrace(McpProject &p, const QString &tool, const QJsonObject &arguments, const QString &text);
 
 // The first entity of the project with exactly that name, or null.

@@ -104,12 +104,7 @@ void expectThreadRefusal(
     McpProject &p, const QString &tool, const char *name, const QJsonObject &arguments, const QString &text)
 {
     SCOPED_TRACE(name);
-    const iw::test::FolderBytes before = iw::test::readFolder(p.folder());
-    const McpToolResult result = p.call(tool, arguments);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.text, text);
-    EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
-    EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
+    iw::test::expectRefusalLeavesNoTrace(p, tool, arguments, text);
 }
 
 // The counts a listing answers from are kept between calls; they must equal

@@ -75,13 +75,7 @@ void expectSheetRefusals(McpProject &p, const QString &tool, std::initializer_li
 {
     for (const SheetToolCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const iw::test::FolderBytes before = iw::test::readFolder(p.folder());
-        const McpToolResult result = p.call(tool, c.arguments);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.text, c.text);
-        EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
-        EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
-        EXPECT_TRUE(p.log().entries.isEmpty());
+        iw::test::expectRefusalLeavesNoTrace(p, tool, c.arguments, c.text);
     }
 }
 

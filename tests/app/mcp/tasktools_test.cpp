@@ -76,12 +76,7 @@ void expectTaskRefusal(
     McpProject &p, const QString &tool, const char *name, const QJsonObject &arguments, const QString &text)
 {
     SCOPED_TRACE(name);
-    const iw::test::FolderBytes before = iw::test::readFolder(p.folder());
-    const McpToolResult result = p.call(tool, arguments);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.text, text);
-    EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
-    EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
+    iw::test::expectRefusalLeavesNoTrace(p, tool, arguments, text);
 }
 
 // The listings answer from rows kept between calls; whatever changed, each

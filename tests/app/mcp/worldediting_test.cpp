@@ -126,12 +126,7 @@ TEST(WorldRename, Refusals)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         McpProject p(addRenameCodex);
-        const iw::test::FolderBytes before = iw::test::readFolder(p.folder());
-        const McpToolResult result = p.call(u"rename_object"_qs, row.arguments);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.text, row.text);
-        EXPECT_EQ(p.workspace().undoStack().undoCount(), 0);
-        EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(p.folder())), QStringList());
+        iw::test::expectRefusalLeavesNoTrace(p, u"rename_object"_qs, row.arguments, row.text);
     }
     McpProject p(addRenameCodex);
     EXPECT_EQ(
