@@ -8,6 +8,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 
+#include <algorithm>
+
 namespace iw::app::mcp {
 
 using core::foundation::Error;
@@ -78,6 +80,26 @@ bool toolPathInside(const QString &path, const QString &folder)
         return true;
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     return path.startsWith(prefix);
+}
+
+// The real location of the path a tool was given: an absolute one as it
+// stands, a relative one taken against base. Empty when a relative path has
+// no base or the path does not resolve.
+QString realToolPathFrom(const QString &base, const QString &path)
+{
+    const QString given = path.trimmed();
+    if (QDir::isAbsolutePath(given))
+        return realToolPath(given);
+    return base.isEmpty() ? QString() : realToolPath(QDir(base).filePath(given));
+}
+
+// A real path inside the tool's own folder or one of the allowed folders.
+bool toolPathAllowed(const QString &real, const QString &ownFolder, const QStringList &allowedFolders)
+{
+    if (toolPathInside(real, realToolFolder(ownFolder)))
+        return true;
+    return std::any_of(allowedFolders.cbegin(), allowedFolders.cend(),
+        [&real](const QString &folder) { return toolPathInside(real, realToolFolder(folder)); });
 }
 
 QString toolAllowedFoldersText(const QStringList &allowed)
@@ -161,21 +183,9 @@ ToolPlaces toolPlaces(const workspace::Workspace &workspace)
 
 Result<QString> resolveToolReadPath(const ToolPlaces &places, const QString &path)
 {
-    const QString given = path.trimmed();
-    QString absolute;
-    if (QDir::isAbsolutePath(given))
-        absolute = given;
-    else if (!places.projectFolder.isEmpty())
-        absolute = QDir(places.projectFolder).filePath(given);
-    const QString real = absolute.isEmpty() ? QString() : realToolPath(absolute);
-    if (!real.isEmpty()) {
-        if (toolPathInside(real, realToolFolder(places.projectFolder)))
-            return real;
-        for (const QString &folder : places.allowedFolders) {
-            if (toolPathInside(real, realToolFolder(folder)))
-                return real;
-        }
-    }
+    const QString real = realToolPathFrom(places.projectFolder, path);
+    if (!real.isEmpty() && toolPathAllowed(real, places.projectFolder, places.allowedFolders))
+        return real;
     return Error(ErrorCode::refused,
         QCoreApplication::translate("ToolPaths",
             "'%1' is outside the folders a tool may read from: the project folder (%2) and the folders allowed "
@@ -187,13 +197,7 @@ Result<QString> resolveToolReadPath(const ToolPlaces &places, const QString &pat
 
 Result<QString> resolveToolWritePath(const ToolPlaces &places, const QString &path)
 {
-    const QString given = path.trimmed();
-    QString absolute;
-    if (QDir::isAbsolutePath(given))
-        absolute = given;
-    else if (!places.exportsFolder.isEmpty())
-        absolute = QDir(places.exportsFolder).filePath(given);
-    const QString real = absolute.isEmpty() ? QString() : realToolPath(absolute);
+    const QString real = realToolPathFrom(places.exportsFolder, path);
     if (!real.isEmpty()) {
         const QString project = realToolFolder(places.projectFolder);
         const QString bundle = realToolFolder(places.bundleFile);
@@ -205,12 +209,8 @@ Result<QString> resolveToolWritePath(const ToolPlaces &places, const QString &pa
                     "folder (%2) instead.")
                     .arg(path, places.exportsFolder.isEmpty() ? QStringLiteral("-") : places.exportsFolder));
         }
-        if (toolPathInside(real, realToolFolder(places.exportsFolder)))
+        if (toolPathAllowed(real, places.exportsFolder, places.allowedFolders))
             return real;
-        for (const QString &folder : places.allowedFolders) {
-            if (toolPathInside(real, realToolFolder(folder)))
-                return real;
-        }
     }
     return Error(ErrorCode::refused,
         QCoreApplication::translate("ToolPaths",
