@@ -191,20 +191,15 @@ void StemLayer::flush(QPainter &painter)
     }
     for (int c = 0; c < columns; ++c)
         m_columnStart[std::size_t(c) + 1] += m_columnStart[std::size_t(c)];
-    m_order.resize(m_spans.size());
-    {
-        std::vector<int> next(m_columnStart.begin(), m_columnStart.end() - 1);
-        for (std::size_t i = 0; i < m_spans.size(); ++i)
-            m_order[std::size_t(next[std::size_t(m_spans[i].column - m_area.left())]++)] = int(i);
-    }
-
     // The spans column by column, each column's in the order of painting,
     // so that the sweep below reads each column's data in one piece.
     m_placed.resize(m_spans.size());
     m_source.resize(m_spans.size());
-    for (std::size_t k = 0; k < m_spans.size(); ++k) {
-        const Span &span = m_spans[std::size_t(m_order[k])];
-        m_placed[k] = { span.column - m_area.left(), span.top, span.bottom, 0 };
+    m_next.assign(m_columnStart.begin(), m_columnStart.end() - 1);
+    for (const Span &span : m_spans) {
+        const int column = span.column - m_area.left();
+        const std::size_t k = std::size_t(m_next[std::size_t(column)]++);
+        m_placed[k] = { column, span.top, span.bottom, 0 };
         m_source[k] = span.colour;
     }
     // Each column's cuts by row, as (row, place in the column), by two
@@ -218,18 +213,19 @@ void StemLayer::flush(QPainter &painter)
         for (int r = 0; r < rowSpan; ++r)
             m_rowCount[std::size_t(r) + 1] += m_rowCount[std::size_t(r)];
         m_byRow.resize(m_placed.size());
+        int column = 0;
         for (std::size_t k = 0; k < m_placed.size(); ++k) {
             const Span &span = m_placed[k];
-            m_byRow[std::size_t(m_rowCount[std::size_t((bottoms ? span.bottom : span.top) - minTop)]++)] = int(k);
+            while (int(k) >= m_columnStart[std::size_t(column) + 1])
+                ++column;
+            const int row = bottoms ? span.bottom : span.top;
+            m_byRow[std::size_t(m_rowCount[std::size_t(row - minTop)]++)]
+                = { column, { row, int(k) - m_columnStart[std::size_t(column)] } };
         }
         m_next.assign(m_columnStart.begin(), m_columnStart.end() - 1);
         sorted.resize(m_placed.size());
-        for (const int k : m_byRow) {
-            const Span &span = m_placed[std::size_t(k)];
-            const int column = span.column;
-            sorted[std::size_t(m_next[std::size_t(column)]++)]
-                = { bottoms ? span.bottom : span.top, k - m_columnStart[std::size_t(column)] };
-        }
+        for (const ColumnCut &cut : m_byRow)
+            sorted[std::size_t(m_next[std::size_t(cut.column)]++)] = cut.cut;
     };
     byRow(m_tops, false);
     byRow(m_bottoms, true);

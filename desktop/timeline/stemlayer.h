@@ -105,7 +105,12 @@ private:
     std::vector<Span> m_placed;
     std::vector<quint32> m_source;
     std::vector<int> m_rowCount;
-    std::vector<int> m_byRow;
+    struct ColumnCut
+    {
+        int column = 0;
+        Cut cut;
+    };
+    std::vector<ColumnCut> m_byRow;
     std::vector<int> m_next;
     std::vector<Cut> m_tops;
     std::vector<Cut> m_bottoms;
