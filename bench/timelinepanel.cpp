@@ -136,7 +136,10 @@ void panFrame(benchmark::State &state)
     timeFrames(state, [&view, &direction, &steps] {
         if (++steps % 20 == 0)
             direction = -direction;
-        view.panel.centerOn(view.panel.instantAtX(view.panel.width() / 2 + 40 * direction));
+        // Forty pixels either side of the middle of the time axis, so that
+        // the view moves back and forth over the same events.
+        const QRect plot = view.panel.plotRect();
+        view.panel.centerOn(view.panel.instantAtX(plot.left() + plot.width() / 2 + 40 * direction));
         view.repaint();
     });
 }

@@ -5,6 +5,7 @@
 #include <QtGui/QRgba64>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -190,71 +191,133 @@ void StemLayer::flush(QPainter &painter)
     }
     for (int c = 0; c < columns; ++c)
         m_columnStart[std::size_t(c) + 1] += m_columnStart[std::size_t(c)];
-    m_order.resize(m_spans.size());
-    {
-        std::vector<int> next(m_columnStart.begin(), m_columnStart.end() - 1);
-        for (std::size_t i = 0; i < m_spans.size(); ++i)
-            m_order[std::size_t(next[std::size_t(m_spans[i].column - m_area.left())]++)] = int(i);
+    // The spans column by column, each column's in the order of painting,
+    // so that the sweep below reads each column's data in one piece.
+    m_placed.resize(m_spans.size());
+    m_source.resize(m_spans.size());
+    m_next.assign(m_columnStart.begin(), m_columnStart.end() - 1);
+    for (const Span &span : m_spans) {
+        const int column = span.column - m_area.left();
+        const std::size_t k = std::size_t(m_next[std::size_t(column)]++);
+        m_placed[k] = { column, span.top, span.bottom, 0 };
+        m_source[k] = span.colour;
     }
+    // Each column's cuts by row, as (row, place in the column), by two
+    // counting sorts (by row, then stably by column): sorting each column on
+    // its own cost more than all the compositing.
+    const int rowSpan = maxBottom - minTop + 1;
+    const auto byRow = [&](std::vector<Cut> &sorted, bool bottoms) {
+        m_rowCount.assign(std::size_t(rowSpan) + 1, 0);
+        for (const Span &span : m_placed)
+            ++m_rowCount[std::size_t((bottoms ? span.bottom : span.top) - minTop) + 1];
+        for (int r = 0; r < rowSpan; ++r)
+            m_rowCount[std::size_t(r) + 1] += m_rowCount[std::size_t(r)];
+        m_byRow.resize(m_placed.size());
+        int column = 0;
+        for (std::size_t k = 0; k < m_placed.size(); ++k) {
+            const Span &span = m_placed[k];
+            while (int(k) >= m_columnStart[std::size_t(column) + 1])
+                ++column;
+            const int row = bottoms ? span.bottom : span.top;
+            m_byRow[std::size_t(m_rowCount[std::size_t(row - minTop)]++)]
+                = { column, { row, int(k) - m_columnStart[std::size_t(column)] } };
+        }
+        m_next.assign(m_columnStart.begin(), m_columnStart.end() - 1);
+        sorted.resize(m_placed.size());
+        for (const ColumnCut &cut : m_byRow)
+            sorted[std::size_t(m_next[std::size_t(cut.column)]++)] = cut.cut;
+    };
+    byRow(m_tops, false);
+    byRow(m_bottoms, true);
 
     // Each column is cut where any span starts or ends; between two cuts the
     // same spans cover every row and are composited once. What comes out is
     // a list of the rows where a column's colour changes, which then fills
     // the image row by row.
+    //
+    // The spans covering a stretch are kept as a set of their places, each
+    // with the composite of itself over all kept spans below it. A cut
+    // changes some places; the composites above the lowest of them are
+    // blended again only until one comes out as it was: what lies above
+    // that is then as before too. Translucent shapes piled up forget what
+    // lies far below them, so that is seldom more than a dozen blends.
     m_changes.clear();
     for (int c = minColumn - m_area.left(); c <= maxColumn - m_area.left(); ++c) {
         const int begin = m_columnStart[std::size_t(c)];
         const int end = m_columnStart[std::size_t(c) + 1];
         if (begin == end)
             continue;
-        m_bounds.clear();
-        m_byTop.clear();
-        for (int k = begin; k < end; ++k) {
-            const Span &span = m_spans[std::size_t(m_order[std::size_t(k)])];
-            m_bounds.push_back(span.bottom);
-            m_byTop.push_back((quint64(quint32(span.top - m_area.top())) << 32) | quint32(m_order[std::size_t(k)]));
-        }
-        // The cuts are the tops and the bottoms, each list in row order.
-        std::sort(m_bounds.begin(), m_bounds.end());
-        std::sort(m_byTop.begin(), m_byTop.end());
-        m_active.clear();
-        m_prefix.clear();
-        std::size_t nextTop = 0;
-        std::size_t nextBottom = 0;
+        const int count = end - begin;
+        const std::size_t words = std::size_t(count + 63) / 64;
+        m_activeBits.assign(words, 0);
+        m_prefix.resize(std::size_t(count));
+        const quint32 *source = m_source.data() + begin;
+        const Cut *tops = m_tops.data() + begin;
+        const Cut *bottoms = m_bottoms.data() + begin;
+        // The highest kept place below `place`, or -1.
+        const auto keptBelow = [this](int place) {
+            if (place <= 0)
+                return -1;
+            int word = (place - 1) / 64;
+            quint64 bits = m_activeBits[std::size_t(word)] & (~quint64(0) >> (63 - (place - 1) % 64));
+            while (true) {
+                if (bits)
+                    return word * 64 + 63 - std::countl_zero(bits);
+                if (--word < 0)
+                    return -1;
+                bits = m_activeBits[std::size_t(word)];
+            }
+        };
+        int nextTop = 0;
+        int nextBottom = 0;
         quint32 previous = 0;
-        while (nextTop < m_byTop.size() || nextBottom < m_bounds.size()) {
+        while (nextTop < count || nextBottom < count) {
             int y = std::numeric_limits<int>::max();
-            if (nextTop < m_byTop.size())
-                y = m_spans[std::size_t(quint32(m_byTop[nextTop]))].top;
-            if (nextBottom < m_bounds.size())
-                y = std::min(y, m_bounds[nextBottom]);
-            while (nextBottom < m_bounds.size() && m_bounds[nextBottom] <= y)
-                ++nextBottom;
-            // The composite of the first k active spans is kept for each k,
-            // so only those from the first one that changed are blended.
-            std::size_t changed = m_active.size();
-            std::size_t kept = 0;
-            for (std::size_t r = 0; r < m_active.size(); ++r) {
-                if (m_spans[std::size_t(m_active[r])].bottom <= y)
-                    changed = std::min(changed, kept);
-                else
-                    m_active[kept++] = m_active[r];
+            if (nextTop < count)
+                y = tops[nextTop].row;
+            if (nextBottom < count)
+                y = std::min(y, bottoms[nextBottom].row);
+            int lowest = count;
+            int highest = -1;
+            while (nextBottom < count && bottoms[nextBottom].row <= y) {
+                const int place = bottoms[nextBottom++].place;
+                m_activeBits[std::size_t(place / 64)] &= ~(quint64(1) << (place % 64));
+                lowest = std::min(lowest, place);
+                highest = std::max(highest, place);
             }
-            m_active.resize(kept);
-            while (nextTop < m_byTop.size() && m_spans[std::size_t(quint32(m_byTop[nextTop]))].top <= y) {
-                const int i = int(quint32(m_byTop[nextTop++]));
-                // Kept in the order of adding, which is the order of painting.
-                const auto at = std::upper_bound(m_active.begin(), m_active.end(), i);
-                changed = std::min(changed, std::size_t(at - m_active.begin()));
-                m_active.insert(at, i);
+            while (nextTop < count && tops[nextTop].row <= y) {
+                const int place = tops[nextTop++].place;
+                m_activeBits[std::size_t(place / 64)] |= quint64(1) << (place % 64);
+                lowest = std::min(lowest, place);
+                highest = std::max(highest, place);
             }
-            m_prefix.resize(m_active.size());
-            for (std::size_t j = changed; j < m_active.size(); ++j) {
-                const quint32 source = m_spans[std::size_t(m_active[j])].colour;
-                const quint32 below = j > 0 ? m_prefix[j - 1] : 0;
-                m_prefix[j] = source + byteMul(below, 255 - qAlpha(source));
+            const int below = keptBelow(lowest);
+            quint32 composite = below >= 0 ? m_prefix[std::size_t(below)] : 0;
+            int top = below;
+            for (std::size_t word = std::size_t(lowest / 64); word < words; ++word) {
+                quint64 bits = m_activeBits[word];
+                if (word == std::size_t(lowest / 64))
+                    bits &= ~quint64(0) << (lowest % 64);
+                bool settled = false;
+                while (bits) {
+                    const int place = int(word * 64) + std::countr_zero(bits);
+                    bits &= bits - 1;
+                    const quint32 colour = source[place];
+                    const quint32 value = colour + byteMul(composite, 255 - qAlpha(colour));
+                    if (place > highest && value == m_prefix[std::size_t(place)]) {
+                        settled = true;
+                        break;
+                    }
+                    m_prefix[std::size_t(place)] = value;
+                    composite = value;
+                    top = place;
+                }
+                if (settled) {
+                    top = keptBelow(count);
+                    break;
+                }
             }
-            const quint32 colour = m_prefix.empty() ? 0 : m_prefix.back();
+            const quint32 colour = top >= 0 ? m_prefix[std::size_t(top)] : 0;
             // The last cut ends the column; no row lies below it.
             if (colour != previous && y < maxBottom)
                 m_changes.push_back({ c - (minColumn - m_area.left()), y, 0, colour });

@@ -93,9 +93,28 @@ private:
     // Scratch of flush, kept to spare allocations from one frame to the next.
     std::vector<int> m_columnStart;
     std::vector<int> m_order;
-    std::vector<int> m_bounds;
-    std::vector<quint64> m_byTop;
-    std::vector<int> m_active;
+    // A row where a span starts or ends, and the span's place among its
+    // column's in the order of painting.
+    struct Cut
+    {
+        int row = 0;
+        int place = 0;
+    };
+    // The spans column by column (column counted from the area's left) and
+    // their colours.
+    std::vector<Span> m_placed;
+    std::vector<quint32> m_source;
+    std::vector<int> m_rowCount;
+    struct ColumnCut
+    {
+        int column = 0;
+        Cut cut;
+    };
+    std::vector<ColumnCut> m_byRow;
+    std::vector<int> m_next;
+    std::vector<Cut> m_tops;
+    std::vector<Cut> m_bottoms;
+    std::vector<quint64> m_activeBits;
     std::vector<quint32> m_prefix;
     // Where a column's colour changes: column (from the left of the used
     // rectangle), first row and the new colour.

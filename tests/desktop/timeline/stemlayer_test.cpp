@@ -128,6 +128,17 @@ TEST(StemLayer, GivesThePictureOfDrawingEachShapeInTurn)
         else
             crowd.push_back(stem(x, y, 30, QColor::fromHsv(i * 6, 200, 200, 110), i % 2 == 0));
     }
+    // Many translucent shapes piled on one column, the lower ones changing
+    // under the upper ones row after row, as where the stems of many lanes
+    // cross the span bars near the axis.
+    std::vector<Shape> pile;
+    for (int i = 0; i < 48; ++i) {
+        const QColor colour = QColor::fromHsv(i * 7 % 360, 180, 220, i % 4 == 0 ? 180 : 110);
+        if (i % 4 == 0)
+            pile.push_back(bar(QRect(30 + i % 3, 30 + i % 20, 3 + i % 5, 6), colour));
+        else
+            pile.push_back(stem(32 + i % 2, (i * 11) % 28 + 1, 58 - (i * 5) % 9, colour, i % 3 == 0));
+    }
     struct Case
     {
         const char *name;
@@ -150,6 +161,7 @@ TEST(StemLayer, GivesThePictureOfDrawingEachShapeInTurn)
                 bar(QRect(8, 24, 30, 6), green), stem(9, 0, 50, red) },
             whole, {} },
         { "a crowd of overlapping shapes", crowd, whole, {} },
+        { "a deep pile on one column", pile, whole, {} },
         { "a painter moved by whole pixels", { bar(QRect(5, 20, 30, 6), blue), stem(10, 5, 40, red) },
             QRect(0, 0, 60, 40), QPoint(7, -3) },
     };

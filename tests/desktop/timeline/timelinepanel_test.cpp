@@ -17,6 +17,7 @@
 #include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
 #include <QtGui/QPicture>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QSignalSpy>
@@ -830,6 +831,108 @@ TEST_F(TimelinePanelTest, CrowdedStemsAndBarsLookAsIfDrawnOneByOne)
     workspace->project().objectAs<TimelineEvent>(inView[1])->setDurationMinutes(9 * kDay);
     panel->refresh();
     compare("crowd-event-lengthened");
+}
+
+// The view keeps its layout, its labels' metrics and the image of its stems
+// and bars from one frame to the next. After every zoom, pan or edit, what it
+// paints must be what a new view brought to the same state paints at once,
+// pixel for pixel.
+TEST_F(TimelinePanelTest, AKeptViewPaintsAfterEachChangeWhatANewViewPaints)
+{
+    std::vector<ContentId> events;
+    for (int t = 0; t < 3; ++t) {
+        const ContentId timeline = addTimeline(QStringLiteral("Front %1").arg(t), t);
+        for (int i = 0; i < 40; ++i)
+            events.push_back(addEvent(timeline, QStringLiteral("Skirmish %1").arg(i), (i * 37 % 50 + 2) * kDay + t * 60,
+                i % 3 == 0 ? (i % 7 + 1) * kDay : 0));
+    }
+    addBackdrop();
+    const ContentId ends = addTimeline(QStringLiteral("Ends"), 5);
+    addEvent(ends, QStringLiteral("Earliest"), kMin);
+    addEvent(ends, QStringLiteral("Latest"), kMax);
+
+    struct Step
+    {
+        const char *name;
+        // Applied once, before the view is told.
+        std::function<void()> edit;
+        // Applied to the kept view, and replayed on every new one.
+        std::function<void(TimelinePanel &)> view;
+    };
+    const auto pan = [](int pixels) {
+        return [pixels](TimelinePanel &p) {
+            p.centerOn(p.instantAtX(p.plotRect().left() + p.plotRect().width() / 2 + pixels));
+        };
+    };
+    const auto refresh = [](TimelinePanel &p) { p.refresh(); };
+    const Step steps[] = {
+        { "fitted to the middle", {}, [](TimelinePanel &p) { p.fitToRange(0, 60 * kDay); } },
+        { "zoomed in", {}, [](TimelinePanel &p) { p.zoomIn(); } },
+        { "zoomed in again", {}, [](TimelinePanel &p) { p.zoomIn(); } },
+        { "panned 40 px later", {}, pan(40) },
+        { "panned 3 px earlier", {}, pan(-3) },
+        { "zoomed out", {}, [](TimelinePanel &p) { p.zoomOut(); } },
+        { "centred on the earliest instant", {}, [](TimelinePanel &p) { p.centerOn(kMin); } },
+        { "panned from the earliest instant", {}, pan(-40) },
+        { "centred on the latest instant", {}, [](TimelinePanel &p) { p.centerOn(kMax); } },
+        { "panned from the latest instant", {}, pan(40) },
+        { "fitted to everything", {}, [](TimelinePanel &p) { p.zoomToFit(); } },
+        { "back to the middle", {}, [](TimelinePanel &p) { p.fitToRange(0, 60 * kDay); } },
+        { "an event moved and lengthened",
+            [&] {
+                TimelineEvent *moved = workspace->project().objectAs<TimelineEvent>(events[7]);
+                moved->setStartMinute(moved->startMinute() + 3 * kDay);
+                moved->setDurationMinutes(4 * kDay);
+            },
+            refresh },
+        { "coloured by status",
+            [&] {
+                iw::core::timeline::TimelineViewSettings settings = workspace->project().timelineViewSettings();
+                settings.colorBy = iw::core::timeline::TimelineColorBy::status;
+                workspace->project().setTimelineViewSettings(settings);
+            },
+            refresh },
+        { "a lane hidden", {}, [](TimelinePanel &p) { p.setLaneHidden(QStringLiteral("Front 1"), true); } },
+        { "a darker palette", {},
+            [](TimelinePanel &p) {
+                QPalette dark = p.palette();
+                dark.setColor(QPalette::Window, QColor(30, 30, 34));
+                dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+                dark.setColor(QPalette::Highlight, QColor(250, 170, 40));
+                p.setPalette(dark);
+            } },
+        { "an event revealed and selected", {}, [&](TimelinePanel &p) { p.revealEvent(events[20]); } },
+        { "panned with the selection", {}, pan(40) },
+    };
+    const auto picture = [](TimelinePanel &p) {
+        p.clearFocus();
+        QImage image(p.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        p.render(&image);
+        return image;
+    };
+
+    TimelinePanel &kept = open(900, 560);
+    (void)picture(kept);
+    std::vector<const Step *> done;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.edit)
+            step.edit();
+        step.view(kept);
+        done.push_back(&step);
+        const QImage fromKept = picture(kept);
+
+        TimelinePanel fresh;
+        fresh.resize(kept.size());
+        fresh.setWorkspace(workspace.get());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        for (const Step *earlier : done)
+            earlier->view(fresh);
+        ASSERT_TRUE(fresh.viewport() == kept.viewport()) << "the two views must show the same";
+        EXPECT_TRUE(fromKept == picture(fresh));
+    }
 }
 
 TEST_F(TimelinePanelTest, InstantsAloneKeepTheirRealSpacing)
