@@ -79,32 +79,29 @@ bool decidedByUnits(const QString &foldedTerm)
     return foldedTerm.size() == 1 && foldedTerm.front().unicode() < 128;
 }
 
-// Where a folded term stands in a folded text. Qt's own search of short
-// terms hashes as it goes, which beats building a skip table per text; the
-// matcher's table, built once per query, pays off for longer terms.
-qsizetype findTerm(const QString &term, const QStringMatcher &matcher, const QString &text)
-{
-    return term.size() <= 5 ? QStringView(text).indexOf(term) : matcher.indexIn(text);
-}
-
 // The same as slice.toString().simplified() (runs of white space become
 // one space, the ends trimmed), made in one allocation instead of two.
 QString simplifiedSlice(QStringView slice)
 {
     QString simplified(slice.size(), Qt::Uninitialized);
-    QChar *const start = simplified.data();
-    QChar *to = start;
+    char16_t *const start = reinterpret_cast<char16_t *>(simplified.data());
+    char16_t *to = start;
     bool spaceDue = false;
-    for (const QChar c : slice) {
-        if (c.isSpace()) {
-            spaceDue = to != start;
-            continue;
+    const char16_t *const units = slice.utf16();
+    for (qsizetype i = 0; i < slice.size(); ++i) {
+        const char16_t unit = units[i];
+        // Printable ASCII first: most of any text, and never white space.
+        if (unit <= u' ' || unit >= 0x7f) {
+            if (QChar::isSpace(unit)) {
+                spaceDue = to != start;
+                continue;
+            }
         }
         if (spaceDue) {
-            *to++ = QLatin1Char(' ');
+            *to++ = u' ';
             spaceDue = false;
         }
-        *to++ = c;
+        *to++ = unit;
     }
     simplified.truncate(to - start);
     return simplified;
@@ -244,7 +241,7 @@ std::size_t ObjectSearch::rank(const QString &query, ObjectSearchScope scope)
             }
             qsizetype at = -1;
             if (holdsAll(m_textUnits[r], termUnits[t]))
-                at = exact[t] ? -2 : findTerm(foldedTerms[t], textMatchers[t], text);
+                at = exact[t] ? -2 : textMatchers[t].indexIn(text);
             if (at == -1)
                 return;
             score += 1;
@@ -279,7 +276,6 @@ std::size_t ObjectSearch::rank(const QString &query, ObjectSearchScope scope)
     for (std::size_t k = 0; k < m_matches.size(); ++k)
         m_ranking[m_buckets[best - std::size_t(m_matches[k].score)]++] = std::uint32_t(k);
 
-    m_firstTermText = foldedTerms.front();
     m_lastTerms = std::move(foldedTerms);
     m_lastScope = filter;
     m_firstTerm = std::move(textMatchers.front());
@@ -304,7 +300,7 @@ ObjectSearchHit ObjectSearch::rankedHit(std::size_t position) const
         qsizetype at = match.firstAt;
         if (at == -2) {
             at = holdsAll(m_textUnits[match.position], m_firstUnits)
-                ? findTerm(m_firstTermText, m_firstTerm, m_foldedTexts[match.position])
+                ? m_firstTerm.indexIn(m_foldedTexts[match.position])
                 : -1;
         }
         // Within the first 20 characters (or absent) the snippet starts at

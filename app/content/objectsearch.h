@@ -124,9 +124,7 @@ private:
     std::vector<std::uint32_t> m_buckets;
     std::vector<QString> m_lastTerms; // folded; empty when nothing can be narrowed
     int m_lastScope = 0;
-    // The first term, folded, for the snippets.
-    QString m_firstTermText;
-    QStringMatcher m_firstTerm;
+    QStringMatcher m_firstTerm; // folded, for the snippets
     UnitSet m_firstUnits {};
 };
 
