@@ -133,6 +133,7 @@ void ObjectSearch::buildIndex()
     m_index.clear();
     m_entryAt.clear();
     m_foldedNames.clear();
+    m_nameStarts.clear();
     m_foldedTexts.clear();
     m_nameUnits.clear();
     m_textUnits.clear();
@@ -162,6 +163,7 @@ void ObjectSearch::buildIndex()
         [this](std::uint32_t a, std::uint32_t b) { return m_index[a].name < m_index[b].name; });
     const std::size_t count = m_index.size();
     m_foldedNames.reserve(count);
+    m_nameStarts.reserve(count);
     m_foldedTexts.reserve(count);
     m_nameUnits.reserve(count);
     m_textUnits.reserve(count);
@@ -171,6 +173,7 @@ void ObjectSearch::buildIndex()
         const Entry &entry = m_index[at];
         m_foldedNames.push_back(searchFold(entry.name));
         m_foldedTexts.push_back(searchFold(entry.text));
+        m_nameStarts.push_back(m_foldedNames.back().isEmpty() ? u'\0' : m_foldedNames.back().front().unicode());
         m_nameUnits.push_back(unitsOf(m_foldedNames.back()));
         m_textUnits.push_back(unitsOf(m_foldedTexts.back()));
         m_kinds.push_back(quint8((entry.isDocument ? 1 : 0) | (entry.isEntity ? 2 : 0)));
@@ -226,6 +229,7 @@ std::size_t ObjectSearch::rank(const QString &query, ObjectSearchScope scope)
             foldedTerms.begin(), foldedTerms.end(), [&](const QString &term) { return term.contains(m_lastTerms[o]); });
     }
 
+    const char16_t queryStart = foldedQuery.front().unicode();
     m_spare.clear();
     const auto consider = [&](std::uint32_t r) {
         const QString &name = m_foldedNames[r];
@@ -248,7 +252,9 @@ std::size_t ObjectSearch::rank(const QString &query, ObjectSearchScope scope)
             if (t == 0)
                 firstAt = at;
         }
-        if (name.startsWith(foldedQuery))
+        // The first units, kept side by side, settle most names without
+        // reading them.
+        if (m_nameStarts[r] == queryStart && name.startsWith(foldedQuery))
             score += 25;
         m_spare.push_back({ r, score, firstAt });
     };

@@ -101,6 +101,7 @@ private:
     // describes the entry m_entryAt[r] of the index.
     std::vector<std::uint32_t> m_entryAt;
     std::vector<QString> m_foldedNames; // case-folded, position for position
+    std::vector<char16_t> m_nameStarts; // each folded name's first unit, 0 when empty
     std::vector<QString> m_foldedTexts;
     std::vector<UnitSet> m_nameUnits;
     std::vector<UnitSet> m_textUnits;
