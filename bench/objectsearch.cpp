@@ -60,6 +60,9 @@ void laterSearch(benchmark::State &state)
     (void)search.search(QStringLiteral("warm up"), app::content::ObjectSearchScope::All);
     size_t found = 0;
     for (auto _ : state) {
+        // From an empty field, as if typed afresh: a repeat of the same query
+        // would look only through the last hits.
+        (void)search.search(QString(), app::content::ObjectSearchScope::All);
         const double seconds = bench::cpuSecondsOf(
             [&] { found = search.search(query(which), app::content::ObjectSearchScope::All).size(); });
         state.SetIterationTime(seconds);

@@ -1,11 +1,12 @@
 // Quick Open on a project of 5,000 documents and 20,000 entities: the time
-// from a keystroke in the search field to the updated result list (the
-// search and the list's rows, without painting), typed a character at a
-// time for three queries (two common words, an entity's name, a word found
-// nowhere), next to the object search service alone on the same prefixes
-// (its hits let go after its clock stops). Wall time per keystroke; the 99th
-// percentile of all keystrokes is the figure (goal: under 16 ms, at most 1.2
-// times the search alone).
+// from a keystroke in the search field to the updated result list on screen
+// (the search, the list's model and the painting of the rows in view, the
+// palette shown on the offscreen platform), typed a character at a time for
+// three queries (two common words, an entity's name, a word found nowhere),
+// next to the object search service alone on the same prefixes (its hits let
+// go after its clock stops). Wall time per keystroke; the 99th percentile of
+// all keystrokes is the figure (goal: under 16 ms, at most 1.2 times the
+// search alone).
 
 #include "app/content/objectsearch.h"
 #include "app/workspace/workspace.h"
@@ -16,7 +17,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QListView>
 
 #include <benchmark/benchmark.h>
 
@@ -72,13 +73,19 @@ void paletteKeystroke(benchmark::State &state)
     std::vector<double> samples;
     for (auto _ : state) {
         desktop::shell::CommandPalette palette(&workspace());
+        palette.show();
         // The first search builds the index; the writer's first key pays it once.
         palette.searchField()->setText(QStringLiteral("warm up"));
         palette.searchField()->clear();
+        QCoreApplication::processEvents();
         for (const QString &prefix : typed) {
             QElapsedTimer clock;
             clock.start();
             palette.searchField()->setText(prefix);
+            // The list lays out and paints the rows in view (each row's text
+            // is made as it is painted).
+            palette.resultsList()->doItemsLayout();
+            palette.resultsList()->viewport()->repaint();
             samples.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         palette.searchField()->clear();

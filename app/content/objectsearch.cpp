@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <numeric>
 
 namespace iw::app::content {
@@ -80,6 +79,34 @@ bool decidedByUnits(const QString &foldedTerm)
     return foldedTerm.size() == 1 && foldedTerm.front().unicode() < 128;
 }
 
+// The same as slice.toString().simplified() (runs of white space become
+// one space, the ends trimmed), made in one allocation instead of two.
+QString simplifiedSlice(QStringView slice)
+{
+    QString simplified(slice.size(), Qt::Uninitialized);
+    char16_t *const start = reinterpret_cast<char16_t *>(simplified.data());
+    char16_t *to = start;
+    bool spaceDue = false;
+    const char16_t *const units = slice.utf16();
+    for (qsizetype i = 0; i < slice.size(); ++i) {
+        const char16_t unit = units[i];
+        // Printable ASCII first: most of any text, and never white space.
+        if (unit <= u' ' || unit >= 0x7f) {
+            if (QChar::isSpace(unit)) {
+                spaceDue = to != start;
+                continue;
+            }
+        }
+        if (spaceDue) {
+            *to++ = u' ';
+            spaceDue = false;
+        }
+        *to++ = unit;
+    }
+    simplified.truncate(to - start);
+    return simplified;
+}
+
 } // namespace
 
 QString searchableText(const core::content::ContentObject &object)
@@ -104,11 +131,13 @@ ObjectSearch::ObjectSearch(const core::project::Project *project, const library:
 void ObjectSearch::buildIndex()
 {
     m_index.clear();
+    m_entryAt.clear();
     m_foldedNames.clear();
+    m_nameStarts.clear();
     m_foldedTexts.clear();
     m_nameUnits.clear();
     m_textUnits.clear();
-    m_nameRank.clear();
+    m_kinds.clear();
     m_headSnippets.clear();
     m_built = true;
     if (!m_project)
@@ -126,30 +155,53 @@ void ObjectSearch::buildIndex()
         entry.text = searchableText(*object);
         entry.isDocument = dynamic_cast<const core::document::Document *>(object) != nullptr;
         entry.isEntity = dynamic_cast<const core::entity::Entity *>(object) != nullptr;
-        m_foldedNames.push_back(searchFold(entry.name));
-        m_foldedTexts.push_back(searchFold(entry.text));
-        m_nameUnits.push_back(unitsOf(m_foldedNames.back()));
-        m_textUnits.push_back(unitsOf(m_foldedTexts.back()));
-        m_headSnippets.push_back(entry.text.isEmpty() ? QString() : entry.text.left(80).simplified());
         m_index.push_back(std::move(entry));
     }
-    std::vector<int> byName(m_index.size());
-    std::iota(byName.begin(), byName.end(), 0);
-    std::stable_sort(byName.begin(), byName.end(),
-        [this](int a, int b) { return m_index[std::size_t(a)].name < m_index[std::size_t(b)].name; });
-    m_nameRank.assign(m_index.size(), 0);
-    for (std::size_t rank = 0; rank < byName.size(); ++rank)
-        m_nameRank[std::size_t(byName[rank])] = int(rank);
+    m_entryAt.resize(m_index.size());
+    std::iota(m_entryAt.begin(), m_entryAt.end(), std::uint32_t(0));
+    std::stable_sort(m_entryAt.begin(), m_entryAt.end(),
+        [this](std::uint32_t a, std::uint32_t b) { return m_index[a].name < m_index[b].name; });
+    const std::size_t count = m_index.size();
+    m_foldedNames.reserve(count);
+    m_nameStarts.reserve(count);
+    m_foldedTexts.reserve(count);
+    m_nameUnits.reserve(count);
+    m_textUnits.reserve(count);
+    m_kinds.reserve(count);
+    m_headSnippets.reserve(count);
+    for (const std::uint32_t at : m_entryAt) {
+        const Entry &entry = m_index[at];
+        m_foldedNames.push_back(searchFold(entry.name));
+        m_foldedTexts.push_back(searchFold(entry.text));
+        m_nameStarts.push_back(m_foldedNames.back().isEmpty() ? u'\0' : m_foldedNames.back().front().unicode());
+        m_nameUnits.push_back(unitsOf(m_foldedNames.back()));
+        m_textUnits.push_back(unitsOf(m_foldedTexts.back()));
+        m_kinds.push_back(quint8((entry.isDocument ? 1 : 0) | (entry.isEntity ? 2 : 0)));
+        m_headSnippets.push_back(entry.text.isEmpty() ? QString() : simplifiedSlice(QStringView(entry.text).left(80)));
+    }
 }
 
 std::vector<ObjectSearchHit> ObjectSearch::search(const QString &query, ObjectSearchScope scope)
 {
+    const std::size_t count = rank(query, scope);
+    std::vector<ObjectSearchHit> hits;
+    hits.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        hits.push_back(rankedHit(k));
+    return hits;
+}
+
+std::size_t ObjectSearch::rank(const QString &query, ObjectSearchScope scope)
+{
+    m_ranking.clear();
     const QString lowered = query.trimmed().toLower();
-    if (lowered.isEmpty())
-        return {};
     const QStringList terms = lowered.split(u' ', Qt::SkipEmptyParts);
-    if (terms.isEmpty())
-        return {};
+    if (terms.isEmpty()) {
+        // Nothing found: the next query has nothing to narrow.
+        m_matches.clear();
+        m_lastTerms.clear();
+        return 0;
+    }
     if (!m_built)
         buildIndex();
 
@@ -158,85 +210,111 @@ std::vector<ObjectSearchHit> ObjectSearch::search(const QString &query, ObjectSe
     std::vector<QStringMatcher> textMatchers;
     std::vector<UnitSet> termUnits;
     std::vector<char> exact;
-    foldedTerms.reserve(terms.size());
-    textMatchers.reserve(terms.size());
+    foldedTerms.reserve(std::size_t(terms.size()));
+    textMatchers.reserve(std::size_t(terms.size()));
     for (const QString &term : terms) {
         foldedTerms.push_back(searchFold(term));
         textMatchers.emplace_back(foldedTerms.back(), Qt::CaseSensitive);
         termUnits.push_back(unitsOf(foldedTerms.back()));
         exact.push_back(decidedByUnits(foldedTerms.back()) ? 1 : 0);
     }
+    // Any other value filters nothing, like All.
+    const int filter = (scope == ObjectSearchScope::Documents) ? 1 : (scope == ObjectSearchScope::Entities) ? 2 : 0;
 
-    // Each match as (score, then name order) in one integer, with its entry
-    // and where its first term stands in the text; hits are made only once
-    // sorted, straight into their places.
-    struct Match
-    {
-        quint64 key = 0;
-        std::size_t entry = 0;
+    // An entry holds every new term only if it holds every old one, each
+    // lying within a new term: the last hits are then all there is to check.
+    bool narrows = !m_lastTerms.empty() && filter == m_lastScope;
+    for (std::size_t o = 0; narrows && o < m_lastTerms.size(); ++o) {
+        narrows = std::any_of(
+            foldedTerms.begin(), foldedTerms.end(), [&](const QString &term) { return term.contains(m_lastTerms[o]); });
+    }
+
+    const char16_t queryStart = foldedQuery.front().unicode();
+    m_spare.clear();
+    const auto consider = [&](std::uint32_t r) {
+        const QString &name = m_foldedNames[r];
+        const QString &text = m_foldedTexts[r];
         int score = 0;
-        qsizetype firstAt = -2;
-    };
-    std::vector<Match> matches;
-    for (size_t i = 0; i < m_index.size(); ++i) {
-        const Entry &entry = m_index[i];
-        if ((scope == ObjectSearchScope::Documents && !entry.isDocument)
-            || (scope == ObjectSearchScope::Entities && !entry.isEntity))
-            continue;
-        const QString &name = m_foldedNames[i];
-        const QString &text = m_foldedTexts[i];
-        int score = 0;
-        bool everyTerm = true;
         // Where the first term stands in the text, once a scan has found it.
         qsizetype firstAt = -2;
-        for (size_t t = 0; t < foldedTerms.size(); ++t) {
-            const bool inName = holdsAll(m_nameUnits[i], termUnits[t]) && (exact[t] || name.contains(foldedTerms[t]));
+        for (std::size_t t = 0; t < foldedTerms.size(); ++t) {
+            const bool inName = holdsAll(m_nameUnits[r], termUnits[t]) && (exact[t] || name.contains(foldedTerms[t]));
             if (inName) {
                 score += 10;
                 continue;
             }
             qsizetype at = -1;
-            if (holdsAll(m_textUnits[i], termUnits[t]))
+            if (holdsAll(m_textUnits[r], termUnits[t]))
                 at = exact[t] ? -2 : textMatchers[t].indexIn(text);
-            if (at == -1) {
-                everyTerm = false;
-                break;
-            }
+            if (at == -1)
+                return;
             score += 1;
             if (t == 0)
                 firstAt = at;
         }
-        if (!everyTerm)
-            continue;
-        if (name.startsWith(foldedQuery))
+        // The first units, kept side by side, settle most names without
+        // reading them.
+        if (m_nameStarts[r] == queryStart && name.startsWith(foldedQuery))
             score += 25;
-        matches.push_back(
-            { (quint64(std::numeric_limits<int>::max() - score) << 32) | quint64(m_nameRank[i]), i, score, firstAt });
-    }
-    // Best score first, then by name; equal names keep index order, as the
-    // name ranks were taken by a stable sort.
-    std::sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) { return a.key < b.key; });
-    std::vector<ObjectSearchHit> hits(matches.size());
-    for (std::size_t k = 0; k < matches.size(); ++k) {
-        const Match &match = matches[k];
-        const Entry &entry = m_index[match.entry];
-        ObjectSearchHit &hit = hits[k];
-        hit.id = entry.id;
-        hit.name = entry.name;
-        hit.score = match.score;
-        if (!entry.text.isEmpty()) {
-            qsizetype at = match.firstAt;
-            if (at == -2) {
-                at = holdsAll(m_textUnits[match.entry], termUnits.front())
-                    ? textMatchers.front().indexIn(m_foldedTexts[match.entry])
-                    : -1;
-            }
-            // Within the first 20 characters (or absent) the snippet starts
-            // at the text's start, which the index holds ready.
-            hit.snippet = at > 20 ? entry.text.mid(at - 20, 80).simplified() : m_headSnippets[match.entry];
+        m_spare.push_back({ r, score, firstAt });
+    };
+    if (narrows) {
+        for (const Match &match : m_matches)
+            consider(match.position);
+    } else {
+        const std::uint32_t count = std::uint32_t(m_foldedNames.size());
+        for (std::uint32_t r = 0; r < count; ++r) {
+            if (filter == 0 || (m_kinds[r] & filter) != 0)
+                consider(r);
         }
     }
-    return hits;
+    std::swap(m_matches, m_spare);
+
+    // The hits stand in name order: a stable grouping by score, best first,
+    // ranks them (a counting sort over the few scores there can be).
+    const std::size_t best = foldedTerms.size() * 10 + 25;
+    m_buckets.assign(best + 2, 0);
+    for (const Match &match : m_matches)
+        ++m_buckets[best - std::size_t(match.score) + 1];
+    for (std::size_t b = 1; b < m_buckets.size(); ++b)
+        m_buckets[b] += m_buckets[b - 1];
+    m_ranking.resize(m_matches.size());
+    for (std::size_t k = 0; k < m_matches.size(); ++k)
+        m_ranking[m_buckets[best - std::size_t(m_matches[k].score)]++] = std::uint32_t(k);
+
+    m_lastTerms = std::move(foldedTerms);
+    m_lastScope = filter;
+    m_firstTerm = std::move(textMatchers.front());
+    m_firstUnits = termUnits.front();
+    return m_ranking.size();
+}
+
+ContentId ObjectSearch::rankedId(std::size_t position) const
+{
+    return m_index[m_entryAt[m_matches[m_ranking[position]].position]].id;
+}
+
+ObjectSearchHit ObjectSearch::rankedHit(std::size_t position) const
+{
+    const Match &match = m_matches[m_ranking[position]];
+    const Entry &entry = m_index[m_entryAt[match.position]];
+    ObjectSearchHit hit;
+    hit.id = entry.id;
+    hit.name = entry.name;
+    hit.score = match.score;
+    if (!entry.text.isEmpty()) {
+        qsizetype at = match.firstAt;
+        if (at == -2) {
+            at = holdsAll(m_textUnits[match.position], m_firstUnits)
+                ? m_firstTerm.indexIn(m_foldedTexts[match.position])
+                : -1;
+        }
+        // Within the first 20 characters (or absent) the snippet starts at
+        // the text's start, which the index holds ready.
+        hit.snippet
+            = at > 20 ? simplifiedSlice(QStringView(entry.text).mid(at - 20).left(80)) : m_headSnippets[match.position];
+    }
+    return hit;
 }
 
 } // namespace iw::app::content

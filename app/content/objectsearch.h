@@ -3,8 +3,10 @@
 #include "core/foundation/id.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringMatcher>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace iw::core::content {
@@ -67,6 +69,17 @@ public:
     // white space only finds nothing.
     std::vector<ObjectSearchHit> search(const QString &query, ObjectSearchScope scope);
 
+    // The same ranking as search() without making any hit's strings: the
+    // ranking stays here, best first, and a hit is made when rankedHit() asks
+    // for it, so a list that shows a few rows of thousands formats only
+    // those. Returns the number of hits. The ranking holds until the next
+    // rank() or search().
+    std::size_t rank(const QString &query, ObjectSearchScope scope);
+    std::size_t rankedCount() const { return m_ranking.size(); }
+    // position < rankedCount().
+    ContentId rankedId(std::size_t position) const;
+    ObjectSearchHit rankedHit(std::size_t position) const;
+
     const std::vector<Entry> &index() const { return m_index; }
     bool isBuilt() const { return m_built; }
 
@@ -82,18 +95,38 @@ private:
     // entry lacks is ruled out without a scan.
     using UnitSet = std::array<quint64, 4>;
 
-    // Case-folded copies of each entry's name and text, position for
-    // position, so each later search compares without folding again.
-    std::vector<QString> m_foldedNames;
+    // What the search compares, made once when the index is built and kept
+    // in name order (stable, so equal names keep index order): hits found in
+    // that order need only be grouped by score to be ranked. Position r
+    // describes the entry m_entryAt[r] of the index.
+    std::vector<std::uint32_t> m_entryAt;
+    std::vector<QString> m_foldedNames; // case-folded, position for position
+    std::vector<char16_t> m_nameStarts; // each folded name's first unit, 0 when empty
     std::vector<QString> m_foldedTexts;
     std::vector<UnitSet> m_nameUnits;
     std::vector<UnitSet> m_textUnits;
-    // Each entry's place in the index sorted by name (stable), so hits of
-    // equal score sort by an integer instead of comparing names.
-    std::vector<int> m_nameRank;
+    std::vector<quint8> m_kinds; // bit 0 document, bit 1 entity
     // The snippet of a term found within the first 20 characters of the
     // text, or not in it at all: the same for every query.
     std::vector<QString> m_headSnippets;
+
+    // The last ranking. A query that only adds to the last one (each of its
+    // old terms lies within one of the new) can find nothing the last did
+    // not, so it looks through the last hits instead of the whole index.
+    struct Match
+    {
+        std::uint32_t position = 0; // in name order
+        int score = 0;
+        qsizetype firstAt = -2; // where the first term stands in the text; -2 not looked for yet
+    };
+    std::vector<Match> m_matches; // in name order
+    std::vector<Match> m_spare; // the buffer the next ranking is found into
+    std::vector<std::uint32_t> m_ranking; // into m_matches, best first
+    std::vector<std::uint32_t> m_buckets;
+    std::vector<QString> m_lastTerms; // folded; empty when nothing can be narrowed
+    int m_lastScope = 0;
+    QStringMatcher m_firstTerm; // folded, for the snippets
+    UnitSet m_firstUnits {};
 };
 
 } // namespace iw::app::content

@@ -8,7 +8,6 @@
 #include "core/undo/undostack.h"
 
 #include <QtCore/QAbstractListModel>
-#include <QtCore/QThreadPool>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -24,44 +23,40 @@ namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
 
-// The hits of the last search as list rows: a row's text is made when the
-// view asks for it, so only the rows on screen are ever formatted.
+// The search's last ranking as list rows: a row's hit and text are made
+// when the view asks for them, so only the rows on screen are ever formatted.
 class QuickOpenResults : public QAbstractListModel
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    QuickOpenResults(const app::content::ObjectSearch *search, QObject *parent)
+        : QAbstractListModel(parent), m_search(search)
+    { }
 
-    void setHits(std::vector<app::content::ObjectSearchHit> hits)
+    // The search has just ranked count hits.
+    void setCount(std::size_t count)
     {
         beginResetModel();
-        std::swap(m_hits, hits);
+        m_count = count;
         endResetModel();
-        // The last list can hold tens of thousands of hits, each with its
-        // own strings: they are let go on a worker, so the writer's next key
-        // waits only for the search.
-        if (hits.size() > kReleasedHere) {
-            auto released = std::make_shared<std::vector<app::content::ObjectSearchHit>>(std::move(hits));
-            QThreadPool::globalInstance()->start([released]() mutable { released.reset(); });
-        }
     }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : int(m_hits.size());
+        return parent.isValid() ? 0 : int(m_count);
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= int(m_hits.size())
+        if (!index.isValid() || index.row() >= int(m_count)
             || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
             return {};
-        const app::content::ObjectSearchHit &hit = m_hits[std::size_t(index.row())];
+        const app::content::ObjectSearchHit hit = m_search->rankedHit(std::size_t(index.row()));
         return hit.snippet.isEmpty() ? hit.name : hit.name + QStringLiteral("  —  ") + hit.snippet;
     }
 
 private:
-    static constexpr std::size_t kReleasedHere = 256;
-    std::vector<app::content::ObjectSearchHit> m_hits;
+    const app::content::ObjectSearch *m_search;
+    std::size_t m_count = 0;
 };
 
 CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *parent)
@@ -83,7 +78,7 @@ CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *pa
     m_saved->setAccessibleName(tr("Saved searches"));
     m_save = new QPushButton(tr("Save"), this);
     m_results = new QListView(this);
-    m_model = new QuickOpenResults(m_results);
+    m_model = new QuickOpenResults(m_search.get(), m_results);
     m_results->setModel(m_model);
     m_results->setAccessibleName(tr("Results"));
     // Every row is one line: the view need not measure each.
@@ -114,14 +109,13 @@ CommandPalette::~CommandPalette() = default;
 
 void CommandPalette::refreshResults()
 {
-    std::vector<app::content::ObjectSearchHit> hits
-        = m_search->search(m_field->text(), static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex()));
-    m_ids.clear();
-    m_ids.reserve(hits.size());
-    for (const app::content::ObjectSearchHit &hit : hits)
-        m_ids.push_back(hit.id);
-    m_model->setHits(std::move(hits));
-    if (!m_ids.empty())
+    const std::size_t count
+        = m_search->rank(m_field->text(), static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex()));
+    m_ids.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        m_ids[k] = m_search->rankedId(k);
+    m_model->setCount(count);
+    if (count > 0)
         m_results->setCurrentIndex(m_model->index(0));
 }
 

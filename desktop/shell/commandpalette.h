@@ -28,8 +28,9 @@ class QuickOpenResults;
 // (app::content::ObjectSearch ranks them), and jumps to one with Enter or a
 // click. The project's saved searches are offered and added here (one undo
 // step each). Built for one use: the search index is a snapshot taken at
-// the first search. The list's rows are read from the hits as the view asks,
-// so a keystroke that finds thousands builds no item per row. The workspace
+// the first search. The list's rows are made from the search's ranking as
+// the view asks, so a keystroke that finds thousands formats only the rows
+// on screen. The workspace
 // is not owned and outlives the dialog. GUI thread only.
 class CommandPalette : public QDialog
 {

@@ -56,6 +56,24 @@ QStringList searchRanking(const std::vector<ObjectSearchHit> &hits)
     return result;
 }
 
+// Sixty documents and entities whose names and texts mix a few words in
+// upper and lower case, with accents, a sharp s and a character outside the
+// basic plane, at varying distances from the text's start.
+void searchAddMixedObjects(Project &project)
+{
+    const QStringList words { u"Ash"_qs, u"ash grove"_qs, u"Ærin"_qs, u"ærinsdottir"_qs, u"Straße"_qs, u"STRASSE"_qs,
+        u"grove"_qs, u"Grove of Ash"_qs, u"Q"_qs, u"quiet"_qs, u"x"_qs, u"\U0001F332 tree"_qs };
+    for (int i = 0; i < 60; ++i) {
+        const QString name = words[i % words.size()] + u' ' + words[(i * 7 + 3) % words.size()];
+        const QString text
+            = QString(i % 5 * 9, u'.') + words[(i * 5 + 1) % words.size()] + u' ' + words[(i * 11 + 2) % words.size()];
+        if (i % 2 == 0)
+            searchAddDocument(project, name, text);
+        else
+            searchAddEntity(project, name, {}, { { u"note"_qs, text } });
+    }
+}
+
 } // namespace
 
 TEST(ObjectSearch, ScoresTheWorkedExample)
@@ -128,6 +146,10 @@ TEST(ObjectSearch, SnippetsAroundTheFirstTerm)
             QString(20, u'y') + u"needle"_qs },
         { "eighty characters, white space simplified", u"  lead\n\n  needle "_qs + QString(100, u'z'), u"needle"_qs,
             u"lead needle "_qs + QString(63, u'z') },
+        { "tabs, no-break spaces and line separators are white space", u"\t\u00A0lead\u2028\u2028needle\r\n"_qs,
+            u"needle"_qs, u"lead needle"_qs },
+        { "white space simplified after a cut", QString(25, u'w') + u"\u00A0 \tneedle\n\nend"_qs, u"needle"_qs,
+            QString(17, u'w') + u" needle end"_qs },
         { "first term not in the text starts at 0", u"some body text"_qs, u"probe body"_qs, u"some body text"_qs },
         // A capital dotted I lower-cases to two code units; the snippet must
         // still start 20 characters before the term.
@@ -213,17 +235,7 @@ TEST(ObjectSearch, LibrariesAndSnapshot)
 TEST(ObjectSearch, AgreesWithAPlainScanOfEveryEntry)
 {
     Project project;
-    const QStringList words { u"Ash"_qs, u"ash grove"_qs, u"Ærin"_qs, u"ærinsdottir"_qs, u"Straße"_qs, u"STRASSE"_qs,
-        u"grove"_qs, u"Grove of Ash"_qs, u"Q"_qs, u"quiet"_qs, u"x"_qs, u"\U0001F332 tree"_qs };
-    for (int i = 0; i < 60; ++i) {
-        const QString name = words[i % words.size()] + u' ' + words[(i * 7 + 3) % words.size()];
-        const QString text
-            = QString(i % 5 * 9, u'.') + words[(i * 5 + 1) % words.size()] + u' ' + words[(i * 11 + 2) % words.size()];
-        if (i % 2 == 0)
-            searchAddDocument(project, name, text);
-        else
-            searchAddEntity(project, name, {}, { { u"note"_qs, text } });
-    }
+    searchAddMixedObjects(project);
     ObjectSearch search(&project, nullptr);
     const QStringList queries { u"a"_qs, u"A"_qs, u"q"_qs, u"x"_qs, u"."_qs, u"æ"_qs, u"ß"_qs, u"\U0001F332"_qs,
         u"gr"_qs, u"ash g"_qs, u"grove ash"_qs, u"ærin q"_qs, u"tree"_qs, u"zzz"_qs, u"e e"_qs };
@@ -260,4 +272,114 @@ TEST(ObjectSearch, AgreesWithAPlainScanOfEveryEntry)
             EXPECT_EQ(hits[i].snippet, expected[i].snippet) << i;
         }
     }
+}
+
+// A query that only adds to the last one is looked for among the last hits
+// alone; any other query looks through everything again. Whatever was typed
+// before, each query must find what a new search of it finds, in the same
+// order with the same scores and snippets, whether its hits are made all at
+// once or one at a time from the ranking.
+TEST(ObjectSearch, EachQueryOfASequenceFindsWhatAFreshSearchFinds)
+{
+    Project project;
+    searchAddMixedObjects(project);
+    struct Step
+    {
+        QString query;
+        int scope = 0;
+    };
+    struct SequenceCase
+    {
+        const char *name;
+        std::vector<Step> steps;
+    };
+    const QString tree = u"\U0001F332"_qs;
+    const SequenceCase cases[] = {
+        { "typing two words",
+            { { u"a"_qs }, { u"as"_qs }, { u"ash"_qs }, { u"ash "_qs }, { u"ash g"_qs }, { u"ash gro"_qs } } },
+        { "deleting characters and a word",
+            { { u"ash gro"_qs }, { u"ash g"_qs }, { u"ash "_qs }, { u"ash"_qs }, { u"as"_qs }, { u"a"_qs } } },
+        { "a term found nowhere, then shortened",
+            { { u"q"_qs }, { u"qz"_qs }, { u"qzz"_qs }, { u"qz"_qs }, { u"q"_qs }, { u"qu"_qs } } },
+        { "letter case and accents",
+            { { u"Æ"_qs }, { u"ÆR"_qs }, { u"ærin"_qs }, { u"ÆRINS"_qs }, { u"ærin"_qs }, { u"STR"_qs },
+                { u"Straß"_qs }, { u"straße"_qs }, { u"strasse"_qs }, { u"STRA"_qs } } },
+        { "terms swapped and merged",
+            { { u"grove"_qs }, { u"grove ash"_qs }, { u"ash grove"_qs }, { u"ashgrove"_qs }, { u"grove"_qs } } },
+        { "the scope changes between keys",
+            { { u"ash"_qs, 1 }, { u"ash g"_qs, 1 }, { u"ash g"_qs, 2 }, { u"ash gr"_qs, 0 }, { u"ash gr"_qs, 7 },
+                { u"ash gro"_qs, 1 } } },
+        { "an empty field between", { { u"ash"_qs }, { QString() }, { u"x"_qs }, { u"   "_qs }, { u"grove"_qs } } },
+        { "half a character outside the basic plane",
+            { { tree.left(1) }, { tree }, { tree + u" t"_qs }, { tree.left(1) + u"x"_qs }, { tree.left(1) } } },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        ObjectSearch typed(&project, nullptr);
+        for (std::size_t s = 0; s < row.steps.size(); ++s) {
+            const Step &step = row.steps[s];
+            SCOPED_TRACE(step.query.toStdString());
+            const auto scope = static_cast<ObjectSearchScope>(step.scope);
+            std::vector<ObjectSearchHit> hits;
+            if (s % 2 == 0) {
+                hits = typed.search(step.query, scope);
+            } else {
+                const std::size_t count = typed.rank(step.query, scope);
+                ASSERT_EQ(typed.rankedCount(), count);
+                for (std::size_t k = 0; k < count; ++k) {
+                    hits.push_back(typed.rankedHit(k));
+                    ASSERT_EQ(typed.rankedId(k), hits.back().id);
+                }
+            }
+            ObjectSearch fresh(&project, nullptr);
+            const std::vector<ObjectSearchHit> expected = fresh.search(step.query, scope);
+            ASSERT_EQ(searchRanking(hits), searchRanking(expected));
+            for (std::size_t k = 0; k < hits.size(); ++k) {
+                EXPECT_EQ(hits[k].id, expected[k].id) << k;
+                EXPECT_EQ(hits[k].snippet, expected[k].snippet) << k;
+            }
+        }
+    }
+}
+
+// The names and texts a search compares are taken when its index is built:
+// a search made after a rename, an addition or a removal ranks by the new
+// state (including the order of equal scores, which goes by name), while one
+// made before keeps its snapshot.
+TEST(ObjectSearch, ANewSearchSeesRenamedAddedAndRemovedObjects)
+{
+    Project project;
+    Entity *fox = searchAddEntity(project, u"Red Fox"_qs);
+    Entity *first = searchAddEntity(project, u"Otter A"_qs);
+    searchAddEntity(project, u"Otter B"_qs);
+    const Document *den = searchAddDocument(project, u"Den"_qs, u"A fox sleeps."_qs);
+    ObjectSearch before(&project, nullptr);
+    EXPECT_EQ(searchRanking(before.search(u"otter"_qs, ObjectSearchScope::All)),
+        (QStringList { u"Otter A:35"_qs, u"Otter B:35"_qs }));
+
+    fox->setName(u"Vixen"_qs);
+    first->setName(u"Otter C"_qs);
+    searchAddEntity(project, u"Fox Hollow"_qs);
+    project.takeObject(den->id());
+
+    struct ChangeCase
+    {
+        const char *name;
+        QString query;
+        QStringList expected;
+    };
+    const ChangeCase cases[] = {
+        { "the old name is gone, the removed text too, the added name found", u"fox"_qs, { u"Fox Hollow:35"_qs } },
+        { "found by the new name", u"VIX"_qs, { u"Vixen:35"_qs } },
+        { "equal scores in the order of the new names", u"otter"_qs, { u"Otter B:35"_qs, u"Otter C:35"_qs } },
+        { "narrowed after the change", u"otter c"_qs, { u"Otter C:45"_qs } },
+    };
+    ObjectSearch after(&project, nullptr);
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(searchRanking(after.search(row.query, ObjectSearchScope::All)), row.expected);
+    }
+    // The earlier search still answers from what it indexed.
+    EXPECT_EQ(searchRanking(before.search(u"fox"_qs, ObjectSearchScope::All)),
+        (QStringList { u"Red Fox:10"_qs, u"Den:1"_qs }));
 }

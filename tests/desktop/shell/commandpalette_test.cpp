@@ -143,6 +143,60 @@ TEST_F(CommandPaletteTest, AQueryFoundInThousandsListsEveryHitInTheSearchsOrder)
     EXPECT_EQ(currentRow(palette), 0);
 }
 
+// Typed keys, deleted characters and a changed scope list, after each step,
+// what a palette opened afresh on the same field and scope lists.
+TEST_F(CommandPaletteTest, TypingAndDeletingListsWhatAFreshPaletteLists)
+{
+    const QStringList words { QStringLiteral("Harbour"), QStringLiteral("lantern"), QStringLiteral("Harbourmaster"),
+        QStringLiteral("LANTERNS"), QStringLiteral("Hårbor"), QStringLiteral("market") };
+    for (int i = 0; i < 36; ++i) {
+        const QString name = words[i % words.size()] + QLatin1Char(' ') + words[(i * 5 + 2) % words.size()];
+        if (i % 3 == 0)
+            addEntity(name);
+        else
+            addDocument(name, QString(i % 4 * 8, QLatin1Char('.')) + words[(i * 7 + 1) % words.size()]);
+    }
+    struct Step
+    {
+        const char *name;
+        const char *typed; // keys typed into the field
+        int backspaces; // then pressed this often
+        int scope; // then chosen
+    };
+    const Step steps[] = {
+        { "first letters", "har", 0, 0 },
+        { "one more", "b", 0, 0 },
+        { "two deleted", "", 2, 0 },
+        { "a second word", "rbour l", 0, 0 },
+        { "field emptied", "", 9, 0 },
+        { "capitals", "LAN", 0, 0 },
+        { "entities only", "", 0, 2 },
+        { "narrowed within the scope", "t", 0, 2 },
+        { "every kind again", "", 0, 0 },
+        { "an accent", " hå", 0, 0 },
+        { "accent deleted", "", 1, 0 },
+    };
+    CommandPalette typed(&workspace);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClicks(typed.searchField(), QString::fromUtf8(step.typed));
+        for (int i = 0; i < step.backspaces; ++i)
+            QTest::keyClick(typed.searchField(), Qt::Key_Backspace);
+        typed.scopeBox()->setCurrentIndex(step.scope);
+
+        CommandPalette fresh(&workspace);
+        fresh.scopeBox()->setCurrentIndex(step.scope);
+        fresh.searchField()->setText(typed.searchField()->text());
+        ASSERT_EQ(rowCount(typed), rowCount(fresh));
+        EXPECT_EQ(typed.resultIds(), fresh.resultIds());
+        for (int row = 0; row < rowCount(fresh); ++row)
+            EXPECT_EQ(rowText(typed, row), rowText(fresh, row)) << row;
+        EXPECT_EQ(currentRow(typed), rowCount(fresh) > 0 ? 0 : -1);
+    }
+    // The steps did find something to compare.
+    EXPECT_GT(rowCount(typed), 0);
+}
+
 TEST_F(CommandPaletteTest, KeysMoveWithinTheListAndEnterOrAClickChooses)
 {
     const ContentId watch = addDocument(QStringLiteral("Harbour Watch"), QString());
