@@ -28,6 +28,7 @@
 #include <QtWidgets/QTextBrowser>
 
 #include <algorithm>
+#include <vector>
 
 // The editor's tools: they read what the widgets show through a scratch
 // language and hand it to the engine; none of them changes the project
@@ -100,34 +101,41 @@ void LanguageEditor::filterLexicon()
 {
     const QString needle = m_search->text().trimmed();
     const LexiconRowIndex::Needle searched = LexiconRowIndex::needle(needle);
-    // Each hidden row is a header section resized to nothing, and a header
-    // that paints works out every section's position again after each
-    // resize: with thousands of rows that costs far more than the search.
-    // The header is told quietly and the table laid out once at the end.
     QHeaderView *rows = m_lexicon->verticalHeader();
-    const bool wasBlocked = rows->blockSignals(true);
-    rows->setUpdatesEnabled(false);
     // A longer needle can only hide rows that are shown, a shorter one only
     // show rows that are hidden: the others keep their state unread.
     // (A trimmed needle found in a cell is also found in the trimmed cell.)
     const bool narrowing = m_filterCurrent && needle.contains(m_lastNeedle, Qt::CaseInsensitive);
     const bool widening = m_filterCurrent && m_lastNeedle.contains(needle, Qt::CaseInsensitive);
-    // Showing a row again checks its height against the header's minimum,
-    // which the header works out from the style and the font on every call
-    // unless one is set: it is pinned for the run and released after.
-    rows->setMinimumSectionSize(rows->minimumSectionSize());
+    // The rows whose state changes are found first: a keystroke that shows
+    // and hides nothing new leaves the table and its header untouched.
     const int rowCount = m_lexicon->rowCount();
+    std::vector<int> flipped;
     for (int row = 0; row < rowCount; ++row) {
         const bool hidden = rows->isSectionHidden(row);
         if ((narrowing && hidden) || (widening && !hidden))
             continue;
         const bool shown = needle.isEmpty() || m_lexiconIndex->rowContains(row, searched);
         if (hidden == shown)
-            rows->setSectionHidden(row, !shown);
+            flipped.push_back(row);
     }
-    rows->setMinimumSectionSize(-1);
     m_lastNeedle = needle;
     m_filterCurrent = true;
+    if (flipped.empty())
+        return;
+    // Each hidden row is a header section resized to nothing, and a header
+    // that paints works out every section's position again after each
+    // resize: with thousands of rows that costs far more than the search.
+    // The header is told quietly and the table laid out once at the end.
+    const bool wasBlocked = rows->blockSignals(true);
+    rows->setUpdatesEnabled(false);
+    // Showing a row again checks its height against the header's minimum,
+    // which the header works out from the style and the font on every call
+    // unless one is set: it is pinned for the run and released after.
+    rows->setMinimumSectionSize(rows->minimumSectionSize());
+    for (const int row : flipped)
+        rows->setSectionHidden(row, !rows->isSectionHidden(row));
+    rows->setMinimumSectionSize(-1);
     rows->setUpdatesEnabled(true);
     rows->blockSignals(wasBlocked);
     m_lexicon->doItemsLayout();

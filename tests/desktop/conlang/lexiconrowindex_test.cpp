@@ -97,4 +97,43 @@ TEST(LexiconRowIndex, FollowsEditsInsertsAndRemovals)
     EXPECT_TRUE(shown(QStringLiteral("o")).isEmpty());
 }
 
+// Edits that make a row's text longer or shorter move where every later
+// row's text lies: after each edit every row must still answer exactly what
+// a fresh cell-by-cell search answers.
+TEST(LexiconRowIndex, EditsOfAnyLengthKeepEveryRowInPlace)
+{
+    struct Edit
+    {
+        const char *name;
+        int row;
+        int column;
+        const char *text;
+    };
+    const Edit edits[] = {
+        { "FirstRowLonger", 0, 1, "a long and winding lake shore" },
+        { "MiddleRowShorter", 1, 0, "k" },
+        { "MiddleRowEmptied", 1, 1, "" },
+        { "LastRowLonger", 2, 1, "an old wood of WILLOWS" },
+        { "FirstRowShorter", 0, 1, "" },
+    };
+    const QStringList needles = { QStringLiteral("o"), QStringLiteral("lake"), QStringLiteral("k"),
+        QStringLiteral("willow"), QStringLiteral("silvan"), QStringLiteral("mere"), QStringLiteral("stone") };
+    QTableWidget table(3, 2);
+    fillRow(table, 0, { QStringLiteral("mere"), QStringLiteral("lake") });
+    fillRow(table, 1, { QStringLiteral("kartha"), QStringLiteral("stone") });
+    fillRow(table, 2, { QStringLiteral("silvan"), QStringLiteral("wood") });
+    LexiconRowIndex index(&table);
+    EXPECT_FALSE(index.rowContains(0, LexiconRowIndex::needle(QStringLiteral("x")))); // read before the edits
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        table.item(edit.row, edit.column)->setText(QString::fromUtf8(edit.text));
+        for (const QString &needle : needles) {
+            for (int row = 0; row < table.rowCount(); ++row) {
+                EXPECT_EQ(index.rowContains(row, LexiconRowIndex::needle(needle)), anyCellContains(table, row, needle))
+                    << needle.toStdString() << " in row " << row;
+            }
+        }
+    }
+}
+
 } // namespace
