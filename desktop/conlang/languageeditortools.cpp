@@ -28,6 +28,7 @@
 #include <QtWidgets/QTextBrowser>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 // The editor's tools: they read what the widgets show through a scratch
@@ -110,14 +111,14 @@ void LanguageEditor::filterLexicon()
     // The rows whose state changes are found first: a keystroke that shows
     // and hides nothing new leaves the table and its header untouched.
     const int rowCount = m_lexicon->rowCount();
-    std::vector<int> flipped;
+    std::vector<std::pair<int, bool>> flipped; // a row and whether it is to be hidden
     for (int row = 0; row < rowCount; ++row) {
         const bool hidden = rows->isSectionHidden(row);
         if ((narrowing && hidden) || (widening && !hidden))
             continue;
         const bool shown = needle.isEmpty() || m_lexiconIndex->rowContains(row, searched);
         if (hidden == shown)
-            flipped.push_back(row);
+            flipped.emplace_back(row, !shown);
     }
     m_lastNeedle = needle;
     m_filterCurrent = true;
@@ -133,8 +134,8 @@ void LanguageEditor::filterLexicon()
     // which the header works out from the style and the font on every call
     // unless one is set: it is pinned for the run and released after.
     rows->setMinimumSectionSize(rows->minimumSectionSize());
-    for (const int row : flipped)
-        rows->setSectionHidden(row, !rows->isSectionHidden(row));
+    for (const auto &[row, hide] : flipped)
+        rows->setSectionHidden(row, hide);
     rows->setMinimumSectionSize(-1);
     rows->setUpdatesEnabled(true);
     rows->blockSignals(wasBlocked);
