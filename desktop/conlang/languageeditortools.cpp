@@ -111,12 +111,19 @@ void LanguageEditor::filterLexicon()
     // The rows whose state changes are found first: a keystroke that shows
     // and hides nothing new leaves the table and its header untouched.
     const int rowCount = m_lexicon->rowCount();
+    const int hiddenCount = rows->hiddenSectionCount();
+    const int asked = narrowing ? rowCount - hiddenCount : (widening ? hiddenCount : rowCount);
+    // When most rows are to be asked about, one pass over the whole index
+    // answers them all for less.
+    const bool inOnePass = !needle.isEmpty() && asked > rowCount / 8;
+    const std::vector<bool> found = inOnePass ? m_lexiconIndex->rowsContaining(searched) : std::vector<bool>();
     std::vector<std::pair<int, bool>> flipped; // a row and whether it is to be hidden
     for (int row = 0; row < rowCount; ++row) {
         const bool hidden = rows->isSectionHidden(row);
         if ((narrowing && hidden) || (widening && !hidden))
             continue;
-        const bool shown = needle.isEmpty() || m_lexiconIndex->rowContains(row, searched);
+        const bool shown = needle.isEmpty()
+            || (inOnePass ? found[static_cast<std::size_t>(row)] : m_lexiconIndex->rowContains(row, searched));
         if (hidden == shown)
             flipped.emplace_back(row, !shown);
     }

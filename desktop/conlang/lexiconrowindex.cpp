@@ -160,11 +160,50 @@ bool LexiconRowIndex::rowContains(int row, const Needle &needle)
         }
         return false;
     }
-    if (!m_valid || m_bounds.size() != static_cast<std::size_t>(m_table->rowCount()) + 1)
-        rebuild();
+    ensureCurrent();
     const qsizetype start = m_bounds[static_cast<std::size_t>(row)];
     return lexiconTextContains(
         QStringView(m_text).sliced(start, m_bounds[static_cast<std::size_t>(row) + 1] - start), needle.folded);
+}
+
+void LexiconRowIndex::ensureCurrent()
+{
+    if (!m_valid || m_bounds.size() != static_cast<std::size_t>(m_table->rowCount()) + 1)
+        rebuild();
+}
+
+std::vector<bool> LexiconRowIndex::rowsContaining(const Needle &needle)
+{
+    const int rows = m_table->rowCount();
+    std::vector<bool> found(static_cast<std::size_t>(rows), false);
+    if (needle.holdsSeparator) {
+        for (int row = 0; row < rows; ++row)
+            found[static_cast<std::size_t>(row)] = rowContains(row, needle);
+        return found;
+    }
+    ensureCurrent();
+    // The buffer is searched for the needle's first character (a vectorised
+    // scan in Qt), each candidate compared in place; a match that runs past
+    // the end of its row's text is not one, and after a match the rest of
+    // its row is skipped.
+    const QStringView text(m_text);
+    const QChar first = needle.folded.front();
+    const QStringView rest = QStringView(needle.folded).sliced(1);
+    std::size_t row = 0;
+    for (qsizetype at = text.indexOf(first); at >= 0; at = text.indexOf(first, at)) {
+        while (m_bounds[row + 1] <= at)
+            ++row;
+        const qsizetype rowEnd = m_bounds[row + 1];
+        if (rowEnd - at >= needle.folded.size() && text.sliced(at + 1, rest.size()) == rest) {
+            found[row] = true;
+            at = rowEnd;
+        } else {
+            ++at;
+        }
+        if (at >= text.size())
+            break;
+    }
+    return found;
 }
 
 } // namespace iw::desktop::conlang

@@ -40,6 +40,11 @@ public:
     // needle must not be empty.
     bool rowContains(int row, const Needle &needle);
 
+    // For every row of the table, whether it contains the needle, ignoring
+    // case: one pass over all rows, cheaper than asking row by row when
+    // most rows are asked about. The needle must not be empty.
+    std::vector<bool> rowsContaining(const Needle &needle);
+
 private:
     // Writes the folded text at out, which has room for text.size()
     // characters; returns the end of what it wrote.
@@ -48,6 +53,7 @@ private:
     // each of them ends to ends.
     void appendRows(int first, int last, QString &text, std::vector<qsizetype> &ends) const;
     void rebuild();
+    void ensureCurrent();
     void refreshRows(int first, int last);
     void invalidate() { m_valid = false; }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using iw::desktop::conlang::LexiconRowIndex;
@@ -54,6 +56,7 @@ TEST(LexiconRowIndex, MatchesWhatACaseInsensitiveCellSearchMatches)
         const QString needle = QString::fromUtf16(row.needle);
         EXPECT_EQ(anyCellContains(table, 0, needle), row.matches);
         EXPECT_EQ(index.rowContains(0, LexiconRowIndex::needle(needle)), row.matches);
+        EXPECT_EQ(index.rowsContaining(LexiconRowIndex::needle(needle)), std::vector<bool> { row.matches });
     }
 }
 
@@ -116,8 +119,10 @@ TEST(LexiconRowIndex, EditsOfAnyLengthKeepEveryRowInPlace)
         { "LastRowLonger", 2, 1, "an old wood of WILLOWS" },
         { "FirstRowShorter", 0, 1, "" },
     };
+    // The last four run from the end of one row's text into the next one's.
     const QStringList needles = { QStringLiteral("o"), QStringLiteral("lake"), QStringLiteral("k"),
-        QStringLiteral("willow"), QStringLiteral("silvan"), QStringLiteral("mere"), QStringLiteral("stone") };
+        QStringLiteral("willow"), QStringLiteral("silvan"), QStringLiteral("mere"), QStringLiteral("stone"),
+        QStringLiteral("ekar"), QStringLiteral("rek"), QStringLiteral("ek"), QStringLiteral("es") };
     QTableWidget table(3, 2);
     fillRow(table, 0, { QStringLiteral("mere"), QStringLiteral("lake") });
     fillRow(table, 1, { QStringLiteral("kartha"), QStringLiteral("stone") });
@@ -128,9 +133,14 @@ TEST(LexiconRowIndex, EditsOfAnyLengthKeepEveryRowInPlace)
         SCOPED_TRACE(edit.name);
         table.item(edit.row, edit.column)->setText(QString::fromUtf8(edit.text));
         for (const QString &needle : needles) {
+            const std::vector<bool> inOnePass = index.rowsContaining(LexiconRowIndex::needle(needle));
+            ASSERT_EQ(inOnePass.size(), static_cast<std::size_t>(table.rowCount()));
             for (int row = 0; row < table.rowCount(); ++row) {
-                EXPECT_EQ(index.rowContains(row, LexiconRowIndex::needle(needle)), anyCellContains(table, row, needle))
+                const bool expected = anyCellContains(table, row, needle);
+                EXPECT_EQ(index.rowContains(row, LexiconRowIndex::needle(needle)), expected)
                     << needle.toStdString() << " in row " << row;
+                EXPECT_EQ(inOnePass[static_cast<std::size_t>(row)], expected)
+                    << needle.toStdString() << " in one pass, row " << row;
             }
         }
     }
