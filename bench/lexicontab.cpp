@@ -60,6 +60,10 @@ struct LexiconFixture
         panel.show();
         QCoreApplication::processEvents();
         search = panel.editor()->findChild<QLineEdit *>(QStringLiteral("search"));
+        // The writer sees the tab before typing into it: the first painting
+        // of the panel, with the font and glyph caches it fills (tens of
+        // milliseconds, once per process), is not a keystroke's.
+        panel.render(&image);
     }
 };
 

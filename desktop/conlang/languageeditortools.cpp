@@ -28,6 +28,8 @@
 #include <QtWidgets/QTextBrowser>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 // The editor's tools: they read what the widgets show through a scratch
 // language and hand it to the engine; none of them changes the project
@@ -100,34 +102,48 @@ void LanguageEditor::filterLexicon()
 {
     const QString needle = m_search->text().trimmed();
     const LexiconRowIndex::Needle searched = LexiconRowIndex::needle(needle);
-    // Each hidden row is a header section resized to nothing, and a header
-    // that paints works out every section's position again after each
-    // resize: with thousands of rows that costs far more than the search.
-    // The header is told quietly and the table laid out once at the end.
     QHeaderView *rows = m_lexicon->verticalHeader();
-    const bool wasBlocked = rows->blockSignals(true);
-    rows->setUpdatesEnabled(false);
     // A longer needle can only hide rows that are shown, a shorter one only
     // show rows that are hidden: the others keep their state unread.
     // (A trimmed needle found in a cell is also found in the trimmed cell.)
     const bool narrowing = m_filterCurrent && needle.contains(m_lastNeedle, Qt::CaseInsensitive);
     const bool widening = m_filterCurrent && m_lastNeedle.contains(needle, Qt::CaseInsensitive);
-    // Showing a row again checks its height against the header's minimum,
-    // which the header works out from the style and the font on every call
-    // unless one is set: it is pinned for the run and released after.
-    rows->setMinimumSectionSize(rows->minimumSectionSize());
+    // The rows whose state changes are found first: a keystroke that shows
+    // and hides nothing new leaves the table and its header untouched.
     const int rowCount = m_lexicon->rowCount();
+    const int hiddenCount = rows->hiddenSectionCount();
+    const int asked = narrowing ? rowCount - hiddenCount : (widening ? hiddenCount : rowCount);
+    // When most rows are to be asked about, one pass over the whole index
+    // answers them all for less.
+    const bool inOnePass = !needle.isEmpty() && asked > rowCount / 8;
+    const std::vector<bool> found = inOnePass ? m_lexiconIndex->rowsContaining(searched) : std::vector<bool>();
+    std::vector<std::pair<int, bool>> flipped; // a row and whether it is to be hidden
     for (int row = 0; row < rowCount; ++row) {
         const bool hidden = rows->isSectionHidden(row);
         if ((narrowing && hidden) || (widening && !hidden))
             continue;
-        const bool shown = needle.isEmpty() || m_lexiconIndex->rowContains(row, searched);
+        const bool shown = needle.isEmpty()
+            || (inOnePass ? found[static_cast<std::size_t>(row)] : m_lexiconIndex->rowContains(row, searched));
         if (hidden == shown)
-            rows->setSectionHidden(row, !shown);
+            flipped.emplace_back(row, !shown);
     }
-    rows->setMinimumSectionSize(-1);
     m_lastNeedle = needle;
     m_filterCurrent = true;
+    if (flipped.empty())
+        return;
+    // Each hidden row is a header section resized to nothing, and a header
+    // that paints works out every section's position again after each
+    // resize: with thousands of rows that costs far more than the search.
+    // The header is told quietly and the table laid out once at the end.
+    const bool wasBlocked = rows->blockSignals(true);
+    rows->setUpdatesEnabled(false);
+    // Showing a row again checks its height against the header's minimum,
+    // which the header works out from the style and the font on every call
+    // unless one is set: it is pinned for the run and released after.
+    rows->setMinimumSectionSize(rows->minimumSectionSize());
+    for (const auto &[row, hide] : flipped)
+        rows->setSectionHidden(row, hide);
+    rows->setMinimumSectionSize(-1);
     rows->setUpdatesEnabled(true);
     rows->blockSignals(wasBlocked);
     m_lexicon->doItemsLayout();

@@ -1,7 +1,9 @@
 #include "desktop/conlang/lexiconrowindex.h"
 
+#include <QtCore/QVarLengthArray>
 #include <QtWidgets/QTableWidget>
 
+#include <algorithm>
 #include <string_view>
 
 namespace iw::desktop::conlang {
@@ -44,48 +46,100 @@ LexiconRowIndex::LexiconRowIndex(QTableWidget *table) : QObject(table), m_table(
 
 QString LexiconRowIndex::folded(QStringView text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text[i];
-        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t codePoint = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, text[i + 1]));
-            if (QChar::requiresSurrogates(codePoint)) {
-                result.append(QChar(QChar::highSurrogate(codePoint)));
-                result.append(QChar(QChar::lowSurrogate(codePoint)));
-            } else {
-                result.append(QChar(static_cast<char16_t>(codePoint)));
-            }
-            ++i;
-        } else {
-            result.append(unit.toCaseFolded());
-        }
-    }
+    QString result(text.size(), Qt::Uninitialized);
+    result.truncate(static_cast<qsizetype>(appendFolded(text, result.data()) - result.constData()));
     return result;
 }
 
-QString LexiconRowIndex::rowText(int row) const
+QChar *LexiconRowIndex::appendFolded(QStringView text, QChar *out)
 {
-    QString text;
-    for (int column = 0; column < m_table->columnCount(); ++column) {
-        if (column > 0)
-            text.append(lexiconCellSeparator);
-        if (const QTableWidgetItem *item = m_table->item(row, column))
-            text.append(folded(item->text()));
+    const QChar *unit = text.data();
+    const QChar *const end = unit + text.size();
+    for (; unit != end; ++unit) {
+        const char16_t code = unit->unicode();
+        // Words and glosses are mostly ASCII, whose folding is plain lower
+        // case: the Unicode tables are consulted only for the rest.
+        if (code < 0x80) {
+            *out++ = QChar(code >= u'A' && code <= u'Z' ? char16_t(code + (u'a' - u'A')) : code);
+        } else if (unit->isHighSurrogate() && unit + 1 != end && unit[1].isLowSurrogate()) {
+            // A code point outside the basic plane never folds to a longer
+            // text, so the output never outgrows the input.
+            const char32_t codePoint = QChar::toCaseFolded(QChar::surrogateToUcs4(*unit, unit[1]));
+            if (QChar::requiresSurrogates(codePoint)) {
+                *out++ = QChar(QChar::highSurrogate(codePoint));
+                *out++ = QChar(QChar::lowSurrogate(codePoint));
+            } else {
+                *out++ = QChar(static_cast<char16_t>(codePoint));
+            }
+            ++unit;
+        } else {
+            *out++ = unit->toCaseFolded();
+        }
     }
-    return text;
+    return out;
+}
+
+void LexiconRowIndex::appendRows(int first, int last, QString &text, std::vector<qsizetype> &ends) const
+{
+    // Each row is one growth of the buffer, its cells read once and folded
+    // straight into it: thousands of rows are read with a handful of
+    // allocations, which is what the first search after loading pays for.
+    const int columns = m_table->columnCount();
+    QVarLengthArray<QString, 8> cells(columns);
+    for (int row = first; row <= last; ++row) {
+        qsizetype length = columns > 0 ? columns - 1 : 0;
+        for (int column = 0; column < columns; ++column) {
+            const QTableWidgetItem *item = m_table->item(row, column);
+            cells[column] = item != nullptr ? item->text() : QString();
+            length += cells[column].size();
+        }
+        const qsizetype start = text.size();
+        if (text.capacity() < start + length)
+            text.reserve(std::max(start + length, 2 * text.capacity()));
+        text.resize(start + length);
+        QChar *out = text.data() + start;
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0)
+                *out++ = lexiconCellSeparator;
+            out = appendFolded(cells[column], out);
+        }
+        text.truncate(static_cast<qsizetype>(out - text.constData()));
+        ends.push_back(text.size());
+    }
+}
+
+void LexiconRowIndex::rebuild()
+{
+    const int rows = m_table->rowCount();
+    m_text.resize(0); // keeps the buffer for the next reload's rows
+    m_bounds.clear();
+    m_bounds.reserve(static_cast<std::size_t>(rows) + 1);
+    m_bounds.push_back(0);
+    appendRows(0, rows - 1, m_text, m_bounds);
+    m_valid = true;
 }
 
 void LexiconRowIndex::refreshRows(int first, int last)
 {
     if (!m_valid)
         return;
-    if (first < 0 || last >= static_cast<int>(m_rows.size())) {
+    if (first < 0 || first > last || static_cast<std::size_t>(last) + 1 >= m_bounds.size()) {
         m_valid = false;
         return;
     }
-    for (int row = first; row <= last; ++row)
-        m_rows[static_cast<std::size_t>(row)] = rowText(row);
+    QString text;
+    std::vector<qsizetype> ends;
+    appendRows(first, last, text, ends);
+    const auto firstRow = static_cast<std::size_t>(first);
+    const auto lastRow = static_cast<std::size_t>(last);
+    const qsizetype start = m_bounds[firstRow];
+    const qsizetype oldLength = m_bounds[lastRow + 1] - start;
+    m_text.replace(start, oldLength, text);
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        m_bounds[firstRow + 1 + i] = start + ends[i];
+    const qsizetype shift = text.size() - oldLength;
+    for (std::size_t i = lastRow + 2; shift != 0 && i < m_bounds.size(); ++i)
+        m_bounds[i] += shift;
 }
 
 LexiconRowIndex::Needle LexiconRowIndex::needle(QStringView text)
@@ -106,14 +160,50 @@ bool LexiconRowIndex::rowContains(int row, const Needle &needle)
         }
         return false;
     }
-    if (!m_valid || m_rows.size() != static_cast<std::size_t>(m_table->rowCount())) {
-        m_rows.clear();
-        m_rows.reserve(static_cast<std::size_t>(m_table->rowCount()));
-        for (int r = 0; r < m_table->rowCount(); ++r)
-            m_rows.push_back(rowText(r));
-        m_valid = true;
+    ensureCurrent();
+    const qsizetype start = m_bounds[static_cast<std::size_t>(row)];
+    return lexiconTextContains(
+        QStringView(m_text).sliced(start, m_bounds[static_cast<std::size_t>(row) + 1] - start), needle.folded);
+}
+
+void LexiconRowIndex::ensureCurrent()
+{
+    if (!m_valid || m_bounds.size() != static_cast<std::size_t>(m_table->rowCount()) + 1)
+        rebuild();
+}
+
+std::vector<bool> LexiconRowIndex::rowsContaining(const Needle &needle)
+{
+    const int rows = m_table->rowCount();
+    std::vector<bool> found(static_cast<std::size_t>(rows), false);
+    if (needle.holdsSeparator) {
+        for (int row = 0; row < rows; ++row)
+            found[static_cast<std::size_t>(row)] = rowContains(row, needle);
+        return found;
     }
-    return lexiconTextContains(m_rows[static_cast<std::size_t>(row)], needle.folded);
+    ensureCurrent();
+    // The buffer is searched for the needle's first character (a vectorised
+    // scan in Qt), each candidate compared in place; a match that runs past
+    // the end of its row's text is not one, and after a match the rest of
+    // its row is skipped.
+    const QStringView text(m_text);
+    const QChar first = needle.folded.front();
+    const QStringView rest = QStringView(needle.folded).sliced(1);
+    std::size_t row = 0;
+    for (qsizetype at = text.indexOf(first); at >= 0; at = text.indexOf(first, at)) {
+        while (m_bounds[row + 1] <= at)
+            ++row;
+        const qsizetype rowEnd = m_bounds[row + 1];
+        if (rowEnd - at >= needle.folded.size() && text.sliced(at + 1, rest.size()) == rest) {
+            found[row] = true;
+            at = rowEnd;
+        } else {
+            ++at;
+        }
+        if (at >= text.size())
+            break;
+    }
+    return found;
 }
 
 } // namespace iw::desktop::conlang

@@ -522,4 +522,99 @@ TEST_F(LanguageEditorTest, LexiconSearchLeavesTheRowMinimumToTheFont)
     EXPECT_GT(rows->minimumSectionSize(), minimum);
 }
 
+// The filtered rows for searches typed one after another on a lexicon that
+// holds accented words: case is ignored, accents are not, blanks around the
+// search are, and clearing it shows every row again.
+TEST_F(LanguageEditorTest, LexiconSearchTableOfNeedles)
+{
+    auto entries = language().lexicon();
+    iw::core::conlang::LexiconEntry accented;
+    accented.word = QStringLiteral("ýrsa");
+    accented.gloss = QStringLiteral("Crossing");
+    accented.notes = QStringLiteral("Café sign by the ÉCLUSE");
+    entries.push_back(accented);
+    language().setLexicon(entries);
+    editor().reload();
+    struct Needle
+    {
+        const char *name;
+        const char *search;
+        QStringList shown;
+    };
+    const QString mere = QStringLiteral("mere"), mereth = QStringLiteral("mereth"), kartha = QStringLiteral("kartha"),
+                  silvan = QStringLiteral("silvan"), yrsa = QStringLiteral("ýrsa");
+    const Needle needles[] = {
+        { "Empty", "", { mere, mereth, kartha, silvan, yrsa } },
+        { "AccentedCapitalFindsSmall", "ÝR", { yrsa } },
+        { "SmallFindsAccentedCapital", "écluse", { yrsa } },
+        { "AccentIsNotIgnored", "cafe", {} },
+        { "AccentedMatch", "CAFÉ", { yrsa } },
+        { "BlanksAroundAreTrimmed", "  MERE  ", { mere, mereth } },
+        { "NoMatch", "zzz", {} },
+        { "Cleared", "", { mere, mereth, kartha, silvan, yrsa } },
+    };
+    auto *lexicon = child<QTableWidget>(QStringLiteral("lexicon"));
+    auto *search = child<QLineEdit>(QStringLiteral("search"));
+    for (const Needle &needle : needles) {
+        SCOPED_TRACE(needle.name);
+        search->setText(QString::fromUtf8(needle.search));
+        EXPECT_EQ(shownWords(lexicon), needle.shown);
+    }
+}
+
+// Filtering leaves the writer's selection alone: the chosen word stays
+// current and selected while it is shown, and again once the search that
+// hid it is cleared.
+TEST_F(LanguageEditorTest, LexiconSearchKeepsTheSelection)
+{
+    panel.resize(1000, 700);
+    panel.show();
+    editor().tabs()->setCurrentIndex(2);
+    auto *lexicon = child<QTableWidget>(QStringLiteral("lexicon"));
+    auto *search = child<QLineEdit>(QStringLiteral("search"));
+    lexicon->setCurrentCell(1, 0); // "mereth"
+    const auto selected = [lexicon] {
+        return lexicon->currentRow() == 1 && lexicon->selectionModel()->isRowSelected(1, QModelIndex());
+    };
+    for (const char *needle : { "mer", "MERETH", "drowned" }) {
+        SCOPED_TRACE(needle);
+        search->setText(QString::fromUtf8(needle));
+        ASSERT_FALSE(lexicon->isRowHidden(1));
+        EXPECT_TRUE(selected());
+    }
+    search->setText(QStringLiteral("stair"));
+    ASSERT_TRUE(lexicon->isRowHidden(1));
+    search->clear();
+    EXPECT_TRUE(selected());
+}
+
+// An edit made while a search hides most rows reaches the language as one
+// "Edit language" step, changes the edited word only and keeps the hidden
+// ones; after the dock's reload the search still reads the same but every
+// row is shown, and the next keystroke filters them all again.
+TEST_F(LanguageEditorTest, LexiconEditWhileFilteredReachesTheLanguage)
+{
+    const std::vector<iw::core::conlang::LexiconEntry> before = language().lexicon();
+    auto *lexicon = child<QTableWidget>(QStringLiteral("lexicon"));
+    auto *search = child<QLineEdit>(QStringLiteral("search"));
+    search->setText(QStringLiteral("stair"));
+    ASSERT_EQ(shownWords(lexicon), QStringList { QStringLiteral("silvan") });
+    const int steps = workspace->undoStack().undoCount();
+    lexicon->item(3, 1)->setText(QStringLiteral("stairway"));
+    EXPECT_EQ(workspace->undoStack().undoCount(), steps + 1);
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Edit language"));
+    const std::vector<iw::core::conlang::LexiconEntry> &after = language().lexicon();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i].id, before[i].id);
+        EXPECT_EQ(after[i].word, before[i].word);
+        EXPECT_EQ(after[i].gloss, i == 3 ? QStringLiteral("stairway") : before[i].gloss);
+    }
+    EXPECT_EQ(search->text(), QStringLiteral("stair"));
+    EXPECT_EQ(shownWords(lexicon).size(), lexicon->rowCount());
+    search->setText(QStringLiteral("stai"));
+    EXPECT_EQ(shownWords(lexicon), QStringList { QStringLiteral("silvan") });
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using iw::desktop::conlang::LexiconRowIndex;
@@ -54,6 +56,7 @@ TEST(LexiconRowIndex, MatchesWhatACaseInsensitiveCellSearchMatches)
         const QString needle = QString::fromUtf16(row.needle);
         EXPECT_EQ(anyCellContains(table, 0, needle), row.matches);
         EXPECT_EQ(index.rowContains(0, LexiconRowIndex::needle(needle)), row.matches);
+        EXPECT_EQ(index.rowsContaining(LexiconRowIndex::needle(needle)), std::vector<bool> { row.matches });
     }
 }
 
@@ -95,6 +98,52 @@ TEST(LexiconRowIndex, FollowsEditsInsertsAndRemovals)
     EXPECT_EQ(shown(QStringLiteral("OA")), (QStringList { QStringLiteral("silvan") }));
     table.setRowCount(0);
     EXPECT_TRUE(shown(QStringLiteral("o")).isEmpty());
+}
+
+// Edits that make a row's text longer or shorter move where every later
+// row's text lies: after each edit every row must still answer exactly what
+// a fresh cell-by-cell search answers.
+TEST(LexiconRowIndex, EditsOfAnyLengthKeepEveryRowInPlace)
+{
+    struct Edit
+    {
+        const char *name;
+        int row;
+        int column;
+        const char *text;
+    };
+    const Edit edits[] = {
+        { "FirstRowLonger", 0, 1, "a long and winding lake shore" },
+        { "MiddleRowShorter", 1, 0, "k" },
+        { "MiddleRowEmptied", 1, 1, "" },
+        { "LastRowLonger", 2, 1, "an old wood of WILLOWS" },
+        { "FirstRowShorter", 0, 1, "" },
+    };
+    // The last four run from the end of one row's text into the next one's.
+    const QStringList needles = { QStringLiteral("o"), QStringLiteral("lake"), QStringLiteral("k"),
+        QStringLiteral("willow"), QStringLiteral("silvan"), QStringLiteral("mere"), QStringLiteral("stone"),
+        QStringLiteral("ekar"), QStringLiteral("rek"), QStringLiteral("ek"), QStringLiteral("es") };
+    QTableWidget table(3, 2);
+    fillRow(table, 0, { QStringLiteral("mere"), QStringLiteral("lake") });
+    fillRow(table, 1, { QStringLiteral("kartha"), QStringLiteral("stone") });
+    fillRow(table, 2, { QStringLiteral("silvan"), QStringLiteral("wood") });
+    LexiconRowIndex index(&table);
+    EXPECT_FALSE(index.rowContains(0, LexiconRowIndex::needle(QStringLiteral("x")))); // read before the edits
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        table.item(edit.row, edit.column)->setText(QString::fromUtf8(edit.text));
+        for (const QString &needle : needles) {
+            const std::vector<bool> inOnePass = index.rowsContaining(LexiconRowIndex::needle(needle));
+            ASSERT_EQ(inOnePass.size(), static_cast<std::size_t>(table.rowCount()));
+            for (int row = 0; row < table.rowCount(); ++row) {
+                const bool expected = anyCellContains(table, row, needle);
+                EXPECT_EQ(index.rowContains(row, LexiconRowIndex::needle(needle)), expected)
+                    << needle.toStdString() << " in row " << row;
+                EXPECT_EQ(inOnePass[static_cast<std::size_t>(row)], expected)
+                    << needle.toStdString() << " in one pass, row " << row;
+            }
+        }
+    }
 }
 
 } // namespace
