@@ -192,20 +192,61 @@ QString lowerWithStraightApostrophes(QStringView word)
 
 void WordSetSpellChecker::setWords(const QStringList &list)
 {
-    m_words.clear();
-    m_words.reserve(list.size());
+    m_packedWords.clear();
+    m_wordSlots.clear();
+    m_wordCount = 0;
     m_filter.assign(kFilterWords, 0);
     m_longestWord = 0;
+    qsizetype packedSize = 0;
+    for (const QString &word : list)
+        packedSize += 2 + word.size();
+    m_packedWords.reserve(packedSize);
+    qsizetype slots = 16;
+    while (slots < 2 * list.size())
+        slots *= 2;
+    m_wordSlots.fill(0, slots);
+    const qsizetype mask = slots - 1;
     for (const QString &word : list) {
         const QString lower = word.toLower();
-        addToFilter(lower);
-        m_words.insert(lower);
+        const quint64 h = filterHash(lower);
+        qsizetype i = qsizetype(h >> 32) & mask;
+        for (; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
+            if (packedWord(m_wordSlots.at(i) - 1) == lower)
+                break;
+        }
+        if (m_wordSlots.at(i) != 0)
+            continue; // listed twice
+        m_wordSlots[i] = quint32(m_packedWords.size()) + 1;
+        m_packedWords.append(QChar(char16_t(quint64(lower.size()) >> 16)));
+        m_packedWords.append(QChar(char16_t(lower.size() & 0xFFFF)));
+        m_packedWords.append(lower);
+        ++m_wordCount;
+        m_filter[h & (kFilterWords - 1)] |= filterMask(h);
         m_longestWord = std::max(m_longestWord, lower.size());
     }
     for (const QString &word : std::as_const(m_addedWords)) {
         addToFilter(word);
         m_longestWord = std::max(m_longestWord, word.size());
     }
+}
+
+QStringView WordSetSpellChecker::packedWord(quint32 offset) const
+{
+    const qsizetype size
+        = (qsizetype(m_packedWords.at(offset).unicode()) << 16) | m_packedWords.at(offset + 1).unicode();
+    return QStringView(m_packedWords).mid(offset + 2, size);
+}
+
+bool WordSetSpellChecker::listed(QStringView lowerWord, quint64 hash) const
+{
+    if (m_wordSlots.isEmpty())
+        return false;
+    const qsizetype mask = m_wordSlots.size() - 1;
+    for (qsizetype i = qsizetype(hash >> 32) & mask; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
+        if (packedWord(m_wordSlots.at(i) - 1) == lowerWord)
+            return true;
+    }
+    return false;
 }
 
 void WordSetSpellChecker::addWord(QString word)
@@ -224,18 +265,16 @@ void WordSetSpellChecker::addToFilter(QStringView lowerWord)
     m_filter[h & (kFilterWords - 1)] |= filterMask(h);
 }
 
-bool WordSetSpellChecker::mayContain(QStringView lowerWord) const
-{
-    if (m_filter.empty())
-        return true;
-    const quint64 h = filterHash(lowerWord);
-    const quint64 mask = filterMask(h);
-    return (m_filter[h & (kFilterWords - 1)] & mask) == mask;
-}
-
 bool WordSetSpellChecker::contains(const QString &lowerWord) const
 {
-    return mayContain(lowerWord) && (m_words.contains(lowerWord) || m_addedWords.contains(lowerWord));
+    if (m_filter.empty())
+        return m_addedWords.contains(lowerWord); // no list yet
+    // One hash for the filter and the table.
+    const quint64 h = filterHash(lowerWord);
+    const quint64 mask = filterMask(h);
+    if ((m_filter[h & (kFilterWords - 1)] & mask) != mask)
+        return false;
+    return listed(lowerWord, h) || m_addedWords.contains(lowerWord);
 }
 
 bool WordSetSpellChecker::isApostropheForm(const QString &lowerWord) const
@@ -262,7 +301,7 @@ bool WordSetSpellChecker::isApostropheForm(const QString &lowerWord) const
 
 bool WordSetSpellChecker::isCorrect(QStringView word) const
 {
-    if (m_words.isEmpty())
+    if (m_wordCount == 0)
         return true;
     const QString lower = lowerWithStraightApostrophes(word);
     if (contains(lower))
@@ -272,7 +311,7 @@ bool WordSetSpellChecker::isCorrect(QStringView word) const
 
 QStringList WordSetSpellChecker::suggestions(QStringView word, int max) const
 {
-    if (m_words.isEmpty() || word.isEmpty())
+    if (m_wordCount == 0 || word.isEmpty())
         return {};
     // A known word or apostrophe form lies at most two edits away, so a token
     // longer than the longest of them by more than two has no correction. The

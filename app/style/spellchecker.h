@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -60,12 +61,22 @@ public:
 private:
     bool contains(const QString &lowerWord) const;
     void addToFilter(QStringView lowerWord);
-    bool mayContain(QStringView lowerWord) const;
     bool isApostropheForm(const QString &lowerWord) const;
     QStringList correctionCandidates(QStringView word, const std::function<bool(const QString &)> &known) const;
     QStringList rankCorrections(QStringView word, const QStringList &candidates, int max) const;
 
-    QSet<QString> m_words;
+    bool listed(QStringView lowerWord, quint64 hash) const;
+    QStringView packedWord(quint32 offset) const;
+
+    // The word list, lower-cased and packed for its size (a dictionary of a
+    // few hundred thousand words took some 20 MB as a set of strings): each
+    // word's length in two code units, then the word, one after the other.
+    // The table holds each word's offset plus one (0: a free slot), placed by
+    // its hash and probed in turn; a power of two in size, at most half full.
+    // Both are shared by the checkers copied from one another.
+    QString m_packedWords;
+    QList<quint32> m_wordSlots;
+    qsizetype m_wordCount = 0;
     QSet<QString> m_addedWords;
     // A bit filter over both sets (two bits of one 64-bit word each): most of the
     // millions of strings the second edit level tries are turned away by it

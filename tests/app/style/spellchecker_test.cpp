@@ -237,6 +237,39 @@ TEST(SpellChecker, EmbeddedWordList)
     EXPECT_EQ(checker.suggestions(u"Lighthuose", 7).value(0), QStringLiteral("Lighthouse"));
 }
 
+// Every listed word is found, whatever its length or how often it is
+// listed, and a checker copied from another keeps its own list.
+TEST(SpellChecker, EveryListedWordIsFound)
+{
+    const QStringList english = embeddedEnglishWords();
+    const WordSetSpellChecker &checker = englishChecker();
+    for (const QString &word : english)
+        ASSERT_TRUE(checker.isCorrect(word)) << word.toStdString();
+
+    const QString longWord(70000, u'q');
+    WordSetSpellChecker own = checkerWith(
+        { QStringLiteral("Tide"), QStringLiteral("tide"), QString(), longWord, QStringLiteral("\u00c9t\u00e9") });
+    struct Case
+    {
+        const char *name;
+        QString word;
+        bool correct;
+    };
+    const Case cases[] = {
+        { "listed twice", QStringLiteral("TIDE"), true },
+        { "longer than 65,535 letters", longWord, true },
+        { "its beginning only", longWord.left(4464), false },
+        { "beyond ASCII", QStringLiteral("\u00e9T\u00c9"), true },
+        { "a word of the English list", QStringLiteral("harbour"), false },
+    };
+    const WordSetSpellChecker copy = own;
+    own.setWords({ QStringLiteral("harbour") });
+    for (const Case &c : cases)
+        EXPECT_EQ(copy.isCorrect(c.word), c.correct) << c.name;
+    EXPECT_TRUE(own.isCorrect(u"harbour"));
+    EXPECT_FALSE(own.isCorrect(u"tide"));
+}
+
 // Every word of a sample story that hunspell's US dictionary accepts is
 // accepted by ours too, apart from the few listed here.
 TEST(SpellChecker, AcceptsWhatHunspellAccepts)
