@@ -1,6 +1,7 @@
 #include "app/style/spellchecker.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QStringTokenizer>
 
 #include <algorithm>
 #include <array>
@@ -192,38 +193,58 @@ QString lowerWithStraightApostrophes(QStringView word)
 
 void WordSetSpellChecker::setWords(const QStringList &list)
 {
-    m_packedWords.clear();
-    m_wordSlots.clear();
-    m_wordCount = 0;
-    m_filter.assign(kFilterWords, 0);
-    m_longestWord = 0;
     qsizetype packedSize = 0;
     for (const QString &word : list)
         packedSize += 2 + word.size();
+    startWords(list.size(), packedSize);
+    for (const QString &word : list)
+        addListedWord(word.toLower());
+    finishWords();
+}
+
+void WordSetSpellChecker::setWordLines(QStringView text)
+{
+    const qsizetype count = text.count(u'\n') + 1;
+    startWords(count, text.size() + 2 * count);
+    for (const QStringView line : QStringTokenizer(text, u'\n', Qt::SkipEmptyParts))
+        addListedWord(line.toString().toLower());
+    finishWords();
+}
+
+void WordSetSpellChecker::startWords(qsizetype count, qsizetype packedSize)
+{
+    m_packedWords.clear();
     m_packedWords.reserve(packedSize);
+    m_wordCount = 0;
+    m_filter.assign(kFilterWords, 0);
+    m_longestWord = 0;
     qsizetype slots = 16;
-    while (slots < 2 * list.size())
+    while (slots < 2 * count)
         slots *= 2;
+    m_wordSlots.clear();
     m_wordSlots.fill(0, slots);
-    const qsizetype mask = slots - 1;
-    for (const QString &word : list) {
-        const QString lower = word.toLower();
-        const quint64 h = filterHash(lower);
-        qsizetype i = qsizetype(h >> 32) & mask;
-        for (; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
-            if (packedWord(m_wordSlots.at(i) - 1) == lower)
-                break;
-        }
-        if (m_wordSlots.at(i) != 0)
-            continue; // listed twice
-        m_wordSlots[i] = quint32(m_packedWords.size()) + 1;
-        m_packedWords.append(QChar(char16_t(quint64(lower.size()) >> 16)));
-        m_packedWords.append(QChar(char16_t(lower.size() & 0xFFFF)));
-        m_packedWords.append(lower);
-        ++m_wordCount;
-        m_filter[h & (kFilterWords - 1)] |= filterMask(h);
-        m_longestWord = std::max(m_longestWord, lower.size());
+}
+
+void WordSetSpellChecker::addListedWord(const QString &lower)
+{
+    const qsizetype mask = m_wordSlots.size() - 1;
+    const quint64 h = filterHash(lower);
+    qsizetype i = qsizetype(h >> 32) & mask;
+    for (; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
+        if (packedWord(m_wordSlots.at(i) - 1) == lower)
+            return; // listed twice
     }
+    m_wordSlots[i] = quint32(m_packedWords.size()) + 1;
+    m_packedWords.append(QChar(char16_t(quint64(lower.size()) >> 16)));
+    m_packedWords.append(QChar(char16_t(lower.size() & 0xFFFF)));
+    m_packedWords.append(lower);
+    ++m_wordCount;
+    m_filter[h & (kFilterWords - 1)] |= filterMask(h);
+    m_longestWord = std::max(m_longestWord, lower.size());
+}
+
+void WordSetSpellChecker::finishWords()
+{
     for (const QString &word : std::as_const(m_addedWords)) {
         addToFilter(word);
         m_longestWord = std::max(m_longestWord, word.size());
@@ -455,6 +476,11 @@ int WordSetSpellChecker::boundedEditDistance(QStringView a, QStringView b, int m
 
 QStringList embeddedEnglishWords()
 {
+    return embeddedEnglishWordText().split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString embeddedEnglishWordText()
+{
     static const bool registered = [] {
         initDictionaryResource();
         return true;
@@ -463,7 +489,7 @@ QStringList embeddedEnglishWords()
     QFile file(QStringLiteral(":/dictionaries/en_US.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(file.readAll());
 }
 
 } // namespace iw::app::style

@@ -36,6 +36,9 @@ class WordSetSpellChecker final : public SpellChecker
 public:
     // Replaces the word list with the entries lower-cased; added words stay.
     void setWords(const QStringList &list);
+    // The same for words given one a line (LF, empty lines skipped), as the
+    // embedded list holds them, without a list of strings in between.
+    void setWordLines(QStringView text);
     // Adds the word lower-cased (untrimmed) to the writer's words.
     void addWord(QString word) override;
     // Case never matters; a word with an apostrophe is also correct when it
@@ -65,6 +68,9 @@ private:
     QStringList correctionCandidates(QStringView word, const std::function<bool(const QString &)> &known) const;
     QStringList rankCorrections(QStringView word, const QStringList &candidates, int max) const;
 
+    void startWords(qsizetype count, qsizetype packedSize);
+    void addListedWord(const QString &lowerWord);
+    void finishWords();
     bool listed(QStringView lowerWord, quint64 hash) const;
     QStringView packedWord(quint32 offset) const;
 
@@ -89,5 +95,8 @@ private:
 // lower-case words of the letters a to z, one per line), decoded as UTF-8 and
 // split at LF with empty parts dropped; empty when the resource is missing.
 QStringList embeddedEnglishWords();
+// The same list as one text, a word a line; empty when the resource is
+// missing.
+QString embeddedEnglishWordText();
 
 } // namespace iw::app::style
