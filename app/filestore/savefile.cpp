@@ -141,19 +141,51 @@ Result<void> writeFileAtomically(
     qint64 size = 0;
     for (const QByteArray &piece : pieces)
         size += piece.size();
+    return writeFileAtomically(
+        path, size,
+        [&pieces](const PieceSink &sink) {
+            for (const QByteArray &piece : pieces) {
+                if (!sink(piece))
+                    break;
+            }
+            return Result<void>::success();
+        },
+        failureMessage);
+}
+
+Result<void> writeFileAtomically(const QString &path, qint64 expectedSize,
+    const std::function<Result<void>(const PieceSink &sink)> &produce, const QString &failureMessage)
+{
+    const qint64 size = expectedSize;
     waitForRoom(path, size);
     QSaveFile file(path);
     errno = 0;
     bool written = file.open(QIODevice::WriteOnly);
-    for (auto piece = pieces.cbegin(); written && piece != pieces.cend(); ++piece)
-        written = file.write(*piece) == piece->size();
+    // The system's reason for the last failed step, kept apart from what the
+    // producer's own reads leave in errno.
+    int writeErrno = errno;
+    if (written) {
+        const Result<void> produced = produce([&file, &written, &writeErrno](QByteArrayView piece) {
+            if (!written)
+                return false;
+            errno = 0;
+            written = file.write(piece.data(), piece.size()) == piece.size();
+            writeErrno = errno;
+            return written;
+        });
+        if (written && !produced) {
+            file.cancelWriting();
+            return produced;
+        }
+    }
+    errno = writeErrno;
     // The flush must succeed on its own: commit() would ignore its failure.
     if (written)
         written = file.flush() && file.error() == QFileDevice::NoError;
-    const int writeErrno = errno;
+    const int flushErrno = errno;
     if (written && file.commit())
         return Result<void>::success();
-    const int error = written ? errno : writeErrno;
+    const int error = written ? errno : flushErrno;
     file.cancelWriting();
     if (isDiskFull(path, error, size))
         return Error(diskFullMessage(path));

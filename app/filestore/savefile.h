@@ -4,6 +4,7 @@
 #include "core/foundation/result.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
 #include <functional>
@@ -29,6 +30,20 @@ core::foundation::Result<void> writeFileAtomically(
 // buffer first.
 core::foundation::Result<void> writeFileAtomically(
     const QString &path, const std::vector<QByteArray> &pieces, const QString &failureMessage = QString());
+
+// Writes one piece of a file being made; false when it was not written.
+using PieceSink = std::function<bool(QByteArrayView piece)>;
+
+// The same for a file whose pieces are made while it is written, so that no
+// more than one of them need be held at a time: produce hands each piece to
+// the sink in order, stops at the first the sink refuses, and returns an
+// error of its own to give the file up. Either way the old file stays whole;
+// a refused piece fails the call as writeFileAtomically fails, the
+// producer's error is returned as it is. expectedSize, the file's size as far
+// as it is known, decides whether a full volume is to blame.
+core::foundation::Result<void> writeFileAtomically(const QString &path, qint64 expectedSize,
+    const std::function<core::foundation::Result<void>(const PieceSink &sink)> &produce,
+    const QString &failureMessage = QString());
 
 // The same replacement without waiting for the disk: the bytes go to a
 // temporary file beside the target, which is renamed over it, so a killed

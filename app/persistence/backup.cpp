@@ -11,15 +11,28 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace iw::app::persistence {
 
 using core::foundation::Error;
 using core::foundation::Result;
 
-Result<ProjectFiles> collectProjectFiles(const QString &folder, const QString &excludedFolder)
+namespace {
+
+// A file of the project as listed, before its bytes are read.
+struct ListedFile
 {
-    ProjectFiles files;
+    QString relative;
+    QString path;
+    qint64 size = 0;
+};
+
+// The files a backup holds, in path order, without their bytes.
+std::vector<ListedFile> listProjectFiles(const QString &folder, const QString &excludedFolder)
+{
+    std::vector<ListedFile> files;
     // Walked by its absolute path, so the relative paths come out right for a
     // relative folder too.
     const QDir root(QFileInfo(folder).absoluteFilePath());
@@ -29,20 +42,65 @@ Result<ProjectFiles> collectProjectFiles(const QString &folder, const QString &e
         const QString path = it.next();
         if (!excludedPrefix.isEmpty() && QFileInfo(path).absoluteFilePath().startsWith(excludedPrefix))
             continue;
-        const QString relative = root.relativeFilePath(path);
+        QString relative = root.relativeFilePath(path);
         const QStringList parts = relative.split(u'/');
         if (std::any_of(parts.begin(), parts.end(), [](const QString &p) { return p.startsWith(u'.'); }))
             continue;
-        QFile file(path);
-        QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError)
-            return Error(QCoreApplication::translate("Backup", "Could not read a project file: %1")
-                             .arg(QDir::toNativeSeparators(path)));
-        files.emplace_back(relative, std::move(bytes));
+        files.push_back({ std::move(relative), path, it.fileInfo().size() });
     }
-    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.relative < b.relative; });
+    return files;
+}
+
+Result<QByteArray> readProjectFile(const QString &path)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        return Error(QCoreApplication::translate("Backup", "Could not read a project file: %1")
+                         .arg(QDir::toNativeSeparators(path)));
+    return bytes;
+}
+
+// The uppermost folder of path that does not exist yet (path itself, or one
+// above it); empty when path exists.
+QString firstMissingFolder(const QString &path)
+{
+    QString missing;
+    for (QFileInfo folder(path); !folder.exists(); folder = QFileInfo(folder.absolutePath())) {
+        if (folder.absoluteFilePath() == missing)
+            break; // the root
+        missing = folder.absoluteFilePath();
+    }
+    return missing;
+}
+
+// Removes the folders mkpath made from `missing` down to path again, as long
+// as they are empty.
+void removeMadeFolders(const QString &path, const QString &missing)
+{
+    if (missing.isEmpty())
+        return;
+    for (QString folder = QFileInfo(path).absoluteFilePath(); folder.startsWith(missing);
+         folder = QFileInfo(folder).absolutePath()) {
+        if (!QDir().rmdir(folder) || folder == missing)
+            break;
+    }
+}
+
+} // namespace
+
+Result<ProjectFiles> collectProjectFiles(const QString &folder, const QString &excludedFolder)
+{
+    ProjectFiles files;
+    for (ListedFile &listed : listProjectFiles(folder, excludedFolder)) {
+        Result<QByteArray> bytes = readProjectFile(listed.path);
+        if (!bytes)
+            return Error(bytes.message());
+        files.emplace_back(std::move(listed.relative), std::move(bytes).value());
+    }
     return files;
 }
 
@@ -53,26 +111,43 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
     if (!QFileInfo::exists(projectFolder))
         return result;
     const QString backups = QFileInfo(backupsFolder).absoluteFilePath();
-    const Result<ProjectFiles> files = collectProjectFiles(projectFolder, backups);
-    if (!files) {
-        result.error = files.message();
+    const std::vector<ListedFile> files = listProjectFiles(projectFolder, backups);
+    if (files.empty())
         return result;
-    }
-    if (files->empty())
-        return result;
+    const QString missing = firstMissingFolder(backups);
     if (!QDir().mkpath(backups)) {
         result.error = QCoreApplication::translate("Backup", "Could not create the backups folder: %1")
                            .arg(QDir::toNativeSeparators(backups));
         return result;
     }
+    qint64 expectedSize = 0;
+    for (const ListedFile &file : files)
+        expectedSize += qint64(ZipAssembler::localHeaderSize(file.relative, std::uint64_t(file.size))) + file.size;
     const QString archivePath = QDir(backups).filePath(baseName + u'-' + stamp + QStringLiteral(".iwbackup"));
-    std::vector<ZipFileEntry> entries;
-    entries.reserve(files->size());
-    for (const auto &[name, data] : *files)
-        entries.push_back({ name, data });
-    // Written in pieces: the project's bytes are not copied into one archive
-    // buffer first, which doubled the backup's memory on a large project.
-    if (Result<void> written = filestore::writeFileAtomically(archivePath, writeZipPieces(entries)); !written) {
+    // One file at a time, read and written on: a project of a hundred
+    // megabytes is never held whole in memory. The archive's bytes are those
+    // writeZip gives the files read in this order.
+    bool readFailed = false;
+    const Result<void> written = filestore::writeFileAtomically(
+        archivePath, expectedSize, [&files, &readFailed](const filestore::PieceSink &sink) -> Result<void> {
+            ZipAssembler assembler;
+            for (const ListedFile &file : files) {
+                const Result<QByteArray> bytes = readProjectFile(file.path);
+                if (!bytes) {
+                    readFailed = true;
+                    return Error(bytes.message());
+                }
+                if (!sink(assembler.addEntry(file.relative, *bytes)) || !sink(*bytes))
+                    return Result<void>::success();
+            }
+            sink(assembler.finish());
+            return Result<void>::success();
+        });
+    if (!written) {
+        // A file that cannot be read leaves no trace of the backup: the
+        // folders made for its archive go again.
+        if (readFailed)
+            removeMadeFolders(backups, missing);
         result.error = written.message();
         return result;
     }

@@ -1,6 +1,7 @@
 #include "app/style/spellchecker.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QStringTokenizer>
 
 #include <algorithm>
 #include <array>
@@ -192,20 +193,81 @@ QString lowerWithStraightApostrophes(QStringView word)
 
 void WordSetSpellChecker::setWords(const QStringList &list)
 {
-    m_words.clear();
-    m_words.reserve(list.size());
+    qsizetype packedSize = 0;
+    for (const QString &word : list)
+        packedSize += 2 + word.size();
+    startWords(list.size(), packedSize);
+    for (const QString &word : list)
+        addListedWord(word.toLower());
+    finishWords();
+}
+
+void WordSetSpellChecker::setWordLines(QStringView text)
+{
+    const qsizetype count = text.count(u'\n') + 1;
+    startWords(count, text.size() + 2 * count);
+    for (const QStringView line : QStringTokenizer(text, u'\n', Qt::SkipEmptyParts))
+        addListedWord(line.toString().toLower());
+    finishWords();
+}
+
+void WordSetSpellChecker::startWords(qsizetype count, qsizetype packedSize)
+{
+    m_packedWords.clear();
+    m_packedWords.reserve(packedSize);
+    m_wordCount = 0;
     m_filter.assign(kFilterWords, 0);
     m_longestWord = 0;
-    for (const QString &word : list) {
-        const QString lower = word.toLower();
-        addToFilter(lower);
-        m_words.insert(lower);
-        m_longestWord = std::max(m_longestWord, lower.size());
+    qsizetype slots = 16;
+    while (slots < 2 * count)
+        slots *= 2;
+    m_wordSlots.clear();
+    m_wordSlots.fill(0, slots);
+}
+
+void WordSetSpellChecker::addListedWord(const QString &lower)
+{
+    const qsizetype mask = m_wordSlots.size() - 1;
+    const quint64 h = filterHash(lower);
+    qsizetype i = qsizetype(h >> 32) & mask;
+    for (; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
+        if (packedWord(m_wordSlots.at(i) - 1) == lower)
+            return; // listed twice
     }
+    m_wordSlots[i] = quint32(m_packedWords.size()) + 1;
+    m_packedWords.append(QChar(char16_t(quint64(lower.size()) >> 16)));
+    m_packedWords.append(QChar(char16_t(lower.size() & 0xFFFF)));
+    m_packedWords.append(lower);
+    ++m_wordCount;
+    m_filter[h & (kFilterWords - 1)] |= filterMask(h);
+    m_longestWord = std::max(m_longestWord, lower.size());
+}
+
+void WordSetSpellChecker::finishWords()
+{
     for (const QString &word : std::as_const(m_addedWords)) {
         addToFilter(word);
         m_longestWord = std::max(m_longestWord, word.size());
     }
+}
+
+QStringView WordSetSpellChecker::packedWord(quint32 offset) const
+{
+    const qsizetype size
+        = (qsizetype(m_packedWords.at(offset).unicode()) << 16) | m_packedWords.at(offset + 1).unicode();
+    return QStringView(m_packedWords).mid(offset + 2, size);
+}
+
+bool WordSetSpellChecker::listed(QStringView lowerWord, quint64 hash) const
+{
+    if (m_wordSlots.isEmpty())
+        return false;
+    const qsizetype mask = m_wordSlots.size() - 1;
+    for (qsizetype i = qsizetype(hash >> 32) & mask; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
+        if (packedWord(m_wordSlots.at(i) - 1) == lowerWord)
+            return true;
+    }
+    return false;
 }
 
 void WordSetSpellChecker::addWord(QString word)
@@ -224,18 +286,16 @@ void WordSetSpellChecker::addToFilter(QStringView lowerWord)
     m_filter[h & (kFilterWords - 1)] |= filterMask(h);
 }
 
-bool WordSetSpellChecker::mayContain(QStringView lowerWord) const
-{
-    if (m_filter.empty())
-        return true;
-    const quint64 h = filterHash(lowerWord);
-    const quint64 mask = filterMask(h);
-    return (m_filter[h & (kFilterWords - 1)] & mask) == mask;
-}
-
 bool WordSetSpellChecker::contains(const QString &lowerWord) const
 {
-    return mayContain(lowerWord) && (m_words.contains(lowerWord) || m_addedWords.contains(lowerWord));
+    if (m_filter.empty())
+        return m_addedWords.contains(lowerWord); // no list yet
+    // One hash for the filter and the table.
+    const quint64 h = filterHash(lowerWord);
+    const quint64 mask = filterMask(h);
+    if ((m_filter[h & (kFilterWords - 1)] & mask) != mask)
+        return false;
+    return listed(lowerWord, h) || m_addedWords.contains(lowerWord);
 }
 
 bool WordSetSpellChecker::isApostropheForm(const QString &lowerWord) const
@@ -262,7 +322,7 @@ bool WordSetSpellChecker::isApostropheForm(const QString &lowerWord) const
 
 bool WordSetSpellChecker::isCorrect(QStringView word) const
 {
-    if (m_words.isEmpty())
+    if (m_wordCount == 0)
         return true;
     const QString lower = lowerWithStraightApostrophes(word);
     if (contains(lower))
@@ -272,7 +332,7 @@ bool WordSetSpellChecker::isCorrect(QStringView word) const
 
 QStringList WordSetSpellChecker::suggestions(QStringView word, int max) const
 {
-    if (m_words.isEmpty() || word.isEmpty())
+    if (m_wordCount == 0 || word.isEmpty())
         return {};
     // A known word or apostrophe form lies at most two edits away, so a token
     // longer than the longest of them by more than two has no correction. The
@@ -416,6 +476,11 @@ int WordSetSpellChecker::boundedEditDistance(QStringView a, QStringView b, int m
 
 QStringList embeddedEnglishWords()
 {
+    return embeddedEnglishWordText().split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString embeddedEnglishWordText()
+{
     static const bool registered = [] {
         initDictionaryResource();
         return true;
@@ -424,7 +489,7 @@ QStringList embeddedEnglishWords()
     QFile file(QStringLiteral(":/dictionaries/en_US.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(file.readAll());
 }
 
 } // namespace iw::app::style

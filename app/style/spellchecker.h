@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -35,6 +36,9 @@ class WordSetSpellChecker final : public SpellChecker
 public:
     // Replaces the word list with the entries lower-cased; added words stay.
     void setWords(const QStringList &list);
+    // The same for words given one a line (LF, empty lines skipped), as the
+    // embedded list holds them, without a list of strings in between.
+    void setWordLines(QStringView text);
     // Adds the word lower-cased (untrimmed) to the writer's words.
     void addWord(QString word) override;
     // Case never matters; a word with an apostrophe is also correct when it
@@ -60,12 +64,25 @@ public:
 private:
     bool contains(const QString &lowerWord) const;
     void addToFilter(QStringView lowerWord);
-    bool mayContain(QStringView lowerWord) const;
     bool isApostropheForm(const QString &lowerWord) const;
     QStringList correctionCandidates(QStringView word, const std::function<bool(const QString &)> &known) const;
     QStringList rankCorrections(QStringView word, const QStringList &candidates, int max) const;
 
-    QSet<QString> m_words;
+    void startWords(qsizetype count, qsizetype packedSize);
+    void addListedWord(const QString &lowerWord);
+    void finishWords();
+    bool listed(QStringView lowerWord, quint64 hash) const;
+    QStringView packedWord(quint32 offset) const;
+
+    // The word list, lower-cased and packed for its size (a dictionary of a
+    // few hundred thousand words took some 20 MB as a set of strings): each
+    // word's length in two code units, then the word, one after the other.
+    // The table holds each word's offset plus one (0: a free slot), placed by
+    // its hash and probed in turn; a power of two in size, at most half full.
+    // Both are shared by the checkers copied from one another.
+    QString m_packedWords;
+    QList<quint32> m_wordSlots;
+    qsizetype m_wordCount = 0;
     QSet<QString> m_addedWords;
     // A bit filter over both sets (two bits of one 64-bit word each): most of the
     // millions of strings the second edit level tries are turned away by it
@@ -78,5 +95,8 @@ private:
 // lower-case words of the letters a to z, one per line), decoded as UTF-8 and
 // split at LF with empty parts dropped; empty when the resource is missing.
 QStringList embeddedEnglishWords();
+// The same list as one text, a word a line; empty when the resource is
+// missing.
+QString embeddedEnglishWordText();
 
 } // namespace iw::app::style

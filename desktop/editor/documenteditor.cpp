@@ -43,7 +43,7 @@ const app::style::WordSetSpellChecker &englishSpellChecker()
 {
     static const app::style::WordSetSpellChecker checker = [] {
         app::style::WordSetSpellChecker made;
-        made.setWords(app::style::embeddedEnglishWords());
+        made.setWordLines(app::style::embeddedEnglishWordText());
         return made;
     }();
     return checker;

@@ -88,7 +88,6 @@ MediaViewer::MediaViewer(QWidget *parent) : QWidget(parent), m_annotationColor(0
     auto *playerPageWidget = new QWidget;
     auto *playerLayout = new QVBoxLayout(playerPageWidget);
     playerLayout->setContentsMargins(0, 0, 0, 0);
-    m_videoWidget = new QVideoWidget;
     m_playButton = new QPushButton(tr("Play"));
     m_positionSlider = new QSlider(Qt::Horizontal);
     m_positionSlider->setAccessibleName(tr("Position"));
@@ -97,31 +96,10 @@ MediaViewer::MediaViewer(QWidget *parent) : QWidget(parent), m_annotationColor(0
     controls->addWidget(m_playButton);
     controls->addWidget(m_positionSlider, 1);
     controls->addWidget(m_timeLabel);
-    playerLayout->addWidget(m_videoWidget, 1);
+    // The video surface goes above the controls once there is a player.
     playerLayout->addLayout(controls);
-
-    m_player = new QMediaPlayer(this);
-    m_audioOutput = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audioOutput);
-    m_player->setVideoOutput(m_videoWidget);
+    m_playerLayout = playerLayout;
     connect(m_playButton, &QPushButton::clicked, this, &MediaViewer::togglePlayback);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        m_playButton->setText(state == QMediaPlayer::PlayingState ? tr("Pause") : tr("Play"));
-    });
-    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
-        m_positionSlider->setRange(0, static_cast<int>(std::min<qint64>(duration, INT_MAX)));
-        updateTimeLabel();
-    });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-        if (!m_positionSlider->isSliderDown())
-            m_positionSlider->setValue(static_cast<int>(std::min<qint64>(position, INT_MAX)));
-        updateTimeLabel();
-    });
-    connect(m_positionSlider, &QSlider::sliderMoved, m_player, [this](int value) { m_player->setPosition(value); });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error != QMediaPlayer::NoError && m_stack->currentIndex() == playerPage)
-            showReadError(m_filePath);
-    });
 
     // Page 2: the message.
     auto *messagePageWidget = new QWidget;
@@ -191,12 +169,45 @@ void MediaViewer::showMessage(const QString &text, bool canOpen)
     m_stack->setCurrentIndex(messagePage);
 }
 
+void MediaViewer::ensurePlayer()
+{
+    // Made when a sound or a film is first shown: the multimedia back end
+    // they start costs a window that shows no media some megabytes.
+    if (m_player)
+        return;
+    m_videoWidget = new QVideoWidget;
+    m_playerLayout->insertWidget(0, m_videoWidget, 1);
+    m_player = new QMediaPlayer(this);
+    m_audioOutput = new QAudioOutput(this);
+    m_player->setAudioOutput(m_audioOutput);
+    m_player->setVideoOutput(m_videoWidget);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        m_playButton->setText(state == QMediaPlayer::PlayingState ? tr("Pause") : tr("Play"));
+    });
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+        m_positionSlider->setRange(0, static_cast<int>(std::min<qint64>(duration, INT_MAX)));
+        updateTimeLabel();
+    });
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+        if (!m_positionSlider->isSliderDown())
+            m_positionSlider->setValue(static_cast<int>(std::min<qint64>(position, INT_MAX)));
+        updateTimeLabel();
+    });
+    connect(m_positionSlider, &QSlider::sliderMoved, m_player, [this](int value) { m_player->setPosition(value); });
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError && m_stack->currentIndex() == playerPage)
+            showReadError(m_filePath);
+    });
+}
+
 void MediaViewer::showMedia(ContentId id)
 {
     // A picture still being read belongs to the media shown before.
     dropPictureLoad();
-    m_player->stop();
-    m_player->setSource(QUrl());
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+    }
     m_mediaId = id;
     m_filePath.clear();
     const Media *media = shownMedia();
@@ -233,6 +244,7 @@ void MediaViewer::showMedia(ContentId id)
         break;
     case MediaKind::audio:
     case MediaKind::video:
+        ensurePlayer();
         m_player->setSource(QUrl::fromLocalFile(path));
         m_positionSlider->setValue(0);
         updateTimeLabel();
@@ -336,6 +348,8 @@ void MediaViewer::chooseColor()
 
 void MediaViewer::togglePlayback()
 {
+    if (!m_player)
+        return;
     if (m_player->playbackState() == QMediaPlayer::PlayingState)
         m_player->pause();
     else
@@ -344,6 +358,8 @@ void MediaViewer::togglePlayback()
 
 void MediaViewer::updateTimeLabel()
 {
+    if (!m_player)
+        return;
     m_timeLabel->setText(tr("%1 / %2").arg(formatTime(m_player->position()), formatTime(m_player->duration())));
 }
 

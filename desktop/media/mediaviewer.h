@@ -16,6 +16,7 @@ class QMediaPlayer;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
+class QVBoxLayout;
 class QVideoWidget;
 
 namespace iw::app::workspace {
@@ -71,6 +72,7 @@ public:
 
     QStackedWidget *pages() const { return m_stack; }
     AnnotationView *annotationView() const { return m_annotationView; }
+    // Null until a sound or a film has been shown.
     QMediaPlayer *player() const { return m_player; }
     QPushButton *playButton() const { return m_playButton; }
     QSlider *positionSlider() const { return m_positionSlider; }
@@ -83,6 +85,7 @@ private:
     void showReadError(const QString &path);
     void showPicture(const QImage &image);
     void updateTimeLabel();
+    void ensurePlayer();
     void dropPictureLoad();
     core::media::Media *shownMedia() const;
 
@@ -95,6 +98,7 @@ private:
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audioOutput = nullptr;
     QVideoWidget *m_videoWidget = nullptr;
+    QVBoxLayout *m_playerLayout = nullptr;
     QPushButton *m_playButton = nullptr;
     QSlider *m_positionSlider = nullptr;
     QLabel *m_timeLabel = nullptr;

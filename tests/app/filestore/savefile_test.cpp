@@ -87,6 +87,49 @@ TEST(SaveFile, PiecesAreWrittenInOrder)
     }
 }
 
+// Pieces made while the file is written land as given; a producer that
+// gives up leaves the old file whole and its own error reaches the caller.
+TEST(SaveFile, ProducedPiecesReplaceTheFileOrNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QByteArray> pieces;
+        bool givesUp; // after its pieces
+    };
+    const Case cases[] = {
+        { "no pieces", {}, false },
+        { "small and large pieces", { "head", QByteArray(40 * 1024, 'x'), QByteArray(), "tail" }, false },
+        { "gives up after a large piece", { "head", QByteArray(40 * 1024, 'x') }, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Novel-1.iwbackup"));
+        writeFile(path, "old bytes");
+        const Result<void> written = writeFileAtomically(path, 0, [&c](const PieceSink &sink) -> Result<void> {
+            for (const QByteArray &piece : c.pieces) {
+                if (!sink(piece))
+                    return Result<void>::success();
+            }
+            if (c.givesUp)
+                return iw::core::foundation::Error(QStringLiteral("the producer's reason"));
+            return Result<void>::success();
+        });
+        QByteArray expected;
+        for (const QByteArray &piece : c.pieces)
+            expected += piece;
+        EXPECT_EQ(written.ok(), !c.givesUp);
+        EXPECT_EQ(readFile(path), c.givesUp ? QByteArray("old bytes") : expected);
+        if (c.givesUp) {
+            EXPECT_EQ(written.message(), QStringLiteral("the producer's reason"));
+        }
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Novel-1.iwbackup") })
+            << "no temporary file is left behind";
+    }
+}
+
 // Descriptors handed over to be closed in the background are all closed
 // once waitForBackgroundCloses returns, and writes go on meanwhile.
 TEST(SaveFile, BackgroundClosesAreWaitedFor)

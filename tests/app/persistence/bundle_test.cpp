@@ -5,6 +5,7 @@
 #include "app/persistence/zipwriter.h"
 #include "app/workspace/workingcopy.h"
 #include "support/appfixture.h"
+#include "support/unreadablefile.h"
 
 #include "app/persistence/deflatetestdata.h"
 
@@ -483,4 +484,66 @@ TEST(Backup, LeavesOutHiddenFilesAndFolders)
     EXPECT_EQ(reader.entryNames(), expected);
     for (const QString &name : expected)
         EXPECT_EQ(reader.read(name), std::optional<QByteArray>(name.toUtf8())) << name.toStdString();
+}
+
+// The archive written file by file holds exactly the bytes writeZip gives
+// the files read at once, names and sizes of every kind included.
+TEST(Backup, ArchiveIsTheZipOfTheFilesInPathOrder)
+{
+    struct BackupFileCase
+    {
+        const char *name;
+        QString path;
+        QByteArray bytes;
+    };
+    const BackupFileCase cases[] = {
+        { "project file", QStringLiteral("project.json"), "{\n}\n" },
+        { "empty file", QStringLiteral("objects/empty.json"), QByteArray() },
+        { "file larger than a write buffer", QStringLiteral("objects/big.json"), QByteArray(300 * 1024 + 3, 'b') },
+        { "name beyond ASCII", QStringLiteral("assets/Carte du monde \u2013 \u00e9t\u00e9.png"), "PNG" },
+        { "deep folder", QStringLiteral("a/b/c/d/notes.md"), "# Notes\n" },
+    };
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Novel"));
+    for (const BackupFileCase &c : cases)
+        writeFile(QDir(folder).filePath(c.path), c.bytes);
+    const auto collected = collectProjectFiles(folder, QString());
+    ASSERT_TRUE(collected.ok());
+    ASSERT_EQ(collected->size(), std::size(cases));
+    std::vector<ZipFileEntry> entries;
+    for (const auto &[name, data] : *collected)
+        entries.push_back({ name, data });
+
+    const BackupResult result = writeBackup(
+        folder, dir.filePath(QStringLiteral("backups")), QStringLiteral("Novel"), QStringLiteral("1"), 15);
+    ASSERT_FALSE(result.path.isEmpty()) << result.error.toStdString();
+    EXPECT_EQ(readFile(result.path), writeZip(entries));
+    const ZipReader reader(readFile(result.path));
+    for (const BackupFileCase &c : cases)
+        EXPECT_EQ(reader.read(c.path), std::optional<QByteArray>(c.bytes)) << c.name;
+}
+
+// A file that cannot be read fails the backup without touching the archives
+// already there, and leaves no part-written archive behind.
+TEST(Backup, ReadFailureKeepsTheEarlierArchives)
+{
+    QTemporaryDir dir;
+    const QString folder = makeProjectFolder(dir);
+    const QString notes = QDir(folder).filePath(QStringLiteral("notes.md"));
+    writeFile(notes, "only copy");
+    const QString backups = dir.filePath(QStringLiteral("backups"));
+    const BackupResult first
+        = writeBackup(folder, backups, QStringLiteral("Novel"), QStringLiteral("20261213-101010123"), 15);
+    ASSERT_FALSE(first.path.isEmpty()) << first.error.toStdString();
+    const QByteArray firstBytes = readFile(first.path);
+
+    iw::test::UnreadableFile unreadable(notes);
+    if (!unreadable.active())
+        GTEST_SKIP() << "cannot make a file unreadable here";
+    const BackupResult failed = writeBackup(folder, backups, QStringLiteral("Novel"), QStringLiteral("2"), 1);
+    EXPECT_TRUE(failed.path.isEmpty());
+    EXPECT_EQ(failed.error, QStringLiteral("Could not read a project file: %1").arg(QDir::toNativeSeparators(notes)));
+    EXPECT_EQ(failed.prunedCount, 0);
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList { QFileInfo(first.path).fileName() });
+    EXPECT_EQ(readFile(first.path), firstBytes);
 }

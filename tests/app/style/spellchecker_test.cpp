@@ -237,6 +237,48 @@ TEST(SpellChecker, EmbeddedWordList)
     EXPECT_EQ(checker.suggestions(u"Lighthuose", 7).value(0), QStringLiteral("Lighthouse"));
 }
 
+// Every listed word is found, whatever its length or how often it is
+// listed, given as a list or a word a line, and a checker copied from
+// another keeps its own list.
+TEST(SpellChecker, EveryListedWordIsFound)
+{
+    const QStringList english = embeddedEnglishWords();
+    WordSetSpellChecker fromLines;
+    fromLines.setWordLines(embeddedEnglishWordText());
+    for (const QString &word : english) {
+        ASSERT_TRUE(englishChecker().isCorrect(word)) << word.toStdString();
+        ASSERT_TRUE(fromLines.isCorrect(word)) << word.toStdString();
+    }
+
+    const QString longWord(70000, u'q');
+    const QStringList own { QStringLiteral("Tide"), QStringLiteral("tide"), QString(), longWord,
+        QStringLiteral("\u00c9t\u00e9") };
+    struct Case
+    {
+        const char *name;
+        QString word;
+        bool correct;
+    };
+    const Case cases[] = {
+        { "listed twice", QStringLiteral("TIDE"), true },
+        { "longer than 65,535 letters", longWord, true },
+        { "its beginning only", longWord.left(4464), false },
+        { "beyond ASCII", QStringLiteral("\u00e9T\u00c9"), true },
+        { "a word of another list", QStringLiteral("harbour"), false },
+    };
+    WordSetSpellChecker listed = checkerWith(own);
+    WordSetSpellChecker lines;
+    lines.setWordLines(own.join(u'\n'));
+    for (WordSetSpellChecker *checker : { &listed, &lines }) {
+        const WordSetSpellChecker copy = *checker;
+        checker->setWords({ QStringLiteral("harbour") });
+        for (const Case &c : cases)
+            EXPECT_EQ(copy.isCorrect(c.word), c.correct) << c.name;
+        EXPECT_TRUE(checker->isCorrect(u"harbour"));
+        EXPECT_FALSE(checker->isCorrect(u"tide"));
+    }
+}
+
 // Every word of a sample story that hunspell's US dictionary accepts is
 // accepted by ours too, apart from the few listed here.
 TEST(SpellChecker, AcceptsWhatHunspellAccepts)

@@ -163,7 +163,9 @@ TEST_F(Viewer, ALargeVideoOpensWithoutHoldingTheWindow)
     ASSERT_TRUE(big.resize(qint64(200) * 1024 * 1024));
     big.close();
     const Media *video = media.addMedia(MediaKind::video, QStringLiteral("Huge"), QStringLiteral("assets/huge.mp4"));
+    EXPECT_EQ(viewer.player(), nullptr) << "the multimedia back end waits for the first sound or film";
     viewer.showMedia(video->id());
+    ASSERT_NE(viewer.player(), nullptr);
     EXPECT_EQ(viewer.pages()->currentIndex(), MediaViewer::playerPage);
     EXPECT_EQ(viewer.timeLabel()->text(), QStringLiteral("0:00 / 0:00"));
     EXPECT_EQ(viewer.playButton()->text(), QStringLiteral("Play"));
