@@ -3,10 +3,11 @@
 // (the search, the list's model and the painting of the rows in view, the
 // palette shown on the offscreen platform), typed a character at a time for
 // three queries (two common words, an entity's name, a word found nowhere),
-// next to the object search service alone on the same prefixes (its hits let
-// go after its clock stops). Wall time per keystroke; the 99th percentile of
-// all keystrokes is the figure (goal: under 16 ms, at most 1.2 times the
-// search alone).
+// next to the object search service alone on the same prefixes, asked for
+// what the palette shows: the ranking and the hits of as many rows as the
+// palette has in view. Wall time per keystroke; the 99th percentile of all
+// keystrokes is the figure (goal: under 16 ms, at most 1.2 times the search
+// alone).
 
 #include "app/content/objectsearch.h"
 #include "app/workspace/workspace.h"
@@ -66,6 +67,14 @@ double percentile99(std::vector<double> samples)
 
 double g_paletteP99 = 0.0;
 double g_searchP99 = 0.0;
+// The most rows the palette had in view: the hits the search alone makes.
+std::size_t g_rowsInView = 0;
+
+std::size_t rowsInView(QListView *list)
+{
+    const QModelIndex last = list->indexAt(QPoint(1, list->viewport()->height() - 1));
+    return last.isValid() ? std::size_t(last.row()) + 1 : std::size_t(list->model()->rowCount());
+}
 
 void paletteKeystroke(benchmark::State &state)
 {
@@ -87,6 +96,7 @@ void paletteKeystroke(benchmark::State &state)
             palette.resultsList()->doItemsLayout();
             palette.resultsList()->viewport()->repaint();
             samples.push_back(double(clock.nsecsElapsed()) / 1e6);
+            g_rowsInView = std::max(g_rowsInView, rowsInView(palette.resultsList()));
         }
         palette.searchField()->clear();
     }
@@ -99,23 +109,26 @@ void searchAlone(benchmark::State &state)
 {
     const QStringList typed = keystrokes();
     std::vector<double> samples;
-    std::size_t hits = 0;
+    std::size_t made = 0;
+    const std::size_t shown = std::max<std::size_t>(g_rowsInView, 1);
     for (auto _ : state) {
         app::content::ObjectSearch search(&workspace().project(), &workspace().libraries());
-        (void)search.search(QStringLiteral("warm up"), app::content::ObjectSearchScope::All);
+        (void)search.rank(QStringLiteral("warm up"), app::content::ObjectSearchScope::All);
         for (const QString &prefix : typed) {
             QElapsedTimer clock;
             clock.start();
-            const std::vector<app::content::ObjectSearchHit> found
-                = search.search(prefix, app::content::ObjectSearchScope::All);
+            const std::size_t found = search.rank(prefix, app::content::ObjectSearchScope::All);
+            for (std::size_t row = 0; row < std::min(found, shown); ++row) {
+                const app::content::ObjectSearchHit hit = search.rankedHit(row);
+                made += std::size_t(hit.name.size() + hit.snippet.size());
+            }
             samples.push_back(double(clock.nsecsElapsed()) / 1e6);
-            // Let go after the clock, like the list the palette replaces.
-            hits += found.size();
         }
     }
-    benchmark::DoNotOptimize(hits);
+    benchmark::DoNotOptimize(made);
     g_searchP99 = percentile99(samples);
     state.counters["p99_ms"] = g_searchP99;
+    state.counters["rows"] = double(shown);
 }
 
 } // namespace
