@@ -6,7 +6,9 @@
 // forceDirectedLayout alone on the same graph, both timed in the same
 // iteration, with their ratio as a counter (goal: at most 1.2); and a full
 // repaint of the view, fitted to the whole graph, into a 1600 x 1000 image
-// (goal: under 33 ms p99). Times on a loaded machine are not figures.
+// (goal: under 33 ms p99), after one first paint timed apart; and a repaint
+// after the pointer entered a box (the others dimmed) and after one step of
+// dragging a box. Times on a loaded machine are not figures.
 
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "app/entity/relationshipgraph.h"
@@ -27,6 +29,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -124,8 +127,37 @@ void BM_FullRepaint_2000Entities10000Links(benchmark::State &state)
     GraphFixture &graph = fixture();
     graph.panel.fitToView();
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    // The first paint after a rebuild also lays out every name and works out
+    // what each link covers: shown on its own, outside the percentiles.
+    const double first = bench::millisecondsOf([&] {
+        QPainter painter(&image);
+        graph.panel.view()->render(&painter);
+    });
     std::vector<double> times;
     for (auto _ : state) {
+        times.push_back(bench::millisecondsOf([&] {
+            QPainter painter(&image);
+            graph.panel.view()->render(&painter);
+        }));
+    }
+    const bench::Percentiles p = bench::percentilesOf(times);
+    state.counters["first_ms"] = first;
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+}
+
+// Each iteration changes the picture as the writer does and repaints it all:
+// the pointer entering a box (every other link and box dimmed) or leaving it,
+// or one step of dragging a box (every link laid out again).
+void repaintAfter(benchmark::State &state, const std::function<void(int)> &change)
+{
+    GraphFixture &graph = fixture();
+    graph.panel.fitToView();
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> times;
+    int step = 0;
+    for (auto _ : state) {
+        change(step++);
         times.push_back(bench::millisecondsOf([&] {
             QPainter painter(&image);
             graph.panel.view()->render(&painter);
@@ -136,10 +168,31 @@ void BM_FullRepaint_2000Entities10000Links(benchmark::State &state)
     state.counters["p99_ms"] = p.p99;
 }
 
+void BM_RepaintAfterHover_2000Entities10000Links(benchmark::State &state)
+{
+    GraphFixture &graph = fixture();
+    const ContentId hovered = graph.panel.nodeItems().begin()->first;
+    repaintAfter(state, [&graph, hovered](int step) {
+        if (step % 2 == 0)
+            graph.panel.highlightNeighbours(hovered);
+        else
+            graph.panel.clearHighlight();
+    });
+}
+
+void BM_RepaintAfterDragStep_2000Entities10000Links(benchmark::State &state)
+{
+    GraphFixture &graph = fixture();
+    desktop::codex::NodeItem *box = std::prev(graph.panel.nodeItems().end())->second;
+    repaintAfter(state, [box](int step) { box->moveBy(step % 2 == 0 ? 3 : -3, 0); });
+}
+
 } // namespace
 
 BENCHMARK(BM_PanelRebuild_NextToLayoutService)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint_2000Entities10000Links)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterHover_2000Entities10000Links)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterDragStep_2000Entities10000Links)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -9,6 +9,7 @@
 #include <QtWidgets/QWidget>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -35,7 +36,9 @@ class Workspace;
 
 namespace iw::desktop::codex {
 
+class GraphOcclusion;
 class GraphView;
+class LinkLayerItem;
 class NodeItem;
 
 // The "Relationships" dock: the entities of the project and its mounted
@@ -168,6 +171,7 @@ private:
     void createNode(core::foundation::ContentId id, const QString &name, core::foundation::CategoryId category,
         const QPointF &position, int depthLevel);
     void updateEdges();
+    void repaintLinks();
     void updateLegend(const app::entity::RelationshipGraph &visible);
     // Every label shown when the picture and the zoom allow it.
     void applyLabelRule(double scale);
@@ -190,6 +194,12 @@ private:
     QLabel *m_statusLabel = nullptr;
     std::map<core::foundation::ContentId, NodeItem *> m_nodeItems;
     std::vector<EdgeItems> m_edgeItems;
+    // Paints every link of m_edgeItems; made with the first link of a
+    // rebuild, the scene's like the links.
+    LinkLayerItem *m_linkLayer = nullptr;
+    // What the boxes of the current picture cover, shared by them and the
+    // link layer; made afresh with each rebuild.
+    std::shared_ptr<GraphOcclusion> m_occlusion;
     QSet<QString> m_hiddenTypes;
     std::set<core::foundation::CategoryId> m_hiddenCategories;
     std::set<core::foundation::ContentId> m_hiddenEntities;

@@ -59,9 +59,16 @@ void RelationshipGraphPanel::createEdge(const app::entity::RelationshipEdge &edg
     arrow->setPen(QPen(mid, 1.0));
     arrow->setZValue(-0.9);
     m_scene->addItem(arrow);
+    if (!m_linkLayer) {
+        m_linkLayer = new LinkLayerItem;
+        m_linkLayer->setZValue(-1);
+        m_linkLayer->setOcclusion(m_occlusion);
+        m_scene->addItem(m_linkLayer);
+    }
+    m_linkLayer->addLink(line, arrow);
     QGraphicsRectItem *labelBox = nullptr;
     if (!edge.label.isEmpty()) {
-        auto *text = new QGraphicsSimpleTextItem(edge.label);
+        auto *text = new GraphTextItem(edge.label);
         text->setBrush(palette().color(QPalette::Text));
         const QRectF bounds = text->boundingRect();
         labelBox = new QGraphicsRectItem(0, 0, bounds.width() + 6, bounds.height() + 2);
@@ -120,10 +127,12 @@ void RelationshipGraphPanel::createNode(
             clearHighlight();
     };
 
-    auto *text = new QGraphicsSimpleTextItem(label, box);
+    auto *text = new GraphTextItem(label, box);
     text->setBrush(palette().color(QPalette::Text));
     const QRectF bounds = text->boundingRect();
     text->setPos(-bounds.width() / 2, -bounds.height() / 2);
+    // Entered in the order the scene paints the boxes: the order added.
+    box->setOcclusion(m_occlusion);
     m_scene->addItem(box);
     m_nodeItems[id] = box;
 }
@@ -151,6 +160,8 @@ void RelationshipGraphPanel::updateEdges()
             edge.label->setPos((start + end) / 2 + 7 * n - QPointF(box.width() / 2, box.height() / 2));
         }
     }
+    if (m_linkLayer)
+        m_linkLayer->linksMoved();
 }
 
 void RelationshipGraphPanel::highlightNeighbours(ContentId id)
@@ -168,6 +179,7 @@ void RelationshipGraphPanel::highlightNeighbours(ContentId id)
         const bool touches = edge.from == id || edge.to == id;
         setEdgeOpacity(edge, touches ? 1.0 : 0.12, touches);
     }
+    repaintLinks();
 }
 
 void RelationshipGraphPanel::clearHighlight()
@@ -177,6 +189,7 @@ void RelationshipGraphPanel::clearHighlight()
     for (const EdgeItems &edge : m_edgeItems)
         setEdgeOpacity(edge, 1.0, edge.label && edge.label->isVisible());
     applyLabelRule(m_view->transform().m11());
+    repaintLinks();
 }
 
 void RelationshipGraphPanel::highlightPath(const std::vector<ContentId> &path)
@@ -193,8 +206,17 @@ void RelationshipGraphPanel::highlightPath(const std::vector<ContentId> &path)
         const bool along = links.contains({ edge.from, edge.to });
         setEdgeOpacity(edge, along ? 1.0 : 0.08, along);
     }
+    repaintLinks();
     if (!m_nodeItems.empty())
         m_view->fitInView(m_scene->itemsBoundingRect().adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
+}
+
+void RelationshipGraphPanel::repaintLinks()
+{
+    // The links' own items paint nothing, so changing them asks for no
+    // repaint of what the layer drew.
+    if (m_linkLayer)
+        m_linkLayer->update();
 }
 
 void RelationshipGraphPanel::updateLabelVisibility(double scale)

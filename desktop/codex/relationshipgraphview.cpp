@@ -1,12 +1,16 @@
 #include "desktop/codex/relationshipgraphview.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QtMath>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace iw::desktop::codex {
 
@@ -87,7 +91,195 @@ QVariant NodeItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (change == QGraphicsItem::ItemPositionHasChanged && onMoved)
         onMoved();
+    if (m_occlusion) {
+        switch (change) {
+        case QGraphicsItem::ItemPositionHasChanged:
+        case QGraphicsItem::ItemOpacityHasChanged:
+        case QGraphicsItem::ItemVisibleHasChanged:
+        case QGraphicsItem::ItemTransformHasChanged:
+        case QGraphicsItem::ItemZValueHasChanged:
+        case QGraphicsItem::ItemParentHasChanged:
+        case QGraphicsItem::ItemSceneHasChanged:
+            m_occlusion->boxesChanged();
+            break;
+        default:
+            break;
+        }
+    }
     return QGraphicsRectItem::itemChange(change, value);
+}
+
+void NodeItem::setOcclusion(std::shared_ptr<GraphOcclusion> occlusion)
+{
+    m_occlusion = std::move(occlusion);
+    if (m_occlusion)
+        m_occlusion->addBox(this);
+}
+
+void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    if (m_occlusion && m_occlusion->prepare(*painter, sceneTransform().inverted() * painter->deviceTransform())
+        && m_occlusion->boxHidden(this))
+        return;
+    QGraphicsRectItem::paint(painter, option, widget);
+}
+
+namespace {
+
+bool nearlySame(const QTransform &a, const QTransform &b)
+{
+    // A transform worked back from an item's own differs from the scene's by
+    // rounding; a hundredth of a pixel changes no answer, as every answer
+    // keeps a pixel of margin.
+    const auto close = [](double x, double y, double tolerance) { return std::abs(x - y) <= tolerance; };
+    const double scale = 1e-9 * std::max({ 1.0, std::abs(a.m11()), std::abs(a.m22()) });
+    return close(a.m11(), b.m11(), scale) && close(a.m12(), b.m12(), scale) && close(a.m21(), b.m21(), scale)
+        && close(a.m22(), b.m22(), scale) && close(a.dx(), b.dx(), 0.01) && close(a.dy(), b.dy(), 0.01);
+}
+
+} // namespace
+
+bool GraphOcclusion::prepare(const QPainter &painter, const QTransform &sceneToDevice)
+{
+    if (sceneToDevice.type() > QTransform::TxScale || !painter.device())
+        return false;
+    const QPaintDevice &device = *painter.device();
+    // In device pixels; should the transform be in logical ones, the grid
+    // only reaches further than the device, which hides nothing wrongly.
+    const double ratio = std::max(1.0, device.devicePixelRatioF());
+    const QSize size(qCeil(device.width() * ratio), qCeil(device.height() * ratio));
+    if (size.isEmpty())
+        return false;
+    if (m_valid && size == m_deviceSize && nearlySame(sceneToDevice, m_transform))
+        return true;
+    m_transform = sceneToDevice;
+    m_deviceSize = size;
+    m_columns = (size.width() + kTile - 1) / kTile;
+    m_rows = (size.height() + kTile - 1) / kTile;
+    m_covered.assign(std::size_t(m_columns) * std::size_t(m_rows), 0);
+    m_hiddenBoxes.clear();
+    // From the top of the pile down: a box is hidden when the boxes painted
+    // after it cover all it paints, its name included.
+    // The scene paints boxes of one stacking value in the order they were
+    // added, and a higher value later.
+    std::vector<NodeItem *> order = m_boxes;
+    std::stable_sort(
+        order.begin(), order.end(), [](const NodeItem *a, const NodeItem *b) { return a->zValue() < b->zValue(); });
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        NodeItem *box = *it;
+        if (!box->isVisible())
+            continue;
+        const QRectF painted = box->sceneBoundingRect() | box->mapRectToScene(box->childrenBoundingRect());
+        if (rectCovered(sceneToDevice.mapRect(painted)))
+            m_hiddenBoxes.insert(box);
+        const QBrush fill = box->brush();
+        if (box->effectiveOpacity() < 1.0 || fill.style() != Qt::SolidPattern || fill.color().alpha() != 255)
+            continue;
+        const QRectF inside = sceneToDevice.mapRect(box->mapRectToScene(box->rect()));
+        const int left = std::max(0, static_cast<int>(std::ceil(inside.left() / kTile)));
+        const int right = std::min(m_columns, static_cast<int>(std::floor(inside.right() / kTile)));
+        const int top = std::max(0, static_cast<int>(std::ceil(inside.top() / kTile)));
+        const int bottom = std::min(m_rows, static_cast<int>(std::floor(inside.bottom() / kTile)));
+        for (int y = top; y < bottom; ++y)
+            std::fill_n(m_covered.begin() + std::ptrdiff_t(y) * m_columns + left, std::max(0, right - left), 1);
+    }
+    // Sums over the tiles above and left of each corner, so that whether a
+    // block of tiles is all covered is one look-up.
+    m_sums.assign(std::size_t(m_columns + 1) * std::size_t(m_rows + 1), 0);
+    for (int y = 0; y < m_rows; ++y) {
+        int row = 0;
+        for (int x = 0; x < m_columns; ++x) {
+            row += m_covered[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)];
+            m_sums[std::size_t(y + 1) * std::size_t(m_columns + 1) + std::size_t(x + 1)]
+                = m_sums[std::size_t(y) * std::size_t(m_columns + 1) + std::size_t(x + 1)] + row;
+        }
+    }
+    ++m_revision;
+    m_valid = true;
+    return true;
+}
+
+bool GraphOcclusion::blockCovered(const QRectF &device) const
+{
+    // Every tile the rectangle, grown by a pixel, touches on the device.
+    const int left = std::max(0, static_cast<int>(std::floor((device.left() - 1) / kTile)));
+    const int right = std::min(m_columns - 1, static_cast<int>(std::floor((device.right() + 1) / kTile)));
+    const int top = std::max(0, static_cast<int>(std::floor((device.top() - 1) / kTile)));
+    const int bottom = std::min(m_rows - 1, static_cast<int>(std::floor((device.bottom() + 1) / kTile)));
+    if (left > right || top > bottom)
+        return true;
+    const auto sum
+        = [this](int x, int y) { return m_sums[std::size_t(y) * std::size_t(m_columns + 1) + std::size_t(x)]; };
+    const int covered = sum(right + 1, bottom + 1) - sum(left, bottom + 1) - sum(right + 1, top) + sum(left, top);
+    return covered == (right - left + 1) * (bottom - top + 1);
+}
+
+bool GraphOcclusion::tileCovered(int x, int y) const
+{
+    // Off the device nothing shows.
+    if (x < 0 || y < 0 || x >= m_columns || y >= m_rows)
+        return true;
+    return m_covered[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)] != 0;
+}
+
+bool GraphOcclusion::rectCovered(const QRectF &device) const
+{
+    const int left = std::max(0, static_cast<int>(std::floor((device.left() - 1) / kTile)));
+    const int right = std::min(m_columns - 1, static_cast<int>(std::floor((device.right() + 1) / kTile)));
+    const int top = std::max(0, static_cast<int>(std::floor((device.top() - 1) / kTile)));
+    const int bottom = std::min(m_rows - 1, static_cast<int>(std::floor((device.bottom() + 1) / kTile)));
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (!tileCovered(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool GraphOcclusion::areaHidden(const QPolygonF &sceneArea) const
+{
+    if (!m_valid || sceneArea.isEmpty())
+        return false;
+    const QPolygonF area = m_transform.map(sceneArea);
+    const QRectF bounds = area.boundingRect();
+    // A long thin area (a line) is taken in slices across its longer side,
+    // each by the rectangle around its part of the area.
+    const bool wide = bounds.width() > bounds.height();
+    const double length = wide ? bounds.width() : bounds.height();
+    if (length <= kSlice)
+        return blockCovered(bounds);
+    const auto along = [wide](const QPointF &p) { return wide ? p.x() : p.y(); };
+    const auto across = [wide](const QPointF &p) { return wide ? p.y() : p.x(); };
+    const double start = wide ? bounds.left() : bounds.top();
+    for (double low = start; low < start + length; low += kSlice) {
+        const double high = low + kSlice;
+        double from = std::numeric_limits<double>::max();
+        double to = std::numeric_limits<double>::lowest();
+        for (qsizetype i = 0; i < area.size(); ++i) {
+            QPointF a = area[i];
+            QPointF b = area[(i + 1) % area.size()];
+            if (along(a) > along(b))
+                std::swap(a, b);
+            if (along(b) < low || along(a) > high)
+                continue;
+            const auto acrossAt = [&](double t) {
+                const double span = along(b) - along(a);
+                return span > 0 ? across(a) + (across(b) - across(a)) * (t - along(a)) / span : across(a);
+            };
+            const double first = along(a) < low ? acrossAt(low) : across(a);
+            const double last = along(b) > high ? acrossAt(high) : across(b);
+            from = std::min({ from, first, last });
+            to = std::max({ to, first, last });
+        }
+        if (from > to)
+            continue;
+        const QRectF slice
+            = wide ? QRectF(QPointF(low, from), QPointF(high, to)) : QRectF(QPointF(from, low), QPointF(to, high));
+        if (!blockCovered(slice))
+            return false;
+    }
+    return true;
 }
 
 LinkLineItem::~LinkLineItem() = default;
@@ -103,41 +295,218 @@ QRectF LinkLineItem::boundingRect() const
 
 void LinkLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    const QPolygonF area = strokeArea();
+    if (area.isEmpty()) {
+        QGraphicsLineItem::paint(painter, option, widget);
+        return;
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(pen().brush());
+    painter->drawConvexPolygon(area);
+}
+
+QPolygonF LinkLineItem::strokeArea() const
+{
     const QPen stroke = pen();
     const QLineF segment = line();
     const double length = segment.length();
     if (stroke.style() != Qt::SolidLine || stroke.capStyle() != Qt::SquareCap || stroke.isCosmetic()
-        || !(stroke.widthF() > 0) || !(length > 0)) {
-        QGraphicsLineItem::paint(painter, option, widget);
-        return;
-    }
+        || !(stroke.widthF() > 0) || !(length > 0))
+        return {};
     // Half the width along the line and half across it.
     const QPointF along = (segment.p2() - segment.p1()) * (stroke.widthF() / 2 / length);
     const QPointF across(-along.y(), along.x());
     const QPointF start = segment.p1() - along;
     const QPointF end = segment.p2() + along;
-    const QPointF corners[] = { start + across, end + across, end - across, start - across };
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(stroke.brush());
-    painter->drawConvexPolygon(corners, 4);
+    return QPolygonF({ start + across, end + across, end - across, start - across });
 }
 
 LinkArrowItem::~LinkArrowItem() = default;
 
 void LinkArrowItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    const QPen outline = pen();
-    const QPolygonF grown = outline.style() == Qt::SolidLine && outline.joinStyle() == Qt::BevelJoin
-            && !outline.isCosmetic() && outline.brush() == brush()
-        ? grownTriangle(polygon(), outline.widthF())
-        : QPolygonF();
-    if (grown.isEmpty()) {
+    const QPolygonF area = paintedArea();
+    if (area.isEmpty()) {
         QGraphicsPolygonItem::paint(painter, option, widget);
         return;
     }
     painter->setPen(Qt::NoPen);
     painter->setBrush(brush());
-    painter->drawConvexPolygon(grown);
+    painter->drawConvexPolygon(area);
+}
+
+QPolygonF LinkArrowItem::paintedArea() const
+{
+    const QPen outline = pen();
+    if (outline.style() != Qt::SolidLine || outline.joinStyle() != Qt::BevelJoin || outline.isCosmetic()
+        || outline.brush() != brush())
+        return {};
+    return grownTriangle(polygon(), outline.widthF());
+}
+
+LinkLayerItem::LinkLayerItem()
+{
+    // The exposed rectangle lets a zoomed-in view skip the links it cannot
+    // see, as the scene skips items.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+LinkLayerItem::~LinkLayerItem() = default;
+
+void LinkLayerItem::addLink(LinkLineItem *line, LinkArrowItem *arrow)
+{
+    line->setFlag(QGraphicsItem::ItemHasNoContents);
+    arrow->setFlag(QGraphicsItem::ItemHasNoContents);
+    m_links.push_back({ line, arrow });
+}
+
+void LinkLayerItem::linksMoved()
+{
+    QRectF bounds;
+    for (const Link &link : m_links)
+        bounds |= link.line->boundingRect() | link.arrow->boundingRect();
+    if (bounds != m_bounds) {
+        prepareGeometryChange();
+        m_bounds = bounds;
+    }
+    update();
+}
+
+QRectF LinkLayerItem::boundingRect() const
+{
+    return m_bounds;
+}
+
+QPainterPath LinkLayerItem::shape() const
+{
+    // Clicks and hovers reach the links' own items and the boxes.
+    return {};
+}
+
+void LinkLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const QRectF exposed = option->exposedRect;
+    const double layerOpacity = painter->opacity();
+    struct Fill
+    {
+        double opacity;
+        QRgb colour;
+        std::array<QPointF, 6> points;
+        int count;
+    };
+    std::vector<Fill> fills;
+    std::vector<QGraphicsItem *> others;
+    const bool culling = m_occlusion && m_occlusion->prepare(*painter, painter->deviceTransform());
+    const auto fillAll = [&] {
+        // One colour over itself composes the same in any order, so the
+        // fills go by opacity and the painter's state changes once a group.
+        const bool oneColour = std::all_of(
+            fills.begin(), fills.end(), [&fills](const Fill &fill) { return fill.colour == fills.front().colour; });
+        const auto byOpacity = [](const Fill &a, const Fill &b) { return a.opacity < b.opacity; };
+        if (oneColour && !std::is_sorted(fills.begin(), fills.end(), byOpacity))
+            std::stable_sort(fills.begin(), fills.end(), byOpacity);
+        painter->setPen(Qt::NoPen);
+        bool first = true;
+        double opacity = 0;
+        QRgb colour = 0;
+        for (const Fill &fill : fills) {
+            if (first || fill.opacity != opacity) {
+                opacity = fill.opacity;
+                painter->setOpacity(layerOpacity * opacity);
+            }
+            if (first || fill.colour != colour) {
+                colour = fill.colour;
+                painter->setBrush(QColor::fromRgba(colour));
+            }
+            first = false;
+            painter->drawConvexPolygon(fill.points.data(), fill.count);
+        }
+        fills.clear();
+        QStyleOptionGraphicsItem itemOption(*option);
+        itemOption.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        for (QGraphicsItem *item : others) {
+            painter->setOpacity(layerOpacity * item->opacity());
+            itemOption.exposedRect = item->boundingRect();
+            item->paint(painter, &itemOption, widget);
+        }
+        others.clear();
+    };
+    // What a link's item covers, and whether boxes hide it, stay as they
+    // were while its geometry, pen and brush and the boxes stay.
+    const auto take = [&](QGraphicsItem *item, Shape &shape, const QPolygonF &area, const QBrush &brush) {
+        if (!item->isVisible() || !(item->opacity() > 0))
+            return;
+        if (!exposed.isEmpty() && !exposed.intersects(item->boundingRect()))
+            return;
+        if (culling) {
+            if (shape.revision != m_occlusion->revision()) {
+                shape.revision = m_occlusion->revision();
+                shape.hidden = m_occlusion->areaHidden(area.isEmpty() ? QPolygonF(item->boundingRect()) : area);
+            }
+            if (shape.hidden)
+                return;
+        }
+        if (area.isEmpty() || area.size() > 6 || brush.style() != Qt::SolidPattern) {
+            others.push_back(item);
+            return;
+        }
+        Fill fill { item->opacity(), brush.color().rgba(), {}, static_cast<int>(area.size()) };
+        std::copy(area.begin(), area.end(), fill.points.begin());
+        fills.push_back(fill);
+    };
+    // The items are top-level and untransformed, so their coordinates are
+    // this one's; all lines first, then all arrow heads.
+    m_shapes.resize(m_links.size());
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        LinkLineItem *line = m_links[i].line;
+        Shape &shape = m_shapes[i].line;
+        const QPen pen = line->pen();
+        const QPolygonF key({ line->line().p1(), line->line().p2() });
+        if (shape.key != key || shape.pen != pen || shape.brush != pen.brush()) {
+            shape = { key, pen, pen.brush(), line->strokeArea() };
+        }
+        take(line, shape, shape.area, shape.brush);
+    }
+    fillAll();
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        LinkArrowItem *arrow = m_links[i].arrow;
+        Shape &shape = m_shapes[i].arrow;
+        const QPen pen = arrow->pen();
+        const QBrush brush = arrow->brush();
+        if (shape.key != arrow->polygon() || shape.pen != pen || shape.brush != brush)
+            shape = { arrow->polygon(), pen, brush, arrow->paintedArea() };
+        take(arrow, shape, shape.area, shape.brush);
+    }
+    fillAll();
+    painter->setOpacity(layerOpacity);
+}
+
+GraphTextItem::~GraphTextItem() = default;
+
+void GraphTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    // A box's name goes with the box when others cover it.
+    if (const auto *box = dynamic_cast<const NodeItem *>(parentItem()); box && box->occlusion()
+        && box->occlusion()->prepare(*painter, sceneTransform().inverted() * painter->deviceTransform())
+        && box->occlusion()->boxHidden(box))
+        return;
+    const QString current = text();
+    if (pen().style() != Qt::NoPen || brush().style() != Qt::SolidPattern || current.contains(QLatin1Char('\n'))
+        || (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))) {
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+        return;
+    }
+    if (!m_laidOut || current != m_laidOutText || font() != m_laidOutFont) {
+        m_glyphs.setTextFormat(Qt::PlainText);
+        m_glyphs.setText(current);
+        m_laidOutText = current;
+        m_laidOutFont = font();
+        m_laidOut = true;
+    }
+    painter->setFont(m_laidOutFont);
+    painter->setPen(QPen(brush(), 1));
+    painter->drawStaticText(QPointF(0, 0), m_glyphs);
 }
 
 QPolygonF grownTriangle(const QPolygonF &triangle, double penWidth)

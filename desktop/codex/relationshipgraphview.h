@@ -3,14 +3,20 @@
 #include "core/foundation/id.h"
 
 #include <QtCore/QLineF>
+#include <QtGui/QBrush>
 #include <QtGui/QColor>
+#include <QtGui/QPen>
 #include <QtGui/QPolygonF>
+#include <QtGui/QStaticText>
 #include <QtWidgets/QGraphicsLineItem>
 #include <QtWidgets/QGraphicsPolygonItem>
 #include <QtWidgets/QGraphicsRectItem>
+#include <QtWidgets/QGraphicsSimpleTextItem>
 #include <QtWidgets/QGraphicsView>
 
 #include <functional>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 // The view and the node box of the relationship graph panel. They only draw
@@ -45,6 +51,58 @@ protected:
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 };
 
+class NodeItem;
+
+// What of the picture lies wholly under opaque boxes painted above it. A
+// large graph fitted into the view piles its boxes many deep, and every line,
+// head, box and name under that pile would be painted only to be covered: a
+// grid of 4-pixel tiles in device coordinates answers which boxes and which
+// link areas are hidden, and those are skipped, so the picture is the same.
+// The answers hold for one device size and transform and are worked out
+// again when either differs or the boxes changed (moved, shown, hidden, made
+// translucent: the boxes report it). Only fully opaque boxes hide anything;
+// a tile counts as covered only when it lies inside a box's fill, so edges
+// and antialiasing are never lost. Boxes are entered in the order the scene
+// paints them; they stay the scene's. GUI thread only.
+class GraphOcclusion
+{
+public:
+    void addBox(NodeItem *box) { m_boxes.push_back(box); }
+    void boxesChanged() { m_valid = false; }
+
+    // Brings the answers up to date for the painter's device, with the given
+    // scene-to-device transform; false when it can't answer (a rotated or
+    // sheared view, a device of no size), and then nothing counts as hidden.
+    bool prepare(const QPainter &painter, const QTransform &sceneToDevice);
+    // Whether the box, with its name, is wholly covered by boxes above it.
+    bool boxHidden(const QGraphicsItem *box) const { return m_hiddenBoxes.contains(box); }
+    // Whether the convex area (scene coordinates, painted below every box)
+    // is wholly covered by boxes.
+    bool areaHidden(const QPolygonF &sceneArea) const;
+    // Changes whenever the answers are worked out again.
+    quint64 revision() const { return m_revision; }
+
+private:
+    static constexpr int kTile = 4;
+    static constexpr double kSlice = 16;
+    // The same as rectCovered, in one look-up once the sums are made.
+    bool blockCovered(const QRectF &device) const;
+    // Every tile the device rectangle touches, grown by a pixel, covered.
+    bool rectCovered(const QRectF &device) const;
+    bool tileCovered(int x, int y) const;
+
+    std::vector<NodeItem *> m_boxes;
+    std::unordered_set<const QGraphicsItem *> m_hiddenBoxes;
+    std::vector<unsigned char> m_covered;
+    std::vector<int> m_sums;
+    quint64 m_revision = 0;
+    int m_columns = 0;
+    int m_rows = 0;
+    QTransform m_transform;
+    QSize m_deviceSize;
+    bool m_valid = false;
+};
+
 // The box of one entity. It tells the panel when it moved (also at each step
 // of a drag), when it was double-clicked and when the pointer entered or left.
 class NodeItem : public QGraphicsRectItem
@@ -58,6 +116,12 @@ public:
     std::function<void(core::foundation::ContentId, bool entered)> onHoverChanged;
 
     core::foundation::ContentId id() const { return m_id; }
+    // Lets the box skip painting itself and its name when others cover it;
+    // the box tells it when it moves or changes how it shows.
+    void setOcclusion(std::shared_ptr<GraphOcclusion> occlusion);
+    GraphOcclusion *occlusion() const { return m_occlusion.get(); }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
@@ -67,6 +131,7 @@ protected:
 
 private:
     core::foundation::ContentId m_id;
+    std::shared_ptr<GraphOcclusion> m_occlusion;
 };
 
 // The line of one link. Qt's line item works its bounding rectangle out by
@@ -83,6 +148,9 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The area the stroke covers, filled with the pen's brush; empty when the
+    // pen or the line is not of the kind painted that way.
+    QPolygonF strokeArea() const;
 };
 
 // The arrow head of one link. A triangle filled and outlined in one colour
@@ -96,6 +164,83 @@ public:
     ~LinkArrowItem() override;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The area outline and fill cover together, filled with the brush; empty
+    // when the pen and brush are not of the kind painted that way.
+    QPolygonF paintedArea() const;
+};
+
+// Every link's line and arrow head, painted by one item. A picture of
+// thousands of links spends most of a repaint on work per item and per
+// drawing call (culling, transforms, painter state, setting up the
+// rasterizer), not on the pixels: the links keep their own items, which hold
+// the geometry, opacity and visibility the panel sets and which hit tests
+// find, but those items paint nothing themselves; this one paints them all,
+// every line under every arrow head as the items' stacking order has it,
+// setting the painter up once for all links of one colour and opacity. It is
+// never hit itself. The items are the scene's, like this one: both go with
+// the next clear.
+class LinkLayerItem : public QGraphicsItem
+{
+public:
+    LinkLayerItem();
+    ~LinkLayerItem() override;
+
+    // Links wholly under boxes are not painted.
+    void setOcclusion(std::shared_ptr<GraphOcclusion> occlusion) { m_occlusion = std::move(occlusion); }
+    // Takes over painting of the link (its items stop painting); the area
+    // painted follows at the next linksMoved.
+    void addLink(LinkLineItem *line, LinkArrowItem *arrow);
+    // The links moved or were added: the area painted is worked out again.
+    void linksMoved();
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    struct Link
+    {
+        LinkLineItem *line;
+        LinkArrowItem *arrow;
+    };
+    // What a line or arrow head paints, worked out from its key (the line's
+    // ends or the head's triangle), pen and brush, and whether boxes hide it
+    // as of an occlusion revision.
+    struct Shape
+    {
+        QPolygonF key;
+        QPen pen;
+        QBrush brush;
+        QPolygonF area;
+        quint64 revision = 0;
+        bool hidden = false;
+    };
+    struct Shapes
+    {
+        Shape line;
+        Shape arrow;
+    };
+    std::vector<Link> m_links;
+    std::vector<Shapes> m_shapes;
+    QRectF m_bounds;
+    std::shared_ptr<GraphOcclusion> m_occlusion;
+};
+
+// A one-line text that lays its glyphs out once and draws them from then on,
+// until its text or font changes; the picture is the simple text item's.
+class GraphTextItem : public QGraphicsSimpleTextItem
+{
+public:
+    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+    ~GraphTextItem() override;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    QStaticText m_glyphs;
+    QString m_laidOutText;
+    QFont m_laidOutFont;
+    bool m_laidOut = false;
 };
 
 // The outline a solid, bevel-joined pen of the width gives the triangle, with

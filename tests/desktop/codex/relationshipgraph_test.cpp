@@ -38,8 +38,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -609,6 +611,229 @@ TEST(RelationshipGraphPanel, HoverAndZoomDecideWhatStandsOut)
     EXPECT_TRUE(graph.panel.edgeItems().front().label->isVisible());
 }
 
+// A point on the link's line, away from its ends, where nothing else (a
+// box, a label, another link) comes within two pixels; null when the line has
+// none.
+std::optional<QPointF> barePointOf(const RelationshipGraphPanel &panel, const RelationshipGraphPanel::EdgeItems &edge)
+{
+    const QLineF line = edge.line->line();
+    for (double t = 0.15; t <= 0.85; t += 0.02) {
+        const QPointF point = line.pointAt(t);
+        const QList<QGraphicsItem *> near = panel.scene()->items(QRectF(point - QPointF(2, 2), QSizeF(4, 4)));
+        const bool bare = std::all_of(near.begin(), near.end(), [&edge](QGraphicsItem *item) {
+            return item == edge.line || dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item) != nullptr;
+        });
+        if (bare)
+            return point;
+    }
+    return std::nullopt;
+}
+
+// The darkness (255 - grey) of the scene's picture at a scene point, the
+// darkest of its pixel and the eight around it, painted on white.
+int inkAt(const RelationshipGraphPanel &panel, const QPointF &point)
+{
+    const QRectF area = panel.scene()->sceneRect();
+    QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        panel.scene()->render(&painter, QRectF(QPointF(), area.size()), area);
+    }
+    const QPoint pixel = (point - area.topLeft()).toPoint();
+    int ink = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx)
+            ink = std::max(ink, 255 - qGray(image.pixel(pixel + QPoint(dx, dy))));
+    }
+    return ink;
+}
+
+// Every link is painted by one item, but each still shows what its own items
+// say: hovering dims the others, leaving brings them back, and a link a
+// filter removed leaves no ink behind.
+TEST(RelationshipGraphPanel, LinksPaintedTogetherFollowTheirOwnItems)
+{
+    GraphFixture graph;
+    const ContentId aria = graph.aria->id();
+    const ContentId bram = graph.bram->id();
+    const auto edgeOf = [&graph](ContentId from) -> const RelationshipGraphPanel::EdgeItems & {
+        const auto &edges = graph.panel.edgeItems();
+        return *std::find_if(edges.begin(), edges.end(), [from](const auto &edge) { return edge.from == from; });
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(GraphFixture &)> act;
+        ContentId link; // the link's source
+        enum { full, dimmed } ink;
+    };
+    const Case cases[] = {
+        { "as drawn", [](GraphFixture &) {}, aria, Case::full },
+        { "hovering its source", [aria](GraphFixture &g) { g.panel.highlightNeighbours(aria); }, aria, Case::full },
+        { "hovering elsewhere", [aria](GraphFixture &g) { g.panel.highlightNeighbours(aria); }, bram, Case::dimmed },
+        { "hover left",
+            [aria](GraphFixture &g) {
+                g.panel.highlightNeighbours(aria);
+                g.panel.clearHighlight();
+            },
+            bram, Case::full },
+        { "off the found path",
+            [&graph](GraphFixture &g) {
+                g.panel.highlightPath({ graph.bram->id(), graph.dara->id() });
+            },
+            aria, Case::dimmed },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        graph.panel.clearHighlight();
+        const std::optional<QPointF> point = barePointOf(graph.panel, edgeOf(c.link));
+        ASSERT_TRUE(point);
+        const int before = inkAt(graph.panel, *point);
+        EXPECT_GT(before, 40);
+        c.act(graph);
+        const int after = inkAt(graph.panel, *point);
+        if (c.ink == Case::full)
+            EXPECT_NEAR(after, before, 8);
+        else
+            EXPECT_LT(after, before / 3);
+    }
+
+    // The Spouse link (Bram to Dara) hidden by its type: where it ran, no ink.
+    graph.panel.clearHighlight();
+    graph.panel.populateTypeMenu();
+    graph.menuAction(graph.panel.typesButton()->menu(), QStringLiteral("Spouse"))->toggle();
+    ASSERT_EQ(graph.panel.edgeItems().size(), std::size_t(2));
+    const QRectF from = graph.panel.nodeItems().at(bram)->sceneBoundingRect();
+    const QRectF to = graph.panel.nodeItems().at(graph.dara->id())->sceneBoundingRect();
+    const QLineF gone(iw::desktop::codex::borderPoint(from, to.center(), from.center()),
+        iw::desktop::codex::borderPoint(to, from.center(), to.center()));
+    int inked = 0;
+    int bare = 0;
+    for (double t = 0.1; t <= 0.9; t += 0.02) {
+        const QPointF point = gone.pointAt(t);
+        if (!graph.panel.scene()->items(QRectF(point - QPointF(2, 2), QSizeF(4, 4))).isEmpty())
+            continue;
+        ++bare;
+        inked += inkAt(graph.panel, point) > 20 ? 1 : 0;
+    }
+    EXPECT_GT(bare, 0);
+    EXPECT_EQ(inked, 0);
+}
+
+// Boxes, names, lines and heads that boxes above them cover wholly are not
+// painted: the picture is the same as with everything painted, whether
+// boxes pile up, stand apart or are dimmed by a hover.
+TEST(RelationshipGraphPanel, WhatBoxesCoverIsSkippedWithoutChangingThePicture)
+{
+    struct Case
+    {
+        const char *name;
+        bool pile;
+        bool hover;
+        bool someHidden;
+    };
+    const Case cases[] = {
+        { "as laid out", false, false, false },
+        { "piled under a raised, enlarged box", true, false, true },
+        { "piled, the top box dimmed by a hover", true, true, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphFixture graph;
+        NodeItem *top = graph.panel.nodeItems().at(graph.bram->id());
+        if (c.pile) {
+            top->setZValue(1);
+            top->setScale(3);
+            for (const auto &[id, box] : graph.panel.nodeItems()) {
+                if (box != top)
+                    box->setPos(top->pos() + QPointF(id == graph.aria->id() ? 12 : -9, 3));
+            }
+        }
+        if (c.hover)
+            graph.panel.highlightNeighbours(graph.eve->id());
+        const QRectF area = graph.panel.scene()->itemsBoundingRect().adjusted(-10, -10, 10, 10);
+        const auto picture = [&graph, &area] {
+            QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            graph.panel.scene()->render(&painter, QRectF(QPointF(), area.size()), area);
+            return image;
+        };
+        const QImage skipping = picture();
+        int hidden = 0;
+        for (const auto &[id, box] : graph.panel.nodeItems()) {
+            ASSERT_NE(box->occlusion(), nullptr);
+            hidden += box->occlusion()->boxHidden(box) ? 1 : 0;
+        }
+        EXPECT_EQ(hidden > 0, c.someHidden) << hidden;
+        EXPECT_EQ(hidden, c.someHidden ? 4 : 0);
+        for (const auto &[id, box] : graph.panel.nodeItems())
+            box->setOcclusion(nullptr);
+        for (QGraphicsItem *item : graph.panel.scene()->items()) {
+            if (auto *layer = dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item))
+                layer->setOcclusion(nullptr);
+        }
+        const QImage everything = picture();
+        EXPECT_TRUE(skipping == everything);
+    }
+}
+
+// Clicks and hit tests find the boxes and the links' own items: the item
+// that paints the links is never in the way.
+TEST(RelationshipGraphPanel, ClicksFindBoxesAndLinksUnderThePointer)
+{
+    GraphFixture graph;
+    graph.panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph.panel));
+    graph.panel.fitToView();
+    const auto &edges = graph.panel.edgeItems();
+    const auto mentorOf = [&edges](ContentId from) {
+        return *std::find_if(edges.begin(), edges.end(), [from](const auto &edge) { return edge.from == from; });
+    };
+    const RelationshipGraphPanel::EdgeItems ariaLink = mentorOf(graph.aria->id());
+    const RelationshipGraphPanel::EdgeItems daraLink = mentorOf(graph.dara->id());
+    struct Case
+    {
+        const char *name;
+        QPointF point;
+        QGraphicsItem *found; // the item expected first under the point (a box for its name)
+        NodeItem *selected; // the box a click there selects, or none
+    };
+    const std::optional<QPointF> onAriaLine = barePointOf(graph.panel, ariaLink);
+    const std::optional<QPointF> onDaraLine = barePointOf(graph.panel, daraLink);
+    ASSERT_TRUE(onAriaLine && onDaraLine);
+    const QPolygonF head = ariaLink.arrow->polygon();
+    NodeItem *bramBox = graph.panel.nodeItems().at(graph.bram->id());
+    NodeItem *coleBox = graph.panel.nodeItems().at(graph.cole->id());
+    const Case cases[] = {
+        { "a box", bramBox->sceneBoundingRect().center(), bramBox, bramBox },
+        { "another box", coleBox->sceneBoundingRect().center(), coleBox, coleBox },
+        { "one link's line", *onAriaLine, ariaLink.line, nullptr },
+        { "another link's line", *onDaraLine, daraLink.line, nullptr },
+        { "an arrow head", (head[0] + head[1] + head[2]) / 3, ariaLink.arrow, nullptr },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        graph.panel.scene()->clearSelection();
+        const QList<QGraphicsItem *> under = graph.panel.scene()->items(c.point);
+        ASSERT_FALSE(under.isEmpty());
+        EXPECT_EQ(under.front()->topLevelItem(), c.found);
+        const QPoint at = graph.panel.view()->mapFromScene(c.point);
+        QTest::mouseClick(graph.panel.view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        const QList<QGraphicsItem *> selected = graph.panel.scene()->selectedItems();
+        if (c.selected) {
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected.front(), c.selected);
+            EXPECT_FALSE(graph.panel.details()->isHidden());
+        } else {
+            EXPECT_TRUE(selected.isEmpty());
+        }
+    }
+}
+
 TEST(RelationshipGraphPanel, LinkGeometryHandlesSelfLinksAndOverlaps)
 {
     // A link to itself has no length: no arrow head.
@@ -808,6 +1033,68 @@ TEST(RelationshipGraphItems, LinkLineAndArrowPaintWhatTheirPensStroke)
                     ADD_FAILURE() << "painted outside the bounding rectangle at " << x << ", " << y;
             }
         }
+    }
+}
+
+// Link labels and box names keep their laid-out glyphs between paints: what
+// they paint is still what Qt's simple text item paints for the same text,
+// font and colour, also after any of those changed.
+TEST(RelationshipGraphItems, TextKeepsItsGlyphsUntilItChanges)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QGraphicsSimpleTextItem &)> change;
+        double scale;
+    };
+    const Case cases[] = {
+        { "unchanged", [](QGraphicsSimpleTextItem &) {}, 1.0 },
+        { "renamed", [](QGraphicsSimpleTextItem &t) { t.setText(QStringLiteral("Wide renamed box")); }, 1.0 },
+        { "renamed, zoomed out", [](QGraphicsSimpleTextItem &t) { t.setText(QStringLiteral("Wide renamed box")); },
+            0.45 },
+        { "bigger font",
+            [](QGraphicsSimpleTextItem &t) {
+                QFont font = t.font();
+                font.setPointSizeF(font.pointSizeF() * 2);
+                t.setFont(font);
+            },
+            1.0 },
+        { "other colour", [](QGraphicsSimpleTextItem &t) { t.setBrush(QColor(200, 30, 30)); }, 1.3 },
+    };
+    const auto paint = [](QGraphicsSimpleTextItem &text, double scale) {
+        QImage image(320, 90, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(4, 4);
+        painter.scale(scale, scale);
+        const QStyleOptionGraphicsItem option;
+        text.paint(&painter, &option, nullptr);
+        return image;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        iw::desktop::codex::GraphTextItem cached(QStringLiteral("Aria"));
+        QGraphicsSimpleTextItem plain(QStringLiteral("Aria"));
+        cached.setBrush(QColor(20, 20, 20));
+        plain.setBrush(QColor(20, 20, 20));
+        paint(cached, c.scale); // lays the old text out
+        c.change(cached);
+        c.change(plain);
+        const QImage expected = paint(plain, c.scale);
+        const QImage painted = paint(cached, c.scale);
+        int inked = 0;
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb a = expected.pixel(x, y);
+                const QRgb b = painted.pixel(x, y);
+                inked += qGray(a) < 200 ? 1 : 0;
+                differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) > 96 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 10);
+        EXPECT_LE(differing, inked / 20) << inked << " pixels inked";
     }
 }
 
