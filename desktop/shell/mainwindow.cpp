@@ -127,8 +127,10 @@ MainWindow::~MainWindow()
         bindWhenShown(QStringLiteral("Relationships"), nullptr,
             [panel = m_graphPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
-    if (m_timelinePanel)
-        m_timelinePanel->setWorkspace(nullptr);
+    if (m_timelinePanel) {
+        bindWhenShown(QStringLiteral("Timeline"), nullptr,
+            [panel = m_timelinePanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
     bindAnalyticsPanels(nullptr);
     bindMapPanels(nullptr);
     bindAiPanels(nullptr);
