@@ -151,6 +151,8 @@ MainWindow::~MainWindow()
     m_mcpServer.reset();
     delete m_workspace;
     m_workspace = nullptr;
+    // A dock shown while the widgets go fills nothing any more.
+    m_pendingFills.clear();
     delete m_toolbars;
     m_toolbars = nullptr;
     delete m_shortcuts;

@@ -8,12 +8,16 @@
 
 #include "desktop/shell/mainwindow.h"
 
+#include "app/document/documenttreemodel.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
+#include "core/document/document.h"
+#include "core/document/manuscripttree.h"
 #include "core/project/project.h"
 #include "desktop/canvas/canvaspanel.h"
 #include "desktop/chart/chartspanel.h"
 #include "desktop/conlang/languagespanel.h"
+#include "desktop/manuscript/corkboardpanel.h"
 #include "desktop/map/mappanel.h"
 #include "desktop/media/mediagallerypanel.h"
 #include "desktop/media/mediaviewer.h"
@@ -29,6 +33,7 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -93,6 +98,10 @@ const std::vector<HiddenDock> &hiddenDocks()
         { "Gallery", ObjectKind::media,
             [](const MainWindow &w) {
                 return panelOf<d::media::MediaGalleryPanel>(w, "Gallery")->mediaList()->count();
+            } },
+        { "Corkboard", ObjectKind::document,
+            [](const MainWindow &w) {
+                return int(panelOf<d::manuscript::CorkboardPanel>(w, "Corkboard")->cards().size());
             } },
         { "Timeline", ObjectKind::timeline,
             [](const MainWindow &w) {
@@ -183,6 +192,32 @@ TEST_F(TabbedPanelsTest, AnObjectOpenedFromElsewhereIsChosenInAPanelNotFilledYet
         EXPECT_TRUE(window.dock(QString::fromLatin1(c.dock))->isVisible()) << c.dock;
         EXPECT_EQ(c.chosen(window), id) << c.dock;
     }
+}
+
+TEST_F(TabbedPanelsTest, TheBoardFilledLateShowsTheGroupOfTheDocumentChosenMeanwhile)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+    auto *board = panelOf<iw::desktop::manuscript::CorkboardPanel>(window, "Corkboard");
+    // A document inside another one, chosen while the board is out of sight.
+    const iw::core::project::Project &project = window.workspace().project();
+    ContentId nested;
+    for (const ContentId &id : project.objectIds()) {
+        const auto *document = project.objectAs<iw::core::document::Document>(id);
+        if (document && !document->parentId().isNull()) {
+            nested = id;
+            break;
+        }
+    }
+    ASSERT_FALSE(nested.isNull());
+    const QModelIndex row = window.documentModel()->indexOf(nested);
+    ASSERT_TRUE(row.isValid());
+    window.documentsTree()->setCurrentIndex(row);
+    EXPECT_TRUE(board->cards().isEmpty());
+    showDock(window, "Corkboard");
+    EXPECT_EQ(board->groupDocument(), iw::core::document::levelParent(project, nested));
+    EXPECT_FALSE(board->cards().isEmpty());
 }
 
 } // namespace
