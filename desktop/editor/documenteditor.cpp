@@ -109,11 +109,13 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     m_embedObject->setWorkspace(workspace);
-    addCodexNamesToDictionary();
+    // Reading every entity's name waits until a document is shown: a large
+    // codex opens without it.
+    m_codexNamesPending = true;
+    m_completerModel->setStringList({});
     // Built when a shown document first needs it (refreshMentions).
     m_mentionIndex.reset();
     m_mentions.clear();
-    updateCompleterNames();
     m_currentId = ContentId();
     showDocument(ContentId());
 }
@@ -178,6 +180,7 @@ void DocumentEditor::showDocument(ContentId id)
         return;
     }
 
+    ensureCodexNames();
     setEnabled(true);
     const bool own = m_workspace->project().object(id) == shown;
     setReadOnly(!own || shown->isLocked());

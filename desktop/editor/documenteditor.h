@@ -114,6 +114,9 @@ public:
     void reloadCodexNames();
     void updateCompleterNames();
     void addCodexNamesToDictionary();
+    // The codex's names reach the dictionary and the completer when a
+    // document is first shown or completed in, not when a project is bound.
+    void ensureCodexNames();
     void insertCompletion(const QString &completion);
     void refreshMentions();
     const std::vector<MentionRange> &mentions() const { return m_mentions; }
@@ -257,6 +260,7 @@ private:
     FootnoteRefTextObject *m_footnoteObject = nullptr;
     QHash<QString, int> m_footnoteNumbers;
     std::optional<app::document::MentionIndex> m_mentionIndex;
+    bool m_codexNamesPending = false;
     std::vector<MentionRange> m_mentions;
     bool m_centeredCaretMode = false;
     bool m_focusMode = false;

@@ -167,15 +167,26 @@ void DocumentEditor::addCodexNamesToDictionary()
     rehighlight();
 }
 
+void DocumentEditor::ensureCodexNames()
+{
+    if (!std::exchange(m_codexNamesPending, false))
+        return;
+    addCodexNamesToDictionary();
+    updateCompleterNames();
+}
+
 void DocumentEditor::reloadCodexNames()
 {
     // Re-reading the names repaints links and footnote numbers, which the
     // text document reports as changes; none of them is an edit.
     const bool loading = std::exchange(m_loading, true);
-    addCodexNamesToDictionary();
+    // Names still waiting for their first document are read then.
+    if (!m_codexNamesPending) {
+        addCodexNamesToDictionary();
+        updateCompleterNames();
+    }
     if (m_mentionIndex)
         m_mentionIndex->rebuild();
-    updateCompleterNames();
     refreshMentions();
     m_loading = loading;
 }
@@ -191,6 +202,7 @@ QTextCursor DocumentEditor::wordBeforeCaret() const
 
 void DocumentEditor::updateCompletion()
 {
+    ensureCodexNames();
     const QString prefix = wordBeforeCaret().selectedText();
     QAbstractItemView *popup = m_completer->popup();
     if (prefix.size() >= 2) {

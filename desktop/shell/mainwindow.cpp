@@ -127,8 +127,10 @@ MainWindow::~MainWindow()
         bindWhenShown(QStringLiteral("Relationships"), nullptr,
             [panel = m_graphPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
-    if (m_timelinePanel)
-        m_timelinePanel->setWorkspace(nullptr);
+    if (m_timelinePanel) {
+        bindWhenShown(QStringLiteral("Timeline"), nullptr,
+            [panel = m_timelinePanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
     bindAnalyticsPanels(nullptr);
     bindMapPanels(nullptr);
     bindAiPanels(nullptr);
@@ -149,6 +151,8 @@ MainWindow::~MainWindow()
     m_mcpServer.reset();
     delete m_workspace;
     m_workspace = nullptr;
+    // A dock shown while the widgets go fills nothing any more.
+    m_pendingFills.clear();
     delete m_toolbars;
     m_toolbars = nullptr;
     delete m_shortcuts;

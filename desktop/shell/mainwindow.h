@@ -287,6 +287,9 @@ public:
     void bindWhenShown(const QString &dockName, app::workspace::Workspace *workspace,
         const std::function<void(app::workspace::Workspace *)> &bind);
     void refreshWhenShown(const QString &dockName, const std::function<void()> &refresh);
+    // A command about to select something in a panel whose fill still waits
+    // fills it first, so the selection lands in the project's own rows.
+    void fillIfPending(const QString &dockName);
     // The fills waiting for their dock to be shown, by dock name.
     std::map<QString, std::function<void()>> m_pendingFills;
     // The same quiet backup on a worker thread (after every load), so that

@@ -107,6 +107,16 @@ void MainWindow::refreshWhenShown(const QString &dockName, const std::function<v
     refresh();
 }
 
+void MainWindow::fillIfPending(const QString &dockName)
+{
+    const auto pending = m_pendingFills.find(dockName);
+    if (pending == m_pendingFills.end())
+        return;
+    const std::function<void()> fill = std::move(pending->second);
+    m_pendingFills.erase(pending);
+    fill();
+}
+
 QWidget *MainWindow::createCodexPane()
 {
     m_codexTree = new QTreeView;

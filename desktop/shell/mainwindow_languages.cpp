@@ -27,8 +27,10 @@ void MainWindow::registerLanguageCommands()
 
 void MainWindow::bindLanguagePanels(app::workspace::Workspace *workspace)
 {
-    if (m_languagesPanel)
-        m_languagesPanel->setWorkspace(workspace);
+    if (m_languagesPanel) {
+        bindWhenShown(QStringLiteral("Languages"), workspace,
+            [panel = m_languagesPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
 }
 
 void MainWindow::refreshLanguagePanels()
@@ -43,6 +45,7 @@ bool MainWindow::selfTestLanguages()
         qWarning().noquote() << "selftest: the Languages dock was never built";
         return false;
     }
+    fillIfPending(QStringLiteral("Languages"));
     return m_languagesPanel->runLiveEditSelfTest() && selfTestScriptEditor();
 }
 

@@ -141,12 +141,25 @@ void MainWindow::bindManuscriptPanels()
 {
     if (m_documentInfo)
         m_documentInfo->setWorkspace(m_workspace);
-    if (m_corkboard)
-        m_corkboard->setWorkspace(m_workspace);
-    if (m_plotThreads)
-        m_plotThreads->setWorkspace(m_workspace);
-    if (m_beatSheet)
-        m_beatSheet->setWorkspace(m_workspace);
+    // The board, the threads and the beat sheet each read every scene: behind
+    // another tab they wait for their dock. The board takes the current
+    // document's group then; the other two keep the document they were given.
+    if (m_corkboard) {
+        bindWhenShown(
+            QStringLiteral("Corkboard"), m_workspace, [this, panel = m_corkboard](app::workspace::Workspace *bound) {
+                panel->setWorkspace(bound);
+                if (bound)
+                    panel->setCurrentDocument(m_currentDocument);
+            });
+    }
+    if (m_plotThreads) {
+        bindWhenShown(QStringLiteral("Plot Threads"), m_workspace,
+            [panel = m_plotThreads](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
+    if (m_beatSheet) {
+        bindWhenShown(QStringLiteral("Beat Sheet"), m_workspace,
+            [panel = m_beatSheet](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
     if (m_footnotes)
         m_footnotes->setWorkspace(m_workspace);
     showDocumentInPanels(m_currentDocument);

@@ -32,8 +32,10 @@ void MainWindow::registerMapCommands()
 
 void MainWindow::bindMapPanels(app::workspace::Workspace *workspace)
 {
-    if (m_mapPanel)
-        m_mapPanel->setWorkspace(workspace);
+    if (m_mapPanel) {
+        bindWhenShown(QStringLiteral("Maps"), workspace,
+            [panel = m_mapPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
 }
 
 void MainWindow::refreshMapPanels()
@@ -46,6 +48,7 @@ void MainWindow::filterTimelineByRegion(ContentId locationId)
 {
     if (!m_timelinePanel)
         return;
+    // A timeline not filled yet keeps the filter for when it is.
     if (locationId.isNull())
         m_timelinePanel->clearLocationFilter();
     else
@@ -67,6 +70,7 @@ void MainWindow::highlightSpanOnMap(qint64 startInstant, qint64 endInstant)
         if (event->startMinute() <= to && event->endMinute() >= from)
             locations.push_back(event->locationId());
     }
+    fillIfPending(QStringLiteral("Maps"));
     m_mapPanel->highlightLocations(locations);
 }
 

@@ -36,6 +36,7 @@ QWidget *MainWindow::createMediaPanel(const QString &name)
         m_mediaViewer = new media::MediaViewer;
         m_mediaViewer->setWorkspace(m_workspace);
         const auto show = [this](ContentId id) {
+            fillIfPending(QStringLiteral("Media"));
             m_mediaViewer->showMedia(id);
             raiseDock(QStringLiteral("Media"));
         };
@@ -126,10 +127,14 @@ void MainWindow::capturePdfQuote(const QString &text, int page)
 
 void MainWindow::bindMediaPanels(app::workspace::Workspace *workspace)
 {
-    if (m_mediaGallery)
-        m_mediaGallery->setWorkspace(workspace);
-    if (m_mediaViewer)
-        m_mediaViewer->setWorkspace(workspace);
+    if (m_mediaGallery) {
+        bindWhenShown(QStringLiteral("Gallery"), workspace,
+            [panel = m_mediaGallery](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
+    if (m_mediaViewer) {
+        bindWhenShown(QStringLiteral("Media"), workspace,
+            [panel = m_mediaViewer](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
     m_pdfSource = ContentId();
 }
 

@@ -90,6 +90,8 @@ bool MainWindow::navigateToObject(ContentId id)
     }
     if (object->kind() == ObjectKind::entity)
         return navigateToEntity(id);
+    if (const QString target = dockOfKind(object->kind()); !target.isEmpty())
+        fillIfPending(target);
     if (object->kind() == ObjectKind::map && m_mapPanel)
         m_mapPanel->selectMap(id);
     if (object->kind() == ObjectKind::media && m_mediaViewer)

@@ -71,8 +71,12 @@ void MainWindow::bindWorkspace()
             [panel = m_graphPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
     bindManuscriptPanels();
-    if (m_timelinePanel)
-        m_timelinePanel->setWorkspace(m_workspace);
+    if (m_timelinePanel) {
+        // Laying out every lane and running the continuity checks waits
+        // until the timeline is shown.
+        bindWhenShown(QStringLiteral("Timeline"), m_workspace,
+            [panel = m_timelinePanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
     bindAnalyticsPanels(m_workspace);
     bindMapPanels(m_workspace);
     bindAiPanels(m_workspace);

@@ -49,10 +49,15 @@ void MainWindow::registerResearchCommands()
 
 void MainWindow::bindResearchPanels(app::workspace::Workspace *workspace)
 {
-    if (m_sources)
-        m_sources->setWorkspace(workspace);
-    if (m_comments)
-        m_comments->setWorkspace(workspace);
+    // Both list every object of their kind in the project.
+    if (m_sources) {
+        bindWhenShown(QStringLiteral("Sources"), workspace,
+            [panel = m_sources](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
+    if (m_comments) {
+        bindWhenShown(QStringLiteral("Comments"), workspace,
+            [panel = m_comments](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
 }
 
 void MainWindow::refreshResearchPanels()

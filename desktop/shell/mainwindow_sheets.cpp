@@ -58,12 +58,19 @@ void MainWindow::registerSheetCommands()
 
 void MainWindow::bindSheetPanels(app::workspace::Workspace *workspace)
 {
-    if (m_spreadsheetPanel)
-        m_spreadsheetPanel->setWorkspace(workspace);
-    if (m_canvasPanel)
-        m_canvasPanel->setWorkspace(workspace);
-    if (m_chartsPanel)
-        m_chartsPanel->setWorkspace(workspace);
+    // Each lists every object of its kind and builds the current one.
+    if (m_spreadsheetPanel) {
+        bindWhenShown(QStringLiteral("Spreadsheet"), workspace,
+            [panel = m_spreadsheetPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
+    if (m_canvasPanel) {
+        bindWhenShown(QStringLiteral("Canvas"), workspace,
+            [panel = m_canvasPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
+    if (m_chartsPanel) {
+        bindWhenShown(QStringLiteral("Charts"), workspace,
+            [panel = m_chartsPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
 #ifdef IW_HAVE_SCRIPT_CONSOLE
     if (auto *console = static_cast<scripting::ScriptConsolePanel *>(m_scriptConsole))
         console->setWorkspace(workspace);

@@ -50,10 +50,14 @@ void MainWindow::selectTabletopObject(core::foundation::ContentId id)
 
 void MainWindow::bindTabletopPanels(app::workspace::Workspace *workspace)
 {
-    if (m_randomTables)
-        m_randomTables->setWorkspace(workspace);
-    if (m_statBlocks)
-        m_statBlocks->setWorkspace(workspace);
+    if (m_randomTables) {
+        bindWhenShown(QStringLiteral("Random Tables"), workspace,
+            [panel = m_randomTables](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
+    if (m_statBlocks) {
+        bindWhenShown(QStringLiteral("Stat Blocks"), workspace,
+            [panel = m_statBlocks](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
+    }
     if (m_genreTools)
         m_genreTools->setWorkspace(workspace);
 }

@@ -283,6 +283,8 @@ void MainWindow::exportTimelineImage()
 {
     if (!m_timelinePanel || !m_workspace)
         return;
+    // The export draws the timeline's own lanes, shown or not.
+    fillIfPending(QStringLiteral("Timeline"));
     const core::calendar::Calendar calendar = m_workspace->project().calendar();
     qint64 start = m_timelinePanel->visibleStart();
     qint64 end = m_timelinePanel->visibleEnd();

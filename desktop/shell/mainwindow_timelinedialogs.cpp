@@ -78,14 +78,18 @@ void MainWindow::registerTimelineDialogCommands()
     });
     setCommand(QStringLiteral("timeline.goToDate"), [this] {
         const std::optional<qint64> instant = timeline::runGoToDateDialog(*m_workspace, this);
-        if (instant && m_timelinePanel)
+        if (instant && m_timelinePanel) {
+            fillIfPending(QStringLiteral("Timeline"));
             m_timelinePanel->centerOn(*instant);
+        }
     });
     setCommand(QStringLiteral("timeline.compare"), [this] {
         timeline::CompareTimelinesDialog *dialog = timeline::openCompareTimelines(*m_workspace, this);
         connect(dialog, &timeline::CompareTimelinesDialog::eventActivated, this, [this](ContentId id) {
-            if (m_timelinePanel)
+            if (m_timelinePanel) {
+                fillIfPending(QStringLiteral("Timeline"));
                 m_timelinePanel->revealEvent(id);
+            }
         });
     });
     setCommand(QStringLiteral("file.audiences"), [this] {

@@ -148,6 +148,14 @@ TEST_F(MentionTest, MentionsAreFoundAndSteppedThroughWithWrapAround)
     EXPECT_TRUE(editor.spellChecker().isCorrect(u"Quell"));
 }
 
+TEST_F(MentionTest, TheCodexNamesAreReadWithTheFirstDocumentShown)
+{
+    // Bound with no document shown, a large codex costs nothing yet.
+    EXPECT_EQ(editor.completer()->model()->rowCount(), 0);
+    showNew(u"Quell"_qs);
+    EXPECT_EQ(editor.completer()->model()->rowCount(), 2);
+}
+
 TEST_F(MentionTest, ALinkedSelectionIsWrittenAsAnObjectLink)
 {
     showNew(u"the miller"_qs);
