@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QLocale>
+#include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -29,10 +30,28 @@ QByteArray readArrived(QNetworkReply *reply, qint64 room)
 
 } // namespace
 
-ReplyCapture awaitReply(QNetworkReply *reply, qint64 maxBodyBytes)
+ReplyCapture awaitReply(QNetworkReply *reply, qint64 maxBodyBytes, const std::atomic_bool *cancelled)
 {
     ReplyCapture capture;
     QEventLoop loop;
+    // The flag is set on another thread, which cannot reach this loop's
+    // objects: it is looked at a few times a second instead.
+    bool gaveUp = false;
+    QTimer cancelWatch;
+    if (cancelled) {
+        cancelWatch.setInterval(50);
+        QObject::connect(&cancelWatch, &QTimer::timeout, &loop, [&] {
+            if (!cancelled->load() || gaveUp)
+                return;
+            gaveUp = true;
+            reply->abort();
+        });
+        cancelWatch.start();
+        if (cancelled->load()) {
+            gaveUp = true;
+            reply->abort();
+        }
+    }
     const auto cutOff = [&] {
         if (capture.tooLarge)
             return;
@@ -56,7 +75,12 @@ ReplyCapture awaitReply(QNetworkReply *reply, qint64 maxBodyBytes)
     if (!reply->isFinished())
         loop.exec();
 
-    if (capture.tooLarge) {
+    cancelWatch.stop();
+    if (gaveUp && !capture.tooLarge) {
+        capture.body.clear();
+        capture.failed = true;
+        capture.errorText = QCoreApplication::translate("AiTransfer", "The request was cancelled.");
+    } else if (capture.tooLarge) {
         capture.failed = true;
         capture.errorText = replyTooLargeMessage(maxBodyBytes);
     } else {
@@ -95,8 +119,8 @@ QNetworkRequest boundedRequest(const QUrl &url, int timeoutMs)
 
 } // namespace
 
-ReplyCapture postJson(
-    const QString &endpoint, const QString &apiKey, const QByteArray &body, int timeoutMs, qint64 maxBodyBytes)
+ReplyCapture postJson(const QString &endpoint, const QString &apiKey, const QByteArray &body, int timeoutMs,
+    qint64 maxBodyBytes, const std::atomic_bool *cancelled)
 {
     QNetworkRequest request = boundedRequest(QUrl(endpoint, QUrl::TolerantMode), timeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -105,7 +129,7 @@ ReplyCapture postJson(
     // One manager per call: nothing (connections, cookies, credentials)
     // carries over to the next request. Its reply dies with it.
     QNetworkAccessManager manager;
-    return awaitReply(manager.post(request, body), maxBodyBytes);
+    return awaitReply(manager.post(request, body), maxBodyBytes, cancelled);
 }
 
 ReplyCapture getBytes(const QUrl &url, int timeoutMs, qint64 maxBodyBytes)

@@ -5,6 +5,8 @@
 #include <QtCore/QUrl>
 #include <QtCore/QtGlobal>
 
+#include <atomic>
+
 class QNetworkReply;
 
 // The one way the AI calls reach a service: a POST of a JSON body (or a plain
@@ -45,14 +47,18 @@ struct ReplyCapture
 
 // Waits in a local event loop until the reply finishes, reading the body as
 // it arrives, and schedules the reply for deletion. A reply that announces or
-// sends more than `maxBodyBytes` is aborted and comes back `tooLarge`.
-ReplyCapture awaitReply(QNetworkReply *reply, qint64 maxBodyBytes);
+// sends more than `maxBodyBytes` is aborted and comes back `tooLarge`. When
+// `cancelled` is given and becomes true, the transfer is aborted within a
+// moment and comes back failed: a request the writer gave up on must not
+// hold its worker thread until the service answers or times out.
+ReplyCapture awaitReply(QNetworkReply *reply, qint64 maxBodyBytes, const std::atomic_bool *cancelled = nullptr);
 
 // POSTs `body` as "application/json" to the endpoint exactly as configured
 // (parsed leniently, nothing appended), with "Authorization: Bearer" and the
-// key only when the key is not empty. Blocks the calling thread.
-ReplyCapture postJson(
-    const QString &endpoint, const QString &apiKey, const QByteArray &body, int timeoutMs, qint64 maxBodyBytes);
+// key only when the key is not empty. Blocks the calling thread until the
+// reply, a time-out or `cancelled` (see awaitReply).
+ReplyCapture postJson(const QString &endpoint, const QString &apiKey, const QByteArray &body, int timeoutMs,
+    qint64 maxBodyBytes, const std::atomic_bool *cancelled = nullptr);
 // A plain GET with no credentials. Only http and https addresses are
 // fetched: an address from a service's reply must not make the program read
 // a local file. Blocks the calling thread.

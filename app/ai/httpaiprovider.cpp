@@ -10,6 +10,11 @@ HttpAiProvider::HttpAiProvider(AiSettings settings, AiTransferLimits limits)
     : m_settings(std::move(settings)), m_limits(limits)
 { }
 
+HttpAiProvider::HttpAiProvider(
+    AiSettings settings, std::shared_ptr<const std::atomic_bool> cancelled, AiTransferLimits limits)
+    : m_settings(std::move(settings)), m_limits(limits), m_cancelled(std::move(cancelled))
+{ }
+
 bool HttpAiProvider::isConfigured() const
 {
     return !m_settings.endpoint.isEmpty() && !m_settings.model.isEmpty();
@@ -27,7 +32,7 @@ AiResponse HttpAiProvider::complete(const AiRequest &request)
     if (sent.model.isEmpty())
         sent.model = m_settings.model;
     const ReplyCapture reply = postJson(m_settings.endpoint, m_settings.apiKey, chatRequestBody(sent),
-        m_limits.textTimeoutMs, m_limits.maxTextReplyBytes);
+        m_limits.textTimeoutMs, m_limits.maxTextReplyBytes, m_cancelled.get());
     return readReply<AiResponse>(reply, parseChatResponse);
 }
 

@@ -3,6 +3,9 @@
 #include "app/ai/aiprovider.h"
 #include "app/ai/aitransfer.h"
 
+#include <atomic>
+#include <memory>
+
 namespace iw::app::ai {
 
 // The provider that talks to an OpenAI-compatible chat-completions service:
@@ -19,6 +22,10 @@ class HttpAiProvider final : public AiProvider
 {
 public:
     explicit HttpAiProvider(AiSettings settings, AiTransferLimits limits = {});
+    // With a flag: complete() gives up its transfer soon after the flag is
+    // set, instead of waiting for the service or its time-out.
+    HttpAiProvider(
+        AiSettings settings, std::shared_ptr<const std::atomic_bool> cancelled, AiTransferLimits limits = {});
 
     AiResponse complete(const AiRequest &request) override;
     // True when both the endpoint and the model are set.
@@ -27,6 +34,7 @@ public:
 private:
     AiSettings m_settings;
     AiTransferLimits m_limits;
+    std::shared_ptr<const std::atomic_bool> m_cancelled;
 };
 
 } // namespace iw::app::ai

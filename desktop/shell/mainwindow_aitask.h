@@ -33,12 +33,13 @@ struct MainWindow::AiRun
 
 // The HTTP provider, refusing every call once its request was cancelled: a
 // cancelled agent or chain makes no further call. A call already sent is
-// waited for; its reply is dropped by the window.
+// given up within a moment, so the worker it holds is free for the next
+// request; its reply, if any came, is dropped by the window.
 class CancellableProvider final : public app::ai::AiProvider
 {
 public:
     CancellableProvider(const app::ai::AiSettings &settings, std::shared_ptr<std::atomic_bool> cancelled)
-        : m_inner(settings), m_cancelled(std::move(cancelled))
+        : m_inner(settings, cancelled), m_cancelled(std::move(cancelled))
     { }
     app::ai::AiResponse complete(const app::ai::AiRequest &request) override
     {

@@ -5,6 +5,7 @@
 #include "support/appfixture.h"
 #include "support/loopbackhttp.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -243,6 +244,27 @@ TEST_F(HttpAiProviderTest, UnreachableAndStalledServices)
     EXPECT_EQ(server.requests(kChatPath), 1);
     EXPECT_FALSE(stalled.ok);
     EXPECT_FALSE(stalled.error.isEmpty());
+}
+
+// A request the writer gave up on lets go of its thread at once, with the
+// product's own time-out still far away, whether the flag was set while the
+// service said nothing or before the call began.
+TEST_F(HttpAiProviderTest, ACancelledTransferEndsWithoutWaitingForTheService)
+{
+    settings.endpoint = server.urlText(kChatPath);
+    server.answer(kChatPath, HttpAnswer::stalling());
+    for (const bool setBefore : { false, true }) {
+        SCOPED_TRACE(setBefore ? "set before the call" : "set while the service stalls");
+        auto cancelled = std::make_shared<std::atomic_bool>(setBefore);
+        if (!setBefore)
+            QTimer::singleShot(200, [cancelled] { cancelled->store(true); });
+        QElapsedTimer clock;
+        clock.start();
+        const AiResponse response = HttpAiProvider(settings, cancelled).complete(question("Hello"));
+        EXPECT_LT(clock.elapsed(), 20000); // the default time-out is 60 s
+        EXPECT_FALSE(response.ok);
+        EXPECT_EQ(response.error, QStringLiteral("The request was cancelled."));
+    }
 }
 
 TEST_F(HttpAiProviderTest, ARedirectIsNotFollowed)
