@@ -15,7 +15,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QPointer>
+#include <QtCore/QFutureWatcher>
+#include <QtCore/QPromise>
 #include <QtCore/QThreadPool>
 #include <QtGui/QCursor>
 #include <QtWidgets/QComboBox>
@@ -262,25 +263,29 @@ void MapPanel::startImageLoad(const QString &path)
     const QFileInfo file(path);
     const QDateTime stamp = file.lastModified();
     const qint64 bytes = file.size();
-    QPointer<MapPanel> guarded(this);
-    QThreadPool::globalInstance()->start([guarded, path, stamp, bytes, generation] {
-        QImage image = readMapImage(path);
-        if (!guarded)
+    // The worker reads the file and nothing of the panel: the result comes
+    // back through a watcher the panel owns, so a panel destroyed meanwhile
+    // (a closed window, a replaced project) is never reached from the worker.
+    auto promise = std::make_shared<QPromise<QImage>>();
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, stamp, bytes, generation] {
+        watcher->deleteLater();
+        // A newer read, another map or another project came since.
+        if (m_loadingGeneration != generation || watcher->future().resultCount() == 0)
             return;
-        QMetaObject::invokeMethod(
-            guarded.data(),
-            [guarded, path, stamp, bytes, generation, image = std::move(image)] {
-                // A newer read, another map or another project came since.
-                if (!guarded || guarded->m_loadingGeneration != generation)
-                    return;
-                guarded->m_loadingGeneration = 0;
-                guarded->m_imagePath = path;
-                guarded->m_imageStamp = stamp;
-                guarded->m_imageBytes = bytes;
-                guarded->m_loadedImage = image;
-                guarded->m_view->setImage(image);
-            },
-            Qt::QueuedConnection);
+        const QImage image = watcher->result();
+        m_loadingGeneration = 0;
+        m_imagePath = path;
+        m_imageStamp = stamp;
+        m_imageBytes = bytes;
+        m_loadedImage = image;
+        m_view->setImage(image);
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path] {
+        promise->addResult(readMapImage(path));
+        promise->finish();
     });
 }
 
