@@ -13,10 +13,16 @@ tools/check_format.sh
 
 # The tests build in a folder of their own, unoptimised with line tables
 # only (IW_TEST_BUILD): a third of the compile time of the product's build,
-# which ./run.sh makes in build/ (the benchmarks are run from there).
+# which ./run.sh makes in build/ (the benchmarks are run from there). The
+# product's code in it is compiled with AddressSanitizer and
+# UndefinedBehaviorSanitizer (IW_SANITIZE), so every suite, and the programs
+# the suites and the checks below start, run under them: any report fails
+# its test. The programs start with leak checks off (Qt keeps some
+# allocations for the whole run on purpose).
 build_dir=${IW_TEST_BUILD_DIR:-build-test}
 jobs=${IW_TEST_JOBS:-$(nproc)}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_TEST_BUILD=ON -DIW_WERROR=ON
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_TEST_BUILD=ON -DIW_SANITIZE=ON \
+  -DIW_WERROR=ON
 cmake --build "$build_dir" --parallel "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
 
@@ -34,17 +40,3 @@ xvfb_run=(xvfb-run -a -s "-screen 0 1600x1000x24")
 python3 tools/check_capture.py "$check_dir/shot.png" 1280 800
 "${xvfb_run[@]}" "${check_env[@]}" QT_LOGGING_RULES="inkwarden.selftest.info=false" \
   "$build_dir/desktop/inkwarden" --selftest-dialogs
-
-# The storage and undo suites and the main window's build, workspace switch
-# and teardown once more under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in a build folder of their own that builds only what those suites use.
-asan_dir=${build_dir}-asan
-cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_TEST_BUILD=ON -DIW_SANITIZE=ON \
-  -DIW_SANITIZE_DESKTOP=ON -DIW_BUILD_BENCH=OFF -DIW_WERROR=ON
-cmake --build "$asan_dir" --parallel "$jobs" --target test_core test_app test_desktop
-# Leak checks are off: Qt keeps some allocations for the whole run on purpose.
-export ASAN_OPTIONS=detect_leaks=0
-export QT_QPA_PLATFORM=offscreen
-"$asan_dir/tests/test_core" --gtest_brief=1 --gtest_filter='UndoStack.*:CompositeCommand.*:*Commands.*'
-"$asan_dir/tests/test_app" --gtest_brief=1 --gtest_filter='Workspace.*:LibraryRemount.*:FullDisk.*:SaveSafety.*:ProjectFolder.*:Bundle.*:Backup.*:WorkingCopy*:Reconcile.*:ChangeDetection.*:CrashSafety.*:ContentPack.*:WriteJsonFile.*:Assets.*:Autosave.*:ZipReader.*:ZipWriter.*:SaveFile.*:SnapshotText.*:SaveExactness.*:CheckedReplace.*:ProjectLock.*:SharedProject.*'
-"$asan_dir/tests/test_desktop" --gtest_brief=1 --gtest_filter='MainWindowTest.*:PaneCommandsTest.*'

@@ -194,12 +194,6 @@ function(iw_test_pch)
   add_library(iw_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(iw_test_pch PUBLIC iw_pch GTest::gtest)
   target_compile_options(iw_test_pch PUBLIC ${IW_TEST_COMPILE_OPTIONS})
-  if(IW_SANITIZE AND IW_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Once the sanitizers instrument them, GCC takes the byte readers the tests
-    # inline from qendian.h for reads past a QByteArray's one-byte shared empty
-    # buffer: there the finding stays a warning rather than failing the build.
-    target_compile_options(iw_test_pch PUBLIC -Wno-error=array-bounds)
-  endif()
   # The printers come first: CMake gives the generated header the time stamp of
   # the first one listed, so this is what rebuilds old build folders for it.
   target_precompile_headers(iw_test_pch PRIVATE ${IW_TEST_PRINTERS} ${CMAKE_SOURCE_DIR}/cmake/pch.h <gtest/gtest.h>)
