@@ -94,8 +94,8 @@ fi
 if [[ $parts == *warm* ]]; then
   ccache_env=(CCACHE_DIR="$cache" CCACHE_CONFIGPATH="$work/ccache.conf")
   fresh_clone
-  # The warm-up runs ./test.sh itself, so the cache holds every build it
-  # makes (the sanitizer build included), with the same options.
+  # The warm-up runs ./test.sh itself, so the cache holds everything it
+  # builds, with the same options.
   (cd "$src" && env "${ccache_env[@]}" ./test.sh) >"$work/warm-up.log" 2>&1
   fresh_clone
   env "${ccache_env[@]}" ccache --zero-stats >/dev/null
