@@ -19,6 +19,30 @@ elseif(MSVC)
   endif()
 endif()
 
+# A program the product starts under a memory limit (setrlimit) cannot carry
+# the address sanitizer, whose run-time reserves terabytes of address space
+# as it starts: in the sanitizer build it is compiled and linked without them.
+function(iw_without_sanitizers target)
+  if(NOT IW_SANITIZE_COMPILE_OPTIONS)
+    return()
+  endif()
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options ${IW_SANITIZE_COMPILE_OPTIONS})
+    set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+  endif()
+  get_target_property(options ${target} LINK_OPTIONS)
+  if(options)
+    list(FILTER options EXCLUDE REGEX "^-fsanitize=")
+    set_target_properties(${target} PROPERTIES LINK_OPTIONS "${options}")
+  endif()
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  if(libraries)
+    list(FILTER libraries EXCLUDE REGEX "iw_sanitize_options")
+    set_target_properties(${target} PROPERTIES LINK_LIBRARIES "${libraries}")
+  endif()
+endfunction()
+
 # Unity builds: each folder library and each test program is compiled as a few
 # large sources rather than one compile per file, which saves parsing the same
 # headers over and over. A source that cannot share a unit with its neighbours
