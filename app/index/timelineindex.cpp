@@ -37,11 +37,13 @@ bool indexedEventReadsBefore(const TimelineEvent *a, const TimelineEvent *b)
 
 // What the index holds for one object, kept apart from the object itself:
 // when the object is gone its pointer dangles, and this is how its place is
-// found without reading it.
+// found without reading it. The pointers are kept as the index's lists hold
+// them, cast while the object lived: a cast of a gone object's pointer would
+// read it.
 struct IndexedTimelineObject
 {
-    const core::content::ContentObject *object = nullptr;
-    bool event = false;
+    const TimelineEvent *event = nullptr; // one of the two
+    const Timeline *timeline = nullptr;
     ContentId timelineId; // for an event
 };
 
@@ -64,12 +66,12 @@ void indexTimelineObject(const core::content::ContentObject *object, TimelineInd
     if (object->kind() == core::content::ObjectKind::timeline_event) {
         if (const auto *event = dynamic_cast<const TimelineEvent *>(object)) {
             slot.index.eventsByTimeline[event->timelineId()].push_back(event);
-            slot.indexed.insert(event->id(), { event, true, event->timelineId() });
+            slot.indexed.insert(event->id(), { event, nullptr, event->timelineId() });
         }
     } else if (object->kind() == core::content::ObjectKind::timeline) {
         if (const auto *timeline = dynamic_cast<const Timeline *>(object)) {
             slot.index.timelines.push_back(timeline);
-            slot.indexed.insert(timeline->id(), { timeline, false, ContentId() });
+            slot.indexed.insert(timeline->id(), { nullptr, timeline, ContentId() });
         }
     }
 }
@@ -91,8 +93,7 @@ void fillTimelineIndex(const core::project::Project &project, TimelineIndexSlot 
 // Takes an object's entry out by its pointer alone, which may dangle.
 void unindexTimelineObject(const IndexedTimelineObject &entry, TimelineIndex &index)
 {
-    if (entry.event) {
-        const auto *event = static_cast<const TimelineEvent *>(entry.object);
+    if (const TimelineEvent *event = entry.event) {
         const auto list = index.eventsByTimeline.find(entry.timelineId);
         if (list != index.eventsByTimeline.end()) {
             std::erase(list->second, event);
@@ -101,7 +102,7 @@ void unindexTimelineObject(const IndexedTimelineObject &entry, TimelineIndex &in
         }
         index.forgetLineTail(event);
     } else {
-        std::erase(index.timelines, static_cast<const Timeline *>(entry.object));
+        std::erase(index.timelines, entry.timeline);
     }
 }
 
@@ -130,13 +131,13 @@ void updateTimelineIndex(
             if (const auto *event = dynamic_cast<const TimelineEvent *>(object)) {
                 std::vector<const TimelineEvent *> &list = index.eventsByTimeline[event->timelineId()];
                 list.insert(std::lower_bound(list.begin(), list.end(), event, indexedEventReadsBefore), event);
-                slot.indexed.insert(id, { event, true, event->timelineId() });
+                slot.indexed.insert(id, { event, nullptr, event->timelineId() });
             }
         } else if (object->kind() == core::content::ObjectKind::timeline) {
             if (const auto *timeline = dynamic_cast<const Timeline *>(object)) {
                 std::vector<const Timeline *> &list = index.timelines;
                 list.insert(std::lower_bound(list.begin(), list.end(), timeline, indexedTimelineReadsBefore), timeline);
-                slot.indexed.insert(id, { timeline, false, ContentId() });
+                slot.indexed.insert(id, { nullptr, timeline, ContentId() });
             }
         }
     }
