@@ -133,7 +133,10 @@ TEST(QuickOpenRowDelegateTest, ARowIsPaintedAsTheStylesDelegatePaintsIt)
 {
     QStringListModel model({ QStringLiteral("Harbour Watch"),
         QStringLiteral("The lanterns of the harbour burn until the night watch ends at dawn and the boats come in"),
-        QStringLiteral("Cafés of the harbour  —  where the lantern-keepers drink before the night watch") });
+        QStringLiteral("Cafe\u0301s of the harbour  \u2014  where the lantern-keepers drink before the night watch"),
+        QStringLiteral("\u1f08\u03b8\u1fc6\u03bd\u03b1\u03b9  \u2014  \u0410\u0444\u0438\u043d\u044b, the city of the owl "
+                       "and of the long walls down to the harbour"),
+        QStringLiteral("  Two  spaces  between  words  and  two  before  the  first,  kept  as  they  stand  here") });
     QuickOpenList list;
     list.setModel(&model);
     struct Case
@@ -142,6 +145,7 @@ TEST(QuickOpenRowDelegateTest, ARowIsPaintedAsTheStylesDelegatePaintsIt)
         int row;
         int width;
         bool selected;
+        int larger = 0; // points added to the font
     };
     const Case cases[] = {
         { "a short row", 0, 300, false },
@@ -149,17 +153,27 @@ TEST(QuickOpenRowDelegateTest, ARowIsPaintedAsTheStylesDelegatePaintsIt)
         { "a long row cut", 1, 300, false },
         { "a long row cut, selected", 1, 300, true },
         { "cut next to an accent", 2, 150, false },
+        { "other scripts", 3, 300, false },
+        { "other scripts cut", 3, 120, true },
+        { "runs of spaces", 4, 600, false },
+        { "runs of spaces cut", 4, 200, false },
+        { "a larger font", 1, 400, false, 5 },
     };
     const QuickOpenRowDelegate ours;
     const QStyledItemDelegate theirs;
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
+        ASSERT_LT(row.row, model.rowCount());
         QStyleOptionViewItem option;
         option.initFrom(&list);
         option.widget = &list;
         option.font = list.font();
+        option.font.setPointSize(option.font.pointSize() + row.larger);
         option.fontMetrics = QFontMetrics(option.font);
-        option.rect = QRect(0, 0, row.width, list.rowHeight());
+        option.rect = QRect(0, 0, row.width, option.fontMetrics.height() + 4);
+        // As an item view sets up its rows.
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = Qt::ElideRight;
         option.state |= QStyle::State_Enabled | QStyle::State_Active;
         if (row.selected)
             option.state |= QStyle::State_Selected;
