@@ -3,8 +3,8 @@
 #include <QtGui/QAccessible>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGlyphRun>
-#include <QtGui/QPainter>
 #include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -231,8 +231,8 @@ void QuickOpenList::setSelection(const QRect &rect, QItemSelectionModel::Selecti
     const auto [first, last] = rowsWithin(area.top(), std::max(1, area.height()));
     QItemSelection chosen;
     if (first <= last && area.right() >= 0 && area.left() < viewport()->width()) {
-        chosen.select(model()->index(first, modelColumn(), rootIndex()),
-            model()->index(last, modelColumn(), rootIndex()));
+        chosen.select(
+            model()->index(first, modelColumn(), rootIndex()), model()->index(last, modelColumn(), rootIndex()));
     }
     selectionModel()->select(chosen, command);
 }
@@ -388,8 +388,9 @@ void QuickOpenRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (!line.isValid())
         return;
     line.setPosition(QPointF(0, 0));
-    const QRect layoutRect = QStyle::alignedRect(row.direction, QStyle::visualAlignment(row.direction, row.displayAlignment),
-        QSize(textRect.width(), qCeil(line.height())), textRect);
+    const QRect layoutRect
+        = QStyle::alignedRect(row.direction, QStyle::visualAlignment(row.direction, row.displayAlignment),
+            QSize(textRect.width(), qCeil(line.height())), textRect);
     const QPointF at(textRect.x(), layoutRect.top());
 
     QPalette::ColorGroup group = (row.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
@@ -398,8 +399,8 @@ void QuickOpenRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->save();
     // Marks that rise above a tight row stay inside it, as the style keeps them.
     painter->setClipRect(row.rect);
-    painter->setPen(row.palette.color(
-        group, (row.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        row.palette.color(group, (row.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     if (line.naturalTextWidth() <= textRect.width()) {
         layout.draw(painter, at);
     } else {

@@ -38,10 +38,7 @@ protected:
         list.doItemsLayout();
     }
     int current() const { return list.currentIndex().row(); }
-    bool currentInView() const
-    {
-        return list.viewport()->rect().contains(list.visualRect(list.currentIndex()));
-    }
+    bool currentInView() const { return list.viewport()->rect().contains(list.visualRect(list.currentIndex())); }
 
     QStringListModel model { numberedRows(1000) };
     QuickOpenList list;
@@ -134,8 +131,9 @@ TEST(QuickOpenRowDelegateTest, ARowIsPaintedAsTheStylesDelegatePaintsIt)
     QStringListModel model({ QStringLiteral("Harbour Watch"),
         QStringLiteral("The lanterns of the harbour burn until the night watch ends at dawn and the boats come in"),
         QStringLiteral("Cafe\u0301s of the harbour  \u2014  where the lantern-keepers drink before the night watch"),
-        QStringLiteral("\u1f08\u03b8\u1fc6\u03bd\u03b1\u03b9  \u2014  \u0410\u0444\u0438\u043d\u044b, the city of the owl "
-                       "and of the long walls down to the harbour"),
+        QStringLiteral(
+            "\u1f08\u03b8\u1fc6\u03bd\u03b1\u03b9  \u2014  \u0410\u0444\u0438\u043d\u044b, the city of the owl "
+            "and of the long walls down to the harbour"),
         QStringLiteral("  Two  spaces  between  words  and  two  before  the  first,  kept  as  they  stand  here") });
     QuickOpenList list;
     list.setModel(&model);
@@ -212,8 +210,7 @@ TEST(QuickOpenRowDelegateTest, ALongRowIsCutWhereTheStyleCutsIt)
         SCOPED_TRACE(row.name);
         const QString elided = metrics.elidedText(row.text, Qt::ElideRight, row.width);
         // Too narrow for even the ellipsis: nothing is shown.
-        const int expected
-            = elided == row.text ? int(row.text.size()) : std::max(0, int(elided.size()) - 1);
+        const int expected = elided == row.text ? int(row.text.size()) : std::max(0, int(elided.size()) - 1);
         EXPECT_EQ(QuickOpenRowDelegate::shownLength(row.text, font, row.width), expected) << elided.toStdString();
     }
 }
