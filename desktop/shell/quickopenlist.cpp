@@ -3,6 +3,7 @@
 #include <QtGui/QAccessible>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGlyphRun>
+#include <QtGui/QHoverEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
@@ -115,6 +116,24 @@ bool QuickOpenList::event(QEvent *event)
     return QListView::event(event);
 }
 
+bool QuickOpenList::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        m_hovered = indexAt(static_cast<QHoverEvent *>(event)->position().toPoint());
+        break;
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+        m_hovered = QPersistentModelIndex();
+        break;
+    default:
+        break;
+    }
+    // The view repaints the rows the mouse left and entered.
+    return QListView::viewportEvent(event);
+}
+
 void QuickOpenList::paintEvent(QPaintEvent *event)
 {
     QAbstractItemModel *const itemModel = model();
@@ -146,6 +165,7 @@ void QuickOpenList::paintEvent(QPaintEvent *event)
         }
         if (focus && index == current)
             option.state |= QStyle::State_HasFocus;
+        option.state.setFlag(QStyle::State_MouseOver, index == m_hovered);
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
 }

@@ -32,6 +32,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -58,6 +59,7 @@ private:
     int rowsPerPage() const;
 
     mutable int m_rowHeight = 0; // 0: to be measured
+    QPersistentModelIndex m_hovered; // the row under the mouse, for styles that mark it
 };
 
 // Paints one row as the style paints an item view's row (the panel,

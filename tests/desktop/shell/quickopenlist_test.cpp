@@ -6,6 +6,7 @@
 
 #include <QtCore/QStringListModel>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QHoverEvent>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
@@ -13,6 +14,8 @@
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -101,6 +104,44 @@ TEST_F(QuickOpenListTest, KeysMoveTheCurrentRowAndKeepItInView)
     // A row chosen from code far below is scrolled into view too.
     list.setCurrentIndex(model.index(640));
     EXPECT_TRUE(currentInView());
+}
+
+// What each painted row was told about itself.
+class StateRecorder : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        states[index.row()] = option.state;
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    mutable std::map<int, QStyle::State> states;
+};
+
+TEST_F(QuickOpenListTest, EachRowInViewIsPaintedWithItsOwnState)
+{
+    StateRecorder recorder;
+    list.setItemDelegate(&recorder);
+    list.setFocus();
+    list.setCurrentIndex(model.index(2));
+    const QPointF over = list.visualRect(model.index(4)).center();
+    QHoverEvent hover(QEvent::HoverMove, over, list.viewport()->mapToGlobal(over), QPointF(-1, -1));
+    QCoreApplication::sendEvent(list.viewport(), &hover);
+    (void)list.viewport()->grab();
+
+    // Only the rows in view are painted.
+    const int inView = (list.viewport()->height() + list.rowHeight() - 1) / list.rowHeight();
+    ASSERT_EQ(int(recorder.states.size()), inView);
+    EXPECT_EQ(recorder.states.begin()->first, 0);
+    for (const auto &[row, state] : recorder.states) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(bool(state & QStyle::State_Selected), row == 2);
+        EXPECT_EQ(bool(state & QStyle::State_HasFocus), list.hasFocus() && row == 2);
+        EXPECT_EQ(bool(state & QStyle::State_MouseOver), row == 4);
+        EXPECT_TRUE(state & QStyle::State_Enabled);
+    }
+    list.setItemDelegate(nullptr);
 }
 
 // The list's picture against a QListView's with the same rows, size, font
