@@ -179,6 +179,15 @@ void ObjectSearch::buildIndex()
         m_kinds.push_back(quint8((entry.isDocument ? 1 : 0) | (entry.isEntity ? 2 : 0)));
         m_headSnippets.push_back(entry.text.isEmpty() ? QString() : simplifiedSlice(QStringView(entry.text).left(80)));
     }
+    // The buffers every ranking reuses, sized and touched now for a query
+    // that finds everything: the first short query would otherwise grow
+    // them while the writer waits, a fresh page of memory at a time.
+    for (std::vector<Match> *buffer : { &m_matches, &m_spare }) {
+        buffer->resize(count);
+        buffer->clear();
+    }
+    m_ranking.resize(count);
+    m_ranking.clear();
 }
 
 std::vector<ObjectSearchHit> ObjectSearch::search(const QString &query, ObjectSearchScope scope)

@@ -6,6 +6,7 @@
 #include "core/project/projectcommands.h"
 #include "core/project/projectrecords.h"
 #include "core/undo/undostack.h"
+#include "desktop/shell/quickopenlist.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtGui/QKeyEvent>
@@ -77,12 +78,10 @@ CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *pa
     m_saved = new QComboBox(this);
     m_saved->setAccessibleName(tr("Saved searches"));
     m_save = new QPushButton(tr("Save"), this);
-    m_results = new QListView(this);
+    m_results = new QuickOpenList(this);
     m_model = new QuickOpenResults(m_search.get(), m_results);
     m_results->setModel(m_model);
     m_results->setAccessibleName(tr("Results"));
-    // Every row is one line: the view need not measure each.
-    m_results->setUniformItemSizes(true);
 
     auto *layout = new QVBoxLayout(this);
     auto *searchRow = new QHBoxLayout;
@@ -107,13 +106,23 @@ CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *pa
 
 CommandPalette::~CommandPalette() = default;
 
+const std::vector<ContentId> &CommandPalette::resultIds() const
+{
+    if (!m_idsListed) {
+        const std::size_t count = std::size_t(m_model->rowCount());
+        m_ids.resize(count);
+        for (std::size_t k = 0; k < count; ++k)
+            m_ids[k] = m_search->rankedId(k);
+        m_idsListed = true;
+    }
+    return m_ids;
+}
+
 void CommandPalette::refreshResults()
 {
     const std::size_t count
         = m_search->rank(m_field->text(), static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex()));
-    m_ids.resize(count);
-    for (std::size_t k = 0; k < count; ++k)
-        m_ids[k] = m_search->rankedId(k);
+    m_idsListed = false;
     m_model->setCount(count);
     if (count > 0)
         m_results->setCurrentIndex(m_model->index(0));
@@ -122,9 +131,9 @@ void CommandPalette::refreshResults()
 void CommandPalette::chooseCurrent()
 {
     const int row = m_results->currentIndex().row();
-    if (row < 0 || row >= int(m_ids.size()))
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    Q_EMIT objectChosen(m_ids[std::size_t(row)]);
+    Q_EMIT objectChosen(m_search->rankedId(std::size_t(row)));
     accept();
 }
 

@@ -29,9 +29,9 @@ class QuickOpenResults;
 // click. The project's saved searches are offered and added here (one undo
 // step each). Built for one use: the search index is a snapshot taken at
 // the first search. The list's rows are made from the search's ranking as
-// the view asks, so a keystroke that finds thousands formats only the rows
-// on screen. The workspace
-// is not owned and outlives the dialog. GUI thread only.
+// the view asks, and the list places and paints only the rows on screen, so
+// a keystroke that finds thousands formats, lays out and paints a page of
+// rows. The workspace is not owned and outlives the dialog. GUI thread only.
 class CommandPalette : public QDialog
 {
     Q_OBJECT
@@ -46,7 +46,7 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QListView *resultsList() const { return m_results; }
     // The ids of the listed rows, in list order.
-    const std::vector<core::foundation::ContentId> &resultIds() const { return m_ids; }
+    const std::vector<core::foundation::ContentId> &resultIds() const;
 
 Q_SIGNALS:
     // Once, just before the dialog accepts.
@@ -72,7 +72,10 @@ private:
     QPushButton *m_save = nullptr;
     QListView *m_results = nullptr;
     QuickOpenResults *m_model = nullptr;
-    std::vector<core::foundation::ContentId> m_ids;
+    // Listed when asked for: a keystroke that finds thousands need not
+    // gather their ids before the list is on screen.
+    mutable std::vector<core::foundation::ContentId> m_ids;
+    mutable bool m_idsListed = true;
 };
 
 } // namespace iw::desktop::shell

@@ -237,6 +237,46 @@ TEST_F(CommandPaletteTest, KeysMoveWithinTheListAndEnterOrAClickChooses)
     }
 }
 
+// Rows far below the first page: the keys bring them into view, and Enter
+// and a click choose the very row shown there.
+TEST_F(CommandPaletteTest, RowsBelowThePageAreReachedAndChosenByTheirOwnIds)
+{
+    for (int i = 0; i < 200; ++i)
+        addEntity(QStringLiteral("Lantern %1").arg(i, 3, 10, QLatin1Char('0')));
+    {
+        CommandPalette palette(&workspace);
+        palette.show();
+        QSignalSpy chosen(&palette, &CommandPalette::objectChosen);
+        QTest::keyClicks(palette.searchField(), QStringLiteral("lantern"));
+        ASSERT_EQ(rowCount(palette), 200);
+        for (int i = 0; i < 150; ++i)
+            QTest::keyClick(palette.searchField(), Qt::Key_Down);
+        QListView *list = palette.resultsList();
+        EXPECT_EQ(currentRow(palette), 150);
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+        EXPECT_EQ(rowText(palette, 150), QStringLiteral("Lantern 150"));
+        QTest::keyClick(palette.searchField(), Qt::Key_Enter);
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.front().front().value<ContentId>(), palette.resultIds()[150]);
+    }
+    {
+        CommandPalette palette(&workspace);
+        palette.show();
+        QSignalSpy chosen(&palette, &CommandPalette::objectChosen);
+        palette.searchField()->setText(QStringLiteral("lantern"));
+        QListView *list = palette.resultsList();
+        list->scrollToBottom();
+        const QModelIndex shown = list->indexAt(QPoint(5, list->viewport()->height() - 2));
+        ASSERT_TRUE(shown.isValid());
+        EXPECT_GT(shown.row(), 150);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(shown).center());
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.front().front().value<ContentId>(), palette.resultIds()[std::size_t(shown.row())]);
+        EXPECT_EQ(
+            rowText(palette, shown.row()), QStringLiteral("Lantern %1").arg(shown.row(), 3, 10, QLatin1Char('0')));
+    }
+}
+
 TEST_F(CommandPaletteTest, ASavedSearchIsOneUndoStepKeptInTheProject)
 {
     addDocument(QStringLiteral("Harbour Watch"), QString());
