@@ -387,6 +387,8 @@ void RelationshipGraphPanel::rebuild()
         m_edgeItems.clear();
         m_linkLayer = nullptr;
         m_occlusion = std::make_shared<GraphOcclusion>();
+        m_boxLayer = nullptr;
+        m_boxBackdrop = std::make_shared<BoxBackdrop>();
         m_baseOpacity.clear();
         clearScene();
         m_view->legend.clear();
@@ -398,6 +400,8 @@ void RelationshipGraphPanel::rebuild()
     m_edgeItems.clear();
     m_linkLayer = nullptr;
     m_occlusion = std::make_shared<GraphOcclusion>();
+    m_boxLayer = nullptr;
+    m_boxBackdrop = std::make_shared<BoxBackdrop>();
     m_baseOpacity.clear();
     clearScene();
     m_view->legend.clear();

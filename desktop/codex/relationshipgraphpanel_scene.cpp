@@ -133,6 +133,13 @@ void RelationshipGraphPanel::createNode(
     text->setPos(-bounds.width() / 2, -bounds.height() / 2);
     // Entered in the order the scene paints the boxes: the order added.
     box->setOcclusion(m_occlusion);
+    if (!m_boxLayer) {
+        // Above the links and their labels, below every box.
+        m_boxLayer = new BoxLayerItem(m_boxBackdrop);
+        m_boxLayer->setZValue(-0.25);
+        m_scene->addItem(m_boxLayer);
+    }
+    box->setBackdrop(m_boxBackdrop);
     m_scene->addItem(box);
     m_nodeItems[id] = box;
 }
@@ -162,6 +169,8 @@ void RelationshipGraphPanel::updateEdges()
     }
     if (m_linkLayer)
         m_linkLayer->linksMoved();
+    if (m_boxLayer)
+        m_boxLayer->boxesMoved();
 }
 
 void RelationshipGraphPanel::highlightNeighbours(ContentId id)

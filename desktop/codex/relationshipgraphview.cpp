@@ -4,6 +4,7 @@
 #include <QtCore/QtMath>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QStyleOptionGraphicsItem>
 
@@ -106,7 +107,29 @@ QVariant NodeItem::itemChange(GraphicsItemChange change, const QVariant &value)
             break;
         }
     }
+    if (m_backdrop) {
+        switch (change) {
+        case QGraphicsItem::ItemPositionHasChanged:
+        case QGraphicsItem::ItemVisibleHasChanged:
+        case QGraphicsItem::ItemTransformHasChanged:
+        case QGraphicsItem::ItemZValueHasChanged:
+        case QGraphicsItem::ItemSelectedHasChanged:
+        case QGraphicsItem::ItemParentHasChanged:
+        case QGraphicsItem::ItemSceneHasChanged:
+            m_backdrop->boxChanged(this);
+            break;
+        default:
+            break;
+        }
+    }
     return QGraphicsRectItem::itemChange(change, value);
+}
+
+void NodeItem::setBackdrop(std::shared_ptr<BoxBackdrop> backdrop)
+{
+    m_backdrop = std::move(backdrop);
+    if (m_backdrop)
+        m_backdrop->addBox(this);
 }
 
 void NodeItem::setOcclusion(std::shared_ptr<GraphOcclusion> occlusion)
@@ -121,6 +144,19 @@ void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, 
     if (m_occlusion && m_occlusion->prepare(*painter, sceneTransform().inverted() * painter->deviceTransform())
         && m_occlusion->boxHidden(this))
         return;
+    if (m_backdrop && m_backdrop->paints(this))
+        return;
+    if (painter->opacity() < 1 && painter->testRenderHint(QPainter::Antialiasing)) {
+        // Qt's raster engine hands every translucent fill of more than a few
+        // dozen pieces (a smoothed box has three a row) to its worker threads
+        // and waits for them: a hover dims thousands of boxes, and the waits
+        // cost far more than the painting. A dimmed box is painted with its
+        // edges on whole pixels, in fewer pieces than that, on this thread.
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        QGraphicsRectItem::paint(painter, option, widget);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        return;
+    }
     QGraphicsRectItem::paint(painter, option, widget);
 }
 
@@ -384,6 +420,138 @@ QPainterPath LinkLayerItem::shape() const
     return {};
 }
 
+void LinkLayerItem::refreshShapes()
+{
+    // What a link's item covers, and whether boxes hide it, stay as they
+    // were while its geometry, pen and brush and the boxes stay.
+    const auto refresh = [this](Shape &shape, const QGraphicsItem *item, const QPolygonF &key, const QPen &pen,
+                             const QBrush &brush, const auto &area) {
+        if (shape.key != key || shape.pen != pen || shape.brush != brush) {
+            shape = { key, pen, brush, area(), 0, false, shape.shown, ++m_changes };
+        }
+        const bool shown = item->isVisible() && item->opacity() > 0;
+        if (shape.shown != shown) {
+            shape.shown = shown;
+            shape.change = ++m_changes;
+        }
+    };
+    m_shapes.resize(m_links.size());
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        LinkLineItem *line = m_links[i].line;
+        const QPen linePen = line->pen();
+        refresh(m_shapes[i].line, line, QPolygonF({ line->line().p1(), line->line().p2() }), linePen, linePen.brush(),
+            [line] { return line->strokeArea(); });
+        LinkArrowItem *arrow = m_links[i].arrow;
+        refresh(m_shapes[i].arrow, arrow, arrow->polygon(), arrow->pen(), arrow->brush(),
+            [arrow] { return arrow->paintedArea(); });
+    }
+}
+
+bool LinkLayerItem::paintsAsFill(const Shape &shape)
+{
+    return !shape.area.isEmpty() && shape.area.size() <= 6 && shape.brush.style() == Qt::SolidPattern;
+}
+
+double LinkLayerItem::dimmedOpacity(QRgb &colour) const
+{
+    double dim = 0;
+    bool first = true;
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        const std::pair<const QGraphicsItem *, const Shape *> parts[]
+            = { { m_links[i].line, &m_shapes[i].line }, { m_links[i].arrow, &m_shapes[i].arrow } };
+        for (const auto &[item, shape] : parts) {
+            // Links painted some other way go on their own whatever the rest.
+            if (!shape->shown || !paintsAsFill(*shape))
+                continue;
+            const QRgb rgba = shape->brush.color().rgba();
+            if (!first && rgba != colour)
+                return 0;
+            colour = rgba;
+            first = false;
+            const double opacity = item->opacity();
+            if (opacity < 1) {
+                if (dim > 0 && opacity != dim)
+                    return 0;
+                dim = opacity;
+            }
+        }
+    }
+    return dim;
+}
+
+namespace {
+
+// The device's rectangle in its own pixels: an image's or a pixmap's size is
+// in pixels already, a widget's in units of its pixel ratio.
+QRect devicePixels(const QPaintDevice &device)
+{
+    if (device.devType() == QInternal::Image)
+        return QRect(QPoint(), static_cast<const QImage &>(device).size());
+    if (device.devType() == QInternal::Pixmap)
+        return QRect(QPoint(), static_cast<const QPixmap &>(device).size());
+    const double ratio = device.devicePixelRatioF();
+    return QRect(0, 0, qCeil(device.width() * ratio), qCeil(device.height() * ratio));
+}
+
+// At most this many links or boxes changed since an image was made are left
+// out of the next one and painted on their own; more paint it all anew.
+constexpr std::size_t kLeftOut = 64;
+
+} // namespace
+
+bool LinkLayerItem::prepareBackdrop(const QPainter &painter, QRgb colour)
+{
+    if (!painter.device())
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    // The whole device, so that links moving within it keep the image.
+    const QRect rect = devicePixels(*painter.device());
+    if (rect.isEmpty() || !transform.mapRect(m_bounds).intersects(rect))
+        return false;
+    Backdrop &backdrop = m_backdrop;
+    const bool fits = backdrop.valid && rect == backdrop.rect && colour == backdrop.colour
+        && nearlySame(transform, backdrop.transform) && backdrop.leftOut.size() == m_links.size();
+    std::vector<std::size_t> changed;
+    if (fits) {
+        for (std::size_t i = 0; i < m_links.size() && changed.size() <= kLeftOut; ++i) {
+            const quint64 change = std::max(m_shapes[i].line.change, m_shapes[i].arrow.change);
+            if (change > backdrop.change && !backdrop.leftOut[i])
+                changed.push_back(i);
+        }
+        if (changed.empty())
+            return true;
+    }
+    backdrop.leftOut.assign(m_links.size(), false);
+    if (fits && changed.size() <= kLeftOut) {
+        for (std::size_t i : changed)
+            backdrop.leftOut[i] = true;
+    }
+    if (backdrop.image.size() != rect.size())
+        backdrop.image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    backdrop.image.fill(Qt::transparent);
+    {
+        QPainter image(&backdrop.image);
+        image.setRenderHint(QPainter::Antialiasing);
+        image.setTransform(transform * QTransform::fromTranslate(-rect.left(), -rect.top()));
+        image.setPen(Qt::NoPen);
+        image.setBrush(QColor::fromRgba(colour));
+        for (const bool lines : { true, false }) {
+            for (std::size_t i = 0; i < m_links.size(); ++i) {
+                const Shape &shape = lines ? m_shapes[i].line : m_shapes[i].arrow;
+                if (!backdrop.leftOut[i] && shape.shown && paintsAsFill(shape))
+                    image.drawConvexPolygon(shape.area);
+            }
+        }
+    }
+    backdrop.rect = rect;
+    backdrop.transform = transform;
+    backdrop.colour = colour;
+    backdrop.change = m_changes;
+    backdrop.valid = true;
+    ++backdrop.paints;
+    return true;
+}
+
 void LinkLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     const QRectF exposed = option->exposedRect;
@@ -432,51 +600,55 @@ void LinkLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
         }
         others.clear();
     };
-    // What a link's item covers, and whether boxes hide it, stay as they
-    // were while its geometry, pen and brush and the boxes stay.
-    const auto take = [&](QGraphicsItem *item, Shape &shape, const QPolygonF &area, const QBrush &brush) {
-        if (!item->isVisible() || !(item->opacity() > 0))
+    const auto take = [&](QGraphicsItem *item, Shape &shape) {
+        if (!shape.shown)
             return;
         if (!exposed.isEmpty() && !exposed.intersects(item->boundingRect()))
             return;
         if (culling) {
             if (shape.revision != m_occlusion->revision()) {
                 shape.revision = m_occlusion->revision();
-                shape.hidden = m_occlusion->areaHidden(area.isEmpty() ? QPolygonF(item->boundingRect()) : area);
+                shape.hidden
+                    = m_occlusion->areaHidden(shape.area.isEmpty() ? QPolygonF(item->boundingRect()) : shape.area);
             }
             if (shape.hidden)
                 return;
         }
-        if (area.isEmpty() || area.size() > 6 || brush.style() != Qt::SolidPattern) {
+        if (!paintsAsFill(shape)) {
             others.push_back(item);
             return;
         }
-        Fill fill { item->opacity(), brush.color().rgba(), {}, static_cast<int>(area.size()) };
-        std::copy(area.begin(), area.end(), fill.points.begin());
+        Fill fill { item->opacity(), shape.brush.color().rgba(), {}, static_cast<int>(shape.area.size()) };
+        std::copy(shape.area.begin(), shape.area.end(), fill.points.begin());
         fills.push_back(fill);
     };
-    // The items are top-level and untransformed, so their coordinates are
-    // this one's; all lines first, then all arrow heads.
-    m_shapes.resize(m_links.size());
+    refreshShapes();
+    QRgb colour = 0;
+    const double dim = dimmedOpacity(colour);
+    const bool backdrop = dim > 0 && prepareBackdrop(*painter, colour);
+    if (backdrop) {
+        // The image is in the device's pixels, placed without scaling.
+        painter->save();
+        painter->resetTransform();
+        painter->setWorldTransform(painter->deviceTransform().inverted());
+        painter->setOpacity(layerOpacity * dim);
+        painter->drawImage(m_backdrop.rect.topLeft(), m_backdrop.image);
+        painter->restore();
+    }
+    // What the image shows dimmed is not painted again; what stands out is
+    // painted over it. The items are top-level and untransformed, so their
+    // coordinates are this one's; all lines first, then all arrow heads.
+    const auto inBackdrop = [&](std::size_t i, const QGraphicsItem *item, const Shape &shape) {
+        return backdrop && !m_backdrop.leftOut[i] && paintsAsFill(shape) && item->opacity() == dim;
+    };
     for (std::size_t i = 0; i < m_links.size(); ++i) {
-        LinkLineItem *line = m_links[i].line;
-        Shape &shape = m_shapes[i].line;
-        const QPen pen = line->pen();
-        const QPolygonF key({ line->line().p1(), line->line().p2() });
-        if (shape.key != key || shape.pen != pen || shape.brush != pen.brush()) {
-            shape = { key, pen, pen.brush(), line->strokeArea() };
-        }
-        take(line, shape, shape.area, shape.brush);
+        if (!inBackdrop(i, m_links[i].line, m_shapes[i].line))
+            take(m_links[i].line, m_shapes[i].line);
     }
     fillAll();
     for (std::size_t i = 0; i < m_links.size(); ++i) {
-        LinkArrowItem *arrow = m_links[i].arrow;
-        Shape &shape = m_shapes[i].arrow;
-        const QPen pen = arrow->pen();
-        const QBrush brush = arrow->brush();
-        if (shape.key != arrow->polygon() || shape.pen != pen || shape.brush != brush)
-            shape = { arrow->polygon(), pen, brush, arrow->paintedArea() };
-        take(arrow, shape, shape.area, shape.brush);
+        if (!inBackdrop(i, m_links[i].arrow, m_shapes[i].arrow))
+            take(m_links[i].arrow, m_shapes[i].arrow);
     }
     fillAll();
     painter->setOpacity(layerOpacity);
@@ -491,6 +663,14 @@ void GraphTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
         && box->occlusion()->prepare(*painter, sceneTransform().inverted() * painter->deviceTransform())
         && box->occlusion()->boxHidden(box))
         return;
+    if (const auto *box = dynamic_cast<const NodeItem *>(parentItem());
+        box && box->backdrop() && box->backdrop()->paints(box))
+        return;
+    paintText(painter, option, widget);
+}
+
+void GraphTextItem::paintText(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
     const QString current = text();
     if (pen().style() != Qt::NoPen || brush().style() != Qt::SolidPattern || current.contains(QLatin1Char('\n'))
         || (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))) {
@@ -507,6 +687,154 @@ void GraphTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
     painter->setFont(m_laidOutFont);
     painter->setPen(QPen(brush(), 1));
     painter->drawStaticText(QPointF(0, 0), m_glyphs);
+}
+
+void BoxBackdrop::addBox(NodeItem *box)
+{
+    m_index[box] = m_boxes.size();
+    m_boxes.push_back({ box, ++m_changes });
+}
+
+void BoxBackdrop::boxChanged(const NodeItem *box)
+{
+    const auto found = m_index.find(box);
+    if (found != m_index.end())
+        m_boxes[found->second].change = ++m_changes;
+}
+
+bool BoxBackdrop::paints(const NodeItem *box) const
+{
+    if (!m_shown)
+        return false;
+    const auto found = m_index.find(box);
+    return found != m_index.end() && !m_leftOut[found->second] && !box->isSelected() && box->opacity() == m_dim;
+}
+
+QRectF BoxBackdrop::bounds() const
+{
+    QRectF bounds;
+    for (const Entry &entry : m_boxes)
+        bounds |= entry.box->sceneBoundingRect() | entry.box->mapRectToScene(entry.box->childrenBoundingRect());
+    return bounds;
+}
+
+bool BoxBackdrop::paint(QPainter *painter)
+{
+    m_shown = false;
+    double dim = 0;
+    for (const Entry &entry : m_boxes) {
+        if (!entry.box->isVisible())
+            continue;
+        const double opacity = entry.box->opacity();
+        if (opacity < 1) {
+            if (dim > 0 && opacity != dim)
+                return false;
+            dim = opacity;
+        }
+    }
+    if (!(dim > 0) || !painter->device())
+        return false;
+    const QTransform transform = painter->deviceTransform();
+    const QRect rect = devicePixels(*painter->device());
+    if (rect.isEmpty())
+        return false;
+    const bool fits = m_valid && rect == m_rect && nearlySame(transform, m_transform);
+    std::vector<std::size_t> changed;
+    if (fits) {
+        for (std::size_t i = 0; i < m_boxes.size() && changed.size() <= kLeftOut; ++i) {
+            if (m_boxes[i].change > m_builtAt && !m_leftOut[i])
+                changed.push_back(i);
+        }
+    }
+    if (!fits || !changed.empty()) {
+        m_leftOut.assign(m_boxes.size(), false);
+        if (fits && changed.size() <= kLeftOut) {
+            for (std::size_t i : changed)
+                m_leftOut[i] = true;
+        }
+        if (m_image.size() != rect.size())
+            m_image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(Qt::transparent);
+        // In the order the scene paints them: by stacking value, then as
+        // added.
+        std::vector<std::size_t> order(m_boxes.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+            [this](std::size_t a, std::size_t b) { return m_boxes[a].box->zValue() < m_boxes[b].box->zValue(); });
+        QPainter image(&m_image);
+        image.setRenderHints(painter->renderHints());
+        const QTransform toImage = transform * QTransform::fromTranslate(-rect.left(), -rect.top());
+        QStyleOptionGraphicsItem option;
+        option.state = QStyle::State_None;
+        for (std::size_t i : order) {
+            NodeItem *box = m_boxes[i].box;
+            if (m_leftOut[i] || box->isSelected() || !box->isVisible())
+                continue;
+            image.setTransform(box->sceneTransform() * toImage);
+            option.exposedRect = box->boundingRect();
+            box->QGraphicsRectItem::paint(&image, &option, nullptr);
+            for (QGraphicsItem *child : box->childItems()) {
+                auto *text = dynamic_cast<GraphTextItem *>(child);
+                if (!text || !text->isVisible())
+                    continue;
+                image.setTransform(text->sceneTransform() * toImage);
+                option.exposedRect = text->boundingRect();
+                text->paintText(&image, &option, nullptr);
+            }
+        }
+        m_rect = rect;
+        m_transform = transform;
+        m_builtAt = m_changes;
+        m_valid = true;
+        ++m_paints;
+    }
+    // The image is in the device's pixels, placed without scaling.
+    painter->save();
+    painter->resetTransform();
+    painter->setWorldTransform(painter->deviceTransform().inverted());
+    painter->setOpacity(painter->opacity() * dim);
+    painter->drawImage(m_rect.topLeft(), m_image);
+    painter->restore();
+    m_shown = true;
+    m_dim = dim;
+    return true;
+}
+
+BoxLayerItem::BoxLayerItem(std::shared_ptr<BoxBackdrop> backdrop) : m_backdrop(std::move(backdrop))
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+BoxLayerItem::~BoxLayerItem() = default;
+
+void BoxLayerItem::boxesMoved()
+{
+    const QRectF bounds = m_backdrop ? m_backdrop->bounds() : QRectF();
+    if (bounds != m_bounds) {
+        prepareGeometryChange();
+        m_bounds = bounds;
+    }
+    update();
+}
+
+QRectF BoxLayerItem::boundingRect() const
+{
+    return m_bounds;
+}
+
+QPainterPath BoxLayerItem::shape() const
+{
+    // Clicks and hovers reach the boxes themselves.
+    return {};
+}
+
+void BoxLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    Q_UNUSED(option);
+    Q_UNUSED(widget);
+    if (m_backdrop)
+        m_backdrop->paint(painter);
 }
 
 QPolygonF grownTriangle(const QPolygonF &triangle, double penWidth)

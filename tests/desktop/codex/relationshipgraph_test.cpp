@@ -781,6 +781,80 @@ TEST(RelationshipGraphPanel, WhatBoxesCoverIsSkippedWithoutChangingThePicture)
     }
 }
 
+// While a hover dims the picture, the dimmed links and boxes are shown from
+// one picture each, painted once: it is lighter than what stands out, is
+// not painted again for another hover, follows a moved box without leaving
+// its old links behind, and is painted afresh for another zoom.
+TEST(RelationshipGraphPanel, DimmedPicturesFollowHoversMovesAndZooms)
+{
+    GraphFixture graph;
+    const auto edgeOf = [&graph](ContentId from) -> const RelationshipGraphPanel::EdgeItems & {
+        const auto &edges = graph.panel.edgeItems();
+        return *std::find_if(edges.begin(), edges.end(), [from](const auto &edge) { return edge.from == from; });
+    };
+    const auto linkLayer = [&graph]() -> iw::desktop::codex::LinkLayerItem * {
+        for (QGraphicsItem *item : graph.panel.scene()->items()) {
+            if (auto *layer = dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item))
+                return layer;
+        }
+        return nullptr;
+    };
+    const auto paints = [&] {
+        return std::pair(
+            linkLayer()->backdropPaints(), graph.panel.nodeItems().begin()->second->backdrop()->paintsAfresh());
+    };
+    // A point inside a box, away from its outline and its name.
+    const auto inside = [&graph](ContentId id) {
+        const QRectF box = graph.panel.nodeItems().at(id)->sceneBoundingRect();
+        return QPointF(box.left() + 4, box.top() + 4);
+    };
+    const std::optional<QPointF> dimLink = barePointOf(graph.panel, edgeOf(graph.bram->id()));
+    const std::optional<QPointF> litLink = barePointOf(graph.panel, edgeOf(graph.aria->id()));
+    ASSERT_TRUE(dimLink && litLink);
+
+    graph.panel.highlightNeighbours(graph.aria->id());
+    const int dimInk = inkAt(graph.panel, *dimLink);
+    EXPECT_GT(dimInk, 0);
+    EXPECT_LT(dimInk * 3, inkAt(graph.panel, *litLink));
+    // Bram (next to Aria) stands out, Dara of the same category is dimmed.
+    EXPECT_LT(inkAt(graph.panel, inside(graph.dara->id())) * 3, inkAt(graph.panel, inside(graph.bram->id())));
+    EXPECT_EQ(paints(), std::pair(1, 1));
+
+    graph.panel.highlightNeighbours(graph.cole->id());
+    inkAt(graph.panel, *dimLink);
+    EXPECT_EQ(paints(), std::pair(1, 1));
+
+    // Dara dragged down in two steps: its links are painted on their own, the
+    // pictures once more for the first step only, and where the Spouse link
+    // ran before no ink is left.
+    const QLineF before = edgeOf(graph.bram->id()).line->line();
+    NodeItem *dara = graph.panel.nodeItems().at(graph.dara->id());
+    for (int step = 1; step <= 2; ++step) {
+        dara->moveBy(0, 60);
+        const QLineF now = edgeOf(graph.bram->id()).line->line();
+        EXPECT_GT(inkAt(graph.panel, now.pointAt(0.5)), 0) << step;
+        EXPECT_EQ(paints(), std::pair(2, 2)) << step;
+    }
+    int bare = 0;
+    for (double t = 0.2; t <= 0.8; t += 0.05) {
+        const QPointF point = before.pointAt(t);
+        if (!graph.panel.scene()->items(QRectF(point - QPointF(3, 3), QSizeF(6, 6))).isEmpty())
+            continue;
+        ++bare;
+        EXPECT_EQ(inkAt(graph.panel, point), 0) << t;
+    }
+    EXPECT_GT(bare, 0);
+
+    // Another scale: both pictures are painted anew.
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        graph.panel.scene()->render(&painter);
+    }
+    EXPECT_EQ(paints(), std::pair(3, 3));
+}
+
 // Clicks and hit tests find the boxes and the links' own items: the item
 // that paints the links is never in the way.
 TEST(RelationshipGraphPanel, ClicksFindBoxesAndLinksUnderThePointer)
