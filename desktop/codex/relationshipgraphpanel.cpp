@@ -385,6 +385,8 @@ void RelationshipGraphPanel::rebuild()
         // Nothing of the old project may stay drawn meanwhile.
         m_nodeItems.clear();
         m_edgeItems.clear();
+        m_edgeBoxes.clear();
+        m_boxPlaces.clear();
         m_linkLayer = nullptr;
         m_occlusion = std::make_shared<GraphOcclusion>();
         m_boxLayer = nullptr;
@@ -398,6 +400,8 @@ void RelationshipGraphPanel::rebuild()
     // boxes, and the selection signal it sends reads the panel's lists.
     m_nodeItems.clear();
     m_edgeItems.clear();
+    m_edgeBoxes.clear();
+    m_boxPlaces.clear();
     m_linkLayer = nullptr;
     m_occlusion = std::make_shared<GraphOcclusion>();
     m_boxLayer = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -196,6 +197,18 @@ private:
     QLabel *m_statusLabel = nullptr;
     std::map<core::foundation::ContentId, NodeItem *> m_nodeItems;
     std::vector<EdgeItems> m_edgeItems;
+    // For laying the links out: every box at either end of a link, where it
+    // stood at the last layout and whether it has moved since; and for each
+    // link of m_edgeItems the places of its two boxes (kNoBox: none).
+    struct BoxPlace
+    {
+        NodeItem *box;
+        QRectF rect;
+        bool moved;
+    };
+    static constexpr std::size_t kNoBox = std::size_t(-1);
+    std::vector<BoxPlace> m_boxPlaces;
+    std::vector<std::pair<std::size_t, std::size_t>> m_edgeBoxes;
     // Paints every link of m_edgeItems; made with the first link of a
     // rebuild, the scene's like the links.
     LinkLayerItem *m_linkLayer = nullptr;

@@ -188,19 +188,59 @@ bool GraphOcclusion::prepare(const QPainter &painter, const QTransform &sceneToD
         return false;
     if (m_valid && size == m_deviceSize && nearlySame(sceneToDevice, m_transform))
         return true;
+    // The answers before, to tell which tiles the new ones change.
+    const bool comparable = m_revision != 0 && size == m_deviceSize && nearlySame(sceneToDevice, m_transform);
+    const quint64 before = m_revision;
+    m_baseRevision = 0;
     m_transform = sceneToDevice;
     m_deviceSize = size;
+    // The scene paints boxes of one stacking value in the order they were
+    // added, and a higher value later.
+    std::vector<NodeItem *> order = m_boxes;
+    std::stable_sort(
+        order.begin(), order.end(), [](const NodeItem *a, const NodeItem *b) { return a->zValue() < b->zValue(); });
+    const auto opaque = [](const NodeItem *box) {
+        const QBrush fill = box->brush();
+        return box->effectiveOpacity() >= 1.0 && fill.style() == Qt::SolidPattern && fill.color().alpha() == 255;
+    };
+    // The boxes as they stand now; when they stand as they did at an
+    // earlier answer (a hover dimmed them and then ended), that answer
+    // comes back with its revision, and with it what each link kept of it.
+    std::vector<double> key { double(size.width()), double(size.height()), sceneToDevice.m11(), sceneToDevice.m22(),
+        sceneToDevice.dx(), sceneToDevice.dy() };
+    key.reserve(key.size() + order.size() * 6);
+    for (const NodeItem *box : order) {
+        if (!box->isVisible()) {
+            key.push_back(-1);
+            continue;
+        }
+        const QRectF painted = box->sceneBoundingRect() | box->mapRectToScene(box->childrenBoundingRect());
+        key.insert(key.end(),
+            { painted.x(), painted.y(), painted.width(), painted.height(), box->zValue(), opaque(box) ? 1.0 : 0.0 });
+    }
+    std::vector<unsigned char> previous;
+    if (comparable)
+        previous.swap(m_covered);
+    for (auto saved = m_saved.begin(); saved != m_saved.end(); ++saved) {
+        if (saved->key != key)
+            continue;
+        m_columns = saved->columns;
+        m_rows = saved->rows;
+        m_covered = saved->covered;
+        m_sums = saved->sums;
+        m_hiddenBoxes = saved->hiddenBoxes;
+        m_revision = saved->revision;
+        std::rotate(m_saved.begin(), saved, saved + 1);
+        noteChangedTiles(previous, before);
+        m_valid = true;
+        return true;
+    }
     m_columns = (size.width() + kTile - 1) / kTile;
     m_rows = (size.height() + kTile - 1) / kTile;
     m_covered.assign(std::size_t(m_columns) * std::size_t(m_rows), 0);
     m_hiddenBoxes.clear();
     // From the top of the pile down: a box is hidden when the boxes painted
     // after it cover all it paints, its name included.
-    // The scene paints boxes of one stacking value in the order they were
-    // added, and a higher value later.
-    std::vector<NodeItem *> order = m_boxes;
-    std::stable_sort(
-        order.begin(), order.end(), [](const NodeItem *a, const NodeItem *b) { return a->zValue() < b->zValue(); });
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         NodeItem *box = *it;
         if (!box->isVisible())
@@ -208,8 +248,7 @@ bool GraphOcclusion::prepare(const QPainter &painter, const QTransform &sceneToD
         const QRectF painted = box->sceneBoundingRect() | box->mapRectToScene(box->childrenBoundingRect());
         if (rectCovered(sceneToDevice.mapRect(painted)))
             m_hiddenBoxes.insert(box);
-        const QBrush fill = box->brush();
-        if (box->effectiveOpacity() < 1.0 || fill.style() != Qt::SolidPattern || fill.color().alpha() != 255)
+        if (!opaque(box))
             continue;
         const QRectF inside = sceneToDevice.mapRect(box->mapRectToScene(box->rect()));
         const int left = std::max(0, static_cast<int>(std::ceil(inside.left() / kTile)));
@@ -230,8 +269,13 @@ bool GraphOcclusion::prepare(const QPainter &painter, const QTransform &sceneToD
                 = m_sums[std::size_t(y) * std::size_t(m_columns + 1) + std::size_t(x + 1)] + row;
         }
     }
-    ++m_revision;
+    noteChangedTiles(previous, before);
+    m_revision = ++m_revisions;
     m_valid = true;
+    m_saved.insert(
+        m_saved.begin(), { std::move(key), m_revision, m_columns, m_rows, m_covered, m_sums, m_hiddenBoxes });
+    if (m_saved.size() > kSavedAnswers)
+        m_saved.pop_back();
     return true;
 }
 
@@ -271,6 +315,39 @@ bool GraphOcclusion::rectCovered(const QRectF &device) const
         }
     }
     return true;
+}
+
+void GraphOcclusion::noteChangedTiles(const std::vector<unsigned char> &previous, quint64 previousRevision)
+{
+    // One box dragged a step changes a few tiles: the answers for areas
+    // away from them stay as they were.
+    if (previous.size() != m_covered.size())
+        return;
+    m_changedTiles = QRect();
+    for (int y = 0; y < m_rows; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(m_columns);
+        for (int x = 0; x < m_columns; ++x) {
+            if (previous[row + std::size_t(x)] != m_covered[row + std::size_t(x)])
+                m_changedTiles |= QRect(x, y, 1, 1);
+        }
+    }
+    m_baseRevision = previousRevision;
+}
+
+bool GraphOcclusion::answerStands(quint64 revision, const QPolygonF &sceneArea) const
+{
+    if (!m_valid || revision == 0 || revision != m_baseRevision || sceneArea.isEmpty())
+        return false;
+    if (m_changedTiles.isEmpty())
+        return true;
+    // The tiles any answer about the area looks at: those its rectangle,
+    // grown by a pixel, touches.
+    const QRectF device = m_transform.mapRect(sceneArea.boundingRect());
+    const QRect tiles(QPoint(static_cast<int>(std::floor((device.left() - 1) / kTile)),
+                          static_cast<int>(std::floor((device.top() - 1) / kTile))),
+        QPoint(static_cast<int>(std::floor((device.right() + 1) / kTile)),
+            static_cast<int>(std::floor((device.bottom() + 1) / kTile))));
+    return !tiles.intersects(m_changedTiles);
 }
 
 bool GraphOcclusion::areaHidden(const QPolygonF &sceneArea) const
@@ -607,9 +684,10 @@ void LinkLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
             return;
         if (culling) {
             if (shape.revision != m_occlusion->revision()) {
+                const QPolygonF area = shape.area.isEmpty() ? QPolygonF(item->boundingRect()) : shape.area;
+                if (!m_occlusion->answerStands(shape.revision, area))
+                    shape.hidden = m_occlusion->areaHidden(area);
                 shape.revision = m_occlusion->revision();
-                shape.hidden
-                    = m_occlusion->areaHidden(shape.area.isEmpty() ? QPolygonF(item->boundingRect()) : shape.area);
             }
             if (shape.hidden)
                 return;

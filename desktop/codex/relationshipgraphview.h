@@ -150,6 +150,10 @@ public:
     bool areaHidden(const QPolygonF &sceneArea) const;
     // Changes whenever the answers are worked out again.
     quint64 revision() const { return m_revision; }
+    // Whether what areaHidden answered for the area at that revision still
+    // holds: the answers were worked out again only because boxes moved,
+    // and none of the tiles the area looks at changed.
+    bool answerStands(quint64 revision, const QPolygonF &sceneArea) const;
 
 private:
     static constexpr int kTile = 4;
@@ -159,12 +163,34 @@ private:
     // Every tile the device rectangle touches, grown by a pixel, covered.
     bool rectCovered(const QRectF &device) const;
     bool tileCovered(int x, int y) const;
+    // Notes which tiles differ from the answers of the previous revision.
+    void noteChangedTiles(const std::vector<unsigned char> &previous, quint64 previousRevision);
+
+    // The answers worked out last, for the boxes as they stood then (the
+    // device, the transform, and each box's place, stacking and opacity).
+    struct Saved
+    {
+        std::vector<double> key;
+        quint64 revision;
+        int columns;
+        int rows;
+        std::vector<unsigned char> covered;
+        std::vector<int> sums;
+        std::unordered_set<const QGraphicsItem *> hiddenBoxes;
+    };
+    static constexpr std::size_t kSavedAnswers = 3;
 
     std::vector<NodeItem *> m_boxes;
     std::unordered_set<const QGraphicsItem *> m_hiddenBoxes;
     std::vector<unsigned char> m_covered;
     std::vector<int> m_sums;
+    std::vector<Saved> m_saved;
+    quint64 m_revisions = 0;
     quint64 m_revision = 0;
+    // The revision before this one, when the device and transform stayed,
+    // and the tiles whose answer changed since: the rest still answer alike.
+    quint64 m_baseRevision = 0;
+    QRect m_changedTiles;
     int m_columns = 0;
     int m_rows = 0;
     QTransform m_transform;
@@ -260,6 +286,7 @@ public:
 
     // Links wholly under boxes are not painted.
     void setOcclusion(std::shared_ptr<GraphOcclusion> occlusion) { m_occlusion = std::move(occlusion); }
+    const std::shared_ptr<GraphOcclusion> &occlusion() const { return m_occlusion; }
     // Takes over painting of the link (its items stop painting); the area
     // painted follows at the next linksMoved.
     void addLink(LinkLineItem *line, LinkArrowItem *arrow);

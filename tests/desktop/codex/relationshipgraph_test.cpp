@@ -781,6 +781,48 @@ TEST(RelationshipGraphPanel, WhatBoxesCoverIsSkippedWithoutChangingThePicture)
     }
 }
 
+// What boxes cover is worked out again after each step of a drag only where
+// the boxes changed it, and taken back when they stand as before: a large
+// box dragged off a link and back shows, at every step, the picture of
+// every link painted.
+TEST(RelationshipGraphPanel, CoverFollowsABoxDraggedOffALinkAndBack)
+{
+    GraphFixture graph;
+    const QRectF dara = graph.panel.nodeItems().at(graph.dara->id())->sceneBoundingRect();
+    const QRectF cole = graph.panel.nodeItems().at(graph.cole->id())->sceneBoundingRect();
+    NodeItem *eve = graph.panel.nodeItems().at(graph.eve->id());
+    const QRectF both = dara | cole;
+    eve->setZValue(1);
+    eve->setScale(std::max(both.width() / eve->rect().width(), both.height() / eve->rect().height()) + 1);
+    eve->setPos(both.center());
+    iw::desktop::codex::LinkLayerItem *layer = nullptr;
+    for (QGraphicsItem *item : graph.panel.scene()->items()) {
+        if (auto *found = dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item))
+            layer = found;
+    }
+    ASSERT_NE(layer, nullptr);
+    const QRectF area = graph.panel.scene()->itemsBoundingRect().adjusted(-20, -20, 400, 20);
+    const auto picture = [&graph, &area] {
+        QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        graph.panel.scene()->render(&painter, QRectF(QPointF(), area.size()), area);
+        return image;
+    };
+    picture();
+    EXPECT_TRUE(eve->occlusion()->boxHidden(graph.panel.nodeItems().at(graph.dara->id())));
+    for (int step = 0; step < 16; ++step) {
+        eve->moveBy(step < 8 ? 40 : -40, 0);
+        const QImage skipping = picture();
+        const std::shared_ptr<iw::desktop::codex::GraphOcclusion> occlusion = layer->occlusion();
+        layer->setOcclusion(nullptr);
+        const QImage everyLink = picture();
+        layer->setOcclusion(occlusion);
+        EXPECT_TRUE(skipping == everyLink) << step;
+    }
+}
+
 // While a hover dims the picture, the dimmed links and boxes are shown from
 // one picture each, painted once: it is lighter than what stands out, is
 // not painted again for another hover, follows a moved box without leaving
