@@ -605,20 +605,33 @@ bool LinkLayerItem::prepareBackdrop(const QPainter &painter, QRgb colour)
     }
     if (backdrop.image.size() != rect.size())
         backdrop.image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
-    backdrop.image.fill(Qt::transparent);
-    {
-        QPainter image(&backdrop.image);
-        image.setRenderHint(QPainter::Antialiasing);
-        image.setTransform(transform * QTransform::fromTranslate(-rect.left(), -rect.top()));
-        image.setPen(Qt::NoPen);
-        image.setBrush(QColor::fromRgba(colour));
-        for (const bool lines : { true, false }) {
-            for (std::size_t i = 0; i < m_links.size(); ++i) {
-                const Shape &shape = lines ? m_shapes[i].line : m_shapes[i].arrow;
-                if (!backdrop.leftOut[i] && shape.shown && paintsAsFill(shape))
-                    image.drawConvexPolygon(shape.area);
-            }
+    // Qt's rasterizer takes a long, thin antialiased polygon in many small
+    // steps: thousands of links cost it a long pause. The areas are
+    // convex, of one colour, and painted opaque, so each pixel only needs
+    // how much of it they cover.
+    std::vector<quint8> coverage(std::size_t(rect.width()) * std::size_t(rect.height()), 0);
+    const QTransform toImage = transform * QTransform::fromTranslate(-rect.left(), -rect.top());
+    for (const bool lines : { true, false }) {
+        for (std::size_t i = 0; i < m_links.size(); ++i) {
+            const Shape &shape = lines ? m_shapes[i].line : m_shapes[i].arrow;
+            if (backdrop.leftOut[i] || !shape.shown || !paintsAsFill(shape))
+                continue;
+            std::array<QPointF, 6> points;
+            for (qsizetype k = 0; k < shape.area.size(); ++k)
+                points[std::size_t(k)] = toImage.map(shape.area[k]);
+            coverConvexPolygon(coverage, rect.size(), points.data(), static_cast<int>(shape.area.size()));
         }
+    }
+    std::array<QRgb, 256> shades;
+    for (int a = 0; a < 256; ++a)
+        shades[std::size_t(a)]
+            = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a * qAlpha(colour) / 255));
+    uchar *bits = backdrop.image.bits();
+    for (int y = 0; y < rect.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(bits + std::ptrdiff_t(y) * backdrop.image.bytesPerLine());
+        const quint8 *covered = coverage.data() + std::size_t(y) * std::size_t(rect.width());
+        for (int x = 0; x < rect.width(); ++x)
+            line[x] = shades[covered[x]];
     }
     backdrop.rect = rect;
     backdrop.transform = transform;
@@ -913,6 +926,92 @@ void BoxLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     Q_UNUSED(widget);
     if (m_backdrop)
         m_backdrop->paint(painter);
+}
+
+void coverConvexPolygon(std::vector<quint8> &coverage, const QSize &size, const QPointF *points, int count)
+{
+    if (count < 3 || coverage.size() != std::size_t(size.width()) * std::size_t(size.height()))
+        return;
+    // Each side as a line a·x + b·y + c = 0 with (a, b) of unit length
+    // pointing out: the signed distance of a pixel's centre, and from it
+    // how much of the pixel lies inside the side, clamped to 0..1. Summed
+    // over the sides less all but one, that is the pixel's coverage for a
+    // pixel near one side or between two near ones (a thin line), which is
+    // what these polygons are made of.
+    struct Side
+    {
+        double a, b, c;
+    };
+    QPointF centre;
+    for (int k = 0; k < count; ++k)
+        centre += points[k];
+    centre /= count;
+    std::array<Side, 8> sides;
+    int used = 0;
+    double top = points[0].y();
+    double bottom = points[0].y();
+    for (int k = 0; k < count && used < int(sides.size()); ++k) {
+        const QPointF from = points[k];
+        const QPointF to = points[(k + 1) % count];
+        top = std::min(top, from.y());
+        bottom = std::max(bottom, from.y());
+        const double dx = to.x() - from.x();
+        const double dy = to.y() - from.y();
+        const double length = std::hypot(dx, dy);
+        if (!(length > 1e-9))
+            continue;
+        Side side { dy / length, -dx / length, 0 };
+        side.c = -(side.a * from.x() + side.b * from.y());
+        if (side.a * centre.x() + side.b * centre.y() + side.c > 0)
+            side = { -side.a, -side.b, -side.c };
+        sides[std::size_t(used++)] = side;
+    }
+    if (used < 3)
+        return;
+    const int firstRow = std::max(0, static_cast<int>(std::floor(top - 1)));
+    const int lastRow = std::min(size.height() - 1, static_cast<int>(std::floor(bottom + 1)));
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const double middle = y + 0.5;
+        // The pixels of the row whose centre lies less than half a pixel
+        // outside every side: the only ones covered at all.
+        double left = -0.5;
+        double right = size.width() + 0.5;
+        bool empty = false;
+        for (int k = 0; k < used && !empty; ++k) {
+            const Side &side = sides[std::size_t(k)];
+            const double limit = 0.5 - side.b * middle - side.c;
+            if (side.a > 1e-12)
+                right = std::min(right, limit / side.a);
+            else if (side.a < -1e-12)
+                left = std::max(left, limit / side.a);
+            else
+                empty = limit <= 0;
+        }
+        if (empty || left >= right)
+            continue;
+        const int firstColumn = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
+        const int lastColumn = std::min(size.width() - 1, static_cast<int>(std::floor(right - 0.5)));
+        quint8 *row = coverage.data() + std::size_t(y) * std::size_t(size.width());
+        // Each side's inside value falls by its a from one pixel to the next.
+        std::array<double, 8> inside;
+        for (int k = 0; k < used; ++k) {
+            const Side &side = sides[std::size_t(k)];
+            inside[std::size_t(k)] = 0.5 - (side.a * (firstColumn + 0.5) + side.b * middle + side.c);
+        }
+        for (int x = firstColumn; x <= lastColumn; ++x) {
+            double sum = 0;
+            for (int k = 0; k < used; ++k) {
+                sum += std::clamp(inside[std::size_t(k)], 0.0, 1.0);
+                inside[std::size_t(k)] -= sides[std::size_t(k)].a;
+            }
+            const double covered = std::min(1.0, sum - (used - 1));
+            if (covered <= 0)
+                continue;
+            // One opaque colour over itself: a + c - a·c.
+            const int before = row[x];
+            row[x] = static_cast<quint8>(before + static_cast<int>(covered * (255 - before) + 0.5));
+        }
+    }
 }
 
 QPolygonF grownTriangle(const QPolygonF &triangle, double penWidth)

@@ -389,6 +389,12 @@ private:
 // polygon is a triangle with an area.
 QPolygonF grownTriangle(const QPolygonF &triangle, double penWidth);
 
+// Adds to each pixel of a one-byte-a-pixel picture of the size (rows top to
+// bottom) how much of it the convex polygon covers, as an opaque colour
+// painted over itself adds up (0 none, 255 all); points in pixels, the
+// picture's top-left corner at (0, 0). Nothing for fewer than three points.
+void coverConvexPolygon(std::vector<quint8> &coverage, const QSize &size, const QPointF *points, int count);
+
 // The fill of a category's boxes and legend swatch: grey (158) for no
 // category, else a hue taken from the id, so a category keeps its colour.
 QColor categoryColour(core::foundation::CategoryId category);

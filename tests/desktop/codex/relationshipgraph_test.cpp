@@ -1155,6 +1155,62 @@ TEST(RelationshipGraphItems, LinkLineAndArrowPaintWhatTheirPensStroke)
 // Link labels and box names keep their laid-out glyphs between paints: what
 // they paint is still what Qt's simple text item paints for the same text,
 // font and colour, also after any of those changed.
+// The dimmed links' picture is made of each area's coverage of the pixels:
+// it adds up to the area, is whole inside and nothing away from it, and an
+// area painted twice covers no more than wholly.
+TEST(RelationshipGraphItems, CoverageOfConvexAreasAddsUpToTheirArea)
+{
+    struct Case
+    {
+        const char *name;
+        QPolygonF area;
+    };
+    const QLineF diagonal(10.3, 12.7, 150.6, 88.2);
+    const QPointF along = (diagonal.p2() - diagonal.p1()) * (0.75 / diagonal.length());
+    const QPointF across(-along.y(), along.x());
+    const Case cases[] = {
+        { "square", QPolygonF(QRectF(20.25, 30.5, 40, 25)) },
+        { "thin diagonal line",
+            QPolygonF({ diagonal.p1() - along + across, diagonal.p2() + along + across, diagonal.p2() + along - across,
+                diagonal.p1() - along - across }) },
+        { "arrow head", iw::desktop::codex::grownTriangle(QPolygonF({ { 100, 100 }, { 89, 95 }, { 89, 105 } }), 1.0) },
+        { "sliver of a pixel", QPolygonF(QRectF(60.2, 60.2, 0.3, 9.6)) },
+    };
+    const QSize size(200, 150);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<quint8> coverage(std::size_t(size.width() * size.height()), 0);
+        iw::desktop::codex::coverConvexPolygon(coverage, size, c.area.data(), int(c.area.size()));
+        double sum = 0;
+        for (quint8 value : coverage)
+            sum += value / 255.0;
+        double area = 0;
+        for (qsizetype i = 0; i < c.area.size(); ++i) {
+            const QPointF a = c.area[i];
+            const QPointF b = c.area[(i + 1) % c.area.size()];
+            area += a.x() * b.y() - b.x() * a.y();
+        }
+        area = std::abs(area) / 2;
+        EXPECT_NEAR(sum, area, std::max(1.0, area * 0.06));
+        const QRectF bounds = c.area.boundingRect();
+        const auto at = [&](QPointF point) {
+            return coverage[std::size_t(int(point.y())) * std::size_t(size.width()) + std::size_t(int(point.x()))];
+        };
+        EXPECT_EQ(at(bounds.topLeft() - QPointF(3, 3)), 0);
+        EXPECT_EQ(at(bounds.bottomRight() + QPointF(3, 3)), 0);
+        if (c.area.containsPoint(bounds.center(), Qt::OddEvenFill) && bounds.width() > 4 && bounds.height() > 4) {
+            EXPECT_EQ(at(bounds.center()), 255);
+        }
+        // Twice over: more ink at the edges, never past whole.
+        iw::desktop::codex::coverConvexPolygon(coverage, size, c.area.data(), int(c.area.size()));
+        double twice = 0;
+        for (quint8 value : coverage)
+            twice += value / 255.0;
+        EXPECT_GE(twice, sum);
+        EXPECT_LE(twice, 2 * sum);
+    }
+}
+
 TEST(RelationshipGraphItems, TextKeepsItsGlyphsUntilItChanges)
 {
     struct Case
