@@ -8,7 +8,9 @@
 // repaint of the view, fitted to the whole graph, into a 1600 x 1000 image
 // (goal: under 33 ms p99), after one first paint timed apart; and a repaint
 // after the pointer entered a box (the others dimmed) and after one step of
-// dragging a box. Times on a loaded machine are not figures.
+// dragging a box, without and with the pointer on it (the first repaint
+// after a hover or a drag step paints the dimmed picture afresh, and shows
+// as the p99). Times on a loaded machine are not figures.
 
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "app/entity/relationshipgraph.h"
@@ -148,7 +150,7 @@ void BM_FullRepaint_2000Entities10000Links(benchmark::State &state)
 
 // Each iteration changes the picture as the writer does and repaints it all:
 // the pointer entering a box (every other link and box dimmed) or leaving it,
-// or one step of dragging a box (every link laid out again).
+// or one step of dragging a box (the links at it laid out again).
 void repaintAfter(benchmark::State &state, const std::function<void(int)> &change)
 {
     GraphFixture &graph = fixture();
@@ -187,12 +189,25 @@ void BM_RepaintAfterDragStep_2000Entities10000Links(benchmark::State &state)
     repaintAfter(state, [box](int step) { box->moveBy(step % 2 == 0 ? 3 : -3, 0); });
 }
 
+// A box dragged as the writer drags it: the pointer is on it, so it and its
+// neighbours stand out and every other box and link is dimmed.
+void BM_RepaintAfterHoveredDragStep_2000Entities10000Links(benchmark::State &state)
+{
+    GraphFixture &graph = fixture();
+    const auto last = std::prev(graph.panel.nodeItems().end());
+    graph.panel.highlightNeighbours(last->first);
+    desktop::codex::NodeItem *box = last->second;
+    repaintAfter(state, [box](int step) { box->moveBy(step % 2 == 0 ? 3 : -3, 0); });
+    graph.panel.clearHighlight();
+}
+
 } // namespace
 
 BENCHMARK(BM_PanelRebuild_NextToLayoutService)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint_2000Entities10000Links)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAfterHover_2000Entities10000Links)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAfterDragStep_2000Entities10000Links)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterHoveredDragStep_2000Entities10000Links)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -385,8 +385,12 @@ void RelationshipGraphPanel::rebuild()
         // Nothing of the old project may stay drawn meanwhile.
         m_nodeItems.clear();
         m_edgeItems.clear();
+        m_edgeBoxes.clear();
+        m_boxPlaces.clear();
         m_linkLayer = nullptr;
         m_occlusion = std::make_shared<GraphOcclusion>();
+        m_boxLayer = nullptr;
+        m_boxBackdrop = std::make_shared<BoxBackdrop>();
         m_baseOpacity.clear();
         clearScene();
         m_view->legend.clear();
@@ -396,8 +400,12 @@ void RelationshipGraphPanel::rebuild()
     // boxes, and the selection signal it sends reads the panel's lists.
     m_nodeItems.clear();
     m_edgeItems.clear();
+    m_edgeBoxes.clear();
+    m_boxPlaces.clear();
     m_linkLayer = nullptr;
     m_occlusion = std::make_shared<GraphOcclusion>();
+    m_boxLayer = nullptr;
+    m_boxBackdrop = std::make_shared<BoxBackdrop>();
     m_baseOpacity.clear();
     clearScene();
     m_view->legend.clear();

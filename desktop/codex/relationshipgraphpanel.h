@@ -4,6 +4,7 @@
 
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -36,6 +37,8 @@ class Workspace;
 
 namespace iw::desktop::codex {
 
+class BoxBackdrop;
+class BoxLayerItem;
 class GraphOcclusion;
 class GraphView;
 class LinkLayerItem;
@@ -194,12 +197,28 @@ private:
     QLabel *m_statusLabel = nullptr;
     std::map<core::foundation::ContentId, NodeItem *> m_nodeItems;
     std::vector<EdgeItems> m_edgeItems;
+    // For laying the links out: every box at either end of a link, where it
+    // stood at the last layout and whether it has moved since; and for each
+    // link of m_edgeItems the places of its two boxes (kNoBox: none).
+    struct BoxPlace
+    {
+        NodeItem *box;
+        QRectF rect;
+        bool moved;
+    };
+    static constexpr std::size_t kNoBox = std::size_t(-1);
+    std::vector<BoxPlace> m_boxPlaces;
+    std::vector<std::pair<std::size_t, std::size_t>> m_edgeBoxes;
     // Paints every link of m_edgeItems; made with the first link of a
     // rebuild, the scene's like the links.
     LinkLayerItem *m_linkLayer = nullptr;
     // What the boxes of the current picture cover, shared by them and the
     // link layer; made afresh with each rebuild.
     std::shared_ptr<GraphOcclusion> m_occlusion;
+    // Shows the boxes dimmed alike as one image, under the boxes; made with
+    // the first box of a rebuild, like the link layer.
+    BoxLayerItem *m_boxLayer = nullptr;
+    std::shared_ptr<BoxBackdrop> m_boxBackdrop;
     QSet<QString> m_hiddenTypes;
     std::set<core::foundation::CategoryId> m_hiddenCategories;
     std::set<core::foundation::ContentId> m_hiddenEntities;

@@ -133,19 +133,50 @@ void RelationshipGraphPanel::createNode(
     text->setPos(-bounds.width() / 2, -bounds.height() / 2);
     // Entered in the order the scene paints the boxes: the order added.
     box->setOcclusion(m_occlusion);
+    if (!m_boxLayer) {
+        // Above the links and their labels, below every box.
+        m_boxLayer = new BoxLayerItem(m_boxBackdrop);
+        m_boxLayer->setZValue(-0.25);
+        m_scene->addItem(m_boxLayer);
+    }
+    box->setBackdrop(m_boxBackdrop);
     m_scene->addItem(box);
     m_nodeItems[id] = box;
 }
 
 void RelationshipGraphPanel::updateEdges()
 {
-    for (const EdgeItems &edge : m_edgeItems) {
-        const auto from = m_nodeItems.find(edge.from);
-        const auto to = m_nodeItems.find(edge.to);
-        if (from == m_nodeItems.end() || to == m_nodeItems.end())
+    // Each step of a drag comes here: the boxes are looked up once per
+    // picture, and a link whose two boxes stand where they stood the last
+    // time keeps the geometry it was given then.
+    if (m_edgeBoxes.size() != m_edgeItems.size()) {
+        m_edgeBoxes.clear();
+        m_boxPlaces.clear();
+        std::map<const NodeItem *, std::size_t> index;
+        const auto place = [&](ContentId id) {
+            const auto found = m_nodeItems.find(id);
+            if (found == m_nodeItems.end())
+                return kNoBox;
+            const auto [at, added] = index.emplace(found->second, m_boxPlaces.size());
+            if (added)
+                m_boxPlaces.push_back({ found->second, QRectF(), false });
+            return at->second;
+        };
+        for (const EdgeItems &edge : m_edgeItems)
+            m_edgeBoxes.emplace_back(place(edge.from), place(edge.to));
+    }
+    for (BoxPlace &place : m_boxPlaces) {
+        const QRectF now = place.box->sceneBoundingRect();
+        place.moved = now != place.rect;
+        place.rect = now;
+    }
+    for (std::size_t i = 0; i < m_edgeItems.size(); ++i) {
+        const EdgeItems &edge = m_edgeItems[i];
+        const auto [from, to] = m_edgeBoxes[i];
+        if (from == kNoBox || to == kNoBox || !(m_boxPlaces[from].moved || m_boxPlaces[to].moved))
             continue;
-        const QRectF fromRect = from->second->sceneBoundingRect();
-        const QRectF toRect = to->second->sceneBoundingRect();
+        const QRectF fromRect = m_boxPlaces[from].rect;
+        const QRectF toRect = m_boxPlaces[to].rect;
         const QPointF cFrom = fromRect.center();
         const QPointF cTo = toRect.center();
         const QPointF start = borderPoint(fromRect, cTo, cFrom);
@@ -162,6 +193,8 @@ void RelationshipGraphPanel::updateEdges()
     }
     if (m_linkLayer)
         m_linkLayer->linksMoved();
+    if (m_boxLayer)
+        m_boxLayer->boxesMoved();
 }
 
 void RelationshipGraphPanel::highlightNeighbours(ContentId id)

@@ -4,6 +4,7 @@
 #include <QtCore/QtMath>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QStyleOptionGraphicsItem>
 
@@ -106,7 +107,29 @@ QVariant NodeItem::itemChange(GraphicsItemChange change, const QVariant &value)
             break;
         }
     }
+    if (m_backdrop) {
+        switch (change) {
+        case QGraphicsItem::ItemPositionHasChanged:
+        case QGraphicsItem::ItemVisibleHasChanged:
+        case QGraphicsItem::ItemTransformHasChanged:
+        case QGraphicsItem::ItemZValueHasChanged:
+        case QGraphicsItem::ItemSelectedHasChanged:
+        case QGraphicsItem::ItemParentHasChanged:
+        case QGraphicsItem::ItemSceneHasChanged:
+            m_backdrop->boxChanged(this);
+            break;
+        default:
+            break;
+        }
+    }
     return QGraphicsRectItem::itemChange(change, value);
+}
+
+void NodeItem::setBackdrop(std::shared_ptr<BoxBackdrop> backdrop)
+{
+    m_backdrop = std::move(backdrop);
+    if (m_backdrop)
+        m_backdrop->addBox(this);
 }
 
 void NodeItem::setOcclusion(std::shared_ptr<GraphOcclusion> occlusion)
@@ -121,6 +144,19 @@ void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, 
     if (m_occlusion && m_occlusion->prepare(*painter, sceneTransform().inverted() * painter->deviceTransform())
         && m_occlusion->boxHidden(this))
         return;
+    if (m_backdrop && m_backdrop->paints(this))
+        return;
+    if (painter->opacity() < 1 && painter->testRenderHint(QPainter::Antialiasing)) {
+        // Qt's raster engine hands every translucent fill of more than a few
+        // dozen pieces (a smoothed box has three a row) to its worker threads
+        // and waits for them: a hover dims thousands of boxes, and the waits
+        // cost far more than the painting. A dimmed box is painted with its
+        // edges on whole pixels, in fewer pieces than that, on this thread.
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        QGraphicsRectItem::paint(painter, option, widget);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        return;
+    }
     QGraphicsRectItem::paint(painter, option, widget);
 }
 
@@ -152,19 +188,59 @@ bool GraphOcclusion::prepare(const QPainter &painter, const QTransform &sceneToD
         return false;
     if (m_valid && size == m_deviceSize && nearlySame(sceneToDevice, m_transform))
         return true;
+    // The answers before, to tell which tiles the new ones change.
+    const bool comparable = m_revision != 0 && size == m_deviceSize && nearlySame(sceneToDevice, m_transform);
+    const quint64 before = m_revision;
+    m_baseRevision = 0;
     m_transform = sceneToDevice;
     m_deviceSize = size;
+    // The scene paints boxes of one stacking value in the order they were
+    // added, and a higher value later.
+    std::vector<NodeItem *> order = m_boxes;
+    std::stable_sort(
+        order.begin(), order.end(), [](const NodeItem *a, const NodeItem *b) { return a->zValue() < b->zValue(); });
+    const auto opaque = [](const NodeItem *box) {
+        const QBrush fill = box->brush();
+        return box->effectiveOpacity() >= 1.0 && fill.style() == Qt::SolidPattern && fill.color().alpha() == 255;
+    };
+    // The boxes as they stand now; when they stand as they did at an
+    // earlier answer (a hover dimmed them and then ended), that answer
+    // comes back with its revision, and with it what each link kept of it.
+    std::vector<double> key { double(size.width()), double(size.height()), sceneToDevice.m11(), sceneToDevice.m22(),
+        sceneToDevice.dx(), sceneToDevice.dy() };
+    key.reserve(key.size() + order.size() * 6);
+    for (const NodeItem *box : order) {
+        if (!box->isVisible()) {
+            key.push_back(-1);
+            continue;
+        }
+        const QRectF painted = box->sceneBoundingRect() | box->mapRectToScene(box->childrenBoundingRect());
+        key.insert(key.end(),
+            { painted.x(), painted.y(), painted.width(), painted.height(), box->zValue(), opaque(box) ? 1.0 : 0.0 });
+    }
+    std::vector<unsigned char> previous;
+    if (comparable)
+        previous.swap(m_covered);
+    for (auto saved = m_saved.begin(); saved != m_saved.end(); ++saved) {
+        if (saved->key != key)
+            continue;
+        m_columns = saved->columns;
+        m_rows = saved->rows;
+        m_covered = saved->covered;
+        m_sums = saved->sums;
+        m_hiddenBoxes = saved->hiddenBoxes;
+        m_revision = saved->revision;
+        std::rotate(m_saved.begin(), saved, saved + 1);
+        noteChangedTiles(previous, before);
+        m_valid = true;
+        return true;
+    }
     m_columns = (size.width() + kTile - 1) / kTile;
     m_rows = (size.height() + kTile - 1) / kTile;
     m_covered.assign(std::size_t(m_columns) * std::size_t(m_rows), 0);
     m_hiddenBoxes.clear();
     // From the top of the pile down: a box is hidden when the boxes painted
     // after it cover all it paints, its name included.
-    // The scene paints boxes of one stacking value in the order they were
-    // added, and a higher value later.
-    std::vector<NodeItem *> order = m_boxes;
-    std::stable_sort(
-        order.begin(), order.end(), [](const NodeItem *a, const NodeItem *b) { return a->zValue() < b->zValue(); });
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         NodeItem *box = *it;
         if (!box->isVisible())
@@ -172,8 +248,7 @@ bool GraphOcclusion::prepare(const QPainter &painter, const QTransform &sceneToD
         const QRectF painted = box->sceneBoundingRect() | box->mapRectToScene(box->childrenBoundingRect());
         if (rectCovered(sceneToDevice.mapRect(painted)))
             m_hiddenBoxes.insert(box);
-        const QBrush fill = box->brush();
-        if (box->effectiveOpacity() < 1.0 || fill.style() != Qt::SolidPattern || fill.color().alpha() != 255)
+        if (!opaque(box))
             continue;
         const QRectF inside = sceneToDevice.mapRect(box->mapRectToScene(box->rect()));
         const int left = std::max(0, static_cast<int>(std::ceil(inside.left() / kTile)));
@@ -194,8 +269,13 @@ bool GraphOcclusion::prepare(const QPainter &painter, const QTransform &sceneToD
                 = m_sums[std::size_t(y) * std::size_t(m_columns + 1) + std::size_t(x + 1)] + row;
         }
     }
-    ++m_revision;
+    noteChangedTiles(previous, before);
+    m_revision = ++m_revisions;
     m_valid = true;
+    m_saved.insert(
+        m_saved.begin(), { std::move(key), m_revision, m_columns, m_rows, m_covered, m_sums, m_hiddenBoxes });
+    if (m_saved.size() > kSavedAnswers)
+        m_saved.pop_back();
     return true;
 }
 
@@ -235,6 +315,39 @@ bool GraphOcclusion::rectCovered(const QRectF &device) const
         }
     }
     return true;
+}
+
+void GraphOcclusion::noteChangedTiles(const std::vector<unsigned char> &previous, quint64 previousRevision)
+{
+    // One box dragged a step changes a few tiles: the answers for areas
+    // away from them stay as they were.
+    if (previous.size() != m_covered.size())
+        return;
+    m_changedTiles = QRect();
+    for (int y = 0; y < m_rows; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(m_columns);
+        for (int x = 0; x < m_columns; ++x) {
+            if (previous[row + std::size_t(x)] != m_covered[row + std::size_t(x)])
+                m_changedTiles |= QRect(x, y, 1, 1);
+        }
+    }
+    m_baseRevision = previousRevision;
+}
+
+bool GraphOcclusion::answerStands(quint64 revision, const QPolygonF &sceneArea) const
+{
+    if (!m_valid || revision == 0 || revision != m_baseRevision || sceneArea.isEmpty())
+        return false;
+    if (m_changedTiles.isEmpty())
+        return true;
+    // The tiles any answer about the area looks at: those its rectangle,
+    // grown by a pixel, touches.
+    const QRectF device = m_transform.mapRect(sceneArea.boundingRect());
+    const QRect tiles(QPoint(static_cast<int>(std::floor((device.left() - 1) / kTile)),
+                          static_cast<int>(std::floor((device.top() - 1) / kTile))),
+        QPoint(static_cast<int>(std::floor((device.right() + 1) / kTile)),
+            static_cast<int>(std::floor((device.bottom() + 1) / kTile))));
+    return !tiles.intersects(m_changedTiles);
 }
 
 bool GraphOcclusion::areaHidden(const QPolygonF &sceneArea) const
@@ -384,6 +497,151 @@ QPainterPath LinkLayerItem::shape() const
     return {};
 }
 
+void LinkLayerItem::refreshShapes()
+{
+    // What a link's item covers, and whether boxes hide it, stay as they
+    // were while its geometry, pen and brush and the boxes stay.
+    const auto refresh = [this](Shape &shape, const QGraphicsItem *item, const QPolygonF &key, const QPen &pen,
+                             const QBrush &brush, const auto &area) {
+        if (shape.key != key || shape.pen != pen || shape.brush != brush) {
+            shape = { key, pen, brush, area(), 0, false, shape.shown, ++m_changes };
+        }
+        const bool shown = item->isVisible() && item->opacity() > 0;
+        if (shape.shown != shown) {
+            shape.shown = shown;
+            shape.change = ++m_changes;
+        }
+    };
+    m_shapes.resize(m_links.size());
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        LinkLineItem *line = m_links[i].line;
+        const QPen linePen = line->pen();
+        refresh(m_shapes[i].line, line, QPolygonF({ line->line().p1(), line->line().p2() }), linePen, linePen.brush(),
+            [line] { return line->strokeArea(); });
+        LinkArrowItem *arrow = m_links[i].arrow;
+        refresh(m_shapes[i].arrow, arrow, arrow->polygon(), arrow->pen(), arrow->brush(),
+            [arrow] { return arrow->paintedArea(); });
+    }
+}
+
+bool LinkLayerItem::paintsAsFill(const Shape &shape)
+{
+    return !shape.area.isEmpty() && shape.area.size() <= 6 && shape.brush.style() == Qt::SolidPattern;
+}
+
+double LinkLayerItem::dimmedOpacity(QRgb &colour) const
+{
+    double dim = 0;
+    bool first = true;
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        const std::pair<const QGraphicsItem *, const Shape *> parts[]
+            = { { m_links[i].line, &m_shapes[i].line }, { m_links[i].arrow, &m_shapes[i].arrow } };
+        for (const auto &[item, shape] : parts) {
+            // Links painted some other way go on their own whatever the rest.
+            if (!shape->shown || !paintsAsFill(*shape))
+                continue;
+            const QRgb rgba = shape->brush.color().rgba();
+            if (!first && rgba != colour)
+                return 0;
+            colour = rgba;
+            first = false;
+            const double opacity = item->opacity();
+            if (opacity < 1) {
+                if (dim > 0 && opacity != dim)
+                    return 0;
+                dim = opacity;
+            }
+        }
+    }
+    return dim;
+}
+
+namespace {
+
+// The device's rectangle in its own pixels: an image's or a pixmap's size is
+// in pixels already, a widget's in units of its pixel ratio.
+QRect devicePixels(const QPaintDevice &device)
+{
+    if (device.devType() == QInternal::Image)
+        return QRect(QPoint(), static_cast<const QImage &>(device).size());
+    if (device.devType() == QInternal::Pixmap)
+        return QRect(QPoint(), static_cast<const QPixmap &>(device).size());
+    const double ratio = device.devicePixelRatioF();
+    return QRect(0, 0, qCeil(device.width() * ratio), qCeil(device.height() * ratio));
+}
+
+// At most this many links or boxes changed since an image was made are left
+// out of the next one and painted on their own; more paint it all anew.
+constexpr std::size_t kLeftOut = 64;
+
+} // namespace
+
+bool LinkLayerItem::prepareBackdrop(const QPainter &painter, QRgb colour)
+{
+    if (!painter.device())
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    // The whole device, so that links moving within it keep the image.
+    const QRect rect = devicePixels(*painter.device());
+    if (rect.isEmpty() || !transform.mapRect(m_bounds).intersects(rect))
+        return false;
+    Backdrop &backdrop = m_backdrop;
+    const bool fits = backdrop.valid && rect == backdrop.rect && colour == backdrop.colour
+        && nearlySame(transform, backdrop.transform) && backdrop.leftOut.size() == m_links.size();
+    std::vector<std::size_t> changed;
+    if (fits) {
+        for (std::size_t i = 0; i < m_links.size() && changed.size() <= kLeftOut; ++i) {
+            const quint64 change = std::max(m_shapes[i].line.change, m_shapes[i].arrow.change);
+            if (change > backdrop.change && !backdrop.leftOut[i])
+                changed.push_back(i);
+        }
+        if (changed.empty())
+            return true;
+    }
+    backdrop.leftOut.assign(m_links.size(), false);
+    if (fits && changed.size() <= kLeftOut) {
+        for (std::size_t i : changed)
+            backdrop.leftOut[i] = true;
+    }
+    if (backdrop.image.size() != rect.size())
+        backdrop.image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    // Qt's rasterizer takes a long, thin antialiased polygon in many small
+    // steps: thousands of links cost it a long pause. The areas are
+    // convex, of one colour, and painted opaque, so each pixel only needs
+    // how much of it they cover.
+    std::vector<quint8> coverage(std::size_t(rect.width()) * std::size_t(rect.height()), 0);
+    const QTransform toImage = transform * QTransform::fromTranslate(-rect.left(), -rect.top());
+    for (const bool lines : { true, false }) {
+        for (std::size_t i = 0; i < m_links.size(); ++i) {
+            const Shape &shape = lines ? m_shapes[i].line : m_shapes[i].arrow;
+            if (backdrop.leftOut[i] || !shape.shown || !paintsAsFill(shape))
+                continue;
+            std::array<QPointF, 6> points;
+            for (qsizetype k = 0; k < shape.area.size(); ++k)
+                points[std::size_t(k)] = toImage.map(shape.area[k]);
+            coverConvexPolygon(coverage, rect.size(), points.data(), static_cast<int>(shape.area.size()));
+        }
+    }
+    std::array<QRgb, 256> shades;
+    for (int a = 0; a < 256; ++a)
+        shades[std::size_t(a)]
+            = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a * qAlpha(colour) / 255));
+    uchar *bits = backdrop.image.bits();
+    for (int y = 0; y < rect.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(bits + std::ptrdiff_t(y) * backdrop.image.bytesPerLine());
+        const quint8 *covered = coverage.data() + std::size_t(y) * std::size_t(rect.width());
+        for (int x = 0; x < rect.width(); ++x)
+            line[x] = shades[covered[x]];
+    }
+    backdrop.rect = rect;
+    backdrop.transform = transform;
+    backdrop.colour = colour;
+    backdrop.change = m_changes;
+    backdrop.valid = true;
+    ++backdrop.paints;
+    return true;
+}
+
 void LinkLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     const QRectF exposed = option->exposedRect;
@@ -432,51 +690,56 @@ void LinkLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
         }
         others.clear();
     };
-    // What a link's item covers, and whether boxes hide it, stay as they
-    // were while its geometry, pen and brush and the boxes stay.
-    const auto take = [&](QGraphicsItem *item, Shape &shape, const QPolygonF &area, const QBrush &brush) {
-        if (!item->isVisible() || !(item->opacity() > 0))
+    const auto take = [&](QGraphicsItem *item, Shape &shape) {
+        if (!shape.shown)
             return;
         if (!exposed.isEmpty() && !exposed.intersects(item->boundingRect()))
             return;
         if (culling) {
             if (shape.revision != m_occlusion->revision()) {
+                const QPolygonF area = shape.area.isEmpty() ? QPolygonF(item->boundingRect()) : shape.area;
+                if (!m_occlusion->answerStands(shape.revision, area))
+                    shape.hidden = m_occlusion->areaHidden(area);
                 shape.revision = m_occlusion->revision();
-                shape.hidden = m_occlusion->areaHidden(area.isEmpty() ? QPolygonF(item->boundingRect()) : area);
             }
             if (shape.hidden)
                 return;
         }
-        if (area.isEmpty() || area.size() > 6 || brush.style() != Qt::SolidPattern) {
+        if (!paintsAsFill(shape)) {
             others.push_back(item);
             return;
         }
-        Fill fill { item->opacity(), brush.color().rgba(), {}, static_cast<int>(area.size()) };
-        std::copy(area.begin(), area.end(), fill.points.begin());
+        Fill fill { item->opacity(), shape.brush.color().rgba(), {}, static_cast<int>(shape.area.size()) };
+        std::copy(shape.area.begin(), shape.area.end(), fill.points.begin());
         fills.push_back(fill);
     };
-    // The items are top-level and untransformed, so their coordinates are
-    // this one's; all lines first, then all arrow heads.
-    m_shapes.resize(m_links.size());
+    refreshShapes();
+    QRgb colour = 0;
+    const double dim = dimmedOpacity(colour);
+    const bool backdrop = dim > 0 && prepareBackdrop(*painter, colour);
+    if (backdrop) {
+        // The image is in the device's pixels, placed without scaling.
+        painter->save();
+        painter->resetTransform();
+        painter->setWorldTransform(painter->deviceTransform().inverted());
+        painter->setOpacity(layerOpacity * dim);
+        painter->drawImage(m_backdrop.rect.topLeft(), m_backdrop.image);
+        painter->restore();
+    }
+    // What the image shows dimmed is not painted again; what stands out is
+    // painted over it. The items are top-level and untransformed, so their
+    // coordinates are this one's; all lines first, then all arrow heads.
+    const auto inBackdrop = [&](std::size_t i, const QGraphicsItem *item, const Shape &shape) {
+        return backdrop && !m_backdrop.leftOut[i] && paintsAsFill(shape) && item->opacity() == dim;
+    };
     for (std::size_t i = 0; i < m_links.size(); ++i) {
-        LinkLineItem *line = m_links[i].line;
-        Shape &shape = m_shapes[i].line;
-        const QPen pen = line->pen();
-        const QPolygonF key({ line->line().p1(), line->line().p2() });
-        if (shape.key != key || shape.pen != pen || shape.brush != pen.brush()) {
-            shape = { key, pen, pen.brush(), line->strokeArea() };
-        }
-        take(line, shape, shape.area, shape.brush);
+        if (!inBackdrop(i, m_links[i].line, m_shapes[i].line))
+            take(m_links[i].line, m_shapes[i].line);
     }
     fillAll();
     for (std::size_t i = 0; i < m_links.size(); ++i) {
-        LinkArrowItem *arrow = m_links[i].arrow;
-        Shape &shape = m_shapes[i].arrow;
-        const QPen pen = arrow->pen();
-        const QBrush brush = arrow->brush();
-        if (shape.key != arrow->polygon() || shape.pen != pen || shape.brush != brush)
-            shape = { arrow->polygon(), pen, brush, arrow->paintedArea() };
-        take(arrow, shape, shape.area, shape.brush);
+        if (!inBackdrop(i, m_links[i].arrow, m_shapes[i].arrow))
+            take(m_links[i].arrow, m_shapes[i].arrow);
     }
     fillAll();
     painter->setOpacity(layerOpacity);
@@ -491,6 +754,14 @@ void GraphTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
         && box->occlusion()->prepare(*painter, sceneTransform().inverted() * painter->deviceTransform())
         && box->occlusion()->boxHidden(box))
         return;
+    if (const auto *box = dynamic_cast<const NodeItem *>(parentItem());
+        box && box->backdrop() && box->backdrop()->paints(box))
+        return;
+    paintText(painter, option, widget);
+}
+
+void GraphTextItem::paintText(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
     const QString current = text();
     if (pen().style() != Qt::NoPen || brush().style() != Qt::SolidPattern || current.contains(QLatin1Char('\n'))
         || (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))) {
@@ -507,6 +778,240 @@ void GraphTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
     painter->setFont(m_laidOutFont);
     painter->setPen(QPen(brush(), 1));
     painter->drawStaticText(QPointF(0, 0), m_glyphs);
+}
+
+void BoxBackdrop::addBox(NodeItem *box)
+{
+    m_index[box] = m_boxes.size();
+    m_boxes.push_back({ box, ++m_changes });
+}
+
+void BoxBackdrop::boxChanged(const NodeItem *box)
+{
+    const auto found = m_index.find(box);
+    if (found != m_index.end())
+        m_boxes[found->second].change = ++m_changes;
+}
+
+bool BoxBackdrop::paints(const NodeItem *box) const
+{
+    if (!m_shown)
+        return false;
+    const auto found = m_index.find(box);
+    return found != m_index.end() && !m_leftOut[found->second] && !box->isSelected() && box->opacity() == m_dim;
+}
+
+QRectF BoxBackdrop::bounds() const
+{
+    QRectF bounds;
+    for (const Entry &entry : m_boxes)
+        bounds |= entry.box->sceneBoundingRect() | entry.box->mapRectToScene(entry.box->childrenBoundingRect());
+    return bounds;
+}
+
+bool BoxBackdrop::paint(QPainter *painter)
+{
+    m_shown = false;
+    double dim = 0;
+    for (const Entry &entry : m_boxes) {
+        if (!entry.box->isVisible())
+            continue;
+        const double opacity = entry.box->opacity();
+        if (opacity < 1) {
+            if (dim > 0 && opacity != dim)
+                return false;
+            dim = opacity;
+        }
+    }
+    if (!(dim > 0) || !painter->device())
+        return false;
+    const QTransform transform = painter->deviceTransform();
+    const QRect rect = devicePixels(*painter->device());
+    if (rect.isEmpty())
+        return false;
+    const bool fits = m_valid && rect == m_rect && nearlySame(transform, m_transform);
+    std::vector<std::size_t> changed;
+    if (fits) {
+        for (std::size_t i = 0; i < m_boxes.size() && changed.size() <= kLeftOut; ++i) {
+            if (m_boxes[i].change > m_builtAt && !m_leftOut[i])
+                changed.push_back(i);
+        }
+    }
+    if (!fits || !changed.empty()) {
+        m_leftOut.assign(m_boxes.size(), false);
+        if (fits && changed.size() <= kLeftOut) {
+            for (std::size_t i : changed)
+                m_leftOut[i] = true;
+        }
+        if (m_image.size() != rect.size())
+            m_image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(Qt::transparent);
+        // In the order the scene paints them: by stacking value, then as
+        // added.
+        std::vector<std::size_t> order(m_boxes.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+            [this](std::size_t a, std::size_t b) { return m_boxes[a].box->zValue() < m_boxes[b].box->zValue(); });
+        QPainter image(&m_image);
+        image.setRenderHints(painter->renderHints());
+        const QTransform toImage = transform * QTransform::fromTranslate(-rect.left(), -rect.top());
+        QStyleOptionGraphicsItem option;
+        option.state = QStyle::State_None;
+        for (std::size_t i : order) {
+            NodeItem *box = m_boxes[i].box;
+            if (m_leftOut[i] || box->isSelected() || !box->isVisible())
+                continue;
+            image.setTransform(box->sceneTransform() * toImage);
+            option.exposedRect = box->boundingRect();
+            box->QGraphicsRectItem::paint(&image, &option, nullptr);
+            for (QGraphicsItem *child : box->childItems()) {
+                auto *text = dynamic_cast<GraphTextItem *>(child);
+                if (!text || !text->isVisible())
+                    continue;
+                image.setTransform(text->sceneTransform() * toImage);
+                option.exposedRect = text->boundingRect();
+                text->paintText(&image, &option, nullptr);
+            }
+        }
+        m_rect = rect;
+        m_transform = transform;
+        m_builtAt = m_changes;
+        m_valid = true;
+        ++m_paints;
+    }
+    // The image is in the device's pixels, placed without scaling.
+    painter->save();
+    painter->resetTransform();
+    painter->setWorldTransform(painter->deviceTransform().inverted());
+    painter->setOpacity(painter->opacity() * dim);
+    painter->drawImage(m_rect.topLeft(), m_image);
+    painter->restore();
+    m_shown = true;
+    m_dim = dim;
+    return true;
+}
+
+BoxLayerItem::BoxLayerItem(std::shared_ptr<BoxBackdrop> backdrop) : m_backdrop(std::move(backdrop))
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+BoxLayerItem::~BoxLayerItem() = default;
+
+void BoxLayerItem::boxesMoved()
+{
+    const QRectF bounds = m_backdrop ? m_backdrop->bounds() : QRectF();
+    if (bounds != m_bounds) {
+        prepareGeometryChange();
+        m_bounds = bounds;
+    }
+    update();
+}
+
+QRectF BoxLayerItem::boundingRect() const
+{
+    return m_bounds;
+}
+
+QPainterPath BoxLayerItem::shape() const
+{
+    // Clicks and hovers reach the boxes themselves.
+    return {};
+}
+
+void BoxLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    Q_UNUSED(option);
+    Q_UNUSED(widget);
+    if (m_backdrop)
+        m_backdrop->paint(painter);
+}
+
+void coverConvexPolygon(std::vector<quint8> &coverage, const QSize &size, const QPointF *points, int count)
+{
+    if (count < 3 || coverage.size() != std::size_t(size.width()) * std::size_t(size.height()))
+        return;
+    // Each side as a line a·x + b·y + c = 0 with (a, b) of unit length
+    // pointing out: the signed distance of a pixel's centre, and from it
+    // how much of the pixel lies inside the side, clamped to 0..1. Summed
+    // over the sides less all but one, that is the pixel's coverage for a
+    // pixel near one side or between two near ones (a thin line), which is
+    // what these polygons are made of.
+    struct Side
+    {
+        double a, b, c;
+    };
+    QPointF centre;
+    for (int k = 0; k < count; ++k)
+        centre += points[k];
+    centre /= count;
+    std::array<Side, 8> sides;
+    int used = 0;
+    double top = points[0].y();
+    double bottom = points[0].y();
+    for (int k = 0; k < count && used < int(sides.size()); ++k) {
+        const QPointF from = points[k];
+        const QPointF to = points[(k + 1) % count];
+        top = std::min(top, from.y());
+        bottom = std::max(bottom, from.y());
+        const double dx = to.x() - from.x();
+        const double dy = to.y() - from.y();
+        const double length = std::hypot(dx, dy);
+        if (!(length > 1e-9))
+            continue;
+        Side side { dy / length, -dx / length, 0 };
+        side.c = -(side.a * from.x() + side.b * from.y());
+        if (side.a * centre.x() + side.b * centre.y() + side.c > 0)
+            side = { -side.a, -side.b, -side.c };
+        sides[std::size_t(used++)] = side;
+    }
+    if (used < 3)
+        return;
+    const int firstRow = std::max(0, static_cast<int>(std::floor(top - 1)));
+    const int lastRow = std::min(size.height() - 1, static_cast<int>(std::floor(bottom + 1)));
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const double middle = y + 0.5;
+        // The pixels of the row whose centre lies less than half a pixel
+        // outside every side: the only ones covered at all.
+        double left = -0.5;
+        double right = size.width() + 0.5;
+        bool empty = false;
+        for (int k = 0; k < used && !empty; ++k) {
+            const Side &side = sides[std::size_t(k)];
+            const double limit = 0.5 - side.b * middle - side.c;
+            if (side.a > 1e-12)
+                right = std::min(right, limit / side.a);
+            else if (side.a < -1e-12)
+                left = std::max(left, limit / side.a);
+            else
+                empty = limit <= 0;
+        }
+        if (empty || left >= right)
+            continue;
+        const int firstColumn = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
+        const int lastColumn = std::min(size.width() - 1, static_cast<int>(std::floor(right - 0.5)));
+        quint8 *row = coverage.data() + std::size_t(y) * std::size_t(size.width());
+        // Each side's inside value falls by its a from one pixel to the next.
+        std::array<double, 8> inside;
+        for (int k = 0; k < used; ++k) {
+            const Side &side = sides[std::size_t(k)];
+            inside[std::size_t(k)] = 0.5 - (side.a * (firstColumn + 0.5) + side.b * middle + side.c);
+        }
+        for (int x = firstColumn; x <= lastColumn; ++x) {
+            double sum = 0;
+            for (int k = 0; k < used; ++k) {
+                sum += std::clamp(inside[std::size_t(k)], 0.0, 1.0);
+                inside[std::size_t(k)] -= sides[std::size_t(k)].a;
+            }
+            const double covered = std::min(1.0, sum - (used - 1));
+            if (covered <= 0)
+                continue;
+            // One opaque colour over itself: a + c - a·c.
+            const int before = row[x];
+            row[x] = static_cast<quint8>(before + static_cast<int>(covered * (255 - before) + 0.5));
+        }
+    }
 }
 
 QPolygonF grownTriangle(const QPolygonF &triangle, double penWidth)

@@ -5,6 +5,7 @@
 #include <QtCore/QLineF>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QPen>
 #include <QtGui/QPolygonF>
 #include <QtGui/QStaticText>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -53,6 +55,73 @@ protected:
 
 class NodeItem;
 
+// While a hover or a found path dims most boxes, each translucent box and
+// name painted on its own makes Qt's raster engine hand the fill to its
+// worker threads and wait, thousands of times a repaint. Instead every box
+// with its name is painted opaque, once, in the scene's order, into an image
+// of the device, and that image is shown at the dim opacity under the boxes
+// that stand out, which are painted over it. The image holds for one device
+// rectangle and transform and the boxes as of one change count; boxes that
+// changed since (one being dragged) are left out of the next image and
+// painted on their own. A selected box is always painted on its own, with
+// its selection. Shared by the boxes and the item that shows the image;
+// boxes are entered in the order the scene paints them and stay the scene's.
+// GUI thread only.
+class BoxBackdrop
+{
+public:
+    void addBox(NodeItem *box);
+    // The box moved, was shown or hidden, selected or restacked.
+    void boxChanged(const NodeItem *box);
+    // Paints the image when the boxes are dimmed alike and returns whether
+    // it did; until the next call, paints() tells which boxes it showed.
+    bool paint(QPainter *painter);
+    bool paints(const NodeItem *box) const;
+    // The scene rectangle the boxes and their names cover.
+    QRectF bounds() const;
+    // How many times the image was painted afresh.
+    int paintsAfresh() const { return m_paints; }
+
+private:
+    struct Entry
+    {
+        NodeItem *box;
+        quint64 change;
+    };
+    std::vector<Entry> m_boxes;
+    std::unordered_map<const NodeItem *, std::size_t> m_index;
+    quint64 m_changes = 0;
+    QImage m_image;
+    QRect m_rect;
+    QTransform m_transform;
+    quint64 m_builtAt = 0;
+    std::vector<bool> m_leftOut;
+    bool m_valid = false;
+    int m_paints = 0;
+    // Of the last paint: whether the image was shown, and at what opacity.
+    bool m_shown = false;
+    double m_dim = 0;
+};
+
+// Shows the boxes' shared image under the boxes; never hit itself.
+class BoxLayerItem : public QGraphicsItem
+{
+public:
+    explicit BoxLayerItem(std::shared_ptr<BoxBackdrop> backdrop);
+    ~BoxLayerItem() override;
+
+    // The boxes moved: the area covered is worked out again.
+    void boxesMoved();
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    std::shared_ptr<BoxBackdrop> m_backdrop;
+    QRectF m_bounds;
+};
+
 // What of the picture lies wholly under opaque boxes painted above it. A
 // large graph fitted into the view piles its boxes many deep, and every line,
 // head, box and name under that pile would be painted only to be covered: a
@@ -81,6 +150,10 @@ public:
     bool areaHidden(const QPolygonF &sceneArea) const;
     // Changes whenever the answers are worked out again.
     quint64 revision() const { return m_revision; }
+    // Whether what areaHidden answered for the area at that revision still
+    // holds: the answers were worked out again only because boxes moved,
+    // and none of the tiles the area looks at changed.
+    bool answerStands(quint64 revision, const QPolygonF &sceneArea) const;
 
 private:
     static constexpr int kTile = 4;
@@ -90,12 +163,34 @@ private:
     // Every tile the device rectangle touches, grown by a pixel, covered.
     bool rectCovered(const QRectF &device) const;
     bool tileCovered(int x, int y) const;
+    // Notes which tiles differ from the answers of the previous revision.
+    void noteChangedTiles(const std::vector<unsigned char> &previous, quint64 previousRevision);
+
+    // The answers worked out last, for the boxes as they stood then (the
+    // device, the transform, and each box's place, stacking and opacity).
+    struct Saved
+    {
+        std::vector<double> key;
+        quint64 revision;
+        int columns;
+        int rows;
+        std::vector<unsigned char> covered;
+        std::vector<int> sums;
+        std::unordered_set<const QGraphicsItem *> hiddenBoxes;
+    };
+    static constexpr std::size_t kSavedAnswers = 3;
 
     std::vector<NodeItem *> m_boxes;
     std::unordered_set<const QGraphicsItem *> m_hiddenBoxes;
     std::vector<unsigned char> m_covered;
     std::vector<int> m_sums;
+    std::vector<Saved> m_saved;
+    quint64 m_revisions = 0;
     quint64 m_revision = 0;
+    // The revision before this one, when the device and transform stayed,
+    // and the tiles whose answer changed since: the rest still answer alike.
+    quint64 m_baseRevision = 0;
+    QRect m_changedTiles;
     int m_columns = 0;
     int m_rows = 0;
     QTransform m_transform;
@@ -120,6 +215,9 @@ public:
     // the box tells it when it moves or changes how it shows.
     void setOcclusion(std::shared_ptr<GraphOcclusion> occlusion);
     GraphOcclusion *occlusion() const { return m_occlusion.get(); }
+    // Lets a dimmed box be shown by the boxes' shared image.
+    void setBackdrop(std::shared_ptr<BoxBackdrop> backdrop);
+    BoxBackdrop *backdrop() const { return m_backdrop.get(); }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -132,6 +230,7 @@ protected:
 private:
     core::foundation::ContentId m_id;
     std::shared_ptr<GraphOcclusion> m_occlusion;
+    std::shared_ptr<BoxBackdrop> m_backdrop;
 };
 
 // The line of one link. Qt's line item works its bounding rectangle out by
@@ -187,6 +286,7 @@ public:
 
     // Links wholly under boxes are not painted.
     void setOcclusion(std::shared_ptr<GraphOcclusion> occlusion) { m_occlusion = std::move(occlusion); }
+    const std::shared_ptr<GraphOcclusion> &occlusion() const { return m_occlusion; }
     // Takes over painting of the link (its items stop painting); the area
     // painted follows at the next linksMoved.
     void addLink(LinkLineItem *line, LinkArrowItem *arrow);
@@ -197,6 +297,10 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // How many times the picture of the links shown dimmed was painted
+    // afresh since the item was made.
+    int backdropPaints() const { return m_backdrop.paints; }
+
 private:
     struct Link
     {
@@ -205,7 +309,8 @@ private:
     };
     // What a line or arrow head paints, worked out from its key (the line's
     // ends or the head's triangle), pen and brush, and whether boxes hide it
-    // as of an occlusion revision.
+    // as of an occlusion revision; `change` is the count of changes to the
+    // links when this one last changed its area, brush or whether it shows.
     struct Shape
     {
         QPolygonF key;
@@ -214,14 +319,48 @@ private:
         QPolygonF area;
         quint64 revision = 0;
         bool hidden = false;
+        bool shown = false;
+        quint64 change = 0;
     };
     struct Shapes
     {
         Shape line;
         Shape arrow;
     };
+    // While a hover or a found path dims most links, thousands of faint
+    // strokes are far dearer to paint one by one than once: every link is
+    // painted opaque, once, into an image of the device, and that image is
+    // shown at the dim opacity, with the links that stand out painted over
+    // it. The image holds for one device rectangle, transform and colour
+    // and the links as of one change count; the links that changed since
+    // (the ones at a box being dragged) are left out of the next image and
+    // painted on their own, so a drag does not paint every link again at
+    // each step.
+    struct Backdrop
+    {
+        QImage image;
+        QRect rect;
+        QTransform transform;
+        QRgb colour = 0;
+        quint64 change = 0;
+        std::vector<bool> leftOut;
+        bool valid = false;
+        int paints = 0;
+    };
+    static bool paintsAsFill(const Shape &shape);
+    // The one opacity below 1 of the links shown dimmed, and their colour;
+    // 0 when none is dimmed, or when the links differ in colour or dim
+    // differently, as then they are painted one by one.
+    double dimmedOpacity(QRgb &colour) const;
+    // Brings the image up to date for the painter's device; false when
+    // there is nothing of the links on it.
+    bool prepareBackdrop(const QPainter &painter, QRgb colour);
+    void refreshShapes();
+
     std::vector<Link> m_links;
     std::vector<Shapes> m_shapes;
+    quint64 m_changes = 0;
+    Backdrop m_backdrop;
     QRectF m_bounds;
     std::shared_ptr<GraphOcclusion> m_occlusion;
 };
@@ -235,6 +374,8 @@ public:
     ~GraphTextItem() override;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // Paints the text whatever covers or shows its box.
+    void paintText(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget);
 
 private:
     QStaticText m_glyphs;
@@ -247,6 +388,12 @@ private:
 // the triangle inside it: six points, two at each corner. Empty unless the
 // polygon is a triangle with an area.
 QPolygonF grownTriangle(const QPolygonF &triangle, double penWidth);
+
+// Adds to each pixel of a one-byte-a-pixel picture of the size (rows top to
+// bottom) how much of it the convex polygon covers, as an opaque colour
+// painted over itself adds up (0 none, 255 all); points in pixels, the
+// picture's top-left corner at (0, 0). Nothing for fewer than three points.
+void coverConvexPolygon(std::vector<quint8> &coverage, const QSize &size, const QPointF *points, int count);
 
 // The fill of a category's boxes and legend swatch: grey (158) for no
 // category, else a hue taken from the id, so a category keeps its colour.

@@ -781,6 +781,122 @@ TEST(RelationshipGraphPanel, WhatBoxesCoverIsSkippedWithoutChangingThePicture)
     }
 }
 
+// What boxes cover is worked out again after each step of a drag only where
+// the boxes changed it, and taken back when they stand as before: a large
+// box dragged off a link and back shows, at every step, the picture of
+// every link painted.
+TEST(RelationshipGraphPanel, CoverFollowsABoxDraggedOffALinkAndBack)
+{
+    GraphFixture graph;
+    const QRectF dara = graph.panel.nodeItems().at(graph.dara->id())->sceneBoundingRect();
+    const QRectF cole = graph.panel.nodeItems().at(graph.cole->id())->sceneBoundingRect();
+    NodeItem *eve = graph.panel.nodeItems().at(graph.eve->id());
+    const QRectF both = dara | cole;
+    eve->setZValue(1);
+    eve->setScale(std::max(both.width() / eve->rect().width(), both.height() / eve->rect().height()) + 1);
+    eve->setPos(both.center());
+    iw::desktop::codex::LinkLayerItem *layer = nullptr;
+    for (QGraphicsItem *item : graph.panel.scene()->items()) {
+        if (auto *found = dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item))
+            layer = found;
+    }
+    ASSERT_NE(layer, nullptr);
+    const QRectF area = graph.panel.scene()->itemsBoundingRect().adjusted(-20, -20, 400, 20);
+    const auto picture = [&graph, &area] {
+        QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        graph.panel.scene()->render(&painter, QRectF(QPointF(), area.size()), area);
+        return image;
+    };
+    picture();
+    EXPECT_TRUE(eve->occlusion()->boxHidden(graph.panel.nodeItems().at(graph.dara->id())));
+    for (int step = 0; step < 16; ++step) {
+        eve->moveBy(step < 8 ? 40 : -40, 0);
+        const QImage skipping = picture();
+        const std::shared_ptr<iw::desktop::codex::GraphOcclusion> occlusion = layer->occlusion();
+        layer->setOcclusion(nullptr);
+        const QImage everyLink = picture();
+        layer->setOcclusion(occlusion);
+        EXPECT_TRUE(skipping == everyLink) << step;
+    }
+}
+
+// While a hover dims the picture, the dimmed links and boxes are shown from
+// one picture each, painted once: it is lighter than what stands out, is
+// not painted again for another hover, follows a moved box without leaving
+// its old links behind, and is painted afresh for another zoom.
+TEST(RelationshipGraphPanel, DimmedPicturesFollowHoversMovesAndZooms)
+{
+    GraphFixture graph;
+    const auto edgeOf = [&graph](ContentId from) -> const RelationshipGraphPanel::EdgeItems & {
+        const auto &edges = graph.panel.edgeItems();
+        return *std::find_if(edges.begin(), edges.end(), [from](const auto &edge) { return edge.from == from; });
+    };
+    const auto linkLayer = [&graph]() -> iw::desktop::codex::LinkLayerItem * {
+        for (QGraphicsItem *item : graph.panel.scene()->items()) {
+            if (auto *layer = dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item))
+                return layer;
+        }
+        return nullptr;
+    };
+    const auto paints = [&] {
+        return std::pair(
+            linkLayer()->backdropPaints(), graph.panel.nodeItems().begin()->second->backdrop()->paintsAfresh());
+    };
+    // A point inside a box, away from its outline and its name.
+    const auto inside = [&graph](ContentId id) {
+        const QRectF box = graph.panel.nodeItems().at(id)->sceneBoundingRect();
+        return QPointF(box.left() + 4, box.top() + 4);
+    };
+    const std::optional<QPointF> dimLink = barePointOf(graph.panel, edgeOf(graph.bram->id()));
+    const std::optional<QPointF> litLink = barePointOf(graph.panel, edgeOf(graph.aria->id()));
+    ASSERT_TRUE(dimLink && litLink);
+
+    graph.panel.highlightNeighbours(graph.aria->id());
+    const int dimInk = inkAt(graph.panel, *dimLink);
+    EXPECT_GT(dimInk, 0);
+    EXPECT_LT(dimInk * 3, inkAt(graph.panel, *litLink));
+    // Bram (next to Aria) stands out, Dara of the same category is dimmed.
+    EXPECT_LT(inkAt(graph.panel, inside(graph.dara->id())) * 3, inkAt(graph.panel, inside(graph.bram->id())));
+    EXPECT_EQ(paints(), std::pair(1, 1));
+
+    graph.panel.highlightNeighbours(graph.cole->id());
+    inkAt(graph.panel, *dimLink);
+    EXPECT_EQ(paints(), std::pair(1, 1));
+
+    // Dara dragged down in two steps: its links are painted on their own, the
+    // pictures once more for the first step only, and where the Spouse link
+    // ran before no ink is left.
+    const QLineF before = edgeOf(graph.bram->id()).line->line();
+    NodeItem *dara = graph.panel.nodeItems().at(graph.dara->id());
+    for (int step = 1; step <= 2; ++step) {
+        dara->moveBy(0, 60);
+        const QLineF now = edgeOf(graph.bram->id()).line->line();
+        EXPECT_GT(inkAt(graph.panel, now.pointAt(0.5)), 0) << step;
+        EXPECT_EQ(paints(), std::pair(2, 2)) << step;
+    }
+    int bare = 0;
+    for (double t = 0.2; t <= 0.8; t += 0.05) {
+        const QPointF point = before.pointAt(t);
+        if (!graph.panel.scene()->items(QRectF(point - QPointF(3, 3), QSizeF(6, 6))).isEmpty())
+            continue;
+        ++bare;
+        EXPECT_EQ(inkAt(graph.panel, point), 0) << t;
+    }
+    EXPECT_GT(bare, 0);
+
+    // Another scale: both pictures are painted anew.
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        graph.panel.scene()->render(&painter);
+    }
+    EXPECT_EQ(paints(), std::pair(3, 3));
+}
+
 // Clicks and hit tests find the boxes and the links' own items: the item
 // that paints the links is never in the way.
 TEST(RelationshipGraphPanel, ClicksFindBoxesAndLinksUnderThePointer)
@@ -1039,6 +1155,62 @@ TEST(RelationshipGraphItems, LinkLineAndArrowPaintWhatTheirPensStroke)
 // Link labels and box names keep their laid-out glyphs between paints: what
 // they paint is still what Qt's simple text item paints for the same text,
 // font and colour, also after any of those changed.
+// The dimmed links' picture is made of each area's coverage of the pixels:
+// it adds up to the area, is whole inside and nothing away from it, and an
+// area painted twice covers no more than wholly.
+TEST(RelationshipGraphItems, CoverageOfConvexAreasAddsUpToTheirArea)
+{
+    struct Case
+    {
+        const char *name;
+        QPolygonF area;
+    };
+    const QLineF diagonal(10.3, 12.7, 150.6, 88.2);
+    const QPointF along = (diagonal.p2() - diagonal.p1()) * (0.75 / diagonal.length());
+    const QPointF across(-along.y(), along.x());
+    const Case cases[] = {
+        { "square", QPolygonF(QRectF(20.25, 30.5, 40, 25)) },
+        { "thin diagonal line",
+            QPolygonF({ diagonal.p1() - along + across, diagonal.p2() + along + across, diagonal.p2() + along - across,
+                diagonal.p1() - along - across }) },
+        { "arrow head", iw::desktop::codex::grownTriangle(QPolygonF({ { 100, 100 }, { 89, 95 }, { 89, 105 } }), 1.0) },
+        { "sliver of a pixel", QPolygonF(QRectF(60.2, 60.2, 0.3, 9.6)) },
+    };
+    const QSize size(200, 150);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<quint8> coverage(std::size_t(size.width() * size.height()), 0);
+        iw::desktop::codex::coverConvexPolygon(coverage, size, c.area.data(), int(c.area.size()));
+        double sum = 0;
+        for (quint8 value : coverage)
+            sum += value / 255.0;
+        double area = 0;
+        for (qsizetype i = 0; i < c.area.size(); ++i) {
+            const QPointF a = c.area[i];
+            const QPointF b = c.area[(i + 1) % c.area.size()];
+            area += a.x() * b.y() - b.x() * a.y();
+        }
+        area = std::abs(area) / 2;
+        EXPECT_NEAR(sum, area, std::max(1.0, area * 0.06));
+        const QRectF bounds = c.area.boundingRect();
+        const auto at = [&](QPointF point) {
+            return coverage[std::size_t(int(point.y())) * std::size_t(size.width()) + std::size_t(int(point.x()))];
+        };
+        EXPECT_EQ(at(bounds.topLeft() - QPointF(3, 3)), 0);
+        EXPECT_EQ(at(bounds.bottomRight() + QPointF(3, 3)), 0);
+        if (c.area.containsPoint(bounds.center(), Qt::OddEvenFill) && bounds.width() > 4 && bounds.height() > 4) {
+            EXPECT_EQ(at(bounds.center()), 255);
+        }
+        // Twice over: more ink at the edges, never past whole.
+        iw::desktop::codex::coverConvexPolygon(coverage, size, c.area.data(), int(c.area.size()));
+        double twice = 0;
+        for (quint8 value : coverage)
+            twice += value / 255.0;
+        EXPECT_GE(twice, sum);
+        EXPECT_LE(twice, 2 * sum);
+    }
+}
+
 TEST(RelationshipGraphItems, TextKeepsItsGlyphsUntilItChanges)
 {
     struct Case
