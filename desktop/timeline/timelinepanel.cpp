@@ -393,11 +393,20 @@ qint64 TimelinePanel::instantAtX(int x) const
 qint64 TimelinePanel::panAnchor() const
 {
     const qint64 tile = qint64(std::clamp(std::round(m_viewport.minutesPerPixel() * kAnchorSpanPixels), 1.0, 1e15));
+    // The anchors lie half a tile off minute 0, where many a story starts,
+    // so that a view of that start pans without crossing from one to the next.
     const qint64 start = m_viewport.startMinute();
     qint64 into = start % tile;
     if (into < 0)
         into += tile;
+    into = into >= tile / 2 ? into - tile / 2 : into + (tile - tile / 2);
     return core::calendar::checked::saturatingSubtract(start, into);
+}
+
+qint64 TimelinePanel::viewOffsetPixels() const
+{
+    return qint64(std::round(double(core::calendar::checked::saturatingSubtract(m_viewport.startMinute(), panAnchor()))
+        / m_viewport.minutesPerPixel()));
 }
 
 int TimelinePanel::xForDisplayMinute(qint64 displayMinute) const
@@ -408,6 +417,7 @@ int TimelinePanel::xForDisplayMinute(qint64 displayMinute) const
     // layout and stem image can be moved instead of made again.
     const double perPixel = m_viewport.minutesPerPixel();
     const qint64 anchor = panAnchor();
+    // viewOffsetPixels, with the anchor at hand.
     const double start
         = std::round(double(core::calendar::checked::saturatingSubtract(m_viewport.startMinute(), anchor)) / perPixel);
     const double x

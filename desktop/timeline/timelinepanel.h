@@ -344,16 +344,20 @@ private:
     {
         int x1 = 0;
         int right = 0;
+        // Near enough to the axis to be laid out.
+        bool kept = false;
     };
     // The span of every box of every open lane, lane after lane.
     void boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi) const;
-    // Whether a box lies too far beside the axis to be laid out.
-    bool culled(const BoxSpan &span) const;
+    // The x range outside which boxes are left out of the layout.
+    std::pair<int, int> cullWindow() const;
     // The whole pixels every box moved by from one list of spans to the
     // other, when they all moved alike and none was culled or uncovered.
     std::optional<int> uniformMove(const std::vector<BoxSpan> &from, const std::vector<BoxSpan> &to) const;
     static void moveLayout(Layout &layout, int dx);
     qint64 panAnchor() const;
+    // The whole pixels from the anchor to the view's start.
+    qint64 viewOffsetPixels() const;
     Layout computeLayout(
         const std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi) const;
     LayoutKey layoutKey(const QFontMetrics &fm, const QString &fontKey, int dpi) const;

@@ -27,6 +27,7 @@ constexpr int kLayoutGutter = 96;
 // Boxes further than this beyond either end of the axis are left out before
 // packing, so the cost follows the events near the window.
 constexpr int kCullMargin = 512;
+constexpr qint64 kCullStep = 256;
 
 } // namespace
 
@@ -166,6 +167,7 @@ void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm
 {
     spans.clear();
     ensureBoxMetrics(fm, fontKey, dpi, colorMode());
+    const auto [cullLeft, cullRight] = cullWindow();
     for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         const Lane &lane = m_lanes[i];
         if (lane.collapsed)
@@ -188,15 +190,21 @@ void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm
                     core::calendar::checked::saturatingAdd(box.endMinute, m_moveDeltaMinutes));
             }
             const int x1 = xForDisplayMinute(displayStart);
-            spans.push_back({ x1, std::max(x1, xForDisplayMinute(displayEnd)) });
+            const int right = std::max(x1, xForDisplayMinute(displayEnd));
+            spans.push_back({ x1, right, right >= cullLeft && x1 <= cullRight });
         }
     }
 }
 
-bool TimelinePanel::culled(const BoxSpan &span) const
+std::pair<int, int> TimelinePanel::cullWindow() const
 {
+    // The window moves in steps of kCullStep pixels rather than with every
+    // pan, so that a pan within a step leaves out the same boxes and the
+    // layout can be moved; each side keeps at least kCullMargin pixels.
+    const qint64 offset = viewOffsetPixels();
+    const int slack = int(offset - core::calendar::checked::floorDivide(offset, kCullStep) * kCullStep);
     const int axisRight = axisWidth() + kLayoutGutter;
-    return span.right < kLayoutGutter - kCullMargin || span.x1 > axisRight + kCullMargin;
+    return { kLayoutGutter - kCullMargin - slack, axisRight + kCullMargin + kCullStep - slack };
 }
 
 std::optional<int> TimelinePanel::uniformMove(const std::vector<BoxSpan> &from, const std::vector<BoxSpan> &to) const
@@ -207,7 +215,7 @@ std::optional<int> TimelinePanel::uniformMove(const std::vector<BoxSpan> &from, 
         return 0;
     const int dx = to.front().x1 - from.front().x1;
     for (std::size_t i = 0; i < from.size(); ++i) {
-        if (to[i].x1 - from[i].x1 != dx || to[i].right - from[i].right != dx || culled(to[i]) != culled(from[i]))
+        if (to[i].x1 - from[i].x1 != dx || to[i].right - from[i].right != dx || to[i].kept != from[i].kept)
             return std::nullopt;
     }
     return dx;
@@ -257,7 +265,7 @@ TimelinePanel::Layout TimelinePanel::computeLayout(
         if (!lane.collapsed) {
             for (std::size_t b = 0; b < lane.boxes.size(); ++b) {
                 const BoxSpan &span = spans[next++];
-                if (culled(span))
+                if (!span.kept)
                     continue;
                 const EventBox &box = lane.boxes[b];
                 const int x1 = span.x1;
