@@ -232,6 +232,16 @@ TEST(StemLayer, AMovedRunGivesThePictureOfARunAfresh)
         else
             crowd.push_back(stem(x, y, 30, QColor::fromHsv(i * 5, 200, 200, 110)));
     }
+    // Stems over every column and the whole height, so that the moved image
+    // keeps its rectangle, and one short stem that a move brings in beside
+    // the columns it leaves behind.
+    const auto fence = [](int shortStemX) {
+        std::vector<Shape> shapes;
+        for (int x = 1; x <= 80; ++x)
+            shapes.push_back(stem(x, 1, 59, QColor::fromHsv(x * 4, 160, 200, 110)));
+        shapes.push_back(stem(shortStemX, 40, 45, QColor(224, 83, 63, 110)));
+        return shapes;
+    };
     struct Case
     {
         const char *name;
@@ -252,6 +262,8 @@ TEST(StemLayer, AMovedRunGivesThePictureOfARunAfresh)
         { "a bar far wider than the area", { bar(QRect(-100000, 20, 200000, 6), QColor(40, 90, 220, 180)) },
             QRect(10, 0, 60, 60), 4 },
         { "after a run in two pieces", crowd, whole, 5, true },
+        { "a full area moved right", fence(-4), whole, 5 },
+        { "a full area moved left", fence(84), whole, -5 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
