@@ -409,22 +409,32 @@ qint64 TimelinePanel::viewOffsetPixels() const
         / m_viewport.minutesPerPixel()));
 }
 
-int TimelinePanel::xForDisplayMinute(qint64 displayMinute) const
+TimelinePanel::XScale TimelinePanel::xScale() const
 {
     // Whole pixels from an anchor that stays put while the view pans at one
     // zoom, less the whole pixels of the view's start: a pan then moves
     // every position by the same whole number of pixels, and the kept
     // layout and stem image can be moved instead of made again.
-    const double perPixel = m_viewport.minutesPerPixel();
-    const qint64 anchor = panAnchor();
-    // viewOffsetPixels, with the anchor at hand.
-    const double start
-        = std::round(double(core::calendar::checked::saturatingSubtract(m_viewport.startMinute(), anchor)) / perPixel);
+    XScale scale;
+    scale.perPixel = m_viewport.minutesPerPixel();
+    scale.anchor = panAnchor();
+    scale.start = std::round(
+        double(core::calendar::checked::saturatingSubtract(m_viewport.startMinute(), scale.anchor)) / scale.perPixel);
+    return scale;
+}
+
+int TimelinePanel::XScale::x(qint64 displayMinute) const
+{
     const double x
         = std::round(double(core::calendar::checked::saturatingSubtract(displayMinute, anchor)) / perPixel) - start;
     if (!std::isfinite(x))
         return x > 0 ? kGutter + 1'000'000 : kGutter - 1'000'000;
     return kGutter + int(std::clamp(x, -1'000'000.0, 1'000'000.0));
+}
+
+int TimelinePanel::xForDisplayMinute(qint64 displayMinute) const
+{
+    return xScale().x(displayMinute);
 }
 
 int TimelinePanel::xForInstant(qint64 realMinute) const

@@ -356,6 +356,16 @@ private:
     std::optional<int> uniformMove(const std::vector<BoxSpan> &from, const std::vector<BoxSpan> &to) const;
     static void moveLayout(Layout &layout, int dx);
     qint64 panAnchor() const;
+    // xForDisplayMinute with the anchor and the view's start worked out once.
+    struct XScale
+    {
+        qint64 anchor = 0;
+        double perPixel = 1;
+        // The whole pixels from the anchor to the view's start.
+        double start = 0;
+        int x(qint64 displayMinute) const;
+    };
+    XScale xScale() const;
     // The whole pixels from the anchor to the view's start.
     qint64 viewOffsetPixels() const;
     Layout computeLayout(

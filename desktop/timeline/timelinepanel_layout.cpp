@@ -168,6 +168,7 @@ void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm
     spans.clear();
     ensureBoxMetrics(fm, fontKey, dpi, colorMode());
     const auto [cullLeft, cullRight] = cullWindow();
+    const XScale scale = xScale();
     for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         const Lane &lane = m_lanes[i];
         if (lane.collapsed)
@@ -189,8 +190,8 @@ void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm
                 displayEnd = m_compression.displayFromReal(
                     core::calendar::checked::saturatingAdd(box.endMinute, m_moveDeltaMinutes));
             }
-            const int x1 = xForDisplayMinute(displayStart);
-            const int right = std::max(x1, xForDisplayMinute(displayEnd));
+            const int x1 = scale.x(displayStart);
+            const int right = std::max(x1, scale.x(displayEnd));
             spans.push_back({ x1, right, right >= cullLeft && x1 <= cullRight });
         }
     }
