@@ -337,7 +337,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         const QRect area
             = (painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : device).intersected(device);
         // Whether every stem and bar drawn goes through the layer, so that
-        // its run is one piece.
+        // its run is drawn in one go.
         bool layeredOnly = true;
         for (std::size_t i = 0; i < layout.model.boxes.size() && layeredOnly; ++i) {
             const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];

@@ -303,7 +303,7 @@ TEST(StemLayer, AMovedRunGivesThePictureOfARunAfresh)
         { "moved into the area from outside", { stem(-12, 5, 40, QColor(224, 83, 63, 110)) }, whole, 14 },
         { "a bar far wider than the area", { bar(QRect(-100000, 20, 200000, 6), QColor(40, 90, 220, 180)) },
             QRect(10, 0, 60, 60), 4 },
-        { "after a run in two pieces", crowd, whole, 5, true },
+        { "after a run flushed twice", crowd, whole, 5, true },
         { "a full area moved right", fence(-4), whole, 5 },
         { "a throng moved", throng, whole, 3 },
         { "a full area moved left", fence(84), whole, -5 },
