@@ -1,7 +1,5 @@
 #include "desktop/timeline/stemlayer.h"
 
-#include <QtCore/QSemaphore>
-#include <QtCore/QThreadPool>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QRgba64>
@@ -29,9 +27,6 @@ quint32 premultiplied(const QColor &colour)
 {
     return qPremultiply(colour.rgba64()).toArgb32();
 }
-
-// Below this many spans a run is composited on one thread.
-constexpr std::size_t kParallelSpans = 50'000;
 
 bool isWhole(double value)
 {
@@ -283,73 +278,31 @@ QRect StemLayer::composite()
     // blended again only until one comes out as it was: what lies above
     // that is then as before too. Translucent shapes piled up forget what
     // lies far below them, so that is seldom more than a dozen blends.
-    // Columns are composited independently: a large run is split in two
-    // halves of about as many spans, the second on a pooled thread.
-    const int first = minColumn - m_area.left();
-    const int last = maxColumn - m_area.left();
-    int split = last + 1;
-    if (m_spans.size() >= kParallelSpans) {
-        const int half = (m_columnStart[std::size_t(first)] + m_columnStart[std::size_t(last) + 1]) / 2;
-        split = int(std::upper_bound(m_columnStart.begin() + first, m_columnStart.begin() + last + 1, half)
-            - m_columnStart.begin());
-        split = std::clamp(split, first + 1, last + 1);
-    }
     m_changes.clear();
-    m_secondHalf.changes.clear();
-    QSemaphore done;
-    const bool parallel = split <= last && QThreadPool::globalInstance()->tryStart([&] {
-        sweep(split, last, first, maxBottom, m_secondHalf);
-        done.release();
-    });
-    m_firstHalf.changes.swap(m_changes);
-    sweep(first, parallel ? split - 1 : last, first, maxBottom, m_firstHalf);
-    m_firstHalf.changes.swap(m_changes);
-    if (parallel) {
-        done.acquire();
-        m_changes.insert(m_changes.end(), m_secondHalf.changes.begin(), m_secondHalf.changes.end());
-    }
-
-    const QRect used(minColumn - m_area.left(), minTop - m_area.top(), maxColumn - minColumn + 1, maxBottom - minTop);
-    m_rowStart.assign(std::size_t(used.height()) + 1, 0);
-    for (const Span &change : m_changes)
-        ++m_rowStart[std::size_t(change.top - minTop) + 1];
-    for (int r = 0; r < used.height(); ++r)
-        m_rowStart[std::size_t(r) + 1] += m_rowStart[std::size_t(r)];
-    m_order.resize(m_changes.size());
-    {
-        std::vector<int> next(m_rowStart.begin(), m_rowStart.end() - 1);
-        for (std::size_t i = 0; i < m_changes.size(); ++i)
-            m_order[std::size_t(next[std::size_t(m_changes[i].top - minTop)]++)] = int(i);
-    }
-    return used;
-}
-
-void StemLayer::sweep(int firstColumn, int lastColumn, int leftColumn, int maxBottom, Sweep &half) const
-{
-    for (int c = firstColumn; c <= lastColumn; ++c) {
+    for (int c = minColumn - m_area.left(); c <= maxColumn - m_area.left(); ++c) {
         const int begin = m_columnStart[std::size_t(c)];
         const int end = m_columnStart[std::size_t(c) + 1];
         if (begin == end)
             continue;
         const int count = end - begin;
         const std::size_t words = std::size_t(count + 63) / 64;
-        half.activeBits.assign(words, 0);
-        half.prefix.resize(std::size_t(count));
+        m_activeBits.assign(words, 0);
+        m_prefix.resize(std::size_t(count));
         const quint32 *source = m_source.data() + begin;
         const Cut *tops = m_tops.data() + begin;
         const Cut *bottoms = m_bottoms.data() + begin;
         // The highest kept place below `place`, or -1.
-        const auto keptBelow = [&half](int place) {
+        const auto keptBelow = [this](int place) {
             if (place <= 0)
                 return -1;
             int word = (place - 1) / 64;
-            quint64 bits = half.activeBits[std::size_t(word)] & (~quint64(0) >> (63 - (place - 1) % 64));
+            quint64 bits = m_activeBits[std::size_t(word)] & (~quint64(0) >> (63 - (place - 1) % 64));
             while (true) {
                 if (bits)
                     return word * 64 + 63 - std::countl_zero(bits);
                 if (--word < 0)
                     return -1;
-                bits = half.activeBits[std::size_t(word)];
+                bits = m_activeBits[std::size_t(word)];
             }
         };
         int nextTop = 0;
@@ -365,21 +318,21 @@ void StemLayer::sweep(int firstColumn, int lastColumn, int leftColumn, int maxBo
             int highest = -1;
             while (nextBottom < count && bottoms[nextBottom].row <= y) {
                 const int place = bottoms[nextBottom++].place;
-                half.activeBits[std::size_t(place / 64)] &= ~(quint64(1) << (place % 64));
+                m_activeBits[std::size_t(place / 64)] &= ~(quint64(1) << (place % 64));
                 lowest = std::min(lowest, place);
                 highest = std::max(highest, place);
             }
             while (nextTop < count && tops[nextTop].row <= y) {
                 const int place = tops[nextTop++].place;
-                half.activeBits[std::size_t(place / 64)] |= quint64(1) << (place % 64);
+                m_activeBits[std::size_t(place / 64)] |= quint64(1) << (place % 64);
                 lowest = std::min(lowest, place);
                 highest = std::max(highest, place);
             }
             const int below = keptBelow(lowest);
-            quint32 composite = below >= 0 ? half.prefix[std::size_t(below)] : 0;
+            quint32 composite = below >= 0 ? m_prefix[std::size_t(below)] : 0;
             int top = below;
             for (std::size_t word = std::size_t(lowest / 64); word < words; ++word) {
-                quint64 bits = half.activeBits[word];
+                quint64 bits = m_activeBits[word];
                 if (word == std::size_t(lowest / 64))
                     bits &= ~quint64(0) << (lowest % 64);
                 bool settled = false;
@@ -388,11 +341,11 @@ void StemLayer::sweep(int firstColumn, int lastColumn, int leftColumn, int maxBo
                     bits &= bits - 1;
                     const quint32 colour = source[place];
                     const quint32 value = colour + byteMul(composite, 255 - qAlpha(colour));
-                    if (place > highest && value == half.prefix[std::size_t(place)]) {
+                    if (place > highest && value == m_prefix[std::size_t(place)]) {
                         settled = true;
                         break;
                     }
-                    half.prefix[std::size_t(place)] = value;
+                    m_prefix[std::size_t(place)] = value;
                     composite = value;
                     top = place;
                 }
@@ -401,13 +354,27 @@ void StemLayer::sweep(int firstColumn, int lastColumn, int leftColumn, int maxBo
                     break;
                 }
             }
-            const quint32 colour = top >= 0 ? half.prefix[std::size_t(top)] : 0;
+            const quint32 colour = top >= 0 ? m_prefix[std::size_t(top)] : 0;
             // The last cut ends the column; no row lies below it.
             if (colour != previous && y < maxBottom)
-                half.changes.push_back({ c - leftColumn, y, 0, colour });
+                m_changes.push_back({ c - (minColumn - m_area.left()), y, 0, colour });
             previous = colour;
         }
     }
+
+    const QRect used(minColumn - m_area.left(), minTop - m_area.top(), maxColumn - minColumn + 1, maxBottom - minTop);
+    m_rowStart.assign(std::size_t(used.height()) + 1, 0);
+    for (const Span &change : m_changes)
+        ++m_rowStart[std::size_t(change.top - minTop) + 1];
+    for (int r = 0; r < used.height(); ++r)
+        m_rowStart[std::size_t(r) + 1] += m_rowStart[std::size_t(r)];
+    m_order.resize(m_changes.size());
+    {
+        std::vector<int> next(m_rowStart.begin(), m_rowStart.end() - 1);
+        for (std::size_t i = 0; i < m_changes.size(); ++i)
+            m_order[std::size_t(next[std::size_t(m_changes[i].top - minTop)]++)] = int(i);
+    }
+    return used;
 }
 
 void StemLayer::writeRows(uchar *bits, qsizetype stride, const QRect &used)

@@ -137,19 +137,8 @@ private:
     std::vector<int> m_next;
     std::vector<Cut> m_tops;
     std::vector<Cut> m_bottoms;
-    // The scratch and the changes (see m_changes) of one sweep over columns.
-    struct Sweep
-    {
-        std::vector<quint64> activeBits;
-        std::vector<quint32> prefix;
-        std::vector<Span> changes;
-    };
-    // Composites columns firstColumn to lastColumn (from the area's left)
-    // into half.changes, columns counted from leftColumn; reads only what
-    // composite prepared, so two halves may run at once.
-    void sweep(int firstColumn, int lastColumn, int leftColumn, int maxBottom, Sweep &half) const;
-    Sweep m_firstHalf;
-    Sweep m_secondHalf;
+    std::vector<quint64> m_activeBits;
+    std::vector<quint32> m_prefix;
     // Where a column's colour changes: column (from the left of the used
     // rectangle), first row and the new colour.
     std::vector<Span> m_changes;

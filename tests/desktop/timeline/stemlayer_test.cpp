@@ -182,42 +182,6 @@ TEST(StemLayer, GivesThePictureOfDrawingEachShapeInTurn)
         10);
 }
 
-// Columns are composited independently, a large run in two halves at
-// once: its picture must be the one of its halves composited apart.
-TEST(StemLayer, ALargeRunGivesThePictureOfItsHalvesApart)
-{
-    std::vector<Shape> throng;
-    std::mt19937 random(17);
-    for (int i = 0; i < 10'000; ++i) {
-        const int x = int(random() % 84) - 2;
-        const int y = int(random() % 50) + 1;
-        if (i % 5 == 0)
-            throng.push_back(bar(QRect(x, y, int(random() % 9) + 1, 6), QColor::fromHsv(i * 7 % 360, 200, 200, 180)));
-        else
-            throng.push_back(stem(x, y, y + 1 + int(random() % 8), QColor::fromHsv(i * 13 % 360, 200, 200, 110)));
-    }
-    const auto paint = [&throng](const std::vector<QRect> &areas) {
-        QImage image = backdrop(QSize(80, 60));
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        for (const QRect &area : areas) {
-            StemLayer layer;
-            layer.begin(area);
-            for (const Shape &shape : throng) {
-                if (shape.bar)
-                    layer.addBar(shape.rect, shape.colour);
-                else
-                    layer.addStem(shape.rect.left(), shape.rect.top(), shape.rect.bottom() + 1, shape.colour);
-            }
-            layer.flush(painter);
-        }
-        return image;
-    };
-    const QImage whole = paint({ QRect(0, 0, 80, 60) });
-    EXPECT_NE(whole, backdrop(whole.size()));
-    EXPECT_TRUE(whole == paint({ QRect(0, 0, 40, 60), QRect(40, 0, 40, 60) }));
-}
-
 std::vector<Shape> movedBy(std::vector<Shape> shapes, int dx)
 {
     for (Shape &shape : shapes)
@@ -278,12 +242,6 @@ TEST(StemLayer, AMovedRunGivesThePictureOfARunAfresh)
         shapes.push_back(stem(shortStemX, 40, 45, QColor(224, 83, 63, 110)));
         return shapes;
     };
-    std::vector<Shape> throng;
-    for (int i = 0; i < 12'000; ++i) {
-        const int x = int(random() % 84) - 2;
-        const int y = int(random() % 58) + 1;
-        throng.push_back(stem(x, y, y < 30 ? 30 : 59, QColor::fromHsv(i * 13 % 360, 200, 200, 110)));
-    }
     struct Case
     {
         const char *name;
@@ -305,7 +263,6 @@ TEST(StemLayer, AMovedRunGivesThePictureOfARunAfresh)
             QRect(10, 0, 60, 60), 4 },
         { "after a run flushed twice", crowd, whole, 5, true },
         { "a full area moved right", fence(-4), whole, 5 },
-        { "a throng moved", throng, whole, 3 },
         { "a full area moved left", fence(84), whole, -5 },
     };
     for (const Case &c : cases) {
