@@ -7,9 +7,12 @@
 // paint starts from on its own, computed afresh. The view keeps its layout,
 // and the image of its stems and span bars, until the model, the view, the
 // hover or the selection changes, so the repaint of an unchanged view paints
-// from the kept ones, while every zoom and pan frame lays out and composites
-// anew. Each reports the milliseconds of its frames as p50 and p99 counters
-// (goal: under 16 ms p50 and 33 ms p99 for every frame row).
+// from the kept ones. Every zoom frame lays out and composites anew; a pan
+// frame moves the kept layout and image by whole pixels and composites only
+// the columns it brings in (it lays out anew when boxes enter or leave the
+// laid-out window, which moves in steps). Each reports the milliseconds of
+// its frames as p50 and p99 counters (goal: under 16 ms p50 and 33 ms p99
+// for every frame row).
 
 #include "desktop/timeline/timelinepanel.h"
 #include "app/workspace/workspace.h"

@@ -56,8 +56,21 @@ void StemLayer::begin(const QRect &area, bool sameAsLast)
     m_added = false;
     m_complete = false;
     m_chunk = 0;
+    m_moving = false;
+    m_shift = 0;
     if (!m_replaying)
         m_chunkCount = 0;
+}
+
+void StemLayer::beginMoved(const QRect &area, int dx)
+{
+    const QRect normalized = area.normalized();
+    const bool reusable = m_complete && m_chunkCount == 1 && normalized == m_area && std::abs(dx) < normalized.width();
+    begin(area, false);
+    // The last run's one chunk stays in m_chunks[0] until this run's flush
+    // takes what it can from it.
+    m_moving = reusable;
+    m_shift = reusable ? dx : 0;
 }
 
 void StemLayer::end()
@@ -71,6 +84,9 @@ void StemLayer::addSpan(int column, int top, int bottom, quint32 colour, int cov
     if (m_replaying)
         return;
     if (column < m_area.left() || column > m_area.right())
+        return;
+    // A column the moved image brings along needs nothing new.
+    if (m_moving && column - m_shift >= m_area.left() && column - m_shift <= m_area.right())
         return;
     top = std::max(top, m_area.top());
     bottom = std::min(bottom, m_area.bottom() + 1);
@@ -136,8 +152,15 @@ void StemLayer::addBar(const QRect &rect, const QColor &colour)
     const int probeWidth = std::min(r.width(), 5);
     const std::vector<quint8> &coverage = barCoverage(probeWidth, r.height());
     const quint32 c = premultiplied(colour);
-    const int first = std::max(r.left(), m_area.left());
-    const int last = std::min(r.right(), m_area.right());
+    int first = std::max(r.left(), m_area.left());
+    int last = std::min(r.right(), m_area.right());
+    if (m_moving) {
+        // Only the columns the move brings in are composited.
+        if (m_shift > 0)
+            last = std::min(last, m_area.left() + m_shift - 1);
+        else
+            first = std::max(first, m_area.right() + m_shift + 1);
+    }
     for (int x = first; x <= last; ++x) {
         const int i = x - r.left();
         int probeColumn = i;
@@ -172,9 +195,23 @@ void StemLayer::flush(QPainter &painter)
         m_chunks.resize(m_chunkCount + 1);
     Chunk &chunk = m_chunks[m_chunkCount++];
     ++m_chunk;
-    chunk.source = QRect();
-    if (m_spans.empty())
-        return;
+    const bool moving = m_moving;
+    m_moving = false;
+    const QRect used = m_spans.empty() ? QRect() : composite();
+    if (moving) {
+        fillMovedChunk(chunk, used);
+    } else {
+        chunk.source = QRect();
+        if (!used.isEmpty())
+            fillChunk(chunk, used);
+    }
+    if (!chunk.source.isEmpty())
+        painter.drawImage(chunk.at, chunk.image, chunk.source);
+    m_spans.clear();
+}
+
+QRect StemLayer::composite()
+{
     // Spans by column, each column's in the order they were added.
     const int columns = m_area.width();
     m_columnStart.assign(std::size_t(columns) + 1, 0);
@@ -337,14 +374,12 @@ void StemLayer::flush(QPainter &painter)
         for (std::size_t i = 0; i < m_changes.size(); ++i)
             m_order[std::size_t(next[std::size_t(m_changes[i].top - minTop)]++)] = int(i);
     }
+    return used;
+}
+
+void StemLayer::writeRows(uchar *bits, qsizetype stride, const QRect &used)
+{
     m_row.assign(std::size_t(used.width()), 0);
-    // Each run keeps its images, so that the same run again only draws them.
-    if (chunk.image.width() < used.width() || chunk.image.height() < used.height())
-        chunk.image = QImage(used.size(), QImage::Format_ARGB32_Premultiplied);
-    chunk.source = QRect(QPoint(0, 0), used.size());
-    chunk.at = m_area.topLeft() + used.topLeft();
-    uchar *bits = chunk.image.bits();
-    const qsizetype stride = chunk.image.bytesPerLine();
     for (int r = 0; r < used.height(); ++r) {
         for (int k = m_rowStart[std::size_t(r)]; k < m_rowStart[std::size_t(r) + 1]; ++k) {
             const Span &change = m_changes[std::size_t(m_order[std::size_t(k)])];
@@ -352,8 +387,70 @@ void StemLayer::flush(QPainter &painter)
         }
         std::memcpy(bits + qsizetype(r) * stride, m_row.data(), m_row.size() * 4);
     }
-    painter.drawImage(chunk.at, chunk.image, chunk.source);
-    m_spans.clear();
+}
+
+void StemLayer::fillChunk(Chunk &chunk, const QRect &used)
+{
+    // Each run keeps its images, so that the same run again only draws them.
+    if (chunk.image.width() < used.width() || chunk.image.height() < used.height())
+        chunk.image = QImage(used.size(), QImage::Format_ARGB32_Premultiplied);
+    chunk.source = QRect(QPoint(0, 0), used.size());
+    chunk.at = m_area.topLeft() + used.topLeft();
+    writeRows(chunk.image.bits(), chunk.image.bytesPerLine(), used);
+}
+
+void StemLayer::fillMovedChunk(Chunk &chunk, const QRect &used)
+{
+    // In painter coordinates: what the last run drew, the part of it that
+    // stays in the area once moved, and what was composited now.
+    const QRect last = chunk.source.isEmpty() ? QRect() : QRect(chunk.at, chunk.source.size());
+    const QRect stays = m_area.intersected(m_area.translated(m_shift, 0));
+    const QRect copied = last.translated(m_shift, 0).intersected(stays);
+    const QRect fresh = used.isEmpty() ? QRect() : used.translated(m_area.topLeft());
+    const QRect all = copied.united(fresh);
+    if (all.isEmpty()) {
+        chunk.source = QRect();
+        return;
+    }
+    const qsizetype copiedBytes = qsizetype(std::max(copied.width(), 0)) * 4;
+    if (all == last) {
+        // The same rectangle as before: move each row within the image and
+        // clear the columns the move left behind.
+        uchar *bits = chunk.image.bits();
+        const qsizetype stride = chunk.image.bytesPerLine();
+        const qsizetype rowBytes = qsizetype(all.width()) * 4;
+        const qsizetype to = copied.isEmpty() ? 0 : qsizetype(copied.left() - all.left()) * 4;
+        const qsizetype from = copied.isEmpty() ? 0 : qsizetype(copied.left() - m_shift - last.left()) * 4;
+        for (int y = 0; y < all.height(); ++y) {
+            uchar *line = bits + qsizetype(y) * stride;
+            if (copiedBytes > 0)
+                std::memmove(line + to, line + from, std::size_t(copiedBytes));
+            std::memset(line, 0, std::size_t(to));
+            std::memset(line + to + copiedBytes, 0, std::size_t(rowBytes - to - copiedBytes));
+        }
+    } else {
+        QImage image(all.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        if (!copied.isEmpty()) {
+            const qsizetype stride = image.bytesPerLine();
+            for (int y = copied.top(); y <= copied.bottom(); ++y) {
+                const uchar *source
+                    = chunk.image.constScanLine(y - last.top()) + qsizetype(copied.left() - m_shift - last.left()) * 4;
+                std::memcpy(
+                    image.bits() + qsizetype(y - all.top()) * stride + qsizetype(copied.left() - all.left()) * 4,
+                    source, std::size_t(copiedBytes));
+            }
+        }
+        chunk.image = std::move(image);
+    }
+    chunk.source = QRect(QPoint(0, 0), all.size());
+    chunk.at = all.topLeft();
+    if (!fresh.isEmpty()) {
+        const qsizetype stride = chunk.image.bytesPerLine();
+        writeRows(
+            chunk.image.bits() + qsizetype(fresh.top() - all.top()) * stride + qsizetype(fresh.left() - all.left()) * 4,
+            stride, used);
+    }
 }
 
 } // namespace iw::desktop::timeline

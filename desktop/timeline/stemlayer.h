@@ -44,6 +44,14 @@ public:
     // area, adding costs nothing and each flush draws the image the same
     // flush drew then.
     void begin(const QRect &area, bool sameAsLast = false);
+    // Starts a run of shapes clipped to the area, as begin does. The caller
+    // vouches that this run adds the shapes of the last run moved dx pixels
+    // to the right and flushes once, at its end. When the last run was ended
+    // with one flush on the same area, only the columns the move brings in
+    // are composited and the rest is taken from the last run's image;
+    // otherwise the run is composited afresh. Either way the picture is the
+    // one a fresh run gives.
+    void beginMoved(const QRect &area, int dx);
     // Ends the run: only an ended run is drawn again.
     void end();
     // The line QPainter draws for QLine(x, y1, x, y2) with a 1.0 pen of the
@@ -81,10 +89,25 @@ private:
         QPoint at;
     };
 
+    // Composites m_spans into m_changes; returns the rectangle they cover,
+    // relative to the area.
+    QRect composite();
+    // Writes the composited rows into an image from its first pixel.
+    void writeRows(uchar *bits, qsizetype stride, const QRect &used);
+    // Fills the chunk's image from the spans composited into m_changes
+    // (used: their rectangle, relative to the area).
+    void fillChunk(Chunk &chunk, const QRect &used);
+    // The same, over the last run's image moved by m_shift.
+    void fillMovedChunk(Chunk &chunk, const QRect &used);
+
     QRect m_area;
     std::vector<Span> m_spans;
     bool m_added = false;
     bool m_replaying = false;
+    // In a moved run: whether columns the last run composited are copied,
+    // and by how many pixels they move.
+    bool m_moving = false;
+    int m_shift = 0;
     bool m_complete = false;
     std::vector<Chunk> m_chunks;
     std::size_t m_chunkCount = 0;

@@ -36,6 +36,9 @@ constexpr int kRightMargin = 12;
 constexpr int kRulerHeight = 36;
 constexpr int kStripHeight = 34;
 constexpr int kFitMargin = 24;
+// How far, in pixels, the view pans before positions are measured from a
+// new anchor.
+constexpr double kAnchorSpanPixels = double(1 << 20);
 
 // Adds the name to a filter or takes it out; whether the filter changed.
 bool updateNameFilter(QSet<QString> &filter, const QString &name, bool hidden)
@@ -387,12 +390,51 @@ qint64 TimelinePanel::instantAtX(int x) const
     return m_compression.realFromDisplay(m_viewport.minuteAtPixel(double(x) - kGutter));
 }
 
-int TimelinePanel::xForDisplayMinute(qint64 displayMinute) const
+qint64 TimelinePanel::panAnchor() const
 {
-    const double x = m_viewport.xForInstant(displayMinute);
+    const qint64 tile = qint64(std::clamp(std::round(m_viewport.minutesPerPixel() * kAnchorSpanPixels), 1.0, 1e15));
+    // The anchors lie half a tile off minute 0, where many a story starts,
+    // so that a view of that start pans without crossing from one to the next.
+    const qint64 start = m_viewport.startMinute();
+    qint64 into = start % tile;
+    if (into < 0)
+        into += tile;
+    into = into >= tile / 2 ? into - tile / 2 : into + (tile - tile / 2);
+    return core::calendar::checked::saturatingSubtract(start, into);
+}
+
+qint64 TimelinePanel::viewOffsetPixels() const
+{
+    return qint64(std::round(double(core::calendar::checked::saturatingSubtract(m_viewport.startMinute(), panAnchor()))
+        / m_viewport.minutesPerPixel()));
+}
+
+TimelinePanel::XScale TimelinePanel::xScale() const
+{
+    // Whole pixels from an anchor that stays put while the view pans at one
+    // zoom, less the whole pixels of the view's start: a pan then moves
+    // every position by the same whole number of pixels, and the kept
+    // layout and stem image can be moved instead of made again.
+    XScale scale;
+    scale.perPixel = m_viewport.minutesPerPixel();
+    scale.anchor = panAnchor();
+    scale.start = std::round(
+        double(core::calendar::checked::saturatingSubtract(m_viewport.startMinute(), scale.anchor)) / scale.perPixel);
+    return scale;
+}
+
+int TimelinePanel::XScale::x(qint64 displayMinute) const
+{
+    const double x
+        = std::round(double(core::calendar::checked::saturatingSubtract(displayMinute, anchor)) / perPixel) - start;
     if (!std::isfinite(x))
         return x > 0 ? kGutter + 1'000'000 : kGutter - 1'000'000;
     return kGutter + int(std::clamp(x, -1'000'000.0, 1'000'000.0));
+}
+
+int TimelinePanel::xForDisplayMinute(qint64 displayMinute) const
+{
+    return xScale().x(displayMinute);
 }
 
 int TimelinePanel::xForInstant(qint64 realMinute) const

@@ -184,7 +184,9 @@ public:
     double dayWidth() const;
     // The real minute under widget x.
     qint64 instantAtX(int x) const;
-    // 96 + the viewport's x of the display minute, clamped to ±1,000,000.
+    // 96 + the whole pixels from the view's start to the display minute,
+    // clamped to ±1,000,000. Both are rounded from an anchor that a pan
+    // keeps, so a pan moves every x by the same amount.
     int xForDisplayMinute(qint64 displayMinute) const;
     // The x of a real minute, through the gap compression.
     int xForInstant(qint64 realMinute) const;
@@ -337,7 +339,37 @@ private:
     int effectiveWidth() const;
     int effectiveHeight() const;
     int axisWidth() const;
-    Layout computeLayout(const QFontMetrics &fm, const QString &fontKey, int dpi) const;
+    // Where a box starts and ends on screen, before culling and packing.
+    struct BoxSpan
+    {
+        int x1 = 0;
+        int right = 0;
+        // Near enough to the axis to be laid out.
+        bool kept = false;
+    };
+    // The span of every box of every open lane, lane after lane.
+    void boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi) const;
+    // The x range outside which boxes are left out of the layout.
+    std::pair<int, int> cullWindow() const;
+    // The whole pixels every box moved by from one list of spans to the
+    // other, when they all moved alike and none was culled or uncovered.
+    std::optional<int> uniformMove(const std::vector<BoxSpan> &from, const std::vector<BoxSpan> &to) const;
+    static void moveLayout(Layout &layout, int dx);
+    qint64 panAnchor() const;
+    // xForDisplayMinute with the anchor and the view's start worked out once.
+    struct XScale
+    {
+        qint64 anchor = 0;
+        double perPixel = 1;
+        // The whole pixels from the anchor to the view's start.
+        double start = 0;
+        int x(qint64 displayMinute) const;
+    };
+    XScale xScale() const;
+    // The whole pixels from the anchor to the view's start.
+    qint64 viewOffsetPixels() const;
+    Layout computeLayout(
+        const std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi) const;
     LayoutKey layoutKey(const QFontMetrics &fm, const QString &fontKey, int dpi) const;
     // The kept layout when its key still holds, else a new one, kept.
     const Layout &layoutFor(const QFontMetrics &fm, const QString &fontKey, int dpi) const;
@@ -487,11 +519,23 @@ private:
     mutable std::optional<std::tuple<quint64, QString, int, int>> m_boxMetricsKey;
     // Counts the layouts kept, so that a kept one is told from the next.
     mutable quint64 m_layoutSerial = 0;
+    // The box spans the kept layout was made from, and scratch for the next.
+    mutable std::vector<BoxSpan> m_layoutSpans;
+    mutable std::vector<BoxSpan> m_movedSpans;
+    // The kept layout is the one computed in full as serial m_layoutBase,
+    // moved m_layoutMoved pixels to the right by pans since.
+    mutable quint64 m_layoutBase = 0;
+    mutable int m_layoutMoved = 0;
     std::unique_ptr<StemLayer> m_stemLayer;
     // What the stem layer's last run was drawn from.
     struct StemLayerKey
     {
         quint64 layoutSerial = 0;
+        // The layout's base and move (m_layoutBase, m_layoutMoved).
+        quint64 layoutBase = 0;
+        int layoutMoved = 0;
+        // No shape was drawn outside the layer.
+        bool layeredOnly = false;
         ContentId hover;
         std::set<ContentId> selected;
 

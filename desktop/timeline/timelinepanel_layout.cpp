@@ -27,6 +27,7 @@ constexpr int kLayoutGutter = 96;
 // Boxes further than this beyond either end of the axis are left out before
 // packing, so the cost follows the events near the window.
 constexpr int kCullMargin = 512;
+constexpr qint64 kCullStep = 256;
 
 } // namespace
 
@@ -133,15 +134,106 @@ TimelinePanel::LayoutKey TimelinePanel::layoutKey(const QFontMetrics &fm, const 
 const TimelinePanel::Layout &TimelinePanel::layoutFor(const QFontMetrics &fm, const QString &fontKey, int dpi) const
 {
     LayoutKey key = layoutKey(fm, fontKey, dpi);
-    if (!m_layout || !(key == m_layoutKey)) {
-        m_layout = computeLayout(fm, fontKey, dpi);
-        m_layoutKey = std::move(key);
-        ++m_layoutSerial;
+    if (m_layout && key == m_layoutKey)
+        return *m_layout;
+    ++m_layoutSerial;
+    // A pan alone moves every box by the same whole pixels (see
+    // xForDisplayMinute): when each box is moved alike and none crosses the
+    // cull margins, the layout is the kept one moved.
+    LayoutKey unpanned = key;
+    unpanned.viewport.setStartMinute(m_layoutKey.viewport.startMinute());
+    if (m_layout && unpanned == m_layoutKey) {
+        boxSpans(m_movedSpans, fm, fontKey, dpi);
+        if (const std::optional<int> dx = uniformMove(m_layoutSpans, m_movedSpans)) {
+            ++m_layoutPasses;
+            moveLayout(*m_layout, *dx);
+            std::swap(m_layoutSpans, m_movedSpans);
+            m_layoutKey = std::move(key);
+            m_layoutMoved += *dx;
+            return *m_layout;
+        }
+        std::swap(m_layoutSpans, m_movedSpans);
+    } else {
+        boxSpans(m_layoutSpans, fm, fontKey, dpi);
     }
+    m_layout = computeLayout(m_layoutSpans, fm, fontKey, dpi);
+    m_layoutKey = std::move(key);
+    m_layoutBase = m_layoutSerial;
+    m_layoutMoved = 0;
     return *m_layout;
 }
 
-TimelinePanel::Layout TimelinePanel::computeLayout(const QFontMetrics &fm, const QString &fontKey, int dpi) const
+void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi) const
+{
+    spans.clear();
+    ensureBoxMetrics(fm, fontKey, dpi, colorMode());
+    const auto [cullLeft, cullRight] = cullWindow();
+    const XScale scale = xScale();
+    for (std::size_t i = 0; i < m_lanes.size(); ++i) {
+        const Lane &lane = m_lanes[i];
+        if (lane.collapsed)
+            continue;
+        const std::vector<BoxMetrics> &boxMetrics = m_boxMetrics[i];
+        for (std::size_t b = 0; b < lane.boxes.size(); ++b) {
+            const EventBox &box = lane.boxes[b];
+            qint64 displayStart = boxMetrics[b].displayStart;
+            qint64 displayEnd = boxMetrics[b].displayEnd;
+            if (!m_resizeEventId.isNull() && box.id == m_resizeEventId) {
+                const app::timeline::SpanPart part = app::timeline::splitSpanAt(
+                    m_resizeOriginStart, m_resizeOriginDuration, m_resizeStartEdge, m_resizeEdgeMinute);
+                displayStart = m_compression.displayFromReal(part.start);
+                displayEnd
+                    = m_compression.displayFromReal(core::calendar::checked::saturatingAdd(part.start, part.length));
+            } else if (!m_moveEventId.isNull() && m_selectedEvents.contains(box.id)) {
+                displayStart = m_compression.displayFromReal(
+                    core::calendar::checked::saturatingAdd(box.startMinute, m_moveDeltaMinutes));
+                displayEnd = m_compression.displayFromReal(
+                    core::calendar::checked::saturatingAdd(box.endMinute, m_moveDeltaMinutes));
+            }
+            const int x1 = scale.x(displayStart);
+            const int right = std::max(x1, scale.x(displayEnd));
+            spans.push_back({ x1, right, right >= cullLeft && x1 <= cullRight });
+        }
+    }
+}
+
+std::pair<int, int> TimelinePanel::cullWindow() const
+{
+    // The window moves in steps of kCullStep pixels rather than with every
+    // pan, so that a pan within a step leaves out the same boxes and the
+    // layout can be moved; each side keeps at least kCullMargin pixels.
+    const qint64 offset = viewOffsetPixels();
+    const int slack = int(offset - core::calendar::checked::floorDivide(offset, kCullStep) * kCullStep);
+    const int axisRight = axisWidth() + kLayoutGutter;
+    return { kLayoutGutter - kCullMargin - slack, axisRight + kCullMargin + kCullStep - slack };
+}
+
+std::optional<int> TimelinePanel::uniformMove(const std::vector<BoxSpan> &from, const std::vector<BoxSpan> &to) const
+{
+    if (from.size() != to.size())
+        return std::nullopt;
+    if (from.empty())
+        return 0;
+    const int dx = to.front().x1 - from.front().x1;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (to[i].x1 - from[i].x1 != dx || to[i].right - from[i].right != dx || to[i].kept != from[i].kept)
+            return std::nullopt;
+    }
+    return dx;
+}
+
+void TimelinePanel::moveLayout(Layout &layout, int dx)
+{
+    for (app::timeline::EventBoxLayout &box : layout.model.boxes) {
+        box.rect.translate(dx, 0);
+        box.stem.translate(dx, 0);
+        if (!box.bar.isNull())
+            box.bar.translate(dx, 0);
+    }
+}
+
+TimelinePanel::Layout TimelinePanel::computeLayout(
+    const std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi) const
 {
     ++m_layoutPasses;
     const app::timeline::TimelineLayoutMetrics metrics = layoutParams(fm);
@@ -150,7 +242,6 @@ TimelinePanel::Layout TimelinePanel::computeLayout(const QFontMetrics &fm, const
         sides[i] = m_lanes[i].isLifespanLane ? 1 : 0;
     sides = app::timeline::defaultLaneSides(sides);
 
-    const int axisRight = axisWidth() + kLayoutGutter;
     const int mode = colorMode();
     ensureBoxMetrics(fm, fontKey, dpi, mode);
     Layout layout;
@@ -163,6 +254,7 @@ TimelinePanel::Layout TimelinePanel::computeLayout(const QFontMetrics &fm, const
     std::vector<Candidate> candidates;
     std::vector<int> order;
     layout.laneFirstBox.push_back(0);
+    std::size_t next = 0;
     for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         const Lane &lane = m_lanes[i];
         const std::vector<BoxMetrics> &boxMetrics = m_boxMetrics[i];
@@ -173,25 +265,12 @@ TimelinePanel::Layout TimelinePanel::computeLayout(const QFontMetrics &fm, const
         candidates.clear();
         if (!lane.collapsed) {
             for (std::size_t b = 0; b < lane.boxes.size(); ++b) {
-                const EventBox &box = lane.boxes[b];
-                qint64 displayStart = boxMetrics[b].displayStart;
-                qint64 displayEnd = boxMetrics[b].displayEnd;
-                if (!m_resizeEventId.isNull() && box.id == m_resizeEventId) {
-                    const app::timeline::SpanPart part = app::timeline::splitSpanAt(
-                        m_resizeOriginStart, m_resizeOriginDuration, m_resizeStartEdge, m_resizeEdgeMinute);
-                    displayStart = m_compression.displayFromReal(part.start);
-                    displayEnd = m_compression.displayFromReal(
-                        core::calendar::checked::saturatingAdd(part.start, part.length));
-                } else if (!m_moveEventId.isNull() && m_selectedEvents.contains(box.id)) {
-                    displayStart = m_compression.displayFromReal(
-                        core::calendar::checked::saturatingAdd(box.startMinute, m_moveDeltaMinutes));
-                    displayEnd = m_compression.displayFromReal(
-                        core::calendar::checked::saturatingAdd(box.endMinute, m_moveDeltaMinutes));
-                }
-                const int x1 = xForDisplayMinute(displayStart);
-                const int right = std::max(x1, xForDisplayMinute(displayEnd));
-                if (std::max(x1, right) < kLayoutGutter - kCullMargin || std::min(x1, right) > axisRight + kCullMargin)
+                const BoxSpan &span = spans[next++];
+                if (!span.kept)
                     continue;
+                const EventBox &box = lane.boxes[b];
+                const int x1 = span.x1;
+                const int right = span.right;
                 const bool expanded = !m_expandedEvents.empty() && m_expandedEvents.contains(box.id);
                 const int rows = expanded ? std::min(int(box.details.size()), 4) + 1 : 1;
                 int width = expanded ? labelWidth(box, fm, mode) : boxMetrics[b].labelWidth;
@@ -230,7 +309,10 @@ const TimelinePanel::Layout &TimelinePanel::currentLayout() const
 
 TimelinePanel::Layout TimelinePanel::freshLayout() const
 {
-    return computeLayout(QFontMetrics(font()), font().key(), logicalDpiY());
+    const QFontMetrics fm(font());
+    std::vector<BoxSpan> spans;
+    boxSpans(spans, fm, font().key(), logicalDpiY());
+    return computeLayout(spans, fm, font().key(), logicalDpiY());
 }
 
 const TimelinePanel::EventBox *TimelinePanel::eventBoxAt(int x, int y) const

@@ -323,29 +323,55 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
     // this same order; anything else is drawn directly once the shapes
     // before it are out.
     const bool layered = StemLayer::suits(painter);
+    // Nothing of a stem or bar this far off the plot shows; a date band may
+    // reach further, so a qualified date is always drawn.
+    const auto skipped = [&](const app::timeline::EventBoxLayout &placed, const EventBox &box) {
+        const int x = placed.stem.x1();
+        const int barRight = placed.bar.isNull() ? x : placed.bar.right();
+        const bool offPlot = barRight < plot.left() - 8 || std::min(x, placed.rect.left()) > plot.right() + 8;
+        return offPlot && (m_ordinalMode || box.dateQualifier == 0);
+    };
     if (layered) {
         const QRect device = painter.deviceTransform().inverted().mapRect(
             QRect(0, 0, painter.device()->width(), painter.device()->height()));
+        const QRect area
+            = (painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : device).intersected(device);
+        // Whether every stem and bar drawn goes through the layer, so that
+        // its run is drawn in one go.
+        bool layeredOnly = true;
+        for (std::size_t i = 0; i < layout.model.boxes.size() && layeredOnly; ++i) {
+            const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
+            const EventBox &box = m_lanes[std::size_t(layout.boxLane[i])].boxes[std::size_t(layout.boxIndex[i])];
+            if (skipped(placed, box))
+                continue;
+            const bool vertical = placed.stem.x1() == placed.stem.x2() && placed.stem.y1() != placed.stem.y2();
+            layeredOnly = (m_ordinalMode || box.dateQualifier == 0) && vertical && placed.id != m_hoverEventId
+                && !m_selectedEvents.contains(placed.id);
+        }
         // The same layout, hover and selection give the same shapes: a
-        // repaint of an unchanged view draws the images of the last one.
-        StemLayerKey key { m_layoutSerial, m_hoverEventId, m_selectedEvents };
-        const bool same = m_stemLayerKey == key;
+        // repaint of an unchanged view draws the images of the last one. A
+        // layout only moved by pans gives the same shapes moved, and the
+        // layer composites only the columns the move brings in.
+        StemLayerKey key { m_layoutSerial, m_layoutBase, m_layoutMoved, layeredOnly, m_hoverEventId, m_selectedEvents };
+        if (m_stemLayerKey == key) {
+            m_stemLayer->begin(area, true);
+        } else if (m_stemLayerKey && layeredOnly && m_stemLayerKey->layeredOnly
+            && m_stemLayerKey->layoutBase == m_layoutBase && m_stemLayerKey->hover == m_hoverEventId
+            && m_stemLayerKey->selected == m_selectedEvents) {
+            m_stemLayer->beginMoved(area, m_layoutMoved - m_stemLayerKey->layoutMoved);
+        } else {
+            m_stemLayer->begin(area, false);
+        }
         m_stemLayerKey = std::move(key);
-        m_stemLayer->begin(
-            (painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : device).intersected(device), same);
     }
     for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
         const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
         const std::size_t laneIndex = std::size_t(layout.boxLane[i]);
         const std::size_t boxIndex = std::size_t(layout.boxIndex[i]);
         const EventBox *box = &m_lanes[laneIndex].boxes[boxIndex];
-        // Nothing of a stem or bar this far off the plot shows; a date band
-        // may reach further, so a qualified date is always drawn.
-        const int x = placed.stem.x1();
-        const int barRight = placed.bar.isNull() ? x : placed.bar.right();
-        const bool offPlot = barRight < plot.left() - 8 || std::min(x, placed.rect.left()) > plot.right() + 8;
-        if (offPlot && (m_ordinalMode || box->dateQualifier == 0))
+        if (skipped(placed, *box))
             continue;
+        const int x = placed.stem.x1();
         const QColor &c = m_boxMetrics[laneIndex][boxIndex].colour;
         if (!m_ordinalMode && box->dateQualifier != 0) {
             if (layered)

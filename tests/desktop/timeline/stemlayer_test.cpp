@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -179,6 +180,119 @@ TEST(StemLayer, GivesThePictureOfDrawingEachShapeInTurn)
     EXPECT_GT(
         largestChannelDifference(drawnThroughLayer(stemOverBar, whole, {}), drawnThroughLayer(barOverStem, whole, {})),
         10);
+}
+
+std::vector<Shape> movedBy(std::vector<Shape> shapes, int dx)
+{
+    for (Shape &shape : shapes)
+        shape.rect.translate(dx, 0);
+    return shapes;
+}
+
+// One run of the shapes through the layer over the backdrop, moved dx from
+// the layer's last run when moved is set, cut in two by a flush halfway
+// when split is set.
+QImage runThrough(
+    StemLayer &layer, const std::vector<Shape> &shapes, const QRect &area, std::optional<int> moved, bool split = false)
+{
+    QImage image = backdrop(QSize(80, 60));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (moved)
+        layer.beginMoved(area, *moved);
+    else
+        layer.begin(area);
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const Shape &shape = shapes[i];
+        if (shape.bar)
+            layer.addBar(shape.rect, shape.colour);
+        else
+            layer.addStem(shape.rect.left(), shape.rect.top(), shape.rect.bottom() + 1, shape.colour);
+        if (split && i == shapes.size() / 2)
+            layer.flush(painter);
+    }
+    layer.flush(painter);
+    layer.end();
+    return image;
+}
+
+// A pan moves the stems and bars by whole pixels; the layer then takes the
+// columns it composited last time from its image and composites only the
+// new ones. The picture must be the one a run afresh gives, pixel for pixel.
+TEST(StemLayer, AMovedRunGivesThePictureOfARunAfresh)
+{
+    std::vector<Shape> crowd;
+    std::mt19937 random(11);
+    for (int i = 0; i < 80; ++i) {
+        const int x = int(random() % 76) + 2;
+        const int y = int(random() % 24) + 2;
+        if (i % 4 == 0)
+            crowd.push_back(
+                bar(QRect(x, 31 + i % 3 * 8, int(random() % 15) + 1, 6), QColor::fromHsv(i * 5, 200, 200, 180)));
+        else
+            crowd.push_back(stem(x, y, 30, QColor::fromHsv(i * 5, 200, 200, 110)));
+    }
+    // Stems over every column and the whole height, so that the moved image
+    // keeps its rectangle, and one short stem that a move brings in beside
+    // the columns it leaves behind.
+    const auto fence = [](int shortStemX) {
+        std::vector<Shape> shapes;
+        for (int x = 1; x <= 80; ++x)
+            shapes.push_back(stem(x, 1, 59, QColor::fromHsv(x * 4, 160, 200, 110)));
+        shapes.push_back(stem(shortStemX, 40, 45, QColor(224, 83, 63, 110)));
+        return shapes;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Shape> shapes;
+        QRect area;
+        int dx = 0;
+        bool lastSplit = false;
+    };
+    const QRect whole(0, 0, 80, 60);
+    const Case cases[] = {
+        { "moved right", crowd, whole, 5 },
+        { "moved left", crowd, whole, -7 },
+        { "not moved", crowd, whole, 0 },
+        { "moved within a smaller area", crowd, QRect(10, 5, 50, 40), 9 },
+        { "moved as far as the area is wide", crowd, whole, 80 },
+        { "moved further than the area is wide", crowd, QRect(10, 5, 50, 40), -61 },
+        { "moved into the area from outside", { stem(-12, 5, 40, QColor(224, 83, 63, 110)) }, whole, 14 },
+        { "a bar far wider than the area", { bar(QRect(-100000, 20, 200000, 6), QColor(40, 90, 220, 180)) },
+            QRect(10, 0, 60, 60), 4 },
+        { "after a run flushed twice", crowd, whole, 5, true },
+        { "a full area moved right", fence(-4), whole, 5 },
+        { "a full area moved left", fence(84), whole, -5 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StemLayer kept;
+        (void)runThrough(kept, c.shapes, c.area, std::nullopt, c.lastSplit);
+        for (int step = 1; step <= 2; ++step) {
+            SCOPED_TRACE(step);
+            const std::vector<Shape> moved = movedBy(c.shapes, c.dx * step);
+            StemLayer fresh;
+            const QImage expected = runThrough(fresh, moved, c.area, std::nullopt);
+            EXPECT_TRUE(runThrough(kept, moved, c.area, c.dx) == expected);
+            // The moved run's image serves a repaint of the same run.
+            QImage again = backdrop(QSize(80, 60));
+            {
+                QPainter painter(&again);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                kept.begin(c.area, true);
+                for (const Shape &shape : moved) {
+                    if (shape.bar)
+                        kept.addBar(shape.rect, shape.colour);
+                    else
+                        kept.addStem(shape.rect.left(), shape.rect.top(), shape.rect.bottom() + 1, shape.colour);
+                }
+                kept.flush(painter);
+                kept.end();
+            }
+            EXPECT_TRUE(again == expected);
+        }
+    }
 }
 
 TEST(StemLayer, SuitsOnlyPaintersThatDrawAsItDoes)

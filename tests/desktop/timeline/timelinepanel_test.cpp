@@ -757,6 +757,95 @@ TEST_F(TimelinePanelTest, TheLayoutIsComputedOncePerChangeOfTheModelOrTheView)
     QTest::mouseRelease(panel.get(), Qt::LeftButton, Qt::AltModifier, centreOf(siege));
 }
 
+// A pan moves every position by the same whole pixels, so the kept layout
+// is moved rather than made again; it must stay the one a fresh layout
+// gives, also when boxes cross the margins beyond which they are left out,
+// when something else changes between pans, and at the ends of time.
+TEST_F(TimelinePanelTest, APanMovesEveryPositionAlikeAndKeepsTheLayoutFresh)
+{
+    std::vector<qint64> instants;
+    std::vector<ContentId> events;
+    for (int t = 0; t < 2; ++t) {
+        const ContentId timeline = addTimeline(QStringLiteral("Coast %1").arg(t), t);
+        for (int i = 0; i < 60; ++i) {
+            const qint64 start = (i * 53 % 200) * kDay + t * 97 + i * 7;
+            instants.push_back(start);
+            events.push_back(addEvent(timeline, QStringLiteral("Landing %1").arg(i), start, i % 4 == 0 ? 3 * kDay : 0));
+        }
+    }
+    const ContentId ends = addTimeline(QStringLiteral("Ends"), 5);
+    addEvent(ends, QStringLiteral("Earliest"), kMin);
+    addEvent(ends, QStringLiteral("Latest"), kMax);
+    instants.push_back(kMin);
+    instants.push_back(kMax);
+    open(900, 560);
+    panel->fitToRange(20 * kDay, 50 * kDay);
+
+    const auto keptMatchesFresh = [this] {
+        const TimelinePanel::Layout &kept = panel->currentLayout();
+        const TimelinePanel::Layout fresh = panel->freshLayout();
+        return kept.model.axisY == fresh.model.axisY && kept.model.lanes == fresh.model.lanes
+            && kept.model.boxes == fresh.model.boxes && kept.bandLane == fresh.bandLane && kept.boxLane == fresh.boxLane
+            && kept.boxIndex == fresh.boxIndex;
+    };
+    const auto pan = [this](int pixels) {
+        return [this, pixels] {
+            panel->centerOn(panel->instantAtX(panel->plotRect().left() + panel->plotRect().width() / 2 + pixels));
+        };
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> apply;
+        // Whether the step is a pan alone, which moves every x alike.
+        bool panOnly = true;
+    };
+    const Step steps[] = {
+        { "panned 40 px later", pan(40) },
+        { "panned 1 px earlier", pan(-1) },
+        { "panned 700 px later, past the margins", pan(700) },
+        { "panned back 1400 px", pan(-1400) },
+        { "panned with the keys", [this] { QTest::keyClick(panel.get(), Qt::Key_Right, Qt::ShiftModifier); } },
+        { "zoomed in", [this] { panel->zoomIn(); }, false },
+        { "panned after the zoom", pan(-25) },
+        { "an event moved in the project",
+            [&] {
+                workspace->project().objectAs<TimelineEvent>(events[3])->setStartMinute(31 * kDay);
+                panel->refresh();
+            },
+            false },
+        { "panned after the edit", pan(13) },
+        { "a lane hidden", [this] { panel->setLaneHidden(QStringLiteral("Coast 1"), true); }, false },
+        { "panned with the lane hidden", pan(-60) },
+        { "centred on the earliest instant", [this] { panel->centerOn(kMin); }, false },
+        { "panned from the earliest instant", pan(-40) },
+        { "centred on the latest instant", [this] { panel->centerOn(kMax); }, false },
+        { "panned from the latest instant", pan(40) },
+    };
+    (void)panel->grab();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        std::vector<int> before;
+        for (const qint64 instant : instants)
+            before.push_back(panel->xForInstant(instant));
+        step.apply();
+        (void)panel->grab();
+        EXPECT_TRUE(keptMatchesFresh());
+        if (!step.panOnly)
+            continue;
+        std::optional<int> moved;
+        for (std::size_t i = 0; i < instants.size(); ++i) {
+            const int after = panel->xForInstant(instants[i]);
+            // Positions pinned at the far limits do not move.
+            if (std::abs(before[i]) > 900'000 || std::abs(after) > 900'000)
+                continue;
+            if (!moved)
+                moved = after - before[i];
+            EXPECT_EQ(after - before[i], *moved) << "instant " << i;
+        }
+    }
+}
+
 TEST_F(TimelinePanelTest, TheMoreChipsCountOnlyBoxesAboveOrBelowTheView)
 {
     const ContentId north = addTimeline(QStringLiteral("North"));
@@ -871,6 +960,9 @@ TEST_F(TimelinePanelTest, AKeptViewPaintsAfterEachChangeWhatANewViewPaints)
         { "zoomed in again", {}, [](TimelinePanel &p) { p.zoomIn(); } },
         { "panned 40 px later", {}, pan(40) },
         { "panned 3 px earlier", {}, pan(-3) },
+        { "panned 1 px later", {}, pan(1) },
+        { "panned 600 px earlier", {}, pan(-600) },
+        { "panned back 599 px", {}, pan(599) },
         { "zoomed out", {}, [](TimelinePanel &p) { p.zoomOut(); } },
         { "centred on the earliest instant", {}, [](TimelinePanel &p) { p.centerOn(kMin); } },
         { "panned from the earliest instant", {}, pan(-40) },
