@@ -3,8 +3,10 @@
 // to the window on the GUI thread: the panels, the trees, the recent list)
 // next to the workspace's own open on a worker thread alone, the same
 // threads without the window. The goal: the window's command takes at most
-// 1.2 times the bare open. The quiet backup the command starts afterwards
-// runs on a thread of its own and is waited for outside the timing.
+// 1.2 times the bare open. The quiet backup the command starts afterwards,
+// and the destruction of the workspace it replaced, run on threads of their
+// own and are waited for outside the timing, as the bare open lets go of
+// its workspace outside it.
 
 #include "app/workspace/workspace.h"
 #include "bench/storageproject.h"
@@ -61,7 +63,7 @@ void windowOpenCommand(benchmark::State &state)
         if (!window.waitForProjectLoad())
             state.SkipWithError("the project did not open");
         state.PauseTiming();
-        while (window.isBackingUp())
+        while (window.hasBackgroundWork())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         state.ResumeTiming();
     }

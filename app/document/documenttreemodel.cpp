@@ -242,9 +242,11 @@ DocumentTreeModel::Tree DocumentTreeModel::build() const
     QHash<ContentId, const Document *> documents;
     std::vector<const Document *> inIdOrder;
     for (const auto &[id, object] : m_project->objects()) {
-        const auto *document = dynamic_cast<const Document *>(object.get());
-        if (!document)
+        // The object's kind names its class: cheaper than asking the class
+        // itself of every object of a large project.
+        if (object->kind() != core::content::ObjectKind::document)
             continue;
+        const auto *document = static_cast<const Document *>(object.get());
         documents.insert(id, document);
         inIdOrder.push_back(document);
         childrenById[document->parentId()].push_back(document);

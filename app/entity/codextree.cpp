@@ -297,8 +297,12 @@ std::unique_ptr<CodexTreeModel::Node> CodexTreeModel::build() const
     const std::vector<CategoryId> categoryIds = taxonomy.categoryIds();
     std::vector<const core::entity::Entity *> entities;
     for (const auto &[id, object] : m_project->objects()) {
-        const auto *entity = dynamic_cast<const core::entity::Entity *>(object.get());
-        if (entity && (m_audience.isEmpty() || entity->isVisibleTo(m_audience)))
+        // The object's kind names its class: cheaper than asking the class
+        // itself of every object of a large project.
+        if (object->kind() != core::content::ObjectKind::entity)
+            continue;
+        const auto *entity = static_cast<const core::entity::Entity *>(object.get());
+        if (m_audience.isEmpty() || entity->isVisibleTo(m_audience))
             entities.push_back(entity);
     }
     const int categoryCount = static_cast<int>(categoryIds.size());

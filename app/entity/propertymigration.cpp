@@ -35,9 +35,11 @@ public:
         const auto &taxonomy = project.taxonomy();
         std::set<CategoryId> visited;
         for (const auto &[id, object] : project.objects()) {
-            const auto *entity = dynamic_cast<const core::entity::Entity *>(object.get());
-            if (!entity)
+            // The object's kind names its class: cheaper than asking the
+            // class itself of every object of a large project.
+            if (object->kind() != core::content::ObjectKind::entity)
                 continue;
+            const auto *entity = static_cast<const core::entity::Entity *>(object.get());
             visited.clear();
             for (CategoryId current = entity->categoryId(); !current.isNull() && visited.insert(current).second;) {
                 const auto *category = taxonomy.category(current);

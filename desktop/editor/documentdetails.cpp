@@ -266,10 +266,13 @@ void DocumentInspector::rebuildPointOfViewChoices()
     std::set<QString> views;
     if (m_workspace) {
         for (const auto &[id, object] : m_workspace->project().objects()) {
-            if (const auto *document = dynamic_cast<const Document *>(object.get())) {
-                if (!document->pointOfView().isEmpty())
-                    views.insert(document->pointOfView());
-            }
+            // The object's kind names its class: cheaper than asking the
+            // class itself of every object of a large project.
+            if (object->kind() != core::content::ObjectKind::document)
+                continue;
+            const auto *document = static_cast<const Document *>(object.get());
+            if (!document->pointOfView().isEmpty())
+                views.insert(document->pointOfView());
         }
     }
     m_povCombo->clear();

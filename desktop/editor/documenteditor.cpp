@@ -16,6 +16,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringListModel>
+#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QImage>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace iw::desktop::editor {
@@ -50,6 +52,12 @@ const app::style::WordSetSpellChecker &englishSpellChecker()
 }
 
 } // namespace
+
+void DocumentEditor::prepareWordList()
+{
+    static std::once_flag started;
+    std::call_once(started, [] { QThreadPool::globalInstance()->start([] { englishSpellChecker(); }); });
+}
 
 DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent)
 {

@@ -130,6 +130,10 @@ public:
     void addToDictionary(const QString &word);
     void loadUserDictionary();
     static QString userDictionaryPath();
+    // Starts decoding the English word list every editor shares on a pool
+    // thread, once per program, so the first editor built finds it ready
+    // or nearly so. An editor built meanwhile waits for it.
+    static void prepareWordList();
     void setSpellCheckEnabled(bool on);
     void setStyleSuppressions(app::style::StyleSuppressions *suppressions);
     void setAutoCorrect(bool on);

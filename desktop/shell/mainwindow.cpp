@@ -47,6 +47,9 @@ MainWindow::MainWindow(QWidget *parent) : MainWindow(QString(), parent)
 
 MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWindow(parent)
 {
+    // The editor's word list decodes on a pool thread while the rest of the
+    // window is built.
+    editor::DocumentEditor::prepareWordList();
     // The program sets no configuration flags of the docking library.
     m_dockManager = new ads::CDockManager(this);
     m_settings = new app::settings::QSettingsStore;

@@ -296,6 +296,9 @@ public:
     // opening a large project does not wait for it.
     void startBackgroundBackup();
     bool isBackingUp() const { return m_backupThread != nullptr; }
+    // The quiet backup, or the destruction of the workspace a switch
+    // replaced, still running on its thread.
+    bool hasBackgroundWork() const { return m_backupThread != nullptr || m_retiring != nullptr; }
     void updateWindowTitle();
 
     // Recent projects: absolute paths, newest first, at most 8, in
@@ -728,6 +731,12 @@ private:
     // backup, the watcher and the working-copy notice.
     void adoptWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
     void showWorkingCopyRecoveryNotice();
+    // The workspace a switch replaced is destroyed on a thread of its own:
+    // nothing of it is reachable from the window any more
+    // (mainwindow_project.cpp). One at a time.
+    void retireWorkspace(std::unique_ptr<app::workspace::Workspace> old);
+    void joinRetiring();
+    QThread *m_retiring = nullptr;
     void reportSaveFailure(const core::foundation::Error &error);
     void applyNamedTheme(const QString &name);
     void routeUndo(bool backwards);
@@ -790,8 +799,9 @@ private:
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
     ProjectWatch *m_watcher = nullptr;
-    // The paths a load's worker listed for the watch, taken by the next
-    // watchProjectFiles.
+    // The paths listed next to a load's read, for the folder they were
+    // listed in; taken by the next watchProjectFiles of that folder.
+    QString m_preparedWatchFolder;
     QStringList m_preparedWatch;
     QTimer *m_externalChangeTimer = nullptr;
     QToolButton *m_reviewButton = nullptr;

@@ -97,8 +97,9 @@ void MainWindow::watchProjectFiles()
         paths << file.absolutePath();
         if (file.exists())
             paths << file.absoluteFilePath();
-    } else if (!m_preparedWatch.isEmpty()) {
-        // Listed by the load's worker a moment ago.
+    } else if (!m_preparedWatchFolder.isEmpty() && m_preparedWatchFolder == m_workspace->folderPath()) {
+        // Listed next to the load's read a moment ago.
+        m_preparedWatchFolder.clear();
         paths = std::exchange(m_preparedWatch, {});
     } else {
         paths = app::filestore::watchPaths(m_workspace->folderPath());

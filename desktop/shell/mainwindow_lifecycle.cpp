@@ -76,8 +76,9 @@ struct MainWindow::PendingLoad
     QThread *thread = nullptr;
     QProgressDialog *progress = nullptr;
     std::optional<Result<std::unique_ptr<app::workspace::Workspace>>> result;
-    // What the file watch takes on for a folder project, listed on the
-    // worker too.
+    // What the file watch takes on for a folder project, listed on a
+    // thread of its own next to the read rather than after it.
+    QThread *lister = nullptr;
     QStringList watch;
 };
 
@@ -138,14 +139,13 @@ bool MainWindow::startLoad(const QString &path, bool showFailure)
     // object is handed to the GUI thread before the worker lets go of it.
     load->thread = QThread::create([load, gui] {
         auto opened = app::workspace::Workspace::open(load->path);
-        if (opened.ok()) {
+        if (opened.ok())
             opened.value()->events().moveToThread(gui);
-            if (!opened.value()->isBundled())
-                load->watch = app::filestore::watchPaths(opened.value()->folderPath());
-        }
         load->result.emplace(std::move(opened));
     });
     connect(load->thread, &QThread::finished, this, [this, load] { finishLoad(load); });
+    if (!app::persistence::isBundlePath(load->path))
+        load->lister = QThread::create([load] { load->watch = app::filestore::watchPaths(load->path); });
 
     load->progress
         = new QProgressDialog(tr("Opening %1…").arg(QDir::toNativeSeparators(load->path)), tr("Cancel"), 0, 0, this);
@@ -159,6 +159,8 @@ bool MainWindow::startLoad(const QString &path, bool showFailure)
 
     m_pendingLoad = load;
     load->thread->start();
+    if (load->lister)
+        load->lister->start();
     return true;
 }
 
@@ -166,6 +168,10 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
 {
     load->thread->wait();
     load->thread->deleteLater();
+    if (load->lister) {
+        load->lister->wait();
+        delete load->lister;
+    }
     load->progress->hide();
     load->progress->deleteLater();
     if (m_pendingLoad == load)
@@ -179,8 +185,14 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
         if (load->showFailure)
             QMessageBox::warning(this, tr("Open Failed"), message);
     } else {
-        m_preparedWatch = std::move(load->watch);
+        app::workspace::Workspace &opened = *load->result->value();
+        if (load->lister && !opened.isBundled()
+            && QFileInfo(opened.folderPath()).absoluteFilePath() == QFileInfo(load->path).absoluteFilePath()) {
+            m_preparedWatchFolder = opened.folderPath();
+            m_preparedWatch = std::move(load->watch);
+        }
         adoptWorkspace(std::move(*load->result).value());
+        m_preparedWatchFolder.clear();
         m_preparedWatch.clear();
         ok = true;
     }
@@ -194,11 +206,14 @@ void MainWindow::joinWorkers()
 {
     if (m_pendingLoad) {
         m_pendingLoad->thread->wait();
+        if (m_pendingLoad->lister)
+            m_pendingLoad->lister->wait();
         m_pendingLoad->result.reset();
     }
     if (m_backupThread)
         m_backupThread->wait();
     joinExternalPass();
+    joinRetiring();
 }
 
 bool MainWindow::waitForProjectLoad()

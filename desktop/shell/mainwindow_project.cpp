@@ -18,6 +18,7 @@
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
+#include <QtCore/QThread>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTreeView>
 
@@ -37,13 +38,45 @@ void MainWindow::setWorkspace(std::unique_ptr<app::workspace::Workspace> workspa
     // project starts from its own files.
     m_documentEditor->commit();
     m_documentEditor->setWorkspace(nullptr);
-    app::workspace::Workspace *old = m_workspace;
+    std::unique_ptr<app::workspace::Workspace> old(m_workspace);
     m_workspace = workspace.release();
     m_currentDocument = ContentId();
     m_currentEntity = ContentId();
     m_currentCategory = {};
     bindWorkspace();
-    delete old;
+    retireWorkspace(std::move(old));
+}
+
+void MainWindow::retireWorkspace(std::unique_ptr<app::workspace::Workspace> old)
+{
+    joinRetiring();
+    if (!old)
+        return;
+    // Every panel, model, tool and the editor point at the new workspace by
+    // now, and the autosave controller and the tool registry that held the
+    // old one are gone. Its one QObject stops taking events and tells no one
+    // of its end, so nothing of the window is reached from the thread that
+    // destroys it; what else it shares (texts, snapshots) is counted
+    // atomically.
+    old->events().disconnect();
+    old->events().moveToThread(nullptr);
+    m_retiring = QThread::create(
+        [old = std::shared_ptr<app::workspace::Workspace>(std::move(old))]() mutable { old.reset(); });
+    m_retiring->setParent(this);
+    connect(m_retiring, &QThread::finished, this, [this, thread = m_retiring] {
+        if (m_retiring == thread)
+            joinRetiring();
+    });
+    m_retiring->start();
+}
+
+void MainWindow::joinRetiring()
+{
+    if (!m_retiring)
+        return;
+    m_retiring->wait();
+    m_retiring->deleteLater();
+    m_retiring = nullptr;
 }
 
 void MainWindow::rebuildMcpServer()

@@ -1,5 +1,6 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/events/projectevents.h"
 #include "app/settings/settings.h"
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workspace.h"
@@ -14,6 +15,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QSignalSpy>
@@ -554,6 +556,35 @@ TEST_F(LifecycleTest, ASecondLaunchBringsTheWindowUpAndAsksWhereToOpen)
     window.handleLaunchRequest(folder);
     EXPECT_TRUE(window.waitForProjectLoad());
     EXPECT_EQ(window.workspace().projectPath(), QFileInfo(folder).absoluteFilePath());
+}
+
+TEST_F(LifecycleTest, AnotherProjectIsWatchedInsteadAndTheOneBeforeIsLetGo)
+{
+    MainWindow window;
+    window.show();
+    const QString first = sampleFolder();
+    const QString second = ownCopy();
+    ASSERT_TRUE(window.openProjectPath(first).ok());
+    QPointer<QObject> firstEvents = &window.workspace().events();
+
+    ASSERT_TRUE(window.openProjectPath(second).ok());
+    // The first workspace is destroyed, on a thread of its own.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.hasBackgroundWork(); }, 30000));
+    EXPECT_TRUE(firstEvents.isNull());
+
+    // The watch follows the second folder alone, its files listed while it
+    // was read.
+    const QStringList watched = window.watchedPaths();
+    const QString secondRoot = QFileInfo(second).absoluteFilePath();
+    EXPECT_TRUE(watched.contains(secondRoot));
+    EXPECT_TRUE(watched.contains(QDir(secondRoot).filePath(QStringLiteral("project.json"))));
+    const QString firstRoot = QFileInfo(first).absoluteFilePath() + QLatin1Char('/');
+    for (const QString &path : watched)
+        EXPECT_FALSE(path.startsWith(firstRoot)) << path.toStdString();
+
+    // And it still answers: a change made now is the second project's.
+    addDocument(window, QStringLiteral("After the switch"));
+    EXPECT_TRUE(window.isWindowModified());
 }
 
 TEST_F(LifecycleTest, ALoadIsBackedUpQuietlyAndABackupOnRequestSaysWhere)
