@@ -70,6 +70,9 @@ bool hasNonAscii(const QByteArray &bytes)
 QByteArray utf8Name(const QString &name)
 {
     QByteArray bytes = name.toUtf8();
+    // The conversion leaves room for three bytes a character; an archive
+    // keeps the names of all its entries until its directory is written.
+    bytes.squeeze();
     if (bytes.size() <= static_cast<qsizetype>(zip::kMax16))
         return bytes;
     qsizetype cut = zip::kMax16;
@@ -217,6 +220,11 @@ ZipAssembler::ZipAssembler(std::uint64_t zip64From) : m_zip64From(std::min<std::
 { }
 
 ZipAssembler::~ZipAssembler() = default;
+
+void ZipAssembler::reserve(std::size_t entries)
+{
+    m_records.reserve(entries);
+}
 
 QByteArray ZipAssembler::addEntry(const QString &name, QByteArrayView data)
 {

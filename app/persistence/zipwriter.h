@@ -54,6 +54,8 @@ public:
     ZipAssembler(const ZipAssembler &) = delete;
     ZipAssembler &operator=(const ZipAssembler &) = delete;
 
+    // Room for this many entries in all, for a caller that knows the count.
+    void reserve(std::size_t entries);
     // The next entry: returns its local header, which its data follows.
     QByteArray addEntry(const QString &name, QByteArrayView data);
     // The same for data whose CRC-32 and size are known (an entry copied

@@ -1,7 +1,9 @@
 #include "app/style/spellchecker.h"
 
+#include <QtCore/QAnyStringView>
 #include <QtCore/QFile>
 #include <QtCore/QStringTokenizer>
+#include <QtCore/QUtf8StringView>
 
 #include <algorithm>
 #include <array>
@@ -195,7 +197,7 @@ void WordSetSpellChecker::setWords(const QStringList &list)
 {
     qsizetype packedSize = 0;
     for (const QString &word : list)
-        packedSize += 2 + word.size();
+        packedSize += 1 + word.size();
     startWords(list.size(), packedSize);
     for (const QString &word : list)
         addListedWord(word.toLower());
@@ -205,9 +207,35 @@ void WordSetSpellChecker::setWords(const QStringList &list)
 void WordSetSpellChecker::setWordLines(QStringView text)
 {
     const qsizetype count = text.count(u'\n') + 1;
-    startWords(count, text.size() + 2 * count);
+    startWords(count, text.size() + count);
     for (const QStringView line : QStringTokenizer(text, u'\n', Qt::SkipEmptyParts))
         addListedWord(line.toString().toLower());
+    finishWords();
+}
+
+void WordSetSpellChecker::setWordLines(QByteArrayView utf8)
+{
+    const qsizetype count = utf8.count('\n') + 1;
+    startWords(count, utf8.size() + count);
+    QString word;
+    for (qsizetype start = 0; start < utf8.size();) {
+        qsizetype end = utf8.indexOf('\n', start);
+        if (end < 0)
+            end = utf8.size();
+        const QByteArrayView line = utf8.sliced(start, end - start);
+        start = end + 1;
+        if (line.isEmpty())
+            continue;
+        // The list's own words are lower-case ASCII: widened into one reused
+        // buffer, a word a line costs no allocation.
+        if (std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+            word.resize(line.size());
+            std::copy(line.begin(), line.end(), word.begin());
+            addListedWord(word);
+        } else {
+            addListedWord(QString::fromUtf8(line).toLower());
+        }
+    }
     finishWords();
 }
 
@@ -218,8 +246,11 @@ void WordSetSpellChecker::startWords(qsizetype count, qsizetype packedSize)
     m_wordCount = 0;
     m_filter.assign(kFilterWords, 0);
     m_longestWord = 0;
+    // At most three quarters full: with the bit filter in front, the longer
+    // probe runs of a fuller table cost little, and the table is the larger
+    // half of the list's memory.
     qsizetype slots = 16;
-    while (slots < 2 * count)
+    while (slots * 3 < 4 * count)
         slots *= 2;
     m_wordSlots.clear();
     m_wordSlots.fill(0, slots);
@@ -231,13 +262,21 @@ void WordSetSpellChecker::addListedWord(const QString &lower)
     const quint64 h = filterHash(lower);
     qsizetype i = qsizetype(h >> 32) & mask;
     for (; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
-        if (packedWord(m_wordSlots.at(i) - 1) == lower)
+        if (samePackedWord(m_wordSlots.at(i) - 1, lower))
             return; // listed twice
     }
     m_wordSlots[i] = quint32(m_packedWords.size()) + 1;
-    m_packedWords.append(QChar(char16_t(quint64(lower.size()) >> 16)));
-    m_packedWords.append(QChar(char16_t(lower.size() & 0xFFFF)));
-    m_packedWords.append(lower);
+    const QByteArray utf8 = lower.toUtf8();
+    // The length in UTF-8 bytes, seven bits a byte, low bits first; the high
+    // bit says another byte follows.
+    for (quint64 length = quint64(utf8.size());; length >>= 7) {
+        if (length < 0x80) {
+            m_packedWords.append(char(length));
+            break;
+        }
+        m_packedWords.append(char(0x80 | (length & 0x7F)));
+    }
+    m_packedWords.append(utf8);
     ++m_wordCount;
     m_filter[h & (kFilterWords - 1)] |= filterMask(h);
     m_longestWord = std::max(m_longestWord, lower.size());
@@ -251,11 +290,36 @@ void WordSetSpellChecker::finishWords()
     }
 }
 
-QStringView WordSetSpellChecker::packedWord(quint32 offset) const
+QByteArrayView WordSetSpellChecker::packedWord(quint32 offset) const
 {
-    const qsizetype size
-        = (qsizetype(m_packedWords.at(offset).unicode()) << 16) | m_packedWords.at(offset + 1).unicode();
-    return QStringView(m_packedWords).mid(offset + 2, size);
+    qsizetype at = offset;
+    qsizetype size = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = quint8(m_packedWords.at(at++));
+        size |= qsizetype(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            break;
+    }
+    return QByteArrayView(m_packedWords).sliced(at, size);
+}
+
+bool WordSetSpellChecker::samePackedWord(quint32 offset, QStringView lowerWord) const
+{
+    const QByteArrayView packed = packedWord(offset);
+    // UTF-8 takes at least as many bytes as UTF-16 takes code units, and the
+    // same number exactly when every character is ASCII.
+    if (packed.size() < lowerWord.size())
+        return false;
+    if (packed.size() == lowerWord.size()) {
+        qsizetype i = 0;
+        for (; i < packed.size() && quint8(packed[i]) < 0x80; ++i) {
+            if (char16_t(packed[i]) != lowerWord[i].unicode())
+                return false;
+        }
+        if (i == packed.size())
+            return true;
+    }
+    return QAnyStringView::equal(QUtf8StringView(packed), lowerWord);
 }
 
 bool WordSetSpellChecker::listed(QStringView lowerWord, quint64 hash) const
@@ -264,7 +328,7 @@ bool WordSetSpellChecker::listed(QStringView lowerWord, quint64 hash) const
         return false;
     const qsizetype mask = m_wordSlots.size() - 1;
     for (qsizetype i = qsizetype(hash >> 32) & mask; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
-        if (packedWord(m_wordSlots.at(i) - 1) == lowerWord)
+        if (samePackedWord(m_wordSlots.at(i) - 1, lowerWord))
             return true;
     }
     return false;
@@ -481,6 +545,11 @@ QStringList embeddedEnglishWords()
 
 QString embeddedEnglishWordText()
 {
+    return QString::fromUtf8(embeddedEnglishWordBytes());
+}
+
+QByteArray embeddedEnglishWordBytes()
+{
     static const bool registered = [] {
         initDictionaryResource();
         return true;
@@ -489,7 +558,7 @@ QString embeddedEnglishWordText()
     QFile file(QStringLiteral(":/dictionaries/en_US.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    return file.readAll();
 }
 
 } // namespace iw::app::style

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -39,6 +41,9 @@ public:
     // The same for words given one a line (LF, empty lines skipped), as the
     // embedded list holds them, without a list of strings in between.
     void setWordLines(QStringView text);
+    // The same for UTF-8 text, as the embedded list is stored: decoded a line
+    // at a time, never as a whole.
+    void setWordLines(QByteArrayView utf8);
     // Adds the word lower-cased (untrimmed) to the writer's words.
     void addWord(QString word) override;
     // Case never matters; a word with an apostrophe is also correct when it
@@ -72,15 +77,18 @@ private:
     void addListedWord(const QString &lowerWord);
     void finishWords();
     bool listed(QStringView lowerWord, quint64 hash) const;
-    QStringView packedWord(quint32 offset) const;
+    QByteArrayView packedWord(quint32 offset) const;
+    bool samePackedWord(quint32 offset, QStringView lowerWord) const;
 
     // The word list, lower-cased and packed for its size (a dictionary of a
-    // few hundred thousand words took some 20 MB as a set of strings): each
-    // word's length in two code units, then the word, one after the other.
-    // The table holds each word's offset plus one (0: a free slot), placed by
-    // its hash and probed in turn; a power of two in size, at most half full.
-    // Both are shared by the checkers copied from one another.
-    QString m_packedWords;
+    // few hundred thousand words took some 20 MB as a set of strings, and
+    // 11 MB packed as UTF-16): each word's length in UTF-8 bytes (seven bits
+    // a byte, low first, the high bit set on all but the last), then the word
+    // in UTF-8, one after the other. The table holds each word's offset plus
+    // one (0: a free slot), placed by its hash (of the UTF-16 form) and probed
+    // in turn; a power of two in size, at most three quarters full. Both are
+    // shared by the checkers copied from one another.
+    QByteArray m_packedWords;
     QList<quint32> m_wordSlots;
     qsizetype m_wordCount = 0;
     QSet<QString> m_addedWords;
@@ -98,5 +106,8 @@ QStringList embeddedEnglishWords();
 // The same list as one text, a word a line; empty when the resource is
 // missing.
 QString embeddedEnglishWordText();
+// The same text in its stored UTF-8, for WordSetSpellChecker::setWordLines
+// without a decoded copy of the whole list.
+QByteArray embeddedEnglishWordBytes();
 
 } // namespace iw::app::style

@@ -245,10 +245,14 @@ TEST(SpellChecker, EveryListedWordIsFound)
     const QStringList english = embeddedEnglishWords();
     WordSetSpellChecker fromLines;
     fromLines.setWordLines(embeddedEnglishWordText());
+    WordSetSpellChecker fromBytes;
+    fromBytes.setWordLines(embeddedEnglishWordBytes());
     for (const QString &word : english) {
         ASSERT_TRUE(englishChecker().isCorrect(word)) << word.toStdString();
         ASSERT_TRUE(fromLines.isCorrect(word)) << word.toStdString();
+        ASSERT_TRUE(fromBytes.isCorrect(word)) << word.toStdString();
     }
+    EXPECT_FALSE(fromBytes.isCorrect(u"lighthuose"));
 
     const QString longWord(70000, u'q');
     const QStringList own { QStringLiteral("Tide"), QStringLiteral("tide"), QString(), longWord,
@@ -269,7 +273,9 @@ TEST(SpellChecker, EveryListedWordIsFound)
     WordSetSpellChecker listed = checkerWith(own);
     WordSetSpellChecker lines;
     lines.setWordLines(own.join(u'\n'));
-    for (WordSetSpellChecker *checker : { &listed, &lines }) {
+    WordSetSpellChecker utf8Lines;
+    utf8Lines.setWordLines(QByteArrayView(own.join(u'\n').toUtf8()));
+    for (WordSetSpellChecker *checker : { &listed, &lines, &utf8Lines }) {
         const WordSetSpellChecker copy = *checker;
         checker->setWords({ QStringLiteral("harbour") });
         for (const Case &c : cases)
