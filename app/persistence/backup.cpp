@@ -119,7 +119,7 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
         return result;
     const QString backups = QFileInfo(backupsFolder).absoluteFilePath();
     QDir root;
-    const std::vector<ListedFile> files = listProjectFiles(projectFolder, backups, &root);
+    std::vector<ListedFile> files = listProjectFiles(projectFolder, backups, &root);
     if (files.empty())
         return result;
     const QString missing = firstMissingFolder(backups);
@@ -139,8 +139,11 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
     const Result<void> written = filestore::writeFileAtomically(
         archivePath, expectedSize, [&files, &root, &readFailed](const filestore::PieceSink &sink) -> Result<void> {
             ZipAssembler assembler;
-            assembler.reserve(files.size());
-            for (const ListedFile &file : files) {
+            std::size_t nameBytes = 0;
+            for (const ListedFile &file : files)
+                nameBytes += std::size_t(file.relative.size());
+            assembler.reserve(files.size(), nameBytes);
+            for (ListedFile &file : files) {
                 const Result<QByteArray> bytes = readProjectFile(root.filePath(file.relative));
                 if (!bytes) {
                     readFailed = true;
@@ -148,6 +151,8 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
                 }
                 if (!sink(assembler.addEntry(file.relative, *bytes)) || !sink(*bytes))
                     return Result<void>::success();
+                // The directory holds the name from now on.
+                file.relative = QString();
             }
             sink(assembler.finish());
             return Result<void>::success();

@@ -73,23 +73,24 @@ private:
     QStringList correctionCandidates(QStringView word, const std::function<bool(const QString &)> &known) const;
     QStringList rankCorrections(QStringView word, const QStringList &candidates, int max) const;
 
-    void startWords(qsizetype count, qsizetype packedSize);
-    void addListedWord(const QString &lowerWord);
-    void finishWords();
-    bool listed(QStringView lowerWord, quint64 hash) const;
-    QByteArrayView packedWord(quint32 offset) const;
-    bool samePackedWord(quint32 offset, QStringView lowerWord) const;
+    struct ListBuilder;
+    void startWords(ListBuilder &builder, qsizetype count, qsizetype bytes);
+    void addListedWord(ListBuilder &builder, QStringView lower, QByteArrayView utf8);
+    void finishWords(ListBuilder &builder);
+    bool listed(QStringView lowerWord) const;
+    QByteArrayView blockFirstWord(qsizetype block) const;
 
-    // The word list, lower-cased and packed for its size (a dictionary of a
-    // few hundred thousand words took some 20 MB as a set of strings, and
-    // 11 MB packed as UTF-16): each word's length in UTF-8 bytes (seven bits
-    // a byte, low first, the high bit set on all but the last), then the word
-    // in UTF-8, one after the other. The table holds each word's offset plus
-    // one (0: a free slot), placed by its hash (of the UTF-16 form) and probed
-    // in turn; a power of two in size, at most three quarters full. Both are
-    // shared by the checkers copied from one another.
+    // The word list, lower-cased, without duplicates, sorted by its UTF-8
+    // bytes and packed for its size (a dictionary of a few hundred thousand
+    // words took some 20 MB as a set of strings, 11 MB as UTF-16 under a hash
+    // table): blocks of sixteen words, the first given as its length and its
+    // bytes, each other one as the bytes it shares with the word before, the
+    // length of the rest and the rest (lengths seven bits a byte, low bits
+    // first, the high bit set on all but the last byte). A word is looked up
+    // by a binary search over the blocks' first words, then a walk through
+    // its block. Both are shared by the checkers copied from one another.
     QByteArray m_packedWords;
-    QList<quint32> m_wordSlots;
+    QList<quint32> m_blockStarts;
     qsizetype m_wordCount = 0;
     QSet<QString> m_addedWords;
     // A bit filter over both sets (two bits of one 64-bit word each): most of the

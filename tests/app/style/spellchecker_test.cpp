@@ -285,6 +285,25 @@ TEST(SpellChecker, EveryListedWordIsFound)
     }
 }
 
+// A list given in any order, with repeats, knows exactly its own words:
+// none of the words between them in sorted order slips in.
+TEST(SpellChecker, AListInAnyOrderKnowsExactlyItsWords)
+{
+    const QStringList english = embeddedEnglishWords();
+    QStringList picked;
+    QStringList left;
+    for (qsizetype i = 0; i < english.size(); i += 5)
+        (i / 5 % 2 == 0 ? picked : left).append(english.at(i));
+    std::reverse(picked.begin(), picked.end());
+    picked.append(picked.mid(0, 50));
+    WordSetSpellChecker checker;
+    checker.setWords(picked);
+    for (const QString &word : std::as_const(picked))
+        ASSERT_TRUE(checker.isCorrect(word)) << word.toStdString();
+    for (const QString &word : std::as_const(left))
+        ASSERT_FALSE(checker.isCorrect(word)) << word.toStdString();
+}
+
 // Every word of a sample story that hunspell's US dictionary accepts is
 // accepted by ours too, apart from the few listed here.
 TEST(SpellChecker, AcceptsWhatHunspellAccepts)
