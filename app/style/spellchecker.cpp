@@ -227,6 +227,16 @@ int compareBytes(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// The first eight bytes of a word, high byte first, zeros past its end:
+// words in byte order have their prefixes in the same order, ties aside.
+quint64 bytePrefix(QByteArrayView word)
+{
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < word.size() ? quint8(word[i]) : 0);
+    return prefix;
+}
+
 // The word in UTF-8, in `ascii` when it is all ASCII, else in `other`.
 QByteArrayView utf8Key(QStringView word, QVarLengthArray<char, 64> &ascii, QByteArray &other)
 {
@@ -319,6 +329,7 @@ void WordSetSpellChecker::startWords(ListBuilder &builder, qsizetype count, qsiz
     builder.offsets.reserve(size_t(count));
     m_packedWords.clear();
     m_blockStarts.clear();
+    m_blockPrefixes.clear();
     m_wordCount = 0;
     m_filter.assign(kFilterWords, 0);
     m_longestWord = 0;
@@ -351,6 +362,7 @@ void WordSetSpellChecker::finishWords(ListBuilder &builder)
         const QByteArrayView word = builder.wordAt(offsets[i]);
         if (qsizetype(i) % kBlockWords == 0) {
             m_blockStarts.append(quint32(m_packedWords.size()));
+            m_blockPrefixes.append(bytePrefix(word));
             putVarint(m_packedWords, quint64(word.size()));
             m_packedWords.append(word);
         } else {
@@ -366,6 +378,7 @@ void WordSetSpellChecker::finishWords(ListBuilder &builder)
     }
     m_packedWords.squeeze();
     m_blockStarts.squeeze();
+    m_blockPrefixes.squeeze();
     m_wordCount = qsizetype(offsets.size());
     for (const QString &word : std::as_const(m_addedWords)) {
         addToFilter(word);
@@ -387,9 +400,15 @@ bool WordSetSpellChecker::listed(QStringView lowerWord) const
     QVarLengthArray<char, 64> ascii;
     QByteArray other;
     const QByteArrayView key = utf8Key(lowerWord, ascii, other);
-    // The last block whose first word is not after the key.
-    qsizetype low = 0;
-    qsizetype high = m_blockStarts.size();
+    // The last block whose first word is not after the key: the blocks'
+    // prefixes, a small array, narrow the search down to those whose first
+    // word begins like the key (usually none or one); only those are
+    // compared in full.
+    const quint64 prefix = bytePrefix(key);
+    qsizetype low
+        = std::lower_bound(m_blockPrefixes.cbegin(), m_blockPrefixes.cend(), prefix) - m_blockPrefixes.cbegin();
+    qsizetype high
+        = std::upper_bound(m_blockPrefixes.cbegin() + low, m_blockPrefixes.cend(), prefix) - m_blockPrefixes.cbegin();
     while (low < high) {
         const qsizetype middle = low + (high - low) / 2;
         if (compareBytes(blockFirstWord(middle), key) <= 0)

@@ -87,10 +87,12 @@ private:
     // bytes, each other one as the bytes it shares with the word before, the
     // length of the rest and the rest (lengths seven bits a byte, low bits
     // first, the high bit set on all but the last byte). A word is looked up
-    // by a binary search over the blocks' first words, then a walk through
-    // its block. Both are shared by the checkers copied from one another.
+    // by a binary search over the blocks' first words (their first eight
+    // bytes first), then a walk through its block. All three are shared by
+    // the checkers copied from one another.
     QByteArray m_packedWords;
     QList<quint32> m_blockStarts;
+    QList<quint64> m_blockPrefixes;
     qsizetype m_wordCount = 0;
     QSet<QString> m_addedWords;
     // A bit filter over both sets (two bits of one 64-bit word each): most of the
