@@ -21,21 +21,26 @@ using core::foundation::Result;
 
 namespace {
 
-// A file of the project as listed, before its bytes are read.
+// A file of the project as listed, before its bytes are read. Only the
+// path inside the folder is kept: a listing of tens of thousands of files
+// holds no second, absolute copy of every path.
 struct ListedFile
 {
     QString relative;
-    QString path;
     qint64 size = 0;
 };
 
-// The files a backup holds, in path order, without their bytes.
-std::vector<ListedFile> listProjectFiles(const QString &folder, const QString &excludedFolder)
+// The files a backup holds, in path order, without their bytes, and the
+// absolute folder their paths are relative to.
+std::vector<ListedFile> listProjectFiles(
+    const QString &folder, const QString &excludedFolder, QDir *listedRoot = nullptr)
 {
     std::vector<ListedFile> files;
     // Walked by its absolute path, so the relative paths come out right for a
     // relative folder too.
     const QDir root(QFileInfo(folder).absoluteFilePath());
+    if (listedRoot)
+        *listedRoot = root;
     const QString excludedPrefix = excludedFolder.isEmpty() ? QString() : excludedFolder + u'/';
     QDirIterator it(root.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -46,7 +51,8 @@ std::vector<ListedFile> listProjectFiles(const QString &folder, const QString &e
         const QStringList parts = relative.split(u'/');
         if (std::any_of(parts.begin(), parts.end(), [](const QString &p) { return p.startsWith(u'.'); }))
             continue;
-        files.push_back({ std::move(relative), path, it.fileInfo().size() });
+        relative.squeeze();
+        files.push_back({ std::move(relative), it.fileInfo().size() });
     }
     std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.relative < b.relative; });
     return files;
@@ -95,8 +101,9 @@ void removeMadeFolders(const QString &path, const QString &missing)
 Result<ProjectFiles> collectProjectFiles(const QString &folder, const QString &excludedFolder)
 {
     ProjectFiles files;
-    for (ListedFile &listed : listProjectFiles(folder, excludedFolder)) {
-        Result<QByteArray> bytes = readProjectFile(listed.path);
+    QDir root;
+    for (ListedFile &listed : listProjectFiles(folder, excludedFolder, &root)) {
+        Result<QByteArray> bytes = readProjectFile(root.filePath(listed.relative));
         if (!bytes)
             return Error(bytes.message());
         files.emplace_back(std::move(listed.relative), std::move(bytes).value());
@@ -111,7 +118,8 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
     if (!QFileInfo::exists(projectFolder))
         return result;
     const QString backups = QFileInfo(backupsFolder).absoluteFilePath();
-    const std::vector<ListedFile> files = listProjectFiles(projectFolder, backups);
+    QDir root;
+    std::vector<ListedFile> files = listProjectFiles(projectFolder, backups, &root);
     if (files.empty())
         return result;
     const QString missing = firstMissingFolder(backups);
@@ -129,16 +137,22 @@ BackupResult writeBackup(const QString &projectFolder, const QString &backupsFol
     // writeZip gives the files read in this order.
     bool readFailed = false;
     const Result<void> written = filestore::writeFileAtomically(
-        archivePath, expectedSize, [&files, &readFailed](const filestore::PieceSink &sink) -> Result<void> {
+        archivePath, expectedSize, [&files, &root, &readFailed](const filestore::PieceSink &sink) -> Result<void> {
             ZipAssembler assembler;
-            for (const ListedFile &file : files) {
-                const Result<QByteArray> bytes = readProjectFile(file.path);
+            std::size_t nameBytes = 0;
+            for (const ListedFile &file : files)
+                nameBytes += std::size_t(file.relative.size());
+            assembler.reserve(files.size(), nameBytes);
+            for (ListedFile &file : files) {
+                const Result<QByteArray> bytes = readProjectFile(root.filePath(file.relative));
                 if (!bytes) {
                     readFailed = true;
                     return Error(bytes.message());
                 }
                 if (!sink(assembler.addEntry(file.relative, *bytes)) || !sink(*bytes))
                     return Result<void>::success();
+                // The directory holds the name from now on.
+                file.relative = QString();
             }
             sink(assembler.finish());
             return Result<void>::success();

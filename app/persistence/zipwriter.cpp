@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace iw::app::persistence {
 
@@ -70,6 +71,9 @@ bool hasNonAscii(const QByteArray &bytes)
 QByteArray utf8Name(const QString &name)
 {
     QByteArray bytes = name.toUtf8();
+    // The conversion leaves room for three bytes a character; an archive
+    // keeps the names of all its entries until its directory is written.
+    bytes.squeeze();
     if (bytes.size() <= static_cast<qsizetype>(zip::kMax16))
         return bytes;
     qsizetype cut = zip::kMax16;
@@ -208,15 +212,18 @@ std::vector<QByteArray> writeZipPieces(const std::vector<ZipFileEntry> &entries)
     return writeZipPiecesWithZip64From(entries, zip::kMax32);
 }
 
-struct ZipAssembler::Record
-{
-    CentralRecord central;
-};
-
 ZipAssembler::ZipAssembler(std::uint64_t zip64From) : m_zip64From(std::min<std::uint64_t>(zip64From, zip::kMax32))
 { }
 
 ZipAssembler::~ZipAssembler() = default;
+
+void ZipAssembler::reserve(std::size_t entries, std::size_t nameBytes)
+{
+    // Entries over the ZIP64 limits take a few bytes more: the directory
+    // grows for those.
+    m_directory.reserve(qsizetype(entries * zip::kCentralHeaderSize + nameBytes) + zip::kZip64EndSize
+        + zip::kZip64LocatorSize + zip::kEndRecordSize);
+}
 
 QByteArray ZipAssembler::addEntry(const QString &name, QByteArrayView data)
 {
@@ -224,6 +231,15 @@ QByteArray ZipAssembler::addEntry(const QString &name, QByteArrayView data)
 }
 
 namespace {
+
+// Appends the entry's record to the directory.
+void appendCentralEntry(QByteArray &directory, const CentralRecord &record, std::uint64_t zip64From)
+{
+    const qsizetype at = directory.size();
+    directory.resize(at + centralEntryBytes(record, zip64From));
+    Cursor out { directory.data() + at };
+    writeCentralEntry(out, record, zip64From);
+}
 
 CentralRecord centralRecord(QByteArray name, std::uint32_t crc, std::uint64_t size, std::uint64_t offset)
 {
@@ -245,14 +261,16 @@ QByteArray ZipAssembler::addEntryWithCrc(const QString &name, std::uint32_t crc,
     Cursor out { header.data() };
     writeLocalHeader(out, record, m_zip64From);
     m_offset += static_cast<std::uint64_t>(header.size()) + record.size;
-    m_records.push_back({ std::move(record) });
+    appendCentralEntry(m_directory, record, m_zip64From);
+    ++m_count;
     return header;
 }
 
 void ZipAssembler::addCopiedEntry(QByteArrayView name, std::uint32_t crc, std::uint64_t size, std::uint64_t span)
 {
-    // Not copied: the caller keeps the name until finish().
-    m_records.push_back({ centralRecord(QByteArray::fromRawData(name.data(), name.size()), crc, size, m_offset) });
+    appendCentralEntry(m_directory,
+        centralRecord(QByteArray::fromRawData(name.data(), name.size()), crc, size, m_offset), m_zip64From);
+    ++m_count;
     m_offset += span;
 }
 
@@ -274,18 +292,13 @@ QByteArray ZipAssembler::entryNameBytes(const QString &name)
 
 QByteArray ZipAssembler::finish()
 {
-    qsizetype directorySize = 0;
-    for (const Record &record : m_records)
-        directorySize += centralEntryBytes(record.central, m_zip64From);
-    QByteArray directory(
-        directorySize + zip::kZip64EndSize + zip::kZip64LocatorSize + zip::kEndRecordSize, Qt::Uninitialized);
-    Cursor out { directory.data() };
-    for (const Record &record : m_records)
-        writeCentralEntry(out, record.central, m_zip64From);
-    writeEnd(out, m_records.size(), m_offset, std::uint64_t(directorySize), m_zip64From);
+    const qsizetype directorySize = m_directory.size();
+    m_directory.resize(directorySize + zip::kZip64EndSize + zip::kZip64LocatorSize + zip::kEndRecordSize);
+    Cursor out { m_directory.data() + directorySize };
+    writeEnd(out, m_count, m_offset, std::uint64_t(directorySize), m_zip64From);
     // The ZIP64 records are there only when needed.
-    directory.truncate(out.at - directory.constData());
-    return directory;
+    m_directory.truncate(out.at - m_directory.constData());
+    return std::exchange(m_directory, QByteArray());
 }
 
 std::vector<QByteArray> writeZipPiecesWithZip64From(const std::vector<ZipFileEntry> &entries, std::uint64_t zip64From)

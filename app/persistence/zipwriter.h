@@ -54,6 +54,9 @@ public:
     ZipAssembler(const ZipAssembler &) = delete;
     ZipAssembler &operator=(const ZipAssembler &) = delete;
 
+    // Room in the directory for this many entries in all whose names take
+    // this many bytes together, for a caller that knows them.
+    void reserve(std::size_t entries, std::size_t nameBytes);
     // The next entry: returns its local header, which its data follows.
     QByteArray addEntry(const QString &name, QByteArrayView data);
     // The same for data whose CRC-32 and size are known (an entry copied
@@ -61,8 +64,8 @@ public:
     QByteArray addEntryWithCrc(const QString &name, std::uint32_t crc, std::uint64_t size);
     // The same for an entry whose local header and data are copied as they
     // are from such an archive: name is its name as stored (see
-    // entryNameBytes; it must stay as it is until finish()), span the length
-    // of its header and data together. No header is built.
+    // entryNameBytes), span the length of its header and data together. No
+    // header is built.
     void addCopiedEntry(QByteArrayView name, std::uint32_t crc, std::uint64_t size, std::uint64_t span);
     // The central directory and the end records, after the last entry.
     QByteArray finish();
@@ -78,10 +81,12 @@ public:
     static QByteArray entryNameBytes(const QString &name);
 
 private:
-    struct Record;
     std::uint64_t m_zip64From;
     std::uint64_t m_offset = 0;
-    std::vector<Record> m_records;
+    // The central directory so far, written entry by entry: an archive of
+    // tens of thousands of entries keeps no record of each until finish().
+    QByteArray m_directory;
+    std::uint64_t m_count = 0;
 };
 
 } // namespace iw::app::persistence

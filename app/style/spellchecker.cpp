@@ -2,6 +2,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QStringTokenizer>
+#include <QtCore/QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -191,83 +192,253 @@ QString lowerWithStraightApostrophes(QStringView word)
 
 } // namespace
 
+namespace {
+
+// Words a block of the packed list holds: the first in full, the others by
+// what they share with the word before.
+constexpr qsizetype kBlockWords = 16;
+
+void putVarint(QByteArray &out, quint64 value)
+{
+    for (; value >= 0x80; value >>= 7)
+        out.append(char(0x80 | (value & 0x7F)));
+    out.append(char(value));
+}
+
+qsizetype takeVarint(const char *&at)
+{
+    quint64 value = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = quint8(*at++);
+        value |= quint64(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            return qsizetype(value);
+    }
+}
+
+// Byte order, the order of code points for UTF-8.
+int compareBytes(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    if (common > 0) {
+        if (const int order = std::memcmp(a.data(), b.data(), size_t(common)))
+            return order;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The first eight bytes of a word, high byte first, zeros past its end:
+// words in byte order have their prefixes in the same order, ties aside.
+quint64 bytePrefix(QByteArrayView word)
+{
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < word.size() ? quint8(word[i]) : 0);
+    return prefix;
+}
+
+// The word in UTF-8, in `ascii` when it is all ASCII, else in `other`.
+QByteArrayView utf8Key(QStringView word, QVarLengthArray<char, 64> &ascii, QByteArray &other)
+{
+    ascii.resize(word.size());
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80) {
+            other = word.toUtf8();
+            return other;
+        }
+        ascii[i] = char(c);
+    }
+    return QByteArrayView(ascii.constData(), ascii.size());
+}
+
+} // namespace
+
+// The words of a list as they come, each as its UTF-8 length and bytes, to
+// be sorted and packed once all are in.
+struct WordSetSpellChecker::ListBuilder
+{
+    QByteArray words;
+    std::vector<quint32> offsets;
+
+    QByteArrayView wordAt(quint32 offset) const
+    {
+        const char *at = words.constData() + offset;
+        const qsizetype size = takeVarint(at);
+        return QByteArrayView(at, size);
+    }
+};
+
 void WordSetSpellChecker::setWords(const QStringList &list)
 {
-    qsizetype packedSize = 0;
+    qsizetype bytes = 0;
     for (const QString &word : list)
-        packedSize += 2 + word.size();
-    startWords(list.size(), packedSize);
-    for (const QString &word : list)
-        addListedWord(word.toLower());
-    finishWords();
+        bytes += 1 + word.size();
+    ListBuilder builder;
+    startWords(builder, list.size(), bytes);
+    for (const QString &word : list) {
+        const QString lower = word.toLower();
+        addListedWord(builder, lower, lower.toUtf8());
+    }
+    finishWords(builder);
 }
 
 void WordSetSpellChecker::setWordLines(QStringView text)
 {
     const qsizetype count = text.count(u'\n') + 1;
-    startWords(count, text.size() + 2 * count);
-    for (const QStringView line : QStringTokenizer(text, u'\n', Qt::SkipEmptyParts))
-        addListedWord(line.toString().toLower());
-    finishWords();
+    ListBuilder builder;
+    startWords(builder, count, text.size() + count);
+    for (const QStringView line : QStringTokenizer(text, u'\n', Qt::SkipEmptyParts)) {
+        const QString lower = line.toString().toLower();
+        addListedWord(builder, lower, lower.toUtf8());
+    }
+    finishWords(builder);
 }
 
-void WordSetSpellChecker::startWords(qsizetype count, qsizetype packedSize)
+void WordSetSpellChecker::setWordLines(QByteArrayView utf8)
 {
+    const qsizetype count = utf8.count('\n') + 1;
+    ListBuilder builder;
+    startWords(builder, count, utf8.size() + count);
+    QString word;
+    for (qsizetype start = 0; start < utf8.size();) {
+        qsizetype end = utf8.indexOf('\n', start);
+        if (end < 0)
+            end = utf8.size();
+        const QByteArrayView line = utf8.sliced(start, end - start);
+        start = end + 1;
+        if (line.isEmpty())
+            continue;
+        // The list's own words are lower-case ASCII: widened into one reused
+        // buffer, a word a line costs no allocation.
+        if (std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+            word.resize(line.size());
+            std::copy(line.begin(), line.end(), word.begin());
+            addListedWord(builder, word, line);
+        } else {
+            const QString lower = QString::fromUtf8(line).toLower();
+            addListedWord(builder, lower, lower.toUtf8());
+        }
+    }
+    finishWords(builder);
+}
+
+void WordSetSpellChecker::startWords(ListBuilder &builder, qsizetype count, qsizetype bytes)
+{
+    builder.words.reserve(bytes);
+    builder.offsets.reserve(size_t(count));
     m_packedWords.clear();
-    m_packedWords.reserve(packedSize);
+    m_blockStarts.clear();
+    m_blockPrefixes.clear();
     m_wordCount = 0;
     m_filter.assign(kFilterWords, 0);
     m_longestWord = 0;
-    qsizetype slots = 16;
-    while (slots < 2 * count)
-        slots *= 2;
-    m_wordSlots.clear();
-    m_wordSlots.fill(0, slots);
 }
 
-void WordSetSpellChecker::addListedWord(const QString &lower)
+void WordSetSpellChecker::addListedWord(ListBuilder &builder, QStringView lower, QByteArrayView utf8)
 {
-    const qsizetype mask = m_wordSlots.size() - 1;
+    builder.offsets.push_back(quint32(builder.words.size()));
+    putVarint(builder.words, quint64(utf8.size()));
+    builder.words.append(utf8);
     const quint64 h = filterHash(lower);
-    qsizetype i = qsizetype(h >> 32) & mask;
-    for (; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
-        if (packedWord(m_wordSlots.at(i) - 1) == lower)
-            return; // listed twice
-    }
-    m_wordSlots[i] = quint32(m_packedWords.size()) + 1;
-    m_packedWords.append(QChar(char16_t(quint64(lower.size()) >> 16)));
-    m_packedWords.append(QChar(char16_t(lower.size() & 0xFFFF)));
-    m_packedWords.append(lower);
-    ++m_wordCount;
     m_filter[h & (kFilterWords - 1)] |= filterMask(h);
     m_longestWord = std::max(m_longestWord, lower.size());
 }
 
-void WordSetSpellChecker::finishWords()
+void WordSetSpellChecker::finishWords(ListBuilder &builder)
 {
+    std::vector<quint32> &offsets = builder.offsets;
+    const auto before
+        = [&builder](quint32 a, quint32 b) { return compareBytes(builder.wordAt(a), builder.wordAt(b)) < 0; };
+    // The embedded list comes sorted already.
+    if (!std::is_sorted(offsets.begin(), offsets.end(), before))
+        std::sort(offsets.begin(), offsets.end(), before);
+    offsets.erase(std::unique(offsets.begin(), offsets.end(),
+                      [&builder](quint32 a, quint32 b) { return builder.wordAt(a) == builder.wordAt(b); }),
+        offsets.end());
+    m_packedWords.reserve(builder.words.size() + qsizetype(offsets.size()));
+    QByteArrayView previous;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const QByteArrayView word = builder.wordAt(offsets[i]);
+        if (qsizetype(i) % kBlockWords == 0) {
+            m_blockStarts.append(quint32(m_packedWords.size()));
+            m_blockPrefixes.append(bytePrefix(word));
+            putVarint(m_packedWords, quint64(word.size()));
+            m_packedWords.append(word);
+        } else {
+            const qsizetype common = std::min(previous.size(), word.size());
+            qsizetype shared = 0;
+            while (shared < common && previous[shared] == word[shared])
+                ++shared;
+            putVarint(m_packedWords, quint64(shared));
+            putVarint(m_packedWords, quint64(word.size() - shared));
+            m_packedWords.append(word.sliced(shared));
+        }
+        previous = word;
+    }
+    m_packedWords.squeeze();
+    m_blockStarts.squeeze();
+    m_blockPrefixes.squeeze();
+    m_wordCount = qsizetype(offsets.size());
     for (const QString &word : std::as_const(m_addedWords)) {
         addToFilter(word);
         m_longestWord = std::max(m_longestWord, word.size());
     }
 }
 
-QStringView WordSetSpellChecker::packedWord(quint32 offset) const
+QByteArrayView WordSetSpellChecker::blockFirstWord(qsizetype block) const
 {
-    const qsizetype size
-        = (qsizetype(m_packedWords.at(offset).unicode()) << 16) | m_packedWords.at(offset + 1).unicode();
-    return QStringView(m_packedWords).mid(offset + 2, size);
+    const char *at = m_packedWords.constData() + m_blockStarts.at(block);
+    const qsizetype size = takeVarint(at);
+    return QByteArrayView(at, size);
 }
 
-bool WordSetSpellChecker::listed(QStringView lowerWord, quint64 hash) const
+bool WordSetSpellChecker::listed(QStringView lowerWord) const
 {
-    if (m_wordSlots.isEmpty())
+    if (m_blockStarts.isEmpty())
         return false;
-    const qsizetype mask = m_wordSlots.size() - 1;
-    for (qsizetype i = qsizetype(hash >> 32) & mask; m_wordSlots.at(i) != 0; i = (i + 1) & mask) {
-        if (packedWord(m_wordSlots.at(i) - 1) == lowerWord)
-            return true;
+    QVarLengthArray<char, 64> ascii;
+    QByteArray other;
+    const QByteArrayView key = utf8Key(lowerWord, ascii, other);
+    // The last block whose first word is not after the key: the blocks'
+    // prefixes, a small array, narrow the search down to those whose first
+    // word begins like the key (usually none or one); only those are
+    // compared in full.
+    const quint64 prefix = bytePrefix(key);
+    qsizetype low
+        = std::lower_bound(m_blockPrefixes.cbegin(), m_blockPrefixes.cend(), prefix) - m_blockPrefixes.cbegin();
+    qsizetype high
+        = std::upper_bound(m_blockPrefixes.cbegin() + low, m_blockPrefixes.cend(), prefix) - m_blockPrefixes.cbegin();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (compareBytes(blockFirstWord(middle), key) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
     }
-    return false;
+    if (low == 0)
+        return false;
+    const qsizetype block = low - 1;
+    const char *at = m_packedWords.constData() + m_blockStarts.at(block);
+    const char *end = m_packedWords.constData()
+        + (block + 1 < m_blockStarts.size() ? qsizetype(m_blockStarts.at(block + 1)) : m_packedWords.size());
+    QVarLengthArray<char, 64> word;
+    qsizetype size = takeVarint(at);
+    word.resize(size);
+    std::memcpy(word.data(), at, size_t(size));
+    at += size;
+    for (;;) {
+        const int order = compareBytes(QByteArrayView(word.constData(), word.size()), key);
+        if (order == 0)
+            return true;
+        if (order > 0 || at == end)
+            return false;
+        const qsizetype shared = takeVarint(at);
+        size = takeVarint(at);
+        word.resize(shared + size);
+        std::memcpy(word.data() + shared, at, size_t(size));
+        at += size;
+    }
 }
 
 void WordSetSpellChecker::addWord(QString word)
@@ -295,7 +466,7 @@ bool WordSetSpellChecker::contains(const QString &lowerWord) const
     const quint64 mask = filterMask(h);
     if ((m_filter[h & (kFilterWords - 1)] & mask) != mask)
         return false;
-    return listed(lowerWord, h) || m_addedWords.contains(lowerWord);
+    return listed(lowerWord) || m_addedWords.contains(lowerWord);
 }
 
 bool WordSetSpellChecker::isApostropheForm(const QString &lowerWord) const
@@ -481,6 +652,11 @@ QStringList embeddedEnglishWords()
 
 QString embeddedEnglishWordText()
 {
+    return QString::fromUtf8(embeddedEnglishWordBytes());
+}
+
+QByteArray embeddedEnglishWordBytes()
+{
     static const bool registered = [] {
         initDictionaryResource();
         return true;
@@ -489,7 +665,7 @@ QString embeddedEnglishWordText()
     QFile file(QStringLiteral(":/dictionaries/en_US.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    return file.readAll();
 }
 
 } // namespace iw::app::style

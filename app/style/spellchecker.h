@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -39,6 +41,9 @@ public:
     // The same for words given one a line (LF, empty lines skipped), as the
     // embedded list holds them, without a list of strings in between.
     void setWordLines(QStringView text);
+    // The same for UTF-8 text, as the embedded list is stored: decoded a line
+    // at a time, never as a whole.
+    void setWordLines(QByteArrayView utf8);
     // Adds the word lower-cased (untrimmed) to the writer's words.
     void addWord(QString word) override;
     // Case never matters; a word with an apostrophe is also correct when it
@@ -68,20 +73,26 @@ private:
     QStringList correctionCandidates(QStringView word, const std::function<bool(const QString &)> &known) const;
     QStringList rankCorrections(QStringView word, const QStringList &candidates, int max) const;
 
-    void startWords(qsizetype count, qsizetype packedSize);
-    void addListedWord(const QString &lowerWord);
-    void finishWords();
-    bool listed(QStringView lowerWord, quint64 hash) const;
-    QStringView packedWord(quint32 offset) const;
+    struct ListBuilder;
+    void startWords(ListBuilder &builder, qsizetype count, qsizetype bytes);
+    void addListedWord(ListBuilder &builder, QStringView lower, QByteArrayView utf8);
+    void finishWords(ListBuilder &builder);
+    bool listed(QStringView lowerWord) const;
+    QByteArrayView blockFirstWord(qsizetype block) const;
 
-    // The word list, lower-cased and packed for its size (a dictionary of a
-    // few hundred thousand words took some 20 MB as a set of strings): each
-    // word's length in two code units, then the word, one after the other.
-    // The table holds each word's offset plus one (0: a free slot), placed by
-    // its hash and probed in turn; a power of two in size, at most half full.
-    // Both are shared by the checkers copied from one another.
-    QString m_packedWords;
-    QList<quint32> m_wordSlots;
+    // The word list, lower-cased, without duplicates, sorted by its UTF-8
+    // bytes and packed for its size (a dictionary of a few hundred thousand
+    // words took some 20 MB as a set of strings, 11 MB as UTF-16 under a hash
+    // table): blocks of sixteen words, the first given as its length and its
+    // bytes, each other one as the bytes it shares with the word before, the
+    // length of the rest and the rest (lengths seven bits a byte, low bits
+    // first, the high bit set on all but the last byte). A word is looked up
+    // by a binary search over the blocks' first words (their first eight
+    // bytes first), then a walk through its block. All three are shared by
+    // the checkers copied from one another.
+    QByteArray m_packedWords;
+    QList<quint32> m_blockStarts;
+    QList<quint64> m_blockPrefixes;
     qsizetype m_wordCount = 0;
     QSet<QString> m_addedWords;
     // A bit filter over both sets (two bits of one 64-bit word each): most of the
@@ -98,5 +109,8 @@ QStringList embeddedEnglishWords();
 // The same list as one text, a word a line; empty when the resource is
 // missing.
 QString embeddedEnglishWordText();
+// The same text in its stored UTF-8, for WordSetSpellChecker::setWordLines
+// without a decoded copy of the whole list.
+QByteArray embeddedEnglishWordBytes();
 
 } // namespace iw::app::style

@@ -45,7 +45,7 @@ const app::style::WordSetSpellChecker &englishSpellChecker()
 {
     static const app::style::WordSetSpellChecker checker = [] {
         app::style::WordSetSpellChecker made;
-        made.setWordLines(app::style::embeddedEnglishWordText());
+        made.setWordLines(app::style::embeddedEnglishWordBytes());
         return made;
     }();
     return checker;

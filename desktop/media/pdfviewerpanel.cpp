@@ -19,12 +19,6 @@ namespace iw::desktop::media {
 
 PdfViewerPanel::PdfViewerPanel(QWidget *parent) : QWidget(parent)
 {
-    m_document = new QPdfDocument(this);
-    m_pdfView = new QPdfView;
-    m_pdfView->setDocument(m_document);
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_pdfView->setAccessibleName(tr("PDF pages"));
     m_titleLabel = new QLabel(tr("No PDF open"));
     m_pageLabel = new QLabel;
 
@@ -53,11 +47,16 @@ PdfViewerPanel::PdfViewerPanel(QWidget *parent) : QWidget(parent)
     connect(capture, &QToolButton::clicked, this, &PdfViewerPanel::captureCurrentPage);
     toolRow->addWidget(capture);
 
+    // The document and its view come with the first file: the PDF engine and
+    // a view with its navigator cost memory a writer who never reads a PDF
+    // here should not pay.
+    m_pageArea = new QWidget;
+    auto *pageLayout = new QVBoxLayout(m_pageArea);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(toolRow);
-    layout->addWidget(m_pdfView, 1);
-
-    connect(m_pdfView->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, &PdfViewerPanel::updatePageLabel);
+    layout->addWidget(m_pageArea, 1);
     updatePageLabel();
 }
 
@@ -65,7 +64,34 @@ PdfViewerPanel::~PdfViewerPanel()
 {
     // The view and its navigator outlive this destructor's body; their last
     // page change must not reach a half-destroyed panel.
-    m_pdfView->pageNavigator()->disconnect(this);
+    if (m_pdfView)
+        m_pdfView->pageNavigator()->disconnect(this);
+}
+
+void PdfViewerPanel::ensureView()
+{
+    if (m_pdfView)
+        return;
+    m_document = new QPdfDocument(this);
+    m_pdfView = new QPdfView;
+    m_pdfView->setDocument(m_document);
+    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_pdfView->setAccessibleName(tr("PDF pages"));
+    m_pageArea->layout()->addWidget(m_pdfView);
+    connect(m_pdfView->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, &PdfViewerPanel::updatePageLabel);
+}
+
+QPdfDocument *PdfViewerPanel::document()
+{
+    ensureView();
+    return m_document;
+}
+
+QPdfView *PdfViewerPanel::pdfView()
+{
+    ensureView();
+    return m_pdfView;
 }
 
 QToolButton *PdfViewerPanel::makeToolButton(std::uint32_t icon, const QString &toolTip, QWidget *parent)
@@ -80,7 +106,7 @@ QToolButton *PdfViewerPanel::makeToolButton(std::uint32_t icon, const QString &t
 
 int PdfViewerPanel::currentPage() const
 {
-    return m_pdfView->pageNavigator()->currentPage();
+    return m_pdfView ? m_pdfView->pageNavigator()->currentPage() : 0;
 }
 
 void PdfViewerPanel::openFile(const QString &path, const QString &title)
@@ -88,6 +114,7 @@ void PdfViewerPanel::openFile(const QString &path, const QString &title)
     if (path.isEmpty())
         return;
     const QString name = title.isEmpty() ? path : title;
+    ensureView();
     // A failed load leaves the document empty, so the view shows no pages of
     // the file before.
     const QPdfDocument::Error error = m_document->load(path);
@@ -104,7 +131,7 @@ void PdfViewerPanel::openFile(const QString &path, const QString &title)
 
 void PdfViewerPanel::updatePageLabel()
 {
-    const int count = m_document->pageCount();
+    const int count = m_document ? m_document->pageCount() : 0;
     if (count > 0)
         m_pageLabel->setText(tr("Page %1 of %2").arg(currentPage() + 1).arg(count));
     else
@@ -127,30 +154,35 @@ void PdfViewerPanel::goToPreviousPage()
 void PdfViewerPanel::goToNextPage()
 {
     const int page = currentPage() + 1;
-    if (page < m_document->pageCount())
+    if (m_document && page < m_document->pageCount())
         jumpTo(page);
 }
 
 void PdfViewerPanel::zoomIn()
 {
+    if (!m_pdfView)
+        return;
     m_pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
     m_pdfView->setZoomFactor(std::min(m_pdfView->zoomFactor() * 1.25, 8.0));
 }
 
 void PdfViewerPanel::zoomOut()
 {
+    if (!m_pdfView)
+        return;
     m_pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
     m_pdfView->setZoomFactor(std::max(m_pdfView->zoomFactor() / 1.25, 0.2));
 }
 
 void PdfViewerPanel::fitWidth()
 {
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    if (m_pdfView)
+        m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
 }
 
 void PdfViewerPanel::captureCurrentPage()
 {
-    if (m_document->status() != QPdfDocument::Status::Ready)
+    if (!m_document || m_document->status() != QPdfDocument::Status::Ready)
         return;
     const int page = currentPage();
     const QString pageText = m_document->getAllText(page).text();

@@ -37,8 +37,11 @@ public:
     // The 0-based page the navigator shows.
     int currentPage() const;
 
-    QPdfDocument *document() const { return m_document; }
-    QPdfView *pdfView() const { return m_pdfView; }
+    // The document and its view are made on first use: by the first file
+    // opened, or by asking for them here.
+    QPdfDocument *document();
+    QPdfView *pdfView();
+    bool hasDocument() const { return m_document != nullptr; }
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *pageLabel() const { return m_pageLabel; }
 
@@ -47,12 +50,14 @@ Q_SIGNALS:
     void captureQuote(const QString &text, int page);
 
 private:
+    void ensureView();
     void updatePageLabel();
     void jumpTo(int page);
     QToolButton *makeToolButton(std::uint32_t icon, const QString &toolTip, QWidget *parent);
 
     QPdfDocument *m_document = nullptr;
     QPdfView *m_pdfView = nullptr;
+    QWidget *m_pageArea = nullptr;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_pageLabel = nullptr;
 };

@@ -51,10 +51,6 @@ private:
 
 ScriptConsolePanel::ScriptConsolePanel(QWidget *parent) : QWidget(parent)
 {
-    m_engine = std::make_unique<app::scripting::ScriptEngine>();
-    m_app = std::make_unique<app::scripting::ScriptApp>(m_engine.get());
-    app::scripting::exposeObject(*m_engine, QStringLiteral("app"), m_app.get());
-
     m_macroCombo = new QComboBox;
     m_macroCombo->setToolTip(tr("Load a saved macro into the editor"));
     m_macroCombo->setAccessibleName(tr("Macro"));
@@ -111,7 +107,6 @@ ScriptConsolePanel::ScriptConsolePanel(QWidget *parent) : QWidget(parent)
     auto *runShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), m_editor);
     runShortcut->setContext(Qt::WidgetShortcut);
     connect(runShortcut, &QShortcut::activated, this, &ScriptConsolePanel::run);
-    connect(m_app.get(), &app::scripting::ScriptApp::commandsChanged, this, &ScriptConsolePanel::rebuildCommandsMenu);
 
     rebuildCommandsMenu();
     m_macros = app::scripting::exampleMacros();
@@ -127,16 +122,37 @@ ScriptConsolePanel::~ScriptConsolePanel()
     m_engine.reset();
 }
 
+app::scripting::ScriptEngine &ScriptConsolePanel::engine()
+{
+    if (!m_engine) {
+        m_engine = std::make_unique<app::scripting::ScriptEngine>();
+        m_app = std::make_unique<app::scripting::ScriptApp>(m_engine.get());
+        app::scripting::exposeObject(*m_engine, QStringLiteral("app"), m_app.get());
+        connect(
+            m_app.get(), &app::scripting::ScriptApp::commandsChanged, this, &ScriptConsolePanel::rebuildCommandsMenu);
+        exposeWorld();
+    }
+    return *m_engine;
+}
+
 void ScriptConsolePanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     if (workspace) {
         auto world = std::make_unique<app::scripting::ScriptWorld>(&workspace->project(), &workspace->undoStack());
-        app::scripting::exposeObject(*m_engine, QStringLiteral("world"), world.get());
-        m_world = std::move(world);
+        // The previous world stays alive until the engine's global names the
+        // new one.
+        std::swap(m_world, world);
+        exposeWorld();
     } else {
         m_world.reset();
     }
+}
+
+void ScriptConsolePanel::exposeWorld()
+{
+    if (m_engine && m_world)
+        app::scripting::exposeObject(*m_engine, QStringLiteral("world"), m_world.get());
 }
 
 void ScriptConsolePanel::setSettings(app::settings::Settings *settings)
@@ -161,7 +177,7 @@ void ScriptConsolePanel::run()
     app::scripting::ScriptRunResult result;
     {
         const ConsoleMacroScope macro(m_workspace ? &m_workspace->undoStack() : nullptr, tr("Run script"));
-        result = m_engine->run(source);
+        result = engine().run(source);
         if (!result.output.isEmpty())
             append(result.output);
         if (result.ok)
@@ -176,6 +192,7 @@ void ScriptConsolePanel::runCommand(const QString &name)
 {
     {
         const ConsoleMacroScope macro(m_workspace ? &m_workspace->undoStack() : nullptr, tr("Run script command"));
+        engine();
         const QString error = m_app->runCommand(name);
         if (error.isEmpty())
             append(tr("Ran command: %1").arg(name));
@@ -188,7 +205,7 @@ void ScriptConsolePanel::runCommand(const QString &name)
 void ScriptConsolePanel::rebuildCommandsMenu()
 {
     m_commandsMenu->clear();
-    const QStringList names = m_app->commandNames();
+    const QStringList names = m_app ? m_app->commandNames() : QStringList();
     for (const QString &name : names)
         m_commandsMenu->addAction(name, this, [this, name] { runCommand(name); });
     if (names.isEmpty()) {

@@ -54,7 +54,11 @@ public:
     QPlainTextEdit *editor() const { return m_editor; }
     QPlainTextEdit *output() const { return m_output; }
     QMenu *commandsMenu() const { return m_commandsMenu; }
-    app::scripting::ScriptEngine &engine() const { return *m_engine; }
+    // The engine, made on first use (a JavaScript engine costs megabytes a
+    // writer who never opens the console should not pay).
+    app::scripting::ScriptEngine &engine();
+    // Whether the engine has been made yet.
+    bool hasEngine() const { return m_engine != nullptr; }
 
 Q_SIGNALS:
     // After every run of a script or a command, whatever its outcome.
@@ -62,6 +66,7 @@ Q_SIGNALS:
 
 private:
     void rebuildCommandsMenu();
+    void exposeWorld();
     void reloadMacroCombo(int index);
     void loadMacroIntoEditor(int index);
     void storeMacros();

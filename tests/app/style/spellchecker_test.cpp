@@ -245,10 +245,14 @@ TEST(SpellChecker, EveryListedWordIsFound)
     const QStringList english = embeddedEnglishWords();
     WordSetSpellChecker fromLines;
     fromLines.setWordLines(embeddedEnglishWordText());
+    WordSetSpellChecker fromBytes;
+    fromBytes.setWordLines(embeddedEnglishWordBytes());
     for (const QString &word : english) {
         ASSERT_TRUE(englishChecker().isCorrect(word)) << word.toStdString();
         ASSERT_TRUE(fromLines.isCorrect(word)) << word.toStdString();
+        ASSERT_TRUE(fromBytes.isCorrect(word)) << word.toStdString();
     }
+    EXPECT_FALSE(fromBytes.isCorrect(u"lighthuose"));
 
     const QString longWord(70000, u'q');
     const QStringList own { QStringLiteral("Tide"), QStringLiteral("tide"), QString(), longWord,
@@ -269,7 +273,9 @@ TEST(SpellChecker, EveryListedWordIsFound)
     WordSetSpellChecker listed = checkerWith(own);
     WordSetSpellChecker lines;
     lines.setWordLines(own.join(u'\n'));
-    for (WordSetSpellChecker *checker : { &listed, &lines }) {
+    WordSetSpellChecker utf8Lines;
+    utf8Lines.setWordLines(QByteArrayView(own.join(u'\n').toUtf8()));
+    for (WordSetSpellChecker *checker : { &listed, &lines, &utf8Lines }) {
         const WordSetSpellChecker copy = *checker;
         checker->setWords({ QStringLiteral("harbour") });
         for (const Case &c : cases)
@@ -277,6 +283,25 @@ TEST(SpellChecker, EveryListedWordIsFound)
         EXPECT_TRUE(checker->isCorrect(u"harbour"));
         EXPECT_FALSE(checker->isCorrect(u"tide"));
     }
+}
+
+// A list given in any order, with repeats, knows exactly its own words:
+// none of the words between them in sorted order slips in.
+TEST(SpellChecker, AListInAnyOrderKnowsExactlyItsWords)
+{
+    const QStringList english = embeddedEnglishWords();
+    QStringList picked;
+    QStringList left;
+    for (qsizetype i = 0; i < english.size(); i += 5)
+        (i / 5 % 2 == 0 ? picked : left).append(english.at(i));
+    std::reverse(picked.begin(), picked.end());
+    picked.append(picked.mid(0, 50));
+    WordSetSpellChecker checker;
+    checker.setWords(picked);
+    for (const QString &word : std::as_const(picked))
+        ASSERT_TRUE(checker.isCorrect(word)) << word.toStdString();
+    for (const QString &word : std::as_const(left))
+        ASSERT_FALSE(checker.isCorrect(word)) << word.toStdString();
 }
 
 // Every word of a sample story that hunspell's US dictionary accepts is

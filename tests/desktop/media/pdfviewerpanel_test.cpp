@@ -81,6 +81,17 @@ TEST_F(PdfViewer, StartsWithNothingOpen)
     QSignalSpy captured(&panel, &PdfViewerPanel::captureQuote);
     panel.captureCurrentPage(); // no document: no dialog
     EXPECT_EQ(captured.count(), 0);
+    // No file yet, so no PDF engine either: the page and zoom buttons do
+    // nothing.
+    panel.goToNextPage();
+    panel.goToPreviousPage();
+    panel.zoomIn();
+    panel.zoomOut();
+    panel.fitWidth();
+    EXPECT_EQ(panel.currentPage(), 0);
+    EXPECT_FALSE(panel.hasDocument());
+    EXPECT_TRUE(panel.pageLabel()->text().isEmpty());
+    EXPECT_EQ(panel.document()->status(), QPdfDocument::Status::Null);
 }
 
 TEST_F(PdfViewer, ALongFileOpensAndPagesStepWithinIt)

@@ -78,6 +78,22 @@ TEST_F(ScriptConsoleTest, RunsShowOutputValueOrErrorWithItsLine)
     EXPECT_EQ(manuscript.stack().undoCount(), 0);
 }
 
+// The engine is made by the first run, not with the console, and sees the
+// workspace given before it existed; a later workspace replaces it.
+TEST_F(ScriptConsoleTest, EngineMadeOnFirstRunReachesTheBoundWorkspace)
+{
+    EXPECT_FALSE(panel.hasEngine());
+    EXPECT_EQ(panel.commandsMenu()->actions().size(), 1);
+    EXPECT_EQ(run(QStringLiteral("typeof world + ' ' + typeof app")), QStringLiteral("object object"));
+    EXPECT_TRUE(panel.hasEngine());
+
+    test::ManuscriptProject other;
+    panel.setWorkspace(other.workspace.get());
+    run(QStringLiteral("world.createEntity('Ann')"));
+    EXPECT_EQ(other.stack().undoCount(), 1);
+    EXPECT_EQ(manuscript.stack().undoCount(), 0);
+}
+
 // A script that never ends is stopped by the engine's time limit; the run
 // reports it, the window's event loop runs again at once, and what the
 // script changed before stays as one undoable step.
