@@ -225,9 +225,9 @@ endfunction()
 
 # One test executable per area: every *.cpp below tests/<area>, and the shared
 # support sources given with SOURCES. CTest runs it
-# as one entry per test suite (--gtest_filter=Suite.*), listed when the program
-# is linked: one process per suite rather than per test, and a failure still
-# names its suite, while the output names the test.
+# as one entry per eight test suites (--gtest_filter=A.*:B.*:...), listed when
+# the program is linked: a process per few suites rather than per test, and a
+# failure still names its entry's suites, while the output names the test.
 function(iw_test_area area)
   cmake_parse_arguments(ARG "" "EXCLUDE" "LIBS;SOURCES;FOLDERS" ${ARGN})
   string(REPLACE "/" "_" name ${area})
@@ -275,7 +275,8 @@ function(iw_test_area area)
           -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
           -D TEST_PREFIX=${name}.
           -D TEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen
-          -D TEST_TIMEOUT=300
+          -D TEST_TIMEOUT=900
+          -D TEST_BATCH=8
           -D OUTPUT=${suites}
           -P ${CMAKE_SOURCE_DIR}/cmake/GTestSuites.cmake
       VERBATIM BYPRODUCTS ${suites})
