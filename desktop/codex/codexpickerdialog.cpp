@@ -107,6 +107,11 @@ void CodexPickerDialog::applyFilter()
         const bool narrowing = needle.contains(m_needle, Qt::CaseInsensitive);
         const bool widening = m_needle.contains(needle, Qt::CaseInsensitive);
         const QString foldedNeedle = folded(needle);
+        // Each row shown or hidden asks for a repaint of the whole list; held
+        // back until the last one, a keystroke that changes thousands of rows
+        // repaints it once.
+        const bool updatesWere = m_choiceList->updatesEnabled();
+        m_choiceList->setUpdatesEnabled(false);
         std::vector<int> shown;
         shown.reserve(narrowing ? m_shownRows.size() : std::size_t(m_choiceList->count()));
         auto wasShown = m_shownRows.cbegin();
@@ -120,12 +125,14 @@ void CodexPickerDialog::applyFilter()
             bool visible = before;
             if (!(widening && before)) {
                 visible = needle.isEmpty() || m_labels[std::size_t(row)].contains(foldedNeedle);
+                // By row: through its item the list would look the row up again.
                 if (visible != before)
-                    m_choiceList->item(row)->setHidden(!visible);
+                    m_choiceList->setRowHidden(row, !visible);
             }
             if (visible)
                 shown.push_back(row);
         }
+        m_choiceList->setUpdatesEnabled(updatesWere);
         m_shownRows = std::move(shown);
         m_needle = needle;
     }
