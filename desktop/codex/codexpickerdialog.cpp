@@ -1,11 +1,16 @@
 #include "desktop/codex/codexpickerdialog.h"
 
+#include <QtCore/QCache>
+#include <QtGui/QPainter>
+#include <QtGui/QStaticText>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyledItemDelegate>
 
 namespace iw::desktop::codex {
 
@@ -35,6 +40,59 @@ QString folded(const QString &text)
     return out;
 }
 
+// Paints a plain row from text laid out once: the stock painting lays each
+// row's text out twice on every paint, and a keystroke repaints every row in
+// sight, which made laying out text most of a keystroke's cost. Rows drawn
+// selected, hovered, focused or right to left go the stock way.
+class ChoiceDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        constexpr auto kStockStates = QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus;
+        if ((option.state & kStockStates) || option.direction != Qt::LeftToRight) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+        if (textRect.width() != m_width || option.font != m_font) {
+            m_texts.clear();
+            m_width = textRect.width();
+            m_font = option.font;
+        }
+        QStaticText *text = m_texts.object(index.row());
+        if (!text) {
+            const QString label = index.data(Qt::DisplayRole).toString();
+            text = new QStaticText(option.fontMetrics.elidedText(label, option.textElideMode, m_width));
+            text->setTextFormat(Qt::PlainText);
+            text->prepare(painter->transform(), option.font);
+            m_texts.insert(index.row(), text);
+        }
+        QPalette::ColorGroup group = QPalette::Normal;
+        if (!(option.state & QStyle::State_Enabled))
+            group = QPalette::Disabled;
+        else if (!(option.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, QPalette::Text));
+        const qreal top = textRect.top() + (textRect.height() - text->size().height()) / 2;
+        painter->drawStaticText(QPointF(textRect.left(), top), *text);
+        painter->restore();
+    }
+
+private:
+    // The rows in sight and about, by row: the texts never change while the
+    // dialog is open.
+    mutable QCache<int, QStaticText> m_texts { 512 };
+    mutable int m_width = -1;
+    mutable QFont m_font;
+};
+
 } // namespace
 
 CodexPickerDialog::CodexPickerDialog(const QString &title, const QString &prompt,
@@ -58,6 +116,7 @@ CodexPickerDialog::CodexPickerDialog(const QString &title, const QString &prompt
     // Every row is one line of text: laying out thousands of rows then needs
     // no size of each.
     m_choiceList->setUniformItemSizes(true);
+    m_choiceList->setItemDelegate(new ChoiceDelegate(m_choiceList));
     for (const auto &[label, value] : choices) {
         auto *item = new QListWidgetItem(label, m_choiceList);
         item->setData(kValueRole, value);
