@@ -59,17 +59,22 @@ public:
         const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
         const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-        if (textRect.width() != m_width || option.font != m_font) {
+        if (option.font != m_font) {
             m_texts.clear();
-            m_width = textRect.width();
             m_font = option.font;
         }
-        QStaticText *text = m_texts.object(index.row());
-        if (!text) {
+        // The width changes as the scroll bar comes and goes with the number
+        // of rows shown; a row's text that fitted whole still does in any
+        // width at least as wide as it.
+        RowText *text = m_texts.object(index.row());
+        const int width = textRect.width();
+        if (!text || !(text->width == width || (!text->elided && text->wholeWidth <= width))) {
             const QString label = index.data(Qt::DisplayRole).toString();
-            text = new QStaticText(option.fontMetrics.elidedText(label, option.textElideMode, m_width));
-            text->setTextFormat(Qt::PlainText);
-            text->prepare(painter->transform(), option.font);
+            const QString shown = option.fontMetrics.elidedText(label, option.textElideMode, width);
+            text = new RowText { QStaticText(shown), width, shown != label,
+                option.fontMetrics.horizontalAdvance(label) };
+            text->glyphs.setTextFormat(Qt::PlainText);
+            text->glyphs.prepare(painter->transform(), option.font);
             m_texts.insert(index.row(), text);
         }
         QPalette::ColorGroup group = QPalette::Normal;
@@ -80,16 +85,25 @@ public:
         painter->save();
         painter->setFont(option.font);
         painter->setPen(option.palette.color(group, QPalette::Text));
-        const qreal top = textRect.top() + (textRect.height() - text->size().height()) / 2;
-        painter->drawStaticText(QPointF(textRect.left(), top), *text);
+        const qreal top = textRect.top() + (textRect.height() - text->glyphs.size().height()) / 2;
+        painter->drawStaticText(QPointF(textRect.left(), top), text->glyphs);
         painter->restore();
     }
 
 private:
+    struct RowText
+    {
+        QStaticText glyphs;
+        // The width it was fitted to, whether it had to be cut short, and
+        // the width of the whole text.
+        int width;
+        bool elided;
+        int wholeWidth;
+    };
+
     // The rows in sight and about, by row: the texts never change while the
     // dialog is open.
-    mutable QCache<int, QStaticText> m_texts { 512 };
-    mutable int m_width = -1;
+    mutable QCache<int, RowText> m_texts { 512 };
     mutable QFont m_font;
 };
 
