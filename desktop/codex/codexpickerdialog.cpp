@@ -1,6 +1,7 @@
 #include "desktop/codex/codexpickerdialog.h"
 
 #include <QtCore/QCache>
+#include <QtCore/QtMath>
 #include <QtGui/QPainter>
 #include <QtGui/QStaticText>
 #include <QtWidgets/QApplication>
@@ -71,10 +72,10 @@ public:
         if (!text || !(text->width == width || (!text->elided && text->wholeWidth <= width))) {
             const QString label = index.data(Qt::DisplayRole).toString();
             const QString shown = option.fontMetrics.elidedText(label, option.textElideMode, width);
-            text = new RowText { QStaticText(shown), width, shown != label,
-                option.fontMetrics.horizontalAdvance(label) };
+            text = new RowText { QStaticText(shown), width, shown != label, 0 };
             text->glyphs.setTextFormat(Qt::PlainText);
             text->glyphs.prepare(painter->transform(), option.font);
+            text->wholeWidth = qCeil(text->glyphs.size().width());
             m_texts.insert(index.row(), text);
         }
         QPalette::ColorGroup group = QPalette::Normal;
@@ -101,9 +102,10 @@ private:
         int wholeWidth;
     };
 
-    // The rows in sight and about, by row: the texts never change while the
-    // dialog is open.
-    mutable QCache<int, RowText> m_texts { 512 };
+    // The rows painted lately, by row: the texts never change while the
+    // dialog is open. Typing and erasing brings the same rows back into
+    // sight; a few thousand rows keep a few megabytes.
+    mutable QCache<int, RowText> m_texts { 4096 };
     mutable QFont m_font;
 };
 
