@@ -110,6 +110,8 @@ TEST(CodexPicker, EveryKeystrokeShowsTheRowsHoldingTheText)
                 shown << picker.choiceList()->item(row)->text();
         }
         EXPECT_EQ(shown, step.shown);
+        // Repaints held back while rows change must be let through again.
+        EXPECT_TRUE(picker.choiceList()->updatesEnabled());
         EXPECT_EQ(okOf(picker)->isEnabled(), !step.shown.isEmpty());
         EXPECT_EQ(picker.selectedValue().isEmpty(), step.shown.isEmpty());
     }
