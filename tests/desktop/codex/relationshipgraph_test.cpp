@@ -614,6 +614,24 @@ TEST(RelationshipGraphPanel, HoverAndZoomDecideWhatStandsOut)
 // A point on the link's line, away from its ends, where nothing else (a
 // box, a label, another link) comes within two pixels; null when the line has
 // none.
+// The layout starts from the entities' ids, new in every run, so a box can
+// happen to lie on a link. Checks that look at a link's bare stretch first
+// set the five boxes on a pentagon as wide as the scene, where no box lies on
+// a link.
+void spreadBoxes(GraphFixture &graph)
+{
+    const ContentId order[]
+        = { graph.aria->id(), graph.bram->id(), graph.cole->id(), graph.dara->id(), graph.eve->id() };
+    const QRectF area = graph.panel.scene()->sceneRect();
+    for (int corner = 0; corner < 5; ++corner) {
+        const double angle = 2 * M_PI * corner / 5;
+        NodeItem *box = graph.panel.nodeItems().at(order[corner]);
+        const QPointF centre
+            = area.center() + QPointF(0.35 * area.width() * std::cos(angle), 0.35 * area.height() * std::sin(angle));
+        box->setPos(box->pos() + centre - box->sceneBoundingRect().center());
+    }
+}
+
 std::optional<QPointF> barePointOf(const RelationshipGraphPanel &panel, const RelationshipGraphPanel::EdgeItems &edge)
 {
     const QLineF line = edge.line->line();
@@ -656,6 +674,7 @@ int inkAt(const RelationshipGraphPanel &panel, const QPointF &point)
 TEST(RelationshipGraphPanel, LinksPaintedTogetherFollowTheirOwnItems)
 {
     GraphFixture graph;
+    spreadBoxes(graph);
     const ContentId aria = graph.aria->id();
     const ContentId bram = graph.bram->id();
     const auto edgeOf = [&graph](ContentId from) -> const RelationshipGraphPanel::EdgeItems & {
@@ -705,6 +724,7 @@ TEST(RelationshipGraphPanel, LinksPaintedTogetherFollowTheirOwnItems)
     graph.panel.populateTypeMenu();
     graph.menuAction(graph.panel.typesButton()->menu(), QStringLiteral("Spouse"))->toggle();
     ASSERT_EQ(graph.panel.edgeItems().size(), std::size_t(2));
+    spreadBoxes(graph); // the filter laid the boxes out afresh
     const QRectF from = graph.panel.nodeItems().at(bram)->sceneBoundingRect();
     const QRectF to = graph.panel.nodeItems().at(graph.dara->id())->sceneBoundingRect();
     const QLineF gone(iw::desktop::codex::borderPoint(from, to.center(), from.center()),
@@ -830,6 +850,7 @@ TEST(RelationshipGraphPanel, CoverFollowsABoxDraggedOffALinkAndBack)
 TEST(RelationshipGraphPanel, DimmedPicturesFollowHoversMovesAndZooms)
 {
     GraphFixture graph;
+    spreadBoxes(graph);
     const auto edgeOf = [&graph](ContentId from) -> const RelationshipGraphPanel::EdgeItems & {
         const auto &edges = graph.panel.edgeItems();
         return *std::find_if(edges.begin(), edges.end(), [from](const auto &edge) { return edge.from == from; });
