@@ -649,16 +649,31 @@ std::optional<QPointF> barePointOf(const RelationshipGraphPanel &panel, const Re
 
 // The darkness (255 - grey) of the scene's picture at a scene point, the
 // darkest of its pixel and the eight around it, painted on white.
+// The scene's picture of a scene area, antialiased on white.
+QImage scenePicture(const RelationshipGraphPanel &panel, const QRectF &area)
+{
+    QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    panel.scene()->render(&painter, QRectF(QPointF(), area.size()), area);
+    return image;
+}
+
+// The one item that paints every link of the scene.
+iw::desktop::codex::LinkLayerItem *linkLayerOf(const RelationshipGraphPanel &panel)
+{
+    for (QGraphicsItem *item : panel.scene()->items()) {
+        if (auto *layer = dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item))
+            return layer;
+    }
+    return nullptr;
+}
+
 int inkAt(const RelationshipGraphPanel &panel, const QPointF &point)
 {
     const QRectF area = panel.scene()->sceneRect();
-    QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        panel.scene()->render(&painter, QRectF(QPointF(), area.size()), area);
-    }
+    const QImage image = scenePicture(panel, area);
     const QPoint pixel = (point - area.topLeft()).toPoint();
     int ink = 0;
     for (int dy = -1; dy <= 1; ++dy) {
@@ -774,14 +789,7 @@ TEST(RelationshipGraphPanel, WhatBoxesCoverIsSkippedWithoutChangingThePicture)
         if (c.hover)
             graph.panel.highlightNeighbours(graph.eve->id());
         const QRectF area = graph.panel.scene()->itemsBoundingRect().adjusted(-10, -10, 10, 10);
-        const auto picture = [&graph, &area] {
-            QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            graph.panel.scene()->render(&painter, QRectF(QPointF(), area.size()), area);
-            return image;
-        };
+        const auto picture = [&graph, &area] { return scenePicture(graph.panel, area); };
         const QImage skipping = picture();
         int hidden = 0;
         for (const auto &[id, box] : graph.panel.nodeItems()) {
@@ -792,10 +800,7 @@ TEST(RelationshipGraphPanel, WhatBoxesCoverIsSkippedWithoutChangingThePicture)
         EXPECT_EQ(hidden, c.someHidden ? 4 : 0);
         for (const auto &[id, box] : graph.panel.nodeItems())
             box->setOcclusion(nullptr);
-        for (QGraphicsItem *item : graph.panel.scene()->items()) {
-            if (auto *layer = dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item))
-                layer->setOcclusion(nullptr);
-        }
+        linkLayerOf(graph.panel)->setOcclusion(nullptr);
         const QImage everything = picture();
         EXPECT_TRUE(skipping == everything);
     }
@@ -815,21 +820,10 @@ TEST(RelationshipGraphPanel, CoverFollowsABoxDraggedOffALinkAndBack)
     eve->setZValue(1);
     eve->setScale(std::max(both.width() / eve->rect().width(), both.height() / eve->rect().height()) + 1);
     eve->setPos(both.center());
-    iw::desktop::codex::LinkLayerItem *layer = nullptr;
-    for (QGraphicsItem *item : graph.panel.scene()->items()) {
-        if (auto *found = dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item))
-            layer = found;
-    }
+    iw::desktop::codex::LinkLayerItem *layer = linkLayerOf(graph.panel);
     ASSERT_NE(layer, nullptr);
     const QRectF area = graph.panel.scene()->itemsBoundingRect().adjusted(-20, -20, 400, 20);
-    const auto picture = [&graph, &area] {
-        QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        graph.panel.scene()->render(&painter, QRectF(QPointF(), area.size()), area);
-        return image;
-    };
+    const auto picture = [&graph, &area] { return scenePicture(graph.panel, area); };
     picture();
     EXPECT_TRUE(eve->occlusion()->boxHidden(graph.panel.nodeItems().at(graph.dara->id())));
     for (int step = 0; step < 16; ++step) {
@@ -855,16 +849,9 @@ TEST(RelationshipGraphPanel, DimmedPicturesFollowHoversMovesAndZooms)
         const auto &edges = graph.panel.edgeItems();
         return *std::find_if(edges.begin(), edges.end(), [from](const auto &edge) { return edge.from == from; });
     };
-    const auto linkLayer = [&graph]() -> iw::desktop::codex::LinkLayerItem * {
-        for (QGraphicsItem *item : graph.panel.scene()->items()) {
-            if (auto *layer = dynamic_cast<iw::desktop::codex::LinkLayerItem *>(item))
-                return layer;
-        }
-        return nullptr;
-    };
     const auto paints = [&] {
-        return std::pair(
-            linkLayer()->backdropPaints(), graph.panel.nodeItems().begin()->second->backdrop()->paintsAfresh());
+        return std::pair(linkLayerOf(graph.panel)->backdropPaints(),
+            graph.panel.nodeItems().begin()->second->backdrop()->paintsAfresh());
     };
     // A point inside a box, away from its outline and its name.
     const auto inside = [&graph](ContentId id) {
