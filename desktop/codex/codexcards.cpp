@@ -68,8 +68,8 @@ CodexInspector::~CodexInspector() = default;
 void CodexInspector::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
+    m_page.reset();
     m_backlinkIndex.reset();
-    m_mentionIndex.reset();
     m_readStamp.reset();
     m_referenceChoices.clear();
     rebuild();
@@ -77,13 +77,11 @@ void CodexInspector::setWorkspace(app::workspace::Workspace *workspace)
 
 // Each index is built when a page first needs it; catchUpWithProject keeps
 // a built one current.
-app::document::MentionIndex &CodexInspector::currentMentionIndex()
+// The backlink index holds the mention index of the same project and
+// libraries: one read of every document and name serves both.
+const app::document::MentionIndex &CodexInspector::currentMentionIndex()
 {
-    if (!m_mentionIndex) {
-        m_mentionIndex
-            = std::make_unique<app::document::MentionIndex>(m_workspace->project(), &m_workspace->libraries());
-    }
-    return *m_mentionIndex;
+    return currentBacklinkIndex().mentionIndex();
 }
 
 app::document::BacklinkIndex &CodexInspector::currentBacklinkIndex()
@@ -120,8 +118,6 @@ void CodexInspector::catchUpWithProject()
         return;
     // Names changed since the last view are matched, and documents edited
     // since count.
-    if (m_mentionIndex)
-        m_mentionIndex->rebuild();
     if (m_backlinkIndex)
         m_backlinkIndex->rebuild();
     m_referenceChoices.clear();
@@ -151,14 +147,39 @@ void CodexInspector::commitPendingEdits()
 
 void CodexInspector::rebuild()
 {
-    m_cards.clear();
-    m_cardEntries.clear();
-    m_expandCollapseButton = nullptr;
     m_autoScrollTimer->stop();
     m_draggedCard = nullptr;
     m_dropBeforeKey.clear();
     m_dropIndicatorY = -1;
 
+    const core::entity::Entity *entity = nullptr;
+    const core::project::Project *owner = nullptr;
+    if (m_workspace) {
+        catchUpWithProject();
+        if (m_categoryId.isNull() && !m_entityId.isNull()) {
+            const app::library::MountedLibraries &libraries = m_workspace->libraries();
+            entity
+                = dynamic_cast<const core::entity::Entity *>(libraries.findObject(m_workspace->project(), m_entityId));
+            owner = libraries.owningProject(m_workspace->project(), m_entityId);
+        }
+    }
+    const bool ownPage = entity && (!owner || owner == &m_workspace->project());
+    const core::project::Project *source = owner ? owner : (m_workspace ? &m_workspace->project() : nullptr);
+    std::vector<core::taxonomy::EffectiveField> fields;
+    std::vector<PageField> page;
+    if (entity) {
+        fields = source->effectiveFieldsWithOrigin(entity);
+        if (ownPage) {
+            page = pageFields(*entity, fields, source->taxonomy());
+            if (refreshEntityPage(*entity, *source, fields, page))
+                return;
+        }
+    }
+
+    m_page.reset();
+    m_cards.clear();
+    m_cardEntries.clear();
+    m_expandCollapseButton = nullptr;
     // The category editor outlives every rebuild.
     if (m_categoryEditor) {
         m_layout->removeWidget(m_categoryEditor);
@@ -171,7 +192,6 @@ void CodexInspector::rebuild()
     }
     if (!m_workspace)
         return;
-    catchUpWithProject();
 
     if (!m_categoryId.isNull()) {
         if (!m_categoryEditor) {
@@ -185,24 +205,20 @@ void CodexInspector::rebuild()
         return;
     }
 
-    core::project::Project &project = m_workspace->project();
-    const app::library::MountedLibraries &libraries = m_workspace->libraries();
-    const auto *entity = m_entityId.isNull()
-        ? nullptr
-        : dynamic_cast<const core::entity::Entity *>(libraries.findObject(project, m_entityId));
     if (!entity) {
         m_layout->addWidget(
             new theme::EmptyStateWidget(tr("Select an entity or a category in the Codex to see and edit it here.")), 1);
         return;
     }
 
-    const core::project::Project *owner = libraries.owningProject(project, m_entityId);
-    const core::project::Project &source = owner ? *owner : project;
-    const core::taxonomy::Taxonomy &taxonomy = source.taxonomy();
-    const std::vector<core::taxonomy::EffectiveField> fields = source.effectiveFieldsWithOrigin(entity);
-
-    m_layout->addWidget(buildHeader(*entity, taxonomy));
-    if (owner && owner != &project) {
+    const core::project::Project &project = m_workspace->project();
+    const app::library::MountedLibraries &libraries = m_workspace->libraries();
+    const core::taxonomy::Taxonomy &taxonomy = source->taxonomy();
+    EntityPage kept;
+    kept.source = source;
+    kept.fields = std::move(page);
+    m_layout->addWidget(buildHeader(*entity, taxonomy, ownPage ? &kept : nullptr));
+    if (!ownPage) {
         buildLibraryView(*entity, fields, libraries.isEditable(project, m_entityId));
     } else {
         if (fields.empty()) {
@@ -213,19 +229,66 @@ void CodexInspector::rebuild()
         }
         for (const core::taxonomy::EffectiveField &field : fields)
             addFieldCard(*entity, field, taxonomy);
-        // Only cards that share where they come from can be reordered.
-        for (const CardEntry &entry : m_cardEntries) {
-            const auto sameOrigin = std::count_if(m_cardEntries.begin(), m_cardEntries.end(),
-                [&entry](const CardEntry &other) { return other.origin == entry.origin; });
-            entry.card->setIndented(sameOrigin >= 2);
-        }
+        refreshIndentation();
         buildAliasesSection(*entity, true);
+        kept.aliases = m_cards.back();
         buildGallerySection(*entity, true);
+        kept.gallery = m_cards.back();
+        kept.galleryEmpty = entity->gallery().empty();
         m_layout->addWidget(buildButtonsRow());
     }
-    buildBacklinksSection();
+    kept.backlinks = buildBacklinksSection();
     m_layout->addStretch(1);
     refreshExpandCollapseButton();
+    if (ownPage)
+        m_page = std::move(kept);
+}
+
+std::vector<CodexInspector::PageField> CodexInspector::pageFields(const core::entity::Entity &entity,
+    const std::vector<core::taxonomy::EffectiveField> &fields, const core::taxonomy::Taxonomy &taxonomy) const
+{
+    std::vector<PageField> page;
+    page.reserve(fields.size());
+    for (const core::taxonomy::EffectiveField &effective : fields) {
+        PageField entry { effective, false };
+        // Which category a property comes from only changes its card's
+        // summary and buttons, which every refresh sets again.
+        entry.effective.categoryId = CategoryId();
+        if (effective.entityId.isNull()) {
+            const std::vector<CategoryId> defining
+                = taxonomy.categoriesDefiningField(entity.categoryId(), effective.field.key());
+            entry.decorated = !defining.empty() && taxonomy.category(defining.front());
+        }
+        page.push_back(std::move(entry));
+    }
+    return page;
+}
+
+bool CodexInspector::refreshEntityPage(const core::entity::Entity &entity, const core::project::Project &source,
+    const std::vector<core::taxonomy::EffectiveField> &fields, const std::vector<PageField> &page)
+{
+    if (!m_page || m_page->source != &source || m_page->fields != page || m_cardEntries.size() != fields.size())
+        return false;
+    const core::taxonomy::Taxonomy &taxonomy = source.taxonomy();
+    m_page->name->setText(entity.name());
+    const core::taxonomy::Category *filed = taxonomy.category(entity.categoryId());
+    m_page->category->setText(filed ? filed->name() : QString());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        refreshFieldCard(m_cardEntries[i], entity, fields[i], taxonomy);
+    refreshIndentation();
+    refreshSections(entity);
+    refreshExpandCollapseButton();
+    return true;
+}
+
+// Only cards that share where they come from can be reordered.
+void CodexInspector::refreshIndentation()
+{
+    for (const CardEntry &entry : m_cardEntries) {
+        const auto sameOrigin = std::count_if(m_cardEntries.begin(), m_cardEntries.end(),
+            [&entry](const CardEntry &other) { return other.origin == entry.origin; });
+        entry.card->setIndented(sameOrigin >= 2);
+    }
 }
 
 void CodexInspector::refreshExpandCollapseButton()
@@ -236,7 +299,8 @@ void CodexInspector::refreshExpandCollapseButton()
     m_expandCollapseButton->setEnabled(!m_cards.empty());
 }
 
-QWidget *CodexInspector::buildHeader(const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy)
+QWidget *CodexInspector::buildHeader(
+    const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy, EntityPage *page)
 {
     auto *header = new QWidget;
     header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -259,6 +323,10 @@ QWidget *CodexInspector::buildHeader(const core::entity::Entity &entity, const c
         PropertyCard::setAllCollapsed(m_cards, PropertyCard::anyExpanded(m_cards));
         refreshExpandCollapseButton();
     });
+    if (page) {
+        page->name = name;
+        page->category = category;
+    }
     row->addWidget(name);
     row->addWidget(category, 1);
     row->addWidget(m_expandCollapseButton);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "core/taxonomy/effectivefield.h"
 #include "desktop/codex/referencechoicemodel.h"
 
 #include <QtCore/QPoint>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QTimer;
 class QToolButton;
@@ -35,14 +37,14 @@ class Project;
 namespace iw::core::taxonomy {
 class Field;
 class Taxonomy;
-struct EffectiveField;
 } // namespace iw::core::taxonomy
 namespace iw::core::undo {
 class Command;
 }
 namespace iw::desktop::theme {
+class ElidingLabel;
 class PropertyCard;
-}
+} // namespace iw::desktop::theme
 
 namespace iw::desktop::codex {
 
@@ -54,8 +56,13 @@ class CategoryPropertiesEditor;
 // or nothing (a hint). It writes values, aliases and the gallery itself, each
 // as one undo command on the workspace's stack; everything that changes
 // property definitions is asked of the main window through a request signal.
-// Every rebuild recreates the widgets from the model; only the category
-// editor and the set of collapsed card keys live on. What is read from the
+// An entity's page keeps its cards while the next entity shown has the same
+// properties (the same definitions from the same places, as when moving
+// through a category or its siblings): only values, origins and the sections
+// that differ are set again, so that moving the selection neither deletes nor
+// creates widgets. Any other rebuild recreates the widgets from the model;
+// only the category editor and the set of collapsed card keys live on. What
+// is read from the
 // whole project (the mention and backlink indexes, the entities a reference
 // may point at) is kept between rebuilds while no object, category or mount
 // has changed since, so that moving the selection costs the shown entity
@@ -110,6 +117,38 @@ private:
         theme::PropertyCard *card = nullptr;
         QString key;
         core::foundation::CategoryId origin;
+        // The value editor (null for a fixed value, shown by the body label)
+        // and the header's move buttons (null when the card has none).
+        QWidget *editor = nullptr;
+        QToolButton *up = nullptr;
+        QToolButton *down = nullptr;
+    };
+
+    // What decides the widgets of an entity's property card: the definition
+    // and, for an entity's own property, the entity it belongs to (null for
+    // a category's); decorated: a category's property with a category that
+    // declares it (it then has move and remove buttons).
+    struct PageField
+    {
+        core::taxonomy::EffectiveField effective;
+        bool decorated = false;
+
+        friend bool operator==(const PageField &, const PageField &) = default;
+    };
+
+    // The widgets of the shown entity's page that a next entity with the
+    // same page fields reuses.
+    struct EntityPage
+    {
+        const core::project::Project *source = nullptr;
+        std::vector<PageField> fields;
+        theme::ElidingLabel *name = nullptr;
+        theme::ElidingLabel *category = nullptr;
+        theme::PropertyCard *aliases = nullptr;
+        theme::PropertyCard *gallery = nullptr;
+        bool galleryEmpty = true;
+        // Null while no document mentions the entity.
+        theme::PropertyCard *backlinks = nullptr;
     };
 
     // What the project-wide data was read from: the newest object revision
@@ -133,10 +172,21 @@ private:
     // then id; read once per change of the project.
     ReferenceChoices referenceChoices(core::foundation::CategoryId referenceCategory);
 
+    std::vector<PageField> pageFields(const core::entity::Entity &entity,
+        const std::vector<core::taxonomy::EffectiveField> &fields, const core::taxonomy::Taxonomy &taxonomy) const;
+    // Shows the entity in the cards of the page on screen when its fields are
+    // the page's; false (nothing changed) when they differ.
+    bool refreshEntityPage(const core::entity::Entity &entity, const core::project::Project &source,
+        const std::vector<core::taxonomy::EffectiveField> &fields, const std::vector<PageField> &page);
+    void refreshFieldCard(CardEntry &entry, const core::entity::Entity &entity,
+        const core::taxonomy::EffectiveField &effective, const core::taxonomy::Taxonomy &taxonomy);
+    void refreshIndentation();
     core::entity::Entity *editableEntity() const;
     void pushCommand(std::unique_ptr<core::undo::Command> command);
     void refreshExpandCollapseButton();
-    QWidget *buildHeader(const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy);
+    // page: where the header's labels are kept for a refresh, or null.
+    QWidget *buildHeader(
+        const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy, EntityPage *page = nullptr);
     QWidget *buildButtonsRow();
     void buildLibraryView(
         const core::entity::Entity &entity, const std::vector<core::taxonomy::EffectiveField> &fields, bool writable);
@@ -145,18 +195,27 @@ private:
     theme::PropertyCard *addCard(const QString &cardKey, const QString &name);
     void addFieldCard(const core::entity::Entity &entity, const core::taxonomy::EffectiveField &effective,
         const core::taxonomy::Taxonomy &taxonomy);
-    void decorateCategoryField(theme::PropertyCard *card, const core::entity::Entity &entity,
+    // Sets the card's origin summary and the state of its buttons, adding
+    // the buttons the first time; returns the category the property comes
+    // from (null for an entity's own).
+    core::foundation::CategoryId decorateCategoryField(CardEntry &entry, const core::entity::Entity &entity,
         const core::taxonomy::Field &field, const core::taxonomy::Taxonomy &taxonomy);
     void decorateOwnField(
-        theme::PropertyCard *card, const core::entity::Entity &entity, const core::taxonomy::EffectiveField &effective);
+        CardEntry &entry, const core::entity::Entity &entity, const core::taxonomy::EffectiveField &effective);
     QWidget *buildValueEditor(const core::taxonomy::Field &field, const QString &value);
+    // Shows another value in an editor buildValueEditor made for the field,
+    // or replaces the card's body when its shape changes (a mentions line).
+    void refreshValueEditor(CardEntry &entry, const core::taxonomy::Field &field, const QString &value);
     QWidget *buildReferenceEditor(const core::taxonomy::Field &field, const QString &value);
+    // Points the combo box's rows at the field's candidates for the shown
+    // entity and selects the value.
+    void fillReferenceChoices(QComboBox *combo, const core::taxonomy::Field &field, const QString &value);
     QWidget *buildReadOnlyValue(const core::taxonomy::Field &field, const QString &value);
     QLabel *buildMentionsLine(const QString &value);
     // The indexes read every document: each is built when an entity's page
     // first needs it, and brought up to date by a rebuild after the project
     // changed.
-    app::document::MentionIndex &currentMentionIndex();
+    const app::document::MentionIndex &currentMentionIndex();
     app::document::BacklinkIndex &currentBacklinkIndex();
     QString cardTitle(const core::taxonomy::Field &field, const QString &value) const;
     QString displayValue(const core::taxonomy::Field &field, const QString &value) const;
@@ -172,8 +231,13 @@ private:
 
     // Aliases, gallery and backlinks.
     void buildAliasesSection(const core::entity::Entity &entity, bool editable);
+    // Aliases, gallery and backlinks of the page on screen for the entity.
+    void refreshSections(const core::entity::Entity &entity);
     void buildGallerySection(const core::entity::Entity &entity, bool editable);
-    void buildBacklinksSection();
+    QWidget *buildGalleryBody(const core::entity::Entity &entity, bool editable);
+    // Adds the card of the documents mentioning the entity, if any, and
+    // returns it.
+    theme::PropertyCard *buildBacklinksSection();
     void applyAliases(const QString &text);
     void setGallery(std::vector<core::foundation::ContentId> gallery);
     void addGalleryImage();
@@ -197,9 +261,9 @@ private:
     QTimer *m_autoScrollTimer = nullptr;
     int m_autoScrollStep = 0;
     std::unique_ptr<app::document::BacklinkIndex> m_backlinkIndex;
-    std::unique_ptr<app::document::MentionIndex> m_mentionIndex;
     std::optional<SourceStamp> m_readStamp;
     std::map<core::foundation::CategoryId, ReferenceChoices> m_referenceChoices;
+    std::optional<EntityPage> m_page;
 };
 
 } // namespace iw::desktop::codex

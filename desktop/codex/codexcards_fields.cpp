@@ -15,6 +15,7 @@
 #include "desktop/theme/growingtextedit.h"
 #include "desktop/theme/propertycard.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -134,35 +135,52 @@ void CodexInspector::addFieldCard(const core::entity::Entity &entity, const core
     const QString value = shownValue(entity, field);
     PropertyCard *card = addCard(QStringLiteral("field:") + field.key(), field.label());
     card->setTitle(cardTitle(field, value));
+    CardEntry entry { card, field.key(), CategoryId() };
     if (field.isFixed()) {
         card->setBody(plainValueLabel(displayValue(field, value)));
     } else {
-        QWidget *editor = buildValueEditor(field, value);
-        card->setBody(isTextLike(field.type()) ? withMentions(editor, buildMentionsLine(value)) : editor);
+        entry.editor = buildValueEditor(field, value);
+        card->setBody(isTextLike(field.type()) ? withMentions(entry.editor, buildMentionsLine(value)) : entry.editor);
     }
-
-    CategoryId origin;
-    if (effective.entityId.isNull()) {
-        decorateCategoryField(card, entity, field, taxonomy);
-        const std::vector<CategoryId> defining = taxonomy.categoriesDefiningField(entity.categoryId(), field.key());
-        if (!defining.empty())
-            origin = defining.front();
-    } else {
-        decorateOwnField(card, entity, effective);
-    }
-    m_cardEntries.push_back({ card, field.key(), origin });
+    if (effective.entityId.isNull())
+        entry.origin = decorateCategoryField(entry, entity, field, taxonomy);
+    else
+        decorateOwnField(entry, entity, effective);
+    m_cardEntries.push_back(entry);
     connect(card, &PropertyCard::reorderDragged, this,
         [this, card](QPoint position) { updateDropIndicator(card, position); });
     connect(card, &PropertyCard::reorderDropped, this, [this, card](QPoint position) { dropCard(card, position); });
 }
 
-void CodexInspector::decorateCategoryField(PropertyCard *card, const core::entity::Entity &entity, const Field &field,
-    const core::taxonomy::Taxonomy &taxonomy)
+void CodexInspector::refreshFieldCard(CardEntry &entry, const core::entity::Entity &entity,
+    const core::taxonomy::EffectiveField &effective, const core::taxonomy::Taxonomy &taxonomy)
+{
+    const Field &field = effective.field;
+    const QString value = shownValue(entity, field);
+    entry.card->setTitle(cardTitle(field, value));
+    if (field.isFixed()) {
+        if (auto *label = qobject_cast<QLabel *>(entry.card->body()))
+            label->setText(displayValue(field, value));
+    } else {
+        refreshValueEditor(entry, field, value);
+    }
+    if (effective.entityId.isNull()) {
+        entry.origin = decorateCategoryField(entry, entity, field, taxonomy);
+    } else {
+        entry.origin = CategoryId();
+        decorateOwnField(entry, entity, effective);
+    }
+}
+
+CategoryId CodexInspector::decorateCategoryField(
+    CardEntry &entry, const core::entity::Entity &entity, const Field &field, const core::taxonomy::Taxonomy &taxonomy)
 {
     const std::vector<CategoryId> defining = taxonomy.categoriesDefiningField(entity.categoryId(), field.key());
-    const core::taxonomy::Category *declaring = defining.empty() ? nullptr : taxonomy.category(defining.front());
+    const CategoryId origin = defining.empty() ? CategoryId() : defining.front();
+    const core::taxonomy::Category *declaring = defining.empty() ? nullptr : taxonomy.category(origin);
     if (!declaring)
-        return;
+        return origin;
+    PropertyCard *card = entry.card;
     const QString name = declaring->name();
     if (field.isFixed()) {
         card->setSummary(tr("fixed by %1").arg(name),
@@ -183,22 +201,26 @@ void CodexInspector::decorateCategoryField(PropertyCard *card, const core::entit
                 .arg(name));
     }
     const QString key = field.key();
-    QToolButton *up = arrowButton(tr("Move field up"), Qt::UpArrow);
-    up->setEnabled(!taxonomy.adjacentFieldKey(entity.categoryId(), key, -1).isEmpty());
-    connect(up, &QToolButton::clicked, this, [this, key] { Q_EMIT moveFieldRequested(key, -1); });
-    QToolButton *down = arrowButton(tr("Move field down"), Qt::DownArrow);
-    down->setEnabled(!taxonomy.adjacentFieldKey(entity.categoryId(), key, 1).isEmpty());
-    connect(down, &QToolButton::clicked, this, [this, key] { Q_EMIT moveFieldRequested(key, 1); });
-    QToolButton *remove = textButton(tr("Remove field"), QStringLiteral("✕"));
-    connect(remove, &QToolButton::clicked, this, [this, key] { Q_EMIT removeFieldRequested(key); });
-    card->addHeaderWidget(up);
-    card->addHeaderWidget(down);
-    card->addHeaderWidget(remove);
+    if (!entry.up) {
+        entry.up = arrowButton(tr("Move field up"), Qt::UpArrow);
+        connect(entry.up, &QToolButton::clicked, this, [this, key] { Q_EMIT moveFieldRequested(key, -1); });
+        entry.down = arrowButton(tr("Move field down"), Qt::DownArrow);
+        connect(entry.down, &QToolButton::clicked, this, [this, key] { Q_EMIT moveFieldRequested(key, 1); });
+        QToolButton *remove = textButton(tr("Remove field"), QStringLiteral("✕"));
+        connect(remove, &QToolButton::clicked, this, [this, key] { Q_EMIT removeFieldRequested(key); });
+        card->addHeaderWidget(entry.up);
+        card->addHeaderWidget(entry.down);
+        card->addHeaderWidget(remove);
+    }
+    entry.up->setEnabled(!taxonomy.adjacentFieldKey(entity.categoryId(), key, -1).isEmpty());
+    entry.down->setEnabled(!taxonomy.adjacentFieldKey(entity.categoryId(), key, 1).isEmpty());
+    return origin;
 }
 
 void CodexInspector::decorateOwnField(
-    PropertyCard *card, const core::entity::Entity &entity, const core::taxonomy::EffectiveField &effective)
+    CardEntry &entry, const core::entity::Entity &entity, const core::taxonomy::EffectiveField &effective)
 {
+    PropertyCard *card = entry.card;
     if (effective.entityId != entity.id()) {
         const QString owner = m_workspace
             ? app::content::displayName(m_workspace->libraries().findObject(m_workspace->project(), effective.entityId))
@@ -214,21 +236,23 @@ void CodexInspector::decorateOwnField(
            "give it to the whole category instead.")
             .arg(entity.name()));
     const QString key = effective.field.key();
+    if (!entry.up) {
+        entry.up = arrowButton(tr("Move property up"), Qt::UpArrow);
+        connect(entry.up, &QToolButton::clicked, this, [this, key] { Q_EMIT moveFieldRequested(key, -1); });
+        entry.down = arrowButton(tr("Move property down"), Qt::DownArrow);
+        connect(entry.down, &QToolButton::clicked, this, [this, key] { Q_EMIT moveFieldRequested(key, 1); });
+        QToolButton *promote = textButton(tr("Give this property to the whole category"), QStringLiteral("↥"));
+        connect(promote, &QToolButton::clicked, this, [this, key] { Q_EMIT promoteFieldRequested(key); });
+        QToolButton *remove = textButton(tr("Remove property"), QStringLiteral("✕"));
+        connect(remove, &QToolButton::clicked, this, [this, key] { Q_EMIT removeFieldRequested(key); });
+        card->addHeaderWidget(entry.up);
+        card->addHeaderWidget(entry.down);
+        card->addHeaderWidget(promote);
+        card->addHeaderWidget(remove);
+    }
     const std::vector<Field> &own = entity.ownFields();
-    QToolButton *up = arrowButton(tr("Move property up"), Qt::UpArrow);
-    up->setEnabled(!own.empty() && own.front().key() != key);
-    connect(up, &QToolButton::clicked, this, [this, key] { Q_EMIT moveFieldRequested(key, -1); });
-    QToolButton *down = arrowButton(tr("Move property down"), Qt::DownArrow);
-    down->setEnabled(!own.empty() && own.back().key() != key);
-    connect(down, &QToolButton::clicked, this, [this, key] { Q_EMIT moveFieldRequested(key, 1); });
-    QToolButton *promote = textButton(tr("Give this property to the whole category"), QStringLiteral("↥"));
-    connect(promote, &QToolButton::clicked, this, [this, key] { Q_EMIT promoteFieldRequested(key); });
-    QToolButton *remove = textButton(tr("Remove property"), QStringLiteral("✕"));
-    connect(remove, &QToolButton::clicked, this, [this, key] { Q_EMIT removeFieldRequested(key); });
-    card->addHeaderWidget(up);
-    card->addHeaderWidget(down);
-    card->addHeaderWidget(promote);
-    card->addHeaderWidget(remove);
+    entry.up->setEnabled(!own.empty() && own.front().key() != key);
+    entry.down->setEnabled(!own.empty() && own.back().key() != key);
 }
 
 QWidget *CodexInspector::buildValueEditor(const Field &field, const QString &value)
@@ -267,6 +291,64 @@ QWidget *CodexInspector::buildValueEditor(const Field &field, const QString &val
     return edit;
 }
 
+void CodexInspector::refreshValueEditor(CardEntry &entry, const Field &field, const QString &value)
+{
+    switch (field.type()) {
+    case FieldType::boolean: {
+        // Only the writer's click stores a value.
+        auto *box = static_cast<QCheckBox *>(entry.editor);
+        const QSignalBlocker blocker(box);
+        box->setChecked(value == QLatin1String("true"));
+        return;
+    }
+    case FieldType::choice:
+        static_cast<QComboBox *>(entry.editor)->setCurrentIndex(int(field.options().indexOf(value)));
+        return;
+    case FieldType::reference: {
+        auto *combo = entry.editor->findChild<QComboBox *>();
+        fillReferenceChoices(combo, field, value);
+        if (auto *open = entry.editor->findChild<QToolButton *>())
+            open->setEnabled(!combo->currentData().toString().isEmpty());
+        return;
+    }
+    default:
+        break;
+    }
+    QLabel *mentions = buildMentionsLine(value);
+    if (mentions || entry.card->body() != entry.editor) {
+        entry.editor = buildValueEditor(field, value);
+        entry.card->setBody(withMentions(entry.editor, mentions));
+        return;
+    }
+    auto *edit = static_cast<theme::GrowingTextEdit *>(entry.editor);
+    if (edit->toPlainText() != value)
+        edit->setPlainText(value);
+}
+
+void CodexInspector::fillReferenceChoices(QComboBox *combo, const Field &field, const QString &value)
+{
+    auto *choices = static_cast<ReferenceChoiceModel *>(combo->model());
+    choices->setCandidates(
+        referenceChoices(field.referenceCategory()), m_entityId.isNull() ? QString() : m_entityId.toString());
+    int current = choices->rowOfId(value);
+    if (current < 0 && !value.isEmpty()) {
+        const auto *outside = dynamic_cast<const core::entity::Entity *>(
+            m_workspace->libraries().findObject(m_workspace->project(), ContentId::fromString(value)));
+        if (outside) {
+            choices->setExtraRow(tr("%1 (outside this property's category)").arg(outside->name()), value);
+            current = choices->rowCount() - 1;
+        }
+    }
+    combo->setCurrentIndex(std::max(current, 0));
+    QString tip;
+    if (!field.referenceCategory().isNull()) {
+        const QString target = app::entity::categoryName(m_workspace->project(), field.referenceCategory());
+        if (!target.isEmpty())
+            tip = tr("Points at %1, or anything filed beneath it.").arg(target);
+    }
+    combo->setToolTip(tip);
+}
+
 QWidget *CodexInspector::buildReferenceEditor(const Field &field, const QString &value)
 {
     auto *row = new QWidget;
@@ -278,26 +360,8 @@ QWidget *CodexInspector::buildReferenceEditor(const Field &field, const QString 
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(10);
 
-    const core::project::Project &project = m_workspace->project();
-    const app::library::MountedLibraries &libraries = m_workspace->libraries();
-    auto *choices = new ReferenceChoiceModel(tr("— none —"), referenceChoices(field.referenceCategory()),
-        m_entityId.isNull() ? QString() : m_entityId.toString(), combo);
-    int current = choices->rowOfId(value);
-    if (current < 0 && !value.isEmpty()) {
-        const auto *outside
-            = dynamic_cast<const core::entity::Entity *>(libraries.findObject(project, ContentId::fromString(value)));
-        if (outside) {
-            choices->setExtraRow(tr("%1 (outside this property's category)").arg(outside->name()), value);
-            current = choices->rowCount() - 1;
-        }
-    }
-    combo->setModel(choices);
-    combo->setCurrentIndex(std::max(current, 0));
-    if (!field.referenceCategory().isNull()) {
-        const QString target = app::entity::categoryName(project, field.referenceCategory());
-        if (!target.isEmpty())
-            combo->setToolTip(tr("Points at %1, or anything filed beneath it.").arg(target));
-    }
+    combo->setModel(new ReferenceChoiceModel(tr("— none —"), nullptr, QString(), combo));
+    fillReferenceChoices(combo, field, value);
     const QString key = field.key();
     connect(combo, &QComboBox::activated, this,
         [this, key, combo](int index) { applyFieldValue(key, combo->itemData(index).toString()); });

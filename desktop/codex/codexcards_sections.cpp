@@ -82,6 +82,32 @@ void CodexInspector::buildAliasesSection(const core::entity::Entity &entity, boo
     }
 }
 
+void CodexInspector::refreshSections(const core::entity::Entity &entity)
+{
+    const QString aliases = joinedAliases(entity.aliases());
+    m_page->aliases->setTitle(aliases);
+    if (auto *edit = qobject_cast<theme::GrowingTextEdit *>(m_page->aliases->body());
+        edit && edit->toPlainText() != aliases) {
+        edit->setPlainText(aliases);
+    }
+
+    const std::vector<ContentId> &gallery = entity.gallery();
+    m_page->gallery->setTitle(tr("%n image(s)", nullptr, int(gallery.size())));
+    // An empty gallery is the same "+ Add Image" button for every entity.
+    if (!gallery.empty() || !m_page->galleryEmpty)
+        m_page->gallery->setBody(buildGalleryBody(entity, true));
+    m_page->galleryEmpty = gallery.empty();
+
+    // The documents' card is the last one, before the closing stretch.
+    if (m_page->backlinks) {
+        std::erase(m_cards, m_page->backlinks);
+        delete m_page->backlinks;
+    }
+    delete m_layout->takeAt(m_layout->count() - 1);
+    m_page->backlinks = buildBacklinksSection();
+    m_layout->addStretch(1);
+}
+
 void CodexInspector::applyAliases(const QString &text)
 {
     core::entity::Entity *entity = editableEntity();
@@ -105,6 +131,12 @@ void CodexInspector::buildGallerySection(const core::entity::Entity &entity, boo
         return;
     PropertyCard *card = addCard(QStringLiteral("section:gallery"), tr("Gallery"));
     card->setTitle(tr("%n image(s)", nullptr, int(gallery.size())));
+    card->setBody(buildGalleryBody(entity, editable));
+}
+
+QWidget *CodexInspector::buildGalleryBody(const core::entity::Entity &entity, bool editable)
+{
+    const std::vector<ContentId> &gallery = entity.gallery();
     auto *column = new QWidget;
     column->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(column);
@@ -170,7 +202,7 @@ void CodexInspector::buildGallerySection(const core::entity::Entity &entity, boo
         connect(add, &QPushButton::clicked, this, &CodexInspector::addGalleryImage);
         layout->addWidget(add);
     }
-    card->setBody(column);
+    return column;
 }
 
 QString CodexInspector::galleryImagePath(ContentId media, const QString &assetPath) const
@@ -307,17 +339,17 @@ void CodexInspector::addGalleryImage()
     setGallery(std::move(gallery));
 }
 
-void CodexInspector::buildBacklinksSection()
+PropertyCard *CodexInspector::buildBacklinksSection()
 {
     if (!m_workspace)
-        return;
+        return nullptr;
     std::vector<ContentId> documents;
     for (const app::document::Backlink &mention : currentBacklinkIndex().mentionsOf(m_entityId)) {
         if (std::find(documents.begin(), documents.end(), mention.sourceId) == documents.end())
             documents.push_back(mention.sourceId);
     }
     if (documents.empty())
-        return;
+        return nullptr;
     auto *list = new QListWidget;
     list->setAccessibleName(tr("Mentioned in"));
     list->setMaximumHeight(120);
@@ -331,6 +363,7 @@ void CodexInspector::buildBacklinksSection()
     PropertyCard *card = addCard(QStringLiteral("section:backlinks"), tr("Mentioned in"));
     card->setTitle(tr("%n place(s)", nullptr, int(documents.size())));
     card->setBody(list);
+    return card;
 }
 
 } // namespace iw::desktop::codex

@@ -6,19 +6,35 @@ ReferenceChoiceModel::ReferenceChoiceModel(
     const QString &noneText, ReferenceChoices candidates, const QString &excludedId, QObject *parent)
     : QAbstractListModel(parent), m_noneText(noneText), m_candidates(std::move(candidates))
 {
+    leaveOut(excludedId);
+}
+
+ReferenceChoiceModel::~ReferenceChoiceModel() = default;
+
+void ReferenceChoiceModel::leaveOut(const QString &excludedId)
+{
     if (!m_candidates)
         m_candidates = std::make_shared<const std::vector<ReferenceChoice>>();
-    if (!excludedId.isEmpty()) {
-        for (std::size_t i = 0; i < m_candidates->size(); ++i) {
-            if ((*m_candidates)[i].id == excludedId) {
-                m_excluded = static_cast<int>(i);
-                break;
-            }
+    m_excluded = -1;
+    if (excludedId.isEmpty())
+        return;
+    for (std::size_t i = 0; i < m_candidates->size(); ++i) {
+        if ((*m_candidates)[i].id == excludedId) {
+            m_excluded = static_cast<int>(i);
+            return;
         }
     }
 }
 
-ReferenceChoiceModel::~ReferenceChoiceModel() = default;
+void ReferenceChoiceModel::setCandidates(ReferenceChoices candidates, const QString &excludedId)
+{
+    beginResetModel();
+    m_candidates = std::move(candidates);
+    leaveOut(excludedId);
+    m_hasExtra = false;
+    m_extra = {};
+    endResetModel();
+}
 
 void ReferenceChoiceModel::setExtraRow(const QString &text, const QString &id)
 {

@@ -41,6 +41,9 @@ public:
         const QString &noneText, ReferenceChoices candidates, const QString &excludedId, QObject *parent = nullptr);
     ~ReferenceChoiceModel() override;
 
+    // Shows other candidates with another one left out, dropping the extra
+    // row: a reset of the model.
+    void setCandidates(ReferenceChoices candidates, const QString &excludedId);
     // Adds the extra row (replacing one added before).
     void setExtraRow(const QString &text, const QString &id);
     // The first row whose id is exactly `id`; -1 when none.
@@ -50,6 +53,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    void leaveOut(const QString &excludedId);
     int candidateRows() const;
     // The candidate behind a row of the candidate block.
     const ReferenceChoice &candidateAt(int row) const;

@@ -300,6 +300,160 @@ TEST_F(InspectorTest, SharedReferenceChoicesShowEachEntitysOwnValue)
     EXPECT_EQ(codex.bram->value(u"friend"_qs), dana->id().toString());
 }
 
+QString shownNotes(const CodexInspector &inspector)
+{
+    QWidget *body = cardNamed(inspector, u"Notes"_qs)->body();
+    auto *edit = qobject_cast<GrowingTextEdit *>(body);
+    return edit ? edit->toPlainText() : body->findChild<GrowingTextEdit *>()->toPlainText();
+}
+
+// Two heroes share every property, so moving between them keeps the cards:
+// each must show its own values, sections and mentions, never the last one's.
+TEST_F(InspectorTest, ReusedCardsShowEachEntitysOwnValues)
+{
+    iw::core::entity::Entity *dana = iw::test::addEntity(codex.workspace->project(), codex.heroes, u"Dana"_qs);
+    codex.aria->setValue(u"notes"_qs, u"Rides with Bram."_qs);
+    codex.aria->setValue(u"age"_qs, u"31"_qs);
+    codex.aria->setValue(u"alive"_qs, u"true"_qs);
+    codex.aria->setValue(u"mood"_qs, u"Angry"_qs);
+    codex.aria->setValue(u"friend"_qs, codex.bram->id().toString());
+    codex.aria->setAliases({ u"Ari"_qs });
+    dana->setValue(u"notes"_qs, u"Quiet."_qs);
+    dana->setValue(u"mood"_qs, u"Calm"_qs);
+    auto document = std::make_unique<iw::core::document::Document>(
+        ContentId::create(), iw::core::document::DocumentKind::prose, u"Chapter One"_qs);
+    document->setBody(u"Aria waits."_qs);
+    codex.workspace->project().addObject(std::move(document));
+    inspector.setEntity(codex.aria->id());
+    const QPointer<PropertyCard> notesCard = cardNamed(inspector, u"Notes"_qs);
+
+    struct Shown
+    {
+        const char *name;
+        iw::core::entity::Entity *entity;
+        QString notes;
+        bool mentionsLine;
+        QString age;
+        bool alive;
+        QString mood;
+        QString friendName;
+        QString aliases;
+        bool mentionedIn;
+    };
+    const Shown steps[] = {
+        { "Aria", codex.aria, u"Rides with Bram."_qs, true, u"31"_qs, true, u"Angry"_qs, u"Bram"_qs, u"Ari"_qs, true },
+        { "Dana after Aria", dana, u"Quiet."_qs, false, QString(), false, u"Calm"_qs, u"— none —"_qs, QString(),
+            false },
+        { "Aria again", codex.aria, u"Rides with Bram."_qs, true, u"31"_qs, true, u"Angry"_qs, u"Bram"_qs, u"Ari"_qs,
+            true },
+    };
+    for (const Shown &step : steps) {
+        SCOPED_TRACE(step.name);
+        inspector.setEntity(step.entity->id());
+        ASSERT_EQ(cardNamed(inspector, u"Notes"_qs), notesCard.data());
+        EXPECT_EQ(shownNotes(inspector), step.notes);
+        bool mentions = false;
+        for (QLabel *label : notesCard->findChildren<QLabel *>())
+            mentions = mentions || label->text().startsWith(u"Mentions:"_qs);
+        EXPECT_EQ(mentions, step.mentionsLine);
+        EXPECT_EQ(qobject_cast<GrowingTextEdit *>(cardNamed(inspector, u"Age"_qs)->body())->toPlainText(), step.age);
+        EXPECT_EQ(qobject_cast<QCheckBox *>(cardNamed(inspector, u"Alive"_qs)->body())->isChecked(), step.alive);
+        EXPECT_EQ(qobject_cast<QComboBox *>(cardNamed(inspector, u"Mood"_qs)->body())->currentText(), step.mood);
+        auto *friendCombo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();
+        EXPECT_EQ(friendCombo->currentText(), step.friendName);
+        // The shown entity is never offered as its own friend.
+        EXPECT_EQ(friendCombo->findText(step.entity->name()), -1);
+        EXPECT_EQ(
+            qobject_cast<GrowingTextEdit *>(cardNamed(inspector, u"Aliases"_qs)->body())->toPlainText(), step.aliases);
+        EXPECT_EQ(cardNamed(inspector, u"Mentioned in"_qs) != nullptr, step.mentionedIn);
+        EXPECT_EQ(inspector.cards().back()->name(), step.mentionedIn ? u"Mentioned in"_qs : u"Gallery"_qs);
+        bool named = false;
+        for (QLabel *label : inspector.findChildren<QLabel *>())
+            named = named || label->text() == step.entity->name();
+        EXPECT_TRUE(named);
+    }
+    // Showing values is no edit.
+    EXPECT_EQ(codex.workspace->undoStack().undoCount(), 0);
+}
+
+TEST_F(InspectorTest, EditsThroughReusedCardsReachTheShownEntityAsOneStepEach)
+{
+    iw::core::entity::Entity *dana = iw::test::addEntity(codex.workspace->project(), codex.heroes, u"Dana"_qs);
+    codex.aria->setValue(u"notes"_qs, u"Tall"_qs);
+    inspector.setEntity(dana->id());
+    const QPointer<PropertyCard> notesCard = cardNamed(inspector, u"Notes"_qs);
+    inspector.setEntity(codex.aria->id());
+    inspector.setEntity(dana->id());
+    ASSERT_EQ(cardNamed(inspector, u"Notes"_qs), notesCard.data());
+
+    iw::core::undo::UndoStack &stack = codex.workspace->undoStack();
+    typeAndLeave(qobject_cast<GrowingTextEdit *>(notesCard->body()), u"Short"_qs);
+    QTest::keyClick(qobject_cast<QCheckBox *>(cardNamed(inspector, u"Alive"_qs)->body()), Qt::Key_Space);
+    auto *friendCombo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();
+    const int bramRow = friendCombo->findText(u"Bram"_qs);
+    friendCombo->setCurrentIndex(bramRow);
+    Q_EMIT friendCombo->activated(bramRow);
+
+    EXPECT_EQ(dana->value(u"notes"_qs), u"Short"_qs);
+    EXPECT_EQ(dana->value(u"alive"_qs), u"true"_qs);
+    EXPECT_EQ(dana->value(u"friend"_qs), codex.bram->id().toString());
+    EXPECT_EQ(codex.aria->value(u"notes"_qs), u"Tall"_qs);
+    EXPECT_FALSE(codex.aria->hasValue(u"alive"_qs));
+    EXPECT_FALSE(codex.aria->hasValue(u"friend"_qs));
+    ASSERT_EQ(stack.undoCount(), 3);
+    stack.undo();
+    stack.undo();
+    stack.undo();
+    EXPECT_FALSE(dana->hasValue(u"notes"_qs));
+    EXPECT_FALSE(dana->hasValue(u"alive"_qs));
+    EXPECT_EQ(codex.aria->value(u"notes"_qs), u"Tall"_qs);
+}
+
+// Another set of properties, or the same keys defined differently, gets
+// cards of its own.
+TEST_F(InspectorTest, DifferentPropertiesRebuildTheCards)
+{
+    iw::core::entity::Entity *dana = iw::test::addEntity(codex.workspace->project(), codex.heroes, u"Dana"_qs);
+    iw::core::project::Project &project = codex.workspace->project();
+    struct Case
+    {
+        const char *name;
+        iw::core::entity::Entity *first;
+        std::function<void()> change;
+        iw::core::entity::Entity *next;
+        QString card;
+    };
+    const Case cases[] = {
+        { "an entity of another category", codex.aria, [] {}, codex.bram, u"Notes"_qs },
+        { "a property added to the category", codex.aria,
+            [&] {
+                project.taxonomy()
+                    .category(codex.heroes)
+                    ->setField(iw::core::taxonomy::Field(u"oath"_qs, u"Oath"_qs, iw::core::taxonomy::FieldType::text));
+            },
+            dana, u"Notes"_qs },
+        { "a choice given other options", dana,
+            [&] {
+                iw::core::taxonomy::Field mood = *project.taxonomy().category(codex.people)->field(u"mood"_qs);
+                mood.setOptions({ u"Calm"_qs, u"Angry"_qs, u"Wistful"_qs });
+                project.taxonomy().category(codex.people)->setField(mood);
+            },
+            codex.aria, u"Mood"_qs },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        inspector.setEntity(c.first->id());
+        const QPointer<PropertyCard> before = cardNamed(inspector, c.card);
+        ASSERT_TRUE(before);
+        c.change();
+        inspector.setEntity(c.next->id());
+        EXPECT_FALSE(before);
+        ASSERT_TRUE(cardNamed(inspector, c.card));
+    }
+    EXPECT_TRUE(cardNamed(inspector, u"Oath"_qs));
+    EXPECT_EQ(qobject_cast<QComboBox *>(cardNamed(inspector, u"Mood"_qs)->body())->count(), 3);
+}
+
 TEST_F(InspectorTest, MentionedInListsEachDocumentOnce)
 {
     auto document = std::make_unique<iw::core::document::Document>(
