@@ -17,10 +17,14 @@
 #include "desktop/theme/growingtextedit.h"
 #include "desktop/theme/propertycard.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QtMath>
 #include <QtGui/QCursor>
+#include <QtGui/QImageReader>
 #include <QtGui/QPixmap>
+#include <QtGui/QPixmapCache>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QInputDialog>
@@ -49,6 +53,38 @@ QString joinedAliases(const std::set<QString> &aliases)
             names.append(alias);
     }
     return names.join(QStringLiteral(", "));
+}
+
+constexpr int kGalleryIconSize = 72;
+
+// A gallery picture at the size of its icon on a screen of that pixel
+// ratio: decoded at that size, so that a large photograph is not read whole
+// on every selection, and kept in the pixmap cache while the file keeps its
+// time and size. Null when the file cannot be read as an image.
+QPixmap galleryPicture(const QString &path, qreal pixelRatio)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    const int side = qCeil(kGalleryIconSize * pixelRatio);
+    const QString key = QStringLiteral("codex-gallery:%1:%2:%3:%4")
+                            .arg(info.absoluteFilePath())
+                            .arg(info.lastModified().toMSecsSinceEpoch())
+                            .arg(info.size())
+                            .arg(side);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    QImageReader reader(info.absoluteFilePath());
+    const QSize size = reader.size();
+    if (size.width() > side || size.height() > side)
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 ContentId idOfItem(const QListWidgetItem *item)
@@ -146,7 +182,7 @@ QWidget *CodexInspector::buildGalleryBody(const core::entity::Entity &entity, bo
         auto *list = new QListWidget;
         list->setAccessibleName(tr("Gallery"));
         list->setViewMode(QListView::IconMode);
-        list->setIconSize(QSize(72, 72));
+        list->setIconSize(QSize(kGalleryIconSize, kGalleryIconSize));
         list->setResizeMode(QListView::Adjust);
         list->setMovement(QListView::Static);
         list->setFlow(QListView::LeftToRight);
@@ -166,7 +202,7 @@ QWidget *CodexInspector::buildGalleryBody(const core::entity::Entity &entity, bo
             item->setToolTip(media ? media->assetPath() : QString());
             QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
             if (media && media->kind() == core::media::MediaKind::image && !media->assetPath().isEmpty()) {
-                const QPixmap picture(galleryImagePath(id, media->assetPath()));
+                const QPixmap picture = galleryPicture(galleryImagePath(id, media->assetPath()), devicePixelRatioF());
                 if (!picture.isNull())
                     icon = QIcon(picture);
             }

@@ -10,9 +10,12 @@
 #include "desktop/theme/growingtextedit.h"
 #include "desktop/theme/propertycard.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -611,6 +614,51 @@ TEST_F(InspectorTest, DroppingACardRequestsAMoveOnlyWhenTheOrderChanges)
     ASSERT_EQ(moves.count(), 2);
     EXPECT_EQ(moves.last().at(0).toString(), QStringLiteral("realm"));
     EXPECT_EQ(moves.last().at(1).toString(), QStringLiteral("notes"));
+}
+
+// A photograph in the gallery is read at the size of its icon, and read
+// again once the file changes.
+TEST(InspectorGalleryTest, PicturesAreReadAtIconSizeAndAgainWhenTheFileChanges)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"assets"_qs));
+    const QString file = folder.filePath(u"assets/portrait.png"_qs);
+    iw::app::workspace::Workspace workspace(nullptr, folder.path());
+    iw::core::project::Project &project = workspace.project();
+    iw::core::entity::Entity *aria
+        = iw::test::addEntity(project, iw::test::addCategory(project, u"People"_qs), u"Aria"_qs);
+    auto media = std::make_unique<iw::core::media::Media>(
+        ContentId::create(), iw::core::media::MediaKind::image, u"Portrait"_qs);
+    media->setAssetPath(u"assets/portrait.png"_qs);
+    aria->setGallery({ media->id() });
+    project.addObject(std::move(media));
+    CodexInspector inspector;
+    inspector.setWorkspace(&workspace);
+
+    struct Case
+    {
+        const char *name;
+        QSize picture;
+        QSize icon;
+    };
+    const Case cases[] = {
+        { "a wide photograph", QSize(400, 300), QSize(72, 54) },
+        { "replaced by a tall one", QSize(150, 600), QSize(18, 72) },
+        { "a small picture as it is", QSize(40, 20), QSize(40, 20) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(c.picture, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        ASSERT_TRUE(image.save(file, "PNG"));
+        inspector.setEntity(aria->id());
+        auto *list = cardNamed(inspector, u"Gallery"_qs)->body()->findChild<QListWidget *>();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->icon().availableSizes(), QList<QSize>({ c.icon }));
+        inspector.setEntity(ContentId());
+    }
 }
 
 TEST_F(InspectorTest, SetAsCoverOnTheThirdImageReordersTheGalleryInOneStep)
