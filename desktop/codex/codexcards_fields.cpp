@@ -23,6 +23,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace iw::desktop::codex {
@@ -327,24 +328,30 @@ void CodexInspector::refreshValueEditor(CardEntry &entry, const Field &field, co
 
 void CodexInspector::fillReferenceChoices(QComboBox *combo, const Field &field, const QString &value)
 {
+    // With their names, the shown entity and the value are found in the
+    // sorted candidates at once.
+    const core::project::Project &project = m_workspace->project();
+    const app::library::MountedLibraries &libraries = m_workspace->libraries();
+    const auto nameOf = [&](ContentId id) {
+        const auto *entity
+            = id.isNull() ? nullptr : dynamic_cast<const core::entity::Entity *>(libraries.findObject(project, id));
+        return entity ? std::optional<QString>(entity->name()) : std::nullopt;
+    };
     auto *choices = static_cast<ReferenceChoiceModel *>(combo->model());
-    choices->setCandidates(
-        referenceChoices(field.referenceCategory()), m_entityId.isNull() ? QString() : m_entityId.toString());
-    int current = choices->rowOfId(value);
-    if (current < 0 && !value.isEmpty()) {
-        const auto *outside = dynamic_cast<const core::entity::Entity *>(
-            m_workspace->libraries().findObject(m_workspace->project(), ContentId::fromString(value)));
-        if (outside) {
-            choices->setExtraRow(tr("%1 (outside this property's category)").arg(outside->name()), value);
-            current = choices->rowCount() - 1;
-        }
+    choices->setCandidates(referenceChoices(field.referenceCategory()),
+        { nameOf(m_entityId).value_or(QString()), m_entityId.isNull() ? QString() : m_entityId.toString() });
+    const std::optional<QString> target = value.isEmpty() ? std::nullopt : nameOf(ContentId::fromString(value));
+    int current = choices->rowOf({ target.value_or(QString()), value });
+    if (current < 0 && target) {
+        choices->setExtraRow(tr("%1 (outside this property's category)").arg(*target), value);
+        current = choices->rowCount() - 1;
     }
     combo->setCurrentIndex(std::max(current, 0));
     QString tip;
     if (!field.referenceCategory().isNull()) {
-        const QString target = app::entity::categoryName(m_workspace->project(), field.referenceCategory());
-        if (!target.isEmpty())
-            tip = tr("Points at %1, or anything filed beneath it.").arg(target);
+        const QString category = app::entity::categoryName(project, field.referenceCategory());
+        if (!category.isEmpty())
+            tip = tr("Points at %1, or anything filed beneath it.").arg(category);
     }
     combo->setToolTip(tip);
 }

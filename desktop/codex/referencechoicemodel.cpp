@@ -1,36 +1,44 @@
 #include "desktop/codex/referencechoicemodel.h"
 
+#include <algorithm>
+
 namespace iw::desktop::codex {
 
 ReferenceChoiceModel::ReferenceChoiceModel(
     const QString &noneText, ReferenceChoices candidates, const QString &excludedId, QObject *parent)
     : QAbstractListModel(parent), m_noneText(noneText), m_candidates(std::move(candidates))
 {
-    leaveOut(excludedId);
+    leaveOut({ QString(), excludedId });
 }
 
 ReferenceChoiceModel::~ReferenceChoiceModel() = default;
 
-void ReferenceChoiceModel::leaveOut(const QString &excludedId)
+int ReferenceChoiceModel::candidateIndex(const ReferenceChoice &choice) const
+{
+    if (choice.id.isEmpty())
+        return -1;
+    const auto found = std::lower_bound(m_candidates->begin(), m_candidates->end(), choice);
+    if (found != m_candidates->end() && found->id == choice.id)
+        return static_cast<int>(found - m_candidates->begin());
+    for (std::size_t i = 0; i < m_candidates->size(); ++i) {
+        if ((*m_candidates)[i].id == choice.id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ReferenceChoiceModel::leaveOut(const ReferenceChoice &excluded)
 {
     if (!m_candidates)
         m_candidates = std::make_shared<const std::vector<ReferenceChoice>>();
-    m_excluded = -1;
-    if (excludedId.isEmpty())
-        return;
-    for (std::size_t i = 0; i < m_candidates->size(); ++i) {
-        if ((*m_candidates)[i].id == excludedId) {
-            m_excluded = static_cast<int>(i);
-            return;
-        }
-    }
+    m_excluded = candidateIndex(excluded);
 }
 
-void ReferenceChoiceModel::setCandidates(ReferenceChoices candidates, const QString &excludedId)
+void ReferenceChoiceModel::setCandidates(ReferenceChoices candidates, const ReferenceChoice &excluded)
 {
     beginResetModel();
     m_candidates = std::move(candidates);
-    leaveOut(excludedId);
+    leaveOut(excluded);
     m_hasExtra = false;
     m_extra = {};
     endResetModel();
@@ -60,6 +68,16 @@ const ReferenceChoice &ReferenceChoiceModel::candidateAt(int row) const
 {
     const int at = m_excluded >= 0 && row >= m_excluded ? row + 1 : row;
     return (*m_candidates)[static_cast<std::size_t>(at)];
+}
+
+int ReferenceChoiceModel::rowOf(const ReferenceChoice &choice) const
+{
+    if (choice.id.isEmpty())
+        return 0;
+    const int index = candidateIndex(choice);
+    if (index >= 0 && index != m_excluded)
+        return m_excluded >= 0 && index > m_excluded ? index : index + 1;
+    return rowOfId(choice.id);
 }
 
 int ReferenceChoiceModel::rowOfId(const QString &id) const

@@ -41,19 +41,25 @@ public:
         const QString &noneText, ReferenceChoices candidates, const QString &excludedId, QObject *parent = nullptr);
     ~ReferenceChoiceModel() override;
 
-    // Shows other candidates with another one left out, dropping the extra
-    // row: a reset of the model.
-    void setCandidates(ReferenceChoices candidates, const QString &excludedId);
+    // Shows other candidates with another one left out (an empty id: none),
+    // dropping the extra row: a reset of the model.
+    void setCandidates(ReferenceChoices candidates, const ReferenceChoice &excluded);
     // Adds the extra row (replacing one added before).
     void setExtraRow(const QString &text, const QString &id);
     // The first row whose id is exactly `id`; -1 when none.
     int rowOfId(const QString &id) const;
+    // The same, found at once in candidates sorted by name and id when the
+    // name is the one they hold; any other name costs a scan.
+    int rowOf(const ReferenceChoice &choice) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    void leaveOut(const QString &excludedId);
+    void leaveOut(const ReferenceChoice &excluded);
+    // The index into the candidates of the one with the choice's id; -1
+    // when none.
+    int candidateIndex(const ReferenceChoice &choice) const;
     int candidateRows() const;
     // The candidate behind a row of the candidate block.
     const ReferenceChoice &candidateAt(int row) const;

@@ -7,6 +7,7 @@
 #include "core/media/media.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/categorypropertieseditor.h"
+#include "desktop/codex/referencechoicemodel.h"
 #include "desktop/theme/growingtextedit.h"
 #include "desktop/theme/propertycard.h"
 
@@ -455,6 +456,45 @@ TEST_F(InspectorTest, DifferentPropertiesRebuildTheCards)
     }
     EXPECT_TRUE(cardNamed(inspector, u"Oath"_qs));
     EXPECT_EQ(qobject_cast<QComboBox *>(cardNamed(inspector, u"Mood"_qs)->body())->count(), 3);
+}
+
+// Rows are found by name and id in the sorted candidates; a name they do not
+// hold still finds the id, and the left-out entity has no row.
+TEST(ReferenceChoiceModelTest, RowsAreFoundByIdWhateverTheNameGiven)
+{
+    using iw::desktop::codex::ReferenceChoice;
+    using iw::desktop::codex::ReferenceChoiceModel;
+    const auto candidates = std::make_shared<const std::vector<ReferenceChoice>>(std::vector<ReferenceChoice> {
+        { u"Aria"_qs, u"a"_qs }, { u"Bram"_qs, u"b"_qs }, { u"Bram"_qs, u"c"_qs }, { u"Dana"_qs, u"d"_qs } });
+    ReferenceChoiceModel model(u"none"_qs, nullptr, QString());
+    model.setCandidates(candidates, { u"Bram"_qs, u"b"_qs });
+    ASSERT_EQ(model.rowCount(), 4);
+    struct Case
+    {
+        const char *name;
+        ReferenceChoice choice;
+        int row;
+    };
+    const Case cases[] = {
+        { "no value", { QString(), QString() }, 0 },
+        { "before the left-out one", { u"Aria"_qs, u"a"_qs }, 1 },
+        { "after it, same name", { u"Bram"_qs, u"c"_qs }, 2 },
+        { "the last", { u"Dana"_qs, u"d"_qs }, 3 },
+        { "a name the candidates do not hold", { u"Someone"_qs, u"d"_qs }, 3 },
+        { "the left-out one", { u"Bram"_qs, u"b"_qs }, -1 },
+        { "an unknown id", { u"Dana"_qs, u"x"_qs }, -1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(model.rowOf(c.choice), c.row);
+        EXPECT_EQ(model.rowOfId(c.choice.id), c.row);
+        if (c.row > 0) {
+            EXPECT_EQ(model.index(c.row).data(Qt::UserRole).toString(), c.choice.id);
+        }
+    }
+    model.setCandidates(candidates, {});
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.rowOf({ u"Bram"_qs, u"b"_qs }), 2);
 }
 
 TEST_F(InspectorTest, MentionedInListsEachDocumentOnce)
