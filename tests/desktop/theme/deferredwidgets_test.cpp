@@ -7,17 +7,45 @@
 
 #include "app/sample/sampleproject.h"
 #include "app/workspace/workspace.h"
+#include "core/map/map.h"
+#include "desktop/analytics/statisticspanel.h"
+#include "desktop/analytics/writingheatmap.h"
+#include "desktop/canvas/canvaspanel.h"
+#include "desktop/chart/chartspanel.h"
 #include "desktop/conlang/languageeditor.h"
 #include "desktop/conlang/languagespanel.h"
+#include "desktop/editor/footnotespanel.h"
+#include "desktop/map/mappanel.h"
+#include "desktop/map/mapview.h"
+#include "desktop/media/mediagallerypanel.h"
+#include "desktop/media/mediaviewer.h"
+#include "desktop/planning/agendapanel.h"
+#include "desktop/planning/goalspanel.h"
+#include "desktop/planning/kanbanboard.h"
+#include "desktop/planning/submissionspanel.h"
+#include "desktop/research/commentspanel.h"
+#include "desktop/research/sourcespanel.h"
+#include "desktop/spreadsheet/spreadsheetpanel.h"
 #include "desktop/ttrpg/genretoolspanel.h"
+#include "desktop/ttrpg/randomtablespanel.h"
 #include "desktop/ttrpg/statblockspanel.h"
 
 #include <QtCore/QDate>
+#include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGraphicsView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +55,23 @@
 namespace {
 
 using iw::app::workspace::Workspace;
+using iw::desktop::analytics::StatisticsPanel;
+using iw::desktop::canvas::CanvasPanel;
+using iw::desktop::chart::ChartsPanel;
 using iw::desktop::conlang::LanguagesPanel;
+using iw::desktop::editor::FootnotesPanel;
+using iw::desktop::map::MapPanel;
+using iw::desktop::media::MediaGalleryPanel;
+using iw::desktop::media::MediaViewer;
+using iw::desktop::planning::AgendaPanel;
+using iw::desktop::planning::GoalsPanel;
+using iw::desktop::planning::KanbanBoard;
+using iw::desktop::planning::SubmissionsPanel;
+using iw::desktop::research::CommentsPanel;
+using iw::desktop::research::SourcesPanel;
+using iw::desktop::spreadsheet::SpreadsheetPanel;
 using iw::desktop::ttrpg::GenreToolsPanel;
+using iw::desktop::ttrpg::RandomTablesPanel;
 using iw::desktop::ttrpg::StatBlocksPanel;
 
 // One panel: how to make it, how to give it a workspace, what it answers
@@ -79,6 +122,120 @@ const std::vector<DeferredPanel> &deferredPanels()
                 return encounter + QLatin1Char('|') + panel.diceResult()->text();
             },
             [](GenreToolsPanel &panel) { return panel.foeList(); }),
+        panelCase<RandomTablesPanel>(
+            "Random Tables",
+            [](RandomTablesPanel &panel) -> QString {
+                return QString::number(panel.tableList()->count()) + QLatin1Char('|') + panel.headingLabel()->text()
+                    + QLatin1Char('|') + QString::number(panel.outcomeTable()->rowCount()) + QLatin1Char('|')
+                    + QString::number(panel.pages()->currentIndex());
+            },
+            [](RandomTablesPanel &panel) { return panel.outcomeTable(); }),
+        panelCase<StatisticsPanel>(
+            "Statistics", [](StatisticsPanel &panel) { return panel.statisticsText(); },
+            [](StatisticsPanel &panel) { return panel.heatmap(); }),
+        panelCase<SpreadsheetPanel>(
+            "Spreadsheet",
+            [](SpreadsheetPanel &panel) -> QString {
+                return QString::number(panel.sheetChooser()->count()) + QLatin1Char('|')
+                    + panel.currentSheetId().toString() + QLatin1Char('|')
+                    + QString::number(panel.pages()->currentIndex()) + QLatin1Char('|')
+                    + QString::number(panel.grid()->model()->rowCount()) + QLatin1Char('|') + panel.nameBox()->text();
+            },
+            [](SpreadsheetPanel &panel) { return panel.grid(); }),
+        panelCase<KanbanBoard>(
+            "Board",
+            [](KanbanBoard &panel) -> QString {
+                QString rows;
+                for (const QListView *column : panel.columnViews())
+                    rows += QString::number(column->model()->rowCount()) + QLatin1Char(',');
+                return panel.boardName() + QLatin1Char('|') + QString::number(panel.boardCombo()->count())
+                    + QLatin1Char('|') + rows;
+            },
+            [](KanbanBoard &panel) { return panel.boardCombo(); }),
+        panelCase<GoalsPanel>(
+            "Goals",
+            [](GoalsPanel &panel) -> QString {
+                return panel.todayLabel()->text() + QLatin1Char('|') + panel.manuscriptLabel()->text()
+                    + QLatin1Char('|') + panel.paceLabel()->text() + QLatin1Char('|')
+                    + QString::number(panel.dailySpin()->value());
+            },
+            [](GoalsPanel &panel) { return panel.todayBar(); }),
+        panelCase<SubmissionsPanel>(
+            "Submissions",
+            [](SubmissionsPanel &panel) -> QString {
+                return QString::number(panel.submissionModel()->rowCount()) + QLatin1Char('|')
+                    + panel.currentTaskId().toString();
+            },
+            [](SubmissionsPanel &panel) { return panel.submissionTable(); }),
+        panelCase<AgendaPanel>(
+            "Agenda",
+            [](AgendaPanel &panel) -> QString {
+                return QString::number(panel.agendaTree()->topLevelItemCount()) + QLatin1Char('|')
+                    + QString::number(panel.pages()->currentIndex());
+            },
+            [](AgendaPanel &panel) { return panel.pages(); }),
+        panelCase<CommentsPanel>(
+            "Comments",
+            [](CommentsPanel &panel) -> QString {
+                return QString::number(panel.commentTree()->topLevelItemCount()) + QLatin1Char('|')
+                    + QString::number(panel.pages()->currentIndex());
+            },
+            [](CommentsPanel &panel) { return panel.pages(); }),
+        panelCase<SourcesPanel>(
+            "Sources",
+            [](SourcesPanel &panel) -> QString {
+                return QString::number(panel.sourceList()->count()) + QLatin1Char('|')
+                    + panel.selectedSourceId().toString() + QLatin1Char('|')
+                    + QString::number(panel.pages()->currentIndex());
+            },
+            [](SourcesPanel &panel) { return panel.pages(); }),
+        panelCase<ChartsPanel>(
+            "Charts",
+            [](ChartsPanel &panel) -> QString {
+                return QString::number(panel.chartList()->count()) + QLatin1Char('|')
+                    + QString::number(panel.listPages()->currentIndex()) + QLatin1Char('|')
+                    + QString::number(panel.viewPages()->currentIndex());
+            },
+            [](ChartsPanel &panel) { return panel.listPages(); }),
+        panelCase<MediaGalleryPanel>(
+            "Gallery",
+            [](MediaGalleryPanel &panel) -> QString {
+                return QString::number(panel.mediaList()->count()) + QLatin1Char('|')
+                    + panel.selectedMediaId().toString() + QLatin1Char('|')
+                    + QString::number(panel.pages()->currentIndex());
+            },
+            [](MediaGalleryPanel &panel) { return panel.pages(); }),
+        panelCase<MediaViewer>(
+            "Media",
+            [](MediaViewer &panel) -> QString {
+                return panel.mediaId().toString() + QLatin1Char('|') + panel.filePath() + QLatin1Char('|')
+                    + QString::number(panel.pages()->currentIndex()) + QLatin1Char('|') + panel.messageLabel()->text();
+            },
+            [](MediaViewer &panel) { return panel.pages(); }),
+        panelCase<FootnotesPanel>(
+            "Footnotes",
+            [](FootnotesPanel &panel) -> QString {
+                return panel.headerLabel()->text() + QLatin1Char('|') + QString::number(panel.noteList()->count())
+                    + QLatin1Char('|') + QString::number(int(panel.addButton()->isEnabled()));
+            },
+            [](FootnotesPanel &panel) { return panel.noteList(); }),
+        panelCase<MapPanel>(
+            "Maps",
+            [](MapPanel &panel) -> QString {
+                const iw::core::map::Map *map = panel.currentMap();
+                return QString::number(panel.mapChooser()->count()) + QLatin1Char('|')
+                    + (map ? map->id().toString() : QString()) + QLatin1Char('|')
+                    + QString::number(panel.toolButtons().size());
+            },
+            [](MapPanel &panel) { return panel.view(); }),
+        panelCase<CanvasPanel>(
+            "Canvas",
+            [](CanvasPanel &panel) -> QString {
+                return QString::number(panel.canvasChooser()->count()) + QLatin1Char('|')
+                    + panel.currentCanvasId().toString() + QLatin1Char('|') + QString::number(panel.cardItems().size())
+                    + QLatin1Char('|') + QString::number(panel.connectionLines().size());
+            },
+            [](CanvasPanel &panel) { return panel.view(); }),
     };
     return panels;
 }
