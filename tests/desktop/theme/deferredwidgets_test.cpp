@@ -15,6 +15,8 @@
 #include "desktop/conlang/languageeditor.h"
 #include "desktop/conlang/languagespanel.h"
 #include "desktop/editor/footnotespanel.h"
+#include "desktop/manuscript/beatsheetpanel.h"
+#include "desktop/manuscript/plotthreadspanel.h"
 #include "desktop/map/mappanel.h"
 #include "desktop/map/mapview.h"
 #include "desktop/media/mediagallerypanel.h"
@@ -60,6 +62,8 @@ using iw::desktop::canvas::CanvasPanel;
 using iw::desktop::chart::ChartsPanel;
 using iw::desktop::conlang::LanguagesPanel;
 using iw::desktop::editor::FootnotesPanel;
+using iw::desktop::manuscript::BeatSheetPanel;
+using iw::desktop::manuscript::PlotThreadsPanel;
 using iw::desktop::map::MapPanel;
 using iw::desktop::media::MediaGalleryPanel;
 using iw::desktop::media::MediaViewer;
@@ -236,6 +240,22 @@ const std::vector<DeferredPanel> &deferredPanels()
                     + QLatin1Char('|') + QString::number(panel.connectionLines().size());
             },
             [](CanvasPanel &panel) { return panel.view(); }),
+        panelCase<PlotThreadsPanel>(
+            "Plot Threads",
+            [](PlotThreadsPanel &panel) -> QString {
+                return QString::number(panel.threadTree()->topLevelItemCount()) + QLatin1Char('|')
+                    + QString::number(panel.pages()->currentIndex()) + QLatin1Char('|') + panel.countLabel()->text()
+                    + QLatin1Char('|') + panel.sceneLabel()->text();
+            },
+            [](PlotThreadsPanel &panel) { return panel.pages(); }),
+        panelCase<BeatSheetPanel>(
+            "Beat Sheet",
+            [](BeatSheetPanel &panel) -> QString {
+                return QString::number(panel.structureBox()->currentIndex()) + QLatin1Char('|')
+                    + QString::number(panel.beatTable()->topLevelItemCount()) + QLatin1Char('|')
+                    + panel.summaryLabel()->text();
+            },
+            [](BeatSheetPanel &panel) { return panel.beatTable(); }),
     };
     return panels;
 }
