@@ -27,6 +27,9 @@
 #include "desktop/planning/submissionspanel.h"
 #include "desktop/research/commentspanel.h"
 #include "desktop/research/sourcespanel.h"
+#ifdef IW_TEST_HAVE_SCRIPTING
+#include "desktop/scripting/scriptconsolepanel.h"
+#endif
 #include "desktop/spreadsheet/spreadsheetpanel.h"
 #include "desktop/ttrpg/genretoolspanel.h"
 #include "desktop/ttrpg/randomtablespanel.h"
@@ -41,6 +44,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
@@ -256,6 +260,16 @@ const std::vector<DeferredPanel> &deferredPanels()
                     + panel.summaryLabel()->text();
             },
             [](BeatSheetPanel &panel) { return panel.beatTable(); }),
+#ifdef IW_TEST_HAVE_SCRIPTING
+        panelCase<iw::desktop::scripting::ScriptConsolePanel>(
+            "Script Console",
+            [](iw::desktop::scripting::ScriptConsolePanel &panel) -> QString {
+                return QString::number(panel.macros().size()) + QLatin1Char('|')
+                    + QString::number(panel.macroCombo()->count()) + QLatin1Char('|') + panel.editor()->toPlainText()
+                    + QLatin1Char('|') + QString::number(int(panel.hasEngine()));
+            },
+            [](iw::desktop::scripting::ScriptConsolePanel &panel) { return panel.editor(); }),
+#endif
     };
     return panels;
 }
