@@ -8,6 +8,7 @@
 #include "app/sample/sampleproject.h"
 #include "app/workspace/workspace.h"
 #include "core/map/map.h"
+#include "desktop/ai/aichatpanel.h"
 #include "desktop/analytics/statisticspanel.h"
 #include "desktop/analytics/writingheatmap.h"
 #include "desktop/canvas/canvaspanel.h"
@@ -38,6 +39,7 @@
 #include <QtCore/QDate>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGraphicsView>
 #include <QtWidgets/QLabel>
@@ -51,6 +53,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -260,6 +263,18 @@ const std::vector<DeferredPanel> &deferredPanels()
                     + panel.summaryLabel()->text();
             },
             [](BeatSheetPanel &panel) { return panel.beatTable(); }),
+        // The chat follows no workspace.
+        { "AI Chat", [] { return std::make_unique<iw::desktop::ai::AiChatPanel>(); }, [](QWidget &, Workspace *) {},
+            [](QWidget &widget) -> QString {
+                auto &panel = static_cast<iw::desktop::ai::AiChatPanel &>(widget);
+                return QString::number(panel.conversation().size()) + QLatin1Char('|')
+                    + QString::number(panel.personaBox()->count()) + QLatin1Char('|')
+                    + QString::number(int(panel.actModeBox()->isChecked())) + QLatin1Char('|')
+                    + panel.transcript()->toPlainText();
+            },
+            [](QWidget &widget) -> QWidget * {
+                return static_cast<iw::desktop::ai::AiChatPanel &>(widget).transcript();
+            } },
 #ifdef IW_TEST_HAVE_SCRIPTING
         panelCase<iw::desktop::scripting::ScriptConsolePanel>(
             "Script Console",
