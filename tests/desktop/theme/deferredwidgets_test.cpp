@@ -31,6 +31,7 @@
 #ifdef IW_TEST_HAVE_SCRIPTING
 #include "desktop/scripting/scriptconsolepanel.h"
 #endif
+#include "desktop/shell/mainwindow.h"
 #include "desktop/spreadsheet/spreadsheetpanel.h"
 #include "desktop/ttrpg/genretoolspanel.h"
 #include "desktop/ttrpg/randomtablespanel.h"
@@ -55,6 +56,10 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QTreeWidget>
+
+#include "support/windowfixture.h"
+
+#include <DockWidget.h>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +337,37 @@ TEST_F(DeferredPanels, WidgetsBuiltOnTheFirstShowAreShownWithIt)
         panel->show();
         EXPECT_TRUE(inner->isVisible());
         EXPECT_EQ(panel->findChildren<QWidget *>().size(), built);
+    }
+}
+
+class DeferredDocks : public iw::test::WindowTest
+{ };
+
+// In the window the panels sit in docks behind scroll areas: raising a dock
+// that was out of sight builds its panel, and what it builds is on screen.
+TEST_F(DeferredDocks, RaisingADockShowsThePanelItBuilds)
+{
+    iw::desktop::shell::MainWindow window;
+    window.show();
+    ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+    for (const char *name : { "Languages", "Spreadsheet", "Statistics", "Genre Tools", "Stat Blocks", "Random Tables",
+             "Board", "Goals", "Submissions", "Agenda", "Comments", "Sources", "Charts", "Gallery", "Media",
+             "Footnotes", "Maps", "Canvas", "Plot Threads", "Beat Sheet", "AI Chat" }) {
+        SCOPED_TRACE(name);
+        ads::CDockWidget *dock = window.dock(QString::fromLatin1(name));
+        ASSERT_NE(dock, nullptr);
+        ASSERT_FALSE(dock->isVisible());
+        dock->toggleView(true);
+        dock->setAsCurrentTab();
+        QWidget *panel = window.panel(QString::fromLatin1(name));
+        ASSERT_TRUE(panel->isVisible());
+        const QList<QWidget *> children = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        EXPECT_FALSE(children.isEmpty());
+        for (const QWidget *child : children) {
+            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+                EXPECT_TRUE(child->isVisible()) << child->metaObject()->className();
+            }
+        }
     }
 }
 
