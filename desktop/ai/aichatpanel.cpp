@@ -1,5 +1,7 @@
 #include "desktop/ai/aichatpanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/settings/settings.h"
 
 #include <QtGui/QTextDocument>
@@ -65,7 +67,11 @@ QString defaultSystemPrompt()
 } // namespace
 
 AiChatPanel::AiChatPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void AiChatPanel::build()
 {
+    m_built = true;
     m_transcript = new Transcript(this);
     m_transcript->setAccessibleName(tr("Conversation"));
     m_input = new QLineEdit(this);
@@ -121,11 +127,38 @@ AiChatPanel::AiChatPanel(QWidget *parent) : QWidget(parent)
             m_settings->setValue(u"ai/actMode", on ? QStringLiteral("true") : QStringLiteral("false"));
     });
     newConversation();
+    if (m_settingsGiven)
+        applySettings();
+}
+
+void AiChatPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<AiChatPanel *>(this)->build();
+}
+
+void AiChatPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 void AiChatPanel::setSettings(app::settings::Settings *settings)
 {
     m_settings = settings;
+    m_settingsGiven = true;
+    // Building applies the settings given last.
+    if (m_built)
+        applySettings();
+}
+
+void AiChatPanel::applySettings()
+{
     if (m_settings) {
         const QSignalBlocker blocker(m_actMode);
         m_actMode->setChecked(m_settings->value(u"ai/actMode").value_or(QString()) == QLatin1String("true"));
@@ -136,6 +169,7 @@ void AiChatPanel::setSettings(app::settings::Settings *settings)
 
 void AiChatPanel::reloadPersonas()
 {
+    ensureBuilt();
     if (m_settings)
         m_personas = app::ai::loadPersonas(*m_settings);
     const QSignalBlocker blocker(m_personaBox);
@@ -150,6 +184,7 @@ void AiChatPanel::reloadPersonas()
 
 void AiChatPanel::newConversation()
 {
+    ensureBuilt();
     m_conversation.clear();
     const int index = m_personaBox->currentIndex();
     const QString prompt
@@ -160,6 +195,7 @@ void AiChatPanel::newConversation()
 
 void AiChatPanel::send()
 {
+    ensureBuilt();
     if (!m_settings)
         return;
     const QString text = m_input->text().trimmed();
@@ -182,6 +218,7 @@ void AiChatPanel::send()
 
 void AiChatPanel::setBusy(bool busy)
 {
+    ensureBuilt();
     m_input->setEnabled(!busy);
     m_send->setEnabled(!busy);
     m_actMode->setEnabled(!busy);
@@ -194,6 +231,7 @@ void AiChatPanel::setBusy(bool busy)
 
 void AiChatPanel::finishRequest(bool ok, const QString &error)
 {
+    ensureBuilt();
     m_input->setEnabled(true);
     m_send->setEnabled(true);
     m_actMode->setEnabled(true);
@@ -205,6 +243,7 @@ void AiChatPanel::finishRequest(bool ok, const QString &error)
 
 void AiChatPanel::appendAssistantReply(const QString &text)
 {
+    ensureBuilt();
     if (text.trimmed().isEmpty()) {
         m_transcript->append(QStringLiteral("<b>%1:</b> <i>%2</i><br>")
                                  .arg(tr("AI"),
@@ -218,6 +257,7 @@ void AiChatPanel::appendAssistantReply(const QString &text)
 
 void AiChatPanel::appendChangeNote(const QString &text)
 {
+    ensureBuilt();
     m_transcript->append(QStringLiteral("<i>— %1: %2</i>").arg(tr("changed"), text.toHtmlEscaped()));
 }
 

@@ -55,23 +55,72 @@ public:
     void appendAssistantReply(const QString &text);
     void appendChangeNote(const QString &text);
 
-    const std::vector<app::ai::AiMessage> &conversation() const { return m_conversation; }
-    QTextBrowser *transcript() const { return m_transcript; }
-    QLineEdit *input() const { return m_input; }
-    QPushButton *sendButton() const { return m_send; }
-    QPushButton *clearButton() const { return m_clear; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QComboBox *personaBox() const { return m_personaBox; }
-    QCheckBox *actModeBox() const { return m_actMode; }
-    QWidget *busyRow() const { return m_busyRow; }
-    QLabel *busyLabel() const { return m_busyLabel; }
+    const std::vector<app::ai::AiMessage> &conversation() const
+    {
+        ensureBuilt();
+        return m_conversation;
+    }
+    QTextBrowser *transcript() const
+    {
+        ensureBuilt();
+        return m_transcript;
+    }
+    QLineEdit *input() const
+    {
+        ensureBuilt();
+        return m_input;
+    }
+    QPushButton *sendButton() const
+    {
+        ensureBuilt();
+        return m_send;
+    }
+    QPushButton *clearButton() const
+    {
+        ensureBuilt();
+        return m_clear;
+    }
+    QPushButton *cancelButton() const
+    {
+        ensureBuilt();
+        return m_cancel;
+    }
+    QComboBox *personaBox() const
+    {
+        ensureBuilt();
+        return m_personaBox;
+    }
+    QCheckBox *actModeBox() const
+    {
+        ensureBuilt();
+        return m_actMode;
+    }
+    QWidget *busyRow() const
+    {
+        ensureBuilt();
+        return m_busyRow;
+    }
+    QLabel *busyLabel() const
+    {
+        ensureBuilt();
+        return m_busyLabel;
+    }
 
 Q_SIGNALS:
     void actRequested(const std::vector<app::ai::AiMessage> &conversation, bool allowWrites);
     // The writer wants the running request stopped.
     void cancelRequested();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void applySettings();
+    bool m_settingsGiven = false;
+    void ensureBuilt() const;
+    bool m_built = false;
     void appendMessage(const QString &role, const QString &text);
 
     app::settings::Settings *m_settings = nullptr;

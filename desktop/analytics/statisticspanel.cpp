@@ -1,5 +1,7 @@
 #include "desktop/analytics/statisticspanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/document/textstatistics.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
@@ -28,7 +30,11 @@ const QString kDash = QStringLiteral("—");
 } // namespace
 
 StatisticsPanel::StatisticsPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void StatisticsPanel::build()
 {
+    m_built = true;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Writing activity"), this));
     m_heatmap = new WritingHeatmap(this);
@@ -85,6 +91,23 @@ StatisticsPanel::StatisticsPanel(QWidget *parent) : QWidget(parent)
     refreshMentions();
 }
 
+void StatisticsPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<StatisticsPanel *>(this)->build();
+}
+
+void StatisticsPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
+}
+
 QLabel *StatisticsPanel::addStatRow(QFormLayout *form, const char *label, const QString &toolTip)
 {
     auto *name = new QLabel(QCoreApplication::translate("StatisticsPanel", label), this);
@@ -100,6 +123,9 @@ QLabel *StatisticsPanel::addStatRow(QFormLayout *form, const char *label, const 
 void StatisticsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
+    // Building fills the figures from the workspace given last.
+    if (!m_built)
+        return;
     refresh();
     refreshMentions();
 }
@@ -120,6 +146,7 @@ StatisticsPanel::Stamp StatisticsPanel::currentStamp() const
 
 void StatisticsPanel::refresh()
 {
+    ensureBuilt();
     const Stamp stamp = currentStamp();
     if (m_stamp && *m_stamp == stamp)
         return;
@@ -179,6 +206,7 @@ void StatisticsPanel::refresh()
 
 void StatisticsPanel::refreshMentions()
 {
+    ensureBuilt();
     const app::document::MentionCoverage mentions
         = m_workspace ? app::document::mentionCoverage(m_workspace->project()) : app::document::MentionCoverage();
     m_mentions->setText(QString::number(mentions.mentions));
@@ -188,6 +216,7 @@ void StatisticsPanel::refreshMentions()
 
 QString StatisticsPanel::statisticsText() const
 {
+    ensureBuilt();
     QStringList lines;
     for (const auto &[name, value] : m_rows)
         lines << QStringLiteral("%1: %2").arg(name->text(), value->text());

@@ -42,12 +42,27 @@ public:
     QString statisticsText() const;
     // Puts statisticsText on the clipboard.
     void copyStatistics() const;
-    WritingHeatmap *heatmap() const { return m_heatmap; }
+    WritingHeatmap *heatmap() const
+    {
+        ensureBuilt();
+        return m_heatmap;
+    }
     // How often refresh read the project: a refresh that found nothing
     // changed does not count.
-    int recomputeCount() const { return m_recomputes; }
+    int recomputeCount() const
+    {
+        ensureBuilt();
+        return m_recomputes;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
     // What refresh last read: while all of it stays, the figures are exact.
     struct Stamp
     {

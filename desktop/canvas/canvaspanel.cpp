@@ -1,5 +1,7 @@
 #include "desktop/canvas/canvaspanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/content/displayname.h"
 #include "app/workspace/workspace.h"
 #include "core/canvas/canvas.h"
@@ -42,7 +44,11 @@ using core::document::Document;
 using core::foundation::ContentId;
 
 CanvasPanel::CanvasPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void CanvasPanel::build()
 {
+    m_built = true;
     m_chooser = new QComboBox;
     m_chooser->setToolTip(tr("Choose which research canvas is shown"));
     m_chooser->setAccessibleName(tr("Canvas"));
@@ -82,30 +88,57 @@ CanvasPanel::CanvasPanel(QWidget *parent) : QWidget(parent)
 
     connect(m_chooser, &QComboBox::currentIndexChanged, this, &CanvasPanel::onCanvasChosen);
     connect(m_view, &QGraphicsView::customContextMenuRequested, this, &CanvasPanel::showContextMenu);
+    if (m_workspaceGiven) {
+        reloadChooser();
+        rebuildScene();
+    }
+}
+
+void CanvasPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<CanvasPanel *>(this)->build();
+}
+
+void CanvasPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 CanvasPanel::~CanvasPanel()
 {
     // The items go before the panel's members they call into.
-    m_scene->clear();
+    if (m_scene)
+        m_scene->clear();
 }
 
 void CanvasPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
+    m_workspaceGiven = true;
     m_currentCanvasId = ContentId();
+    if (!m_built)
+        return;
     reloadChooser();
     rebuildScene();
 }
 
 void CanvasPanel::refresh()
 {
+    ensureBuilt();
     reloadChooser();
     rebuildScene();
 }
 
 void CanvasPanel::selectCanvas(ContentId id)
 {
+    ensureBuilt();
     const int index = m_chooser->findData(id.toString(), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         m_chooser->setCurrentIndex(index);
@@ -222,6 +255,7 @@ void CanvasPanel::updateConnectionLines()
 
 void CanvasPanel::addCard()
 {
+    ensureBuilt();
     const Canvas *canvas = currentCanvas();
     if (!canvas) {
         QMessageBox::information(this, tr("Add Card"), tr("Create or select a canvas first."));
@@ -323,6 +357,7 @@ std::vector<ContentId> CanvasPanel::selectedCardIds() const
 
 void CanvasPanel::connectSelected()
 {
+    ensureBuilt();
     Canvas *canvas = currentCanvas();
     if (!canvas)
         return;
@@ -337,6 +372,7 @@ void CanvasPanel::connectSelected()
 
 void CanvasPanel::removeSelection()
 {
+    ensureBuilt();
     Canvas *canvas = currentCanvas();
     if (!canvas)
         return;
@@ -361,6 +397,7 @@ void CanvasPanel::removeSelection()
 
 void CanvasPanel::renameCard(ContentId id)
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     const auto *document = m_workspace->project().objectAs<Document>(id);
@@ -380,6 +417,7 @@ void CanvasPanel::renameCard(ContentId id)
 
 void CanvasPanel::newCanvas()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     bool ok = false;
@@ -398,6 +436,7 @@ void CanvasPanel::newCanvas()
 
 void CanvasPanel::renameCanvas()
 {
+    ensureBuilt();
     const Canvas *canvas = currentCanvas();
     if (!canvas) {
         QMessageBox::information(this, tr("Rename Canvas"), tr("Create or select a canvas first."));
@@ -415,6 +454,7 @@ void CanvasPanel::renameCanvas()
 
 void CanvasPanel::deleteCanvas()
 {
+    ensureBuilt();
     const Canvas *canvas = currentCanvas();
     if (!canvas) {
         QMessageBox::information(this, tr("Delete Canvas"), tr("Create or select a canvas first."));
@@ -435,6 +475,7 @@ void CanvasPanel::deleteCanvas()
 
 void CanvasPanel::showContextMenu(const QPoint &position)
 {
+    ensureBuilt();
     QMenu menu(this);
     if (!currentCanvas()) {
         menu.addAction(tr("New Canvas…"), this, &CanvasPanel::newCanvas);

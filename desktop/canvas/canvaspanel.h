@@ -57,17 +57,49 @@ public:
     // text, whitespace collapsed, at most 160 characters; empty otherwise.
     static QString cardSummary(const core::content::ContentObject *object);
 
-    core::foundation::ContentId currentCanvasId() const { return m_currentCanvasId; }
-    QComboBox *canvasChooser() const { return m_chooser; }
-    QGraphicsScene *scene() const { return m_scene; }
-    QGraphicsView *view() const { return m_view; }
-    const std::map<core::foundation::ContentId, CanvasCardItem *> &cardItems() const { return m_cardItems; }
-    const std::vector<QGraphicsLineItem *> &connectionLines() const { return m_connectionLines; }
+    core::foundation::ContentId currentCanvasId() const
+    {
+        ensureBuilt();
+        return m_currentCanvasId;
+    }
+    QComboBox *canvasChooser() const
+    {
+        ensureBuilt();
+        return m_chooser;
+    }
+    QGraphicsScene *scene() const
+    {
+        ensureBuilt();
+        return m_scene;
+    }
+    QGraphicsView *view() const
+    {
+        ensureBuilt();
+        return m_view;
+    }
+    const std::map<core::foundation::ContentId, CanvasCardItem *> &cardItems() const
+    {
+        ensureBuilt();
+        return m_cardItems;
+    }
+    const std::vector<QGraphicsLineItem *> &connectionLines() const
+    {
+        ensureBuilt();
+        return m_connectionLines;
+    }
 
 Q_SIGNALS:
     void objectActivated(core::foundation::ContentId id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     core::canvas::Canvas *currentCanvas() const;
     void reloadChooser();
     void onCanvasChosen();

@@ -1,5 +1,7 @@
 #include "desktop/chart/chartspanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
 #include "core/chart/chartcommands.h"
@@ -52,7 +54,11 @@ bool sameSeries(const std::vector<ChartSeries> &a, const std::vector<ChartSeries
 } // namespace
 
 ChartsPanel::ChartsPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void ChartsPanel::build()
 {
+    m_built = true;
     m_list = new QListWidget;
     m_list->setToolTip(tr("Your charts. Select one to view it, or double-click to edit it."));
     m_list->setAccessibleName(tr("Charts"));
@@ -97,6 +103,25 @@ ChartsPanel::ChartsPanel(QWidget *parent) : QWidget(parent)
 
     m_leftPages->setCurrentIndex(1);
     m_rightPages->setCurrentIndex(1);
+    if (m_workspaceGiven)
+        refresh();
+}
+
+void ChartsPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<ChartsPanel *>(this)->build();
+}
+
+void ChartsPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 ChartsPanel::~ChartsPanel() = default;
@@ -104,7 +129,9 @@ ChartsPanel::~ChartsPanel() = default;
 void ChartsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    m_workspaceGiven = true;
+    if (m_built)
+        refresh();
 }
 
 Chart *ChartsPanel::chartForItem(const QListWidgetItem *item) const
@@ -116,6 +143,7 @@ Chart *ChartsPanel::chartForItem(const QListWidgetItem *item) const
 
 void ChartsPanel::refresh()
 {
+    ensureBuilt();
     {
         const QSignalBlocker blocker(m_list);
         const QString remembered
@@ -148,6 +176,7 @@ void ChartsPanel::refresh()
 
 void ChartsPanel::selectChart(ContentId id)
 {
+    ensureBuilt();
     const QString text = id.toString();
     for (int row = 0; row < m_list->count(); ++row) {
         if (m_list->item(row)->data(Qt::UserRole).toString() == text) {
@@ -176,6 +205,7 @@ void ChartsPanel::showCurrentChart()
 
 void ChartsPanel::newChart()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     bool ok = false;
@@ -194,6 +224,7 @@ void ChartsPanel::newChart()
 
 void ChartsPanel::editChart()
 {
+    ensureBuilt();
     const Chart *chart = chartForItem(m_list->currentItem());
     if (!chart)
         return;
@@ -219,6 +250,7 @@ void ChartsPanel::editChart()
 
 void ChartsPanel::deleteChart()
 {
+    ensureBuilt();
     const Chart *chart = chartForItem(m_list->currentItem());
     if (!chart)
         return;

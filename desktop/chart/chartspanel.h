@@ -43,12 +43,36 @@ public:
     void editChart();
     void deleteChart();
 
-    QListWidget *chartList() const { return m_list; }
-    QStackedWidget *listPages() const { return m_leftPages; }
-    QStackedWidget *viewPages() const { return m_rightPages; }
-    QChartView *chartView() const { return m_chartView; }
+    QListWidget *chartList() const
+    {
+        ensureBuilt();
+        return m_list;
+    }
+    QStackedWidget *listPages() const
+    {
+        ensureBuilt();
+        return m_leftPages;
+    }
+    QStackedWidget *viewPages() const
+    {
+        ensureBuilt();
+        return m_rightPages;
+    }
+    QChartView *chartView() const
+    {
+        ensureBuilt();
+        return m_chartView;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     core::chart::Chart *chartForItem(const QListWidgetItem *item) const;
     void showCurrentChart();
     void showContextMenu(const QPoint &position);

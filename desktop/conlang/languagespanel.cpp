@@ -64,9 +64,11 @@ LanguagesPanel::LanguagesPanel(QWidget *parent) : QWidget(parent)
     row->addWidget(deleteButton);
     row->addStretch();
     outer->addLayout(row);
+    // The language editor is a large tree of tabs and tables; a hidden
+    // dock builds it only when it is first shown or asked for.
     m_pages = new QStackedWidget;
-    m_editor = new LanguageEditor;
-    m_pages->addWidget(m_editor);
+    m_editorPlace = new QWidget;
+    m_pages->addWidget(m_editorPlace);
     auto *empty = new theme::EmptyStateWidget(tr("No languages yet."), tr("New Language"));
     m_pages->addWidget(empty);
     outer->addWidget(m_pages, 1);
@@ -76,16 +78,45 @@ LanguagesPanel::LanguagesPanel(QWidget *parent) : QWidget(parent)
     connect(deleteButton, &QToolButton::clicked, this, &LanguagesPanel::deleteCurrentLanguage);
     connect(deriveButton, &QToolButton::clicked, this, [this] { deriveDaughter(currentLanguageId()); });
     connect(m_languageChooser, &QComboBox::currentIndexChanged, this, &LanguagesPanel::onLanguageIndexChanged);
+}
+
+void LanguagesPanel::buildEditor()
+{
+    if (m_editor)
+        return;
+    m_editor = new LanguageEditor;
+    const int page = m_pages->currentIndex();
+    m_pages->insertWidget(0, m_editor);
+    delete m_editorPlace;
+    m_editorPlace = nullptr;
     connect(m_editor, &LanguageEditor::languageChanged, this, [this] {
         refresh();
         Q_EMIT languagesChanged();
     });
+    m_editor->setWorkspace(m_workspace);
+    m_editor->setLanguage(m_shownLanguage);
+    m_pages->setCurrentIndex(page);
+}
+
+LanguageEditor *LanguagesPanel::editor() const
+{
+    // Building the editor changes nothing a caller can see but the editor.
+    const_cast<LanguagesPanel *>(this)->buildEditor();
+    return m_editor;
+}
+
+void LanguagesPanel::showEvent(QShowEvent *event)
+{
+    buildEditor();
+    QWidget::showEvent(event);
 }
 
 void LanguagesPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    m_editor->setWorkspace(workspace);
+    m_shownLanguage = ContentId();
+    if (m_editor)
+        m_editor->setWorkspace(workspace);
     refresh();
 }
 
@@ -110,7 +141,7 @@ void LanguagesPanel::refresh()
 {
     ContentId keep = currentLanguageId();
     if (keep.isNull())
-        keep = m_editor->currentLanguageId();
+        keep = m_shownLanguage;
     const bool wasBlocked = m_languageChooser->blockSignals(true);
     m_languageChooser->clear();
     if (m_workspace) {
@@ -148,6 +179,9 @@ void LanguagesPanel::refresh()
 void LanguagesPanel::showSelectedLanguage()
 {
     const ContentId id = currentLanguageId();
+    m_shownLanguage = id;
+    if (!m_editor)
+        return;
     if (id == m_editor->currentLanguageId())
         m_editor->reload();
     else
@@ -158,10 +192,10 @@ void LanguagesPanel::onLanguageIndexChanged()
 {
     const QString key = m_languageChooser->currentData().toString();
     if (key == newActionKey()) {
-        selectLanguage(m_editor->currentLanguageId());
+        selectLanguage(m_shownLanguage);
         newLanguage();
     } else if (key == daughterActionKey()) {
-        selectLanguage(m_editor->currentLanguageId());
+        selectLanguage(m_shownLanguage);
         deriveDaughter(currentLanguageId());
     } else {
         showSelectedLanguage();
@@ -251,7 +285,7 @@ void LanguagesPanel::deleteCurrentLanguage()
 
 script::ScriptEditorPanel *LanguagesPanel::scriptEditor() const
 {
-    return m_editor->scriptEditor();
+    return editor()->scriptEditor();
 }
 
 bool LanguagesPanel::runLiveEditSelfTest()
@@ -270,7 +304,7 @@ bool LanguagesPanel::runLiveEditSelfTest()
     }
     const int before = m_workspace->undoStack().undoCount();
     const QString notes = QStringLiteral("Verb-final, evidential.");
-    if (!m_editor->selftestTypeGrammarNotes(notes))
+    if (!editor()->selftestTypeGrammarNotes(notes))
         return false;
     const auto *seed = dynamic_cast<const Language *>(m_workspace->project().object(seedId));
     if (!seed || seed->grammarNotes() != notes) {

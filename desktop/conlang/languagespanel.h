@@ -37,7 +37,8 @@ public:
     void selectLanguage(core::foundation::ContentId id);
     // Null when nothing, or an action entry, is chosen.
     core::foundation::ContentId currentLanguageId() const;
-    LanguageEditor *editor() const { return m_editor; }
+    // The editor is built when the panel is first shown or asked for it.
+    LanguageEditor *editor() const;
     // The editor's script editor, for the window's self-test.
     script::ScriptEditorPanel *scriptEditor() const;
 
@@ -48,7 +49,11 @@ public:
 Q_SIGNALS:
     void languagesChanged();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void buildEditor();
     void newLanguage();
     void deriveDaughter(core::foundation::ContentId parentId);
     void deleteCurrentLanguage();
@@ -58,8 +63,12 @@ private:
     app::workspace::Workspace *m_workspace = nullptr;
     QComboBox *m_languageChooser = nullptr;
     int m_languageCount = 0;
+    // The language the editor shows, or would show once it is built.
+    core::foundation::ContentId m_shownLanguage;
     LanguageEditor *m_editor = nullptr;
     QStackedWidget *m_pages = nullptr;
+    // Holds the editor's page until the editor is built.
+    QWidget *m_editorPlace = nullptr;
 };
 
 } // namespace iw::desktop::conlang

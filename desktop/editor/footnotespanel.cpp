@@ -1,5 +1,7 @@
 #include "desktop/editor/footnotespanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/markup/footnotes.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -24,7 +26,11 @@ using core::document::Document;
 using core::document::Footnote;
 
 FootnotesPanel::FootnotesPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void FootnotesPanel::build()
 {
+    m_built = true;
     m_headerLabel = new QLabel;
     m_headerLabel->setWordWrap(true);
     m_addButton = new QPushButton(tr("Add Footnote"));
@@ -66,6 +72,23 @@ FootnotesPanel::FootnotesPanel(QWidget *parent) : QWidget(parent)
     refresh();
 }
 
+void FootnotesPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<FootnotesPanel *>(this)->build();
+}
+
+void FootnotesPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
+}
+
 FootnotesPanel::~FootnotesPanel() = default;
 
 void FootnotesPanel::setWorkspace(app::workspace::Workspace *workspace)
@@ -96,12 +119,14 @@ Document *FootnotesPanel::currentDocument() const
 
 QString FootnotesPanel::selectedFootnoteId() const
 {
+    ensureBuilt();
     const QListWidgetItem *item = m_noteList->currentItem();
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 void FootnotesPanel::selectFootnote(const QString &id)
 {
+    ensureBuilt();
     for (int row = 0; row < m_noteList->count(); ++row) {
         if (m_noteList->item(row)->data(Qt::UserRole).toString() == id) {
             m_noteList->setCurrentRow(row);
@@ -126,6 +151,9 @@ void FootnotesPanel::addNoteRow(const QString &id, int number, const QString &te
 
 void FootnotesPanel::refresh()
 {
+    // Building fills the list from what is current then.
+    if (!m_built)
+        return;
     m_loading = true;
     const QString remembered = selectedFootnoteId();
     m_noteList->clear();
@@ -209,6 +237,7 @@ void FootnotesPanel::commitNote()
 
 void FootnotesPanel::addFootnote()
 {
+    ensureBuilt();
     Document *document = currentDocument();
     if (!m_workspace || !m_editor || !document)
         return;
@@ -225,6 +254,7 @@ void FootnotesPanel::addFootnote()
 
 void FootnotesPanel::deleteFootnote()
 {
+    ensureBuilt();
     Document *document = currentDocument();
     const QString id = selectedFootnoteId();
     if (!m_workspace || !document || id.isEmpty())
@@ -244,6 +274,7 @@ void FootnotesPanel::deleteFootnote()
 
 void FootnotesPanel::jumpToReference()
 {
+    ensureBuilt();
     if (m_editor)
         m_editor->selectFootnoteRef(selectedFootnoteId());
 }

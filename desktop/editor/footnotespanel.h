@@ -47,18 +47,53 @@ public:
     void selectFootnote(const QString &id);
     QString selectedFootnoteId() const;
 
-    QLabel *headerLabel() const { return m_headerLabel; }
-    QListWidget *noteList() const { return m_noteList; }
-    QPlainTextEdit *noteEdit() const { return m_noteEdit; }
-    QCheckBox *endnoteBox() const { return m_endnoteBox; }
-    QPushButton *addButton() const { return m_addButton; }
-    QPushButton *jumpButton() const { return m_jumpButton; }
-    QPushButton *deleteButton() const { return m_deleteButton; }
+    QLabel *headerLabel() const
+    {
+        ensureBuilt();
+        return m_headerLabel;
+    }
+    QListWidget *noteList() const
+    {
+        ensureBuilt();
+        return m_noteList;
+    }
+    QPlainTextEdit *noteEdit() const
+    {
+        ensureBuilt();
+        return m_noteEdit;
+    }
+    QCheckBox *endnoteBox() const
+    {
+        ensureBuilt();
+        return m_endnoteBox;
+    }
+    QPushButton *addButton() const
+    {
+        ensureBuilt();
+        return m_addButton;
+    }
+    QPushButton *jumpButton() const
+    {
+        ensureBuilt();
+        return m_jumpButton;
+    }
+    QPushButton *deleteButton() const
+    {
+        ensureBuilt();
+        return m_deleteButton;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
     core::document::Document *currentDocument() const;
     void showSelectedNote();
     void commitNote();

@@ -1,5 +1,7 @@
 #include "desktop/manuscript/beatsheetpanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/planning/beattemplates.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -24,7 +26,11 @@ using core::plot::BeatAssignment;
 using core::plot::BeatSheet;
 
 BeatSheetPanel::BeatSheetPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void BeatSheetPanel::build()
 {
+    m_built = true;
     m_combo = new QComboBox;
     m_combo->setToolTip(tr("The story-structure template to plot against"));
     m_combo->setAccessibleName(tr("Structure"));
@@ -59,6 +65,25 @@ BeatSheetPanel::BeatSheetPanel(QWidget *parent) : QWidget(parent)
             Q_EMIT objectActivated(id);
     });
     connect(m_table, &QTreeWidget::customContextMenuRequested, this, &BeatSheetPanel::showContextMenu);
+    if (m_refreshWanted)
+        refresh();
+}
+
+void BeatSheetPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<BeatSheetPanel *>(this)->build();
+}
+
+void BeatSheetPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 BeatSheetPanel::~BeatSheetPanel() = default;
@@ -77,6 +102,11 @@ void BeatSheetPanel::setCurrentObject(ContentId id)
 
 void BeatSheetPanel::refresh()
 {
+    // Building fills the panel from what is current then.
+    if (!m_built) {
+        m_refreshWanted = true;
+        return;
+    }
     m_populating = true;
     m_combo->clear();
     m_combo->addItem(tr("(no structure)"), QString());
@@ -130,6 +160,7 @@ void BeatSheetPanel::refresh()
 
 void BeatSheetPanel::applyTemplate(const QString &templateId)
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     BeatSheet sheet;
@@ -149,6 +180,7 @@ void BeatSheetPanel::applyTemplate(const QString &templateId)
 
 void BeatSheetPanel::assignCurrentScene(const QString &beatName)
 {
+    ensureBuilt();
     if (!m_workspace || beatName.isEmpty() || !m_workspace->project().objectAs<Document>(m_currentObject))
         return;
     BeatSheet sheet = m_workspace->project().beatSheet();
@@ -166,6 +198,7 @@ void BeatSheetPanel::assignCurrentScene(const QString &beatName)
 
 void BeatSheetPanel::clearBeat(const QString &beatName)
 {
+    ensureBuilt();
     if (!m_workspace || beatName.isEmpty())
         return;
     BeatSheet sheet = m_workspace->project().beatSheet();

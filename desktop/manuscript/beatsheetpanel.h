@@ -39,16 +39,40 @@ public:
     void assignCurrentScene(const QString &beatName);
     void clearBeat(const QString &beatName);
 
-    QComboBox *structureBox() const { return m_combo; }
-    QTreeWidget *beatTable() const { return m_table; }
-    QLabel *sceneLabel() const { return m_sceneLabel; }
-    QLabel *summaryLabel() const { return m_summaryLabel; }
+    QComboBox *structureBox() const
+    {
+        ensureBuilt();
+        return m_combo;
+    }
+    QTreeWidget *beatTable() const
+    {
+        ensureBuilt();
+        return m_table;
+    }
+    QLabel *sceneLabel() const
+    {
+        ensureBuilt();
+        return m_sceneLabel;
+    }
+    QLabel *summaryLabel() const
+    {
+        ensureBuilt();
+        return m_summaryLabel;
+    }
 
 Q_SIGNALS:
     void beatSheetChanged();
     void objectActivated(core::foundation::ContentId id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_refreshWanted = false;
     void applySheet(core::plot::BeatSheet sheet);
     void showContextMenu(const QPoint &position);
 

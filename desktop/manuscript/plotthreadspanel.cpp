@@ -1,5 +1,7 @@
 #include "desktop/manuscript/plotthreadspanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/content/displayname.h"
 #include "app/document/manuscriptqueries.h"
 #include "app/planning/plotthreads.h"
@@ -53,7 +55,11 @@ QPixmap colourSwatch(const QString &colour)
 }
 
 PlotThreadsPanel::PlotThreadsPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void PlotThreadsPanel::build()
 {
+    m_built = true;
     auto *addButton = new QToolButton;
     addButton->setText(tr("+"));
     addButton->setAutoRaise(true);
@@ -104,6 +110,23 @@ PlotThreadsPanel::PlotThreadsPanel(QWidget *parent) : QWidget(parent)
     refresh();
 }
 
+void PlotThreadsPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<PlotThreadsPanel *>(this)->build();
+}
+
+void PlotThreadsPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
+}
+
 PlotThreadsPanel::~PlotThreadsPanel() = default;
 
 void PlotThreadsPanel::setWorkspace(app::workspace::Workspace *workspace)
@@ -131,6 +154,9 @@ const PlotThread *PlotThreadsPanel::findThread(const QString &threadId) const
 
 void PlotThreadsPanel::refresh()
 {
+    // Building fills the panel from what is current then.
+    if (!m_built)
+        return;
     m_tree->clear();
     const QSignalBlocker blockList(m_list);
     m_list->clear();
@@ -195,6 +221,7 @@ void PlotThreadsPanel::applyThreads(std::vector<PlotThread> threads)
 
 void PlotThreadsPanel::addThread()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     bool ok = false;
@@ -214,6 +241,7 @@ void PlotThreadsPanel::addThread()
 
 void PlotThreadsPanel::renameThread(const QString &threadId)
 {
+    ensureBuilt();
     const PlotThread *thread = findThread(threadId);
     if (!thread)
         return;
@@ -233,6 +261,7 @@ void PlotThreadsPanel::renameThread(const QString &threadId)
 
 void PlotThreadsPanel::setThreadColour(const QString &threadId)
 {
+    ensureBuilt();
     const PlotThread *thread = findThread(threadId);
     if (!thread)
         return;
@@ -249,6 +278,7 @@ void PlotThreadsPanel::setThreadColour(const QString &threadId)
 
 void PlotThreadsPanel::setThreadCharacter(const QString &threadId)
 {
+    ensureBuilt();
     const PlotThread *thread = findThread(threadId);
     if (!thread)
         return;
@@ -286,6 +316,7 @@ void PlotThreadsPanel::setThreadCharacter(const QString &threadId)
 
 void PlotThreadsPanel::deleteThread(const QString &threadId)
 {
+    ensureBuilt();
     if (!m_workspace || threadId.isEmpty())
         return;
     const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("Delete Thread"),
@@ -320,6 +351,7 @@ void PlotThreadsPanel::deleteCurrentThread()
 
 void PlotThreadsPanel::setSceneThread(const QString &threadId, bool checked)
 {
+    ensureBuilt();
     if (!m_workspace || threadId.isEmpty())
         return;
     auto *scene = m_workspace->project().objectAs<Document>(m_currentScene);

@@ -52,17 +52,44 @@ public:
     void deleteThread(const QString &threadId);
     void setSceneThread(const QString &threadId, bool checked);
 
-    QTreeWidget *threadTree() const { return m_tree; }
-    QListWidget *membershipList() const { return m_list; }
-    QStackedWidget *pages() const { return m_stack; }
-    QLabel *sceneLabel() const { return m_sceneLabel; }
-    QLabel *countLabel() const { return m_countLabel; }
+    QTreeWidget *threadTree() const
+    {
+        ensureBuilt();
+        return m_tree;
+    }
+    QListWidget *membershipList() const
+    {
+        ensureBuilt();
+        return m_list;
+    }
+    QStackedWidget *pages() const
+    {
+        ensureBuilt();
+        return m_stack;
+    }
+    QLabel *sceneLabel() const
+    {
+        ensureBuilt();
+        return m_sceneLabel;
+    }
+    QLabel *countLabel() const
+    {
+        ensureBuilt();
+        return m_countLabel;
+    }
 
 Q_SIGNALS:
     void plotThreadsChanged();
     void objectActivated(core::foundation::ContentId id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
     void applyThreads(std::vector<core::plot::PlotThread> threads);
     void showContextMenu(const QPoint &position);
     void deleteCurrentThread();

@@ -1,5 +1,7 @@
 #include "desktop/map/mappanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/map/regiongeometry.h"
 #include "app/workspace/workspace.h"
 #include "core/map/mapcommands.h"
@@ -79,7 +81,11 @@ void showChecked(QToolButton *button, bool checked)
 } // namespace
 
 MapPanel::MapPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void MapPanel::build()
 {
+    m_built = true;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
@@ -145,6 +151,25 @@ MapPanel::MapPanel(QWidget *parent) : QWidget(parent)
     connect(m_view, &MapView::tokenMoved, this, &MapPanel::moveToken);
     connect(m_view, &MapView::tokenActivated, this, &MapPanel::editTokenAt);
     connect(m_view, &MapView::tokenContextMenuRequested, this, &MapPanel::showTokenMenu);
+    if (m_workspaceGiven)
+        reload();
+}
+
+void MapPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<MapPanel *>(this)->build();
+}
+
+void MapPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 MapPanel::~MapPanel() = default;
@@ -152,14 +177,17 @@ MapPanel::~MapPanel() = default;
 void MapPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
+    m_workspaceGiven = true;
     m_currentMapId = ContentId();
     m_imagePath.clear();
     m_loadedImage = QImage();
-    reload();
+    if (m_built)
+        reload();
 }
 
 void MapPanel::refresh()
 {
+    ensureBuilt();
     reload();
 }
 
@@ -171,6 +199,7 @@ void MapPanel::reload()
 
 void MapPanel::selectMap(ContentId mapId)
 {
+    ensureBuilt();
     const int index = m_mapChooser->findData(mapId.toString(), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         m_mapChooser->setCurrentIndex(index);
@@ -178,6 +207,7 @@ void MapPanel::selectMap(ContentId mapId)
 
 void MapPanel::highlightLocations(const std::vector<ContentId> &locations)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     QSet<int> regions;
     if (map) {
@@ -189,6 +219,7 @@ void MapPanel::highlightLocations(const std::vector<ContentId> &locations)
 
 core::map::Map *MapPanel::currentMap() const
 {
+    ensureBuilt();
     if (!m_workspace || m_currentMapId.isNull())
         return nullptr;
     return m_workspace->project().objectAs<core::map::Map>(m_currentMapId);
@@ -302,6 +333,7 @@ void MapPanel::onRegionSelectionChanged(int index)
 
 void MapPanel::newMap()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     bool ok = false;
@@ -318,6 +350,7 @@ void MapPanel::newMap()
 
 void MapPanel::renameMap()
 {
+    ensureBuilt();
     core::map::Map *map = currentMap();
     if (!map)
         return;
@@ -332,6 +365,7 @@ void MapPanel::renameMap()
 
 void MapPanel::deleteMap()
 {
+    ensureBuilt();
     core::map::Map *map = currentMap();
     if (!map)
         return;
@@ -347,6 +381,7 @@ void MapPanel::deleteMap()
 
 void MapPanel::setMapImage()
 {
+    ensureBuilt();
     core::map::Map *map = currentMap();
     if (!map)
         return;
@@ -386,6 +421,7 @@ void MapPanel::setMapImage()
 
 void MapPanel::editGrid()
 {
+    ensureBuilt();
     core::map::Map *map = currentMap();
     if (!map)
         return;
@@ -421,6 +457,7 @@ void MapPanel::editGrid()
 
 void MapPanel::editTravel()
 {
+    ensureBuilt();
     core::map::Map *map = currentMap();
     if (!map)
         return;
@@ -443,6 +480,7 @@ void MapPanel::editTravel()
 
 void MapPanel::showLayersMenu()
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     if (!map)
         return;
@@ -475,6 +513,7 @@ void MapPanel::showLayersMenu()
 
 void MapPanel::toggleLayer(const QString &layer, bool shown)
 {
+    ensureBuilt();
     if (shown)
         m_hiddenLayers.remove(layer);
     else

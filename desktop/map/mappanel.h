@@ -45,10 +45,22 @@ public:
     void highlightLocations(const std::vector<core::foundation::ContentId> &locations);
     core::map::Map *currentMap() const;
 
-    MapView *view() const { return m_view; }
-    QComboBox *mapChooser() const { return m_mapChooser; }
+    MapView *view() const
+    {
+        ensureBuilt();
+        return m_view;
+    }
+    QComboBox *mapChooser() const
+    {
+        ensureBuilt();
+        return m_mapChooser;
+    }
     // The tool buttons, in their order, for the window's tests and tour.
-    const std::vector<QToolButton *> &toolButtons() const { return m_buttons; }
+    const std::vector<QToolButton *> &toolButtons() const
+    {
+        ensureBuilt();
+        return m_buttons;
+    }
     const QSet<QString> &hiddenLayers() const { return m_hiddenLayers; }
     // Whether a background image is still being read.
     bool isLoadingImage() const { return m_loadingGeneration != 0; }
@@ -86,7 +98,15 @@ Q_SIGNALS:
     void objectActivated(iw::core::foundation::ContentId id);
     void regionSelected(iw::core::foundation::ContentId locationId);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     void refreshMapList();
     void loadCurrentMap();
     void onRegionSelectionChanged(int index);

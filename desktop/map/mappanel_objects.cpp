@@ -69,6 +69,7 @@ void MapPanel::pushTokens(std::vector<core::map::MapToken> tokens)
 
 void MapPanel::addPinAt(const MapPoint &position)
 {
+    ensureBuilt();
     if (!currentMap())
         return;
     MapPinDialog dialog(QString(), QString(), false, this);
@@ -85,6 +86,7 @@ void MapPanel::addPinAt(const MapPoint &position)
 
 void MapPanel::editPin(int index)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     if (!map || !within(index, map->pins().size()))
         return;
@@ -109,6 +111,7 @@ void MapPanel::editPin(int index)
 
 void MapPanel::deletePin(int index)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     if (!map || !within(index, map->pins().size()))
         return;
@@ -126,6 +129,7 @@ void MapPanel::deletePin(int index)
 
 void MapPanel::showPinMenu(int index, const QPoint &globalPos)
 {
+    ensureBuilt();
     QMenu menu(this);
     connect(menu.addAction(tr("Edit Pin…")), &QAction::triggered, this, [this, index] { editPin(index); });
     connect(menu.addAction(tr("Delete Pin")), &QAction::triggered, this, [this, index] { deletePin(index); });
@@ -134,6 +138,7 @@ void MapPanel::showPinMenu(int index, const QPoint &globalPos)
 
 void MapPanel::addRegion(const std::vector<MapPoint> &points)
 {
+    ensureBuilt();
     if (points.size() < 3 || !currentMap())
         return;
     MapRegionDialog dialog(m_workspace->project(), m_workspace->libraries(), m_currentMapId, this);
@@ -157,6 +162,7 @@ void MapPanel::addRegion(const std::vector<MapPoint> &points)
 
 void MapPanel::editSelectedRegion()
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     const int index = m_view->selectedRegion();
     if (!map || !within(index, map->regions().size()))
@@ -183,6 +189,7 @@ void MapPanel::editSelectedRegion()
 
 void MapPanel::deleteSelectedRegion()
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     const int index = m_view->selectedRegion();
     if (!map || !within(index, map->regions().size()))
@@ -201,6 +208,7 @@ void MapPanel::deleteSelectedRegion()
 
 void MapPanel::openRegionLink(int index)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     if (!map || !within(index, map->regions().size()))
         return;
@@ -217,6 +225,7 @@ void MapPanel::openRegionLink(int index)
 
 void MapPanel::setRegionRevealed(int index, bool revealed)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     if (!map || !within(index, map->regions().size()))
         return;
@@ -227,6 +236,7 @@ void MapPanel::setRegionRevealed(int index, bool revealed)
 
 void MapPanel::showRegionMenu(int index, const QPoint &globalPos)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     QMenu menu(this);
     connect(menu.addAction(tr("Edit Region…")), &QAction::triggered, this, &MapPanel::editSelectedRegion);
@@ -244,6 +254,7 @@ void MapPanel::showRegionMenu(int index, const QPoint &globalPos)
 
 void MapPanel::addTokenAt(const MapPoint &position)
 {
+    ensureBuilt();
     if (!currentMap())
         return;
     core::map::MapToken token;
@@ -261,6 +272,7 @@ void MapPanel::addTokenAt(const MapPoint &position)
 
 void MapPanel::editTokenAt(int index)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     if (!map || !within(index, map->tokens().size()))
         return;
@@ -278,6 +290,7 @@ void MapPanel::editTokenAt(int index)
 
 void MapPanel::moveToken(int index, const MapPoint &position)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     if (!map || !within(index, map->tokens().size()))
         return;
@@ -289,6 +302,7 @@ void MapPanel::moveToken(int index, const MapPoint &position)
 
 void MapPanel::deleteToken(int index)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     if (!map || !within(index, map->tokens().size()))
         return;
@@ -304,6 +318,7 @@ void MapPanel::deleteToken(int index)
 
 void MapPanel::showTokenMenu(int index, const QPoint &globalPos)
 {
+    ensureBuilt();
     const core::map::Map *map = currentMap();
     QMenu menu(this);
     connect(menu.addAction(tr("Edit Token…")), &QAction::triggered, this, [this, index] { editTokenAt(index); });
@@ -321,6 +336,7 @@ void MapPanel::showTokenMenu(int index, const QPoint &globalPos)
 
 bool MapPanel::editToken(core::map::MapToken &token)
 {
+    ensureBuilt();
     if (!m_workspace)
         return false;
     QDialog dialog(this);

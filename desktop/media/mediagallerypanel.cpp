@@ -1,5 +1,7 @@
 #include "desktop/media/mediagallerypanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/workspace/assets.h"
 #include "app/workspace/workspace.h"
 #include "core/media/media.h"
@@ -46,7 +48,11 @@ constexpr int thumbnailEdge = 96;
 } // namespace
 
 MediaGalleryPanel::MediaGalleryPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void MediaGalleryPanel::build()
 {
+    m_built = true;
     m_thumbnails = new ThumbnailLoader(thumbnailEdge, this);
     connect(m_thumbnails, &ThumbnailLoader::thumbnailReady, this, &MediaGalleryPanel::showThumbnail);
     m_applyTimer = new QTimer(this);
@@ -120,6 +126,25 @@ MediaGalleryPanel::MediaGalleryPanel(QWidget *parent) : QWidget(parent)
     auto *remove = new QShortcut(QKeySequence::Delete, m_mediaList);
     remove->setContext(Qt::WidgetShortcut);
     connect(remove, &QShortcut::activated, this, &MediaGalleryPanel::removeSelected);
+    if (m_workspaceGiven)
+        refresh();
+}
+
+void MediaGalleryPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<MediaGalleryPanel *>(this)->build();
+}
+
+void MediaGalleryPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 MediaGalleryPanel::~MediaGalleryPanel() = default;
@@ -127,11 +152,14 @@ MediaGalleryPanel::~MediaGalleryPanel() = default;
 void MediaGalleryPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    m_workspaceGiven = true;
+    if (m_built)
+        refresh();
 }
 
 void MediaGalleryPanel::refresh()
 {
+    ensureBuilt();
     m_mediaList->setUpdatesEnabled(false);
     m_mediaList->clear();
     m_itemsByPath.clear();
@@ -214,11 +242,13 @@ void MediaGalleryPanel::applyArrivedThumbnails()
 
 bool MediaGalleryPanel::hasPendingThumbnails() const
 {
+    ensureBuilt();
     return m_thumbnails->isRunning() || !m_arrived.isEmpty();
 }
 
 ContentId MediaGalleryPanel::selectedMediaId() const
 {
+    ensureBuilt();
     const QListWidgetItem *item = m_mediaList->currentItem();
     if (!item)
         return {};
@@ -227,6 +257,7 @@ ContentId MediaGalleryPanel::selectedMediaId() const
 
 void MediaGalleryPanel::importMedia()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     const QString folder = m_workspace->folderPath();
@@ -255,6 +286,7 @@ void MediaGalleryPanel::importMedia()
 
 void MediaGalleryPanel::renameSelected()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     const ContentId id = selectedMediaId();
@@ -272,6 +304,7 @@ void MediaGalleryPanel::renameSelected()
 
 void MediaGalleryPanel::removeSelected()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     const ContentId id = selectedMediaId();

@@ -52,19 +52,51 @@ public:
     // The id of the current item; null without one.
     core::foundation::ContentId selectedMediaId() const;
 
-    QListWidget *mediaList() const { return m_mediaList; }
-    QStackedWidget *pages() const { return m_stack; }
-    QLineEdit *searchEdit() const { return m_searchEdit; }
-    QComboBox *kindFilter() const { return m_kindFilter; }
-    theme::EmptyStateWidget *emptyState() const { return m_emptyState; }
-    ThumbnailLoader *thumbnails() const { return m_thumbnails; }
+    QListWidget *mediaList() const
+    {
+        ensureBuilt();
+        return m_mediaList;
+    }
+    QStackedWidget *pages() const
+    {
+        ensureBuilt();
+        return m_stack;
+    }
+    QLineEdit *searchEdit() const
+    {
+        ensureBuilt();
+        return m_searchEdit;
+    }
+    QComboBox *kindFilter() const
+    {
+        ensureBuilt();
+        return m_kindFilter;
+    }
+    theme::EmptyStateWidget *emptyState() const
+    {
+        ensureBuilt();
+        return m_emptyState;
+    }
+    ThumbnailLoader *thumbnails() const
+    {
+        ensureBuilt();
+        return m_thumbnails;
+    }
     // True while thumbnails are being made or wait to be put on their items.
     bool hasPendingThumbnails() const;
 
 Q_SIGNALS:
     void mediaActivated(core::foundation::ContentId id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     void showContextMenu(const QPoint &position);
     void showThumbnail(const QString &path, const QImage &image);
     void applyArrivedThumbnails();

@@ -1,5 +1,7 @@
 #include "desktop/media/mediaviewer.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/workspace/workspace.h"
 #include "core/media/media.h"
 #include "core/media/mediacommands.h"
@@ -46,7 +48,11 @@ QString formatTime(qint64 milliseconds)
 }
 
 MediaViewer::MediaViewer(QWidget *parent) : QWidget(parent), m_annotationColor(0xff, 0x33, 0x33)
+{ }
+
+void MediaViewer::build()
 {
+    m_built = true;
     // Page 0: the picture with its tool row.
     auto *picturePageWidget = new QWidget;
     auto *pictureLayout = new QVBoxLayout(picturePageWidget);
@@ -132,10 +138,28 @@ MediaViewer::MediaViewer(QWidget *parent) : QWidget(parent), m_annotationColor(0
     showMedia({});
 }
 
+void MediaViewer::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<MediaViewer *>(this)->build();
+}
+
+void MediaViewer::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
+}
+
 MediaViewer::~MediaViewer() = default;
 
 bool MediaViewer::isLoading() const
 {
+    ensureBuilt();
     return m_pictureLoad != nullptr;
 }
 
@@ -159,7 +183,9 @@ Media *MediaViewer::shownMedia() const
 void MediaViewer::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    showMedia({});
+    // Unbuilt, the viewer still shows nothing, as after showMedia with no id.
+    if (m_built)
+        showMedia({});
 }
 
 void MediaViewer::showMessage(const QString &text, bool canOpen)
@@ -202,6 +228,7 @@ void MediaViewer::ensurePlayer()
 
 void MediaViewer::showMedia(ContentId id)
 {
+    ensureBuilt();
     // A picture still being read belongs to the media shown before.
     dropPictureLoad();
     if (m_player) {
@@ -266,6 +293,7 @@ void MediaViewer::showPicture(const QImage &image)
 
 void MediaViewer::refresh()
 {
+    ensureBuilt();
     const Media *media = shownMedia();
     if (!media) {
         m_annotationView->setAnnotations({});
@@ -281,6 +309,7 @@ void MediaViewer::refresh()
 
 void MediaViewer::addShapeAnnotation(AnnotationType type, double x1, double y1, double x2, double y2)
 {
+    ensureBuilt();
     Media *media = shownMedia();
     if (!media)
         return;
@@ -291,6 +320,7 @@ void MediaViewer::addShapeAnnotation(AnnotationType type, double x1, double y1, 
 
 void MediaViewer::addTextAnnotation(double x, double y)
 {
+    ensureBuilt();
     if (!shownMedia())
         return;
     bool accepted = false;
@@ -307,6 +337,7 @@ void MediaViewer::addTextAnnotation(double x, double y)
 
 void MediaViewer::applyCrop(double x1, double y1, double x2, double y2)
 {
+    ensureBuilt();
     Media *media = shownMedia();
     if (!media)
         return;
@@ -318,6 +349,7 @@ void MediaViewer::applyCrop(double x1, double y1, double x2, double y2)
 
 void MediaViewer::resetCrop()
 {
+    ensureBuilt();
     Media *media = shownMedia();
     if (!media || !media->crop())
         return;
@@ -327,6 +359,7 @@ void MediaViewer::resetCrop()
 
 void MediaViewer::removeAnnotations(const std::vector<std::size_t> &indices)
 {
+    ensureBuilt();
     Media *media = shownMedia();
     if (!media)
         return;
@@ -339,6 +372,7 @@ void MediaViewer::removeAnnotations(const std::vector<std::size_t> &indices)
 
 void MediaViewer::chooseColor()
 {
+    ensureBuilt();
     const QColor chosen = QColorDialog::getColor(m_annotationColor, this, tr("Annotation Colour"));
     if (!chosen.isValid())
         return;
@@ -348,6 +382,7 @@ void MediaViewer::chooseColor()
 
 void MediaViewer::togglePlayback()
 {
+    ensureBuilt();
     if (!m_player)
         return;
     if (m_player->playbackState() == QMediaPlayer::PlayingState)

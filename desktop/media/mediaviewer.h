@@ -64,23 +64,74 @@ public:
     void resetCrop();
     void togglePlayback();
 
-    core::foundation::ContentId mediaId() const { return m_mediaId; }
-    QString filePath() const { return m_filePath; }
-    QColor annotationColor() const { return m_annotationColor; }
+    core::foundation::ContentId mediaId() const
+    {
+        ensureBuilt();
+        return m_mediaId;
+    }
+    QString filePath() const
+    {
+        ensureBuilt();
+        return m_filePath;
+    }
+    QColor annotationColor() const
+    {
+        ensureBuilt();
+        return m_annotationColor;
+    }
     // True while a picture is being decoded.
     bool isLoading() const;
 
-    QStackedWidget *pages() const { return m_stack; }
-    AnnotationView *annotationView() const { return m_annotationView; }
+    QStackedWidget *pages() const
+    {
+        ensureBuilt();
+        return m_stack;
+    }
+    AnnotationView *annotationView() const
+    {
+        ensureBuilt();
+        return m_annotationView;
+    }
     // Null until a sound or a film has been shown.
-    QMediaPlayer *player() const { return m_player; }
-    QPushButton *playButton() const { return m_playButton; }
-    QSlider *positionSlider() const { return m_positionSlider; }
-    QLabel *timeLabel() const { return m_timeLabel; }
-    QLabel *messageLabel() const { return m_messageLabel; }
-    QPushButton *openExternallyButton() const { return m_openExternallyButton; }
+    QMediaPlayer *player() const
+    {
+        ensureBuilt();
+        return m_player;
+    }
+    QPushButton *playButton() const
+    {
+        ensureBuilt();
+        return m_playButton;
+    }
+    QSlider *positionSlider() const
+    {
+        ensureBuilt();
+        return m_positionSlider;
+    }
+    QLabel *timeLabel() const
+    {
+        ensureBuilt();
+        return m_timeLabel;
+    }
+    QLabel *messageLabel() const
+    {
+        ensureBuilt();
+        return m_messageLabel;
+    }
+    QPushButton *openExternallyButton() const
+    {
+        ensureBuilt();
+        return m_openExternallyButton;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
     void showMessage(const QString &text, bool canOpen);
     void showReadError(const QString &path);
     void showPicture(const QImage &image);

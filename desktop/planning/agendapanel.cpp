@@ -1,5 +1,7 @@
 #include "desktop/planning/agendapanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/planning/agenda.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
@@ -16,7 +18,11 @@ namespace iw::desktop::planning {
 using core::foundation::ContentId;
 
 AgendaPanel::AgendaPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void AgendaPanel::build()
 {
+    m_built = true;
     m_tree = new QTreeWidget;
     m_tree->setHeaderHidden(true);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -32,6 +38,25 @@ AgendaPanel::AgendaPanel(QWidget *parent) : QWidget(parent)
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { editCurrentTask(); });
     onDeleteKey(m_tree, [this] { deleteCurrentTask(); });
     connect(m_tree, &QWidget::customContextMenuRequested, this, &AgendaPanel::showContextMenu);
+    if (m_workspaceGiven)
+        refresh();
+}
+
+void AgendaPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<AgendaPanel *>(this)->build();
+}
+
+void AgendaPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 AgendaPanel::~AgendaPanel() = default;
@@ -39,11 +64,14 @@ AgendaPanel::~AgendaPanel() = default;
 void AgendaPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    m_workspaceGiven = true;
+    if (m_built)
+        refresh();
 }
 
 void AgendaPanel::refresh()
 {
+    ensureBuilt();
     m_tree->clear();
     if (!m_workspace) {
         m_stack->setCurrentIndex(1);
@@ -79,12 +107,14 @@ void AgendaPanel::refresh()
 
 ContentId AgendaPanel::currentTaskId() const
 {
+    ensureBuilt();
     const QTreeWidgetItem *item = m_tree->currentItem();
     return item ? ContentId::fromString(item->data(0, Qt::UserRole).toString()) : ContentId();
 }
 
 void AgendaPanel::editCurrentTask()
 {
+    ensureBuilt();
     const ContentId id = currentTaskId();
     if (!m_workspace || id.isNull())
         return;
@@ -96,6 +126,7 @@ void AgendaPanel::editCurrentTask()
 
 void AgendaPanel::deleteCurrentTask()
 {
+    ensureBuilt();
     const ContentId id = currentTaskId();
     if (!m_workspace || id.isNull())
         return;
@@ -108,6 +139,7 @@ void AgendaPanel::deleteCurrentTask()
 
 void AgendaPanel::goToLinkedObject()
 {
+    ensureBuilt();
     const QTreeWidgetItem *item = m_tree->currentItem();
     if (!item)
         return;

@@ -34,14 +34,30 @@ public:
     void deleteCurrentTask();
     void goToLinkedObject();
 
-    QTreeWidget *agendaTree() const { return m_tree; }
-    QStackedWidget *pages() const { return m_stack; }
+    QTreeWidget *agendaTree() const
+    {
+        ensureBuilt();
+        return m_tree;
+    }
+    QStackedWidget *pages() const
+    {
+        ensureBuilt();
+        return m_stack;
+    }
 
 Q_SIGNALS:
     void tasksChanged();
     void navigateRequested(core::foundation::ContentId id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     void showContextMenu(const QPoint &position);
 
     app::workspace::Workspace *m_workspace = nullptr;

@@ -1,5 +1,7 @@
 #include "desktop/planning/goalspanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/document/goalprogress.h"
 #include "app/document/textstatistics.h"
 #include "app/workspace/workspace.h"
@@ -40,7 +42,11 @@ QString longDate(const QDate &date)
 } // namespace
 
 GoalsPanel::GoalsPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void GoalsPanel::build()
 {
+    m_built = true;
     m_dailySpin = new QSpinBox;
     m_dailySpin->setRange(0, 100000);
     m_dailySpin->setSingleStep(50);
@@ -114,16 +120,35 @@ GoalsPanel::GoalsPanel(QWidget *parent) : QWidget(parent)
     refresh();
 }
 
+void GoalsPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<GoalsPanel *>(this)->build();
+}
+
+void GoalsPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
+}
+
 GoalsPanel::~GoalsPanel() = default;
 
 void GoalsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    if (m_built)
+        refresh();
 }
 
 void GoalsPanel::refresh()
 {
+    ensureBuilt();
     const core::writing::WritingGoal goal
         = m_workspace ? m_workspace->project().writingGoal() : core::writing::WritingGoal();
     m_updating = true;
@@ -188,6 +213,7 @@ void GoalsPanel::refresh()
 
 void GoalsPanel::commitGoal()
 {
+    ensureBuilt();
     if (m_updating || !m_workspace)
         return;
     core::writing::WritingGoal goal;

@@ -32,19 +32,70 @@ public:
     // Writes the target controls back when they differ from the goal.
     void commitGoal();
 
-    QSpinBox *dailySpin() const { return m_dailySpin; }
-    QSpinBox *manuscriptSpin() const { return m_manuscriptSpin; }
-    QCheckBox *deadlineCheck() const { return m_deadlineCheck; }
-    QDateEdit *deadlineEdit() const { return m_deadlineEdit; }
-    QLabel *todayLabel() const { return m_todayLabel; }
-    QProgressBar *todayBar() const { return m_todayBar; }
-    QLabel *manuscriptLabel() const { return m_manuscriptLabel; }
-    QProgressBar *manuscriptBar() const { return m_manuscriptBar; }
-    QLabel *paceLabel() const { return m_paceLabel; }
-    QLabel *projectionLabel() const { return m_projectionLabel; }
-    QLabel *deadlineLabel() const { return m_deadlineLabel; }
+    QSpinBox *dailySpin() const
+    {
+        ensureBuilt();
+        return m_dailySpin;
+    }
+    QSpinBox *manuscriptSpin() const
+    {
+        ensureBuilt();
+        return m_manuscriptSpin;
+    }
+    QCheckBox *deadlineCheck() const
+    {
+        ensureBuilt();
+        return m_deadlineCheck;
+    }
+    QDateEdit *deadlineEdit() const
+    {
+        ensureBuilt();
+        return m_deadlineEdit;
+    }
+    QLabel *todayLabel() const
+    {
+        ensureBuilt();
+        return m_todayLabel;
+    }
+    QProgressBar *todayBar() const
+    {
+        ensureBuilt();
+        return m_todayBar;
+    }
+    QLabel *manuscriptLabel() const
+    {
+        ensureBuilt();
+        return m_manuscriptLabel;
+    }
+    QProgressBar *manuscriptBar() const
+    {
+        ensureBuilt();
+        return m_manuscriptBar;
+    }
+    QLabel *paceLabel() const
+    {
+        ensureBuilt();
+        return m_paceLabel;
+    }
+    QLabel *projectionLabel() const
+    {
+        ensureBuilt();
+        return m_projectionLabel;
+    }
+    QLabel *deadlineLabel() const
+    {
+        ensureBuilt();
+        return m_deadlineLabel;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
     app::workspace::Workspace *m_workspace = nullptr;
     bool m_updating = false;
     QSpinBox *m_dailySpin = nullptr;

@@ -1,5 +1,7 @@
 #include "desktop/planning/kanbanboard.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/planning/taskcolumnmodel.h"
 #include "app/workspace/workspace.h"
 #include "core/project/objectcommands.h"
@@ -36,7 +38,11 @@ using app::planning::TaskColumnModel;
 using core::foundation::ContentId;
 
 KanbanBoard::KanbanBoard(QWidget *parent) : QWidget(parent), m_boardName(QStringLiteral("Tasks"))
+{ }
+
+void KanbanBoard::build()
 {
+    m_built = true;
     m_boardCombo = new QComboBox;
     m_boardCombo->setToolTip(tr("Choose which task board to show"));
     m_boardCombo->setAccessibleName(tr("Board"));
@@ -65,6 +71,23 @@ KanbanBoard::KanbanBoard(QWidget *parent) : QWidget(parent), m_boardName(QString
     refresh();
 }
 
+void KanbanBoard::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<KanbanBoard *>(this)->build();
+}
+
+void KanbanBoard::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
+}
+
 KanbanBoard::~KanbanBoard() = default;
 
 QString KanbanBoard::dueText(const QDate &due)
@@ -75,17 +98,20 @@ QString KanbanBoard::dueText(const QDate &due)
 void KanbanBoard::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    if (m_built)
+        refresh();
 }
 
 void KanbanBoard::refresh()
 {
+    ensureBuilt();
     reloadBoards();
     reloadColumns();
 }
 
 QList<QListView *> KanbanBoard::columnViews() const
 {
+    ensureBuilt();
     QList<QListView *> views;
     for (int index = 0; index < m_columnsLayout->count(); ++index) {
         QWidget *frame = m_columnsLayout->itemAt(index)->widget();
@@ -204,6 +230,7 @@ void KanbanBoard::changed()
 
 void KanbanBoard::addCard(const QString &status, const QString &title)
 {
+    ensureBuilt();
     const QString trimmed = title.trimmed();
     if (!m_workspace || trimmed.isEmpty())
         return;
@@ -226,6 +253,7 @@ void KanbanBoard::addCard(const QString &status, const QString &title)
 
 void KanbanBoard::editTask(ContentId id)
 {
+    ensureBuilt();
     if (!m_workspace || id.isNull())
         return;
     if (editTaskInDialog(*m_workspace, id, this))
@@ -234,6 +262,7 @@ void KanbanBoard::editTask(ContentId id)
 
 void KanbanBoard::deleteTask(ContentId id)
 {
+    ensureBuilt();
     if (!m_workspace || id.isNull())
         return;
     const auto *task = m_workspace->project().objectAs<core::task::Task>(id);
@@ -244,6 +273,7 @@ void KanbanBoard::deleteTask(ContentId id)
 
 void KanbanBoard::handleMoveRequested(ContentId taskId, const QString &status, int row)
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     core::project::Project &project = m_workspace->project();

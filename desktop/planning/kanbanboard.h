@@ -48,8 +48,16 @@ public:
     void deleteTask(core::foundation::ContentId id);
     void handleMoveRequested(core::foundation::ContentId taskId, const QString &status, int row);
 
-    QString boardName() const { return m_boardName; }
-    QComboBox *boardCombo() const { return m_boardCombo; }
+    QString boardName() const
+    {
+        ensureBuilt();
+        return m_boardName;
+    }
+    QComboBox *boardCombo() const
+    {
+        ensureBuilt();
+        return m_boardCombo;
+    }
     // The column views left to right, and the status each shows.
     QList<QListView *> columnViews() const;
     const QSet<QString> &collapsedCards() const { return m_collapsedCards; }
@@ -57,7 +65,14 @@ public:
 Q_SIGNALS:
     void tasksChanged();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
     void reloadBoards();
     void reloadColumns();
     void buildColumn(const QString &status);

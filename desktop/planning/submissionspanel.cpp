@@ -1,5 +1,7 @@
 #include "desktop/planning/submissionspanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/content/displayname.h"
 #include "app/workspace/workspace.h"
 #include "core/project/objectcommands.h"
@@ -39,7 +41,11 @@ QStandardItem *readOnlyItem(const QString &text)
 } // namespace
 
 SubmissionsPanel::SubmissionsPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void SubmissionsPanel::build()
 {
+    m_built = true;
     m_input = new QLineEdit;
     m_input->setPlaceholderText(tr("New submission (agent / publisher / contest)…"));
     m_input->setAccessibleName(tr("New submission"));
@@ -64,6 +70,25 @@ SubmissionsPanel::SubmissionsPanel(QWidget *parent) : QWidget(parent)
     connect(m_table, &QTableView::doubleClicked, this, [this] { editCurrentSubmission(); });
     onDeleteKey(m_table, [this] { deleteCurrentSubmission(); });
     connect(m_table, &QWidget::customContextMenuRequested, this, &SubmissionsPanel::showContextMenu);
+    if (m_workspaceGiven)
+        refresh();
+}
+
+void SubmissionsPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<SubmissionsPanel *>(this)->build();
+}
+
+void SubmissionsPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 SubmissionsPanel::~SubmissionsPanel() = default;
@@ -77,11 +102,14 @@ const QString &SubmissionsPanel::submissionsBoardName()
 void SubmissionsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    m_workspaceGiven = true;
+    if (m_built)
+        refresh();
 }
 
 void SubmissionsPanel::refresh()
 {
+    ensureBuilt();
     m_model->removeRows(0, m_model->rowCount());
     if (!m_workspace)
         return;
@@ -116,6 +144,7 @@ void SubmissionsPanel::refresh()
 
 void SubmissionsPanel::addSubmission()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     const QString text = m_input->text().trimmed();
@@ -136,6 +165,7 @@ void SubmissionsPanel::addSubmission()
 
 ContentId SubmissionsPanel::currentTaskId() const
 {
+    ensureBuilt();
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid())
         return {};
@@ -145,6 +175,7 @@ ContentId SubmissionsPanel::currentTaskId() const
 
 void SubmissionsPanel::editCurrentSubmission()
 {
+    ensureBuilt();
     const ContentId id = currentTaskId();
     if (!m_workspace || id.isNull())
         return;
@@ -156,6 +187,7 @@ void SubmissionsPanel::editCurrentSubmission()
 
 void SubmissionsPanel::deleteCurrentSubmission()
 {
+    ensureBuilt();
     const ContentId id = currentTaskId();
     if (!m_workspace || id.isNull())
         return;

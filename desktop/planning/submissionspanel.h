@@ -37,14 +37,34 @@ public:
     void deleteCurrentSubmission();
     core::foundation::ContentId currentTaskId() const;
 
-    QLineEdit *submissionInput() const { return m_input; }
-    QTableView *submissionTable() const { return m_table; }
-    QStandardItemModel *submissionModel() const { return m_model; }
+    QLineEdit *submissionInput() const
+    {
+        ensureBuilt();
+        return m_input;
+    }
+    QTableView *submissionTable() const
+    {
+        ensureBuilt();
+        return m_table;
+    }
+    QStandardItemModel *submissionModel() const
+    {
+        ensureBuilt();
+        return m_model;
+    }
 
 Q_SIGNALS:
     void tasksChanged();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     void showContextMenu(const QPoint &position);
 
     app::workspace::Workspace *m_workspace = nullptr;

@@ -1,5 +1,7 @@
 #include "desktop/research/commentspanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/content/displayname.h"
 #include "app/research/commentthreads.h"
 #include "app/workspace/workspace.h"
@@ -61,7 +63,11 @@ std::set<ContentId> commentSubtreeIds(const std::vector<const Comment *> &commen
 }
 
 CommentsPanel::CommentsPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void CommentsPanel::build()
 {
+    m_built = true;
     auto *addButton = new QToolButton;
     addButton->setAutoRaise(true);
     addButton->setIcon(theme::themedIcon(theme::Add));
@@ -104,6 +110,25 @@ CommentsPanel::CommentsPanel(QWidget *parent) : QWidget(parent)
             deleteThread(id);
     });
     connect(m_tree, &QWidget::customContextMenuRequested, this, &CommentsPanel::showContextMenu);
+    if (m_workspaceGiven)
+        refresh();
+}
+
+void CommentsPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<CommentsPanel *>(this)->build();
+}
+
+void CommentsPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 CommentsPanel::~CommentsPanel() = default;
@@ -111,7 +136,9 @@ CommentsPanel::~CommentsPanel() = default;
 void CommentsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    m_workspaceGiven = true;
+    if (m_built)
+        refresh();
 }
 
 void CommentsPanel::setTarget(ContentId id)
@@ -136,6 +163,7 @@ Comment *CommentsPanel::projectComment(ContentId id) const
 
 void CommentsPanel::refresh()
 {
+    ensureBuilt();
     m_tree->clear();
     if (!m_workspace) {
         m_stack->setCurrentIndex(1);
@@ -245,6 +273,7 @@ void CommentsPanel::changed()
 
 void CommentsPanel::addComment()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     ContentId target = m_targetId;
@@ -256,6 +285,7 @@ void CommentsPanel::addComment()
 
 void CommentsPanel::addCommentTo(ContentId objectId)
 {
+    ensureBuilt();
     if (!m_workspace || objectId.isNull())
         return;
     bool ok = false;
@@ -271,6 +301,7 @@ void CommentsPanel::addCommentTo(ContentId objectId)
 
 void CommentsPanel::replyTo(ContentId parentId, ContentId objectId)
 {
+    ensureBuilt();
     if (!m_workspace || parentId.isNull() || objectId.isNull())
         return;
     bool ok = false;
@@ -287,6 +318,7 @@ void CommentsPanel::replyTo(ContentId parentId, ContentId objectId)
 
 void CommentsPanel::editComment(ContentId commentId)
 {
+    ensureBuilt();
     Comment *comment = projectComment(commentId);
     if (!comment)
         return;
@@ -302,6 +334,7 @@ void CommentsPanel::editComment(ContentId commentId)
 
 void CommentsPanel::setResolved(ContentId commentId, bool resolved)
 {
+    ensureBuilt();
     Comment *comment = projectComment(commentId);
     if (!comment)
         return;
@@ -312,6 +345,7 @@ void CommentsPanel::setResolved(ContentId commentId, bool resolved)
 
 void CommentsPanel::deleteThread(ContentId commentId)
 {
+    ensureBuilt();
     if (!projectComment(commentId))
         return;
     const auto answer = QMessageBox::question(this, tr("Delete Comment"),

@@ -55,15 +55,35 @@ public:
     // USERNAME, else USER, else "You".
     static QString authorName();
 
-    QTreeWidget *commentTree() const { return m_tree; }
-    QStackedWidget *pages() const { return m_stack; }
-    QCheckBox *showResolvedCheck() const { return m_showResolved; }
+    QTreeWidget *commentTree() const
+    {
+        ensureBuilt();
+        return m_tree;
+    }
+    QStackedWidget *pages() const
+    {
+        ensureBuilt();
+        return m_stack;
+    }
+    QCheckBox *showResolvedCheck() const
+    {
+        ensureBuilt();
+        return m_showResolved;
+    }
 
 Q_SIGNALS:
     void commentsChanged();
     void objectActivated(core::foundation::ContentId id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     void addObjectGroup(const std::vector<const core::research::Comment *> &comments,
         core::foundation::ContentId objectId, bool showResolved);
     void addCommentTreeItem(

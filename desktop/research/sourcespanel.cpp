@@ -1,5 +1,7 @@
 #include "desktop/research/sourcespanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/import/bibteximport.h"
 #include "app/persistence/objectformats.h"
 #include "app/publishing/bibliography.h"
@@ -56,7 +58,11 @@ QToolButton *toolButton(std::uint32_t icon, const QString &tip, const QString &n
 } // namespace
 
 SourcesPanel::SourcesPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void SourcesPanel::build()
 {
+    m_built = true;
     auto *addButton = toolButton(theme::Add, tr("Add Source — add a bibliographic source"), tr("Add Source"));
     auto *importButton
         = toolButton(theme::Import, tr("Import BibTeX… — import references from a .bib file"), tr("Import BibTeX"));
@@ -99,6 +105,25 @@ SourcesPanel::SourcesPanel(QWidget *parent) : QWidget(parent)
     deleteShortcut->setContext(Qt::WidgetShortcut);
     connect(deleteShortcut, &QShortcut::activated, this, [this] { deleteSource(selectedSourceId()); });
     connect(m_list, &QWidget::customContextMenuRequested, this, &SourcesPanel::showContextMenu);
+    if (m_workspaceGiven)
+        refresh();
+}
+
+void SourcesPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<SourcesPanel *>(this)->build();
+}
+
+void SourcesPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 SourcesPanel::~SourcesPanel() = default;
@@ -106,7 +131,9 @@ SourcesPanel::~SourcesPanel() = default;
 void SourcesPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    m_workspaceGiven = true;
+    if (m_built)
+        refresh();
 }
 
 std::vector<const Source *> SourcesPanel::collectSources() const
@@ -131,6 +158,7 @@ Source *SourcesPanel::projectSource(ContentId id) const
 
 void SourcesPanel::refresh()
 {
+    ensureBuilt();
     m_list->clear();
     if (!m_workspace) {
         m_stack->setCurrentIndex(1);
@@ -151,12 +179,14 @@ void SourcesPanel::refresh()
 
 ContentId SourcesPanel::selectedSourceId() const
 {
+    ensureBuilt();
     const QListWidgetItem *item = m_list->currentItem();
     return item ? ContentId::fromString(item->data(Qt::UserRole).toString()) : ContentId();
 }
 
 void SourcesPanel::addSource()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     SourceDialog dialog(this);
@@ -172,6 +202,7 @@ void SourcesPanel::addSource()
 
 void SourcesPanel::editSource(ContentId id)
 {
+    ensureBuilt();
     Source *source = projectSource(id);
     if (!source)
         return;
@@ -193,6 +224,7 @@ void SourcesPanel::editSource(ContentId id)
 
 void SourcesPanel::duplicateSource(ContentId id)
 {
+    ensureBuilt();
     const Source *source = projectSource(id);
     if (!source)
         return;
@@ -208,6 +240,7 @@ void SourcesPanel::duplicateSource(ContentId id)
 
 void SourcesPanel::deleteSource(ContentId id)
 {
+    ensureBuilt();
     if (!m_workspace || id.isNull())
         return;
     const auto answer = QMessageBox::question(this, tr("Delete Source"),
@@ -220,6 +253,7 @@ void SourcesPanel::deleteSource(ContentId id)
 
 void SourcesPanel::attachPdf(ContentId id)
 {
+    ensureBuilt();
     if (!projectSource(id))
         return;
     // A project never saved has no folder: its assets folder would land in
@@ -255,6 +289,7 @@ void SourcesPanel::attachPdf(ContentId id)
 
 void SourcesPanel::copyCitation(ContentId id)
 {
+    ensureBuilt();
     const Source *source = projectSource(id);
     if (!source)
         return;
@@ -264,6 +299,7 @@ void SourcesPanel::copyCitation(ContentId id)
 
 void SourcesPanel::copyBibliography()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     const std::vector<const Source *> sources = collectSources();
@@ -277,6 +313,7 @@ void SourcesPanel::copyBibliography()
 
 void SourcesPanel::importBibTeXFile()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     const QString path

@@ -45,15 +45,35 @@ public:
     void importBibTeXFile();
     core::foundation::ContentId selectedSourceId() const;
 
-    QListWidget *sourceList() const { return m_list; }
-    QStackedWidget *pages() const { return m_stack; }
-    QComboBox *styleCombo() const { return m_styleCombo; }
+    QListWidget *sourceList() const
+    {
+        ensureBuilt();
+        return m_list;
+    }
+    QStackedWidget *pages() const
+    {
+        ensureBuilt();
+        return m_stack;
+    }
+    QComboBox *styleCombo() const
+    {
+        ensureBuilt();
+        return m_styleCombo;
+    }
 
 Q_SIGNALS:
     void sourcesChanged();
     void openSourcePdf(core::foundation::ContentId sourceId);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     std::vector<const core::research::Source *> collectSources() const;
     core::research::Source *projectSource(core::foundation::ContentId id) const;
     void showContextMenu(const QPoint &position);

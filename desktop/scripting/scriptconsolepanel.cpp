@@ -1,5 +1,7 @@
 #include "desktop/scripting/scriptconsolepanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/scripting/scriptapp.h"
 #include "app/scripting/scriptengine.h"
 #include "app/scripting/scriptworld.h"
@@ -50,7 +52,11 @@ private:
 } // namespace
 
 ScriptConsolePanel::ScriptConsolePanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void ScriptConsolePanel::build()
 {
+    m_built = true;
     m_macroCombo = new QComboBox;
     m_macroCombo->setToolTip(tr("Load a saved macro into the editor"));
     m_macroCombo->setAccessibleName(tr("Macro"));
@@ -109,10 +115,24 @@ ScriptConsolePanel::ScriptConsolePanel(QWidget *parent) : QWidget(parent)
     connect(runShortcut, &QShortcut::activated, this, &ScriptConsolePanel::run);
 
     rebuildCommandsMenu();
-    m_macros = app::scripting::exampleMacros();
-    reloadMacroCombo(0);
-    if (!m_macros.empty())
-        m_editor->setPlainText(m_macros.front().script);
+    loadMacros();
+}
+
+void ScriptConsolePanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<ScriptConsolePanel *>(this)->build();
+}
+
+void ScriptConsolePanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 ScriptConsolePanel::~ScriptConsolePanel()
@@ -124,6 +144,7 @@ ScriptConsolePanel::~ScriptConsolePanel()
 
 app::scripting::ScriptEngine &ScriptConsolePanel::engine()
 {
+    ensureBuilt();
     if (!m_engine) {
         m_engine = std::make_unique<app::scripting::ScriptEngine>();
         m_app = std::make_unique<app::scripting::ScriptApp>(m_engine.get());
@@ -158,7 +179,14 @@ void ScriptConsolePanel::exposeWorld()
 void ScriptConsolePanel::setSettings(app::settings::Settings *settings)
 {
     m_settings = settings;
-    m_macros = settings ? app::scripting::loadMacros(*settings) : app::scripting::exampleMacros();
+    // Building loads the macros of the settings given last.
+    if (m_built)
+        loadMacros();
+}
+
+void ScriptConsolePanel::loadMacros()
+{
+    m_macros = m_settings ? app::scripting::loadMacros(*m_settings) : app::scripting::exampleMacros();
     reloadMacroCombo(0);
     if (!m_macros.empty())
         m_editor->setPlainText(m_macros.front().script);
@@ -171,6 +199,7 @@ void ScriptConsolePanel::append(const QString &text)
 
 void ScriptConsolePanel::run()
 {
+    ensureBuilt();
     const QString source = m_editor->toPlainText();
     if (source.trimmed().isEmpty())
         return;
@@ -190,6 +219,7 @@ void ScriptConsolePanel::run()
 
 void ScriptConsolePanel::runCommand(const QString &name)
 {
+    ensureBuilt();
     {
         const ConsoleMacroScope macro(m_workspace ? &m_workspace->undoStack() : nullptr, tr("Run script command"));
         engine();
@@ -238,6 +268,7 @@ void ScriptConsolePanel::storeMacros()
 
 void ScriptConsolePanel::saveMacro()
 {
+    ensureBuilt();
     const int index = m_macroCombo->currentIndex();
     if (index < 0 || index >= int(m_macros.size())) {
         saveMacroAs();
@@ -249,6 +280,7 @@ void ScriptConsolePanel::saveMacro()
 
 void ScriptConsolePanel::saveMacroAs()
 {
+    ensureBuilt();
     bool ok = false;
     const QString name = QInputDialog::getText(
         this, tr("Save Macro"), tr("Macro name:"), QLineEdit::Normal, m_macroCombo->currentText(), &ok)
@@ -271,6 +303,7 @@ void ScriptConsolePanel::saveMacroAs()
 
 void ScriptConsolePanel::deleteMacro()
 {
+    ensureBuilt();
     const int index = m_macroCombo->currentIndex();
     if (index < 0 || index >= int(m_macros.size()))
         return;

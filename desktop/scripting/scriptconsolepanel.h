@@ -49,11 +49,31 @@ public:
     void saveMacroAs();
     void deleteMacro();
 
-    const std::vector<app::scripting::ScriptMacro> &macros() const { return m_macros; }
-    QComboBox *macroCombo() const { return m_macroCombo; }
-    QPlainTextEdit *editor() const { return m_editor; }
-    QPlainTextEdit *output() const { return m_output; }
-    QMenu *commandsMenu() const { return m_commandsMenu; }
+    const std::vector<app::scripting::ScriptMacro> &macros() const
+    {
+        ensureBuilt();
+        return m_macros;
+    }
+    QComboBox *macroCombo() const
+    {
+        ensureBuilt();
+        return m_macroCombo;
+    }
+    QPlainTextEdit *editor() const
+    {
+        ensureBuilt();
+        return m_editor;
+    }
+    QPlainTextEdit *output() const
+    {
+        ensureBuilt();
+        return m_output;
+    }
+    QMenu *commandsMenu() const
+    {
+        ensureBuilt();
+        return m_commandsMenu;
+    }
     // The engine, made on first use (a JavaScript engine costs megabytes a
     // writer who never opens the console should not pay).
     app::scripting::ScriptEngine &engine();
@@ -64,7 +84,15 @@ Q_SIGNALS:
     // After every run of a script or a command, whatever its outcome.
     void worldMutated();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void loadMacros();
+    void ensureBuilt() const;
+    bool m_built = false;
     void rebuildCommandsMenu();
     void exposeWorld();
     void reloadMacroCombo(int index);

@@ -1,5 +1,7 @@
 #include "desktop/spreadsheet/spreadsheetpanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/spreadsheet/spreadsheetmodel.h"
 #include "app/workspace/workspace.h"
 #include "core/project/objectcommands.h"
@@ -44,7 +46,11 @@ QFrame *sheetRowLine()
 } // namespace
 
 SpreadsheetPanel::SpreadsheetPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void SpreadsheetPanel::build()
 {
+    m_built = true;
     m_model = new app::spreadsheet::SpreadsheetModel(this);
 
     m_chooser = new QComboBox;
@@ -150,11 +156,34 @@ SpreadsheetPanel::SpreadsheetPanel(QWidget *parent) : QWidget(parent)
 
     m_pages->setCurrentIndex(1);
     syncCellEditors();
+    if (m_workspaceGiven) {
+        reloadSpreadsheetList();
+        loadCurrentSpreadsheet();
+    }
+}
+
+void SpreadsheetPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<SpreadsheetPanel *>(this)->build();
+}
+
+void SpreadsheetPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 SpreadsheetPanel::~SpreadsheetPanel()
 {
     // The bar outlives the grid while the children go.
+    if (!m_formulaBar)
+        return;
     m_formulaBar->removeEventFilter(this);
     disconnect(m_formulaBar, nullptr, this, nullptr);
 }
@@ -176,19 +205,24 @@ QToolButton *SpreadsheetPanel::addToolButton(
 void SpreadsheetPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
+    m_workspaceGiven = true;
     m_currentSheetId = ContentId();
+    if (!m_built)
+        return;
     reloadSpreadsheetList();
     loadCurrentSpreadsheet();
 }
 
 void SpreadsheetPanel::refresh()
 {
+    ensureBuilt();
     reloadSpreadsheetList();
     loadCurrentSpreadsheet();
 }
 
 void SpreadsheetPanel::selectSpreadsheet(ContentId id)
 {
+    ensureBuilt();
     const int index = m_chooser->findData(id.toString(), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         m_chooser->setCurrentIndex(index);
@@ -196,6 +230,7 @@ void SpreadsheetPanel::selectSpreadsheet(ContentId id)
 
 Spreadsheet *SpreadsheetPanel::currentSpreadsheet() const
 {
+    ensureBuilt();
     if (!m_workspace || m_currentSheetId.isNull())
         return nullptr;
     return m_workspace->project().objectAs<Spreadsheet>(m_currentSheetId);
@@ -233,6 +268,7 @@ void SpreadsheetPanel::loadCurrentSpreadsheet()
 
 void SpreadsheetPanel::newSpreadsheet()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     bool ok = false;
@@ -257,6 +293,7 @@ void SpreadsheetPanel::addSheet(std::unique_ptr<Spreadsheet> sheet)
 
 void SpreadsheetPanel::renameSpreadsheet()
 {
+    ensureBuilt();
     Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
@@ -275,6 +312,7 @@ void SpreadsheetPanel::renameSpreadsheet()
 
 void SpreadsheetPanel::deleteSpreadsheet()
 {
+    ensureBuilt();
     const Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;

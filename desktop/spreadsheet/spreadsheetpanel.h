@@ -61,7 +61,11 @@ public:
 
     // The sheet shown, or null.
     core::spreadsheet::Spreadsheet *currentSpreadsheet() const;
-    core::foundation::ContentId currentSheetId() const { return m_currentSheetId; }
+    core::foundation::ContentId currentSheetId() const
+    {
+        ensureBuilt();
+        return m_currentSheetId;
+    }
 
     // Commands of the sheet row.
     void newSpreadsheet();
@@ -118,22 +122,86 @@ public:
     // "B7", "$b$7": 0-based row and column; no value for anything else.
     static std::optional<core::spreadsheet::CellRef> parseCellReference(const QString &text);
 
-    QComboBox *sheetChooser() const { return m_chooser; }
-    QTableView *grid() const { return m_grid; }
-    QLineEdit *nameBox() const { return m_nameBox; }
-    QLineEdit *formulaBar() const { return m_formulaBar; }
-    QStackedWidget *pages() const { return m_pages; }
-    theme::EmptyStateWidget *emptyState() const { return m_emptyState; }
-    app::spreadsheet::SpreadsheetModel *model() const { return m_model; }
-    QFontComboBox *fontChooser() const { return m_fontChooser; }
-    QComboBox *fontSizeBox() const { return m_sizeBox; }
-    QToolButton *boldButton() const { return m_bold; }
-    QToolButton *italicButton() const { return m_italic; }
-    QToolButton *underlineButton() const { return m_underline; }
-    QToolButton *strikeOutButton() const { return m_strikeOut; }
-    QToolButton *alignLeftButton() const { return m_alignLeft; }
-    QToolButton *alignCentreButton() const { return m_alignCentre; }
-    QToolButton *alignRightButton() const { return m_alignRight; }
+    QComboBox *sheetChooser() const
+    {
+        ensureBuilt();
+        return m_chooser;
+    }
+    QTableView *grid() const
+    {
+        ensureBuilt();
+        return m_grid;
+    }
+    QLineEdit *nameBox() const
+    {
+        ensureBuilt();
+        return m_nameBox;
+    }
+    QLineEdit *formulaBar() const
+    {
+        ensureBuilt();
+        return m_formulaBar;
+    }
+    QStackedWidget *pages() const
+    {
+        ensureBuilt();
+        return m_pages;
+    }
+    theme::EmptyStateWidget *emptyState() const
+    {
+        ensureBuilt();
+        return m_emptyState;
+    }
+    app::spreadsheet::SpreadsheetModel *model() const
+    {
+        ensureBuilt();
+        return m_model;
+    }
+    QFontComboBox *fontChooser() const
+    {
+        ensureBuilt();
+        return m_fontChooser;
+    }
+    QComboBox *fontSizeBox() const
+    {
+        ensureBuilt();
+        return m_sizeBox;
+    }
+    QToolButton *boldButton() const
+    {
+        ensureBuilt();
+        return m_bold;
+    }
+    QToolButton *italicButton() const
+    {
+        ensureBuilt();
+        return m_italic;
+    }
+    QToolButton *underlineButton() const
+    {
+        ensureBuilt();
+        return m_underline;
+    }
+    QToolButton *strikeOutButton() const
+    {
+        ensureBuilt();
+        return m_strikeOut;
+    }
+    QToolButton *alignLeftButton() const
+    {
+        ensureBuilt();
+        return m_alignLeft;
+    }
+    QToolButton *alignCentreButton() const
+    {
+        ensureBuilt();
+        return m_alignCentre;
+    }
+    QToolButton *alignRightButton() const
+    {
+        ensureBuilt();
+        return m_alignRight;
+    }
 
 Q_SIGNALS:
     // Rows of the sheet were saved to codex entities.
@@ -142,7 +210,15 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     struct Bounds
     {
         int top = 0;

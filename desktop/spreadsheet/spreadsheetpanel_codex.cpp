@@ -28,6 +28,7 @@ using core::spreadsheet::Spreadsheet;
 
 void SpreadsheetPanel::showCodexMenu()
 {
+    ensureBuilt();
     const Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
@@ -43,6 +44,7 @@ void SpreadsheetPanel::showCodexMenu()
 
 std::vector<int> SpreadsheetPanel::selectedDataRows() const
 {
+    ensureBuilt();
     std::set<int> rows;
     for (const QModelIndex &index : m_grid->selectionModel()->selectedIndexes()) {
         if (index.row() >= 1)
@@ -79,6 +81,7 @@ CategoryId SpreadsheetPanel::chooseCategory(const QString &title, const QString 
 
 void SpreadsheetPanel::createFromEntities()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     const CategoryId categoryId
@@ -114,6 +117,7 @@ void SpreadsheetPanel::createFromEntities()
 
 void SpreadsheetPanel::bindToCategory()
 {
+    ensureBuilt();
     if (!currentSpreadsheet())
         return;
     const CategoryId category = chooseCategory(tr("Bind to Category"), tr("Make this a data table for:"));
@@ -126,6 +130,7 @@ void SpreadsheetPanel::bindToCategory()
 
 void SpreadsheetPanel::refreshFromCodex()
 {
+    ensureBuilt();
     Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
@@ -155,6 +160,7 @@ void SpreadsheetPanel::refreshFromCodex()
 
 void SpreadsheetPanel::saveRowsToCodex(const std::vector<int> &rows)
 {
+    ensureBuilt();
     if (!currentSpreadsheet())
         return;
     CategoryId category = currentSpreadsheet()->linkedCategoryId();

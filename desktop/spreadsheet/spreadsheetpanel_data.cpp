@@ -67,6 +67,7 @@ struct SpreadsheetPanel::Import
 
 void SpreadsheetPanel::showDataMenu()
 {
+    ensureBuilt();
     QMenu menu(this);
     menu.addAction(tr("Import CSV…"), this, [this] { importDelimited(u','); });
     menu.addAction(tr("Import TSV…"), this, [this] { importDelimited(u'\t'); });
@@ -86,6 +87,7 @@ bool SpreadsheetPanel::isImporting() const
 
 void SpreadsheetPanel::importDelimited(QChar separator)
 {
+    ensureBuilt();
     if (!m_workspace || m_import)
         return;
     const QString chosen = QFileDialog::getOpenFileName(
@@ -148,6 +150,7 @@ void SpreadsheetPanel::finishImport()
 
 void SpreadsheetPanel::exportDelimited(QChar separator)
 {
+    ensureBuilt();
     if (!currentSpreadsheet())
         return;
     const QString suggested

@@ -58,6 +58,7 @@ void SpreadsheetPanel::syncCellEditors()
 
 void SpreadsheetPanel::commitFormulaBar()
 {
+    ensureBuilt();
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())
         return;
@@ -72,6 +73,7 @@ void SpreadsheetPanel::commitFormulaBar()
 
 void SpreadsheetPanel::commitPendingEdit()
 {
+    ensureBuilt();
     if (m_pointAnchorRow >= 0 || !m_grid->currentIndex().isValid() || !currentSpreadsheet() || !m_formulaDirty)
         return;
     commitFormulaBar();
@@ -116,6 +118,7 @@ std::optional<CellRef> SpreadsheetPanel::parseCellReference(const QString &text)
 
 void SpreadsheetPanel::jumpToReference()
 {
+    ensureBuilt();
     const std::optional<CellRef> cell = parseCellReference(m_nameBox->text());
     if (!cell || cell->row >= m_model->rowCount() || cell->column >= m_model->columnCount()) {
         syncCellEditors();
@@ -230,6 +233,7 @@ SpreadsheetPanel::CellTexts SpreadsheetPanel::cellTextMap(const Spreadsheet &she
 
 void SpreadsheetPanel::copySelection()
 {
+    ensureBuilt();
     const Spreadsheet *sheet = currentSpreadsheet();
     const Bounds bounds = selectionBounds(m_grid->selectionModel()->selectedIndexes());
     if (!sheet || !bounds.valid)
@@ -246,6 +250,7 @@ void SpreadsheetPanel::copySelection()
 
 void SpreadsheetPanel::clearSelectedCells()
 {
+    ensureBuilt();
     Spreadsheet *sheet = currentSpreadsheet();
     const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
     if (!sheet || selected.isEmpty())
@@ -259,12 +264,14 @@ void SpreadsheetPanel::clearSelectedCells()
 
 void SpreadsheetPanel::cutSelection()
 {
+    ensureBuilt();
     copySelection();
     clearSelectedCells();
 }
 
 void SpreadsheetPanel::pasteClipboard()
 {
+    ensureBuilt();
     Spreadsheet *sheet = currentSpreadsheet();
     const QString text = QGuiApplication::clipboard()->text();
     if (!sheet || text.isEmpty())
@@ -351,21 +358,25 @@ void SpreadsheetPanel::insertAt(bool rows, int index)
 
 void SpreadsheetPanel::insertRowAbove()
 {
+    ensureBuilt();
     insertAt(true, std::max(m_grid->currentIndex().row(), 0));
 }
 
 void SpreadsheetPanel::insertRowBelow()
 {
+    ensureBuilt();
     insertAt(true, std::max(m_grid->currentIndex().row(), 0) + 1);
 }
 
 void SpreadsheetPanel::insertColumnLeft()
 {
+    ensureBuilt();
     insertAt(false, std::max(m_grid->currentIndex().column(), 0));
 }
 
 void SpreadsheetPanel::insertColumnRight()
 {
+    ensureBuilt();
     insertAt(false, std::max(m_grid->currentIndex().column(), 0) + 1);
 }
 
@@ -396,6 +407,7 @@ SpreadsheetGridEdit SpreadsheetPanel::applyEditPerIndex(const Spreadsheet &sheet
 
 void SpreadsheetPanel::deleteSelectedRows()
 {
+    ensureBuilt();
     Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
@@ -410,6 +422,7 @@ void SpreadsheetPanel::deleteSelectedRows()
 
 void SpreadsheetPanel::deleteSelectedColumns()
 {
+    ensureBuilt();
     Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
@@ -424,6 +437,7 @@ void SpreadsheetPanel::deleteSelectedColumns()
 
 void SpreadsheetPanel::promptSortRows()
 {
+    ensureBuilt();
     const Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
@@ -474,6 +488,7 @@ void SpreadsheetPanel::promptSortRows()
 
 void SpreadsheetPanel::showCellContextMenu(const QPoint &position)
 {
+    ensureBuilt();
     if (!currentSpreadsheet())
         return;
     QMenu menu(this);

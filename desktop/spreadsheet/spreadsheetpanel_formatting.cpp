@@ -163,35 +163,41 @@ void SpreadsheetPanel::applyFormat(const std::function<void(CellFormat &)> &chan
 
 void SpreadsheetPanel::toggleBold()
 {
+    ensureBuilt();
     const bool value = !currentCellFormat().bold;
     applyFormat([value](CellFormat &format) { format.bold = value; }, tr("Bold"));
 }
 
 void SpreadsheetPanel::toggleItalic()
 {
+    ensureBuilt();
     const bool value = !currentCellFormat().italic;
     applyFormat([value](CellFormat &format) { format.italic = value; }, tr("Italic"));
 }
 
 void SpreadsheetPanel::toggleUnderline()
 {
+    ensureBuilt();
     const bool value = !currentCellFormat().underline;
     applyFormat([value](CellFormat &format) { format.underline = value; }, tr("Underline"));
 }
 
 void SpreadsheetPanel::toggleStrikeOut()
 {
+    ensureBuilt();
     const bool value = !currentCellFormat().strikeOut;
     applyFormat([value](CellFormat &format) { format.strikeOut = value; }, tr("Strikethrough"));
 }
 
 void SpreadsheetPanel::setFontFamily(const QString &family)
 {
+    ensureBuilt();
     applyFormat([family](CellFormat &format) { format.fontFamily = family; }, tr("Font"));
 }
 
 void SpreadsheetPanel::setFontPointSize()
 {
+    ensureBuilt();
     bool ok = false;
     const int size = m_sizeBox->currentText().toInt(&ok, 10);
     if (!ok || size < 1)
@@ -221,26 +227,31 @@ void SpreadsheetPanel::chooseColor(bool fill)
 
 void SpreadsheetPanel::chooseTextColor()
 {
+    ensureBuilt();
     chooseColor(false);
 }
 
 void SpreadsheetPanel::chooseFillColor()
 {
+    ensureBuilt();
     chooseColor(true);
 }
 
 void SpreadsheetPanel::setCellAlignment(CellAlignment alignment)
 {
+    ensureBuilt();
     applyFormat([alignment](CellFormat &format) { format.alignment = alignment; }, tr("Alignment"));
 }
 
 void SpreadsheetPanel::setNumberFormat(CellNumberFormat numberFormat)
 {
+    ensureBuilt();
     applyFormat([numberFormat](CellFormat &format) { format.numberFormat = numberFormat; }, tr("Number format"));
 }
 
 void SpreadsheetPanel::adjustDecimals(int step)
 {
+    ensureBuilt();
     applyFormat(
         [step](CellFormat &format) {
             if (format.numberFormat == CellNumberFormat::general)
@@ -252,6 +263,7 @@ void SpreadsheetPanel::adjustDecimals(int step)
 
 void SpreadsheetPanel::clearFormatting()
 {
+    ensureBuilt();
     applyFormat([](CellFormat &format) { format = CellFormat(); }, tr("Clear formatting"));
 }
 
@@ -273,6 +285,7 @@ void SpreadsheetPanel::syncFormatControls()
 
 void SpreadsheetPanel::addFormatActions(QMenu *menu)
 {
+    ensureBuilt();
     const CellFormat format = currentCellFormat();
     const auto toggle
         = [this, menu](const QString &text, bool checked, const QKeySequence &keys, void (SpreadsheetPanel::*slot)()) {

@@ -1,5 +1,7 @@
 #include "desktop/ttrpg/genretoolspanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/content/displayname.h"
 #include "app/ttrpg/dice.h"
 #include "app/ttrpg/loreprompt.h"
@@ -56,7 +58,11 @@ void fillList(QListWidget *list, const QStringList &items)
 } // namespace
 
 GenreToolsPanel::GenreToolsPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void GenreToolsPanel::build()
 {
+    m_built = true;
     // Dice Roller.
     m_diceInput = new QLineEdit;
     m_diceInput->setPlaceholderText(tr("e.g. 3d6+2, 1d20, 4d6kh3"));
@@ -244,6 +250,23 @@ GenreToolsPanel::GenreToolsPanel(QWidget *parent) : QWidget(parent)
     updateEncounter();
 }
 
+void GenreToolsPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<GenreToolsPanel *>(this)->build();
+}
+
+void GenreToolsPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
+}
+
 GenreToolsPanel::~GenreToolsPanel() = default;
 
 void GenreToolsPanel::setWorkspace(app::workspace::Workspace *workspace)
@@ -258,6 +281,7 @@ void GenreToolsPanel::roll()
 
 void GenreToolsPanel::rollWithSeed(quint64 seed)
 {
+    ensureBuilt();
     const app::ttrpg::DiceRoll result = app::ttrpg::rollDice(m_diceInput->text(), seed);
     if (!result.ok) {
         m_diceResult->setText(tr("Enter dice like 3d6+2, 1d20, or 4d6kh3 (keep highest 3)."));
@@ -281,6 +305,7 @@ void GenreToolsPanel::generateNames()
 
 void GenreToolsPanel::generateNamesWithSeed(quint64 seed)
 {
+    ensureBuilt();
     fillList(m_nameList,
         app::ttrpg::generateNames(
             static_cast<app::ttrpg::NameStyle>(m_nameStyle->currentIndex()), m_nameCount->value(), seed));
@@ -293,6 +318,7 @@ void GenreToolsPanel::generateWords()
 
 void GenreToolsPanel::generateWordsWithSeed(quint64 seed)
 {
+    ensureBuilt();
     app::ttrpg::WordPatternSpec settings;
     settings.consonants = m_consonantsEdit->text();
     settings.vowels = m_vowelsEdit->text();
@@ -309,6 +335,7 @@ void GenreToolsPanel::generatePrompts()
 
 void GenreToolsPanel::generatePromptsWithSeed(quint64 seed)
 {
+    ensureBuilt();
     fillList(m_promptList, app::ttrpg::generateLorePrompts(m_promptCount->value(), seed));
 }
 
@@ -323,6 +350,7 @@ void GenreToolsPanel::showNameMenu(const QPoint &position)
 
 void GenreToolsPanel::saveNameAsEntity()
 {
+    ensureBuilt();
     if (!m_workspace || !m_nameList->currentItem())
         return;
     const QString name = m_nameList->currentItem()->text();
@@ -356,6 +384,7 @@ void GenreToolsPanel::saveNameAsEntity()
 
 void GenreToolsPanel::addCombatant()
 {
+    ensureBuilt();
     const QString name = m_combatantName->text().trimmed();
     if (name.isEmpty())
         return;
@@ -376,6 +405,7 @@ void GenreToolsPanel::refreshInitiative()
 
 void GenreToolsPanel::addFoe()
 {
+    ensureBuilt();
     QString name = m_foeName->text().trimmed();
     if (name.isEmpty())
         name = tr("Foe");

@@ -48,33 +48,128 @@ public:
     void addCombatant();
     void addFoe();
 
-    QLineEdit *diceInput() const { return m_diceInput; }
-    QLabel *diceResult() const { return m_diceResult; }
-    QComboBox *nameStyle() const { return m_nameStyle; }
-    QSpinBox *nameCount() const { return m_nameCount; }
-    QListWidget *nameList() const { return m_nameList; }
-    QLineEdit *consonantsEdit() const { return m_consonantsEdit; }
-    QLineEdit *vowelsEdit() const { return m_vowelsEdit; }
-    QLineEdit *patternsEdit() const { return m_patternsEdit; }
-    QSpinBox *wordCount() const { return m_wordCount; }
-    QListWidget *wordList() const { return m_wordList; }
-    QSpinBox *promptCount() const { return m_promptCount; }
-    QListWidget *promptList() const { return m_promptList; }
-    QLineEdit *combatantName() const { return m_combatantName; }
-    QSpinBox *combatantInit() const { return m_combatantInit; }
-    QListWidget *initiativeList() const { return m_initiativeList; }
-    QSpinBox *partySize() const { return m_partySize; }
-    QSpinBox *partyLevel() const { return m_partyLevel; }
-    QLineEdit *foeName() const { return m_foeName; }
-    QSpinBox *foeXp() const { return m_foeXp; }
-    QSpinBox *foeCount() const { return m_foeCount; }
-    QListWidget *foeList() const { return m_foeList; }
-    QLabel *encounterResult() const { return m_encounterResult; }
+    QLineEdit *diceInput() const
+    {
+        ensureBuilt();
+        return m_diceInput;
+    }
+    QLabel *diceResult() const
+    {
+        ensureBuilt();
+        return m_diceResult;
+    }
+    QComboBox *nameStyle() const
+    {
+        ensureBuilt();
+        return m_nameStyle;
+    }
+    QSpinBox *nameCount() const
+    {
+        ensureBuilt();
+        return m_nameCount;
+    }
+    QListWidget *nameList() const
+    {
+        ensureBuilt();
+        return m_nameList;
+    }
+    QLineEdit *consonantsEdit() const
+    {
+        ensureBuilt();
+        return m_consonantsEdit;
+    }
+    QLineEdit *vowelsEdit() const
+    {
+        ensureBuilt();
+        return m_vowelsEdit;
+    }
+    QLineEdit *patternsEdit() const
+    {
+        ensureBuilt();
+        return m_patternsEdit;
+    }
+    QSpinBox *wordCount() const
+    {
+        ensureBuilt();
+        return m_wordCount;
+    }
+    QListWidget *wordList() const
+    {
+        ensureBuilt();
+        return m_wordList;
+    }
+    QSpinBox *promptCount() const
+    {
+        ensureBuilt();
+        return m_promptCount;
+    }
+    QListWidget *promptList() const
+    {
+        ensureBuilt();
+        return m_promptList;
+    }
+    QLineEdit *combatantName() const
+    {
+        ensureBuilt();
+        return m_combatantName;
+    }
+    QSpinBox *combatantInit() const
+    {
+        ensureBuilt();
+        return m_combatantInit;
+    }
+    QListWidget *initiativeList() const
+    {
+        ensureBuilt();
+        return m_initiativeList;
+    }
+    QSpinBox *partySize() const
+    {
+        ensureBuilt();
+        return m_partySize;
+    }
+    QSpinBox *partyLevel() const
+    {
+        ensureBuilt();
+        return m_partyLevel;
+    }
+    QLineEdit *foeName() const
+    {
+        ensureBuilt();
+        return m_foeName;
+    }
+    QSpinBox *foeXp() const
+    {
+        ensureBuilt();
+        return m_foeXp;
+    }
+    QSpinBox *foeCount() const
+    {
+        ensureBuilt();
+        return m_foeCount;
+    }
+    QListWidget *foeList() const
+    {
+        ensureBuilt();
+        return m_foeList;
+    }
+    QLabel *encounterResult() const
+    {
+        ensureBuilt();
+        return m_encounterResult;
+    }
 
 Q_SIGNALS:
     void codexChanged();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
     void showNameMenu(const QPoint &position);
     void refreshInitiative();
     void updateEncounter();

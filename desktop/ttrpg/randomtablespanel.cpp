@@ -1,5 +1,7 @@
 #include "desktop/ttrpg/randomtablespanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/persistence/objectformats.h"
 #include "app/ttrpg/randomtableroll.h"
 #include "app/workspace/workspace.h"
@@ -58,7 +60,11 @@ std::vector<const RandomTable *> sortedRandomTables(const core::project::Project
 }
 
 RandomTablesPanel::RandomTablesPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void RandomTablesPanel::build()
 {
+    m_built = true;
     m_tableList = new QListWidget;
     m_tableList->setToolTip(tr("Your random tables. Select one to edit or roll on it."));
     m_tableList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -122,6 +128,25 @@ RandomTablesPanel::RandomTablesPanel(QWidget *parent) : QWidget(parent)
             commitOutcomes();
     });
     showSelected();
+    if (m_workspaceGiven)
+        refresh();
+}
+
+void RandomTablesPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<RandomTablesPanel *>(this)->build();
+}
+
+void RandomTablesPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 RandomTablesPanel::~RandomTablesPanel() = default;
@@ -129,7 +154,9 @@ RandomTablesPanel::~RandomTablesPanel() = default;
 void RandomTablesPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    m_workspaceGiven = true;
+    if (m_built)
+        refresh();
 }
 
 RandomTable *RandomTablesPanel::currentTable() const
@@ -142,6 +169,7 @@ RandomTable *RandomTablesPanel::currentTable() const
 
 void RandomTablesPanel::refresh()
 {
+    ensureBuilt();
     const bool wasBlocked = m_tableList->blockSignals(true);
     const QListWidgetItem *current = m_tableList->currentItem();
     const QString remembered = current ? current->data(Qt::UserRole).toString() : QString();
@@ -169,6 +197,7 @@ void RandomTablesPanel::refresh()
 
 void RandomTablesPanel::selectTable(ContentId id)
 {
+    ensureBuilt();
     const QString text = tableIdText(id);
     for (int row = 0; row < m_tableList->count(); ++row) {
         if (m_tableList->item(row)->data(Qt::UserRole).toString() == text) {
@@ -223,6 +252,7 @@ void RandomTablesPanel::commitOutcomes()
 
 void RandomTablesPanel::addOutcome()
 {
+    ensureBuilt();
     RandomTable *table = currentTable();
     if (!table)
         return;
@@ -240,6 +270,7 @@ void RandomTablesPanel::addOutcome()
 
 void RandomTablesPanel::removeOutcome()
 {
+    ensureBuilt();
     RandomTable *table = currentTable();
     if (!table)
         return;
@@ -260,6 +291,7 @@ void RandomTablesPanel::rollSelected()
 
 void RandomTablesPanel::rollSelectedWithSeed(quint64 seed)
 {
+    ensureBuilt();
     const RandomTable *table = currentTable();
     if (!table)
         return;
@@ -279,6 +311,7 @@ void RandomTablesPanel::rollSelectedWithSeed(quint64 seed)
 
 void RandomTablesPanel::newTable()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     bool accepted = false;
@@ -297,6 +330,7 @@ void RandomTablesPanel::newTable()
 
 void RandomTablesPanel::renameSelected()
 {
+    ensureBuilt();
     const RandomTable *table = currentTable();
     if (!table)
         return;
@@ -313,6 +347,7 @@ void RandomTablesPanel::renameSelected()
 
 void RandomTablesPanel::duplicateSelected()
 {
+    ensureBuilt();
     const RandomTable *table = currentTable();
     if (!table)
         return;
@@ -330,6 +365,7 @@ void RandomTablesPanel::duplicateSelected()
 
 void RandomTablesPanel::deleteSelected()
 {
+    ensureBuilt();
     const RandomTable *table = currentTable();
     if (!table)
         return;

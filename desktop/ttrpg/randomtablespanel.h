@@ -56,16 +56,56 @@ public:
     // Rolls with the given seed; rollSelected takes a fresh one each time.
     void rollSelectedWithSeed(quint64 seed);
 
-    QListWidget *tableList() const { return m_tableList; }
-    QStackedWidget *pages() const { return m_stack; }
-    QLabel *headingLabel() const { return m_headingLabel; }
-    QTableWidget *outcomeTable() const { return m_outcomeTable; }
-    QToolButton *addOutcomeButton() const { return m_addOutcomeButton; }
-    QToolButton *removeOutcomeButton() const { return m_removeOutcomeButton; }
-    QToolButton *rollButton() const { return m_rollButton; }
-    QLabel *resultLabel() const { return m_resultLabel; }
+    QListWidget *tableList() const
+    {
+        ensureBuilt();
+        return m_tableList;
+    }
+    QStackedWidget *pages() const
+    {
+        ensureBuilt();
+        return m_stack;
+    }
+    QLabel *headingLabel() const
+    {
+        ensureBuilt();
+        return m_headingLabel;
+    }
+    QTableWidget *outcomeTable() const
+    {
+        ensureBuilt();
+        return m_outcomeTable;
+    }
+    QToolButton *addOutcomeButton() const
+    {
+        ensureBuilt();
+        return m_addOutcomeButton;
+    }
+    QToolButton *removeOutcomeButton() const
+    {
+        ensureBuilt();
+        return m_removeOutcomeButton;
+    }
+    QToolButton *rollButton() const
+    {
+        ensureBuilt();
+        return m_rollButton;
+    }
+    QLabel *resultLabel() const
+    {
+        ensureBuilt();
+        return m_resultLabel;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
+    bool m_workspaceGiven = false;
     void commitOutcomes();
     void showSelected();
     void showContextMenu(const QPoint &position);

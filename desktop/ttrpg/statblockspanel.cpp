@@ -1,5 +1,7 @@
 #include "desktop/ttrpg/statblockspanel.h"
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include "app/persistence/objectformats.h"
 #include "app/ttrpg/statblocktemplates.h"
 #include "app/workspace/workspace.h"
@@ -75,7 +77,11 @@ void push(app::workspace::Workspace *workspace, StatBlock *block, QString title,
 } // namespace
 
 StatBlocksPanel::StatBlocksPanel(QWidget *parent) : QWidget(parent)
+{ }
+
+void StatBlocksPanel::build()
 {
+    m_built = true;
     m_blockList = new QListWidget;
     m_blockList->setToolTip(tr("Your stat blocks. Select one to edit it."));
     m_blockList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -149,12 +155,31 @@ StatBlocksPanel::StatBlocksPanel(QWidget *parent) : QWidget(parent)
     connect(m_addActionButton, &QToolButton::clicked, this, &StatBlocksPanel::addAction);
     connect(m_removeActionButton, &QToolButton::clicked, this, &StatBlocksPanel::removeAction);
     showSelected();
+    refresh();
+}
+
+void StatBlocksPanel::ensureBuilt() const
+{
+    // Building adds the widgets the panel always had; nothing a caller can
+    // see changes but that they now exist.
+    if (!m_built)
+        const_cast<StatBlocksPanel *>(this)->build();
+}
+
+void StatBlocksPanel::showEvent(QShowEvent *event)
+{
+    if (!m_built) {
+        build();
+        theme::showChildrenBuiltLate(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 StatBlocksPanel::~StatBlocksPanel()
 {
     // The notes field loses focus while it is destroyed; no commit then.
-    m_notesEdit->removeEventFilter(this);
+    if (m_notesEdit)
+        m_notesEdit->removeEventFilter(this);
 }
 
 bool StatBlocksPanel::eventFilter(QObject *watched, QEvent *event)
@@ -167,7 +192,8 @@ bool StatBlocksPanel::eventFilter(QObject *watched, QEvent *event)
 void StatBlocksPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    refresh();
+    if (m_built)
+        refresh();
 }
 
 StatBlock *StatBlocksPanel::currentStatBlock() const
@@ -180,6 +206,7 @@ StatBlock *StatBlocksPanel::currentStatBlock() const
 
 void StatBlocksPanel::refresh()
 {
+    ensureBuilt();
     const bool wasBlocked = m_blockList->blockSignals(true);
     const QListWidgetItem *current = m_blockList->currentItem();
     const QString remembered = current ? current->data(Qt::UserRole).toString() : QString();
@@ -213,6 +240,7 @@ void StatBlocksPanel::refresh()
 
 void StatBlocksPanel::selectStatBlock(ContentId id)
 {
+    ensureBuilt();
     const QString text = blockIdText(id);
     for (int row = 0; row < m_blockList->count(); ++row) {
         if (m_blockList->item(row)->data(Qt::UserRole).toString() == text) {
@@ -270,6 +298,7 @@ void StatBlocksPanel::commitEdits()
 
 void StatBlocksPanel::addStat()
 {
+    ensureBuilt();
     StatBlock *block = currentStatBlock();
     if (!block)
         return;
@@ -284,6 +313,7 @@ void StatBlocksPanel::addStat()
 
 void StatBlocksPanel::removeStat()
 {
+    ensureBuilt();
     StatBlock *block = currentStatBlock();
     if (!block)
         return;
@@ -298,6 +328,7 @@ void StatBlocksPanel::removeStat()
 
 void StatBlocksPanel::addAction()
 {
+    ensureBuilt();
     StatBlock *block = currentStatBlock();
     if (!block)
         return;
@@ -312,6 +343,7 @@ void StatBlocksPanel::addAction()
 
 void StatBlocksPanel::removeAction()
 {
+    ensureBuilt();
     StatBlock *block = currentStatBlock();
     if (!block)
         return;
@@ -326,6 +358,7 @@ void StatBlocksPanel::removeAction()
 
 void StatBlocksPanel::newStatBlock()
 {
+    ensureBuilt();
     if (!m_workspace)
         return;
     QDialog dialog(this);
@@ -362,6 +395,7 @@ void StatBlocksPanel::newStatBlock()
 
 void StatBlocksPanel::renameSelected()
 {
+    ensureBuilt();
     const StatBlock *block = currentStatBlock();
     if (!block)
         return;
@@ -378,6 +412,7 @@ void StatBlocksPanel::renameSelected()
 
 void StatBlocksPanel::duplicateSelected()
 {
+    ensureBuilt();
     const StatBlock *block = currentStatBlock();
     if (!block)
         return;
@@ -395,6 +430,7 @@ void StatBlocksPanel::duplicateSelected()
 
 void StatBlocksPanel::deleteSelected()
 {
+    ensureBuilt();
     const StatBlock *block = currentStatBlock();
     if (!block)
         return;

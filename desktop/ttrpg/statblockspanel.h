@@ -48,18 +48,65 @@ public:
     void addAction();
     void removeAction();
 
-    QListWidget *blockList() const { return m_blockList; }
-    QLabel *headingLabel() const { return m_headingLabel; }
-    QLineEdit *systemEdit() const { return m_systemEdit; }
-    QTableWidget *statTable() const { return m_statTable; }
-    QTableWidget *actionTable() const { return m_actionTable; }
-    QPlainTextEdit *notesEdit() const { return m_notesEdit; }
-    QToolButton *addStatButton() const { return m_addStatButton; }
-    QToolButton *removeStatButton() const { return m_removeStatButton; }
-    QToolButton *addActionButton() const { return m_addActionButton; }
-    QToolButton *removeActionButton() const { return m_removeActionButton; }
+    QListWidget *blockList() const
+    {
+        ensureBuilt();
+        return m_blockList;
+    }
+    QLabel *headingLabel() const
+    {
+        ensureBuilt();
+        return m_headingLabel;
+    }
+    QLineEdit *systemEdit() const
+    {
+        ensureBuilt();
+        return m_systemEdit;
+    }
+    QTableWidget *statTable() const
+    {
+        ensureBuilt();
+        return m_statTable;
+    }
+    QTableWidget *actionTable() const
+    {
+        ensureBuilt();
+        return m_actionTable;
+    }
+    QPlainTextEdit *notesEdit() const
+    {
+        ensureBuilt();
+        return m_notesEdit;
+    }
+    QToolButton *addStatButton() const
+    {
+        ensureBuilt();
+        return m_addStatButton;
+    }
+    QToolButton *removeStatButton() const
+    {
+        ensureBuilt();
+        return m_removeStatButton;
+    }
+    QToolButton *addActionButton() const
+    {
+        ensureBuilt();
+        return m_addActionButton;
+    }
+    QToolButton *removeActionButton() const
+    {
+        ensureBuilt();
+        return m_removeActionButton;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The widgets are built on the first show or the first call that needs them.
+    void build();
+    void ensureBuilt() const;
+    bool m_built = false;
     void commitEdits();
     void showSelected();
     void showContextMenu(const QPoint &position);
