@@ -54,12 +54,21 @@ public:
     void beginMoved(const QRect &area, int dx);
     // Ends the run: only an ended run is drawn again.
     void end();
+    // Right after begin with sameAsLast, when the last run was ended and
+    // flushed once, at its end: draws its image and ends this run, as adding
+    // the same shapes and flushing would. Returns false, and does nothing,
+    // otherwise.
+    bool replay(QPainter &painter);
+    // The colour as the shapes take it: premultiplied ARGB.
+    static quint32 premultipliedArgb(const QColor &colour);
     // The line QPainter draws for QLine(x, y1, x, y2) with a 1.0 pen of the
     // colour and antialiasing on.
     void addStem(int x, int y1, int y2, const QColor &colour);
+    void addStem(int x, int y1, int y2, quint32 premultipliedColour);
     // The rounded rectangle of radius 2 QPainter fills for the rectangle
     // with the colour as brush, no pen and antialiasing on.
     void addBar(const QRect &rect, const QColor &colour);
+    void addBar(const QRect &rect, quint32 premultipliedColour);
     bool isEmpty() const { return m_spans.empty(); }
     // Draws the shapes added since begin or the last flush over what the
     // painter has drawn, in the order they were added, then forgets them.
@@ -116,29 +125,24 @@ private:
     // Scratch of flush, kept to spare allocations from one frame to the next.
     std::vector<int> m_columnStart;
     std::vector<int> m_order;
-    // A row where a span starts or ends, and the span's place among its
-    // column's in the order of painting.
-    struct Cut
+    // A span of a column, its rows counted from the top of all spans.
+    struct Placed
     {
-        int row = 0;
-        int place = 0;
+        int top = 0;
+        int bottom = 0;
+        quint32 colour = 0;
     };
-    // The spans column by column (column counted from the area's left) and
-    // their colours.
-    std::vector<Span> m_placed;
-    std::vector<quint32> m_source;
-    std::vector<int> m_rowCount;
-    struct ColumnCut
-    {
-        int column = 0;
-        Cut cut;
-    };
-    std::vector<ColumnCut> m_byRow;
+    // The spans column by column.
+    std::vector<Placed> m_placed;
     std::vector<int> m_next;
-    std::vector<Cut> m_tops;
-    std::vector<Cut> m_bottoms;
+    // The rows where a column's spans start or end, and per such row the
+    // first of its cuts, linked through m_cutNext.
+    std::vector<quint64> m_rowBits;
+    std::vector<int> m_rowHead;
+    std::vector<int> m_cutNext;
     std::vector<quint64> m_activeBits;
-    std::vector<quint32> m_prefix;
+    // Unpacked, as the blending works on them.
+    std::vector<quint64> m_prefix;
     // Where a column's colour changes: column (from the left of the used
     // rectangle), first row and the new colour.
     std::vector<Span> m_changes;
