@@ -73,8 +73,10 @@ void StemLayer::begin(const QRect &area, bool sameAsLast)
 {
     const QRect normalized = area.normalized();
     m_replaying = sameAsLast && m_complete && normalized == m_area;
+    dropSpans();
     m_area = normalized;
-    m_spans.clear();
+    if (m_columns.size() < std::size_t(std::max(m_area.width(), 0)))
+        m_columns.resize(std::size_t(m_area.width()));
     m_added = false;
     m_complete = false;
     m_chunk = 0;
@@ -93,6 +95,17 @@ void StemLayer::beginMoved(const QRect &area, int dx)
     // takes what it can from it.
     m_moving = reusable;
     m_shift = reusable ? dx : 0;
+}
+
+void StemLayer::dropSpans()
+{
+    for (int c = m_minColumn; c <= m_maxColumn; ++c)
+        m_columns[std::size_t(c)].clear();
+    m_spanCount = 0;
+    m_minColumn = std::numeric_limits<int>::max();
+    m_maxColumn = std::numeric_limits<int>::min();
+    m_minTop = std::numeric_limits<int>::max();
+    m_maxBottom = std::numeric_limits<int>::min();
 }
 
 void StemLayer::end()
@@ -115,8 +128,17 @@ void StemLayer::addSpan(int column, int top, int bottom, quint32 colour, int cov
     if (top >= bottom || coverage <= 0)
         return;
     const quint32 scaled = coverage >= 255 ? colour : byteMul(colour, quint32(coverage));
-    if (scaled != 0)
-        m_spans.push_back({ column, top, bottom, scaled });
+    if (scaled == 0)
+        return;
+    // Kept by column as they come, each column's in the order of painting,
+    // so that compositing reads each column's spans in one piece.
+    const int c = column - m_area.left();
+    m_columns[std::size_t(c)].push_back({ top, bottom, scaled });
+    ++m_spanCount;
+    m_minColumn = std::min(m_minColumn, c);
+    m_maxColumn = std::max(m_maxColumn, c);
+    m_minTop = std::min(m_minTop, top);
+    m_maxBottom = std::max(m_maxBottom, bottom);
 }
 
 quint32 StemLayer::premultipliedArgb(const QColor &colour)
@@ -245,7 +267,7 @@ void StemLayer::flush(QPainter &painter)
     ++m_chunk;
     const bool moving = m_moving;
     m_moving = false;
-    const QRect used = m_spans.empty() ? QRect() : composite();
+    const QRect used = m_spanCount == 0 ? QRect() : composite();
     if (moving) {
         fillMovedChunk(chunk, used);
     } else {
@@ -255,35 +277,15 @@ void StemLayer::flush(QPainter &painter)
     }
     if (!chunk.source.isEmpty())
         painter.drawImage(chunk.at, chunk.image, chunk.source);
-    m_spans.clear();
+    dropSpans();
 }
 
 QRect StemLayer::composite()
 {
-    // Spans by column, each column's in the order they were added.
-    const int columns = m_area.width();
-    m_columnStart.assign(std::size_t(columns) + 1, 0);
-    int minTop = m_area.bottom() + 1;
-    int maxBottom = m_area.top();
-    int minColumn = m_area.right() + 1;
-    int maxColumn = m_area.left();
-    for (const Span &span : m_spans) {
-        ++m_columnStart[std::size_t(span.column - m_area.left()) + 1];
-        minTop = std::min(minTop, span.top);
-        maxBottom = std::max(maxBottom, span.bottom);
-        minColumn = std::min(minColumn, span.column);
-        maxColumn = std::max(maxColumn, span.column);
-    }
-    for (int c = 0; c < columns; ++c)
-        m_columnStart[std::size_t(c) + 1] += m_columnStart[std::size_t(c)];
-    // The spans column by column, each column's in the order of painting,
-    // so that the sweep below reads each column's data in one piece.
-    m_placed.resize(m_spans.size());
-    m_next.assign(m_columnStart.begin(), m_columnStart.end() - 1);
-    for (const Span &span : m_spans) {
-        const std::size_t k = std::size_t(m_next[std::size_t(span.column - m_area.left())]++);
-        m_placed[k] = { span.top - minTop, span.bottom - minTop, span.colour };
-    }
+    const int minTop = m_minTop;
+    const int maxBottom = m_maxBottom;
+    const int minColumn = m_area.left() + m_minColumn;
+    const int maxColumn = m_area.left() + m_maxColumn;
 
     // Each column is cut where any span starts or ends; between two cuts the
     // same spans cover every row and are composited once. What comes out is
@@ -306,12 +308,11 @@ QRect StemLayer::composite()
     m_rowHead.resize(std::size_t(rowSpan));
     m_changes.clear();
     for (int c = minColumn - m_area.left(); c <= maxColumn - m_area.left(); ++c) {
-        const int begin = m_columnStart[std::size_t(c)];
-        const int end = m_columnStart[std::size_t(c) + 1];
-        if (begin == end)
+        const std::vector<Placed> &spans = m_columns[std::size_t(c)];
+        if (spans.empty())
             continue;
-        const int count = end - begin;
-        const Placed *placed = m_placed.data() + begin;
+        const int count = int(spans.size());
+        const Placed *placed = spans.data();
         // Cut lists: entry 2 * place + 1 where a place starts, 2 * place
         // where it ends; m_cutNext links the entries of one row.
         m_cutNext.resize(std::size_t(count) * 2);
@@ -324,9 +325,10 @@ QRect StemLayer::composite()
         };
         int firstRow = rowSpan;
         for (int place = 0; place < count; ++place) {
-            mark(placed[place].top, 2 * place + 1);
-            mark(placed[place].bottom, 2 * place);
-            firstRow = std::min(firstRow, placed[place].top);
+            const int top = placed[place].top - minTop;
+            mark(top, 2 * place + 1);
+            mark(placed[place].bottom - minTop, 2 * place);
+            firstRow = std::min(firstRow, top);
         }
         const std::size_t words = std::size_t(count + 63) / 64;
         m_activeBits.assign(words, 0);

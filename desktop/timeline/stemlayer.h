@@ -69,7 +69,7 @@ public:
     // with the colour as brush, no pen and antialiasing on.
     void addBar(const QRect &rect, const QColor &colour);
     void addBar(const QRect &rect, quint32 premultipliedColour);
-    bool isEmpty() const { return m_spans.empty(); }
+    bool isEmpty() const { return m_spanCount == 0; }
     // Draws the shapes added since begin or the last flush over what the
     // painter has drawn, in the order they were added, then forgets them.
     void flush(QPainter &painter);
@@ -86,6 +86,8 @@ private:
     };
 
     void addSpan(int column, int top, int bottom, quint32 premultiplied, int coverage);
+    // Forgets the spans added since begin or the last flush.
+    void dropSpans();
     // The coverage QPainter gives each pixel of a bar of that size, row by
     // row; a bar wider than five pixels repeats the middle column.
     const std::vector<quint8> &barCoverage(int width, int height);
@@ -98,7 +100,7 @@ private:
         QPoint at;
     };
 
-    // Composites m_spans into m_changes; returns the rectangle they cover,
+    // Composites m_columns into m_changes; returns the rectangle they cover,
     // relative to the area.
     QRect composite();
     // Writes the composited rows into an image from its first pixel.
@@ -110,7 +112,21 @@ private:
     void fillMovedChunk(Chunk &chunk, const QRect &used);
 
     QRect m_area;
-    std::vector<Span> m_spans;
+    // A span of one column, rows [top, bottom).
+    struct Placed
+    {
+        int top = 0;
+        int bottom = 0;
+        quint32 colour = 0;
+    };
+    // The spans added since begin or the last flush, per column of the
+    // area, and their extent (columns counted from the area's left).
+    std::vector<std::vector<Placed>> m_columns;
+    std::size_t m_spanCount = 0;
+    int m_minColumn = 0;
+    int m_maxColumn = -1;
+    int m_minTop = 0;
+    int m_maxBottom = 0;
     bool m_added = false;
     bool m_replaying = false;
     // In a moved run: whether columns the last run composited are copied,
@@ -123,18 +139,7 @@ private:
     std::size_t m_chunk = 0;
     std::map<std::pair<int, int>, std::vector<quint8>> m_barCoverage;
     // Scratch of flush, kept to spare allocations from one frame to the next.
-    std::vector<int> m_columnStart;
     std::vector<int> m_order;
-    // A span of a column, its rows counted from the top of all spans.
-    struct Placed
-    {
-        int top = 0;
-        int bottom = 0;
-        quint32 colour = 0;
-    };
-    // The spans column by column.
-    std::vector<Placed> m_placed;
-    std::vector<int> m_next;
     // The rows where a column's spans start or end, and per such row the
     // first of its cuts, linked through m_cutNext.
     std::vector<quint64> m_rowBits;
