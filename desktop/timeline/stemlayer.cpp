@@ -116,8 +116,13 @@ void StemLayer::end()
 void StemLayer::addSpan(int column, int top, int bottom, quint32 colour, int coverage)
 {
     m_added = true;
-    if (m_replaying)
+    if (m_replaying || coverage <= 0)
         return;
+    addScaledSpan(column, top, bottom, coverage >= 255 ? colour : byteMul(colour, quint32(coverage)));
+}
+
+void StemLayer::addScaledSpan(int column, int top, int bottom, quint32 scaled)
+{
     if (column < m_area.left() || column > m_area.right())
         return;
     // A column the moved image brings along needs nothing new.
@@ -125,10 +130,7 @@ void StemLayer::addSpan(int column, int top, int bottom, quint32 colour, int cov
         return;
     top = std::max(top, m_area.top());
     bottom = std::min(bottom, m_area.bottom() + 1);
-    if (top >= bottom || coverage <= 0)
-        return;
-    const quint32 scaled = coverage >= 255 ? colour : byteMul(colour, quint32(coverage));
-    if (scaled == 0)
+    if (top >= bottom || scaled == 0)
         return;
     // Kept by column as they come, each column's in the order of painting,
     // so that compositing reads each column's spans in one piece.
@@ -176,12 +178,14 @@ void StemLayer::addStem(int x, int y1, int y2, quint32 c)
     // draws otherwise, so the caller draws it.
     if (top == bottom)
         return;
-    const int coverage[2] = { 127, 128 };
+    // Coverage 127 and 128 on the two columns, half that past the ends.
+    const quint32 body[2] = { byteMul(c, 127), byteMul(c, 128) };
+    const quint32 ends[2] = { byteMul(c, 63), byteMul(c, 64) };
     for (int side = 0; side < 2; ++side) {
         const int column = x - 1 + side;
-        addSpan(column, top - 1, top, c, coverage[side] / 2);
-        addSpan(column, top, bottom, c, coverage[side]);
-        addSpan(column, bottom, bottom + 1, c, coverage[side] / 2);
+        addScaledSpan(column, top - 1, top, ends[side]);
+        addScaledSpan(column, top, bottom, body[side]);
+        addScaledSpan(column, bottom, bottom + 1, ends[side]);
     }
 }
 
@@ -359,9 +363,9 @@ QRect StemLayer::composite()
                 int lowest = count;
                 int highest = -1;
                 for (int entry = m_rowHead[std::size_t(y)]; entry >= 0; entry = m_cutNext[std::size_t(entry)]) {
-                    const int place = entry / 2;
-                    const quint64 bit = quint64(1) << (place % 64);
-                    if (entry % 2)
+                    const int place = int(unsigned(entry) / 2);
+                    const quint64 bit = quint64(1) << (unsigned(place) % 64);
+                    if (entry & 1)
                         m_activeBits[std::size_t(place / 64)] |= bit;
                     else
                         m_activeBits[std::size_t(place / 64)] &= ~bit;

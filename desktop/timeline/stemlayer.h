@@ -86,6 +86,8 @@ private:
     };
 
     void addSpan(int column, int top, int bottom, quint32 premultiplied, int coverage);
+    // The same with the colour already scaled by its coverage.
+    void addScaledSpan(int column, int top, int bottom, quint32 scaled);
     // Forgets the spans added since begin or the last flush.
     void dropSpans();
     // The coverage QPainter gives each pixel of a bar of that size, row by
