@@ -189,11 +189,11 @@ void StemLayer::addStem(int x, int y1, int y2, quint32 c)
     }
 }
 
-const std::vector<quint8> &StemLayer::barCoverage(int width, int height)
+const StemLayer::BarShape &StemLayer::barShape(int width, int height)
 {
     const auto key = std::make_pair(width, height);
-    auto found = m_barCoverage.find(key);
-    if (found != m_barCoverage.end())
+    auto found = m_barShapes.find(key);
+    if (found != m_barShapes.end())
         return found->second;
     QImage probe(width + 4, height + 4, QImage::Format_ARGB32_Premultiplied);
     probe.fill(Qt::transparent);
@@ -204,12 +204,23 @@ const std::vector<quint8> &StemLayer::barCoverage(int width, int height)
         painter.setBrush(QColor(0, 0, 0));
         painter.drawRoundedRect(QRect(2, 2, width, height), 2.0, 2.0);
     }
-    std::vector<quint8> coverage(std::size_t(width) * std::size_t(height));
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column)
-            coverage[std::size_t(row * width + column)] = quint8(qAlpha(probe.pixel(column + 2, row + 2)));
+    // Each column's rows of equal coverage, as one span each.
+    BarShape shape;
+    for (int column = 0; column < width; ++column) {
+        shape.firstRun.push_back(int(shape.runs.size()));
+        int row = 0;
+        while (row < height) {
+            const int value = qAlpha(probe.pixel(column + 2, row + 2));
+            int end = row + 1;
+            while (end < height && qAlpha(probe.pixel(column + 2, end + 2)) == value)
+                ++end;
+            if (value > 0)
+                shape.runs.push_back({ row, end, value });
+            row = end;
+        }
     }
-    return m_barCoverage.emplace(key, std::move(coverage)).first->second;
+    shape.firstRun.push_back(int(shape.runs.size()));
+    return m_barShapes.emplace(key, std::move(shape)).first->second;
 }
 
 void StemLayer::addBar(const QRect &rect, const QColor &colour)
@@ -225,7 +236,7 @@ void StemLayer::addBar(const QRect &rect, quint32 c)
         return;
     // Corners are two pixels wide; every column between them is alike.
     const int probeWidth = std::min(r.width(), 5);
-    const std::vector<quint8> &coverage = barCoverage(probeWidth, r.height());
+    const BarShape &shape = barShape(probeWidth, r.height());
     int first = std::max(r.left(), m_area.left());
     int last = std::min(r.right(), m_area.right());
     if (m_moving) {
@@ -235,19 +246,23 @@ void StemLayer::addBar(const QRect &rect, quint32 c)
         else
             first = std::max(first, m_area.right() + m_shift + 1);
     }
+    if (first > last)
+        return;
+    // The colour scaled by each run's coverage, once for the whole bar.
+    m_barColours.resize(shape.runs.size());
+    for (std::size_t k = 0; k < shape.runs.size(); ++k) {
+        const int coverage = shape.runs[k].coverage;
+        m_barColours[k] = coverage >= 255 ? c : byteMul(c, quint32(coverage));
+    }
     for (int x = first; x <= last; ++x) {
         const int i = x - r.left();
         int probeColumn = i;
         if (r.width() > 5)
             probeColumn = i < 2 ? i : (i >= r.width() - 2 ? 5 - (r.width() - i) : 2);
-        int row = 0;
-        while (row < r.height()) {
-            const quint8 value = coverage[std::size_t(row * probeWidth + probeColumn)];
-            int end = row + 1;
-            while (end < r.height() && coverage[std::size_t(end * probeWidth + probeColumn)] == value)
-                ++end;
-            addSpan(x, r.top() + row, r.top() + end, c, value);
-            row = end;
+        const int end = shape.firstRun[std::size_t(probeColumn) + 1];
+        for (int k = shape.firstRun[std::size_t(probeColumn)]; k < end; ++k) {
+            const BarRun &run = shape.runs[std::size_t(k)];
+            addScaledSpan(x, r.top() + run.top, r.top() + run.bottom, m_barColours[std::size_t(k)]);
         }
     }
 }

@@ -90,9 +90,22 @@ private:
     void addScaledSpan(int column, int top, int bottom, quint32 scaled);
     // Forgets the spans added since begin or the last flush.
     void dropSpans();
-    // The coverage QPainter gives each pixel of a bar of that size, row by
-    // row; a bar wider than five pixels repeats the middle column.
-    const std::vector<quint8> &barCoverage(int width, int height);
+    // The rows of equal coverage QPainter gives each column of a bar of
+    // that size, column after column; a bar wider than five pixels repeats
+    // the middle column.
+    struct BarRun
+    {
+        int top = 0;
+        int bottom = 0;
+        int coverage = 0;
+    };
+    struct BarShape
+    {
+        std::vector<BarRun> runs;
+        // The runs of column c are runs[firstRun[c]] up to runs[firstRun[c + 1]].
+        std::vector<int> firstRun;
+    };
+    const BarShape &barShape(int width, int height);
 
     // What one flush drew: the source rectangle of the image, drawn at.
     struct Chunk
@@ -139,7 +152,9 @@ private:
     std::vector<Chunk> m_chunks;
     std::size_t m_chunkCount = 0;
     std::size_t m_chunk = 0;
-    std::map<std::pair<int, int>, std::vector<quint8>> m_barCoverage;
+    std::map<std::pair<int, int>, BarShape> m_barShapes;
+    // The colour of the bar being added, scaled by each of its runs.
+    std::vector<quint32> m_barColours;
     // Scratch of flush, kept to spare allocations from one frame to the next.
     std::vector<int> m_order;
     // The rows where a column's spans start or end, and per such row the
