@@ -23,6 +23,28 @@ quint32 byteMul(quint32 x, quint32 a)
     return quint32(t) | quint32(t >> 24);
 }
 
+// The channels of an ARGB value spread to 16 bits each, 0x00AA00RR00GG00BB,
+// the form byteMul works in; blending in this form spares packing and
+// unpacking at each step of a pile of shapes.
+constexpr quint64 kChannels = 0x00ff00ff00ff00ffULL;
+
+quint64 unpacked(quint32 x)
+{
+    return (quint64(x) | (quint64(x) << 24)) & kChannels;
+}
+
+quint32 packed(quint64 t)
+{
+    return quint32(t) | quint32(t >> 24);
+}
+
+// byteMul on unpacked channels: the same rounding, the same result.
+quint64 byteMulUnpacked(quint64 x, quint32 a)
+{
+    const quint64 t = x * a;
+    return ((t + ((t >> 8) & kChannels) + 0x0080008000800080ULL) >> 8) & kChannels;
+}
+
 quint32 premultiplied(const QColor &colour)
 {
     return qPremultiply(colour.rgba64()).toArgb32();
@@ -51,8 +73,10 @@ void StemLayer::begin(const QRect &area, bool sameAsLast)
 {
     const QRect normalized = area.normalized();
     m_replaying = sameAsLast && m_complete && normalized == m_area;
+    dropSpans();
     m_area = normalized;
-    m_spans.clear();
+    if (m_columns.size() < std::size_t(std::max(m_area.width(), 0)))
+        m_columns.resize(std::size_t(m_area.width()));
     m_added = false;
     m_complete = false;
     m_chunk = 0;
@@ -73,6 +97,17 @@ void StemLayer::beginMoved(const QRect &area, int dx)
     m_shift = reusable ? dx : 0;
 }
 
+void StemLayer::dropSpans()
+{
+    for (int c = m_minColumn; c <= m_maxColumn; ++c)
+        m_columns[std::size_t(c)].clear();
+    m_spanCount = 0;
+    m_minColumn = std::numeric_limits<int>::max();
+    m_maxColumn = std::numeric_limits<int>::min();
+    m_minTop = std::numeric_limits<int>::max();
+    m_maxBottom = std::numeric_limits<int>::min();
+}
+
 void StemLayer::end()
 {
     m_complete = m_chunk == m_chunkCount && !m_added;
@@ -81,8 +116,13 @@ void StemLayer::end()
 void StemLayer::addSpan(int column, int top, int bottom, quint32 colour, int coverage)
 {
     m_added = true;
-    if (m_replaying)
+    if (m_replaying || coverage <= 0)
         return;
+    addScaledSpan(column, top, bottom, coverage >= 255 ? colour : byteMul(colour, quint32(coverage)));
+}
+
+void StemLayer::addScaledSpan(int column, int top, int bottom, quint32 scaled)
+{
     if (column < m_area.left() || column > m_area.right())
         return;
     // A column the moved image brings along needs nothing new.
@@ -90,40 +130,70 @@ void StemLayer::addSpan(int column, int top, int bottom, quint32 colour, int cov
         return;
     top = std::max(top, m_area.top());
     bottom = std::min(bottom, m_area.bottom() + 1);
-    if (top >= bottom || coverage <= 0)
+    if (top >= bottom || scaled == 0)
         return;
-    const quint32 scaled = coverage >= 255 ? colour : byteMul(colour, quint32(coverage));
-    if (scaled != 0)
-        m_spans.push_back({ column, top, bottom, scaled });
+    // Kept by column as they come, each column's in the order of painting,
+    // so that compositing reads each column's spans in one piece.
+    const int c = column - m_area.left();
+    m_columns[std::size_t(c)].push_back({ top, bottom, scaled });
+    ++m_spanCount;
+    m_minColumn = std::min(m_minColumn, c);
+    m_maxColumn = std::max(m_maxColumn, c);
+    m_minTop = std::min(m_minTop, top);
+    m_maxBottom = std::max(m_maxBottom, bottom);
+}
+
+quint32 StemLayer::premultipliedArgb(const QColor &colour)
+{
+    return premultiplied(colour);
+}
+
+bool StemLayer::replay(QPainter &painter)
+{
+    if (!m_replaying || m_chunkCount != 1 || m_chunk != 0)
+        return false;
+    const Chunk &chunk = m_chunks[0];
+    if (!chunk.source.isEmpty())
+        painter.drawImage(chunk.at, chunk.image, chunk.source);
+    m_chunk = 1;
+    m_added = false;
+    end();
+    return true;
 }
 
 void StemLayer::addStem(int x, int y1, int y2, const QColor &colour)
+{
+    addStem(x, y1, y2, premultiplied(colour));
+}
+
+void StemLayer::addStem(int x, int y1, int y2, quint32 c)
 {
     m_added = true;
     if (m_replaying)
         return;
     const int top = std::min(y1, y2);
     const int bottom = std::max(y1, y2);
-    const quint32 c = premultiplied(colour);
     // The pen's centre runs on the boundary between columns x - 1 and x and
     // half a pixel past either end; a zero-length line is a dot QPainter
     // draws otherwise, so the caller draws it.
     if (top == bottom)
         return;
-    const int coverage[2] = { 127, 128 };
+    // Coverage 127 and 128 on the two columns, half that past the ends.
+    const quint32 body[2] = { byteMul(c, 127), byteMul(c, 128) };
+    const quint32 ends[2] = { byteMul(c, 63), byteMul(c, 64) };
     for (int side = 0; side < 2; ++side) {
         const int column = x - 1 + side;
-        addSpan(column, top - 1, top, c, coverage[side] / 2);
-        addSpan(column, top, bottom, c, coverage[side]);
-        addSpan(column, bottom, bottom + 1, c, coverage[side] / 2);
+        addScaledSpan(column, top - 1, top, ends[side]);
+        addScaledSpan(column, top, bottom, body[side]);
+        addScaledSpan(column, bottom, bottom + 1, ends[side]);
     }
 }
 
-const std::vector<quint8> &StemLayer::barCoverage(int width, int height)
+const StemLayer::BarShape &StemLayer::barShape(int width, int height)
 {
     const auto key = std::make_pair(width, height);
-    auto found = m_barCoverage.find(key);
-    if (found != m_barCoverage.end())
+    auto found = m_barShapes.find(key);
+    if (found != m_barShapes.end())
         return found->second;
     QImage probe(width + 4, height + 4, QImage::Format_ARGB32_Premultiplied);
     probe.fill(Qt::transparent);
@@ -134,15 +204,31 @@ const std::vector<quint8> &StemLayer::barCoverage(int width, int height)
         painter.setBrush(QColor(0, 0, 0));
         painter.drawRoundedRect(QRect(2, 2, width, height), 2.0, 2.0);
     }
-    std::vector<quint8> coverage(std::size_t(width) * std::size_t(height));
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column)
-            coverage[std::size_t(row * width + column)] = quint8(qAlpha(probe.pixel(column + 2, row + 2)));
+    // Each column's rows of equal coverage, as one span each.
+    BarShape shape;
+    for (int column = 0; column < width; ++column) {
+        shape.firstRun.push_back(int(shape.runs.size()));
+        int row = 0;
+        while (row < height) {
+            const int value = qAlpha(probe.pixel(column + 2, row + 2));
+            int end = row + 1;
+            while (end < height && qAlpha(probe.pixel(column + 2, end + 2)) == value)
+                ++end;
+            if (value > 0)
+                shape.runs.push_back({ row, end, value });
+            row = end;
+        }
     }
-    return m_barCoverage.emplace(key, std::move(coverage)).first->second;
+    shape.firstRun.push_back(int(shape.runs.size()));
+    return m_barShapes.emplace(key, std::move(shape)).first->second;
 }
 
 void StemLayer::addBar(const QRect &rect, const QColor &colour)
+{
+    addBar(rect, premultiplied(colour));
+}
+
+void StemLayer::addBar(const QRect &rect, quint32 c)
 {
     m_added = true;
     const QRect r = rect.normalized();
@@ -150,8 +236,7 @@ void StemLayer::addBar(const QRect &rect, const QColor &colour)
         return;
     // Corners are two pixels wide; every column between them is alike.
     const int probeWidth = std::min(r.width(), 5);
-    const std::vector<quint8> &coverage = barCoverage(probeWidth, r.height());
-    const quint32 c = premultiplied(colour);
+    const BarShape &shape = barShape(probeWidth, r.height());
     int first = std::max(r.left(), m_area.left());
     int last = std::min(r.right(), m_area.right());
     if (m_moving) {
@@ -161,19 +246,23 @@ void StemLayer::addBar(const QRect &rect, const QColor &colour)
         else
             first = std::max(first, m_area.right() + m_shift + 1);
     }
+    if (first > last)
+        return;
+    // The colour scaled by each run's coverage, once for the whole bar.
+    m_barColours.resize(shape.runs.size());
+    for (std::size_t k = 0; k < shape.runs.size(); ++k) {
+        const int coverage = shape.runs[k].coverage;
+        m_barColours[k] = coverage >= 255 ? c : byteMul(c, quint32(coverage));
+    }
     for (int x = first; x <= last; ++x) {
         const int i = x - r.left();
         int probeColumn = i;
         if (r.width() > 5)
             probeColumn = i < 2 ? i : (i >= r.width() - 2 ? 5 - (r.width() - i) : 2);
-        int row = 0;
-        while (row < r.height()) {
-            const quint8 value = coverage[std::size_t(row * probeWidth + probeColumn)];
-            int end = row + 1;
-            while (end < r.height() && coverage[std::size_t(end * probeWidth + probeColumn)] == value)
-                ++end;
-            addSpan(x, r.top() + row, r.top() + end, c, value);
-            row = end;
+        const int end = shape.firstRun[std::size_t(probeColumn) + 1];
+        for (int k = shape.firstRun[std::size_t(probeColumn)]; k < end; ++k) {
+            const BarRun &run = shape.runs[std::size_t(k)];
+            addScaledSpan(x, r.top() + run.top, r.top() + run.bottom, m_barColours[std::size_t(k)]);
         }
     }
 }
@@ -197,7 +286,7 @@ void StemLayer::flush(QPainter &painter)
     ++m_chunk;
     const bool moving = m_moving;
     m_moving = false;
-    const QRect used = m_spans.empty() ? QRect() : composite();
+    const QRect used = m_spanCount == 0 ? QRect() : composite();
     if (moving) {
         fillMovedChunk(chunk, used);
     } else {
@@ -207,70 +296,24 @@ void StemLayer::flush(QPainter &painter)
     }
     if (!chunk.source.isEmpty())
         painter.drawImage(chunk.at, chunk.image, chunk.source);
-    m_spans.clear();
+    dropSpans();
 }
 
 QRect StemLayer::composite()
 {
-    // Spans by column, each column's in the order they were added.
-    const int columns = m_area.width();
-    m_columnStart.assign(std::size_t(columns) + 1, 0);
-    int minTop = m_area.bottom() + 1;
-    int maxBottom = m_area.top();
-    int minColumn = m_area.right() + 1;
-    int maxColumn = m_area.left();
-    for (const Span &span : m_spans) {
-        ++m_columnStart[std::size_t(span.column - m_area.left()) + 1];
-        minTop = std::min(minTop, span.top);
-        maxBottom = std::max(maxBottom, span.bottom);
-        minColumn = std::min(minColumn, span.column);
-        maxColumn = std::max(maxColumn, span.column);
-    }
-    for (int c = 0; c < columns; ++c)
-        m_columnStart[std::size_t(c) + 1] += m_columnStart[std::size_t(c)];
-    // The spans column by column, each column's in the order of painting,
-    // so that the sweep below reads each column's data in one piece.
-    m_placed.resize(m_spans.size());
-    m_source.resize(m_spans.size());
-    m_next.assign(m_columnStart.begin(), m_columnStart.end() - 1);
-    for (const Span &span : m_spans) {
-        const int column = span.column - m_area.left();
-        const std::size_t k = std::size_t(m_next[std::size_t(column)]++);
-        m_placed[k] = { column, span.top, span.bottom, 0 };
-        m_source[k] = span.colour;
-    }
-    // Each column's cuts by row, as (row, place in the column), by two
-    // counting sorts (by row, then stably by column): sorting each column on
-    // its own cost more than all the compositing.
-    const int rowSpan = maxBottom - minTop + 1;
-    const auto byRow = [&](std::vector<Cut> &sorted, bool bottoms) {
-        m_rowCount.assign(std::size_t(rowSpan) + 1, 0);
-        for (const Span &span : m_placed)
-            ++m_rowCount[std::size_t((bottoms ? span.bottom : span.top) - minTop) + 1];
-        for (int r = 0; r < rowSpan; ++r)
-            m_rowCount[std::size_t(r) + 1] += m_rowCount[std::size_t(r)];
-        m_byRow.resize(m_placed.size());
-        int column = 0;
-        for (std::size_t k = 0; k < m_placed.size(); ++k) {
-            const Span &span = m_placed[k];
-            while (int(k) >= m_columnStart[std::size_t(column) + 1])
-                ++column;
-            const int row = bottoms ? span.bottom : span.top;
-            m_byRow[std::size_t(m_rowCount[std::size_t(row - minTop)]++)]
-                = { column, { row, int(k) - m_columnStart[std::size_t(column)] } };
-        }
-        m_next.assign(m_columnStart.begin(), m_columnStart.end() - 1);
-        sorted.resize(m_placed.size());
-        for (const ColumnCut &cut : m_byRow)
-            sorted[std::size_t(m_next[std::size_t(cut.column)]++)] = cut.cut;
-    };
-    byRow(m_tops, false);
-    byRow(m_bottoms, true);
+    const int minTop = m_minTop;
+    const int maxBottom = m_maxBottom;
+    const int minColumn = m_area.left() + m_minColumn;
+    const int maxColumn = m_area.left() + m_maxColumn;
 
     // Each column is cut where any span starts or ends; between two cuts the
     // same spans cover every row and are composited once. What comes out is
     // a list of the rows where a column's colour changes, which then fills
     // the image row by row.
+    //
+    // A column's cuts are found in row order without sorting: each row that
+    // has one is marked in a bitmap of the rows and keeps a list of the
+    // places that start or end there; the marked rows are then read in order.
     //
     // The spans covering a stretch are kept as a set of their places, each
     // with the composite of itself over all kept spans below it. A cut
@@ -278,19 +321,37 @@ QRect StemLayer::composite()
     // blended again only until one comes out as it was: what lies above
     // that is then as before too. Translucent shapes piled up forget what
     // lies far below them, so that is seldom more than a dozen blends.
+    const int rowSpan = maxBottom - minTop + 1;
+    const std::size_t rowWords = std::size_t(rowSpan + 63) / 64;
+    m_rowBits.assign(rowWords, 0);
+    m_rowHead.resize(std::size_t(rowSpan));
     m_changes.clear();
     for (int c = minColumn - m_area.left(); c <= maxColumn - m_area.left(); ++c) {
-        const int begin = m_columnStart[std::size_t(c)];
-        const int end = m_columnStart[std::size_t(c) + 1];
-        if (begin == end)
+        const std::vector<Placed> &spans = m_columns[std::size_t(c)];
+        if (spans.empty())
             continue;
-        const int count = end - begin;
+        const int count = int(spans.size());
+        const Placed *placed = spans.data();
+        // Cut lists: entry 2 * place + 1 where a place starts, 2 * place
+        // where it ends; m_cutNext links the entries of one row.
+        m_cutNext.resize(std::size_t(count) * 2);
+        const auto mark = [this](int row, int entry) {
+            const std::size_t word = std::size_t(row / 64);
+            const quint64 bit = quint64(1) << (row % 64);
+            m_cutNext[std::size_t(entry)] = (m_rowBits[word] & bit) ? m_rowHead[std::size_t(row)] : -1;
+            m_rowBits[word] |= bit;
+            m_rowHead[std::size_t(row)] = entry;
+        };
+        int firstRow = rowSpan;
+        for (int place = 0; place < count; ++place) {
+            const int top = placed[place].top - minTop;
+            mark(top, 2 * place + 1);
+            mark(placed[place].bottom - minTop, 2 * place);
+            firstRow = std::min(firstRow, top);
+        }
         const std::size_t words = std::size_t(count + 63) / 64;
         m_activeBits.assign(words, 0);
         m_prefix.resize(std::size_t(count));
-        const quint32 *source = m_source.data() + begin;
-        const Cut *tops = m_tops.data() + begin;
-        const Cut *bottoms = m_bottoms.data() + begin;
         // The highest kept place below `place`, or -1.
         const auto keptBelow = [this](int place) {
             if (place <= 0)
@@ -305,60 +366,59 @@ QRect StemLayer::composite()
                 bits = m_activeBits[std::size_t(word)];
             }
         };
-        int nextTop = 0;
-        int nextBottom = 0;
         quint32 previous = 0;
-        while (nextTop < count || nextBottom < count) {
-            int y = std::numeric_limits<int>::max();
-            if (nextTop < count)
-                y = tops[nextTop].row;
-            if (nextBottom < count)
-                y = std::min(y, bottoms[nextBottom].row);
-            int lowest = count;
-            int highest = -1;
-            while (nextBottom < count && bottoms[nextBottom].row <= y) {
-                const int place = bottoms[nextBottom++].place;
-                m_activeBits[std::size_t(place / 64)] &= ~(quint64(1) << (place % 64));
-                lowest = std::min(lowest, place);
-                highest = std::max(highest, place);
-            }
-            while (nextTop < count && tops[nextTop].row <= y) {
-                const int place = tops[nextTop++].place;
-                m_activeBits[std::size_t(place / 64)] |= quint64(1) << (place % 64);
-                lowest = std::min(lowest, place);
-                highest = std::max(highest, place);
-            }
-            const int below = keptBelow(lowest);
-            quint32 composite = below >= 0 ? m_prefix[std::size_t(below)] : 0;
-            int top = below;
-            for (std::size_t word = std::size_t(lowest / 64); word < words; ++word) {
-                quint64 bits = m_activeBits[word];
-                if (word == std::size_t(lowest / 64))
-                    bits &= ~quint64(0) << (lowest % 64);
-                bool settled = false;
-                while (bits) {
-                    const int place = int(word * 64) + std::countr_zero(bits);
-                    bits &= bits - 1;
-                    const quint32 colour = source[place];
-                    const quint32 value = colour + byteMul(composite, 255 - qAlpha(colour));
-                    if (place > highest && value == m_prefix[std::size_t(place)]) {
-                        settled = true;
+        // Rows are read from the column's first cut on; each word of the
+        // bitmap is cleared as it is read, ready for the next column.
+        for (std::size_t rowWord = std::size_t(firstRow / 64); rowWord < rowWords; ++rowWord) {
+            quint64 rows = m_rowBits[rowWord];
+            m_rowBits[rowWord] = 0;
+            while (rows) {
+                const int y = int(rowWord * 64) + std::countr_zero(rows);
+                rows &= rows - 1;
+                int lowest = count;
+                int highest = -1;
+                for (int entry = m_rowHead[std::size_t(y)]; entry >= 0; entry = m_cutNext[std::size_t(entry)]) {
+                    const int place = int(unsigned(entry) / 2);
+                    const quint64 bit = quint64(1) << (unsigned(place) % 64);
+                    if (entry & 1)
+                        m_activeBits[std::size_t(place / 64)] |= bit;
+                    else
+                        m_activeBits[std::size_t(place / 64)] &= ~bit;
+                    lowest = std::min(lowest, place);
+                    highest = std::max(highest, place);
+                }
+                const int below = keptBelow(lowest);
+                quint64 composite = below >= 0 ? m_prefix[std::size_t(below)] : 0;
+                int top = below;
+                for (std::size_t word = std::size_t(lowest / 64); word < words; ++word) {
+                    quint64 bits = m_activeBits[word];
+                    if (word == std::size_t(lowest / 64))
+                        bits &= ~quint64(0) << (lowest % 64);
+                    bool settled = false;
+                    while (bits) {
+                        const int place = int(word * 64) + std::countr_zero(bits);
+                        bits &= bits - 1;
+                        const quint32 colour = placed[place].colour;
+                        const quint64 value = unpacked(colour) + byteMulUnpacked(composite, 255 - qAlpha(colour));
+                        if (place > highest && value == m_prefix[std::size_t(place)]) {
+                            settled = true;
+                            break;
+                        }
+                        m_prefix[std::size_t(place)] = value;
+                        composite = value;
+                        top = place;
+                    }
+                    if (settled) {
+                        top = keptBelow(count);
                         break;
                     }
-                    m_prefix[std::size_t(place)] = value;
-                    composite = value;
-                    top = place;
                 }
-                if (settled) {
-                    top = keptBelow(count);
-                    break;
-                }
+                const quint32 colour = top >= 0 ? packed(m_prefix[std::size_t(top)]) : 0;
+                // The last cut ends the column; no row lies below it.
+                if (colour != previous && y + minTop < maxBottom)
+                    m_changes.push_back({ c - (minColumn - m_area.left()), y + minTop, 0, colour });
+                previous = colour;
             }
-            const quint32 colour = top >= 0 ? m_prefix[std::size_t(top)] : 0;
-            // The last cut ends the column; no row lies below it.
-            if (colour != previous && y < maxBottom)
-                m_changes.push_back({ c - (minColumn - m_area.left()), y, 0, colour });
-            previous = colour;
         }
     }
 

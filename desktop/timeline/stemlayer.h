@@ -54,13 +54,22 @@ public:
     void beginMoved(const QRect &area, int dx);
     // Ends the run: only an ended run is drawn again.
     void end();
+    // Right after begin with sameAsLast, when the last run was ended and
+    // flushed once, at its end: draws its image and ends this run, as adding
+    // the same shapes and flushing would. Returns false, and does nothing,
+    // otherwise.
+    bool replay(QPainter &painter);
+    // The colour as the shapes take it: premultiplied ARGB.
+    static quint32 premultipliedArgb(const QColor &colour);
     // The line QPainter draws for QLine(x, y1, x, y2) with a 1.0 pen of the
     // colour and antialiasing on.
     void addStem(int x, int y1, int y2, const QColor &colour);
+    void addStem(int x, int y1, int y2, quint32 premultipliedColour);
     // The rounded rectangle of radius 2 QPainter fills for the rectangle
     // with the colour as brush, no pen and antialiasing on.
     void addBar(const QRect &rect, const QColor &colour);
-    bool isEmpty() const { return m_spans.empty(); }
+    void addBar(const QRect &rect, quint32 premultipliedColour);
+    bool isEmpty() const { return m_spanCount == 0; }
     // Draws the shapes added since begin or the last flush over what the
     // painter has drawn, in the order they were added, then forgets them.
     void flush(QPainter &painter);
@@ -77,9 +86,26 @@ private:
     };
 
     void addSpan(int column, int top, int bottom, quint32 premultiplied, int coverage);
-    // The coverage QPainter gives each pixel of a bar of that size, row by
-    // row; a bar wider than five pixels repeats the middle column.
-    const std::vector<quint8> &barCoverage(int width, int height);
+    // The same with the colour already scaled by its coverage.
+    void addScaledSpan(int column, int top, int bottom, quint32 scaled);
+    // Forgets the spans added since begin or the last flush.
+    void dropSpans();
+    // The rows of equal coverage QPainter gives each column of a bar of
+    // that size, column after column; a bar wider than five pixels repeats
+    // the middle column.
+    struct BarRun
+    {
+        int top = 0;
+        int bottom = 0;
+        int coverage = 0;
+    };
+    struct BarShape
+    {
+        std::vector<BarRun> runs;
+        // The runs of column c are runs[firstRun[c]] up to runs[firstRun[c + 1]].
+        std::vector<int> firstRun;
+    };
+    const BarShape &barShape(int width, int height);
 
     // What one flush drew: the source rectangle of the image, drawn at.
     struct Chunk
@@ -89,7 +115,7 @@ private:
         QPoint at;
     };
 
-    // Composites m_spans into m_changes; returns the rectangle they cover,
+    // Composites m_columns into m_changes; returns the rectangle they cover,
     // relative to the area.
     QRect composite();
     // Writes the composited rows into an image from its first pixel.
@@ -101,7 +127,21 @@ private:
     void fillMovedChunk(Chunk &chunk, const QRect &used);
 
     QRect m_area;
-    std::vector<Span> m_spans;
+    // A span of one column, rows [top, bottom).
+    struct Placed
+    {
+        int top = 0;
+        int bottom = 0;
+        quint32 colour = 0;
+    };
+    // The spans added since begin or the last flush, per column of the
+    // area, and their extent (columns counted from the area's left).
+    std::vector<std::vector<Placed>> m_columns;
+    std::size_t m_spanCount = 0;
+    int m_minColumn = 0;
+    int m_maxColumn = -1;
+    int m_minTop = 0;
+    int m_maxBottom = 0;
     bool m_added = false;
     bool m_replaying = false;
     // In a moved run: whether columns the last run composited are copied,
@@ -112,33 +152,19 @@ private:
     std::vector<Chunk> m_chunks;
     std::size_t m_chunkCount = 0;
     std::size_t m_chunk = 0;
-    std::map<std::pair<int, int>, std::vector<quint8>> m_barCoverage;
+    std::map<std::pair<int, int>, BarShape> m_barShapes;
+    // The colour of the bar being added, scaled by each of its runs.
+    std::vector<quint32> m_barColours;
     // Scratch of flush, kept to spare allocations from one frame to the next.
-    std::vector<int> m_columnStart;
     std::vector<int> m_order;
-    // A row where a span starts or ends, and the span's place among its
-    // column's in the order of painting.
-    struct Cut
-    {
-        int row = 0;
-        int place = 0;
-    };
-    // The spans column by column (column counted from the area's left) and
-    // their colours.
-    std::vector<Span> m_placed;
-    std::vector<quint32> m_source;
-    std::vector<int> m_rowCount;
-    struct ColumnCut
-    {
-        int column = 0;
-        Cut cut;
-    };
-    std::vector<ColumnCut> m_byRow;
-    std::vector<int> m_next;
-    std::vector<Cut> m_tops;
-    std::vector<Cut> m_bottoms;
+    // The rows where a column's spans start or end, and per such row the
+    // first of its cuts, linked through m_cutNext.
+    std::vector<quint64> m_rowBits;
+    std::vector<int> m_rowHead;
+    std::vector<int> m_cutNext;
     std::vector<quint64> m_activeBits;
-    std::vector<quint32> m_prefix;
+    // Unpacked, as the blending works on them.
+    std::vector<quint64> m_prefix;
     // Where a column's colour changes: column (from the left of the used
     // rectangle), first row and the new colour.
     std::vector<Span> m_changes;

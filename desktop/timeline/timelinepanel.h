@@ -312,6 +312,10 @@ private:
         int labelWidth = 0;
         int textAdvance = 0;
         QColor colour;
+        // The colour at the alpha of its stem and of its span bar, as the
+        // stem layer takes them (premultiplied ARGB).
+        quint32 stemColour = 0;
+        quint32 barColour = 0;
         // The label laid out once, made on its first paint.
         std::optional<QStaticText> label;
     };
@@ -517,6 +521,9 @@ private:
     // Parallel to m_lanes and their boxes, for m_boxMetricsKey.
     mutable std::vector<std::vector<BoxMetrics>> m_boxMetrics;
     mutable std::optional<std::tuple<quint64, QString, int, int>> m_boxMetricsKey;
+    // The display start of every box, sorted, made with m_boxMetrics: the
+    // density strip's ticks.
+    mutable std::vector<qint64> m_sortedStarts;
     // Counts the layouts kept, so that a kept one is told from the next.
     mutable quint64 m_layoutSerial = 0;
     // The box spans the kept layout was made from, and scratch for the next.

@@ -11,6 +11,7 @@
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelinerecords.h"
+#include "desktop/timeline/stemlayer.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPaintDevice>
@@ -94,9 +95,21 @@ void TimelinePanel::ensureBoxMetrics(const QFontMetrics &fm, const QString &font
             entry.textAdvance = fm.horizontalAdvance(text);
             entry.labelWidth = entry.textAdvance + (glyph ? 26 : 16);
             entry.colour = eventColor(box, int(i), colorMode);
+            QColor stem = entry.colour;
+            stem.setAlpha(110);
+            entry.stemColour = StemLayer::premultipliedArgb(stem);
+            QColor bar = entry.colour;
+            bar.setAlpha(180);
+            entry.barColour = StemLayer::premultipliedArgb(bar);
             metrics.push_back(entry);
         }
     }
+    m_sortedStarts.clear();
+    for (const std::vector<BoxMetrics> &lane : m_boxMetrics) {
+        for (const BoxMetrics &box : lane)
+            m_sortedStarts.push_back(box.displayStart);
+    }
+    std::sort(m_sortedStarts.begin(), m_sortedStarts.end());
     m_boxMetricsKey = std::move(key);
 }
 
@@ -253,6 +266,9 @@ TimelinePanel::Layout TimelinePanel::computeLayout(
     };
     std::vector<Candidate> candidates;
     std::vector<int> order;
+    layout.laneFirstBox.reserve(m_lanes.size() + 1);
+    layout.boxIndex.reserve(spans.size());
+    layout.boxLane.reserve(spans.size());
     layout.laneFirstBox.push_back(0);
     std::size_t next = 0;
     for (std::size_t i = 0; i < m_lanes.size(); ++i) {
@@ -283,13 +299,30 @@ TimelinePanel::Layout TimelinePanel::computeLayout(
         // placed boxes come back in this order and each finds its box.
         order.resize(candidates.size());
         std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&candidates](int a, int b) {
+        const auto before = [&candidates](int a, int b) {
             const app::timeline::LaneItem &p = candidates[std::size_t(a)].item;
             const app::timeline::LaneItem &q = candidates[std::size_t(b)].item;
             if (p.x1 != q.x1)
                 return p.x1 < q.x1;
             return p.id < q.id;
-        });
+        };
+        const auto startsInOrder
+            = [&candidates](const Candidate &a, const Candidate &b) { return a.item.x1 < b.item.x1; };
+        if (std::is_sorted(candidates.begin(), candidates.end(), startsInOrder)) {
+            // A lane's boxes come by start, so their x are mostly in order
+            // already: only boxes that start on the same pixel need sorting.
+            auto run = order.begin();
+            while (run != order.end()) {
+                const int x1 = candidates[std::size_t(*run)].item.x1;
+                const auto runEnd
+                    = std::find_if(run, order.end(), [&](int k) { return candidates[std::size_t(k)].item.x1 != x1; });
+                if (runEnd - run > 1)
+                    std::sort(run, runEnd, before);
+                run = runEnd;
+            }
+        } else {
+            std::sort(order.begin(), order.end(), before);
+        }
         spec.items.reserve(candidates.size());
         for (const int k : order) {
             spec.items.push_back(candidates[std::size_t(k)].item);

@@ -337,24 +337,36 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         const QRect area
             = (painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : device).intersected(device);
         // Whether every stem and bar drawn goes through the layer, so that
-        // its run is drawn in one go.
-        bool layeredOnly = true;
-        for (std::size_t i = 0; i < layout.model.boxes.size() && layeredOnly; ++i) {
-            const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
-            const EventBox &box = m_lanes[std::size_t(layout.boxLane[i])].boxes[std::size_t(layout.boxIndex[i])];
-            if (skipped(placed, box))
-                continue;
-            const bool vertical = placed.stem.x1() == placed.stem.x2() && placed.stem.y1() != placed.stem.y2();
-            layeredOnly = (m_ordinalMode || box.dateQualifier == 0) && vertical && placed.id != m_hoverEventId
-                && !m_selectedEvents.contains(placed.id);
+        // its run is drawn in one go. It follows from the layout, the hover
+        // and the selection: the same ones as last time give the same answer.
+        StemLayerKey key { m_layoutSerial, m_layoutBase, m_layoutMoved, true, m_hoverEventId, m_selectedEvents };
+        const bool sameShapes = m_stemLayerKey && m_stemLayerKey->layoutSerial == key.layoutSerial
+            && m_stemLayerKey->layoutBase == key.layoutBase && m_stemLayerKey->layoutMoved == key.layoutMoved
+            && m_stemLayerKey->hover == key.hover && m_stemLayerKey->selected == key.selected;
+        if (sameShapes) {
+            key.layeredOnly = m_stemLayerKey->layeredOnly;
+        } else {
+            for (std::size_t i = 0; i < layout.model.boxes.size() && key.layeredOnly; ++i) {
+                const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
+                const EventBox &box = m_lanes[std::size_t(layout.boxLane[i])].boxes[std::size_t(layout.boxIndex[i])];
+                if (skipped(placed, box))
+                    continue;
+                const bool vertical = placed.stem.x1() == placed.stem.x2() && placed.stem.y1() != placed.stem.y2();
+                key.layeredOnly = (m_ordinalMode || box.dateQualifier == 0) && vertical && placed.id != m_hoverEventId
+                    && !m_selectedEvents.contains(placed.id);
+            }
         }
+        const bool layeredOnly = key.layeredOnly;
         // The same layout, hover and selection give the same shapes: a
         // repaint of an unchanged view draws the images of the last one. A
         // layout only moved by pans gives the same shapes moved, and the
         // layer composites only the columns the move brings in.
-        StemLayerKey key { m_layoutSerial, m_layoutBase, m_layoutMoved, layeredOnly, m_hoverEventId, m_selectedEvents };
         if (m_stemLayerKey == key) {
             m_stemLayer->begin(area, true);
+            // When one image holds every stem and bar, draw it and skip
+            // going through the boxes.
+            if (layeredOnly && m_stemLayer->replay(painter))
+                return;
         } else if (m_stemLayerKey && layeredOnly && m_stemLayerKey->layeredOnly
             && m_stemLayerKey->layoutBase == m_layoutBase && m_stemLayerKey->hover == m_hoverEventId
             && m_stemLayerKey->selected == m_selectedEvents) {
@@ -372,7 +384,8 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         if (skipped(placed, *box))
             continue;
         const int x = placed.stem.x1();
-        const QColor &c = m_boxMetrics[laneIndex][boxIndex].colour;
+        const BoxMetrics &metrics = m_boxMetrics[laneIndex][boxIndex];
+        const QColor &c = metrics.colour;
         if (!m_ordinalMode && box->dateQualifier != 0) {
             if (layered)
                 m_stemLayer->flush(painter);
@@ -381,7 +394,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         }
         if (!placed.bar.isNull()) {
             if (layered) {
-                m_stemLayer->addBar(placed.bar, withAlpha(c, 180));
+                m_stemLayer->addBar(placed.bar, metrics.barColour);
             } else {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(withAlpha(c, 180));
@@ -392,7 +405,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         const bool hovered = placed.id == m_hoverEventId;
         const bool vertical = placed.stem.x1() == placed.stem.x2() && placed.stem.y1() != placed.stem.y2();
         if (layered && !selected && !hovered && vertical) {
-            m_stemLayer->addStem(x, placed.stem.y1(), placed.stem.y2(), withAlpha(c, 110));
+            m_stemLayer->addStem(x, placed.stem.y1(), placed.stem.y2(), metrics.stemColour);
             continue;
         }
         if (layered)
@@ -620,12 +633,20 @@ std::map<int, int> TimelinePanel::hiddenBoxCounts(const Layout &layout) const
     // box off to the side is merely outside the time shown, and scrolling,
     // not the chips, brings it in.
     const QRect plot = plotRect();
-    std::map<int, int> counts;
+    // Counted per lane in a plain vector: most boxes of a large project lie
+    // above or below the plot, and a map lookup for each cost more than the
+    // rest of a repaint's bookkeeping.
+    std::vector<int> perLane(m_lanes.size(), 0);
     for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
         const QRect &rect = layout.model.boxes[i].rect;
         const bool besidePlot = rect.right() < plot.left() || rect.left() > plot.right();
         if (!besidePlot && !rect.intersects(plot))
-            ++counts[layout.boxLane[i]];
+            ++perLane[std::size_t(layout.boxLane[i])];
+    }
+    std::map<int, int> counts;
+    for (std::size_t lane = 0; lane < perLane.size(); ++lane) {
+        if (perLane[lane] > 0)
+            counts.emplace(int(lane), perLane[lane]);
     }
     return counts;
 }
@@ -841,13 +862,19 @@ void TimelinePanel::paintDensityStrip(QPainter &painter)
     // One tick per pixel column is all the strip can show: mark the columns,
     // then draw each marked column once.
     std::vector<bool> columns(std::size_t(std::max(strip.width(), 0) + 1), false);
-    // The display minutes kept per box spare a lookup in the compression.
-    for (const std::vector<BoxMetrics> &lane : m_boxMetrics) {
-        for (const BoxMetrics &box : lane) {
-            const double x = app::timeline::overviewXForMinute(range, strip.width(), box.displayStart);
-            if (x >= 0 && x <= strip.width())
-                columns[std::size_t(x)] = true;
-        }
+    // The boxes' display starts, kept sorted, map to columns in order: once
+    // a start marks its column, every start before the next column is
+    // passed over by a binary search, so the cost follows the columns.
+    const auto stripX = [&](qint64 minute) { return app::timeline::overviewXForMinute(range, strip.width(), minute); };
+    auto next = m_sortedStarts.cbegin();
+    while (next != m_sortedStarts.cend()) {
+        const double x = stripX(*next);
+        if (x > strip.width())
+            break;
+        const double bound = x >= 0 ? std::floor(x) + 1 : 0;
+        if (x >= 0)
+            columns[std::size_t(x)] = true;
+        next = std::partition_point(next, m_sortedStarts.cend(), [&](qint64 minute) { return stripX(minute) < bound; });
     }
     for (std::size_t x = 0; x < columns.size(); ++x) {
         if (columns[x])

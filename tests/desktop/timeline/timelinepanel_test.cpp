@@ -46,6 +46,16 @@ constexpr qint64 kDay = 1440;
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
+// Whether the layout the panel keeps is the one it would compute afresh.
+bool keptLayoutMatchesFresh(const TimelinePanel &panel)
+{
+    const TimelinePanel::Layout &kept = panel.currentLayout();
+    const TimelinePanel::Layout fresh = panel.freshLayout();
+    return kept.model.axisY == fresh.model.axisY && kept.model.lanes == fresh.model.lanes
+        && kept.model.boxes == fresh.model.boxes && kept.bandLane == fresh.bandLane && kept.boxLane == fresh.boxLane
+        && kept.boxIndex == fresh.boxIndex;
+}
+
 // The panel painted as usual and as a painter that records a picture
 // paints it, which draws every stem and bar one by one; returns the largest
 // difference of a colour channel between the two, saving both pictures
@@ -700,13 +710,6 @@ TEST_F(TimelinePanelTest, TheLayoutIsComputedOncePerChangeOfTheModelOrTheView)
     addEvent(addTimeline(QStringLiteral("South"), 1), QStringLiteral("Raid"), 12 * kDay, kDay);
     addBackdrop();
     open();
-    const auto keptMatchesFresh = [this] {
-        const TimelinePanel::Layout &kept = panel->currentLayout();
-        const TimelinePanel::Layout fresh = panel->freshLayout();
-        return kept.model.axisY == fresh.model.axisY && kept.model.lanes == fresh.model.lanes
-            && kept.model.boxes == fresh.model.boxes && kept.bandLane == fresh.bandLane && kept.boxLane == fresh.boxLane
-            && kept.boxIndex == fresh.boxIndex;
-    };
     (void)panel->grab();
     const int settled = panel->layoutPasses();
     // Repaints, hovering and hit tests over an unchanged view lay out nothing.
@@ -752,7 +755,7 @@ TEST_F(TimelinePanelTest, TheLayoutIsComputedOncePerChangeOfTheModelOrTheView)
         (void)panel->grab();
         (void)panel->currentLayout();
         EXPECT_EQ(panel->layoutPasses(), before + 1);
-        EXPECT_TRUE(keptMatchesFresh());
+        EXPECT_TRUE(keptLayoutMatchesFresh(*panel));
     }
     QTest::mouseRelease(panel.get(), Qt::LeftButton, Qt::AltModifier, centreOf(siege));
 }
@@ -781,13 +784,6 @@ TEST_F(TimelinePanelTest, APanMovesEveryPositionAlikeAndKeepsTheLayoutFresh)
     open(900, 560);
     panel->fitToRange(20 * kDay, 50 * kDay);
 
-    const auto keptMatchesFresh = [this] {
-        const TimelinePanel::Layout &kept = panel->currentLayout();
-        const TimelinePanel::Layout fresh = panel->freshLayout();
-        return kept.model.axisY == fresh.model.axisY && kept.model.lanes == fresh.model.lanes
-            && kept.model.boxes == fresh.model.boxes && kept.bandLane == fresh.bandLane && kept.boxLane == fresh.boxLane
-            && kept.boxIndex == fresh.boxIndex;
-    };
     const auto pan = [this](int pixels) {
         return [this, pixels] {
             panel->centerOn(panel->instantAtX(panel->plotRect().left() + panel->plotRect().width() / 2 + pixels));
@@ -830,7 +826,7 @@ TEST_F(TimelinePanelTest, APanMovesEveryPositionAlikeAndKeepsTheLayoutFresh)
             before.push_back(panel->xForInstant(instant));
         step.apply();
         (void)panel->grab();
-        EXPECT_TRUE(keptMatchesFresh());
+        EXPECT_TRUE(keptLayoutMatchesFresh(*panel));
         if (!step.panOnly)
             continue;
         std::optional<int> moved;
@@ -970,6 +966,20 @@ TEST_F(TimelinePanelTest, AKeptViewPaintsAfterEachChangeWhatANewViewPaints)
         { "panned from the latest instant", {}, pan(40) },
         { "fitted to everything", {}, [](TimelinePanel &p) { p.zoomToFit(); } },
         { "back to the middle", {}, [](TimelinePanel &p) { p.fitToRange(0, 60 * kDay); } },
+        { "zoomed out again", {}, [](TimelinePanel &p) { p.zoomOut(); } },
+        { "zoomed back in", {}, [](TimelinePanel &p) { p.zoomIn(); } },
+        { "zoomed out to the ends of time", {},
+            [](TimelinePanel &p) {
+                for (int i = 0; i < 200; ++i)
+                    p.zoomOut();
+            } },
+        { "zoomed in from the ends of time", {},
+            [](TimelinePanel &p) {
+                p.fitToRange(0, 60 * kDay);
+                p.zoomIn();
+            } },
+        { "an event shortened while zoomed in",
+            [&] { workspace->project().objectAs<TimelineEvent>(events[3])->setDurationMinutes(kDay / 2); }, refresh },
         { "an event moved and lengthened",
             [&] {
                 TimelineEvent *moved = workspace->project().objectAs<TimelineEvent>(events[7]);
@@ -995,6 +1005,8 @@ TEST_F(TimelinePanelTest, AKeptViewPaintsAfterEachChangeWhatANewViewPaints)
             } },
         { "an event revealed and selected", {}, [&](TimelinePanel &p) { p.revealEvent(events[20]); } },
         { "panned with the selection", {}, pan(40) },
+        { "zoomed in with the selection", {}, [](TimelinePanel &p) { p.zoomIn(); } },
+        { "zoomed out with the selection", {}, [](TimelinePanel &p) { p.zoomOut(); } },
     };
     const auto picture = [](TimelinePanel &p) {
         p.clearFocus();
