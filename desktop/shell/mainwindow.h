@@ -190,6 +190,7 @@ struct TimelineViewSettings;
 
 namespace iw::desktop::shell {
 
+class DockChrome;
 class FormattingTarget;
 class GuidedTour;
 class PendingPanel;
@@ -597,8 +598,8 @@ private:
     void createDocks();
     // The dock of the manager with the untranslated object name, the
     // translated title as its title and accessible name, and the widget in
-    // the library's automatic scroll-area mode.
-    ads::CDockWidget *makeDock(const char *name, QWidget *widget);
+    // a scroll area of the library's unless it scrolls by itself.
+    ads::CDockWidget *makeDock(const char *name, QWidget *widget, bool scrollsItself = false);
     QWidget *createCodexPane();
     // The inspector with its requests answered (mainwindow_codex.cpp).
     QWidget *createInspector();
@@ -757,6 +758,8 @@ private:
     QByteArray m_savedDockState;
     bool m_distractionFree = false;
     QString m_dockStyleSheet;
+    // Styles the docking library's frame (dockchrome.h); a child.
+    DockChrome *m_dockChrome = nullptr;
     app::settings::Settings *m_settings = nullptr;
     plugin::WindowContributionRegistry m_contributions;
     // Goes before the child widgets whose actions are bound to it, at a point

@@ -1,4 +1,5 @@
 #include "desktop/shell/dockcatalogue.h"
+#include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
@@ -12,6 +13,8 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
 
+#include <QtGui/QFont>
+#include <QtGui/QPalette>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextBrowser>
@@ -53,7 +56,7 @@ QWidget *MainWindow::panel(const QString &objectName) const
     return found ? found->widget() : nullptr;
 }
 
-ads::CDockWidget *MainWindow::makeDock(const char *name, QWidget *widget)
+ads::CDockWidget *MainWindow::makeDock(const char *name, QWidget *widget, bool scrollsItself)
 {
     const QString title = dockTitle(name);
     auto *created = new ads::CDockWidget(title);
@@ -61,7 +64,9 @@ ads::CDockWidget *MainWindow::makeDock(const char *name, QWidget *widget)
     created->setWindowTitle(title);
     created->setAccessibleName(title);
     widget->setAccessibleName(title);
-    created->setWidget(widget, ads::CDockWidget::AutoScrollArea);
+    // A panel that scrolls by itself needs no scroll area round it; every
+    // other one gets one, so its minimum size does not become its area's.
+    created->setWidget(widget, scrollsItself ? ads::CDockWidget::ForceNoScrollArea : ads::CDockWidget::AutoScrollArea);
     m_docks[created->objectName()] = created;
     connect(created, &ads::CDockWidget::visibilityChanged, this, [this, key = created->objectName()](bool visible) {
         const auto pending = m_pendingFills.find(key);
@@ -293,10 +298,18 @@ void MainWindow::createDocks()
     m_markdownPreview->setPlaceholderText(
         tr("Turn on Windows ▸ Markdown Source Mode to preview the rendered Markdown here."));
 
-    // The docking library's style sheet is set once every dock is placed:
-    // with it in place each panel moved into the layout was styled again.
+    // The docking library's sheet styles its title bars only (dockchrome.h);
+    // it is set once every dock is placed.
     const QString librarySheet = m_dockManager->styleSheet();
     m_dockManager->setStyleSheet(QString());
+    // Taken off before the manager was ever polished, the sheet leaves its
+    // mark that the manager is styled by one, and with it the palette and
+    // font the manager had under it: the panels would follow neither a new
+    // theme nor a new font size. The manager follows the application's.
+    m_dockManager->setAttribute(Qt::WA_StyleSheet, false);
+    m_dockManager->setPalette(QPalette());
+    m_dockManager->setFont(QFont());
+    m_dockChrome = new DockChrome(m_dockManager, this);
 
     QWidget *codexPane = createCodexPane();
     QWidget *documentsPane = createDocumentsPane();
@@ -357,14 +370,16 @@ void MainWindow::createDocks()
             m_pendingPanels[name] = pending;
             widget = pending;
         }
-        makeDock(spec.name, widget);
+        // The three panes are a tool bar over a view that scrolls.
+        makeDock(spec.name, widget, widget == codexPane || widget == documentsPane || name == QStringLiteral("Editor"));
     }
     createTimelineToolBar(dock(QStringLiteral("Timeline")));
     placeDocks();
     mountPluginPanels(m_bottomArea);
 
-    m_dockStyleSheet = librarySheet + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
-    m_dockManager->setStyleSheet(m_dockStyleSheet);
+    m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
+        + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
+    m_dockChrome->setStyleSheet(m_dockStyleSheet);
     m_defaultDockState = m_dockManager->saveState();
 }
 

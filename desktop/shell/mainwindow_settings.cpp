@@ -1,3 +1,4 @@
+#include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
 
 #include "app/document/documenttreemodel.h"
@@ -118,9 +119,9 @@ void MainWindow::applyTheme(const app::settings::Theme &theme)
     // builds the window) has nothing to redo.
     if (QApplication::palette() == before && QApplication::style()->name() == styleBefore)
         return;
-    // The docking library reads the palette when its style sheet is set.
-    m_dockManager->setStyleSheet(QString());
-    m_dockManager->setStyleSheet(m_dockStyleSheet);
+    // The docking library's sheet reads the palette when it is set.
+    if (m_dockChrome)
+        m_dockChrome->setStyleSheet(m_dockStyleSheet);
     for (QWidget *widget : QApplication::allWidgets()) {
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
