@@ -37,8 +37,7 @@ class Workspace;
 
 namespace iw::desktop::codex {
 
-class BoxBackdrop;
-class BoxLayerItem;
+class GraphBackground;
 class GraphOcclusion;
 class GraphView;
 class LinkLayerItem;
@@ -215,10 +214,8 @@ private:
     // What the boxes of the current picture cover, shared by them and the
     // link layer; made afresh with each rebuild.
     std::shared_ptr<GraphOcclusion> m_occlusion;
-    // Shows the boxes dimmed alike as one image, under the boxes; made with
-    // the first box of a rebuild, like the link layer.
-    BoxLayerItem *m_boxLayer = nullptr;
-    std::shared_ptr<BoxBackdrop> m_boxBackdrop;
+    // What dimmed boxes and links are blended with: the view's background.
+    std::shared_ptr<GraphBackground> m_background;
     QSet<QString> m_hiddenTypes;
     std::set<core::foundation::CategoryId> m_hiddenCategories;
     std::set<core::foundation::ContentId> m_hiddenEntities;

@@ -63,6 +63,7 @@ void RelationshipGraphPanel::createEdge(const app::entity::RelationshipEdge &edg
         m_linkLayer = new LinkLayerItem;
         m_linkLayer->setZValue(-1);
         m_linkLayer->setOcclusion(m_occlusion);
+        m_linkLayer->setBackground(m_background);
         m_scene->addItem(m_linkLayer);
     }
     m_linkLayer->addLink(line, arrow);
@@ -133,13 +134,7 @@ void RelationshipGraphPanel::createNode(
     text->setPos(-bounds.width() / 2, -bounds.height() / 2);
     // Entered in the order the scene paints the boxes: the order added.
     box->setOcclusion(m_occlusion);
-    if (!m_boxLayer) {
-        // Above the links and their labels, below every box.
-        m_boxLayer = new BoxLayerItem(m_boxBackdrop);
-        m_boxLayer->setZValue(-0.25);
-        m_scene->addItem(m_boxLayer);
-    }
-    box->setBackdrop(m_boxBackdrop);
+    box->setBackground(m_background);
     m_scene->addItem(box);
     m_nodeItems[id] = box;
 }
@@ -193,8 +188,6 @@ void RelationshipGraphPanel::updateEdges()
     }
     if (m_linkLayer)
         m_linkLayer->linksMoved();
-    if (m_boxLayer)
-        m_boxLayer->boxesMoved();
 }
 
 void RelationshipGraphPanel::highlightNeighbours(ContentId id)
