@@ -35,13 +35,23 @@ double opacityOf(const std::map<ContentId, double> &baseOpacity, ContentId id)
     return found == baseOpacity.end() ? 1.0 : found->second;
 }
 
+// Every change notifies the item and the scene, also one that changes
+// nothing: a hover touches every link and box, most of which often keep
+// what they have, so those are left alone.
+void setOpacityOf(QGraphicsItem *item, double opacity)
+{
+    if (item->opacity() != opacity)
+        item->setOpacity(opacity);
+}
+
 void setEdgeOpacity(const RelationshipGraphPanel::EdgeItems &edge, double opacity, bool labelShown)
 {
-    edge.line->setOpacity(opacity);
-    edge.arrow->setOpacity(opacity);
+    setOpacityOf(edge.line, opacity);
+    setOpacityOf(edge.arrow, opacity);
     if (edge.label) {
-        edge.label->setOpacity(opacity);
-        edge.label->setVisible(labelShown);
+        setOpacityOf(edge.label, opacity);
+        if (edge.label->isVisible() != labelShown)
+            edge.label->setVisible(labelShown);
     }
 }
 
@@ -200,7 +210,7 @@ void RelationshipGraphPanel::highlightNeighbours(ContentId id)
             near.insert(edge.from);
     }
     for (const auto &[node, box] : m_nodeItems)
-        box->setOpacity(opacityOf(m_baseOpacity, node) * (near.contains(node) ? 1.0 : 0.18));
+        setOpacityOf(box, opacityOf(m_baseOpacity, node) * (near.contains(node) ? 1.0 : 0.18));
     for (const EdgeItems &edge : m_edgeItems) {
         const bool touches = edge.from == id || edge.to == id;
         setEdgeOpacity(edge, touches ? 1.0 : 0.12, touches);
@@ -211,7 +221,7 @@ void RelationshipGraphPanel::highlightNeighbours(ContentId id)
 void RelationshipGraphPanel::clearHighlight()
 {
     for (const auto &[node, box] : m_nodeItems)
-        box->setOpacity(opacityOf(m_baseOpacity, node));
+        setOpacityOf(box, opacityOf(m_baseOpacity, node));
     for (const EdgeItems &edge : m_edgeItems)
         setEdgeOpacity(edge, 1.0, edge.label && edge.label->isVisible());
     applyLabelRule(m_view->transform().m11());
@@ -227,7 +237,7 @@ void RelationshipGraphPanel::highlightPath(const std::vector<ContentId> &path)
         links.insert({ path[i], path[i - 1] });
     }
     for (const auto &[node, box] : m_nodeItems)
-        box->setOpacity(opacityOf(m_baseOpacity, node) * (onPath.contains(node) ? 1.0 : 0.12));
+        setOpacityOf(box, opacityOf(m_baseOpacity, node) * (onPath.contains(node) ? 1.0 : 0.12));
     for (const EdgeItems &edge : m_edgeItems) {
         const bool along = links.contains({ edge.from, edge.to });
         setEdgeOpacity(edge, along ? 1.0 : 0.08, along);
@@ -254,7 +264,7 @@ void RelationshipGraphPanel::applyLabelRule(double scale)
 {
     const bool shown = m_labelsAllowed && scale >= kLabelScale;
     for (const EdgeItems &edge : m_edgeItems) {
-        if (edge.label)
+        if (edge.label && edge.label->isVisible() != shown)
             edge.label->setVisible(shown);
     }
 }
