@@ -80,6 +80,10 @@ struct GraphFixture
 {
     std::unique_ptr<app::workspace::Workspace> workspace = linkedCodex();
     desktop::codex::RelationshipGraphPanel panel;
+    // What the view is painted into, as the window's backing store: one
+    // picture kept for every row. The first paint into a new image costs
+    // several times a repaint and would show as a row's slowest step.
+    QImage screen;
 
     GraphFixture()
     {
@@ -87,6 +91,7 @@ struct GraphFixture
         panel.setWorkspace(workspace.get());
         panel.show();
         QCoreApplication::processEvents();
+        screen = QImage(panel.view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     }
 };
 
@@ -127,29 +132,23 @@ void BM_PanelRebuild_NextToLayoutService(benchmark::State &state)
     state.counters["links"] = static_cast<double>(graph.panel.edgeItems().size());
 }
 
-// The viewport painted into the image through its paint event, as the
-// window's backing store has it painted.
-void paintScreen(GraphFixture &graph, QImage &image)
+// The viewport painted through its paint event, as the window's backing
+// store has it painted.
+void paintScreen(GraphFixture &graph)
 {
-    graph.panel.view()->viewport()->render(&image);
-}
-
-QImage screenImage(GraphFixture &graph)
-{
-    return QImage(graph.panel.view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    graph.panel.view()->viewport()->render(&graph.screen);
 }
 
 void BM_FullRepaint_2000Entities10000Links(benchmark::State &state)
 {
     GraphFixture &graph = fixture();
     graph.panel.fitToView();
-    QImage image = screenImage(graph);
     // The first paint after a rebuild also lays out every name and works out
     // what each link covers: shown on its own, outside the percentiles.
-    const double first = bench::millisecondsOf([&] { paintScreen(graph, image); });
+    const double first = bench::millisecondsOf([&] { paintScreen(graph); });
     std::vector<double> times;
     for (auto _ : state)
-        times.push_back(bench::millisecondsOf([&] { paintScreen(graph, image); }));
+        times.push_back(bench::millisecondsOf([&] { paintScreen(graph); }));
     const bench::Percentiles p = bench::percentilesOf(times);
     state.counters["first_ms"] = first;
     state.counters["p50_ms"] = p.p50;
@@ -185,12 +184,11 @@ void repaintAfter(benchmark::State &state, const std::function<void(int)> &chang
 {
     GraphFixture &graph = fixture();
     graph.panel.fitToView();
-    QImage image = screenImage(graph);
     std::vector<double> times;
     int step = 0;
     for (auto _ : state) {
         change(step++);
-        times.push_back(bench::millisecondsOf([&] { paintScreen(graph, image); }));
+        times.push_back(bench::millisecondsOf([&] { paintScreen(graph); }));
     }
     const bench::Percentiles p = bench::percentilesOf(times);
     state.counters["p50_ms"] = p.p50;
