@@ -55,9 +55,9 @@ class NodeItem;
 
 // What the picture stands on: the view's own background, read at each paint
 // so that a new theme needs nothing worked out again. A dimmed item is not
-// painted translucent (Qt's raster engine hands translucent fills of any
-// size to its worker threads and waits for them, thousands of times a
-// repaint) but opaque, in its colour blended with this one as the
+// painted translucent (Qt's raster engine hands a translucent fill of more
+// than a few dozen spans to its worker threads and waits for them, thousands
+// of times a repaint) but opaque, in its colour blended with this one as the
 // translucent paint would have blended it; what stands out is painted over
 // it. Only where dimmed items cross does the picture differ. The widget is
 // the one whose scene holds the items, so it outlives them. GUI thread only.
