@@ -391,6 +391,7 @@ void RelationshipGraphPanel::rebuild()
         m_linkLayer = nullptr;
         m_occlusion = std::make_shared<GraphOcclusion>();
         m_baseOpacity.clear();
+        m_raised.clear();
         clearScene();
         m_view->legend.clear();
         return;
@@ -405,6 +406,7 @@ void RelationshipGraphPanel::rebuild()
     m_occlusion = std::make_shared<GraphOcclusion>();
     m_occlusion->setBackground(m_background);
     m_baseOpacity.clear();
+    m_raised.clear();
     clearScene();
     m_view->legend.clear();
     if (!m_workspace) {

@@ -174,6 +174,8 @@ private:
         const QPointF &position, int depthLevel);
     void updateEdges();
     void repaintLinks();
+    void raiseBoxes(const std::set<core::foundation::ContentId> &ids);
+    void lowerBoxes();
     void updateLegend(const app::entity::RelationshipGraph &visible);
     // Every label shown when the picture and the zoom allow it.
     void applyLabelRule(double scale);
@@ -224,6 +226,10 @@ private:
     int m_layoutMode = 0;
     bool m_colourByCategory = true;
     std::map<core::foundation::ContentId, double> m_baseOpacity;
+    // The boxes a hover or a found path lifted above the dimmed ones, with
+    // the stacking value each had before: dimmed boxes are painted opaque,
+    // so a box that stands out must lie above them to show whole.
+    std::vector<std::pair<NodeItem *, double>> m_raised;
     bool m_labelsAllowed = true;
     bool m_loading = false;
     // A rebuild asked for while the panel sat in a hidden tab of a shown

@@ -28,6 +28,9 @@ namespace {
 
 // The smallest zoom at which link labels show.
 constexpr double kLabelScale = 0.55;
+// How far a box that stands out is lifted above the others while a hover
+// or a found path dims them.
+constexpr double kRaise = 0.5;
 
 double opacityOf(const std::map<ContentId, double> &baseOpacity, ContentId id)
 {
@@ -211,6 +214,7 @@ void RelationshipGraphPanel::highlightNeighbours(ContentId id)
     }
     for (const auto &[node, box] : m_nodeItems)
         setOpacityOf(box, opacityOf(m_baseOpacity, node) * (near.contains(node) ? 1.0 : 0.18));
+    raiseBoxes(near);
     for (const EdgeItems &edge : m_edgeItems) {
         const bool touches = edge.from == id || edge.to == id;
         setEdgeOpacity(edge, touches ? 1.0 : 0.12, touches);
@@ -220,6 +224,7 @@ void RelationshipGraphPanel::highlightNeighbours(ContentId id)
 
 void RelationshipGraphPanel::clearHighlight()
 {
+    lowerBoxes();
     for (const auto &[node, box] : m_nodeItems)
         setOpacityOf(box, opacityOf(m_baseOpacity, node));
     for (const EdgeItems &edge : m_edgeItems)
@@ -238,6 +243,7 @@ void RelationshipGraphPanel::highlightPath(const std::vector<ContentId> &path)
     }
     for (const auto &[node, box] : m_nodeItems)
         setOpacityOf(box, opacityOf(m_baseOpacity, node) * (onPath.contains(node) ? 1.0 : 0.12));
+    raiseBoxes(onPath);
     for (const EdgeItems &edge : m_edgeItems) {
         const bool along = links.contains({ edge.from, edge.to });
         setEdgeOpacity(edge, along ? 1.0 : 0.08, along);
@@ -245,6 +251,25 @@ void RelationshipGraphPanel::highlightPath(const std::vector<ContentId> &path)
     repaintLinks();
     if (!m_nodeItems.empty())
         m_view->fitInView(m_scene->itemsBoundingRect().adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
+}
+
+void RelationshipGraphPanel::raiseBoxes(const std::set<ContentId> &ids)
+{
+    lowerBoxes();
+    for (const ContentId id : ids) {
+        const auto found = m_nodeItems.find(id);
+        if (found == m_nodeItems.end())
+            continue;
+        m_raised.emplace_back(found->second, found->second->zValue());
+        found->second->setZValue(found->second->zValue() + kRaise);
+    }
+}
+
+void RelationshipGraphPanel::lowerBoxes()
+{
+    for (const auto &[box, z] : m_raised)
+        box->setZValue(z);
+    m_raised.clear();
 }
 
 void RelationshipGraphPanel::repaintLinks()

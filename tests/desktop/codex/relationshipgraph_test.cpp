@@ -865,6 +865,26 @@ TEST(RelationshipGraphPanel, DimmedLinksAndBoxesBlendWithTheBackground)
     EXPECT_LT(dimInk * 3, inkAt(graph.panel, *litLink));
     // Bram (next to Aria) stands out, Dara of the same category is dimmed.
     EXPECT_LT(inkAt(graph.panel, inside(graph.dara->id())) * 3, inkAt(graph.panel, inside(graph.bram->id())));
+    // Lying on Bram, the dimmed Dara is painted opaque but under him, in
+    // either order of the scene; leaving lays the boxes back as they were.
+    NodeItem *bramBox = graph.panel.nodeItems().at(graph.bram->id());
+    NodeItem *daraBox = graph.panel.nodeItems().at(graph.dara->id());
+    const QPointF daraWas = daraBox->pos();
+    const int litBox = inkAt(graph.panel, inside(graph.bram->id()));
+    for (const double daraZ : { -0.1, 0.1 }) {
+        graph.panel.clearHighlight();
+        daraBox->setZValue(daraZ);
+        daraBox->setPos(bramBox->pos());
+        graph.panel.highlightNeighbours(graph.aria->id());
+        EXPECT_GT(bramBox->zValue(), daraBox->zValue()) << daraZ;
+        EXPECT_NEAR(inkAt(graph.panel, inside(graph.bram->id())), litBox, 8) << daraZ;
+    }
+    graph.panel.clearHighlight();
+    EXPECT_DOUBLE_EQ(bramBox->zValue(), 0.0);
+    EXPECT_DOUBLE_EQ(daraBox->zValue(), 0.1);
+    daraBox->setZValue(0);
+    daraBox->setPos(daraWas);
+    graph.panel.highlightNeighbours(graph.aria->id());
 
     // Dara dragged down in two steps: its links follow, and where the Spouse
     // link ran before no ink is left.
