@@ -4,13 +4,16 @@
 // Rows: the panel's rebuild (the whole graph read from the project, filtered,
 // laid out force-directed and put on the scene as items) next to
 // forceDirectedLayout alone on the same graph, both timed in the same
-// iteration, with their ratio as a counter (goal: at most 1.2); and a full
-// repaint of the view, fitted to the whole graph, into a 1600 x 1000 image
-// (goal: under 33 ms p99), after one first paint timed apart; and a repaint
-// after the pointer entered a box (the others dimmed) and after one step of
-// dragging a box, without and with the pointer on it (the first repaint
-// after a hover or a drag step paints the dimmed picture afresh, and shows
-// as the p99). Times on a loaded machine are not figures.
+// iteration, with their ratio as a counter (goal: at most 1.2); a full
+// repaint of the view's viewport as the screen repaints it (its paint event),
+// fitted to the whole graph (goal: under 33 ms p99), after one first paint
+// timed apart; the same picture through QGraphicsView::render, which the
+// screen never uses (it finds every item by a path and makes a style option
+// for each: shown for comparison with earlier figures); and a screen repaint
+// after the pointer entered a box (the others dimmed) or left it, and after
+// one step of dragging a box, without and with the pointer on it, and after
+// one step of panning the view (each to a new place, as a writer pans).
+// Times on a loaded machine are not figures.
 
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "app/entity/relationshipgraph.h"
@@ -77,6 +80,10 @@ struct GraphFixture
 {
     std::unique_ptr<app::workspace::Workspace> workspace = linkedCodex();
     desktop::codex::RelationshipGraphPanel panel;
+    // What the view is painted into, as the window's backing store: one
+    // picture kept for every row. The first paint into a new image costs
+    // several times a repaint and would show as a row's slowest step.
+    QImage screen;
 
     GraphFixture()
     {
@@ -84,6 +91,7 @@ struct GraphFixture
         panel.setWorkspace(workspace.get());
         panel.show();
         QCoreApplication::processEvents();
+        screen = QImage(panel.view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     }
 };
 
@@ -124,13 +132,34 @@ void BM_PanelRebuild_NextToLayoutService(benchmark::State &state)
     state.counters["links"] = static_cast<double>(graph.panel.edgeItems().size());
 }
 
+// The viewport painted through its paint event, as the window's backing
+// store has it painted.
+void paintScreen(GraphFixture &graph)
+{
+    graph.panel.view()->viewport()->render(&graph.screen);
+}
+
 void BM_FullRepaint_2000Entities10000Links(benchmark::State &state)
 {
     GraphFixture &graph = fixture();
     graph.panel.fitToView();
-    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     // The first paint after a rebuild also lays out every name and works out
     // what each link covers: shown on its own, outside the percentiles.
+    const double first = bench::millisecondsOf([&] { paintScreen(graph); });
+    std::vector<double> times;
+    for (auto _ : state)
+        times.push_back(bench::millisecondsOf([&] { paintScreen(graph); }));
+    const bench::Percentiles p = bench::percentilesOf(times);
+    state.counters["first_ms"] = first;
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+}
+
+void BM_ViewRender_2000Entities10000Links(benchmark::State &state)
+{
+    GraphFixture &graph = fixture();
+    graph.panel.fitToView();
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     const double first = bench::millisecondsOf([&] {
         QPainter painter(&image);
         graph.panel.view()->render(&painter);
@@ -155,15 +184,11 @@ void repaintAfter(benchmark::State &state, const std::function<void(int)> &chang
 {
     GraphFixture &graph = fixture();
     graph.panel.fitToView();
-    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;
     int step = 0;
     for (auto _ : state) {
         change(step++);
-        times.push_back(bench::millisecondsOf([&] {
-            QPainter painter(&image);
-            graph.panel.view()->render(&painter);
-        }));
+        times.push_back(bench::millisecondsOf([&] { paintScreen(graph); }));
     }
     const bench::Percentiles p = bench::percentilesOf(times);
     state.counters["p50_ms"] = p.p50;
@@ -201,13 +226,23 @@ void BM_RepaintAfterHoveredDragStep_2000Entities10000Links(benchmark::State &sta
     graph.panel.clearHighlight();
 }
 
+// The view panned by a few pixels each step, never back to where it was.
+void BM_RepaintAfterPanStep_2000Entities10000Links(benchmark::State &state)
+{
+    GraphFixture &graph = fixture();
+    repaintAfter(state, [&graph](int) { graph.panel.view()->translate(5, 0); });
+    graph.panel.fitToView();
+}
+
 } // namespace
 
 BENCHMARK(BM_PanelRebuild_NextToLayoutService)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint_2000Entities10000Links)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewRender_2000Entities10000Links)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAfterHover_2000Entities10000Links)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAfterDragStep_2000Entities10000Links)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAfterHoveredDragStep_2000Entities10000Links)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterPanStep_2000Entities10000Links)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -82,6 +82,7 @@ RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent
     // saving and restoring the painter around each of thousands is waste.
     m_view->setOptimizationFlag(QGraphicsView::DontSavePainterState);
     m_view->setDragMode(QGraphicsView::ScrollHandDrag);
+    m_background = std::make_shared<GraphBackground>(m_view->viewport());
     m_view->setToolTip(tr("Entities and the Reference-field links between them. Drag a node to rearrange; "
                           "double-click a node to re-center on it; drag the background to pan; scroll to zoom; "
                           "right-click for more."));
@@ -389,9 +390,8 @@ void RelationshipGraphPanel::rebuild()
         m_boxPlaces.clear();
         m_linkLayer = nullptr;
         m_occlusion = std::make_shared<GraphOcclusion>();
-        m_boxLayer = nullptr;
-        m_boxBackdrop = std::make_shared<BoxBackdrop>();
         m_baseOpacity.clear();
+        m_raised.clear();
         clearScene();
         m_view->legend.clear();
         return;
@@ -404,9 +404,9 @@ void RelationshipGraphPanel::rebuild()
     m_boxPlaces.clear();
     m_linkLayer = nullptr;
     m_occlusion = std::make_shared<GraphOcclusion>();
-    m_boxLayer = nullptr;
-    m_boxBackdrop = std::make_shared<BoxBackdrop>();
+    m_occlusion->setBackground(m_background);
     m_baseOpacity.clear();
+    m_raised.clear();
     clearScene();
     m_view->legend.clear();
     if (!m_workspace) {

@@ -37,8 +37,7 @@ class Workspace;
 
 namespace iw::desktop::codex {
 
-class BoxBackdrop;
-class BoxLayerItem;
+class GraphBackground;
 class GraphOcclusion;
 class GraphView;
 class LinkLayerItem;
@@ -175,6 +174,8 @@ private:
         const QPointF &position, int depthLevel);
     void updateEdges();
     void repaintLinks();
+    void raiseBoxes(const std::set<core::foundation::ContentId> &ids);
+    void lowerBoxes();
     void updateLegend(const app::entity::RelationshipGraph &visible);
     // Every label shown when the picture and the zoom allow it.
     void applyLabelRule(double scale);
@@ -215,10 +216,8 @@ private:
     // What the boxes of the current picture cover, shared by them and the
     // link layer; made afresh with each rebuild.
     std::shared_ptr<GraphOcclusion> m_occlusion;
-    // Shows the boxes dimmed alike as one image, under the boxes; made with
-    // the first box of a rebuild, like the link layer.
-    BoxLayerItem *m_boxLayer = nullptr;
-    std::shared_ptr<BoxBackdrop> m_boxBackdrop;
+    // What dimmed boxes and links are blended with: the view's background.
+    std::shared_ptr<GraphBackground> m_background;
     QSet<QString> m_hiddenTypes;
     std::set<core::foundation::CategoryId> m_hiddenCategories;
     std::set<core::foundation::ContentId> m_hiddenEntities;
@@ -227,6 +226,10 @@ private:
     int m_layoutMode = 0;
     bool m_colourByCategory = true;
     std::map<core::foundation::ContentId, double> m_baseOpacity;
+    // The boxes a hover or a found path lifted above the dimmed ones, with
+    // the stacking value each had before: dimmed boxes are painted opaque,
+    // so a box that stands out must lie above them to show whole.
+    std::vector<std::pair<NodeItem *, double>> m_raised;
     bool m_labelsAllowed = true;
     bool m_loading = false;
     // A rebuild asked for while the panel sat in a hidden tab of a shown

@@ -28,6 +28,9 @@ namespace {
 
 // The smallest zoom at which link labels show.
 constexpr double kLabelScale = 0.55;
+// How far a box that stands out is lifted above the others while a hover
+// or a found path dims them.
+constexpr double kRaise = 0.5;
 
 double opacityOf(const std::map<ContentId, double> &baseOpacity, ContentId id)
 {
@@ -35,13 +38,23 @@ double opacityOf(const std::map<ContentId, double> &baseOpacity, ContentId id)
     return found == baseOpacity.end() ? 1.0 : found->second;
 }
 
+// Every change notifies the item and the scene, also one that changes
+// nothing: a hover touches every link and box, most of which often keep
+// what they have, so those are left alone.
+void setOpacityOf(QGraphicsItem *item, double opacity)
+{
+    if (item->opacity() != opacity)
+        item->setOpacity(opacity);
+}
+
 void setEdgeOpacity(const RelationshipGraphPanel::EdgeItems &edge, double opacity, bool labelShown)
 {
-    edge.line->setOpacity(opacity);
-    edge.arrow->setOpacity(opacity);
+    setOpacityOf(edge.line, opacity);
+    setOpacityOf(edge.arrow, opacity);
     if (edge.label) {
-        edge.label->setOpacity(opacity);
-        edge.label->setVisible(labelShown);
+        setOpacityOf(edge.label, opacity);
+        if (edge.label->isVisible() != labelShown)
+            edge.label->setVisible(labelShown);
     }
 }
 
@@ -63,6 +76,7 @@ void RelationshipGraphPanel::createEdge(const app::entity::RelationshipEdge &edg
         m_linkLayer = new LinkLayerItem;
         m_linkLayer->setZValue(-1);
         m_linkLayer->setOcclusion(m_occlusion);
+        m_linkLayer->setBackground(m_background);
         m_scene->addItem(m_linkLayer);
     }
     m_linkLayer->addLink(line, arrow);
@@ -133,13 +147,7 @@ void RelationshipGraphPanel::createNode(
     text->setPos(-bounds.width() / 2, -bounds.height() / 2);
     // Entered in the order the scene paints the boxes: the order added.
     box->setOcclusion(m_occlusion);
-    if (!m_boxLayer) {
-        // Above the links and their labels, below every box.
-        m_boxLayer = new BoxLayerItem(m_boxBackdrop);
-        m_boxLayer->setZValue(-0.25);
-        m_scene->addItem(m_boxLayer);
-    }
-    box->setBackdrop(m_boxBackdrop);
+    box->setBackground(m_background);
     m_scene->addItem(box);
     m_nodeItems[id] = box;
 }
@@ -193,8 +201,6 @@ void RelationshipGraphPanel::updateEdges()
     }
     if (m_linkLayer)
         m_linkLayer->linksMoved();
-    if (m_boxLayer)
-        m_boxLayer->boxesMoved();
 }
 
 void RelationshipGraphPanel::highlightNeighbours(ContentId id)
@@ -207,7 +213,8 @@ void RelationshipGraphPanel::highlightNeighbours(ContentId id)
             near.insert(edge.from);
     }
     for (const auto &[node, box] : m_nodeItems)
-        box->setOpacity(opacityOf(m_baseOpacity, node) * (near.contains(node) ? 1.0 : 0.18));
+        setOpacityOf(box, opacityOf(m_baseOpacity, node) * (near.contains(node) ? 1.0 : 0.18));
+    raiseBoxes(near);
     for (const EdgeItems &edge : m_edgeItems) {
         const bool touches = edge.from == id || edge.to == id;
         setEdgeOpacity(edge, touches ? 1.0 : 0.12, touches);
@@ -217,8 +224,9 @@ void RelationshipGraphPanel::highlightNeighbours(ContentId id)
 
 void RelationshipGraphPanel::clearHighlight()
 {
+    lowerBoxes();
     for (const auto &[node, box] : m_nodeItems)
-        box->setOpacity(opacityOf(m_baseOpacity, node));
+        setOpacityOf(box, opacityOf(m_baseOpacity, node));
     for (const EdgeItems &edge : m_edgeItems)
         setEdgeOpacity(edge, 1.0, edge.label && edge.label->isVisible());
     applyLabelRule(m_view->transform().m11());
@@ -234,7 +242,8 @@ void RelationshipGraphPanel::highlightPath(const std::vector<ContentId> &path)
         links.insert({ path[i], path[i - 1] });
     }
     for (const auto &[node, box] : m_nodeItems)
-        box->setOpacity(opacityOf(m_baseOpacity, node) * (onPath.contains(node) ? 1.0 : 0.12));
+        setOpacityOf(box, opacityOf(m_baseOpacity, node) * (onPath.contains(node) ? 1.0 : 0.12));
+    raiseBoxes(onPath);
     for (const EdgeItems &edge : m_edgeItems) {
         const bool along = links.contains({ edge.from, edge.to });
         setEdgeOpacity(edge, along ? 1.0 : 0.08, along);
@@ -242,6 +251,25 @@ void RelationshipGraphPanel::highlightPath(const std::vector<ContentId> &path)
     repaintLinks();
     if (!m_nodeItems.empty())
         m_view->fitInView(m_scene->itemsBoundingRect().adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
+}
+
+void RelationshipGraphPanel::raiseBoxes(const std::set<ContentId> &ids)
+{
+    lowerBoxes();
+    for (const ContentId id : ids) {
+        const auto found = m_nodeItems.find(id);
+        if (found == m_nodeItems.end())
+            continue;
+        m_raised.emplace_back(found->second, found->second->zValue());
+        found->second->setZValue(found->second->zValue() + kRaise);
+    }
+}
+
+void RelationshipGraphPanel::lowerBoxes()
+{
+    for (const auto &[box, z] : m_raised)
+        box->setZValue(z);
+    m_raised.clear();
 }
 
 void RelationshipGraphPanel::repaintLinks()
@@ -261,7 +289,7 @@ void RelationshipGraphPanel::applyLabelRule(double scale)
 {
     const bool shown = m_labelsAllowed && scale >= kLabelScale;
     for (const EdgeItems &edge : m_edgeItems) {
-        if (edge.label)
+        if (edge.label && edge.label->isVisible() != shown)
             edge.label->setVisible(shown);
     }
 }

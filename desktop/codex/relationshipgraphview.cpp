@@ -107,29 +107,7 @@ QVariant NodeItem::itemChange(GraphicsItemChange change, const QVariant &value)
             break;
         }
     }
-    if (m_backdrop) {
-        switch (change) {
-        case QGraphicsItem::ItemPositionHasChanged:
-        case QGraphicsItem::ItemVisibleHasChanged:
-        case QGraphicsItem::ItemTransformHasChanged:
-        case QGraphicsItem::ItemZValueHasChanged:
-        case QGraphicsItem::ItemSelectedHasChanged:
-        case QGraphicsItem::ItemParentHasChanged:
-        case QGraphicsItem::ItemSceneHasChanged:
-            m_backdrop->boxChanged(this);
-            break;
-        default:
-            break;
-        }
-    }
     return QGraphicsRectItem::itemChange(change, value);
-}
-
-void NodeItem::setBackdrop(std::shared_ptr<BoxBackdrop> backdrop)
-{
-    m_backdrop = std::move(backdrop);
-    if (m_backdrop)
-        m_backdrop->addBox(this);
 }
 
 void NodeItem::setOcclusion(std::shared_ptr<GraphOcclusion> occlusion)
@@ -139,25 +117,72 @@ void NodeItem::setOcclusion(std::shared_ptr<GraphOcclusion> occlusion)
         m_occlusion->addBox(this);
 }
 
+QColor NodeItem::paintedFill(double opacity) const
+{
+    const QColor fill = brush().color();
+    return m_background && opacity < 1 ? dimmedColour(fill, opacity, m_background->colour()) : fill;
+}
+
 void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     if (m_occlusion && m_occlusion->prepare(*painter, sceneTransform().inverted() * painter->deviceTransform())
         && m_occlusion->boxHidden(this))
         return;
-    if (m_backdrop && m_backdrop->paints(this))
-        return;
-    if (painter->opacity() < 1 && painter->testRenderHint(QPainter::Antialiasing)) {
-        // Qt's raster engine hands every translucent fill of more than a few
-        // dozen pieces (a smoothed box has three a row) to its worker threads
-        // and waits for them: a hover dims thousands of boxes, and the waits
-        // cost far more than the painting. A dimmed box is painted with its
-        // edges on whole pixels, in fewer pieces than that, on this thread.
-        painter->setRenderHint(QPainter::Antialiasing, false);
+    const QPen outline = pen();
+    const QBrush fill = brush();
+    if (outline.style() != Qt::SolidLine || outline.isCosmetic() || !(outline.widthF() > 0)
+        || fill.style() != Qt::SolidPattern) {
         QGraphicsRectItem::paint(painter, option, widget);
-        painter->setRenderHint(QPainter::Antialiasing, true);
         return;
     }
-    QGraphicsRectItem::paint(painter, option, widget);
+    // The outline of a solid pen around a rectangle is the ring between
+    // the rectangle grown and shrunk by half the pen's width: two filled
+    // rectangles, which the raster engine sweeps directly, instead of a
+    // stroke it first turns into a path.
+    const double opacity = painter->opacity();
+    const QColor ground = m_background ? m_background->colour() : QColor();
+    const bool blended = m_background && opacity < 1 && ground.alpha() == 255;
+    if (opacity < 1 && !blended) {
+        // Translucent, the fill would show the outline's inner half through.
+        QGraphicsRectItem::paint(painter, option, widget);
+        return;
+    }
+    const double half = outline.widthF() / 2;
+    const QRectF inside = rect();
+    if (blended)
+        painter->setOpacity(1);
+    painter->fillRect(inside.adjusted(-half, -half, half, half),
+        blended ? dimmedColour(outline.color(), opacity, ground) : outline.color());
+    painter->fillRect(inside.adjusted(half, half, -half, -half), blended ? paintedFill(opacity) : fill.color());
+    if (option->state & QStyle::State_Selected) {
+        // Marked as Qt marks a selected item: a dashed line in the text
+        // colour over a solid one that stands out from it.
+        const QColor text = option->palette.windowText().color();
+        const QColor under(text.red() > 127 ? 0 : 255, text.green() > 127 ? 0 : 255, text.blue() > 127 ? 0 : 255);
+        const QRectF mark = inside.adjusted(half, half, -half, -half);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(under, 0, Qt::SolidLine));
+        painter->drawRect(mark);
+        painter->setPen(QPen(option->palette.windowText(), 0, Qt::DashLine));
+        painter->drawRect(mark);
+    }
+    if (blended)
+        painter->setOpacity(opacity);
+}
+
+QColor GraphBackground::colour() const
+{
+    return m_view ? m_view->palette().color(m_view->backgroundRole()) : QColor(Qt::white);
+}
+
+QColor dimmedColour(const QColor &colour, double opacity, const QColor &background)
+{
+    const double a = std::clamp(opacity, 0.0, 1.0) * colour.alphaF();
+    const auto mix = [a](double over, double under) { return over * a + under * (1 - a); };
+    return QColor::fromRgbF(static_cast<float>(mix(colour.redF(), background.redF())),
+        static_cast<float>(mix(colour.greenF(), background.greenF())),
+        static_cast<float>(mix(colour.blueF(), background.blueF())),
+        static_cast<float>(a + background.alphaF() * (1 - a)));
 }
 
 namespace {
@@ -199,9 +224,13 @@ bool GraphOcclusion::prepare(const QPainter &painter, const QTransform &sceneToD
     std::vector<NodeItem *> order = m_boxes;
     std::stable_sort(
         order.begin(), order.end(), [](const NodeItem *a, const NodeItem *b) { return a->zValue() < b->zValue(); });
-    const auto opaque = [](const NodeItem *box) {
+    // A dimmed box is painted opaque too when the background is.
+    const bool groundOpaque = m_background && m_background->colour().alpha() == 255;
+    const auto opaque = [groundOpaque](const NodeItem *box) {
         const QBrush fill = box->brush();
-        return box->effectiveOpacity() >= 1.0 && fill.style() == Qt::SolidPattern && fill.color().alpha() == 255;
+        const double opacity = box->effectiveOpacity();
+        return (opacity >= 1.0 || (groundOpaque && opacity > 0 && box->background()))
+            && fill.style() == Qt::SolidPattern && fill.color().alpha() == 255;
     };
     // The boxes as they stand now; when they stand as they did at an
     // earlier answer (a hover dimmed them and then ended), that answer
@@ -500,248 +529,122 @@ QPainterPath LinkLayerItem::shape() const
 void LinkLayerItem::refreshShapes()
 {
     // What a link's item covers, and whether boxes hide it, stay as they
-    // were while its geometry, pen and brush and the boxes stay.
-    const auto refresh = [this](Shape &shape, const QGraphicsItem *item, const QPolygonF &key, const QPen &pen,
-                             const QBrush &brush, const auto &area) {
-        if (shape.key != key || shape.pen != pen || shape.brush != brush) {
-            shape = { key, pen, brush, area(), 0, false, shape.shown, ++m_changes };
-        }
-        const bool shown = item->isVisible() && item->opacity() > 0;
-        if (shape.shown != shown) {
-            shape.shown = shown;
-            shape.change = ++m_changes;
-        }
-    };
+    // were while its geometry, pen and brush stay: comparing them is cheap
+    // (the pens and brushes are shared copies), working the areas out is not.
     m_shapes.resize(m_links.size());
     for (std::size_t i = 0; i < m_links.size(); ++i) {
-        LinkLineItem *line = m_links[i].line;
+        const LinkLineItem *line = m_links[i].line;
+        Shape &lineShape = m_shapes[i].line;
+        const QLineF ends = line->line();
         const QPen linePen = line->pen();
-        refresh(m_shapes[i].line, line, QPolygonF({ line->line().p1(), line->line().p2() }), linePen, linePen.brush(),
-            [line] { return line->strokeArea(); });
-        LinkArrowItem *arrow = m_links[i].arrow;
-        refresh(m_shapes[i].arrow, arrow, arrow->polygon(), arrow->pen(), arrow->brush(),
-            [arrow] { return arrow->paintedArea(); });
-    }
-}
-
-bool LinkLayerItem::paintsAsFill(const Shape &shape)
-{
-    return !shape.area.isEmpty() && shape.area.size() <= 6 && shape.brush.style() == Qt::SolidPattern;
-}
-
-double LinkLayerItem::dimmedOpacity(QRgb &colour) const
-{
-    double dim = 0;
-    bool first = true;
-    for (std::size_t i = 0; i < m_links.size(); ++i) {
-        const std::pair<const QGraphicsItem *, const Shape *> parts[]
-            = { { m_links[i].line, &m_shapes[i].line }, { m_links[i].arrow, &m_shapes[i].arrow } };
-        for (const auto &[item, shape] : parts) {
-            // Links painted some other way go on their own whatever the rest.
-            if (!shape->shown || !paintsAsFill(*shape))
-                continue;
-            const QRgb rgba = shape->brush.color().rgba();
-            if (!first && rgba != colour)
-                return 0;
-            colour = rgba;
-            first = false;
-            const double opacity = item->opacity();
-            if (opacity < 1) {
-                if (dim > 0 && opacity != dim)
-                    return 0;
-                dim = opacity;
-            }
+        if (ends != lineShape.line || linePen != lineShape.pen || lineShape.area.isEmpty()) {
+            lineShape = { ends, {}, linePen, linePen.brush(), line->strokeArea(), {}, 0, false };
+            lineShape.bounds = lineShape.area.isEmpty() ? line->boundingRect() : lineShape.area.boundingRect();
+        }
+        const LinkArrowItem *arrow = m_links[i].arrow;
+        Shape &arrowShape = m_shapes[i].arrow;
+        const QPolygonF triangle = arrow->polygon();
+        const QPen arrowPen = arrow->pen();
+        const QBrush arrowBrush = arrow->brush();
+        if (triangle != arrowShape.triangle || arrowPen != arrowShape.pen || arrowBrush != arrowShape.brush
+            || (arrowShape.area.isEmpty() && !triangle.isEmpty())) {
+            arrowShape = { {}, triangle, arrowPen, arrowBrush, arrow->paintedArea(), {}, 0, false };
+            arrowShape.bounds = arrowShape.area.isEmpty() ? arrow->boundingRect() : arrowShape.area.boundingRect();
         }
     }
-    return dim;
-}
-
-namespace {
-
-// The device's rectangle in its own pixels: an image's or a pixmap's size is
-// in pixels already, a widget's in units of its pixel ratio.
-QRect devicePixels(const QPaintDevice &device)
-{
-    if (device.devType() == QInternal::Image)
-        return QRect(QPoint(), static_cast<const QImage &>(device).size());
-    if (device.devType() == QInternal::Pixmap)
-        return QRect(QPoint(), static_cast<const QPixmap &>(device).size());
-    const double ratio = device.devicePixelRatioF();
-    return QRect(0, 0, qCeil(device.width() * ratio), qCeil(device.height() * ratio));
-}
-
-// At most this many links or boxes changed since an image was made are left
-// out of the next one and painted on their own; more paint it all anew.
-constexpr std::size_t kLeftOut = 64;
-
-} // namespace
-
-bool LinkLayerItem::prepareBackdrop(const QPainter &painter, QRgb colour)
-{
-    if (!painter.device())
-        return false;
-    const QTransform transform = painter.deviceTransform();
-    // The whole device, so that links moving within it keep the image.
-    const QRect rect = devicePixels(*painter.device());
-    if (rect.isEmpty() || !transform.mapRect(m_bounds).intersects(rect))
-        return false;
-    Backdrop &backdrop = m_backdrop;
-    const bool fits = backdrop.valid && rect == backdrop.rect && colour == backdrop.colour
-        && nearlySame(transform, backdrop.transform) && backdrop.leftOut.size() == m_links.size();
-    std::vector<std::size_t> changed;
-    if (fits) {
-        for (std::size_t i = 0; i < m_links.size() && changed.size() <= kLeftOut; ++i) {
-            const quint64 change = std::max(m_shapes[i].line.change, m_shapes[i].arrow.change);
-            if (change > backdrop.change && !backdrop.leftOut[i])
-                changed.push_back(i);
-        }
-        if (changed.empty())
-            return true;
-    }
-    backdrop.leftOut.assign(m_links.size(), false);
-    if (fits && changed.size() <= kLeftOut) {
-        for (std::size_t i : changed)
-            backdrop.leftOut[i] = true;
-    }
-    if (backdrop.image.size() != rect.size())
-        backdrop.image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
-    // Qt's rasterizer takes a long, thin antialiased polygon in many small
-    // steps: thousands of links cost it a long pause. The areas are
-    // convex, of one colour, and painted opaque, so each pixel only needs
-    // how much of it they cover.
-    std::vector<quint8> coverage(std::size_t(rect.width()) * std::size_t(rect.height()), 0);
-    const QTransform toImage = transform * QTransform::fromTranslate(-rect.left(), -rect.top());
-    for (const bool lines : { true, false }) {
-        for (std::size_t i = 0; i < m_links.size(); ++i) {
-            const Shape &shape = lines ? m_shapes[i].line : m_shapes[i].arrow;
-            if (backdrop.leftOut[i] || !shape.shown || !paintsAsFill(shape))
-                continue;
-            std::array<QPointF, 6> points;
-            for (qsizetype k = 0; k < shape.area.size(); ++k)
-                points[std::size_t(k)] = toImage.map(shape.area[k]);
-            coverConvexPolygon(coverage, rect.size(), points.data(), static_cast<int>(shape.area.size()));
-        }
-    }
-    std::array<QRgb, 256> shades;
-    for (int a = 0; a < 256; ++a)
-        shades[std::size_t(a)]
-            = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a * qAlpha(colour) / 255));
-    uchar *bits = backdrop.image.bits();
-    for (int y = 0; y < rect.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(bits + std::ptrdiff_t(y) * backdrop.image.bytesPerLine());
-        const quint8 *covered = coverage.data() + std::size_t(y) * std::size_t(rect.width());
-        for (int x = 0; x < rect.width(); ++x)
-            line[x] = shades[covered[x]];
-    }
-    backdrop.rect = rect;
-    backdrop.transform = transform;
-    backdrop.colour = colour;
-    backdrop.change = m_changes;
-    backdrop.valid = true;
-    ++backdrop.paints;
-    return true;
 }
 
 void LinkLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    refreshShapes();
     const QRectF exposed = option->exposedRect;
     const double layerOpacity = painter->opacity();
-    struct Fill
+    const bool culling = m_occlusion && m_occlusion->prepare(*painter, painter->deviceTransform());
+    const QColor ground = m_background ? m_background->colour() : QColor();
+    const bool blending = m_background && ground.alpha() == 255;
+    // The links go in groups of one kind, colour and opacity: the dimmed
+    // ones first, so that what stands out lies over them, and in each
+    // opacity the lines under the heads. A group sets the painter up once:
+    // its lines are one drawLines call, which the raster engine sweeps
+    // line by line without building a path; its heads are filled.
+    struct Group
     {
         double opacity;
-        QRgb colour;
-        std::array<QPointF, 6> points;
-        int count;
+        bool heads;
+        QColor colour;
+        double width;
+        Qt::PenCapStyle cap;
+        std::vector<QLineF> lines;
+        std::vector<const QPolygonF *> areas;
     };
-    std::vector<Fill> fills;
+    std::vector<Group> groups;
     std::vector<QGraphicsItem *> others;
-    const bool culling = m_occlusion && m_occlusion->prepare(*painter, painter->deviceTransform());
-    const auto fillAll = [&] {
-        // One colour over itself composes the same in any order, so the
-        // fills go by opacity and the painter's state changes once a group.
-        const bool oneColour = std::all_of(
-            fills.begin(), fills.end(), [&fills](const Fill &fill) { return fill.colour == fills.front().colour; });
-        const auto byOpacity = [](const Fill &a, const Fill &b) { return a.opacity < b.opacity; };
-        if (oneColour && !std::is_sorted(fills.begin(), fills.end(), byOpacity))
-            std::stable_sort(fills.begin(), fills.end(), byOpacity);
-        painter->setPen(Qt::NoPen);
-        bool first = true;
-        double opacity = 0;
-        QRgb colour = 0;
-        for (const Fill &fill : fills) {
-            if (first || fill.opacity != opacity) {
-                opacity = fill.opacity;
-                painter->setOpacity(layerOpacity * opacity);
-            }
-            if (first || fill.colour != colour) {
-                colour = fill.colour;
-                painter->setBrush(QColor::fromRgba(colour));
-            }
-            first = false;
-            painter->drawConvexPolygon(fill.points.data(), fill.count);
+    const auto groupOf
+        = [&groups](double opacity, bool heads, const QColor &colour, double width, Qt::PenCapStyle cap) -> Group & {
+        for (Group &group : groups) {
+            if (group.opacity == opacity && group.heads == heads && group.colour == colour && group.width == width
+                && group.cap == cap)
+                return group;
         }
-        fills.clear();
-        QStyleOptionGraphicsItem itemOption(*option);
-        itemOption.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        for (QGraphicsItem *item : others) {
-            painter->setOpacity(layerOpacity * item->opacity());
-            itemOption.exposedRect = item->boundingRect();
-            item->paint(painter, &itemOption, widget);
-        }
-        others.clear();
+        groups.push_back({ opacity, heads, colour, width, cap, {}, {} });
+        return groups.back();
     };
-    const auto take = [&](QGraphicsItem *item, Shape &shape) {
-        if (!shape.shown)
-            return;
-        if (!exposed.isEmpty() && !exposed.intersects(item->boundingRect()))
-            return;
-        if (culling) {
-            if (shape.revision != m_occlusion->revision()) {
-                const QPolygonF area = shape.area.isEmpty() ? QPolygonF(item->boundingRect()) : shape.area;
-                if (!m_occlusion->answerStands(shape.revision, area))
-                    shape.hidden = m_occlusion->areaHidden(area);
-                shape.revision = m_occlusion->revision();
-            }
-            if (shape.hidden)
-                return;
+    const auto visible = [&](const QGraphicsItem *item, Shape &shape) {
+        if (!item->isVisible() || !(item->opacity() > 0))
+            return false;
+        if (!exposed.isEmpty() && !exposed.intersects(shape.bounds))
+            return false;
+        if (culling && shape.revision != m_occlusion->revision()) {
+            const QPolygonF area = shape.area.isEmpty() ? QPolygonF(shape.bounds) : shape.area;
+            if (!m_occlusion->answerStands(shape.revision, area))
+                shape.hidden = m_occlusion->areaHidden(area);
+            shape.revision = m_occlusion->revision();
         }
-        if (!paintsAsFill(shape)) {
-            others.push_back(item);
-            return;
-        }
-        Fill fill { item->opacity(), shape.brush.color().rgba(), {}, static_cast<int>(shape.area.size()) };
-        std::copy(shape.area.begin(), shape.area.end(), fill.points.begin());
-        fills.push_back(fill);
-    };
-    refreshShapes();
-    QRgb colour = 0;
-    const double dim = dimmedOpacity(colour);
-    const bool backdrop = dim > 0 && prepareBackdrop(*painter, colour);
-    if (backdrop) {
-        // The image is in the device's pixels, placed without scaling.
-        painter->save();
-        painter->resetTransform();
-        painter->setWorldTransform(painter->deviceTransform().inverted());
-        painter->setOpacity(layerOpacity * dim);
-        painter->drawImage(m_backdrop.rect.topLeft(), m_backdrop.image);
-        painter->restore();
-    }
-    // What the image shows dimmed is not painted again; what stands out is
-    // painted over it. The items are top-level and untransformed, so their
-    // coordinates are this one's; all lines first, then all arrow heads.
-    const auto inBackdrop = [&](std::size_t i, const QGraphicsItem *item, const Shape &shape) {
-        return backdrop && !m_backdrop.leftOut[i] && paintsAsFill(shape) && item->opacity() == dim;
+        return !(culling && shape.hidden);
     };
     for (std::size_t i = 0; i < m_links.size(); ++i) {
-        if (!inBackdrop(i, m_links[i].line, m_shapes[i].line))
-            take(m_links[i].line, m_shapes[i].line);
+        for (const bool heads : { false, true }) {
+            QGraphicsItem *item = heads ? static_cast<QGraphicsItem *>(m_links[i].arrow) : m_links[i].line;
+            Shape &shape = heads ? m_shapes[i].arrow : m_shapes[i].line;
+            if (!visible(item, shape))
+                continue;
+            if (shape.area.isEmpty() || shape.brush.style() != Qt::SolidPattern) {
+                others.push_back(item);
+                continue;
+            }
+            const double opacity = item->opacity();
+            const bool blended = blending && opacity < 1;
+            const QColor colour = blended ? dimmedColour(shape.brush.color(), opacity, ground) : shape.brush.color();
+            Group &group = groupOf(opacity, heads, colour, heads ? 0 : shape.pen.widthF(), shape.pen.capStyle());
+            if (heads)
+                group.areas.push_back(&shape.area);
+            else
+                group.lines.push_back(shape.line);
+        }
     }
-    fillAll();
-    for (std::size_t i = 0; i < m_links.size(); ++i) {
-        if (!inBackdrop(i, m_links[i].arrow, m_shapes[i].arrow))
-            take(m_links[i].arrow, m_shapes[i].arrow);
+    std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+        return a.opacity != b.opacity ? a.opacity < b.opacity : a.heads < b.heads;
+    });
+    for (const Group &group : groups) {
+        painter->setOpacity(blending ? layerOpacity : layerOpacity * group.opacity);
+        if (group.heads) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(group.colour);
+            for (const QPolygonF *area : group.areas)
+                painter->drawConvexPolygon(*area);
+        } else {
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(group.colour, group.width, Qt::SolidLine, group.cap));
+            painter->drawLines(group.lines.data(), static_cast<int>(group.lines.size()));
+        }
     }
-    fillAll();
+    QStyleOptionGraphicsItem itemOption(*option);
+    itemOption.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    for (QGraphicsItem *item : others) {
+        painter->setOpacity(layerOpacity * item->opacity());
+        itemOption.exposedRect = item->boundingRect();
+        item->paint(painter, &itemOption, widget);
+    }
     painter->setOpacity(layerOpacity);
 }
 
@@ -749,22 +652,42 @@ GraphTextItem::~GraphTextItem() = default;
 
 void GraphTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    const auto *box = dynamic_cast<const NodeItem *>(parentItem());
     // A box's name goes with the box when others cover it.
-    if (const auto *box = dynamic_cast<const NodeItem *>(parentItem()); box && box->occlusion()
+    if (box && box->occlusion()
         && box->occlusion()->prepare(*painter, sceneTransform().inverted() * painter->deviceTransform())
         && box->occlusion()->boxHidden(box))
         return;
-    if (const auto *box = dynamic_cast<const NodeItem *>(parentItem());
-        box && box->backdrop() && box->backdrop()->paints(box))
+    const double opacity = painter->opacity();
+    if (!box || !box->background() || !(opacity < 1) || !drawsGlyphs(option)) {
+        paintText(painter, option, widget);
         return;
+    }
+    // A dimmed box is painted opaque in its blended fill: its name is
+    // blended with that fill as it would have been painted over it.
+    const QColor fill = box->paintedFill(box->effectiveOpacity());
+    if (fill.alpha() != 255) {
+        paintText(painter, option, widget);
+        return;
+    }
+    const QBrush own = brush();
+    painter->setOpacity(1);
+    m_blended = dimmedColour(own.color(), opacity, fill);
     paintText(painter, option, widget);
+    m_blended = QColor();
+    painter->setOpacity(opacity);
+}
+
+bool GraphTextItem::drawsGlyphs(const QStyleOptionGraphicsItem *option) const
+{
+    return pen().style() == Qt::NoPen && brush().style() == Qt::SolidPattern && !text().contains(QLatin1Char('\n'))
+        && !(option->state & (QStyle::State_Selected | QStyle::State_HasFocus));
 }
 
 void GraphTextItem::paintText(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     const QString current = text();
-    if (pen().style() != Qt::NoPen || brush().style() != Qt::SolidPattern || current.contains(QLatin1Char('\n'))
-        || (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))) {
+    if (!drawsGlyphs(option)) {
         QGraphicsSimpleTextItem::paint(painter, option, widget);
         return;
     }
@@ -776,242 +699,8 @@ void GraphTextItem::paintText(QPainter *painter, const QStyleOptionGraphicsItem 
         m_laidOut = true;
     }
     painter->setFont(m_laidOutFont);
-    painter->setPen(QPen(brush(), 1));
+    painter->setPen(m_blended.isValid() ? QPen(m_blended, 1) : QPen(brush(), 1));
     painter->drawStaticText(QPointF(0, 0), m_glyphs);
-}
-
-void BoxBackdrop::addBox(NodeItem *box)
-{
-    m_index[box] = m_boxes.size();
-    m_boxes.push_back({ box, ++m_changes });
-}
-
-void BoxBackdrop::boxChanged(const NodeItem *box)
-{
-    const auto found = m_index.find(box);
-    if (found != m_index.end())
-        m_boxes[found->second].change = ++m_changes;
-}
-
-bool BoxBackdrop::paints(const NodeItem *box) const
-{
-    if (!m_shown)
-        return false;
-    const auto found = m_index.find(box);
-    return found != m_index.end() && !m_leftOut[found->second] && !box->isSelected() && box->opacity() == m_dim;
-}
-
-QRectF BoxBackdrop::bounds() const
-{
-    QRectF bounds;
-    for (const Entry &entry : m_boxes)
-        bounds |= entry.box->sceneBoundingRect() | entry.box->mapRectToScene(entry.box->childrenBoundingRect());
-    return bounds;
-}
-
-bool BoxBackdrop::paint(QPainter *painter)
-{
-    m_shown = false;
-    double dim = 0;
-    for (const Entry &entry : m_boxes) {
-        if (!entry.box->isVisible())
-            continue;
-        const double opacity = entry.box->opacity();
-        if (opacity < 1) {
-            if (dim > 0 && opacity != dim)
-                return false;
-            dim = opacity;
-        }
-    }
-    if (!(dim > 0) || !painter->device())
-        return false;
-    const QTransform transform = painter->deviceTransform();
-    const QRect rect = devicePixels(*painter->device());
-    if (rect.isEmpty())
-        return false;
-    const bool fits = m_valid && rect == m_rect && nearlySame(transform, m_transform);
-    std::vector<std::size_t> changed;
-    if (fits) {
-        for (std::size_t i = 0; i < m_boxes.size() && changed.size() <= kLeftOut; ++i) {
-            if (m_boxes[i].change > m_builtAt && !m_leftOut[i])
-                changed.push_back(i);
-        }
-    }
-    if (!fits || !changed.empty()) {
-        m_leftOut.assign(m_boxes.size(), false);
-        if (fits && changed.size() <= kLeftOut) {
-            for (std::size_t i : changed)
-                m_leftOut[i] = true;
-        }
-        if (m_image.size() != rect.size())
-            m_image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
-        m_image.fill(Qt::transparent);
-        // In the order the scene paints them: by stacking value, then as
-        // added.
-        std::vector<std::size_t> order(m_boxes.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-            [this](std::size_t a, std::size_t b) { return m_boxes[a].box->zValue() < m_boxes[b].box->zValue(); });
-        QPainter image(&m_image);
-        image.setRenderHints(painter->renderHints());
-        const QTransform toImage = transform * QTransform::fromTranslate(-rect.left(), -rect.top());
-        QStyleOptionGraphicsItem option;
-        option.state = QStyle::State_None;
-        for (std::size_t i : order) {
-            NodeItem *box = m_boxes[i].box;
-            if (m_leftOut[i] || box->isSelected() || !box->isVisible())
-                continue;
-            image.setTransform(box->sceneTransform() * toImage);
-            option.exposedRect = box->boundingRect();
-            box->QGraphicsRectItem::paint(&image, &option, nullptr);
-            for (QGraphicsItem *child : box->childItems()) {
-                auto *text = dynamic_cast<GraphTextItem *>(child);
-                if (!text || !text->isVisible())
-                    continue;
-                image.setTransform(text->sceneTransform() * toImage);
-                option.exposedRect = text->boundingRect();
-                text->paintText(&image, &option, nullptr);
-            }
-        }
-        m_rect = rect;
-        m_transform = transform;
-        m_builtAt = m_changes;
-        m_valid = true;
-        ++m_paints;
-    }
-    // The image is in the device's pixels, placed without scaling.
-    painter->save();
-    painter->resetTransform();
-    painter->setWorldTransform(painter->deviceTransform().inverted());
-    painter->setOpacity(painter->opacity() * dim);
-    painter->drawImage(m_rect.topLeft(), m_image);
-    painter->restore();
-    m_shown = true;
-    m_dim = dim;
-    return true;
-}
-
-BoxLayerItem::BoxLayerItem(std::shared_ptr<BoxBackdrop> backdrop) : m_backdrop(std::move(backdrop))
-{
-    setAcceptedMouseButtons(Qt::NoButton);
-}
-
-BoxLayerItem::~BoxLayerItem() = default;
-
-void BoxLayerItem::boxesMoved()
-{
-    const QRectF bounds = m_backdrop ? m_backdrop->bounds() : QRectF();
-    if (bounds != m_bounds) {
-        prepareGeometryChange();
-        m_bounds = bounds;
-    }
-    update();
-}
-
-QRectF BoxLayerItem::boundingRect() const
-{
-    return m_bounds;
-}
-
-QPainterPath BoxLayerItem::shape() const
-{
-    // Clicks and hovers reach the boxes themselves.
-    return {};
-}
-
-void BoxLayerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
-{
-    Q_UNUSED(option);
-    Q_UNUSED(widget);
-    if (m_backdrop)
-        m_backdrop->paint(painter);
-}
-
-void coverConvexPolygon(std::vector<quint8> &coverage, const QSize &size, const QPointF *points, int count)
-{
-    if (count < 3 || coverage.size() != std::size_t(size.width()) * std::size_t(size.height()))
-        return;
-    // Each side as a line a·x + b·y + c = 0 with (a, b) of unit length
-    // pointing out: the signed distance of a pixel's centre, and from it
-    // how much of the pixel lies inside the side, clamped to 0..1. Summed
-    // over the sides less all but one, that is the pixel's coverage for a
-    // pixel near one side or between two near ones (a thin line), which is
-    // what these polygons are made of.
-    struct Side
-    {
-        double a, b, c;
-    };
-    QPointF centre;
-    for (int k = 0; k < count; ++k)
-        centre += points[k];
-    centre /= count;
-    std::array<Side, 8> sides;
-    int used = 0;
-    double top = points[0].y();
-    double bottom = points[0].y();
-    for (int k = 0; k < count && used < int(sides.size()); ++k) {
-        const QPointF from = points[k];
-        const QPointF to = points[(k + 1) % count];
-        top = std::min(top, from.y());
-        bottom = std::max(bottom, from.y());
-        const double dx = to.x() - from.x();
-        const double dy = to.y() - from.y();
-        const double length = std::hypot(dx, dy);
-        if (!(length > 1e-9))
-            continue;
-        Side side { dy / length, -dx / length, 0 };
-        side.c = -(side.a * from.x() + side.b * from.y());
-        if (side.a * centre.x() + side.b * centre.y() + side.c > 0)
-            side = { -side.a, -side.b, -side.c };
-        sides[std::size_t(used++)] = side;
-    }
-    if (used < 3)
-        return;
-    const int firstRow = std::max(0, static_cast<int>(std::floor(top - 1)));
-    const int lastRow = std::min(size.height() - 1, static_cast<int>(std::floor(bottom + 1)));
-    for (int y = firstRow; y <= lastRow; ++y) {
-        const double middle = y + 0.5;
-        // The pixels of the row whose centre lies less than half a pixel
-        // outside every side: the only ones covered at all.
-        double left = -0.5;
-        double right = size.width() + 0.5;
-        bool empty = false;
-        for (int k = 0; k < used && !empty; ++k) {
-            const Side &side = sides[std::size_t(k)];
-            const double limit = 0.5 - side.b * middle - side.c;
-            if (side.a > 1e-12)
-                right = std::min(right, limit / side.a);
-            else if (side.a < -1e-12)
-                left = std::max(left, limit / side.a);
-            else
-                empty = limit <= 0;
-        }
-        if (empty || left >= right)
-            continue;
-        const int firstColumn = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
-        const int lastColumn = std::min(size.width() - 1, static_cast<int>(std::floor(right - 0.5)));
-        quint8 *row = coverage.data() + std::size_t(y) * std::size_t(size.width());
-        // Each side's inside value falls by its a from one pixel to the next.
-        std::array<double, 8> inside;
-        for (int k = 0; k < used; ++k) {
-            const Side &side = sides[std::size_t(k)];
-            inside[std::size_t(k)] = 0.5 - (side.a * (firstColumn + 0.5) + side.b * middle + side.c);
-        }
-        for (int x = firstColumn; x <= lastColumn; ++x) {
-            double sum = 0;
-            for (int k = 0; k < used; ++k) {
-                sum += std::clamp(inside[std::size_t(k)], 0.0, 1.0);
-                inside[std::size_t(k)] -= sides[std::size_t(k)].a;
-            }
-            const double covered = std::min(1.0, sum - (used - 1));
-            if (covered <= 0)
-                continue;
-            // One opaque colour over itself: a + c - a·c.
-            const int before = row[x];
-            row[x] = static_cast<quint8>(before + static_cast<int>(covered * (255 - before) + 0.5));
-        }
-    }
 }
 
 QPolygonF grownTriangle(const QPolygonF &triangle, double penWidth)

@@ -5,7 +5,6 @@
 #include <QtCore/QLineF>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
-#include <QtGui/QImage>
 #include <QtGui/QPen>
 #include <QtGui/QPolygonF>
 #include <QtGui/QStaticText>
@@ -17,7 +16,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -55,72 +53,27 @@ protected:
 
 class NodeItem;
 
-// While a hover or a found path dims most boxes, each translucent box and
-// name painted on its own makes Qt's raster engine hand the fill to its
-// worker threads and wait, thousands of times a repaint. Instead every box
-// with its name is painted opaque, once, in the scene's order, into an image
-// of the device, and that image is shown at the dim opacity under the boxes
-// that stand out, which are painted over it. The image holds for one device
-// rectangle and transform and the boxes as of one change count; boxes that
-// changed since (one being dragged) are left out of the next image and
-// painted on their own. A selected box is always painted on its own, with
-// its selection. Shared by the boxes and the item that shows the image;
-// boxes are entered in the order the scene paints them and stay the scene's.
-// GUI thread only.
-class BoxBackdrop
+// What the picture stands on: the view's own background, read at each paint
+// so that a new theme needs nothing worked out again. A dimmed item is not
+// painted translucent (Qt's raster engine hands a translucent fill of more
+// than a few dozen spans to its worker threads and waits for them, thousands
+// of times a repaint) but opaque, in its colour blended with this one as the
+// translucent paint would have blended it; what stands out is painted over
+// it. Only where dimmed items cross does the picture differ. The widget is
+// the one whose scene holds the items, so it outlives them. GUI thread only.
+class GraphBackground
 {
 public:
-    void addBox(NodeItem *box);
-    // The box moved, was shown or hidden, selected or restacked.
-    void boxChanged(const NodeItem *box);
-    // Paints the image when the boxes are dimmed alike and returns whether
-    // it did; until the next call, paints() tells which boxes it showed.
-    bool paint(QPainter *painter);
-    bool paints(const NodeItem *box) const;
-    // The scene rectangle the boxes and their names cover.
-    QRectF bounds() const;
-    // How many times the image was painted afresh.
-    int paintsAfresh() const { return m_paints; }
+    explicit GraphBackground(const QWidget *view) : m_view(view) { }
+    QColor colour() const;
 
 private:
-    struct Entry
-    {
-        NodeItem *box;
-        quint64 change;
-    };
-    std::vector<Entry> m_boxes;
-    std::unordered_map<const NodeItem *, std::size_t> m_index;
-    quint64 m_changes = 0;
-    QImage m_image;
-    QRect m_rect;
-    QTransform m_transform;
-    quint64 m_builtAt = 0;
-    std::vector<bool> m_leftOut;
-    bool m_valid = false;
-    int m_paints = 0;
-    // Of the last paint: whether the image was shown, and at what opacity.
-    bool m_shown = false;
-    double m_dim = 0;
+    const QWidget *m_view;
 };
 
-// Shows the boxes' shared image under the boxes; never hit itself.
-class BoxLayerItem : public QGraphicsItem
-{
-public:
-    explicit BoxLayerItem(std::shared_ptr<BoxBackdrop> backdrop);
-    ~BoxLayerItem() override;
-
-    // The boxes moved: the area covered is worked out again.
-    void boxesMoved();
-
-    QRectF boundingRect() const override;
-    QPainterPath shape() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-
-private:
-    std::shared_ptr<BoxBackdrop> m_backdrop;
-    QRectF m_bounds;
-};
+// The colour painted at the opacity over the background: opaque when both
+// are.
+QColor dimmedColour(const QColor &colour, double opacity, const QColor &background);
 
 // What of the picture lies wholly under opaque boxes painted above it. A
 // large graph fitted into the view piles its boxes many deep, and every line,
@@ -128,8 +81,8 @@ private:
 // grid of 4-pixel tiles in device coordinates answers which boxes and which
 // link areas are hidden, and those are skipped, so the picture is the same.
 // The answers hold for one device size and transform and are worked out
-// again when either differs or the boxes changed (moved, shown, hidden, made
-// translucent: the boxes report it). Only fully opaque boxes hide anything;
+// again when either differs or the boxes changed (moved, shown, hidden,
+// dimmed: the boxes report it). Only boxes painted opaque hide anything;
 // a tile counts as covered only when it lies inside a box's fill, so edges
 // and antialiasing are never lost. Boxes are entered in the order the scene
 // paints them; they stay the scene's. GUI thread only.
@@ -138,6 +91,9 @@ class GraphOcclusion
 public:
     void addBox(NodeItem *box) { m_boxes.push_back(box); }
     void boxesChanged() { m_valid = false; }
+    // Dimmed boxes are painted opaque on an opaque background; without one
+    // only boxes not dimmed count as opaque.
+    void setBackground(std::shared_ptr<GraphBackground> background) { m_background = std::move(background); }
 
     // Brings the answers up to date for the painter's device, with the given
     // scene-to-device transform; false when it can't answer (a rotated or
@@ -196,6 +152,7 @@ private:
     QTransform m_transform;
     QSize m_deviceSize;
     bool m_valid = false;
+    std::shared_ptr<GraphBackground> m_background;
 };
 
 // The box of one entity. It tells the panel when it moved (also at each step
@@ -215,9 +172,13 @@ public:
     // the box tells it when it moves or changes how it shows.
     void setOcclusion(std::shared_ptr<GraphOcclusion> occlusion);
     GraphOcclusion *occlusion() const { return m_occlusion.get(); }
-    // Lets a dimmed box be shown by the boxes' shared image.
-    void setBackdrop(std::shared_ptr<BoxBackdrop> backdrop);
-    BoxBackdrop *backdrop() const { return m_backdrop.get(); }
+    // A dimmed box (and its name) is painted opaque, blended with the
+    // background; without one, translucent.
+    void setBackground(std::shared_ptr<GraphBackground> background) { m_background = std::move(background); }
+    const GraphBackground *background() const { return m_background.get(); }
+    // The fill the box paints, as blended with the background at the
+    // opacity.
+    QColor paintedFill(double opacity) const;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -230,7 +191,7 @@ protected:
 private:
     core::foundation::ContentId m_id;
     std::shared_ptr<GraphOcclusion> m_occlusion;
-    std::shared_ptr<BoxBackdrop> m_backdrop;
+    std::shared_ptr<GraphBackground> m_background;
 };
 
 // The line of one link. Qt's line item works its bounding rectangle out by
@@ -287,6 +248,9 @@ public:
     // Links wholly under boxes are not painted.
     void setOcclusion(std::shared_ptr<GraphOcclusion> occlusion) { m_occlusion = std::move(occlusion); }
     const std::shared_ptr<GraphOcclusion> &occlusion() const { return m_occlusion; }
+    // Dimmed links are painted opaque, blended with the background, under
+    // the ones that stand out; without one, translucent.
+    void setBackground(std::shared_ptr<GraphBackground> background) { m_background = std::move(background); }
     // Takes over painting of the link (its items stop painting); the area
     // painted follows at the next linksMoved.
     void addLink(LinkLineItem *line, LinkArrowItem *arrow);
@@ -297,72 +261,38 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
-    // How many times the picture of the links shown dimmed was painted
-    // afresh since the item was made.
-    int backdropPaints() const { return m_backdrop.paints; }
-
 private:
     struct Link
     {
         LinkLineItem *line;
         LinkArrowItem *arrow;
     };
-    // What a line or arrow head paints, worked out from its key (the line's
-    // ends or the head's triangle), pen and brush, and whether boxes hide it
-    // as of an occlusion revision; `change` is the count of changes to the
-    // links when this one last changed its area, brush or whether it shows.
+    // What a line or arrow head paints, worked out again only when its
+    // geometry (the line's ends or the head's triangle), pen or brush
+    // change, and whether boxes hide it as of an occlusion revision.
     struct Shape
     {
-        QPolygonF key;
+        QLineF line;
+        QPolygonF triangle;
         QPen pen;
         QBrush brush;
         QPolygonF area;
+        QRectF bounds;
         quint64 revision = 0;
         bool hidden = false;
-        bool shown = false;
-        quint64 change = 0;
     };
     struct Shapes
     {
         Shape line;
         Shape arrow;
     };
-    // While a hover or a found path dims most links, thousands of faint
-    // strokes are far dearer to paint one by one than once: every link is
-    // painted opaque, once, into an image of the device, and that image is
-    // shown at the dim opacity, with the links that stand out painted over
-    // it. The image holds for one device rectangle, transform and colour
-    // and the links as of one change count; the links that changed since
-    // (the ones at a box being dragged) are left out of the next image and
-    // painted on their own, so a drag does not paint every link again at
-    // each step.
-    struct Backdrop
-    {
-        QImage image;
-        QRect rect;
-        QTransform transform;
-        QRgb colour = 0;
-        quint64 change = 0;
-        std::vector<bool> leftOut;
-        bool valid = false;
-        int paints = 0;
-    };
-    static bool paintsAsFill(const Shape &shape);
-    // The one opacity below 1 of the links shown dimmed, and their colour;
-    // 0 when none is dimmed, or when the links differ in colour or dim
-    // differently, as then they are painted one by one.
-    double dimmedOpacity(QRgb &colour) const;
-    // Brings the image up to date for the painter's device; false when
-    // there is nothing of the links on it.
-    bool prepareBackdrop(const QPainter &painter, QRgb colour);
     void refreshShapes();
 
     std::vector<Link> m_links;
     std::vector<Shapes> m_shapes;
-    quint64 m_changes = 0;
-    Backdrop m_backdrop;
     QRectF m_bounds;
     std::shared_ptr<GraphOcclusion> m_occlusion;
+    std::shared_ptr<GraphBackground> m_background;
 };
 
 // A one-line text that lays its glyphs out once and draws them from then on,
@@ -378,22 +308,22 @@ public:
     void paintText(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget);
 
 private:
+    // Whether the text is drawn from its kept glyphs (a plain one-line text
+    // in one colour, not selected): otherwise Qt's own painting.
+    bool drawsGlyphs(const QStyleOptionGraphicsItem *option) const;
+
     QStaticText m_glyphs;
     QString m_laidOutText;
     QFont m_laidOutFont;
     bool m_laidOut = false;
+    // While a dimmed name is painted: its colour blended with its box's fill.
+    QColor m_blended;
 };
 
 // The outline a solid, bevel-joined pen of the width gives the triangle, with
 // the triangle inside it: six points, two at each corner. Empty unless the
 // polygon is a triangle with an area.
 QPolygonF grownTriangle(const QPolygonF &triangle, double penWidth);
-
-// Adds to each pixel of a one-byte-a-pixel picture of the size (rows top to
-// bottom) how much of it the convex polygon covers, as an opaque colour
-// painted over itself adds up (0 none, 255 all); points in pixels, the
-// picture's top-left corner at (0, 0). Nothing for fewer than three points.
-void coverConvexPolygon(std::vector<quint8> &coverage, const QSize &size, const QPointF *points, int count);
 
 // The fill of a category's boxes and legend swatch: grey (158) for no
 // category, else a hue taken from the id, so a category keeps its colour.

@@ -650,10 +650,10 @@ std::optional<QPointF> barePointOf(const RelationshipGraphPanel &panel, const Re
 // The darkness (255 - grey) of the scene's picture at a scene point, the
 // darkest of its pixel and the eight around it, painted on white.
 // The scene's picture of a scene area, antialiased on white.
-QImage scenePicture(const RelationshipGraphPanel &panel, const QRectF &area)
+QImage scenePicture(const RelationshipGraphPanel &panel, const QRectF &area, const QColor &ground = Qt::white)
 {
     QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
+    image.fill(ground);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     panel.scene()->render(&painter, QRectF(QPointF(), area.size()), area);
@@ -772,7 +772,8 @@ TEST(RelationshipGraphPanel, WhatBoxesCoverIsSkippedWithoutChangingThePicture)
     const Case cases[] = {
         { "as laid out", false, false, false },
         { "piled under a raised, enlarged box", true, false, true },
-        { "piled, the top box dimmed by a hover", true, true, false },
+        // Dimmed boxes are painted opaque, blended with the background.
+        { "piled, the top box dimmed by a hover", true, true, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -837,21 +838,17 @@ TEST(RelationshipGraphPanel, CoverFollowsABoxDraggedOffALinkAndBack)
     }
 }
 
-// While a hover dims the picture, the dimmed links and boxes are shown from
-// one picture each, painted once: it is lighter than what stands out, is
-// not painted again for another hover, follows a moved box without leaving
-// its old links behind, and is painted afresh for another zoom.
-TEST(RelationshipGraphPanel, DimmedPicturesFollowHoversMovesAndZooms)
+// While a hover dims the picture, the dimmed links and boxes are painted in
+// their colours blended with the view's background: lighter than what
+// stands out on a light one, nearly gone on a dark one, and a box dragged
+// meanwhile leaves none of its old links behind.
+TEST(RelationshipGraphPanel, DimmedLinksAndBoxesBlendWithTheBackground)
 {
     GraphFixture graph;
     spreadBoxes(graph);
     const auto edgeOf = [&graph](ContentId from) -> const RelationshipGraphPanel::EdgeItems & {
         const auto &edges = graph.panel.edgeItems();
         return *std::find_if(edges.begin(), edges.end(), [from](const auto &edge) { return edge.from == from; });
-    };
-    const auto paints = [&] {
-        return std::pair(linkLayerOf(graph.panel)->backdropPaints(),
-            graph.panel.nodeItems().begin()->second->backdrop()->paintsAfresh());
     };
     // A point inside a box, away from its outline and its name.
     const auto inside = [&graph](ContentId id) {
@@ -868,22 +865,35 @@ TEST(RelationshipGraphPanel, DimmedPicturesFollowHoversMovesAndZooms)
     EXPECT_LT(dimInk * 3, inkAt(graph.panel, *litLink));
     // Bram (next to Aria) stands out, Dara of the same category is dimmed.
     EXPECT_LT(inkAt(graph.panel, inside(graph.dara->id())) * 3, inkAt(graph.panel, inside(graph.bram->id())));
-    EXPECT_EQ(paints(), std::pair(1, 1));
+    // Lying on Bram, the dimmed Dara is painted opaque but under him, in
+    // either order of the scene; leaving lays the boxes back as they were.
+    NodeItem *bramBox = graph.panel.nodeItems().at(graph.bram->id());
+    NodeItem *daraBox = graph.panel.nodeItems().at(graph.dara->id());
+    const QPointF daraWas = daraBox->pos();
+    const int litBox = inkAt(graph.panel, inside(graph.bram->id()));
+    for (const double daraZ : { -0.1, 0.1 }) {
+        graph.panel.clearHighlight();
+        daraBox->setZValue(daraZ);
+        daraBox->setPos(bramBox->pos());
+        graph.panel.highlightNeighbours(graph.aria->id());
+        EXPECT_GT(bramBox->zValue(), daraBox->zValue()) << daraZ;
+        EXPECT_NEAR(inkAt(graph.panel, inside(graph.bram->id())), litBox, 8) << daraZ;
+    }
+    graph.panel.clearHighlight();
+    EXPECT_DOUBLE_EQ(bramBox->zValue(), 0.0);
+    EXPECT_DOUBLE_EQ(daraBox->zValue(), 0.1);
+    daraBox->setZValue(0);
+    daraBox->setPos(daraWas);
+    graph.panel.highlightNeighbours(graph.aria->id());
 
-    graph.panel.highlightNeighbours(graph.cole->id());
-    inkAt(graph.panel, *dimLink);
-    EXPECT_EQ(paints(), std::pair(1, 1));
-
-    // Dara dragged down in two steps: its links are painted on their own, the
-    // pictures once more for the first step only, and where the Spouse link
-    // ran before no ink is left.
+    // Dara dragged down in two steps: its links follow, and where the Spouse
+    // link ran before no ink is left.
     const QLineF before = edgeOf(graph.bram->id()).line->line();
     NodeItem *dara = graph.panel.nodeItems().at(graph.dara->id());
     for (int step = 1; step <= 2; ++step) {
         dara->moveBy(0, 60);
         const QLineF now = edgeOf(graph.bram->id()).line->line();
         EXPECT_GT(inkAt(graph.panel, now.pointAt(0.5)), 0) << step;
-        EXPECT_EQ(paints(), std::pair(2, 2)) << step;
     }
     int bare = 0;
     for (double t = 0.2; t <= 0.8; t += 0.05) {
@@ -895,14 +905,31 @@ TEST(RelationshipGraphPanel, DimmedPicturesFollowHoversMovesAndZooms)
     }
     EXPECT_GT(bare, 0);
 
-    // Another scale: both pictures are painted anew.
-    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        graph.panel.scene()->render(&painter);
+    // A dark theme: dimmed links blend into the new background at the next
+    // paint, the one that stands out keeps its colour.
+    const QColor mid = graph.panel.palette().color(QPalette::Mid);
+    QPalette dark = graph.panel.palette();
+    dark.setColor(QPalette::Base, Qt::black);
+    graph.panel.setPalette(dark);
+    const QRectF area = graph.panel.scene()->sceneRect();
+    const QImage picture = scenePicture(graph.panel, area, Qt::black);
+    const auto greyAt
+        = [&picture, &area](const QPointF &point) { return qGray(picture.pixel((point - area.topLeft()).toPoint())); };
+    const std::optional<QPointF> dimNow = barePointOf(graph.panel, edgeOf(graph.bram->id()));
+    ASSERT_TRUE(dimNow);
+    int dimGrey = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx)
+            dimGrey = std::max(dimGrey, greyAt(*dimNow + QPointF(dx, dy)));
     }
-    EXPECT_EQ(paints(), std::pair(3, 3));
+    EXPECT_GT(dimGrey, 0);
+    EXPECT_LE(dimGrey, qGray(mid.rgb()) * 0.12 + 3);
+    int litGrey = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx)
+            litGrey = std::max(litGrey, greyAt(*litLink + QPointF(dx, dy)));
+    }
+    EXPECT_NEAR(litGrey, qGray(mid.rgb()), 12);
 }
 
 // Clicks and hit tests find the boxes and the links' own items: the item
@@ -1160,65 +1187,38 @@ TEST(RelationshipGraphItems, LinkLineAndArrowPaintWhatTheirPensStroke)
     }
 }
 
-// Link labels and box names keep their laid-out glyphs between paints: what
-// they paint is still what Qt's simple text item paints for the same text,
-// font and colour, also after any of those changed.
-// The dimmed links' picture is made of each area's coverage of the pixels:
-// it adds up to the area, is whole inside and nothing away from it, and an
-// area painted twice covers no more than wholly.
-TEST(RelationshipGraphItems, CoverageOfConvexAreasAddsUpToTheirArea)
+// A dimmed item's colour is what painting it translucent over the background
+// gives.
+TEST(RelationshipGraphItems, DimmedColourIsTheTranslucentPaintOverTheBackground)
 {
     struct Case
     {
         const char *name;
-        QPolygonF area;
+        QColor colour;
+        double opacity;
+        QColor background;
+        QColor expected;
     };
-    const QLineF diagonal(10.3, 12.7, 150.6, 88.2);
-    const QPointF along = (diagonal.p2() - diagonal.p1()) * (0.75 / diagonal.length());
-    const QPointF across(-along.y(), along.x());
     const Case cases[] = {
-        { "square", QPolygonF(QRectF(20.25, 30.5, 40, 25)) },
-        { "thin diagonal line",
-            QPolygonF({ diagonal.p1() - along + across, diagonal.p2() + along + across, diagonal.p2() + along - across,
-                diagonal.p1() - along - across }) },
-        { "arrow head", iw::desktop::codex::grownTriangle(QPolygonF({ { 100, 100 }, { 89, 95 }, { 89, 105 } }), 1.0) },
-        { "sliver of a pixel", QPolygonF(QRectF(60.2, 60.2, 0.3, 9.6)) },
+        { "whole", QColor(10, 20, 30), 1.0, Qt::white, QColor(10, 20, 30) },
+        { "gone", QColor(10, 20, 30), 0.0, QColor(200, 100, 50), QColor(200, 100, 50) },
+        { "half black on white", Qt::black, 0.5, Qt::white, QColor(128, 128, 128) },
+        { "link dimmed on white", QColor(160, 160, 160), 0.12, Qt::white, QColor(244, 244, 244) },
+        { "translucent colour", QColor(0, 0, 0, 128), 1.0, Qt::white, QColor(127, 127, 127) },
     };
-    const QSize size(200, 150);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<quint8> coverage(std::size_t(size.width() * size.height()), 0);
-        iw::desktop::codex::coverConvexPolygon(coverage, size, c.area.data(), int(c.area.size()));
-        double sum = 0;
-        for (quint8 value : coverage)
-            sum += value / 255.0;
-        double area = 0;
-        for (qsizetype i = 0; i < c.area.size(); ++i) {
-            const QPointF a = c.area[i];
-            const QPointF b = c.area[(i + 1) % c.area.size()];
-            area += a.x() * b.y() - b.x() * a.y();
-        }
-        area = std::abs(area) / 2;
-        EXPECT_NEAR(sum, area, std::max(1.0, area * 0.06));
-        const QRectF bounds = c.area.boundingRect();
-        const auto at = [&](QPointF point) {
-            return coverage[std::size_t(int(point.y())) * std::size_t(size.width()) + std::size_t(int(point.x()))];
-        };
-        EXPECT_EQ(at(bounds.topLeft() - QPointF(3, 3)), 0);
-        EXPECT_EQ(at(bounds.bottomRight() + QPointF(3, 3)), 0);
-        if (c.area.containsPoint(bounds.center(), Qt::OddEvenFill) && bounds.width() > 4 && bounds.height() > 4) {
-            EXPECT_EQ(at(bounds.center()), 255);
-        }
-        // Twice over: more ink at the edges, never past whole.
-        iw::desktop::codex::coverConvexPolygon(coverage, size, c.area.data(), int(c.area.size()));
-        double twice = 0;
-        for (quint8 value : coverage)
-            twice += value / 255.0;
-        EXPECT_GE(twice, sum);
-        EXPECT_LE(twice, 2 * sum);
+        const QColor got = iw::desktop::codex::dimmedColour(c.colour, c.opacity, c.background);
+        EXPECT_NEAR(got.red(), c.expected.red(), 1);
+        EXPECT_NEAR(got.green(), c.expected.green(), 1);
+        EXPECT_NEAR(got.blue(), c.expected.blue(), 1);
+        EXPECT_EQ(got.alpha(), 255);
     }
 }
 
+// Link labels and box names keep their laid-out glyphs between paints: what
+// they paint is still what Qt's simple text item paints for the same text,
+// font and colour, also after any of those changed.
 TEST(RelationshipGraphItems, TextKeepsItsGlyphsUntilItChanges)
 {
     struct Case
