@@ -168,7 +168,7 @@ const std::vector<FolderRow> kFolderRows = {
     // The spreadsheet, canvas and script console panels.
     { "desktop/spreadsheet", { "core", "app", "desktop/theme" } },
     { "desktop/canvas", { "core", "app", "desktop/theme" } },
-    { "desktop/scripting", { "core", "app" } },
+    { "desktop/scripting", { "core", "app", "desktop/theme" } },
     // The map panel, its painted view and its dialogs.
     { "desktop/map", { "core", "app", "desktop/theme" } },
     // The media gallery, viewer and PDF reader show the project's files.
