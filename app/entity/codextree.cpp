@@ -4,6 +4,7 @@
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
+#include <QtCore/QCollator>
 #include <QtCore/QMimeData>
 
 #include <algorithm>
@@ -411,9 +412,21 @@ std::unique_ptr<CodexTreeModel::Node> CodexTreeModel::build() const
         if (state[i] == shown)
             entitiesUnder[attach[i] == top ? categoryCount : attach[i]].push_back(i);
     }
+    // Each name's collation key once, rather than a collation in every
+    // comparison: the same order, a fraction of the work on a large codex.
+    // Empty names compare as localeAwareCompare compares them.
+    const QCollator collator;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(entities.size());
+    for (const auto *entity : entities)
+        keys.push_back(collator.sortKey(entity->name()));
     for (auto &group : entitiesUnder) {
         std::stable_sort(group.begin(), group.end(), [&](int a, int b) {
-            return codexTreeNameBefore(entities[a - categoryCount]->name(), entities[b - categoryCount]->name());
+            const QString &first = entities[a - categoryCount]->name();
+            const QString &second = entities[b - categoryCount]->name();
+            if (first.isEmpty() || second.isEmpty())
+                return codexTreeNameBefore(first, second);
+            return keys[a - categoryCount].compare(keys[b - categoryCount]) < 0;
         });
     }
     // Parents get their children before they are moved into their own

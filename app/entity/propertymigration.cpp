@@ -24,54 +24,68 @@ namespace {
 const QString migrationAccepted = QStringLiteral("accepted");
 const QString migrationDeclined = QStringLiteral("declined");
 
-// The entities in each category or below it by parent categories, in id
-// order, gathered in one walk over the entities so that asking for the users
-// of every property does not walk every entity once per property.
+// The entities filed in each category, and each category's children,
+// gathered in one walk over the entities so that asking for the users of
+// every property does not walk every entity once per property. A question
+// walks down from its category and stops at the users it asked for: most
+// properties have many users, so it stops after a few entities.
 class MigrationUsersIndex
 {
 public:
-    explicit MigrationUsersIndex(const core::project::Project &project)
+    explicit MigrationUsersIndex(const core::project::Project &project) : m_taxonomy(project.taxonomy())
     {
-        const auto &taxonomy = project.taxonomy();
-        std::set<CategoryId> visited;
+        for (CategoryId id : m_taxonomy.categoryIds()) {
+            const CategoryId parent = m_taxonomy.category(id)->parentId();
+            if (!parent.isNull())
+                m_children[parent].push_back(id);
+        }
         for (const auto &[id, object] : project.objects()) {
             // The object's kind names its class: cheaper than asking the
             // class itself of every object of a large project.
             if (object->kind() != core::content::ObjectKind::entity)
                 continue;
             const auto *entity = static_cast<const core::entity::Entity *>(object.get());
-            visited.clear();
-            for (CategoryId current = entity->categoryId(); !current.isNull() && visited.insert(current).second;) {
-                const auto *category = taxonomy.category(current);
-                if (!category)
-                    break;
-                m_below[current].push_back(entity);
-                current = category->parentId();
-            }
+            if (!entity->categoryId().isNull())
+                m_filed[entity->categoryId()].push_back(entity);
         }
     }
 
-    // At most `limit` users, in id order: the same entities, in the same
-    // order, as entitiesUsingProperty.
+    // At most `limit` of the entities in the category or below it by parent
+    // categories that give the property a value; which ones, when there are
+    // more, is not said.
     std::vector<ContentId> users(CategoryId category, const QString &key, std::size_t limit) const
     {
         std::vector<ContentId> result;
-        const auto found = m_below.find(category);
-        if (found == m_below.end())
+        if (!m_taxonomy.contains(category))
             return result;
-        for (const auto *entity : found->second) {
-            const std::optional<QString> value = entity->value(key);
-            if (value && !value->trimmed().isEmpty()) {
-                result.push_back(entity->id());
-                if (result.size() >= limit)
-                    break;
+        // A loop of parents is walked once.
+        std::set<CategoryId> visited;
+        std::vector<CategoryId> pending { category };
+        while (!pending.empty() && result.size() < limit) {
+            const CategoryId current = pending.back();
+            pending.pop_back();
+            if (!visited.insert(current).second)
+                continue;
+            if (const auto filed = m_filed.find(current); filed != m_filed.end()) {
+                for (const auto *entity : filed->second) {
+                    const std::optional<QString> value = entity->value(key);
+                    if (value && !value->trimmed().isEmpty()) {
+                        result.push_back(entity->id());
+                        if (result.size() >= limit)
+                            break;
+                    }
+                }
             }
+            if (const auto children = m_children.find(current); children != m_children.end())
+                pending.insert(pending.end(), children->second.begin(), children->second.end());
         }
         return result;
     }
 
 private:
-    std::unordered_map<CategoryId, std::vector<const core::entity::Entity *>> m_below;
+    const core::taxonomy::Taxonomy &m_taxonomy;
+    std::unordered_map<CategoryId, std::vector<const core::entity::Entity *>> m_filed;
+    std::unordered_map<CategoryId, std::vector<CategoryId>> m_children;
 };
 
 template <typename Row> void migrationSortRows(std::vector<Row> &rows)

@@ -532,12 +532,10 @@ QStringList watchPaths(const QString &folder)
     if (!info.exists())
         return paths;
     paths.append(info.absoluteFilePath());
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo entry = it.fileInfo();
-        if (entry.isDir() || isTextFilePath(path))
-            paths.append(entry.absoluteFilePath());
+        it.next();
+        paths.append(it.fileInfo().absoluteFilePath());
     }
     return paths;
 }

@@ -170,8 +170,10 @@ bool renamedFileUnchanged(const FileStamp &recorded, const FileStamp &current);
 qint64 stampClockNs();
 FileChanges compareHashSnapshots(const HashSnapshot &before, const HashSnapshot &after);
 
-// What a file-system watcher observes: the folder, then every folder and text
-// file below it, as absolute paths.
+// What a file-system watcher observes: the folder, then every folder below
+// it, as absolute paths. A watch on a folder reports the files in it, so the
+// files themselves are not listed: a large project has tens of thousands of
+// them and only some dozens of folders.
 QStringList watchPaths(const QString &folder);
 
 // A non-empty relative path with no ".." component.

@@ -427,9 +427,9 @@ public:
     // Other programs' saves. The watcher's signals restart a 1200 ms timer;
     // when it fires the pass below runs.
     //
-    // Watches the open project's folder, its subfolders and text files (for
-    // a single-file project, the file and its folder); nothing without a
-    // save location.
+    // Watches the open project's folder and its subfolders, which report
+    // the files in them (for a single-file project, the file and its
+    // folder); nothing without a save location.
     void watchProjectFiles();
     QStringList watchedPaths() const;
     // The automatic pass: reloads or merges silently through the workspace

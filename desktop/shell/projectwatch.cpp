@@ -1,124 +1,155 @@
 #include "desktop/shell/projectwatch.h"
 
-#include <QtCore/QFileSystemWatcher>
+#include <QtCore/QFile>
 #include <QtCore/QSet>
-#include <QtCore/QTimer>
 
-#include <algorithm>
+#ifdef Q_OS_LINUX
+#include <QtCore/QSocketNotifier>
+
+#include <cerrno>
+#include <cstdint>
+#include <sys/inotify.h>
+#include <unistd.h>
+#else
+#include <QtCore/QFileSystemWatcher>
+#endif
 
 namespace iw::desktop::shell {
 
+#ifdef Q_OS_LINUX
+
 namespace {
 
-// Small enough that a watcher's own list searches stay cheap, large enough
-// that a large project needs only some dozens of watchers.
-constexpr qsizetype kPathsPerWatcher = 256;
-// What one turn of the event loop adds: a few milliseconds of system calls.
-constexpr qsizetype kPathsPerTurn = 1024;
-
-qsizetype watchedCount(const QFileSystemWatcher *watcher)
-{
-    return watcher->files().size() + watcher->directories().size();
-}
+// A folder's entries written in place, created, removed, renamed or given
+// new times, and the folder itself removed or moved; for a file, the same of
+// the file.
+constexpr uint32_t kWatchMask
+    = IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
 } // namespace
 
-ProjectWatch::ProjectWatch(QObject *parent) : QObject(parent)
-{ }
-
-ProjectWatch::~ProjectWatch() = default;
-
-QFileSystemWatcher *ProjectWatch::watcherWithRoom()
+ProjectWatch::ProjectWatch(QObject *parent) : QObject(parent), m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
-    for (QFileSystemWatcher *watcher : m_watchers) {
-        if (watchedCount(watcher) < kPathsPerWatcher)
-            return watcher;
+    // Without an inotify instance (the user's limit reached) nothing is
+    // watched: the review command still finds every change on request.
+    if (m_fd < 0)
+        return;
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ProjectWatch::readEvents);
+}
+
+ProjectWatch::~ProjectWatch()
+{
+    if (m_fd >= 0) {
+        delete m_notifier;
+        ::close(m_fd);
     }
-    auto *watcher = new QFileSystemWatcher(this);
-    connect(watcher, &QFileSystemWatcher::fileChanged, this, &ProjectWatch::changed);
-    connect(watcher, &QFileSystemWatcher::directoryChanged, this, &ProjectWatch::changed);
-    m_watchers.push_back(watcher);
-    return watcher;
 }
 
 void ProjectWatch::setPaths(const QStringList &paths)
 {
+    if (m_fd < 0)
+        return;
     const QSet<QString> wanted(paths.cbegin(), paths.cend());
-    // A watcher lets go of a file on its own when the file is removed or
-    // replaced by a rename (as every save replaces it): such a path is
-    // watched afresh below.
-    QHash<const QFileSystemWatcher *, QSet<QString>> held;
-    for (const QFileSystemWatcher *watcher : m_watchers) {
-        const QStringList files = watcher->files();
-        const QStringList folders = watcher->directories();
-        QSet<QString> &set = held[watcher];
-        set.reserve(files.size() + folders.size());
-        for (const QString &path : files)
-            set.insert(path);
-        for (const QString &path : folders)
-            set.insert(path);
-    }
-    QHash<QFileSystemWatcher *, QStringList> gone;
-    for (auto it = m_owner.begin(); it != m_owner.end();) {
-        const bool stillHeld = held.value(it.value()).contains(it.key());
-        if (stillHeld && wanted.contains(it.key())) {
+    for (auto it = m_watchOf.begin(); it != m_watchOf.end();) {
+        if (wanted.contains(it.key())) {
             ++it;
             continue;
         }
-        if (stillHeld)
-            gone[it.value()].append(it.key());
-        it = m_owner.erase(it);
+        const int watch = it.value();
+        m_pathsOf.remove(watch, it.key());
+        if (!m_pathsOf.contains(watch))
+            inotify_rm_watch(m_fd, watch);
+        it = m_watchOf.erase(it);
     }
-    for (auto it = gone.cbegin(); it != gone.cend(); ++it)
-        it.key()->removePaths(it.value());
-
-    QStringList fresh;
-    for (const QString &path : paths) {
-        if (!m_owner.contains(path) && !path.isEmpty())
-            fresh.append(path);
-    }
-    fresh.removeDuplicates();
-    m_queue = std::move(fresh);
-    m_queued = 0;
-    addQueued();
-}
-
-void ProjectWatch::addQueued()
-{
-    m_turnAsked = false;
-    const qsizetype end = std::min(m_queue.size(), m_queued + kPathsPerTurn);
-    while (m_queued < end) {
-        QFileSystemWatcher *watcher = watcherWithRoom();
-        const qsizetype room = kPathsPerWatcher - watchedCount(watcher);
-        const QStringList batch = m_queue.mid(m_queued, std::min(room, end - m_queued));
-        m_queued += batch.size();
-        const QStringList refused = watcher->addPaths(batch);
-        const QSet<QString> notWatched(refused.cbegin(), refused.cend());
-        for (const QString &path : batch) {
-            if (!notWatched.contains(path))
-                m_owner.insert(path, watcher);
-        }
-    }
-    if (m_queued >= m_queue.size()) {
-        m_queue.clear();
-        m_queued = 0;
-        return;
-    }
-    if (!m_turnAsked) {
-        m_turnAsked = true;
-        QTimer::singleShot(0, this, &ProjectWatch::addQueued);
+    for (const QString &path : wanted) {
+        if (path.isEmpty() || m_watchOf.contains(path))
+            continue;
+        const int watch = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), kWatchMask);
+        if (watch < 0)
+            continue;
+        m_watchOf.insert(path, watch);
+        m_pathsOf.insert(watch, path);
     }
 }
 
 QStringList ProjectWatch::paths() const
 {
-    QStringList files;
-    QStringList folders;
-    for (const QFileSystemWatcher *watcher : m_watchers) {
-        files += watcher->files();
-        folders += watcher->directories();
-    }
-    return files + folders;
+    return m_watchOf.keys();
 }
+
+void ProjectWatch::forget(int watch)
+{
+    const QStringList gone = m_pathsOf.values(watch);
+    for (const QString &path : gone)
+        m_watchOf.remove(path);
+    m_pathsOf.remove(watch);
+}
+
+void ProjectWatch::readEvents()
+{
+    alignas(inotify_event) char buffer[16384];
+    bool anyChange = false;
+    for (;;) {
+        const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+        if (length <= 0) {
+            if (length < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+        for (ssize_t at = 0; at < length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            at += ssize_t(sizeof(inotify_event)) + event->len;
+            // The kernel let go of a watch: its folder is gone (which the
+            // event before said) or we removed it ourselves.
+            if (event->mask & IN_IGNORED) {
+                forget(event->wd);
+                continue;
+            }
+            // An overflowed queue lost events: something changed.
+            anyChange = true;
+        }
+    }
+    if (anyChange)
+        Q_EMIT changed();
+}
+
+#else
+
+ProjectWatch::ProjectWatch(QObject *parent) : QObject(parent), m_watcher(new QFileSystemWatcher(this))
+{
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ProjectWatch::changed);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProjectWatch::changed);
+}
+
+ProjectWatch::~ProjectWatch() = default;
+
+void ProjectWatch::setPaths(const QStringList &paths)
+{
+    const QStringList held = this->paths();
+    const QSet<QString> wanted(paths.cbegin(), paths.cend());
+    QStringList gone;
+    for (const QString &path : held) {
+        if (!wanted.contains(path))
+            gone.append(path);
+    }
+    if (!gone.isEmpty())
+        m_watcher->removePaths(gone);
+    const QSet<QString> kept(held.cbegin(), held.cend());
+    QStringList fresh;
+    for (const QString &path : wanted) {
+        if (!path.isEmpty() && !kept.contains(path))
+            fresh.append(path);
+    }
+    if (!fresh.isEmpty())
+        m_watcher->addPaths(fresh);
+}
+
+QStringList ProjectWatch::paths() const
+{
+    return m_watcher->files() + m_watcher->directories();
+}
+
+#endif
 
 } // namespace iw::desktop::shell

@@ -5,19 +5,20 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <vector>
-
 class QFileSystemWatcher;
+class QSocketNotifier;
 
 namespace iw::desktop::shell {
 
-// The file-system watch on a project's files, for tens of thousands of
-// paths. QFileSystemWatcher keeps its paths in lists it searches on every
-// add and remove, so one watcher over a large project costs seconds each
-// time the watch is renewed; this spreads the paths over watchers of a few
-// hundred each and renews only the difference. Each new path costs a system
-// call or two, so a long list of new paths is added a slice per turn of the
-// event loop, the first slice at once. GUI thread only.
+// The file-system watch on a project: its folders, not its files. On Linux
+// one inotify watch per folder reports every file in it that is written in
+// place, created, removed or replaced by a rename, so a project of tens of
+// thousands of files needs only a watch per folder (a few, or some hundreds)
+// and renewing the watch costs a system call per new folder. Elsewhere a
+// QFileSystemWatcher watches the same paths, which sees files added, removed
+// and replaced (as every save of ours and of the server replaces them) but
+// not a rewrite in place. A file's path may be given too; its own changes
+// are then reported as well. GUI thread only.
 class ProjectWatch : public QObject
 {
     Q_OBJECT
@@ -27,31 +28,32 @@ public:
     ~ProjectWatch() override;
 
     // Watches exactly these paths from now on: those no longer given are
-    // let go at once, new ones added (the first slice at once, the rest in
-    // later turns of the event loop), the others kept as they are. A path
-    // that cannot be watched (gone meanwhile) is left out.
+    // let go, new ones added, the others kept as they are. A path that
+    // cannot be watched (gone meanwhile) is left out.
     void setPaths(const QStringList &paths);
     void clear() { setPaths({}); }
-    // The watched files, then the watched folders.
+    // The watched paths, in no particular order.
     QStringList paths() const;
-    // Whether new paths still wait for their turn.
-    bool isAdding() const { return !m_queue.isEmpty(); }
 
 Q_SIGNALS:
-    // A watched file or folder changed.
+    // Something in a watched folder, or a watched file, changed.
     void changed();
 
 private:
-    QFileSystemWatcher *watcherWithRoom();
-    // Adds the next slice of the queue, and asks for another turn while
-    // some are left.
-    void addQueued();
+#ifdef Q_OS_LINUX
+    void readEvents();
+    // Lets go of a watch the kernel dropped.
+    void forget(int watch);
 
-    std::vector<QFileSystemWatcher *> m_watchers;
-    QHash<QString, QFileSystemWatcher *> m_owner;
-    QStringList m_queue;
-    qsizetype m_queued = 0;
-    bool m_turnAsked = false;
+    int m_fd = -1;
+    QSocketNotifier *m_notifier = nullptr;
+    // Path to its watch descriptor, and back; two paths of one folder (a
+    // link) share a descriptor.
+    QHash<QString, int> m_watchOf;
+    QMultiHash<int, QString> m_pathsOf;
+#else
+    QFileSystemWatcher *m_watcher = nullptr;
+#endif
 };
 
 } // namespace iw::desktop::shell

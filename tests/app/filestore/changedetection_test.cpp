@@ -3,6 +3,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,11 +46,12 @@ TEST(ChangeDetection, SnapshotsSplitTextAndOtherFiles)
 
     EXPECT_TRUE(takeTextSnapshot(dir.filePath(QStringLiteral("missing"))).isEmpty());
     EXPECT_TRUE(watchPaths(dir.filePath(QStringLiteral("missing"))).isEmpty());
+    // The folders alone: a watch on a folder reports the files in it.
     const QStringList watched = watchPaths(dir.path());
     EXPECT_EQ(watched.first(), QFileInfo(dir.path()).absoluteFilePath());
-    EXPECT_TRUE(watched.contains(dir.filePath(QStringLiteral("objects/a.json"))));
-    EXPECT_TRUE(watched.contains(dir.filePath(QStringLiteral("assets"))));
-    EXPECT_FALSE(watched.contains(dir.filePath(QStringLiteral("assets/map.png"))));
+    EXPECT_EQ(QSet<QString>(watched.begin(), watched.end()),
+        QSet<QString>({ QFileInfo(dir.path()).absoluteFilePath(), dir.filePath(QStringLiteral("objects")),
+            dir.filePath(QStringLiteral("assets")) }));
 }
 
 TEST(ChangeDetection, CompareHashSnapshots)

@@ -310,17 +310,11 @@ TEST_F(ExternalChangesTest, WhatIsWatchedFollowsTheKindOfProject)
     MainWindow window;
     ASSERT_TRUE(window.openProjectPath(folder).ok());
     const QStringList watched = window.watchedPaths();
+    // A folder project: its folders, which report the files in them.
     EXPECT_TRUE(watched.contains(QFileInfo(folder).absoluteFilePath()));
-    EXPECT_TRUE(watched.contains(QFileInfo(folder + QStringLiteral("/project.json")).absoluteFilePath()));
     EXPECT_TRUE(watched.contains(QFileInfo(folder + QStringLiteral("/objects")).absoluteFilePath()));
-    for (const QString &path : watched) {
-        const QFileInfo info(path);
-        EXPECT_TRUE(info.isDir()
-            || QStringList({ QStringLiteral("json"), QStringLiteral("md"), QStringLiteral("txt"),
-                               QStringLiteral("yaml"), QStringLiteral("yml") })
-                   .contains(info.suffix().toLower()))
-            << path.toStdString();
-    }
+    for (const QString &path : watched)
+        EXPECT_TRUE(QFileInfo(path).isDir()) << path.toStdString();
 
     // A single file: its folder and the file, nothing of the working copy.
     const QString file = QFileInfo(folder).absolutePath() + QStringLiteral("/Packed.inkwarden");

@@ -572,12 +572,12 @@ TEST_F(LifecycleTest, AnotherProjectIsWatchedInsteadAndTheOneBeforeIsLetGo)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.hasBackgroundWork(); }, 30000));
     EXPECT_TRUE(firstEvents.isNull());
 
-    // The watch follows the second folder alone, its files listed while it
-    // was read.
+    // The watch follows the second folder alone, its folders listed while
+    // it was read.
     const QStringList watched = window.watchedPaths();
     const QString secondRoot = QFileInfo(second).absoluteFilePath();
     EXPECT_TRUE(watched.contains(secondRoot));
-    EXPECT_TRUE(watched.contains(QDir(secondRoot).filePath(QStringLiteral("project.json"))));
+    EXPECT_TRUE(watched.contains(QDir(secondRoot).filePath(QStringLiteral("objects"))));
     const QString firstRoot = QFileInfo(first).absoluteFilePath() + QLatin1Char('/');
     for (const QString &path : watched)
         EXPECT_FALSE(path.startsWith(firstRoot)) << path.toStdString();
