@@ -8,6 +8,10 @@
 // one keystroke in the codex picker's filter over the 20,000 entity names
 // until the list is painted (typing a name letter by letter, then erasing it;
 // goal: under 16 ms p99). Each reports its frames as p50 and p99 counters.
+// A third row selects an entity right after another entity's notes were
+// edited, as when the writer edits and moves on: the inspector's backlinks
+// must follow the edit without reading the whole project again (same rows,
+// same goal as the plain selection; the edit itself is not timed).
 // Times on a loaded machine are not figures.
 
 #include "app/entity/codextree.h"
@@ -167,6 +171,28 @@ void BM_SelectEntityToPaintedInspector_20000Entities(benchmark::State &state)
     report(state, times);
 }
 
+void BM_SelectAfterAnEdit_20000Entities(benchmark::State &state)
+{
+    if (!codexHolder())
+        codexHolder() = std::make_unique<CodexFixture>();
+    CodexFixture &codex = *codexHolder();
+    QImage image(codex.inspector.size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> times;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QModelIndex shown = codex.entityRows[next % codex.entityRows.size()];
+        const QModelIndex row = codex.entityRows[++next % codex.entityRows.size()];
+        auto *edited = codex.workspace->project().objectAs<core::entity::Entity>(codex.model.entityIdAt(shown));
+        edited->setValue(QStringLiteral("notes"), QStringLiteral("Edited %1 times.").arg(next));
+        times.push_back(bench::millisecondsOf([&] {
+            codex.tree.setCurrentIndex(row);
+            QCoreApplication::processEvents();
+            codex.inspector.render(&image);
+        }));
+    }
+    report(state, times);
+}
+
 void BM_PickerFilterKeystroke_20000Entities(benchmark::State &state)
 {
     static const std::unique_ptr<app::workspace::Workspace> workspace = largeCodex();
@@ -199,6 +225,7 @@ void BM_PickerFilterKeystroke_20000Entities(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_SelectEntityToPaintedInspector_20000Entities)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAfterAnEdit_20000Entities)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickerFilterKeystroke_20000Entities)->Iterations(140)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -4,10 +4,14 @@
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
+#include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
+
+#include <algorithm>
+#include <iterator>
 
 namespace iw::app::document {
 
@@ -62,25 +66,174 @@ void BacklinkIndex::rebuild()
     rebuildBacklinks();
 }
 
+BacklinkIndex::Stamp BacklinkIndex::currentStamp() const
+{
+    Stamp stamp;
+    stamp.projectSerial = m_project->serial();
+    stamp.categories = core::taxonomy::latestCategoryChange();
+    if (m_libraries) {
+        for (const library::MountedLibrary &library : m_libraries->libraries()) {
+            const core::project::Project *mounted = library.project.get();
+            stamp.libraries.emplace_back(
+                mounted, mounted ? mounted->serial() : 0, mounted ? mounted->changeJournalPosition() : 0);
+        }
+    }
+    return stamp;
+}
+
 void BacklinkIndex::rebuildBacklinks()
 {
     m_backlinks.clear();
+    m_targets.clear();
+    m_entityKeys.clear();
+    std::vector<ContentId> targets;
     for (const ContentId &id : mentionCandidateIds(*m_project, m_libraries)) {
         const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, id);
         if (!object)
             continue;
-        for (const Mention &mention : m_mentions.findMentions(mentionSourceText(object))) {
-            if (mention.entityId != id)
-                m_backlinks[mention.entityId].push_back({ id, mention.start, mention.length });
-        }
-        const core::project::Project *owner = m_libraries ? m_libraries->owningProject(*m_project, id) : m_project;
-        if (!owner)
+        if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object))
+            m_entityKeys.insert(id, { entity->name(), entity->aliases(), entity->categoryId(), entity->ownFields() });
+        m_scratch.clear();
+        scanSource(id, object, m_scratch);
+        if (m_scratch.empty())
             continue;
-        for (const ContentId &target : referencedEntityIds(object, *owner)) {
-            if (target != id)
-                m_backlinks[target].push_back({ id, 0, 0 });
+        // Sources come in ascending id order, so appending keeps each
+        // target's backlinks in order.
+        targets.clear();
+        for (const auto &[target, backlink] : m_scratch) {
+            m_backlinks[target].push_back(backlink);
+            targets.push_back(target);
         }
+        std::sort(targets.begin(), targets.end());
+        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+        m_targets.insert(id, targets);
     }
+    m_stamp = currentStamp();
+    m_journalPosition = m_project->changeJournalPosition();
+}
+
+void BacklinkIndex::scanSource(
+    ContentId id, const core::content::ContentObject *object, std::vector<TargetedBacklink> &out) const
+{
+    if (!object)
+        return;
+    for (const Mention &mention : m_mentions.findMentions(mentionSourceText(object))) {
+        if (mention.entityId != id)
+            out.emplace_back(mention.entityId, Backlink { id, mention.start, mention.length });
+    }
+    const core::project::Project *owner = m_libraries ? m_libraries->owningProject(*m_project, id) : m_project;
+    if (!owner)
+        return;
+    for (const ContentId &target : referencedEntityIds(object, *owner)) {
+        if (target != id)
+            out.emplace_back(target, Backlink { id, 0, 0 });
+    }
+}
+
+namespace {
+
+bool bySource(const Backlink &a, const Backlink &b)
+{
+    return a.sourceId < b.sourceId;
+}
+
+} // namespace
+
+void BacklinkIndex::dropSource(ContentId id)
+{
+    const auto found = m_targets.constFind(id);
+    if (found == m_targets.cend())
+        return;
+    for (const ContentId &target : *found) {
+        const auto entry = m_backlinks.find(target);
+        if (entry == m_backlinks.end())
+            continue;
+        std::vector<Backlink> &backlinks = *entry;
+        const auto [first, last] = std::equal_range(backlinks.begin(), backlinks.end(), Backlink { id }, bySource);
+        backlinks.erase(first, last);
+        if (backlinks.empty())
+            m_backlinks.erase(entry);
+    }
+    m_targets.erase(found);
+}
+
+void BacklinkIndex::addSource(ContentId id, const core::content::ContentObject *object)
+{
+    m_scratch.clear();
+    scanSource(id, object, m_scratch);
+    if (m_scratch.empty())
+        return;
+    // Group by target, keeping the source's own order within each.
+    std::stable_sort(m_scratch.begin(), m_scratch.end(),
+        [](const TargetedBacklink &a, const TargetedBacklink &b) { return a.first < b.first; });
+    std::vector<ContentId> targets;
+    for (auto run = m_scratch.begin(); run != m_scratch.end();) {
+        const ContentId target = run->first;
+        auto runEnd = run;
+        while (runEnd != m_scratch.end() && runEnd->first == target)
+            ++runEnd;
+        std::vector<Backlink> &backlinks = m_backlinks[target];
+        auto at = std::upper_bound(backlinks.begin(), backlinks.end(), Backlink { id }, bySource);
+        for (auto it = run; it != runEnd; ++it)
+            at = std::next(backlinks.insert(at, it->second));
+        targets.push_back(target);
+        run = runEnd;
+    }
+    m_targets.insert(id, std::move(targets));
+}
+
+bool BacklinkIndex::keepsNames(ContentId id, const core::content::ContentObject *object, bool addedOrTaken) const
+{
+    const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
+    const auto known = m_entityKeys.constFind(id);
+    if (!entity)
+        return known == m_entityKeys.cend();
+    // An entity coming or going (also one of a library that a project
+    // object hid or uncovers) changes the names or their ranks.
+    if (known == m_entityKeys.cend() || addedOrTaken)
+        return false;
+    return *known == EntityKey { entity->name(), entity->aliases(), entity->categoryId(), entity->ownFields() };
+}
+
+BacklinkIndex::Refresh BacklinkIndex::refresh()
+{
+    if (currentStamp() != m_stamp) {
+        rebuild();
+        return Refresh::everything;
+    }
+    std::vector<ContentId> ids;
+    std::vector<core::content::ObjectChange> changes;
+    if (!m_project->objectChangesSince(m_journalPosition, ids, changes)) {
+        rebuild();
+        return Refresh::everything;
+    }
+    if (ids.empty())
+        return Refresh::unchanged;
+    // Each object once, noting whether it came or went at any entry.
+    std::vector<std::pair<ContentId, bool>> touched;
+    touched.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        touched.emplace_back(ids[i], changes[i] != core::content::ObjectChange::changed);
+    std::sort(touched.begin(), touched.end());
+    std::vector<std::pair<ContentId, const core::content::ContentObject *>> sources;
+    for (auto it = touched.begin(); it != touched.end();) {
+        const ContentId id = it->first;
+        bool addedOrTaken = false;
+        for (; it != touched.end() && it->first == id; ++it)
+            addedOrTaken = addedOrTaken || it->second;
+        const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, id);
+        if (!keepsNames(id, object, addedOrTaken)) {
+            rebuild();
+            return Refresh::everything;
+        }
+        sources.emplace_back(id, object);
+    }
+    for (const auto &[id, object] : sources) {
+        dropSource(id);
+        addSource(id, object);
+    }
+    m_journalPosition = m_project->changeJournalPosition();
+    return Refresh::sources;
 }
 
 std::vector<Backlink> BacklinkIndex::mentionsOf(ContentId entity) const

@@ -2,10 +2,14 @@
 
 #include "app/document/mentionindex.h"
 #include "core/foundation/id.h"
+#include "core/taxonomy/field.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace iw::core::content {
@@ -50,9 +54,9 @@ std::vector<core::foundation::ContentId> referencedEntityIds(
 // source in ascending id order; within a source its text mentions in text
 // order, then its reference links in field order.
 //
-// A snapshot like MentionIndex: rebuild() after the project changes. The
-// project and the libraries are not owned and must outlive the index. Not
-// thread-safe against rebuild().
+// A snapshot like MentionIndex: rebuild() or refresh() after the project
+// changes. The project and the libraries are not owned and must outlive the
+// index. Not thread-safe against rebuild() or refresh().
 class BacklinkIndex
 {
 public:
@@ -62,18 +66,79 @@ public:
 
     void rebuild();
 
+    // What refresh() had to do.
+    enum class Refresh {
+        unchanged, // nothing changed since the index was last brought up to date
+        sources, // only the changed objects were scanned again
+        everything, // the index was rebuilt
+    };
+    // Brings the index up to date with the project and gives the same
+    // backlinks a fresh index would. When the objects changed since were
+    // only scanned texts and values (documents and other objects added,
+    // changed or taken out, entities' values edited), only those objects are
+    // scanned again, so an edit costs what the edited object costs rather
+    // than a scan of the whole project. Anything the names or the reference
+    // fields depend on (an entity's name, aliases, category or own fields,
+    // an entity added or taken out, the categories, the libraries, more
+    // changes than the project's journal keeps) rebuilds everything.
+    Refresh refresh();
+
     // A copy of the entity's backlinks; empty when nothing refers to it.
     std::vector<Backlink> mentionsOf(core::foundation::ContentId entity) const;
 
     const MentionIndex &mentionIndex() const { return m_mentions; }
 
 private:
+    // What the names and the reference fields of everything else read from
+    // one entity; while it stays equal, only the entity's own backlinks can
+    // have changed.
+    struct EntityKey
+    {
+        QString name;
+        std::set<QString> aliases;
+        core::foundation::CategoryId category;
+        std::vector<core::taxonomy::Field> ownFields;
+
+        friend bool operator==(const EntityKey &, const EntityKey &) = default;
+    };
+    // Where the project and the libraries stood when the index was last
+    // brought up to date.
+    struct Stamp
+    {
+        quint64 projectSerial = 0;
+        quint64 categories = 0;
+        // Per library: its project's address, serial and journal position.
+        std::vector<std::tuple<const core::project::Project *, quint64, quint64>> libraries;
+
+        friend bool operator==(const Stamp &, const Stamp &) = default;
+    };
+    using TargetedBacklink = std::pair<core::foundation::ContentId, Backlink>;
+
+    Stamp currentStamp() const;
     void rebuildBacklinks();
+    // The backlinks the object stored under id gives, with their targets, in
+    // the index's order within one source.
+    void scanSource(core::foundation::ContentId id, const core::content::ContentObject *object,
+        std::vector<TargetedBacklink> &out) const;
+    void dropSource(core::foundation::ContentId id);
+    void addSource(core::foundation::ContentId id, const core::content::ContentObject *object);
+    // Whether the object now stored under id leaves the names and every
+    // other object's reference fields as they were read.
+    bool keepsNames(
+        core::foundation::ContentId id, const core::content::ContentObject *object, bool addedOrTaken) const;
 
     const core::project::Project *m_project;
     const library::MountedLibraries *m_libraries;
     MentionIndex m_mentions;
     QHash<core::foundation::ContentId, std::vector<Backlink>> m_backlinks;
+    // Per source, the entities it gave backlinks to (each once).
+    QHash<core::foundation::ContentId, std::vector<core::foundation::ContentId>> m_targets;
+    // Per entity of the project and the libraries, as last read.
+    QHash<core::foundation::ContentId, EntityKey> m_entityKeys;
+    Stamp m_stamp;
+    quint64 m_journalPosition = 0;
+    // Kept between refreshes so that a refresh allocates little.
+    std::vector<TargetedBacklink> m_scratch;
 };
 
 } // namespace iw::app::document

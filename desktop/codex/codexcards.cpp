@@ -117,9 +117,10 @@ void CodexInspector::catchUpWithProject()
     if (m_readStamp == stamp)
         return;
     // Names changed since the last view are matched, and documents edited
-    // since count.
+    // since count. After a plain edit only the edited objects are scanned
+    // again, so selecting the next entity does not wait on the whole project.
     if (m_backlinkIndex)
-        m_backlinkIndex->rebuild();
+        m_backlinkIndex->refresh();
     m_referenceChoices.clear();
     m_readStamp = stamp;
 }

@@ -513,6 +513,29 @@ TEST_F(InspectorTest, MentionedInListsEachDocumentOnce)
     EXPECT_FALSE(cardNamed(inspector, QStringLiteral("Mentioned in")));
 }
 
+// The backlinks are kept between selections and follow each edit: an entity
+// shown right after another one's value was edited lists it, and no longer
+// once the edit is undone.
+TEST_F(InspectorTest, MentionedInFollowsAnEditAndItsUndo)
+{
+    EXPECT_FALSE(cardNamed(inspector, u"Mentioned in"_qs));
+    inspector.setEntity(codex.bram->id());
+    typeAndLeave(qobject_cast<GrowingTextEdit *>(cardNamed(inspector, u"Notes"_qs)->body()), u"Travels with Aria."_qs);
+    ASSERT_EQ(codex.bram->value(u"notes"_qs), u"Travels with Aria."_qs);
+
+    inspector.setEntity(codex.aria->id());
+    PropertyCard *card = cardNamed(inspector, u"Mentioned in"_qs);
+    ASSERT_TRUE(card);
+    auto *list = qobject_cast<QListWidget *>(card->body());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), u"Bram"_qs);
+
+    codex.workspace->undoStack().undo();
+    inspector.setEntity(codex.bram->id());
+    inspector.setEntity(codex.aria->id());
+    EXPECT_FALSE(cardNamed(inspector, u"Mentioned in"_qs));
+}
+
 TEST_F(InspectorTest, AliasesAreTrimmedDistinctAndUnchangedSetsPushNothing)
 {
     struct Case
