@@ -107,7 +107,9 @@ TEST_F(SpreadsheetFilesTest, HugeFileImportsOnAWorkerUpToTheLimit)
     const QString path = dir.filePath(QStringLiteral("huge.csv"));
     test::writeFile(path, bytes);
     test::Told told;
-    test::answerMessageBox(QMessageBox::Ok, &told);
+    // The report follows the whole read, which can outlast the usual wait
+    // on a busy machine: the answer waits as long as the loop below.
+    test::answerMessageBox(QMessageBox::Ok, &told, {}, {}, 120000);
     test::chooseInFileDialog(path);
     panel.importDelimited(u',');
     // The command returned while the worker still reads: the window is not held up.

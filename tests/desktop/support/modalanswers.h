@@ -4,7 +4,8 @@
 // a poll that waits for the next modal window of its kind to open (it may
 // open only after a worker has finished, so a single zero-time shot would
 // fire too early), answers it through its real buttons or fields, and then
-// stops; a poll that never finds one stops after ten seconds, or at
+// stops; a poll that never finds one stops after ten seconds (or the
+// patience the caller gives, for a dialog that follows long work), or at
 // stopModalAnswers (the fixtures' TearDown). The records
 // the caller passes in must outlive the answer.
 
@@ -45,14 +46,14 @@ inline void stopModalAnswers()
 }
 
 // Calls `answer` with the next active modal window that is a T.
-template <typename T> void whenModalOpens(std::function<void(T *)> answer)
+template <typename T> void whenModalOpens(std::function<void(T *)> answer, int patienceMs = 10000)
 {
     auto *poll = new QTimer;
     modalPolls().emplace_back(poll);
     poll->setInterval(10);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, answer] {
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, answer, patienceMs] {
         T *modal = qobject_cast<T *>(QApplication::activeModalWidget());
         // A window-modal progress dialog of the window can stand on top of
         // the modal stack for a moment: a visible modal T is looked for too.
@@ -63,7 +64,7 @@ template <typename T> void whenModalOpens(std::function<void(T *)> answer)
             if (candidate && candidate->isVisible() && candidate->isModal())
                 modal = candidate;
         }
-        if (!modal && clock->elapsed() < 10000)
+        if (!modal && clock->elapsed() < patienceMs)
             return;
         poll->stop();
         poll->deleteLater();
@@ -86,28 +87,30 @@ struct Told
 // `next`, when given, runs once this box is answered (to answer the box that
 // follows it).
 inline void answerMessageBox(QMessageBox::StandardButton button, Told *told = nullptr, const QString &buttonText = {},
-    std::function<void()> next = {})
+    std::function<void()> next = {}, int patienceMs = 10000)
 {
-    whenModalOpens<QMessageBox>([button, told, buttonText, next](QMessageBox *box) {
-        if (next)
-            next();
-        if (told) {
-            told->title = box->windowTitle();
-            told->text = box->text();
-            told->shown = true;
-        }
-        QAbstractButton *target = buttonText.isEmpty() ? box->button(button) : nullptr;
-        if (!buttonText.isEmpty()) {
-            for (QAbstractButton *candidate : box->buttons()) {
-                if (candidate->text() == buttonText)
-                    target = candidate;
+    whenModalOpens<QMessageBox>(
+        [button, told, buttonText, next](QMessageBox *box) {
+            if (next)
+                next();
+            if (told) {
+                told->title = box->windowTitle();
+                told->text = box->text();
+                told->shown = true;
             }
-        }
-        if (target)
-            target->click();
-        else
-            box->close();
-    });
+            QAbstractButton *target = buttonText.isEmpty() ? box->button(button) : nullptr;
+            if (!buttonText.isEmpty()) {
+                for (QAbstractButton *candidate : box->buttons()) {
+                    if (candidate->text() == buttonText)
+                        target = candidate;
+                }
+            }
+            if (target)
+                target->click();
+            else
+                box->close();
+        },
+        patienceMs);
 }
 
 // Picks the path in the next file dialog (an empty path cancels it).
