@@ -119,9 +119,12 @@ void CodexInspector::catchUpWithProject()
     // Names changed since the last view are matched, and documents edited
     // since count. After a plain edit only the edited objects are scanned
     // again, so selecting the next entity does not wait on the whole project.
-    if (m_backlinkIndex)
-        m_backlinkIndex->refresh();
-    m_referenceChoices.clear();
+    // The reference choices read the entities' names and categories; a
+    // refresh that only scanned edited texts and values left those alone.
+    const bool namesKept
+        = m_backlinkIndex && m_backlinkIndex->refresh() != app::document::BacklinkIndex::Refresh::everything;
+    if (!namesKept)
+        m_referenceChoices.clear();
     m_readStamp = stamp;
 }
 

@@ -266,6 +266,38 @@ TEST_F(InspectorTest, ChangesMadeWhileAnotherEntityIsShownAreSeenAtTheNextSelect
     EXPECT_TRUE(mentions->text().contains(dana->id().toString()));
 }
 
+// The entities a reference may offer are kept across plain edits of texts
+// and values, and read again once a name changes.
+TEST_F(InspectorTest, ReferenceChoicesFollowRenamesBetweenPlainEdits)
+{
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+        QStringList offered;
+    };
+    const Step steps[] = {
+        { "a value edited", [this] { codex.bram->setValue(u"notes"_qs, u"Quiet."_qs); },
+            { u"— none —"_qs, u"Bram"_qs } },
+        { "renamed", [this] { codex.bram->setName(u"Bramwell"_qs); }, { u"— none —"_qs, u"Bramwell"_qs } },
+        { "a value edited after the rename", [this] { codex.bram->setValue(u"notes"_qs, u"Loud."_qs); },
+            { u"— none —"_qs, u"Bramwell"_qs } },
+    };
+    inspector.setEntity(codex.aria->id());
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        inspector.setEntity(codex.bram->id());
+        inspector.setEntity(codex.aria->id());
+        auto *combo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();
+        ASSERT_TRUE(combo);
+        QStringList offered;
+        for (int row = 0; row < combo->count(); ++row)
+            offered << combo->itemText(row);
+        EXPECT_EQ(offered, step.offered);
+    }
+}
+
 // The entities a reference may point at are read once and shared: each
 // entity's editor still leaves out that entity and shows its own value.
 TEST_F(InspectorTest, SharedReferenceChoicesShowEachEntitysOwnValue)
