@@ -150,22 +150,33 @@ std::unique_ptr<CodexFixture> &codexHolder()
     return codex;
 }
 
-void BM_SelectEntityToPaintedInspector_20000Entities(benchmark::State &state)
+CodexFixture &sharedCodex()
 {
     if (!codexHolder())
         codexHolder() = std::make_unique<CodexFixture>();
-    CodexFixture &codex = *codexHolder();
+    return *codexHolder();
+}
+
+// The time from choosing the tree row to the inspector painted.
+double millisecondsToPaintedInspector(CodexFixture &codex, const QModelIndex &row, QImage &image)
+{
+    return bench::millisecondsOf([&] {
+        codex.tree.setCurrentIndex(row);
+        // Posted layout requests are what a painted frame waits for.
+        QCoreApplication::processEvents();
+        codex.inspector.render(&image);
+    });
+}
+
+void BM_SelectEntityToPaintedInspector_20000Entities(benchmark::State &state)
+{
+    CodexFixture &codex = sharedCodex();
     QImage image(codex.inspector.size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;
     std::size_t next = 0;
     for (auto _ : state) {
         const QModelIndex row = codex.entityRows[next++ % codex.entityRows.size()];
-        times.push_back(bench::millisecondsOf([&] {
-            codex.tree.setCurrentIndex(row);
-            // Posted layout requests are what a painted frame waits for.
-            QCoreApplication::processEvents();
-            codex.inspector.render(&image);
-        }));
+        times.push_back(millisecondsToPaintedInspector(codex, row, image));
     }
     state.counters["rows"] = static_cast<double>(codex.entityRows.size());
     report(state, times);
@@ -173,9 +184,7 @@ void BM_SelectEntityToPaintedInspector_20000Entities(benchmark::State &state)
 
 void BM_SelectAfterAnEdit_20000Entities(benchmark::State &state)
 {
-    if (!codexHolder())
-        codexHolder() = std::make_unique<CodexFixture>();
-    CodexFixture &codex = *codexHolder();
+    CodexFixture &codex = sharedCodex();
     QImage image(codex.inspector.size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;
     std::size_t next = 0;
@@ -184,11 +193,7 @@ void BM_SelectAfterAnEdit_20000Entities(benchmark::State &state)
         const QModelIndex row = codex.entityRows[++next % codex.entityRows.size()];
         auto *edited = codex.workspace->project().objectAs<core::entity::Entity>(codex.model.entityIdAt(shown));
         edited->setValue(QStringLiteral("notes"), QStringLiteral("Edited %1 times.").arg(next));
-        times.push_back(bench::millisecondsOf([&] {
-            codex.tree.setCurrentIndex(row);
-            QCoreApplication::processEvents();
-            codex.inspector.render(&image);
-        }));
+        times.push_back(millisecondsToPaintedInspector(codex, row, image));
     }
     report(state, times);
 }
