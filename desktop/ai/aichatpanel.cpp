@@ -1,7 +1,5 @@
 #include "desktop/ai/aichatpanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/settings/settings.h"
 
 #include <QtGui/QTextDocument>
@@ -66,12 +64,11 @@ QString defaultSystemPrompt()
 
 } // namespace
 
-AiChatPanel::AiChatPanel(QWidget *parent) : QWidget(parent)
+AiChatPanel::AiChatPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void AiChatPanel::build()
 {
-    m_built = true;
     m_transcript = new Transcript(this);
     m_transcript->setAccessibleName(tr("Conversation"));
     m_input = new QLineEdit(this);
@@ -131,29 +128,12 @@ void AiChatPanel::build()
         applySettings();
 }
 
-void AiChatPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<AiChatPanel *>(this)->build();
-}
-
-void AiChatPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 void AiChatPanel::setSettings(app::settings::Settings *settings)
 {
     m_settings = settings;
     m_settingsGiven = true;
     // Building applies the settings given last.
-    if (m_built)
+    if (isBuilt())
         applySettings();
 }
 

@@ -2,8 +2,7 @@
 
 #include "app/ai/airecords.h"
 #include "app/ai/personas.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 #include <functional>
 #include <vector>
@@ -32,7 +31,7 @@ namespace iw::desktop::ai {
 // resource, so a reply with images, links or scripts shows them as text and
 // makes no request anywhere. The conversation lives in memory only. GUI
 // thread only.
-class AiChatPanel : public QWidget
+class AiChatPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -111,16 +110,10 @@ Q_SIGNALS:
     // The writer wants the running request stopped.
     void cancelRequested();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
+    void build() override;
     void applySettings();
     bool m_settingsGiven = false;
-    void ensureBuilt() const;
-    bool m_built = false;
     void appendMessage(const QString &role, const QString &text);
 
     app::settings::Settings *m_settings = nullptr;

@@ -1,7 +1,5 @@
 #include "desktop/analytics/statisticspanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/document/textstatistics.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
@@ -29,12 +27,11 @@ const QString kDash = QStringLiteral("—");
 
 } // namespace
 
-StatisticsPanel::StatisticsPanel(QWidget *parent) : QWidget(parent)
+StatisticsPanel::StatisticsPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void StatisticsPanel::build()
 {
-    m_built = true;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Writing activity"), this));
     m_heatmap = new WritingHeatmap(this);
@@ -91,23 +88,6 @@ void StatisticsPanel::build()
     refreshMentions();
 }
 
-void StatisticsPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<StatisticsPanel *>(this)->build();
-}
-
-void StatisticsPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 QLabel *StatisticsPanel::addStatRow(QFormLayout *form, const char *label, const QString &toolTip)
 {
     auto *name = new QLabel(QCoreApplication::translate("StatisticsPanel", label), this);
@@ -124,7 +104,7 @@ void StatisticsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     // Building fills the figures from the workspace given last.
-    if (!m_built)
+    if (!isBuilt())
         return;
     refresh();
     refreshMentions();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "desktop/theme/deferredwidgets.h"
+
 #include <QtCore/QDate>
-#include <QtWidgets/QWidget>
 
 #include <optional>
 #include <vector>
@@ -26,7 +27,7 @@ class WritingHeatmap;
 // refresh reads the project again only when it changed since the last look
 // (an object, a project record, the workspace or the date), so the window may
 // call it after every change. GUI thread only.
-class StatisticsPanel : public QWidget
+class StatisticsPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -55,14 +56,8 @@ public:
         return m_recomputes;
     }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     // What refresh last read: while all of it stays, the figures are exact.
     struct Stamp
     {

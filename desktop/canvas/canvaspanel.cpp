@@ -1,7 +1,5 @@
 #include "desktop/canvas/canvaspanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/content/displayname.h"
 #include "app/workspace/workspace.h"
 #include "core/canvas/canvas.h"
@@ -43,12 +41,11 @@ using core::canvas::Canvas;
 using core::document::Document;
 using core::foundation::ContentId;
 
-CanvasPanel::CanvasPanel(QWidget *parent) : QWidget(parent)
+CanvasPanel::CanvasPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void CanvasPanel::build()
 {
-    m_built = true;
     m_chooser = new QComboBox;
     m_chooser->setToolTip(tr("Choose which research canvas is shown"));
     m_chooser->setAccessibleName(tr("Canvas"));
@@ -94,23 +91,6 @@ void CanvasPanel::build()
     }
 }
 
-void CanvasPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<CanvasPanel *>(this)->build();
-}
-
-void CanvasPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 CanvasPanel::~CanvasPanel()
 {
     // The items go before the panel's members they call into.
@@ -123,7 +103,7 @@ void CanvasPanel::setWorkspace(app::workspace::Workspace *workspace)
     m_workspace = workspace;
     m_workspaceGiven = true;
     m_currentCanvasId = ContentId();
-    if (!m_built)
+    if (!isBuilt())
         return;
     reloadChooser();
     rebuildScene();

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 #include <map>
 #include <vector>
@@ -32,7 +31,7 @@ class CanvasCardItem;
 // move changes the model only (the scene is already where the writer left
 // it). Every change is a command on the workspace's undo stack. The
 // workspace is not owned; null shows nothing. GUI thread only.
-class CanvasPanel : public QWidget
+class CanvasPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -91,14 +90,8 @@ public:
 Q_SIGNALS:
     void objectActivated(core::foundation::ContentId id);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     core::canvas::Canvas *currentCanvas() const;
     void reloadChooser();

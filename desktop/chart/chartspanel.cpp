@@ -1,7 +1,5 @@
 #include "desktop/chart/chartspanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
 #include "core/chart/chartcommands.h"
@@ -53,12 +51,11 @@ bool sameSeries(const std::vector<ChartSeries> &a, const std::vector<ChartSeries
 
 } // namespace
 
-ChartsPanel::ChartsPanel(QWidget *parent) : QWidget(parent)
+ChartsPanel::ChartsPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void ChartsPanel::build()
 {
-    m_built = true;
     m_list = new QListWidget;
     m_list->setToolTip(tr("Your charts. Select one to view it, or double-click to edit it."));
     m_list->setAccessibleName(tr("Charts"));
@@ -107,30 +104,13 @@ void ChartsPanel::build()
         refresh();
 }
 
-void ChartsPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<ChartsPanel *>(this)->build();
-}
-
-void ChartsPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 ChartsPanel::~ChartsPanel() = default;
 
 void ChartsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     m_workspaceGiven = true;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

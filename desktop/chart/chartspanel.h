@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 class QChartView;
 class QListWidget;
@@ -26,7 +25,7 @@ namespace iw::desktop::chart {
 // current one, with commands to create, edit and delete charts. Each change is
 // one command on the workspace's undo stack; charts are looked up by id at
 // every use. The workspace is not owned; null lists nothing. GUI thread only.
-class ChartsPanel : public QWidget
+class ChartsPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -64,14 +63,8 @@ public:
         return m_chartView;
     }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     core::chart::Chart *chartForItem(const QListWidgetItem *item) const;
     void showCurrentChart();

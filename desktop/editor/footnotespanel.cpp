@@ -1,7 +1,5 @@
 #include "desktop/editor/footnotespanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/markup/footnotes.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -25,12 +23,11 @@ namespace iw::desktop::editor {
 using core::document::Document;
 using core::document::Footnote;
 
-FootnotesPanel::FootnotesPanel(QWidget *parent) : QWidget(parent)
+FootnotesPanel::FootnotesPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void FootnotesPanel::build()
 {
-    m_built = true;
     m_headerLabel = new QLabel;
     m_headerLabel->setWordWrap(true);
     m_addButton = new QPushButton(tr("Add Footnote"));
@@ -70,23 +67,6 @@ void FootnotesPanel::build()
     connect(m_endnoteBox, &QCheckBox::toggled, this, &FootnotesPanel::commitNote);
     connect(m_noteList, &QListWidget::customContextMenuRequested, this, &FootnotesPanel::showContextMenu);
     refresh();
-}
-
-void FootnotesPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<FootnotesPanel *>(this)->build();
-}
-
-void FootnotesPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
 }
 
 FootnotesPanel::~FootnotesPanel() = default;
@@ -152,7 +132,7 @@ void FootnotesPanel::addNoteRow(const QString &id, int number, const QString &te
 void FootnotesPanel::refresh()
 {
     // Building fills the list from what is current then.
-    if (!m_built)
+    if (!isBuilt())
         return;
     m_loading = true;
     const QString remembered = selectedFootnoteId();

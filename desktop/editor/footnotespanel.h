@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 class QCheckBox;
 class QLabel;
@@ -29,7 +28,7 @@ class DocumentEditor;
 // note inserts its reference at the editor's cursor; deleting one removes
 // its references. The workspace and the editor are not owned. GUI thread
 // only.
-class FootnotesPanel : public QWidget
+class FootnotesPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -86,14 +85,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     core::document::Document *currentDocument() const;
     void showSelectedNote();
     void commitNote();

@@ -1,7 +1,5 @@
 #include "desktop/manuscript/beatsheetpanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/planning/beattemplates.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -25,12 +23,11 @@ using core::foundation::ContentId;
 using core::plot::BeatAssignment;
 using core::plot::BeatSheet;
 
-BeatSheetPanel::BeatSheetPanel(QWidget *parent) : QWidget(parent)
+BeatSheetPanel::BeatSheetPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void BeatSheetPanel::build()
 {
-    m_built = true;
     m_combo = new QComboBox;
     m_combo->setToolTip(tr("The story-structure template to plot against"));
     m_combo->setAccessibleName(tr("Structure"));
@@ -69,23 +66,6 @@ void BeatSheetPanel::build()
         refresh();
 }
 
-void BeatSheetPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<BeatSheetPanel *>(this)->build();
-}
-
-void BeatSheetPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 BeatSheetPanel::~BeatSheetPanel() = default;
 
 void BeatSheetPanel::setWorkspace(app::workspace::Workspace *workspace)
@@ -103,7 +83,7 @@ void BeatSheetPanel::setCurrentObject(ContentId id)
 void BeatSheetPanel::refresh()
 {
     // Building fills the panel from what is current then.
-    if (!m_built) {
+    if (!isBuilt()) {
         m_refreshWanted = true;
         return;
     }

@@ -2,8 +2,7 @@
 
 #include "core/foundation/id.h"
 #include "core/plot/plotthread.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 class QComboBox;
 class QLabel;
@@ -21,7 +20,7 @@ namespace iw::desktop::manuscript {
 // through one command on the workspace's undo stack, then beatSheetChanged
 // and a rebuild. The workspace is not owned; null shows nothing. GUI thread
 // only.
-class BeatSheetPanel : public QWidget
+class BeatSheetPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -64,14 +63,8 @@ Q_SIGNALS:
     void beatSheetChanged();
     void objectActivated(core::foundation::ContentId id);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_refreshWanted = false;
     void applySheet(core::plot::BeatSheet sheet);
     void showContextMenu(const QPoint &position);

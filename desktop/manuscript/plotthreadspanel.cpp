@@ -1,7 +1,5 @@
 #include "desktop/manuscript/plotthreadspanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/content/displayname.h"
 #include "app/document/manuscriptqueries.h"
 #include "app/planning/plotthreads.h"
@@ -54,12 +52,11 @@ QPixmap colourSwatch(const QString &colour)
     return swatch;
 }
 
-PlotThreadsPanel::PlotThreadsPanel(QWidget *parent) : QWidget(parent)
+PlotThreadsPanel::PlotThreadsPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void PlotThreadsPanel::build()
 {
-    m_built = true;
     auto *addButton = new QToolButton;
     addButton->setText(tr("+"));
     addButton->setAutoRaise(true);
@@ -110,23 +107,6 @@ void PlotThreadsPanel::build()
     refresh();
 }
 
-void PlotThreadsPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<PlotThreadsPanel *>(this)->build();
-}
-
-void PlotThreadsPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 PlotThreadsPanel::~PlotThreadsPanel() = default;
 
 void PlotThreadsPanel::setWorkspace(app::workspace::Workspace *workspace)
@@ -155,7 +135,7 @@ const PlotThread *PlotThreadsPanel::findThread(const QString &threadId) const
 void PlotThreadsPanel::refresh()
 {
     // Building fills the panel from what is current then.
-    if (!m_built)
+    if (!isBuilt())
         return;
     m_tree->clear();
     const QSignalBlocker blockList(m_list);

@@ -2,9 +2,9 @@
 
 #include "core/foundation/id.h"
 #include "core/plot/plotthread.h"
+#include "desktop/theme/deferredwidgets.h"
 
 #include <QtGui/QPixmap>
-#include <QtWidgets/QWidget>
 
 #include <vector>
 
@@ -32,7 +32,7 @@ QPixmap colourSwatch(const QString &colour);
 // change is one command on the workspace's undo stack, followed by
 // plotThreadsChanged and a rebuild. The workspace is not owned; null shows
 // the empty state. GUI thread only.
-class PlotThreadsPanel : public QWidget
+class PlotThreadsPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -82,14 +82,8 @@ Q_SIGNALS:
     void plotThreadsChanged();
     void objectActivated(core::foundation::ContentId id);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     void applyThreads(std::vector<core::plot::PlotThread> threads);
     void showContextMenu(const QPoint &position);
     void deleteCurrentThread();

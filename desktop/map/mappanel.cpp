@@ -1,7 +1,5 @@
 #include "desktop/map/mappanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/map/regiongeometry.h"
 #include "app/workspace/workspace.h"
 #include "core/map/mapcommands.h"
@@ -80,12 +78,11 @@ void showChecked(QToolButton *button, bool checked)
 
 } // namespace
 
-MapPanel::MapPanel(QWidget *parent) : QWidget(parent)
+MapPanel::MapPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void MapPanel::build()
 {
-    m_built = true;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
@@ -155,23 +152,6 @@ void MapPanel::build()
         reload();
 }
 
-void MapPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<MapPanel *>(this)->build();
-}
-
-void MapPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 MapPanel::~MapPanel() = default;
 
 void MapPanel::setWorkspace(app::workspace::Workspace *workspace)
@@ -181,7 +161,7 @@ void MapPanel::setWorkspace(app::workspace::Workspace *workspace)
     m_currentMapId = ContentId();
     m_imagePath.clear();
     m_loadedImage = QImage();
-    if (m_built)
+    if (isBuilt())
         reload();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/map/map.h"
+#include "desktop/theme/deferredwidgets.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
-#include <QtWidgets/QWidget>
 
 #include <vector>
 
@@ -29,7 +29,7 @@ class MapView;
 // Background images are read on a worker thread, at a bounded size
 // (mapimage.h); the map shows without its image until it has loaded. GUI
 // thread only.
-class MapPanel : public QWidget
+class MapPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -98,14 +98,8 @@ Q_SIGNALS:
     void objectActivated(iw::core::foundation::ContentId id);
     void regionSelected(iw::core::foundation::ContentId locationId);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     void refreshMapList();
     void loadCurrentMap();

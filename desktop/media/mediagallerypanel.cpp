@@ -1,7 +1,5 @@
 #include "desktop/media/mediagallerypanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/workspace/assets.h"
 #include "app/workspace/workspace.h"
 #include "core/media/media.h"
@@ -47,12 +45,11 @@ constexpr int thumbnailEdge = 96;
 
 } // namespace
 
-MediaGalleryPanel::MediaGalleryPanel(QWidget *parent) : QWidget(parent)
+MediaGalleryPanel::MediaGalleryPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void MediaGalleryPanel::build()
 {
-    m_built = true;
     m_thumbnails = new ThumbnailLoader(thumbnailEdge, this);
     connect(m_thumbnails, &ThumbnailLoader::thumbnailReady, this, &MediaGalleryPanel::showThumbnail);
     m_applyTimer = new QTimer(this);
@@ -130,30 +127,13 @@ void MediaGalleryPanel::build()
         refresh();
 }
 
-void MediaGalleryPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<MediaGalleryPanel *>(this)->build();
-}
-
-void MediaGalleryPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 MediaGalleryPanel::~MediaGalleryPanel() = default;
 
 void MediaGalleryPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     m_workspaceGiven = true;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "desktop/theme/deferredwidgets.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
-#include <QtWidgets/QWidget>
 
 class QComboBox;
 class QLineEdit;
@@ -34,7 +34,7 @@ class ThumbnailLoader;
 // Pictures are read into thumbnails on worker threads and kept for the life of
 // the panel, so a rebuild of the grid never waits on the disk. The workspace
 // is not owned; null shows the empty state. GUI thread only.
-class MediaGalleryPanel : public QWidget
+class MediaGalleryPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -88,14 +88,8 @@ public:
 Q_SIGNALS:
     void mediaActivated(core::foundation::ContentId id);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     void showContextMenu(const QPoint &position);
     void showThumbnail(const QString &path, const QImage &image);

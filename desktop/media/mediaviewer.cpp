@@ -1,7 +1,5 @@
 #include "desktop/media/mediaviewer.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/workspace/workspace.h"
 #include "core/media/media.h"
 #include "core/media/mediacommands.h"
@@ -47,12 +45,11 @@ QString formatTime(qint64 milliseconds)
     return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
 }
 
-MediaViewer::MediaViewer(QWidget *parent) : QWidget(parent), m_annotationColor(0xff, 0x33, 0x33)
+MediaViewer::MediaViewer(QWidget *parent) : LazyPanel(parent), m_annotationColor(0xff, 0x33, 0x33)
 { }
 
 void MediaViewer::build()
 {
-    m_built = true;
     // Page 0: the picture with its tool row.
     auto *picturePageWidget = new QWidget;
     auto *pictureLayout = new QVBoxLayout(picturePageWidget);
@@ -138,23 +135,6 @@ void MediaViewer::build()
     showMedia({});
 }
 
-void MediaViewer::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<MediaViewer *>(this)->build();
-}
-
-void MediaViewer::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 MediaViewer::~MediaViewer() = default;
 
 bool MediaViewer::isLoading() const
@@ -184,7 +164,7 @@ void MediaViewer::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     // Unbuilt, the viewer still shows nothing, as after showMedia with no id.
-    if (m_built)
+    if (isBuilt())
         showMedia({});
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "desktop/theme/deferredwidgets.h"
 
 #include <QtCore/QFutureWatcher>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
-#include <QtWidgets/QWidget>
 
 #include <cstddef>
 #include <vector>
@@ -41,7 +41,7 @@ QString formatTime(qint64 milliseconds);
 // else gets a message page with a button that opens the file outside.
 // Pictures are decoded on a worker, so a large or broken file never holds
 // the window. The workspace is not owned. GUI thread only.
-class MediaViewer : public QWidget
+class MediaViewer : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -124,14 +124,8 @@ public:
         return m_openExternallyButton;
     }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     void showMessage(const QString &text, bool canOpen);
     void showReadError(const QString &path);
     void showPicture(const QImage &image);

@@ -1,7 +1,5 @@
 #include "desktop/planning/agendapanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/planning/agenda.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
@@ -17,12 +15,11 @@ namespace iw::desktop::planning {
 
 using core::foundation::ContentId;
 
-AgendaPanel::AgendaPanel(QWidget *parent) : QWidget(parent)
+AgendaPanel::AgendaPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void AgendaPanel::build()
 {
-    m_built = true;
     m_tree = new QTreeWidget;
     m_tree->setHeaderHidden(true);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -42,30 +39,13 @@ void AgendaPanel::build()
         refresh();
 }
 
-void AgendaPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<AgendaPanel *>(this)->build();
-}
-
-void AgendaPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 AgendaPanel::~AgendaPanel() = default;
 
 void AgendaPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     m_workspaceGiven = true;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

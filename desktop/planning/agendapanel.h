@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 class QStackedWidget;
 class QTreeWidget;
@@ -18,7 +17,7 @@ namespace iw::desktop::planning {
 // refresh. Edits go through the task editor; a deletion is one command on
 // the workspace's undo stack. The workspace is not owned; null shows the
 // empty state. GUI thread only.
-class AgendaPanel : public QWidget
+class AgendaPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -49,14 +48,8 @@ Q_SIGNALS:
     void tasksChanged();
     void navigateRequested(core::foundation::ContentId id);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     void showContextMenu(const QPoint &position);
 

@@ -1,7 +1,5 @@
 #include "desktop/planning/goalspanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/document/goalprogress.h"
 #include "app/document/textstatistics.h"
 #include "app/workspace/workspace.h"
@@ -41,12 +39,11 @@ QString longDate(const QDate &date)
 
 } // namespace
 
-GoalsPanel::GoalsPanel(QWidget *parent) : QWidget(parent)
+GoalsPanel::GoalsPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void GoalsPanel::build()
 {
-    m_built = true;
     m_dailySpin = new QSpinBox;
     m_dailySpin->setRange(0, 100000);
     m_dailySpin->setSingleStep(50);
@@ -120,29 +117,12 @@ void GoalsPanel::build()
     refresh();
 }
 
-void GoalsPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<GoalsPanel *>(this)->build();
-}
-
-void GoalsPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 GoalsPanel::~GoalsPanel() = default;
 
 void GoalsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -19,7 +19,7 @@ namespace iw::desktop::planning {
 // confirmed change of the targets is one "Set writing goal" step on the
 // workspace's undo stack; a refresh writes the controls without pushing.
 // The workspace is not owned; null shows no targets. GUI thread only.
-class GoalsPanel : public QWidget
+class GoalsPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -88,14 +88,8 @@ public:
         return m_deadlineLabel;
     }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     app::workspace::Workspace *m_workspace = nullptr;
     bool m_updating = false;
     QSpinBox *m_dailySpin = nullptr;

@@ -1,7 +1,5 @@
 #include "desktop/planning/kanbanboard.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/planning/taskcolumnmodel.h"
 #include "app/workspace/workspace.h"
 #include "core/project/objectcommands.h"
@@ -37,12 +35,11 @@ namespace iw::desktop::planning {
 using app::planning::TaskColumnModel;
 using core::foundation::ContentId;
 
-KanbanBoard::KanbanBoard(QWidget *parent) : QWidget(parent), m_boardName(QStringLiteral("Tasks"))
+KanbanBoard::KanbanBoard(QWidget *parent) : LazyPanel(parent), m_boardName(QStringLiteral("Tasks"))
 { }
 
 void KanbanBoard::build()
 {
-    m_built = true;
     m_boardCombo = new QComboBox;
     m_boardCombo->setToolTip(tr("Choose which task board to show"));
     m_boardCombo->setAccessibleName(tr("Board"));
@@ -71,23 +68,6 @@ void KanbanBoard::build()
     refresh();
 }
 
-void KanbanBoard::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<KanbanBoard *>(this)->build();
-}
-
-void KanbanBoard::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 KanbanBoard::~KanbanBoard() = default;
 
 QString KanbanBoard::dueText(const QDate &due)
@@ -98,7 +78,7 @@ QString KanbanBoard::dueText(const QDate &due)
 void KanbanBoard::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "desktop/theme/deferredwidgets.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QString>
-#include <QtWidgets/QWidget>
 
 class QComboBox;
 class QDate;
@@ -29,7 +29,7 @@ namespace iw::desktop::planning {
 // columns and tasksChanged. The folded state of the cards lives here and
 // survives rebuilds. The workspace is not owned; null shows no columns. GUI
 // thread only.
-class KanbanBoard : public QWidget
+class KanbanBoard : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -65,14 +65,8 @@ public:
 Q_SIGNALS:
     void tasksChanged();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     void reloadBoards();
     void reloadColumns();
     void buildColumn(const QString &status);

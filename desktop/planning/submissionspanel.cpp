@@ -1,7 +1,5 @@
 #include "desktop/planning/submissionspanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/content/displayname.h"
 #include "app/workspace/workspace.h"
 #include "core/project/objectcommands.h"
@@ -40,12 +38,11 @@ QStandardItem *readOnlyItem(const QString &text)
 
 } // namespace
 
-SubmissionsPanel::SubmissionsPanel(QWidget *parent) : QWidget(parent)
+SubmissionsPanel::SubmissionsPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void SubmissionsPanel::build()
 {
-    m_built = true;
     m_input = new QLineEdit;
     m_input->setPlaceholderText(tr("New submission (agent / publisher / contest)…"));
     m_input->setAccessibleName(tr("New submission"));
@@ -74,23 +71,6 @@ void SubmissionsPanel::build()
         refresh();
 }
 
-void SubmissionsPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<SubmissionsPanel *>(this)->build();
-}
-
-void SubmissionsPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 SubmissionsPanel::~SubmissionsPanel() = default;
 
 const QString &SubmissionsPanel::submissionsBoardName()
@@ -103,7 +83,7 @@ void SubmissionsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     m_workspaceGiven = true;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 class QLineEdit;
 class QStandardItemModel;
@@ -18,7 +17,7 @@ namespace iw::desktop::planning {
 // where work was sent. Each change is one command on the workspace's undo
 // stack followed by a rebuild and tasksChanged. The workspace is not owned;
 // null shows an empty table. GUI thread only.
-class SubmissionsPanel : public QWidget
+class SubmissionsPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -56,14 +55,8 @@ public:
 Q_SIGNALS:
     void tasksChanged();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     void showContextMenu(const QPoint &position);
 

@@ -1,7 +1,5 @@
 #include "desktop/research/commentspanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/content/displayname.h"
 #include "app/research/commentthreads.h"
 #include "app/workspace/workspace.h"
@@ -62,12 +60,11 @@ std::set<ContentId> commentSubtreeIds(const std::vector<const Comment *> &commen
     return ids;
 }
 
-CommentsPanel::CommentsPanel(QWidget *parent) : QWidget(parent)
+CommentsPanel::CommentsPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void CommentsPanel::build()
 {
-    m_built = true;
     auto *addButton = new QToolButton;
     addButton->setAutoRaise(true);
     addButton->setIcon(theme::themedIcon(theme::Add));
@@ -114,30 +111,13 @@ void CommentsPanel::build()
         refresh();
 }
 
-void CommentsPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<CommentsPanel *>(this)->build();
-}
-
-void CommentsPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 CommentsPanel::~CommentsPanel() = default;
 
 void CommentsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     m_workspaceGiven = true;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

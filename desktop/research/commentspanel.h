@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 #include <set>
 #include <vector>
@@ -32,7 +31,7 @@ std::set<core::foundation::ContentId> commentSubtreeIds(
 // rebuild. Only the project's own comments are edited, resolved or deleted;
 // replies may answer library comments. The workspace is not owned; null
 // shows the empty state. GUI thread only.
-class CommentsPanel : public QWidget
+class CommentsPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -75,14 +74,8 @@ Q_SIGNALS:
     void commentsChanged();
     void objectActivated(core::foundation::ContentId id);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     void addObjectGroup(const std::vector<const core::research::Comment *> &comments,
         core::foundation::ContentId objectId, bool showResolved);

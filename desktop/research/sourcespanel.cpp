@@ -1,7 +1,5 @@
 #include "desktop/research/sourcespanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/import/bibteximport.h"
 #include "app/persistence/objectformats.h"
 #include "app/publishing/bibliography.h"
@@ -57,12 +55,11 @@ QToolButton *toolButton(std::uint32_t icon, const QString &tip, const QString &n
 
 } // namespace
 
-SourcesPanel::SourcesPanel(QWidget *parent) : QWidget(parent)
+SourcesPanel::SourcesPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void SourcesPanel::build()
 {
-    m_built = true;
     auto *addButton = toolButton(theme::Add, tr("Add Source — add a bibliographic source"), tr("Add Source"));
     auto *importButton
         = toolButton(theme::Import, tr("Import BibTeX… — import references from a .bib file"), tr("Import BibTeX"));
@@ -109,30 +106,13 @@ void SourcesPanel::build()
         refresh();
 }
 
-void SourcesPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<SourcesPanel *>(this)->build();
-}
-
-void SourcesPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 SourcesPanel::~SourcesPanel() = default;
 
 void SourcesPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     m_workspaceGiven = true;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

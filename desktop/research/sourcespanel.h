@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 #include <vector>
 
@@ -24,7 +23,7 @@ namespace iw::desktop::research {
 // command on the workspace's undo stack followed by sourcesChanged; the
 // panel rebuilds when the shell refreshes it. The workspace is not owned;
 // null shows the empty state. GUI thread only.
-class SourcesPanel : public QWidget
+class SourcesPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -65,14 +64,8 @@ Q_SIGNALS:
     void sourcesChanged();
     void openSourcePdf(core::foundation::ContentId sourceId);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     std::vector<const core::research::Source *> collectSources() const;
     core::research::Source *projectSource(core::foundation::ContentId id) const;

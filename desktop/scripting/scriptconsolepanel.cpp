@@ -1,7 +1,5 @@
 #include "desktop/scripting/scriptconsolepanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/scripting/scriptapp.h"
 #include "app/scripting/scriptengine.h"
 #include "app/scripting/scriptworld.h"
@@ -51,12 +49,11 @@ private:
 
 } // namespace
 
-ScriptConsolePanel::ScriptConsolePanel(QWidget *parent) : QWidget(parent)
+ScriptConsolePanel::ScriptConsolePanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void ScriptConsolePanel::build()
 {
-    m_built = true;
     m_macroCombo = new QComboBox;
     m_macroCombo->setToolTip(tr("Load a saved macro into the editor"));
     m_macroCombo->setAccessibleName(tr("Macro"));
@@ -118,23 +115,6 @@ void ScriptConsolePanel::build()
     loadMacros();
 }
 
-void ScriptConsolePanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<ScriptConsolePanel *>(this)->build();
-}
-
-void ScriptConsolePanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 ScriptConsolePanel::~ScriptConsolePanel()
 {
     m_app.reset();
@@ -180,7 +160,7 @@ void ScriptConsolePanel::setSettings(app::settings::Settings *settings)
 {
     m_settings = settings;
     // Building loads the macros of the settings given last.
-    if (m_built)
+    if (isBuilt())
         loadMacros();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/scripting/scriptmacros.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 #include <memory>
 #include <vector>
@@ -32,7 +31,7 @@ namespace iw::desktop::scripting {
 // settings, and the output of every run. A run or a command is one undo
 // step. Scripts run on the GUI thread under the engine's time limit, which
 // stops a script that never ends. Workspace and settings are not owned.
-class ScriptConsolePanel : public QWidget
+class ScriptConsolePanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -84,15 +83,9 @@ Q_SIGNALS:
     // After every run of a script or a command, whatever its outcome.
     void worldMutated();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
+    void build() override;
     void loadMacros();
-    void ensureBuilt() const;
-    bool m_built = false;
     void rebuildCommandsMenu();
     void exposeWorld();
     void reloadMacroCombo(int index);

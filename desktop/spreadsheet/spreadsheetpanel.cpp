@@ -1,7 +1,5 @@
 #include "desktop/spreadsheet/spreadsheetpanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/spreadsheet/spreadsheetmodel.h"
 #include "app/workspace/workspace.h"
 #include "core/project/objectcommands.h"
@@ -45,12 +43,11 @@ QFrame *sheetRowLine()
 
 } // namespace
 
-SpreadsheetPanel::SpreadsheetPanel(QWidget *parent) : QWidget(parent)
+SpreadsheetPanel::SpreadsheetPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void SpreadsheetPanel::build()
 {
-    m_built = true;
     m_model = new app::spreadsheet::SpreadsheetModel(this);
 
     m_chooser = new QComboBox;
@@ -162,23 +159,6 @@ void SpreadsheetPanel::build()
     }
 }
 
-void SpreadsheetPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<SpreadsheetPanel *>(this)->build();
-}
-
-void SpreadsheetPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 SpreadsheetPanel::~SpreadsheetPanel()
 {
     // The bar outlives the grid while the children go.
@@ -207,7 +187,7 @@ void SpreadsheetPanel::setWorkspace(app::workspace::Workspace *workspace)
     m_workspace = workspace;
     m_workspaceGiven = true;
     m_currentSheetId = ContentId();
-    if (!m_built)
+    if (!isBuilt())
         return;
     reloadSpreadsheetList();
     loadCurrentSpreadsheet();

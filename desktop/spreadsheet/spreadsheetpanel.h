@@ -3,9 +3,9 @@
 #include "core/foundation/id.h"
 #include "core/spreadsheet/gridoperations.h"
 #include "core/spreadsheet/spreadsheet.h"
+#include "desktop/theme/deferredwidgets.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QWidget>
 
 #include <functional>
 #include <map>
@@ -44,7 +44,7 @@ namespace iw::desktop::spreadsheet {
 // the sheet is looked up by id at every use and never kept across calls.
 // The workspace is not owned; null shows the empty state. GUI thread only,
 // except the reading and parsing of an imported file, which runs on a worker.
-class SpreadsheetPanel : public QWidget
+class SpreadsheetPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -210,14 +210,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     struct Bounds
     {

@@ -1,7 +1,5 @@
 #include "desktop/ttrpg/genretoolspanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/content/displayname.h"
 #include "app/ttrpg/dice.h"
 #include "app/ttrpg/loreprompt.h"
@@ -57,12 +55,11 @@ void fillList(QListWidget *list, const QStringList &items)
 
 } // namespace
 
-GenreToolsPanel::GenreToolsPanel(QWidget *parent) : QWidget(parent)
+GenreToolsPanel::GenreToolsPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void GenreToolsPanel::build()
 {
-    m_built = true;
     // Dice Roller.
     m_diceInput = new QLineEdit;
     m_diceInput->setPlaceholderText(tr("e.g. 3d6+2, 1d20, 4d6kh3"));
@@ -248,23 +245,6 @@ void GenreToolsPanel::build()
     connect(m_partySize, &QSpinBox::valueChanged, this, &GenreToolsPanel::updateEncounter);
     connect(m_partyLevel, &QSpinBox::valueChanged, this, &GenreToolsPanel::updateEncounter);
     updateEncounter();
-}
-
-void GenreToolsPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<GenreToolsPanel *>(this)->build();
-}
-
-void GenreToolsPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
 }
 
 GenreToolsPanel::~GenreToolsPanel() = default;

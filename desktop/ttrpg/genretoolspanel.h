@@ -2,8 +2,7 @@
 
 #include "app/ttrpg/encounter.h"
 #include "app/ttrpg/initiativetracker.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 #include <vector>
 
@@ -24,7 +23,7 @@ namespace iw::desktop::ttrpg {
 // tabletop services. Their state lives only in the panel; the one change to
 // the project is saving a generated name as a codex entity (one undo step,
 // then codexChanged). The workspace is not owned. GUI thread only.
-class GenreToolsPanel : public QWidget
+class GenreToolsPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -162,14 +161,8 @@ public:
 Q_SIGNALS:
     void codexChanged();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     void showNameMenu(const QPoint &position);
     void refreshInitiative();
     void updateEncounter();

@@ -1,7 +1,5 @@
 #include "desktop/ttrpg/randomtablespanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/persistence/objectformats.h"
 #include "app/ttrpg/randomtableroll.h"
 #include "app/workspace/workspace.h"
@@ -59,12 +57,11 @@ std::vector<const RandomTable *> sortedRandomTables(const core::project::Project
     return tables;
 }
 
-RandomTablesPanel::RandomTablesPanel(QWidget *parent) : QWidget(parent)
+RandomTablesPanel::RandomTablesPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void RandomTablesPanel::build()
 {
-    m_built = true;
     m_tableList = new QListWidget;
     m_tableList->setToolTip(tr("Your random tables. Select one to edit or roll on it."));
     m_tableList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -132,30 +129,13 @@ void RandomTablesPanel::build()
         refresh();
 }
 
-void RandomTablesPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<RandomTablesPanel *>(this)->build();
-}
-
-void RandomTablesPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 RandomTablesPanel::~RandomTablesPanel() = default;
 
 void RandomTablesPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     m_workspaceGiven = true;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 #include <vector>
 
@@ -34,7 +33,7 @@ std::vector<const core::ttrpg::RandomTable *> sortedRandomTables(const core::pro
 // weighted outcomes edited in place, and rolls through the tabletop roller.
 // Every change is one command on the workspace's undo stack. The workspace is
 // not owned; null shows the empty state. GUI thread only.
-class RandomTablesPanel : public QWidget
+class RandomTablesPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -97,14 +96,8 @@ public:
         return m_resultLabel;
     }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     bool m_workspaceGiven = false;
     void commitOutcomes();
     void showSelected();

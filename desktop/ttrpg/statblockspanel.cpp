@@ -1,7 +1,5 @@
 #include "desktop/ttrpg/statblockspanel.h"
 
-#include "desktop/theme/deferredwidgets.h"
-
 #include "app/persistence/objectformats.h"
 #include "app/ttrpg/statblocktemplates.h"
 #include "app/workspace/workspace.h"
@@ -76,12 +74,11 @@ void push(app::workspace::Workspace *workspace, StatBlock *block, QString title,
 
 } // namespace
 
-StatBlocksPanel::StatBlocksPanel(QWidget *parent) : QWidget(parent)
+StatBlocksPanel::StatBlocksPanel(QWidget *parent) : LazyPanel(parent)
 { }
 
 void StatBlocksPanel::build()
 {
-    m_built = true;
     m_blockList = new QListWidget;
     m_blockList->setToolTip(tr("Your stat blocks. Select one to edit it."));
     m_blockList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -158,23 +155,6 @@ void StatBlocksPanel::build()
     refresh();
 }
 
-void StatBlocksPanel::ensureBuilt() const
-{
-    // Building adds the widgets the panel always had; nothing a caller can
-    // see changes but that they now exist.
-    if (!m_built)
-        const_cast<StatBlocksPanel *>(this)->build();
-}
-
-void StatBlocksPanel::showEvent(QShowEvent *event)
-{
-    if (!m_built) {
-        build();
-        theme::showChildrenBuiltLate(*this);
-    }
-    QWidget::showEvent(event);
-}
-
 StatBlocksPanel::~StatBlocksPanel()
 {
     // The notes field loses focus while it is destroyed; no commit then.
@@ -192,7 +172,7 @@ bool StatBlocksPanel::eventFilter(QObject *watched, QEvent *event)
 void StatBlocksPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    if (m_built)
+    if (isBuilt())
         refresh();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/theme/deferredwidgets.h"
 
 class QLabel;
 class QLineEdit;
@@ -25,7 +24,7 @@ namespace iw::desktop::ttrpg {
 // system, statistics, actions and notes edited in place, and new blocks made
 // from a game system's template. Every change is one command on the
 // workspace's undo stack. The workspace is not owned. GUI thread only.
-class StatBlocksPanel : public QWidget
+class StatBlocksPanel : public theme::LazyPanel
 {
     Q_OBJECT
 
@@ -99,14 +98,8 @@ public:
         return m_removeActionButton;
     }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    // The widgets are built on the first show or the first call that needs them.
-    void build();
-    void ensureBuilt() const;
-    bool m_built = false;
+    void build() override;
     void commitEdits();
     void showSelected();
     void showContextMenu(const QPoint &position);

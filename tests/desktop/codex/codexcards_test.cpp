@@ -49,6 +49,14 @@ PropertyCard *cardNamed(const CodexInspector &inspector, const QString &name)
     return nullptr;
 }
 
+QStringList comboTexts(const QComboBox &combo)
+{
+    QStringList texts;
+    for (int row = 0; row < combo.count(); ++row)
+        texts << combo.itemText(row);
+    return texts;
+}
+
 // Types into a growing editor and leaves it, as the writer does.
 void typeAndLeave(GrowingTextEdit *edit, const QString &text)
 {
@@ -252,10 +260,7 @@ TEST_F(InspectorTest, ChangesMadeWhileAnotherEntityIsShownAreSeenAtTheNextSelect
 
     auto *combo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();
     ASSERT_TRUE(combo);
-    QStringList offered;
-    for (int row = 0; row < combo->count(); ++row)
-        offered << combo->itemText(row);
-    EXPECT_EQ(offered, QStringList({ u"— none —"_qs, u"Bramwell"_qs, u"Dana"_qs }));
+    EXPECT_EQ(comboTexts(*combo), QStringList({ u"— none —"_qs, u"Bramwell"_qs, u"Dana"_qs }));
     QLabel *mentions = nullptr;
     for (QLabel *label : cardNamed(inspector, u"Notes"_qs)->body()->findChildren<QLabel *>()) {
         if (label->text().startsWith(u"Mentions:"_qs))
@@ -291,10 +296,7 @@ TEST_F(InspectorTest, ReferenceChoicesFollowRenamesBetweenPlainEdits)
         inspector.setEntity(codex.aria->id());
         auto *combo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();
         ASSERT_TRUE(combo);
-        QStringList offered;
-        for (int row = 0; row < combo->count(); ++row)
-            offered << combo->itemText(row);
-        EXPECT_EQ(offered, step.offered);
+        EXPECT_EQ(comboTexts(*combo), step.offered);
     }
 }
 
@@ -323,10 +325,7 @@ TEST_F(InspectorTest, SharedReferenceChoicesShowEachEntitysOwnValue)
         auto *combo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();
         ASSERT_TRUE(combo);
         EXPECT_EQ(combo->currentText(), c.current);
-        QStringList offered;
-        for (int row = 0; row < combo->count(); ++row)
-            offered << combo->itemText(row);
-        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(comboTexts(*combo), c.offered);
     }
     // Choosing in the last editor stores that entity's choice on it alone.
     auto *combo = cardNamed(inspector, u"Friend"_qs)->body()->findChild<QComboBox *>();

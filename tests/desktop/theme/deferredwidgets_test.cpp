@@ -40,6 +40,7 @@
 #include <QtCore/QDate>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGraphicsView>
@@ -292,6 +293,71 @@ const std::vector<DeferredPanel> &deferredPanels()
 #endif
     };
     return panels;
+}
+
+// A panel with one child shown with it and one it hides on purpose; it asks
+// for its own widgets while building, as the panels' refreshes do.
+class ProbePanel : public iw::desktop::theme::LazyPanel
+{
+public:
+    QWidget *plain() const
+    {
+        ensureBuilt();
+        return m_plain;
+    }
+    QWidget *hiddenOnPurpose() const
+    {
+        ensureBuilt();
+        return m_hidden;
+    }
+    bool built() const { return isBuilt(); }
+    int builds = 0;
+
+protected:
+    void build() override
+    {
+        ++builds;
+        m_plain = new QWidget;
+        m_hidden = new QWidget;
+        m_hidden->hide();
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(plain());
+        layout->addWidget(hiddenOnPurpose());
+    }
+
+private:
+    QWidget *m_plain = nullptr;
+    QWidget *m_hidden = nullptr;
+};
+
+TEST(LazyPanel, BuildsOnceWhenFirstAskedOrShownAndShowsWhatItBuilt)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(ProbePanel &)> firstReach;
+    } cases[] = {
+        { "asked, then shown", [](ProbePanel &panel) { panel.plain(); } },
+        { "shown first", [](ProbePanel &panel) { panel.show(); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbePanel panel;
+        panel.resize(100, 100);
+        EXPECT_FALSE(panel.built());
+        EXPECT_TRUE(panel.findChildren<QWidget *>().isEmpty());
+        c.firstReach(panel);
+        EXPECT_TRUE(panel.built());
+        EXPECT_EQ(panel.builds, 1);
+
+        panel.show();
+        panel.hide();
+        panel.show();
+        EXPECT_TRUE(panel.plain()->isVisible());
+        EXPECT_FALSE(panel.hiddenOnPurpose()->isVisible());
+        EXPECT_EQ(panel.builds, 1);
+        EXPECT_EQ(panel.findChildren<QWidget *>().size(), 2);
+    }
 }
 
 class DeferredPanels : public ::testing::Test
