@@ -876,9 +876,18 @@ void TimelinePanel::paintDensityStrip(QPainter &painter)
             columns[std::size_t(x)] = true;
         next = std::partition_point(next, m_sortedStarts.cend(), [&](qint64 minute) { return stripX(minute) < bound; });
     }
-    for (std::size_t x = 0; x < columns.size(); ++x) {
-        if (columns[x])
-            painter.drawRect(QRect(strip.left() + int(x), strip.top() + 4, 1, 34 - 8));
+    // Neighbouring marked columns go out as one rectangle: whole-pixel
+    // rectangles side by side cover the pixels one wide rectangle covers.
+    for (std::size_t x = 0; x < columns.size();) {
+        if (!columns[x]) {
+            ++x;
+            continue;
+        }
+        std::size_t end = x + 1;
+        while (end < columns.size() && columns[end])
+            ++end;
+        painter.drawRect(QRect(strip.left() + int(x), strip.top() + 4, int(end - x), 34 - 8));
+        x = end;
     }
     const app::timeline::ThumbExtent window = app::timeline::overviewThumbExtent(
         range, strip.width(), m_viewport.startMinute(), m_viewport.endMinute(), 12);
