@@ -16,7 +16,8 @@ namespace {
 // scan at most two blocks and descend the tree between them, instead of
 // walking every row. Rows past the last used one are free, exactly as rows
 // that do not exist yet are in a plain first fit. The blocks keep the memory
-// small and a lane of a few rows as cheap as a plain scan.
+// small; up to kPlainRows rows there is no tree at all, as a plain scan of a
+// few rows costs less than keeping one, and most lanes stay that small.
 class FirstFitRows
 {
 public:
@@ -48,6 +49,8 @@ public:
             else
                 m_ends[std::size_t(i)] = end;
         }
+        if (m_blockCapacity == 0 && rowCount() <= kPlainRows)
+            return;
         const int blocks = (rowCount() + blockSize - 1) / blockSize;
         if (blocks > m_blockCapacity) {
             grow(blocks);
@@ -59,6 +62,7 @@ public:
 
 private:
     static constexpr int blockSize = 16;
+    static constexpr int kPlainRows = 64;
 
     // The least and greatest end in the used rows below a node; a node
     // without used rows matches neither search.
@@ -66,6 +70,8 @@ private:
     {
         qint64 min = std::numeric_limits<qint64>::max();
         qint64 max = std::numeric_limits<qint64>::min();
+
+        friend bool operator==(const Node &, const Node &) = default;
     };
 
     int blockEnd(int block) const { return std::min((block + 1) * blockSize, rowCount()); }
@@ -74,6 +80,13 @@ private:
     {
         if (from >= rowCount())
             return from;
+        if (m_blockCapacity == 0) {
+            for (int i = from; i < rowCount(); ++i) {
+                if (m_ends[std::size_t(i)] <= threshold)
+                    return i;
+            }
+            return rowCount();
+        }
         const int block = from / blockSize;
         for (int i = from; i < blockEnd(block); ++i) {
             if (m_ends[std::size_t(i)] <= threshold)
@@ -94,6 +107,13 @@ private:
     {
         if (from >= rowCount())
             return -1;
+        if (m_blockCapacity == 0) {
+            for (int i = from; i < rowCount(); ++i) {
+                if (m_ends[std::size_t(i)] > threshold)
+                    return i;
+            }
+            return -1;
+        }
         const int block = from / blockSize;
         for (int i = from; i < blockEnd(block); ++i) {
             if (m_ends[std::size_t(i)] > threshold)
@@ -159,8 +179,13 @@ private:
     {
         int node = m_blockCapacity + block;
         m_nodes[std::size_t(node)] = scan(block);
-        for (node /= 2; node >= 1; node /= 2)
+        // A node that comes out as it was leaves everything above it as it was.
+        for (node /= 2; node >= 1; node /= 2) {
+            const Node before = m_nodes[std::size_t(node)];
             pull(node);
+            if (m_nodes[std::size_t(node)] == before)
+                break;
+        }
     }
 
     void pull(int node)
@@ -235,11 +260,15 @@ LaneLayout layoutLane(const LaneSpec &lane, const TimelineLayoutMetrics &metrics
     layout.side = lane.side;
     layout.showBars = lane.showBars;
     layout.items = lane.items;
-    std::sort(layout.items.begin(), layout.items.end(), [](const LaneItem &a, const LaneItem &b) {
+    const auto before = [](const LaneItem &a, const LaneItem &b) {
         if (a.x1 != b.x1)
             return a.x1 < b.x1;
         return a.id < b.id;
-    });
+    };
+    // Callers that keep their items in time order hand them over sorted,
+    // at every zoom: checking spares sorting them again.
+    if (!std::is_sorted(layout.items.begin(), layout.items.end(), before))
+        std::sort(layout.items.begin(), layout.items.end(), before);
     layout.rows = packRows(layout.items, metrics, layout.rowCount);
     const int r = std::max(layout.rowCount, 1);
     layout.height = (r + 1) * metrics.spacing + r * metrics.rowHeight;

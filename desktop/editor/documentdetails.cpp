@@ -264,7 +264,10 @@ void DocumentInspector::rebuildPointOfViewChoices()
 {
     const QSignalBlocker blocker(m_povCombo);
     std::set<QString> views;
-    if (m_workspace) {
+    // The choices are the points of view of every document of the project:
+    // a walk over all of it. With no document shown the box is disabled and
+    // empty, so binding a project, which shows none at first, walks nothing.
+    if (m_workspace && currentDocument()) {
         for (const auto &[id, object] : m_workspace->project().objects()) {
             // The object's kind names its class: cheaper than asking the
             // class itself of every object of a large project.

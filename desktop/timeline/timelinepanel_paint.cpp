@@ -331,6 +331,8 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         const bool offPlot = barRight < plot.left() - 8 || std::min(x, placed.rect.left()) > plot.right() + 8;
         return offPlot && (m_ordinalMode || box.dateQualifier == 0);
     };
+    bool findLayeredOnly = false;
+    bool layeredOnly = true;
     if (layered) {
         const QRect device = painter.deviceTransform().inverted().mapRect(
             QRect(0, 0, painter.device()->width(), painter.device()->height()));
@@ -343,8 +345,14 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         const bool sameShapes = m_stemLayerKey && m_stemLayerKey->layoutSerial == key.layoutSerial
             && m_stemLayerKey->layoutBase == key.layoutBase && m_stemLayerKey->layoutMoved == key.layoutMoved
             && m_stemLayerKey->hover == key.hover && m_stemLayerKey->selected == key.selected;
+        // Only a run that may be the last one moved needs the answer before
+        // it starts; otherwise it is found while the shapes go in.
+        const bool mayMove = m_stemLayerKey && m_stemLayerKey->layeredOnly && m_stemLayerKey->layoutBase == m_layoutBase
+            && m_stemLayerKey->hover == m_hoverEventId && m_stemLayerKey->selected == m_selectedEvents;
         if (sameShapes) {
             key.layeredOnly = m_stemLayerKey->layeredOnly;
+        } else if (!mayMove) {
+            findLayeredOnly = true;
         } else {
             for (std::size_t i = 0; i < layout.model.boxes.size() && key.layeredOnly; ++i) {
                 const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
@@ -356,7 +364,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
                     && !m_selectedEvents.contains(placed.id);
             }
         }
-        const bool layeredOnly = key.layeredOnly;
+        layeredOnly = key.layeredOnly;
         // The same layout, hover and selection give the same shapes: a
         // repaint of an unchanged view draws the images of the last one. A
         // layout only moved by pans gives the same shapes moved, and the
@@ -367,9 +375,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
             // going through the boxes.
             if (layeredOnly && m_stemLayer->replay(painter))
                 return;
-        } else if (m_stemLayerKey && layeredOnly && m_stemLayerKey->layeredOnly
-            && m_stemLayerKey->layoutBase == m_layoutBase && m_stemLayerKey->hover == m_hoverEventId
-            && m_stemLayerKey->selected == m_selectedEvents) {
+        } else if (layeredOnly && mayMove) {
             m_stemLayer->beginMoved(area, m_layoutMoved - m_stemLayerKey->layoutMoved);
         } else {
             m_stemLayer->begin(area, false);
@@ -387,6 +393,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         const BoxMetrics &metrics = m_boxMetrics[laneIndex][boxIndex];
         const QColor &c = metrics.colour;
         if (!m_ordinalMode && box->dateQualifier != 0) {
+            layeredOnly = false;
             if (layered)
                 m_stemLayer->flush(painter);
             paintDateQualifier(painter, QRectF(0, layout.model.axisY - 5, 0, 10), box->dateQualifier, box->startMinute,
@@ -408,6 +415,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
             m_stemLayer->addStem(x, placed.stem.y1(), placed.stem.y2(), metrics.stemColour);
             continue;
         }
+        layeredOnly = false;
         if (layered)
             m_stemLayer->flush(painter);
         if (selected)
@@ -426,6 +434,8 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
     if (layered) {
         m_stemLayer->flush(painter);
         m_stemLayer->end();
+        if (findLayeredOnly)
+            m_stemLayerKey->layeredOnly = layeredOnly;
     }
 }
 
@@ -876,9 +886,18 @@ void TimelinePanel::paintDensityStrip(QPainter &painter)
             columns[std::size_t(x)] = true;
         next = std::partition_point(next, m_sortedStarts.cend(), [&](qint64 minute) { return stripX(minute) < bound; });
     }
-    for (std::size_t x = 0; x < columns.size(); ++x) {
-        if (columns[x])
-            painter.drawRect(QRect(strip.left() + int(x), strip.top() + 4, 1, 34 - 8));
+    // Neighbouring marked columns go out as one rectangle: whole-pixel
+    // rectangles side by side cover the pixels one wide rectangle covers.
+    for (std::size_t x = 0; x < columns.size();) {
+        if (!columns[x]) {
+            ++x;
+            continue;
+        }
+        std::size_t end = x + 1;
+        while (end < columns.size() && columns[end])
+            ++end;
+        painter.drawRect(QRect(strip.left() + int(x), strip.top() + 4, int(end - x), 34 - 8));
+        x = end;
     }
     const app::timeline::ThumbExtent window = app::timeline::overviewThumbExtent(
         range, strip.width(), m_viewport.startMinute(), m_viewport.endMinute(), 12);

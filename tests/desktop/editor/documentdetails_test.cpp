@@ -64,6 +64,23 @@ TEST_F(DocumentInfo, RefillShowsTheDocumentAndPushesNothing)
     EXPECT_EQ(manuscript.stack().undoCount(), 0);
 }
 
+TEST_F(DocumentInfo, PointOfViewChoicesFollowTheShownDocumentsProject)
+{
+    // No document: the disabled box offers nothing, not even the choices of
+    // the project it showed before.
+    panel.setDocument(core::foundation::ContentId());
+    EXPECT_EQ(panel.pointOfViewBox()->count(), 1);
+    test::ManuscriptProject next;
+    core::document::Document *scene = next.addDocument(QStringLiteral("Storm"));
+    next.addDocument(QStringLiteral("Calm"))->setPointOfView(QStringLiteral("Ada"));
+    panel.setWorkspace(next.workspace.get());
+    EXPECT_EQ(panel.pointOfViewBox()->count(), 1);
+    panel.setDocument(scene->id());
+    ASSERT_EQ(panel.pointOfViewBox()->count(), 2);
+    EXPECT_EQ(panel.pointOfViewBox()->itemText(1), QStringLiteral("Ada"));
+    panel.setWorkspace(nullptr);
+}
+
 struct FieldRow
 {
     const char *name;
