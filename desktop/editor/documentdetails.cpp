@@ -264,7 +264,9 @@ void DocumentInspector::rebuildPointOfViewChoices()
 {
     const QSignalBlocker blocker(m_povCombo);
     std::set<QString> views;
-    if (m_workspace) {
+    // The choices are gathered from every document of the project, and only
+    // a shown document offers them: a project just bound shows none yet.
+    if (m_workspace && currentDocument()) {
         for (const auto &[id, object] : m_workspace->project().objects()) {
             // The object's kind names its class: cheaper than asking the
             // class itself of every object of a large project.

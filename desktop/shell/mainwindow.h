@@ -802,10 +802,11 @@ private:
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
     ProjectWatch *m_watcher = nullptr;
-    // The paths listed next to a load's read, for the folder they were
-    // listed in; taken by the next watchProjectFiles of that folder.
+    // The paths a load lists while the window binds what it read, for the
+    // folder they are listed in; the next watchProjectFiles of that folder
+    // waits for the listing and takes them.
     QString m_preparedWatchFolder;
-    QStringList m_preparedWatch;
+    std::function<QStringList()> m_preparedWatch;
     QTimer *m_externalChangeTimer = nullptr;
     QToolButton *m_reviewButton = nullptr;
     QToolButton *m_updateButton = nullptr;
