@@ -729,8 +729,11 @@ private:
     bool startLoad(const QString &path, bool showFailure);
     void finishLoad(const std::shared_ptr<PendingLoad> &load);
     // The steps after a successful load: binding, recent list, title,
-    // backup, the watcher and the working-copy notice.
+    // backup, the watcher, the working-copy notice and the property offer,
+    // then the end of the project it replaced.
     void adoptWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
+    // setWorkspace without the replaced workspace's end: it is handed back.
+    std::unique_ptr<app::workspace::Workspace> replaceWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
     void showWorkingCopyRecoveryNotice();
     // The workspace a switch replaced is destroyed on a thread of its own:
     // nothing of it is reachable from the window any more

@@ -232,7 +232,7 @@ bool MainWindow::waitForProjectLoad()
 
 void MainWindow::adoptWorkspace(std::unique_ptr<app::workspace::Workspace> workspace)
 {
-    setWorkspace(std::move(workspace));
+    std::unique_ptr<app::workspace::Workspace> replaced = replaceWorkspace(std::move(workspace));
     addRecentProject(m_workspace->projectPath());
     updateWindowTitle();
     // The quiet backup of the project just opened reads it on a worker.
@@ -240,6 +240,9 @@ void MainWindow::adoptWorkspace(std::unique_ptr<app::workspace::Workspace> works
     Q_EMIT projectFilesWritten();
     showWorkingCopyRecoveryNotice();
     offerPropertyMigration();
+    // The project replaced goes last, its end on a thread of its own that
+    // leaves the steps above the processor.
+    retireWorkspace(std::move(replaced));
 }
 
 bool MainWindow::settleUnsavedChanges(const QString &busyText, const QString &question)
