@@ -14,9 +14,10 @@
 // let go of are a few milliseconds of it. Drift of that kind falls on both
 // sides alike when they take turns: the row opens the project once by each
 // side per iteration, the side that goes first changing from one iteration
-// to the next, and reports each side's median time and the ratio of the medians
-// (the process's CPU time per open too, steadier than the wall clock on a
-// busy machine). Both sides open the same folder on a fresh worker thread
+// to the next, and reports each side's median time, the ratio of the
+// medians and the median of the two sides' ratio within each pair (the
+// process's CPU time per open too, steadier than the wall clock on a busy
+// machine). Both sides open the same folder on a fresh worker thread
 // of their own; both get one untimed open first (the page cache, the
 // window's first binding), and each starts with one other workspace alive,
 // the window's: the window holds the project it opened last while it reads
@@ -173,23 +174,30 @@ void openedSideBySide(benchmark::State &state)
     windowOnce(false);
     bareOnce(false);
     bool bareFirst = true;
+    std::vector<double> pairRatios;
     for (auto _ : state) {
-        double wall = 0;
+        double bare = 0;
+        double bound = 0;
         if (bareFirst) {
-            wall += bareOnce(true);
-            wall += windowOnce(true);
+            bare = bareOnce(true);
+            bound = windowOnce(true);
         } else {
-            wall += windowOnce(true);
-            wall += bareOnce(true);
+            bound = windowOnce(true);
+            bare = bareOnce(true);
         }
         bareFirst = !bareFirst;
-        state.SetIterationTime(wall / 1e3);
+        if (bare > 0)
+            pairRatios.push_back(bound / bare);
+        state.SetIterationTime((bare + bound) / 1e3);
     }
     const double bare = median(bareMs);
     const double bound = median(windowMs);
     state.counters["bare_ms"] = bare;
     state.counters["window_ms"] = bound;
     state.counters["ratio"] = bare > 0 ? bound / bare : 0;
+    // The two opens of one pair follow each other, so drift slower than a
+    // pair cancels out of their ratio.
+    state.counters["pair_ratio"] = median(pairRatios);
     state.counters["bare_cpu_ms"] = median(bareCpuMs);
     state.counters["window_cpu_ms"] = median(windowCpuMs);
 }
