@@ -729,8 +729,11 @@ private:
     bool startLoad(const QString &path, bool showFailure);
     void finishLoad(const std::shared_ptr<PendingLoad> &load);
     // The steps after a successful load: binding, recent list, title,
-    // backup, the watcher and the working-copy notice.
+    // backup, the watcher, the working-copy notice and the property offer,
+    // then the end of the project it replaced.
     void adoptWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
+    // setWorkspace without the replaced workspace's end: it is handed back.
+    std::unique_ptr<app::workspace::Workspace> replaceWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
     void showWorkingCopyRecoveryNotice();
     // The workspace a switch replaced is destroyed on a thread of its own:
     // nothing of it is reachable from the window any more
@@ -802,10 +805,11 @@ private:
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
     ProjectWatch *m_watcher = nullptr;
-    // The paths listed next to a load's read, for the folder they were
-    // listed in; taken by the next watchProjectFiles of that folder.
+    // The paths a load lists while the window binds what it read, for the
+    // folder they are listed in; the next watchProjectFiles of that folder
+    // waits for the listing and takes them.
     QString m_preparedWatchFolder;
-    QStringList m_preparedWatch;
+    std::function<QStringList()> m_preparedWatch;
     QTimer *m_externalChangeTimer = nullptr;
     QToolButton *m_reviewButton = nullptr;
     QToolButton *m_updateButton = nullptr;

@@ -97,10 +97,10 @@ void MainWindow::watchProjectFiles()
         paths << file.absolutePath();
         if (file.exists())
             paths << file.absoluteFilePath();
-    } else if (!m_preparedWatchFolder.isEmpty() && m_preparedWatchFolder == m_workspace->folderPath()) {
-        // Listed next to the load's read a moment ago.
+    } else if (m_preparedWatch && m_preparedWatchFolder == m_workspace->folderPath()) {
+        // Listed on a thread of its own while the window bound the project.
         m_preparedWatchFolder.clear();
-        paths = std::exchange(m_preparedWatch, {});
+        paths = std::exchange(m_preparedWatch, {})();
     } else {
         paths = app::filestore::watchPaths(m_workspace->folderPath());
     }

@@ -77,7 +77,8 @@ struct MainWindow::PendingLoad
     QProgressDialog *progress = nullptr;
     std::optional<Result<std::unique_ptr<app::workspace::Workspace>>> result;
     // What the file watch takes on for a folder project, listed on a
-    // thread of its own next to the read rather than after it.
+    // thread of its own while the GUI thread binds what the read made: the
+    // read keeps every processor busy, the binding only one.
     QThread *lister = nullptr;
     QStringList watch;
 };
@@ -159,8 +160,6 @@ bool MainWindow::startLoad(const QString &path, bool showFailure)
 
     m_pendingLoad = load;
     load->thread->start();
-    if (load->lister)
-        load->lister->start();
     return true;
 }
 
@@ -168,10 +167,6 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
 {
     load->thread->wait();
     load->thread->deleteLater();
-    if (load->lister) {
-        load->lister->wait();
-        delete load->lister;
-    }
     load->progress->hide();
     load->progress->deleteLater();
     if (m_pendingLoad == load)
@@ -188,13 +183,22 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
         app::workspace::Workspace &opened = *load->result->value();
         if (load->lister && !opened.isBundled()
             && QFileInfo(opened.folderPath()).absoluteFilePath() == QFileInfo(load->path).absoluteFilePath()) {
+            load->lister->start();
             m_preparedWatchFolder = opened.folderPath();
-            m_preparedWatch = std::move(load->watch);
+            m_preparedWatch = [load] {
+                load->lister->wait();
+                return std::exchange(load->watch, {});
+            };
         }
         adoptWorkspace(std::move(*load->result).value());
         m_preparedWatchFolder.clear();
-        m_preparedWatch.clear();
+        m_preparedWatch = {};
         ok = true;
+    }
+    if (load->lister) {
+        load->lister->wait();
+        delete load->lister;
+        load->lister = nullptr;
     }
     // A dropped or failed workspace goes here, on the GUI thread.
     load->result.reset();
@@ -228,7 +232,7 @@ bool MainWindow::waitForProjectLoad()
 
 void MainWindow::adoptWorkspace(std::unique_ptr<app::workspace::Workspace> workspace)
 {
-    setWorkspace(std::move(workspace));
+    std::unique_ptr<app::workspace::Workspace> replaced = replaceWorkspace(std::move(workspace));
     addRecentProject(m_workspace->projectPath());
     updateWindowTitle();
     // The quiet backup of the project just opened reads it on a worker.
@@ -236,6 +240,9 @@ void MainWindow::adoptWorkspace(std::unique_ptr<app::workspace::Workspace> works
     Q_EMIT projectFilesWritten();
     showWorkingCopyRecoveryNotice();
     offerPropertyMigration();
+    // The project replaced goes last, its end on a thread of its own that
+    // leaves the steps above the processor.
+    retireWorkspace(std::move(replaced));
 }
 
 bool MainWindow::settleUnsavedChanges(const QString &busyText, const QString &question)

@@ -30,6 +30,12 @@ using core::foundation::ContentId;
 
 void MainWindow::setWorkspace(std::unique_ptr<app::workspace::Workspace> workspace)
 {
+    retireWorkspace(replaceWorkspace(std::move(workspace)));
+}
+
+std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
+    std::unique_ptr<app::workspace::Workspace> workspace)
+{
     // Everything that points at the old workspace lets go of it before it goes.
     delete m_autosave;
     m_autosave = nullptr;
@@ -44,7 +50,7 @@ void MainWindow::setWorkspace(std::unique_ptr<app::workspace::Workspace> workspa
     m_currentEntity = ContentId();
     m_currentCategory = {};
     bindWorkspace();
-    retireWorkspace(std::move(old));
+    return old;
 }
 
 void MainWindow::retireWorkspace(std::unique_ptr<app::workspace::Workspace> old)

@@ -52,6 +52,21 @@ TEST_F(DocumentInfo, NoDocumentDisablesEveryField)
     EXPECT_EQ(manuscript.stack().undoCount(), 0);
 }
 
+// Without a document the point-of-view list is not gathered; the next
+// document shown gathers it afresh, with views set meanwhile.
+TEST_F(DocumentInfo, PointsOfViewAreGatheredForTheDocumentShown)
+{
+    panel.setDocument(core::foundation::ContentId());
+    EXPECT_EQ(panel.pointOfViewBox()->count(), 1);
+    EXPECT_EQ(panel.pointOfViewBox()->currentText(), QString());
+    document->setPointOfView(QStringLiteral("Ada"));
+    panel.setDocument(other->id());
+    ASSERT_EQ(panel.pointOfViewBox()->count(), 3);
+    EXPECT_EQ(panel.pointOfViewBox()->itemText(1), QStringLiteral("Ada"));
+    EXPECT_EQ(panel.pointOfViewBox()->currentText(), QStringLiteral("Ben"));
+    EXPECT_EQ(manuscript.stack().undoCount(), 0);
+}
+
 TEST_F(DocumentInfo, RefillShowsTheDocumentAndPushesNothing)
 {
     EXPECT_EQ(panel.wordCountLabel()->text(), QStringLiteral("3 words"));

@@ -573,7 +573,7 @@ TEST_F(LifecycleTest, AnotherProjectIsWatchedInsteadAndTheOneBeforeIsLetGo)
     EXPECT_TRUE(firstEvents.isNull());
 
     // The watch follows the second folder alone, its folders listed while
-    // it was read.
+    // it was bound.
     const QStringList watched = window.watchedPaths();
     const QString secondRoot = QFileInfo(second).absoluteFilePath();
     EXPECT_TRUE(watched.contains(secondRoot));
