@@ -637,6 +637,15 @@ QModelIndex CodexTreeModel::indexForEntity(ContentId id) const
     if (id.isNull())
         return {};
     auto found = m_entityNodes.find(id);
+    if (found == m_entityNodes.end() && m_project) {
+        // Mostly the entity is filed under its category as it is now: that
+        // one is put in order before every filed entity is looked through.
+        if (const auto *entity = m_project->objectAs<core::entity::Entity>(id)) {
+            const auto category = m_categoryNodes.find(entity->categoryId());
+            ordered(category == m_categoryNodes.end() ? *m_root : *category->second);
+            found = m_entityNodes.find(id);
+        }
+    }
     if (found == m_entityNodes.end()) {
         const Node *under = filedUnder(id);
         if (!under)
