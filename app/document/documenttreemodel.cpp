@@ -5,7 +5,6 @@
 #include "core/project/project.h"
 
 #include <QtCore/QMimeData>
-#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -237,117 +236,150 @@ DocumentTreeModel::Tree DocumentTreeModel::build() const
     if (!m_project)
         return tree;
 
-    // Every document once, grouped under its parent id in tree order.
-    QHash<ContentId, std::vector<const Document *>> childrenById;
-    QHash<ContentId, const Document *> documents;
-    std::vector<const Document *> inIdOrder;
+    // Every document once, numbered in id order; plain arrays over the
+    // numbers rather than sets and maps of ids, which cost most of a large
+    // manuscript's build.
+    std::vector<const Document *> documents;
     for (const auto &[id, object] : m_project->objects()) {
         // The object's kind names its class: cheaper than asking the class
         // itself of every object of a large project.
-        if (object->kind() != core::content::ObjectKind::document)
-            continue;
-        const auto *document = static_cast<const Document *>(object.get());
-        documents.insert(id, document);
-        inIdOrder.push_back(document);
-        childrenById[document->parentId()].push_back(document);
+        if (object->kind() == core::content::ObjectKind::document)
+            documents.push_back(static_cast<const Document *>(object.get()));
     }
-    for (auto &siblings : childrenById)
-        std::sort(siblings.begin(), siblings.end(), treeSiblingBefore);
-    tree.nodes.reserve(inIdOrder.size());
+    const int count = int(documents.size());
+    QHash<ContentId, int> numberOf;
+    numberOf.reserve(count);
+    for (int i = 0; i < count; ++i)
+        numberOf.insert(documents[size_t(i)]->id(), i);
+    constexpr int top = -1; // no parent id
+    constexpr int missing = -2; // a parent id that names no document
+    std::vector<int> parentOf(size_t(count), top);
+    for (int i = 0; i < count; ++i) {
+        const ContentId parentId = documents[size_t(i)]->parentId();
+        if (!parentId.isNull())
+            parentOf[size_t(i)] = numberOf.value(parentId, missing);
+    }
 
+    // What the walk from the top would not reach hangs below a parent id
+    // that names no document, or below a cycle. Each such branch gets one
+    // root: the topmost document of a broken chain, or the lowest id of a
+    // cycle. Following the parents once from every document decides its
+    // branch's root (-1: it reaches the top).
+    constexpr int reachesTop = -1;
+    constexpr int unknown = -2;
+    std::vector<int> rootOf(size_t(count), unknown);
+    std::vector<int> pathPosition(size_t(count), -1);
+    std::vector<int> path;
+    for (int start = 0; start < count; ++start) {
+        if (rootOf[size_t(start)] != unknown)
+            continue;
+        path.clear();
+        int root = reachesTop;
+        for (int at = start;;) {
+            if (rootOf[size_t(at)] != unknown) {
+                root = rootOf[size_t(at)];
+                break;
+            }
+            if (pathPosition[size_t(at)] >= 0) {
+                // The cycle is the part of the path from `at` onwards; ids
+                // rise with the numbers.
+                root = *std::min_element(path.begin() + pathPosition[size_t(at)], path.end());
+                break;
+            }
+            pathPosition[size_t(at)] = int(path.size());
+            path.push_back(at);
+            const int parent = parentOf[size_t(at)];
+            if (parent == top) {
+                root = reachesTop;
+                break;
+            }
+            if (parent == missing) {
+                root = at;
+                break;
+            }
+            at = parent;
+        }
+        for (int member : path)
+            rootOf[size_t(member)] = root;
+    }
+
+    // The children of each document in tree order, as runs of one array.
+    std::vector<int> firstChild(size_t(count) + 1, 0);
+    std::vector<int> topLevel;
+    std::vector<int> extraRoots;
+    for (int i = 0; i < count; ++i) {
+        if (rootOf[size_t(i)] == i)
+            extraRoots.push_back(i);
+        else if (parentOf[size_t(i)] == top)
+            topLevel.push_back(i);
+        else
+            ++firstChild[size_t(parentOf[size_t(i)]) + 1];
+    }
+    for (int i = 0; i < count; ++i)
+        firstChild[size_t(i) + 1] += firstChild[size_t(i)];
+    std::vector<int> children(static_cast<size_t>(firstChild[size_t(count)]));
+    {
+        std::vector<int> next(firstChild.begin(), firstChild.end() - 1);
+        for (int i = 0; i < count; ++i) {
+            if (rootOf[size_t(i)] != i && parentOf[size_t(i)] != top)
+                children[size_t(next[size_t(parentOf[size_t(i)])]++)] = i;
+        }
+    }
+    const auto before = [&](int a, int b) { return treeSiblingBefore(documents[size_t(a)], documents[size_t(b)]); };
+    std::sort(topLevel.begin(), topLevel.end(), before);
+    for (int i = 0; i < count; ++i)
+        std::sort(children.begin() + firstChild[size_t(i)], children.begin() + firstChild[size_t(i) + 1], before);
+
+    tree.nodes.reserve(size_t(count));
+    tree.nodeOf.reserve(count);
+    tree.nodeOfPointer.reserve(count);
     // Places a document and everything below it that is not placed yet. A
     // hidden document is placed without a row, and so is all below it: it
     // must not resurface at the top level as if it were unreachable.
-    QSet<const Document *> placed;
-    placed.reserve(qsizetype(inIdOrder.size()));
+    std::vector<char> placed(size_t(count), 0);
     struct Pending
     {
-        const Document *document;
+        int number;
         int parentNode;
         bool hidden;
     };
     std::vector<Pending> stack;
-    const auto placeSubtree = [&](const Document *root) {
+    const auto placeSubtree = [&](int root) {
         stack.push_back({ root, -1, false });
         while (!stack.empty()) {
             const Pending next = stack.back();
             stack.pop_back();
-            if (placed.contains(next.document))
+            if (placed[size_t(next.number)])
                 continue; // the way back into a cycle
-            placed.insert(next.document);
-            const bool hidden = next.hidden || (!m_audience.isEmpty() && !next.document->isVisibleTo(m_audience));
+            placed[size_t(next.number)] = 1;
+            const Document *document = documents[size_t(next.number)];
+            const bool hidden = next.hidden || (!m_audience.isEmpty() && !document->isVisibleTo(m_audience));
             int nodeNumber = -1;
             if (!hidden) {
                 nodeNumber = int(tree.nodes.size());
                 std::vector<int> &siblings
                     = next.parentNode < 0 ? tree.topLevel : tree.nodes[size_t(next.parentNode)].children;
                 Node node;
-                node.id = next.document->id();
-                node.document = next.document;
+                node.id = document->id();
+                node.document = document;
                 node.parent = next.parentNode;
                 node.row = int(siblings.size());
-                node.parentId = next.document->parentId();
-                node.sortOrder = next.document->sortOrder();
-                node.title = next.document->title();
+                node.parentId = document->parentId();
+                node.sortOrder = document->sortOrder();
+                node.title = document->title();
                 siblings.push_back(nodeNumber);
                 tree.nodes.push_back(std::move(node));
-                tree.nodeOf.insert(next.document->id(), nodeNumber);
-                tree.nodeOfPointer.insert(next.document, nodeNumber);
+                tree.nodeOf.insert(document->id(), nodeNumber);
+                tree.nodeOfPointer.insert(document, nodeNumber);
             }
-            const auto children = childrenById.constFind(next.document->id());
-            if (children == childrenById.constEnd())
-                continue;
             // Reversed onto the stack so the first child comes off first.
-            for (auto child = children->rbegin(); child != children->rend(); ++child)
-                stack.push_back({ *child, nodeNumber, hidden });
+            for (int k = firstChild[size_t(next.number) + 1] - 1; k >= firstChild[size_t(next.number)]; --k)
+                stack.push_back({ children[size_t(k)], nodeNumber, hidden });
         }
     };
-
-    for (const Document *root : childrenById.value(ContentId()))
+    for (int root : topLevel)
         placeSubtree(root);
-
-    // What the walk did not reach hangs below a parent id that names no
-    // document, or below a cycle. Each such branch gets one root: the
-    // topmost document of a broken chain, or the lowest id of a cycle.
-    QHash<const Document *, const Document *> rootOf;
-    std::vector<const Document *> extraRoots;
-    for (const Document *document : inIdOrder) {
-        if (placed.contains(document) || rootOf.contains(document))
-            continue;
-        std::vector<const Document *> chain { document };
-        QSet<const Document *> onChain { document };
-        const Document *root = nullptr;
-        for (;;) {
-            const Document *parent = documents.value(chain.back()->parentId());
-            if (!parent) {
-                root = chain.back();
-                break;
-            }
-            if (const auto known = rootOf.constFind(parent); known != rootOf.constEnd()) {
-                root = *known;
-                break;
-            }
-            if (onChain.contains(parent)) {
-                // The cycle is the part of the chain from parent onwards.
-                root = parent;
-                for (auto member = std::find(chain.begin(), chain.end(), parent); member != chain.end(); ++member) {
-                    if ((*member)->id() < root->id())
-                        root = *member;
-                }
-                break;
-            }
-            chain.push_back(parent);
-            onChain.insert(parent);
-        }
-        if (!rootOf.contains(root))
-            extraRoots.push_back(root);
-        for (const Document *member : chain)
-            rootOf.insert(member, root);
-        rootOf.insert(root, root);
-    }
-    std::sort(
-        extraRoots.begin(), extraRoots.end(), [](const Document *a, const Document *b) { return a->id() < b->id(); });
-    for (const Document *root : extraRoots)
+    for (int root : extraRoots)
         placeSubtree(root);
     return tree;
 }

@@ -20,11 +20,6 @@ const QString codexTreeCategoryPrefix = QStringLiteral("category:");
 
 using CodexNode = CodexTreeModel::Node;
 
-bool codexTreeNameBefore(const QString &a, const QString &b)
-{
-    return QString::localeAwareCompare(a, b) < 0;
-}
-
 // Puts one node's children in display order: categories by name, then the
 // entities in the name order they arrived in; the ordered ones first, by sort
 // index.
@@ -162,19 +157,32 @@ bool CodexTreeModel::reshapes(ContentId id) const
 {
     const auto *entity = m_project->objectAs<core::entity::Entity>(id);
     const auto shown = m_entityNodes.find(id);
+    const Node *parent = nullptr;
+    const QString *label = nullptr;
+    int sortIndex = 0;
+    if (shown != m_entityNodes.end()) {
+        parent = shown->second->parent;
+        label = &shown->second->label;
+        sortIndex = shown->second->sortIndex;
+    } else if (const Node *under = filedUnder(id)) {
+        parent = under;
+        const auto filed = std::find_if(
+            under->filed.begin(), under->filed.end(), [&](const Filed &entry) { return entry.entityId == id; });
+        label = &filed->label;
+        sortIndex = filed->sortIndex;
+    }
     // An entity the audience does not see stays hidden with all hung under
     // it; one it sees may come to light.
-    if (shown == m_entityNodes.end())
+    if (!parent)
         return entity && (m_audience.isEmpty() || entity->isVisibleTo(m_audience));
     if (!entity)
         return true;
-    const Node &node = *shown->second;
     // Filed where it shows: under its category, or at the top level for one
     // whose category is unknown or loops (which a rebuild decides).
-    const bool filedAsShown = node.parent != m_root.get()
-        ? node.parent->kind == NodeKind::Category && node.parent->categoryId == entity->categoryId()
+    const bool filedAsShown = parent != m_root.get()
+        ? parent->kind == NodeKind::Category && parent->categoryId == entity->categoryId()
         : entity->categoryId().isNull();
-    return !filedAsShown || entity->name() != node.label || entity->sortIndex() != node.sortIndex
+    return !filedAsShown || entity->name() != *label || entity->sortIndex() != sortIndex
         || (!m_audience.isEmpty() && !entity->isVisibleTo(m_audience));
 }
 
@@ -192,21 +200,56 @@ void CodexTreeModel::followObjects(const events::ObjectChanges &changes)
     const bool reshaped = std::any_of(changes.added.begin(), changes.added.end(), [this](ContentId id) {
         return m_project->objectAs<core::entity::Entity>(id);
     }) || std::any_of(changes.removed.begin(), changes.removed.end(), [this](ContentId id) {
-        return !m_audience.isEmpty() || m_entityNodes.count(id) > 0;
+        return !m_audience.isEmpty() || m_entityNodes.count(id) > 0 || filedUnder(id);
     }) || std::any_of(changes.changed.begin(), changes.changed.end(), [this](ContentId id) { return reshapes(id); });
     if (reshaped)
         install(build());
 }
 
+const CodexTreeModel::Node *CodexTreeModel::shownNodeLike(const Node &node) const
+{
+    if (node.kind == NodeKind::Category) {
+        const auto found = m_categoryNodes.find(node.categoryId);
+        return found == m_categoryNodes.end() ? nullptr : found->second;
+    }
+    const auto found = m_entityNodes.find(node.entityId);
+    return found == m_entityNodes.end() ? nullptr : found->second;
+}
+
 void CodexTreeModel::install(std::unique_ptr<Node> root)
 {
+    // Both trees must list a parent's children alike. Where the views may
+    // hold an index below a parent (its shown children are in order), or
+    // one of its children arrives with an index (it had a node under a
+    // parent in order), the parent is put in order in both trees; the other
+    // parents' children have never been shown and are listed by id in both.
+    std::vector<Node *> toVisit { root.get() };
+    while (!toVisit.empty()) {
+        Node *node = toVisit.back();
+        toVisit.pop_back();
+        const Node *shown = node == root.get() ? m_root.get() : shownNodeLike(*node);
+        bool inOrder = shown && shown->ordered;
+        for (std::size_t k = 0; !inOrder && k < node->children.size(); ++k) {
+            const Node *before = shownNodeLike(*node->children[k]);
+            inOrder = before && before->parent->ordered;
+        }
+        for (std::size_t k = 0; !inOrder && k < node->filed.size(); ++k)
+            inOrder = m_entityNodes.count(node->filed[k].entityId) > 0;
+        if (inOrder) {
+            if (shown)
+                ordered(*shown);
+            orderChildren(*node);
+        }
+        for (const auto &child : node->children)
+            toVisit.push_back(child.get());
+    }
     const auto rowsOf = [](const Node &top) {
         events::RowTree rows;
         std::vector<const Node *> pending { &top };
         while (!pending.empty()) {
             const Node *node = pending.back();
             pending.pop_back();
-            if (node->children.empty())
+            if (node->children.empty() && node->filed.empty())
                 continue;
             std::vector<QUuid> &children = rows[node == &top ? QUuid()
                     : node->kind == NodeKind::Category       ? node->categoryId.uuid()
@@ -216,6 +259,10 @@ void CodexTreeModel::install(std::unique_ptr<Node> root)
                     child->kind == NodeKind::Category ? child->categoryId.uuid() : child->entityId.uuid());
                 pending.push_back(child.get());
             }
+            for (const Filed &filed : node->filed)
+                children.push_back(filed.entityId.uuid());
+            if (!node->ordered)
+                std::sort(children.begin(), children.end());
         }
         return rows;
     };
@@ -296,6 +343,15 @@ std::unique_ptr<CodexTreeModel::Node> CodexTreeModel::build() const
     constexpr int top = -1;
     constexpr int hidden = -2;
     const std::vector<CategoryId> categoryIds = taxonomy.categoryIds();
+    const int categoryCount = static_cast<int>(categoryIds.size());
+    // The item of each shown entity a category hangs under (-1 until seen):
+    // few entities have categories hung under them.
+    std::unordered_map<ContentId, int> entityItem;
+    for (const CategoryId &id : categoryIds) {
+        const ContentId parentEntity = taxonomy.category(id)->parentEntityId();
+        if (!parentEntity.isNull())
+            entityItem.emplace(parentEntity, -1);
+    }
     std::vector<const core::entity::Entity *> entities;
     for (const auto &[id, object] : m_project->objects()) {
         // The object's kind names its class: cheaper than asking the class
@@ -303,19 +359,19 @@ std::unique_ptr<CodexTreeModel::Node> CodexTreeModel::build() const
         if (object->kind() != core::content::ObjectKind::entity)
             continue;
         const auto *entity = static_cast<const core::entity::Entity *>(object.get());
-        if (m_audience.isEmpty() || entity->isVisibleTo(m_audience))
-            entities.push_back(entity);
+        if (!m_audience.isEmpty() && !entity->isVisibleTo(m_audience))
+            continue;
+        if (!entityItem.empty()) {
+            if (const auto found = entityItem.find(id); found != entityItem.end())
+                found->second = categoryCount + static_cast<int>(entities.size());
+        }
+        entities.push_back(entity);
     }
-    const int categoryCount = static_cast<int>(categoryIds.size());
     const int itemCount = categoryCount + static_cast<int>(entities.size());
     std::unordered_map<CategoryId, int> categoryItem;
     categoryItem.reserve(categoryIds.size());
     for (int i = 0; i < categoryCount; ++i)
         categoryItem.emplace(categoryIds[i], i);
-    std::unordered_map<ContentId, int> entityItem;
-    entityItem.reserve(entities.size());
-    for (int i = 0; i < static_cast<int>(entities.size()); ++i)
-        entityItem.emplace(entities[i]->id(), categoryCount + i);
 
     std::vector<int> up(itemCount, top);
     for (int i = 0; i < categoryCount; ++i) {
@@ -325,7 +381,7 @@ std::unique_ptr<CodexTreeModel::Node> CodexTreeModel::build() const
             up[i] = found == categoryItem.end() ? top : found->second;
         } else if (!category->parentEntityId().isNull()) {
             const auto found = entityItem.find(category->parentEntityId());
-            if (found != entityItem.end())
+            if (found != entityItem.end() && found->second >= 0)
                 up[i] = found->second;
             else if (m_project->objectAs<core::entity::Entity>(category->parentEntityId()))
                 up[i] = hidden;
@@ -385,76 +441,136 @@ std::unique_ptr<CodexTreeModel::Node> CodexTreeModel::build() const
         }
     }
 
-    // Nodes, then children in id order for categories and in name order for
-    // entities, which the ordering below keeps among equals.
+    // Nodes for the shown categories and the entities they hang under; the
+    // other shown entities are filed under their parent's node. Children are
+    // put in order when first asked for.
     std::vector<std::unique_ptr<Node>> nodes(itemCount);
-    for (int i = 0; i < itemCount; ++i) {
+    for (int i = 0; i < categoryCount; ++i) {
         if (state[i] != shown)
             continue;
+        const auto *category = taxonomy.category(categoryIds[i]);
         auto node = std::make_unique<Node>();
-        if (i < categoryCount) {
-            const auto *category = taxonomy.category(categoryIds[i]);
-            node->kind = NodeKind::Category;
-            node->categoryId = category->id();
-            node->label = category->name();
-            node->sortIndex = category->sortIndex();
-        } else {
-            const auto *entity = entities[i - categoryCount];
-            node->kind = NodeKind::Entity;
-            node->entityId = entity->id();
-            node->label = entity->name();
-            node->sortIndex = entity->sortIndex();
-        }
+        node->kind = NodeKind::Category;
+        node->categoryId = category->id();
+        node->label = category->name();
+        node->sortIndex = category->sortIndex();
         nodes[i] = std::move(node);
-    }
-    std::vector<std::vector<int>> entitiesUnder(categoryCount + 1); // the last one is the top level
-    for (int i = categoryCount; i < itemCount; ++i) {
-        if (state[i] == shown)
-            entitiesUnder[attach[i] == top ? categoryCount : attach[i]].push_back(i);
-    }
-    // Each name's collation key once, rather than a collation in every
-    // comparison: the same order, a fraction of the work on a large codex.
-    // Empty names compare as localeAwareCompare compares them.
-    const QCollator collator;
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(entities.size());
-    for (const auto *entity : entities)
-        keys.push_back(collator.sortKey(entity->name()));
-    for (auto &group : entitiesUnder) {
-        std::stable_sort(group.begin(), group.end(), [&](int a, int b) {
-            const QString &first = entities[a - categoryCount]->name();
-            const QString &second = entities[b - categoryCount]->name();
-            if (first.isEmpty() || second.isEmpty())
-                return codexTreeNameBefore(first, second);
-            return keys[a - categoryCount].compare(keys[b - categoryCount]) < 0;
-        });
+        if (attach[i] >= categoryCount && !nodes[attach[i]]) {
+            const auto *entity = entities[attach[i] - categoryCount];
+            auto hung = std::make_unique<Node>();
+            hung->kind = NodeKind::Entity;
+            hung->entityId = entity->id();
+            hung->label = entity->name();
+            hung->sortIndex = entity->sortIndex();
+            nodes[attach[i]] = std::move(hung);
+        }
     }
     // Parents get their children before they are moved into their own
     // parent, so hold raw pointers first.
     std::vector<Node *> raw(itemCount, nullptr);
     for (int i = 0; i < itemCount; ++i)
         raw[i] = nodes[i].get();
-    auto adopt = [&](int parentItem, int child) {
-        Node *parentNode = parentItem == top ? root.get() : raw[parentItem];
-        nodes[child]->parent = parentNode;
-        parentNode->children.push_back(std::move(nodes[child]));
-    };
-    for (int i = 0; i < categoryCount; ++i) {
-        if (state[i] == shown)
-            adopt(attach[i], i);
-    }
-    for (int parentItem = 0; parentItem <= categoryCount; ++parentItem) {
-        for (int child : entitiesUnder[parentItem])
-            adopt(parentItem == categoryCount ? top : parentItem, child);
-    }
-
-    std::vector<Node *> queue { root.get() };
-    for (std::size_t k = 0; k < queue.size(); ++k) {
-        codexTreeOrderChildren(*queue[k]);
-        for (const auto &child : queue[k]->children)
-            queue.push_back(child.get());
+    const auto parentOf = [&](int item) { return attach[item] == top ? root.get() : raw[attach[item]]; };
+    for (int i = 0; i < itemCount; ++i) {
+        if (state[i] != shown)
+            continue;
+        Node *parentNode = parentOf(i);
+        if (nodes[i]) {
+            nodes[i]->parent = parentNode;
+            parentNode->children.push_back(std::move(nodes[i]));
+        } else {
+            const auto *entity = entities[i - categoryCount];
+            parentNode->filed.push_back({ entity->id(), entity->name(), entity->sortIndex() });
+        }
     }
     return root;
+}
+
+void CodexTreeModel::orderChildren(Node &node)
+{
+    if (node.ordered)
+        return;
+    auto &children = node.children;
+    children.reserve(children.size() + node.filed.size());
+    for (Filed &filed : node.filed) {
+        auto child = std::make_unique<Node>();
+        child->kind = NodeKind::Entity;
+        child->entityId = filed.entityId;
+        child->label = std::move(filed.label);
+        child->sortIndex = filed.sortIndex;
+        child->parent = &node;
+        child->ordered = true;
+        children.push_back(std::move(child));
+    }
+    node.filed = {};
+    // The entities by name, equal names by id. Each name's collation key
+    // once, rather than a collation in every comparison: the same order, a
+    // fraction of the work on a large category. Empty names compare as
+    // localeAwareCompare compares them.
+    const auto firstEntity = std::stable_partition(children.begin(), children.end(),
+        [](const std::unique_ptr<Node> &child) { return child->kind == NodeKind::Category; });
+    std::vector<std::unique_ptr<Node>> entities(
+        std::make_move_iterator(firstEntity), std::make_move_iterator(children.end()));
+    children.erase(firstEntity, children.end());
+    const QCollator collator;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(entities.size());
+    for (const auto &entity : entities)
+        keys.push_back(collator.sortKey(entity->label));
+    std::vector<int> byName(entities.size());
+    for (int k = 0; k < static_cast<int>(byName.size()); ++k)
+        byName[k] = k;
+    std::sort(byName.begin(), byName.end(), [&](int a, int b) {
+        const QString &first = entities[a]->label;
+        const QString &second = entities[b]->label;
+        const int order = first.isEmpty() || second.isEmpty() ? QString::localeAwareCompare(first, second)
+                                                              : keys[a].compare(keys[b]);
+        return order != 0 ? order < 0 : entities[a]->entityId < entities[b]->entityId;
+    });
+    for (int k : byName)
+        children.push_back(std::move(entities[k]));
+    codexTreeOrderChildren(node);
+    node.ordered = true;
+}
+
+const CodexTreeModel::Node &CodexTreeModel::ordered(const Node &node) const
+{
+    if (node.ordered)
+        return node;
+    // The nodes are the model's own; only the shown tree's queries come
+    // here, and they change nothing the views have seen.
+    auto &mutableNode = const_cast<Node &>(node);
+    orderChildren(mutableNode);
+    for (const auto &child : mutableNode.children) {
+        if (child->handle == 0) {
+            enterNode(child.get());
+            if (m_filedKnown)
+                m_filedUnder.erase(child->entityId);
+        }
+    }
+    return node;
+}
+
+int CodexTreeModel::childCount(const Node &node)
+{
+    return static_cast<int>(node.children.size() + node.filed.size());
+}
+
+const CodexTreeModel::Node *CodexTreeModel::filedUnder(ContentId id) const
+{
+    if (!m_filedKnown) {
+        m_filedUnder.clear();
+        const auto enterFiled = [this](const Node *node) {
+            for (const Filed &filed : node->filed)
+                m_filedUnder.emplace(filed.entityId, node);
+        };
+        enterFiled(m_root.get());
+        for (const auto &entry : m_categoryNodes)
+            enterFiled(entry.second);
+        m_filedKnown = true;
+    }
+    const auto found = m_filedUnder.find(id);
+    return found == m_filedUnder.end() ? nullptr : found->second;
 }
 
 const CodexTreeModel::Node *CodexTreeModel::nodeAt(const QModelIndex &index) const
@@ -468,6 +584,7 @@ QModelIndex CodexTreeModel::indexOfNode(const Node *node) const
 {
     if (!node || node == m_root.get())
         return {};
+    ordered(*node->parent);
     return createIndex(node->row, 0, node->handle);
 }
 
@@ -481,23 +598,30 @@ void CodexTreeModel::indexNodes()
     std::vector<Node *> pending;
     for (const auto &child : m_root->children)
         pending.push_back(child.get());
+    m_filedUnder.clear();
+    m_filedKnown = false;
     while (!pending.empty()) {
         Node *node = pending.back();
         pending.pop_back();
-        const bool isCategory = node->kind == NodeKind::Category;
-        if (isCategory)
-            m_categoryNodes.emplace(node->categoryId, node);
-        else
-            m_entityNodes.emplace(node->entityId, node);
-        const quintptr next = m_nodeOfHandle.size();
-        node->handle = isCategory ? m_categoryHandles.try_emplace(node->categoryId, next).first->second
-                                  : m_entityHandles.try_emplace(node->entityId, next).first->second;
-        if (node->handle == next)
-            m_nodeOfHandle.push_back(nullptr);
-        m_nodeOfHandle[node->handle] = node;
+        enterNode(node);
         for (const auto &child : node->children)
             pending.push_back(child.get());
     }
+}
+
+void CodexTreeModel::enterNode(Node *node) const
+{
+    const bool isCategory = node->kind == NodeKind::Category;
+    if (isCategory)
+        m_categoryNodes.emplace(node->categoryId, node);
+    else
+        m_entityNodes.emplace(node->entityId, node);
+    const quintptr next = m_nodeOfHandle.size();
+    node->handle = isCategory ? m_categoryHandles.try_emplace(node->categoryId, next).first->second
+                              : m_entityHandles.try_emplace(node->entityId, next).first->second;
+    if (node->handle == next)
+        m_nodeOfHandle.push_back(nullptr);
+    m_nodeOfHandle[node->handle] = node;
 }
 
 QModelIndex CodexTreeModel::indexForCategory(CategoryId id) const
@@ -512,8 +636,26 @@ QModelIndex CodexTreeModel::indexForEntity(ContentId id) const
 {
     if (id.isNull())
         return {};
-    const auto found = m_entityNodes.find(id);
-    return found == m_entityNodes.end() ? QModelIndex() : indexOfNode(found->second);
+    auto found = m_entityNodes.find(id);
+    if (found == m_entityNodes.end() && m_project) {
+        // Mostly the entity is filed under its category as it is now: that
+        // one is put in order before every filed entity is looked through.
+        if (const auto *entity = m_project->objectAs<core::entity::Entity>(id)) {
+            const auto category = m_categoryNodes.find(entity->categoryId());
+            ordered(category == m_categoryNodes.end() ? *m_root : *category->second);
+            found = m_entityNodes.find(id);
+        }
+    }
+    if (found == m_entityNodes.end()) {
+        const Node *under = filedUnder(id);
+        if (!under)
+            return {};
+        ordered(*under);
+        found = m_entityNodes.find(id);
+        if (found == m_entityNodes.end())
+            return {};
+    }
+    return indexOfNode(found->second);
 }
 
 CategoryId CodexTreeModel::categoryIdAt(const QModelIndex &index) const
@@ -533,9 +675,9 @@ QModelIndex CodexTreeModel::index(int row, int column, const QModelIndex &parent
     if (column != 0 || row < 0)
         return {};
     const Node *parentNode = parent.isValid() ? nodeAt(parent) : m_root.get();
-    if (!parentNode || row >= static_cast<int>(parentNode->children.size()))
+    if (!parentNode || row >= childCount(*parentNode))
         return {};
-    return createIndex(row, 0, parentNode->children[row]->handle);
+    return createIndex(row, 0, ordered(*parentNode).children[row]->handle);
 }
 
 QModelIndex CodexTreeModel::parent(const QModelIndex &index) const
@@ -549,9 +691,9 @@ QModelIndex CodexTreeModel::parent(const QModelIndex &index) const
 int CodexTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return static_cast<int>(m_root->children.size());
+        return childCount(*m_root);
     const Node *node = nodeAt(parent);
-    return node ? static_cast<int>(node->children.size()) : 0;
+    return node ? childCount(*node) : 0;
 }
 
 int CodexTreeModel::columnCount(const QModelIndex &) const
@@ -638,6 +780,7 @@ std::vector<CodexOrderEntry> CodexTreeModel::buildOrderEntries(
     const Node *parentNode = nodeAt(parent);
     if (!parentNode)
         parentNode = m_root.get();
+    ordered(*parentNode);
     std::vector<const Node *> siblings;
     siblings.reserve(parentNode->children.size());
     for (const auto &child : parentNode->children)

@@ -107,6 +107,21 @@ public:
         Entity = 1,
     };
 
+    // An entity filed under a node whose children are not in order yet:
+    // what its node will show, as it was when the tree was built.
+    struct Filed
+    {
+        ContentId entityId;
+        QString label;
+        int sortIndex = 0;
+    };
+
+    // Only the categories, and the entities that categories hang under, are
+    // nodes from the start; the other entities wait in their parent's filed
+    // list, which counts in its rows, until something asks for one of its
+    // children by row or id. Then they become nodes and the children are put
+    // in display order. No index below a parent is given out before that, so
+    // the views never see the rows change.
     struct Node
     {
         NodeKind kind = NodeKind::Category;
@@ -116,7 +131,9 @@ public:
         int sortIndex = 0;
         Node *parent = nullptr;
         std::vector<std::unique_ptr<Node>> children;
-        int row = 0; // position among the parent's children
+        int row = 0; // position among the parent's children, once in order
+        std::vector<Filed> filed;
+        bool ordered = false; // children in display order, filed empty
         // What the node's indexes carry: the same for one category or entity
         // across rebuilds, so the indexes views keep stay valid.
         quintptr handle = 0;
@@ -194,6 +211,21 @@ private:
     void install(std::unique_ptr<Node> root);
     // Fills the id lookups and gives every node its handle.
     void indexNodes();
+    // Gives the node its handle and enters it in the id lookups.
+    void enterNode(Node *node) const;
+    // Makes the filed entities nodes and puts the children in display
+    // order; the new nodes have no handle yet.
+    static void orderChildren(Node &node);
+    // The node of the shown tree with its children in order, the new ones
+    // entered in the lookups.
+    const Node &ordered(const Node &node) const;
+    static int childCount(const Node &node);
+    // The shown node of the same category or entity; null for none or the
+    // root.
+    const Node *shownNodeLike(const Node &node) const;
+    // The shown node an entity is filed under without a node yet; null for
+    // an entity that has a node or is not shown.
+    const Node *filedUnder(ContentId id) const;
     // One reset to the project (null: none).
     void showProject(core::project::Project *project);
     void followObjects(const events::ObjectChanges &changes) override;
@@ -210,13 +242,18 @@ private:
     core::project::Project *m_project = nullptr;
     QString m_audience;
     std::unique_ptr<Node> m_root;
-    std::unordered_map<CategoryId, const Node *> m_categoryNodes;
-    std::unordered_map<ContentId, const Node *> m_entityNodes;
+    // Nodes are made from the filed entities inside const queries, which
+    // the lookups below follow.
+    mutable std::unordered_map<CategoryId, const Node *> m_categoryNodes;
+    mutable std::unordered_map<ContentId, const Node *> m_entityNodes;
+    // The node each filed entity waits under, made on first need.
+    mutable std::unordered_map<ContentId, const Node *> m_filedUnder;
+    mutable bool m_filedKnown = false;
     // The handles given out since the last reset, and the node each stands
     // for now (null for one not shown); handle 0 is never given out.
-    std::unordered_map<CategoryId, quintptr> m_categoryHandles;
-    std::unordered_map<ContentId, quintptr> m_entityHandles;
-    std::vector<const Node *> m_nodeOfHandle;
+    mutable std::unordered_map<CategoryId, quintptr> m_categoryHandles;
+    mutable std::unordered_map<ContentId, quintptr> m_entityHandles;
+    mutable std::vector<const Node *> m_nodeOfHandle;
 };
 
 } // namespace iw::app::entity

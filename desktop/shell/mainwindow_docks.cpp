@@ -126,6 +126,9 @@ QWidget *MainWindow::createCodexPane()
 {
     m_codexTree = new QTreeView;
     m_codexTree->setModel(m_codexModel);
+    // Every row is one line of text: the view measures one row, not every
+    // row of a large codex.
+    m_codexTree->setUniformRowHeights(true);
     m_codexTree->setHeaderHidden(true);
     m_codexTree->setToolTip(tr("Your worldbuilding codex: categories and entities. Right-click for actions; F2 "
                                "renames, Del deletes."));
@@ -158,6 +161,7 @@ QWidget *MainWindow::createDocumentsPane()
 {
     m_documentsTree = new QTreeView;
     m_documentsTree->setModel(m_documentModel);
+    m_documentsTree->setUniformRowHeights(true);
     for (int column = 1; column < 4; ++column)
         m_documentsTree->setColumnHidden(column, true);
     m_documentsTree->setHeaderHidden(true);
@@ -207,12 +211,18 @@ void MainWindow::createOutlineView()
 {
     m_outlineView = new QTreeView;
     m_outlineView->setModel(m_documentModel);
+    // One line of text a row: measuring every row would count the words of
+    // every document.
+    m_outlineView->setUniformRowHeights(true);
     m_outlineView->setToolTip(tr("Outline of the manuscript with per-document metadata (status, POV, word count, "
                                  "target)."));
     m_outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
     addPaneKeys(m_outlineView, QStringLiteral("outline"));
     m_outlineView->expandAll();
-    connect(m_documentModel, &QAbstractItemModel::modelReset, m_outlineView, &QTreeView::expandAll);
+    // Opening every row walks the whole manuscript: an outline out of sight
+    // does it when it is shown.
+    connect(m_documentModel, &QAbstractItemModel::modelReset, this,
+        [this] { refreshWhenShown(QStringLiteral("Outline"), [this] { m_outlineView->expandAll(); }); });
     connect(m_outlineView->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { showDocumentRow(current, true); });
 }

@@ -536,3 +536,127 @@ TEST(CodexTreeModelEvents, FollowsStepsUndoAndReload)
         },
         [&] { return treeLines(model).join(u'|'); });
 }
+
+namespace {
+
+// Where a view finds an entity: the labels and rows from the top level down.
+QString entityPath(const CodexTreeModel &model, ContentId id)
+{
+    QStringList steps;
+    for (QModelIndex index = model.indexForEntity(id); index.isValid(); index = index.parent()) {
+        EXPECT_EQ(model.index(index.row(), 0, index.parent()), index);
+        steps.prepend(QStringLiteral("%1@%2").arg(model.data(index).toString()).arg(index.row()));
+    }
+    return steps.join(u'/');
+}
+
+// Every category's row count, read without asking for any row.
+QStringList categoryCounts(const CodexTreeModel &model, int categories)
+{
+    QStringList counts;
+    for (int n = 1; n <= categories; ++n) {
+        const QModelIndex index = model.indexForCategory(treeCategoryId(n));
+        counts << QString::number(index.isValid() ? model.rowCount(index) : -1);
+    }
+    return counts;
+}
+
+} // namespace
+
+// Rows a view has not asked for yet are put in order when first asked for:
+// counts, look-ups by id and reorders answer as on a tree read whole.
+TEST(CodexTree, RowsNotYetAskedForAnswerAsReadWhole)
+{
+    iw::test::ensureApplication();
+    const iw::test::DefaultLocale locale;
+    TreeCodex codex;
+    codex.category(1, u"People"_qs);
+    codex.category(2, u"Places"_qs);
+    codex.category(3, u"Vaults"_qs, 2, 2);
+    codex.entity(1, u"Zed"_qs, 1).setAudiences({ u"gm"_qs });
+    codex.entity(2, u"ada"_qs, 1);
+    codex.entity(3, u"Bo"_qs, 1, 1);
+    codex.entity(4, u"Rome"_qs, 2);
+    codex.entity(5, u"Key"_qs, 3).setAudiences({ u"gm"_qs });
+    codex.entity(6, u"Ash"_qs, 3);
+    codex.entity(7, u"Lone"_qs);
+    codex.category(4, u"Gear"_qs);
+    codex.hang(4, 4);
+    codex.entity(8, u"Sword"_qs, 4);
+    const struct
+    {
+        const char *name;
+        QString audience;
+    } cases[] = { { "everyone", QString() }, { "the game master", u"gm"_qs }, { "the players", u"players"_qs } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CodexTreeModel whole;
+        whole.setProject(&codex.project);
+        whole.setAudience(c.audience);
+        const QStringList lines = treeLines(whole);
+        const auto fresh = [&] {
+            auto model = std::make_unique<CodexTreeModel>();
+            model->setProject(&codex.project);
+            model->setAudience(c.audience);
+            return model;
+        };
+        EXPECT_EQ(categoryCounts(*fresh(), 4), categoryCounts(whole, 4));
+        for (int n = 1; n <= 8; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(entityPath(*fresh(), treeEntityId(n)), entityPath(whole, treeEntityId(n)));
+        }
+        const auto vaults = [](const CodexTreeModel &model) { return model.indexForCategory(treeCategoryId(3)); };
+        const auto lazy = fresh();
+        EXPECT_EQ(lazy->buildOrderEntries(vaults(*lazy), treeEntityId(6), {}, 0),
+            whole.buildOrderEntries(vaults(whole), treeEntityId(6), {}, 0));
+        EXPECT_EQ(treeLines(*lazy), lines);
+    }
+}
+
+// An edit below a category no view has opened is told like any other, and
+// a row a view holds stays right when it moves there and back.
+TEST(CodexTreeModelEvents, FollowsEditsBelowUnopenedCategories)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    const iw::test::DefaultLocale locale;
+    const CategoryId people = treeCategoryId(1), places = treeCategoryId(2);
+    const ContentId ada = treeEntityId(1), cy = treeEntityId(2), rome = treeEntityId(3), bo = treeEntityId(4);
+    iw::test::SavedWorkspace saved([&](Project &p) {
+        p.taxonomy().addCategory(Category(people, u"People"_qs));
+        p.taxonomy().addCategory(Category(places, u"Places"_qs));
+        p.addObject(std::make_unique<Entity>(ada, people, u"Ada"_qs));
+        p.addObject(std::make_unique<Entity>(cy, people, u"Cy"_qs));
+        p.addObject(std::make_unique<Entity>(rome, places, u"Rome"_qs));
+    });
+    Project &project = saved.workspace->project();
+    iw::core::undo::UndoStack &stack = saved.workspace->undoStack();
+    CodexTreeModel model;
+    model.setEvents(&saved.workspace->events());
+    iw::test::ModelSignals told(model);
+    const QPersistentModelIndex held = model.index(1, 0, model.indexForCategory(people));
+    ASSERT_EQ(model.data(held).toString(), u"Cy"_qs);
+    const auto heldAt = [&] {
+        EXPECT_EQ(model.index(held.row(), 0, held.parent()), QModelIndex(held));
+        return QStringLiteral("%1 under %2 at %3")
+            .arg(model.data(held).toString(), model.data(held.parent()).toString())
+            .arg(held.row());
+    };
+
+    stack.push(std::make_unique<iw::core::content::AddObjectCommand>(
+        &project, std::make_unique<Entity>(bo, places, u"Bo"_qs)));
+    EXPECT_EQ(told.take(), u"inserted 1"_qs);
+    EXPECT_EQ(model.rowCount(model.indexForCategory(places)), 2);
+    stack.push(std::make_unique<iw::core::entity::SetEntityNameCommand>(project.objectAs<Entity>(rome), u"Ur"_qs));
+    EXPECT_EQ(told.take(), u"nothing"_qs);
+
+    stack.push(std::make_unique<iw::core::entity::SetEntityCategoryCommand>(project.objectAs<Entity>(cy), places));
+    EXPECT_EQ(told.take(), u"moved 1"_qs);
+    EXPECT_EQ(heldAt(), u"Cy under Places at 1"_qs);
+    stack.undo();
+    EXPECT_EQ(told.take(), u"moved 1"_qs);
+    EXPECT_EQ(heldAt(), u"Cy under People at 1"_qs);
+
+    EXPECT_EQ(treeLines(model).join(u'|'), u"People/|  Ada|  Cy|Places/|  Bo|  Ur"_qs);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+}

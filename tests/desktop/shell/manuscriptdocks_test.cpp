@@ -13,6 +13,8 @@
 #include "desktop/manuscript/plotthreadspanel.h"
 #include "desktop/manuscript/projectfindreplacedialog.h"
 
+#include <DockWidget.h>
+
 #include "support/windowfixture.h"
 
 #include <QtTest/QTest>
@@ -99,3 +101,43 @@ TEST_F(ManuscriptDocksTest, ReplaceAllInProjectIsOneUndoStep)
 }
 
 } // namespace
+
+// Opening every row of the outline walks the whole manuscript, so a hidden
+// outline does it when it is shown, not at every reload.
+TEST_F(ManuscriptDocksTest, AHiddenOutlineOpensItsRowsWhenShown)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+    QTreeView *outline = window.outlineView();
+    window.dock(QStringLiteral("Outline"))->toggleView(false);
+    ASSERT_FALSE(outline->isVisible());
+    const auto model = window.documentModel();
+    const auto openParents = [&] {
+        int open = 0;
+        int parents = 0;
+        std::vector<QModelIndex> pending { QModelIndex() };
+        while (!pending.empty()) {
+            const QModelIndex parent = pending.back();
+            pending.pop_back();
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex child = model->index(row, 0, parent);
+                if (model->rowCount(child) == 0)
+                    continue;
+                ++parents;
+                open += outline->isExpanded(child) ? 1 : 0;
+                pending.push_back(child);
+            }
+        }
+        EXPECT_GT(parents, 0) << "the sample nests documents";
+        return QStringLiteral("%1 of %2").arg(open).arg(parents);
+    };
+    model->reload();
+    EXPECT_TRUE(openParents().startsWith(u"0 of"));
+    window.dock(QStringLiteral("Outline"))->toggleView(true);
+    window.dock(QStringLiteral("Outline"))->setAsCurrentTab();
+    ASSERT_TRUE(QTest::qWaitFor([outline] { return outline->isVisible(); }));
+    const QString shown = openParents();
+    EXPECT_EQ(shown.section(u' ', 0, 0), shown.section(u' ', 2, 2)) << shown.toStdString();
+}
