@@ -509,11 +509,18 @@ void MainWindow::addRecentProject(const QString &path)
     if (path.isEmpty())
         return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    QStringList recent = recentProjects();
+    const QStringList before = recentProjects();
+    QStringList recent = before;
     recent.removeAll(absolute);
     recent.prepend(absolute);
     while (recent.size() > kRecentLimit)
         recent.removeLast();
+    // Reopening the newest project, which every start does, leaves the list
+    // as it was: writing it anyway would have the settings file saved, and
+    // its lock file flushed to disk, on the GUI thread before the window's
+    // first paint.
+    if (recent == before)
+        return;
     m_settings->setValue(u"recentProjects", recent.join(QLatin1Char('\n')));
     rebuildRecentMenu();
 }

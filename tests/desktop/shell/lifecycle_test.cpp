@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <iostream>
 #include <map>
@@ -38,6 +40,17 @@ using iw::desktop::shell::MainWindow;
 using iw::test::answerMessageBox;
 using iw::test::chooseInFileDialog;
 using iw::test::Told;
+
+// The settings file's inode and change time: saving the settings replaces
+// the file, so a save shows as a new stamp.
+std::pair<qint64, qint64> settingsFileStamp()
+{
+    struct stat info
+    { };
+    if (::stat(QFile::encodeName(QSettings().fileName()).constData(), &info) != 0)
+        return { -1, -1 };
+    return { qint64(info.st_ino), qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec };
+}
 
 class LifecycleTest : public iw::test::WindowTest
 {
@@ -468,6 +481,14 @@ TEST_F(LifecycleTest, RecentProjectsAreAbsoluteUniqueNewestFirstAndAtMostEight)
         window.addRecentProject(QStringLiteral("p%1").arg(i));
     window.addRecentProject(QStringLiteral("p7"));
     window.addRecentProject(QString());
+    // The newest project again leaves the list as it is, and the settings
+    // are not saved for it.
+    QCoreApplication::processEvents();
+    const std::pair<qint64, qint64> saved = settingsFileStamp();
+    EXPECT_NE(saved.first, -1);
+    window.addRecentProject(QStringLiteral("p7"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settingsFileStamp(), saved);
     const QStringList list = window.recentProjects();
     ASSERT_EQ(list.size(), 8);
     EXPECT_EQ(list.first(), scratch(QStringLiteral("p7")));
