@@ -25,8 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace iw;
 
@@ -138,39 +140,65 @@ const QString &folderOf(int which)
     return which == 0 ? sampleFolder() : largeFolder();
 }
 
-// One iteration opens the project's workspace alone, then builds the
-// window, opens the project in it and waits for its first paint; the
-// window's time is the row's time, and the counters hold the open alone
-// (open_ms), the window next to it (ratio) and the threads both opens load
-// on (the same helper hands out the files in both).
+// One iteration opens the project's workspace alone and, next to it, builds
+// the window, opens the project in it and waits for its first paint; the
+// side that goes first changes from one iteration to the next, so neither
+// always finds what the other left warm. The window's time is the row's
+// time. The counters hold the open alone (open_ms, the mean), the window
+// next to it (ratio, of the means, the first start's costs included) and
+// the median of the two sides' ratio within each iteration (pair_ratio):
+// the speed of a shared machine drifts by a fifth over seconds, which falls
+// on both sides of one iteration alike. Both opens load on the same threads
+// (the same helper hands out the files in both).
 void startupToFirstPaint(benchmark::State &state)
 {
     const QString &folder = folderOf(int(state.range(0)));
     double openSeconds = 0.0;
     double windowSeconds = 0.0;
-    for (auto _ : state) {
+    std::vector<double> pairRatios;
+    bool openFirst = true;
+    const auto openAlone = [&] {
         QElapsedTimer clock;
         clock.start();
-        {
-            auto opened = app::workspace::Workspace::open(folder);
-            if (!opened.ok())
-                state.SkipWithError("the project did not open");
-            openSeconds += double(clock.nsecsElapsed()) / 1e9;
+        auto opened = app::workspace::Workspace::open(folder);
+        if (!opened.ok())
+            state.SkipWithError("the project did not open");
+        return double(clock.nsecsElapsed()) / 1e9;
+    };
+    const auto startWindow = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        desktop::shell::MainWindow window;
+        if (!showOpenAndPaint(window, folder))
+            state.SkipWithError("the project did not open in the window");
+        return double(clock.nsecsElapsed()) / 1e9;
+    };
+    for (auto _ : state) {
+        double open = 0.0;
+        double window = 0.0;
+        if (openFirst) {
+            open = openAlone();
+            window = startWindow();
+        } else {
+            window = startWindow();
+            open = openAlone();
         }
-        clock.restart();
-        {
-            desktop::shell::MainWindow window;
-            if (!showOpenAndPaint(window, folder))
-                state.SkipWithError("the project did not open in the window");
-            const double seconds = double(clock.nsecsElapsed()) / 1e9;
-            windowSeconds += seconds;
-            state.SetIterationTime(seconds);
-        }
+        openFirst = !openFirst;
+        openSeconds += open;
+        windowSeconds += window;
+        if (open > 0.0)
+            pairRatios.push_back(window / open);
+        state.SetIterationTime(window);
         QCoreApplication::processEvents();
     }
     const double iterations = double(state.iterations());
     state.counters["open_ms"] = iterations > 0 ? openSeconds * 1000.0 / iterations : 0.0;
     state.counters["ratio"] = openSeconds > 0.0 ? windowSeconds / openSeconds : 0.0;
+    std::sort(pairRatios.begin(), pairRatios.end());
+    const std::size_t middle = pairRatios.size() / 2;
+    state.counters["pair_ratio"] = pairRatios.empty() ? 0.0
+        : pairRatios.size() % 2                       ? pairRatios[middle]
+                                                      : (pairRatios[middle - 1] + pairRatios[middle]) / 2.0;
     state.counters["threads"] = QThread::idealThreadCount();
 }
 
@@ -197,7 +225,7 @@ void windowPeakMemory(benchmark::State &state)
 } // namespace
 
 // 0: the sample project, 1: the 20,000-object project.
-BENCHMARK(startupToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(startupToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(windowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
