@@ -74,6 +74,7 @@ void StemLayer::begin(const QRect &area, bool sameAsLast)
     const QRect normalized = area.normalized();
     m_replaying = sameAsLast && m_complete && normalized == m_area;
     dropSpans();
+    dropCovers();
     m_area = normalized;
     if (m_columns.size() < std::size_t(std::max(m_area.width(), 0)))
         m_columns.resize(std::size_t(m_area.width()));
@@ -108,6 +109,85 @@ void StemLayer::dropSpans()
     m_maxBottom = std::numeric_limits<int>::min();
 }
 
+void StemLayer::dropCovers()
+{
+    if (m_covered)
+        std::fill_n(m_cover.begin(), std::size_t(m_coverColumns) * std::size_t(m_coverWords), quint64(0));
+    m_covered = false;
+    m_coverColumns = 0;
+}
+
+void StemLayer::addCover(const QRect &rect, int radius)
+{
+    if (m_replaying || m_area.isEmpty())
+        return;
+    const QRect r = rect.normalized();
+    if (r.isEmpty())
+        return;
+    if (!m_covered) {
+        m_coverWords = (m_area.height() + 63) / 64;
+        const std::size_t size = std::size_t(m_area.width()) * std::size_t(m_coverWords);
+        if (m_cover.size() < size)
+            m_cover.resize(size, 0);
+        m_covered = true;
+    }
+    // Antialiased, a rounded rectangle on whole pixels covers every pixel
+    // fully but those within the radius of two sides at once, the corners;
+    // a smaller radius, as the painter takes for a small rectangle, only
+    // covers more.
+    radius = std::max(radius, 0);
+    const auto cover = [this](int left, int right, int top, int bottom) {
+        left = std::max(left, m_area.left());
+        right = std::min(right, m_area.right());
+        top = std::max(top, m_area.top()) - m_area.top();
+        bottom = std::min(bottom, m_area.bottom()) - m_area.top();
+        if (left > right || top > bottom)
+            return;
+        const int firstWord = top / 64;
+        const int lastWord = bottom / 64;
+        for (int x = left; x <= right; ++x) {
+            quint64 *words = m_cover.data() + std::size_t(x - m_area.left()) * std::size_t(m_coverWords);
+            for (int w = firstWord; w <= lastWord; ++w) {
+                const int from = w == firstWord ? top % 64 : 0;
+                const int to = w == lastWord ? bottom % 64 : 63;
+                words[w] |= (~quint64(0) >> (63 - to)) & (~quint64(0) << from);
+            }
+        }
+        m_coverColumns = std::max(m_coverColumns, right - m_area.left() + 1);
+    };
+    cover(r.left() + radius, r.right() - radius, r.top(), r.bottom());
+    cover(r.left(), r.left() + radius - 1, r.top() + radius, r.bottom() - radius);
+    cover(r.right() - radius + 1, r.right(), r.top() + radius, r.bottom() - radius);
+}
+
+bool StemLayer::coveredWhole(int column, int top, int bottom) const
+{
+    const quint64 *words = m_cover.data() + std::size_t(column) * std::size_t(m_coverWords);
+    const int first = top - m_area.top();
+    const int last = bottom - 1 - m_area.top();
+    for (int w = first / 64; w <= last / 64; ++w) {
+        const int from = w == first / 64 ? first % 64 : 0;
+        const int to = w == last / 64 ? last % 64 : 63;
+        const quint64 mask = (~quint64(0) >> (63 - to)) & (~quint64(0) << from);
+        if ((words[w] & mask) != mask)
+            return false;
+    }
+    return true;
+}
+
+int StemLayer::firstUncovered(int column, int row) const
+{
+    const quint64 *words = m_cover.data() + std::size_t(column) * std::size_t(m_coverWords);
+    int w = row / 64;
+    quint64 open = ~words[w] & (~quint64(0) << (row % 64));
+    while (!open) {
+        if (++w >= m_coverWords)
+            return m_area.height();
+        open = ~words[w];
+    }
+    return std::min(w * 64 + std::countr_zero(open), m_area.height());
+}
+
 void StemLayer::end()
 {
     m_complete = m_chunk == m_chunkCount && !m_added;
@@ -135,6 +215,8 @@ void StemLayer::addScaledSpan(int column, int top, int bottom, quint32 scaled)
     // Kept by column as they come, each column's in the order of painting,
     // so that compositing reads each column's spans in one piece.
     const int c = column - m_area.left();
+    if (m_covered && c < m_coverColumns && coveredWhole(c, top, bottom))
+        return;
     m_columns[std::size_t(c)].push_back({ top, bottom, scaled });
     ++m_spanCount;
     m_minColumn = std::min(m_minColumn, c);
@@ -367,6 +449,10 @@ QRect StemLayer::composite()
             }
         };
         quint32 previous = 0;
+        const bool covered = m_covered && c < m_coverColumns;
+        // The places changed at cuts under a cover, not composited yet.
+        int pendingLowest = count;
+        int pendingHighest = -1;
         // Rows are read from the column's first cut on; each word of the
         // bitmap is cleared as it is read, ready for the next column.
         for (std::size_t rowWord = std::size_t(firstRow / 64); rowWord < rowWords; ++rowWord) {
@@ -375,8 +461,8 @@ QRect StemLayer::composite()
             while (rows) {
                 const int y = int(rowWord * 64) + std::countr_zero(rows);
                 rows &= rows - 1;
-                int lowest = count;
-                int highest = -1;
+                int lowest = pendingLowest;
+                int highest = pendingHighest;
                 for (int entry = m_rowHead[std::size_t(y)]; entry >= 0; entry = m_cutNext[std::size_t(entry)]) {
                     const int place = int(unsigned(entry) / 2);
                     const quint64 bit = quint64(1) << (unsigned(place) % 64);
@@ -387,6 +473,35 @@ QRect StemLayer::composite()
                     lowest = std::min(lowest, place);
                     highest = std::max(highest, place);
                 }
+                // A row under a cover may show anything: the changes wait
+                // for the first row below that shows, composited there at
+                // once, which becomes a cut of its own if it is none yet.
+                const int areaRow = y + minTop - m_area.top();
+                if (covered && areaRow < m_area.height()
+                    && (m_cover[std::size_t(c) * std::size_t(m_coverWords) + std::size_t(areaRow / 64)]
+                            >> (areaRow % 64)
+                        & 1)) {
+                    pendingLowest = lowest;
+                    pendingHighest = highest;
+                    const int open = firstUncovered(c, areaRow) + m_area.top() - minTop;
+                    if (open < rowSpan) {
+                        const std::size_t word = std::size_t(open / 64);
+                        const quint64 bit = quint64(1) << (open % 64);
+                        if (word == rowWord) {
+                            if (!(rows & bit))
+                                m_rowHead[std::size_t(open)] = -1;
+                            rows |= bit;
+                        } else if (!(m_rowBits[word] & bit)) {
+                            m_rowHead[std::size_t(open)] = -1;
+                            m_rowBits[word] |= bit;
+                        }
+                    }
+                    continue;
+                }
+                pendingLowest = count;
+                pendingHighest = -1;
+                if (lowest >= count)
+                    continue;
                 const int below = keptBelow(lowest);
                 quint64 composite = below >= 0 ? m_prefix[std::size_t(below)] : 0;
                 int top = below;

@@ -69,6 +69,14 @@ public:
     // with the colour as brush, no pen and antialiasing on.
     void addBar(const QRect &rect, const QColor &colour);
     void addBar(const QRect &rect, quint32 premultipliedColour);
+    // A rounded rectangle of the radius that the caller fills with an opaque
+    // colour, antialiased, after this run's last flush. The pixels it covers
+    // wholly come out as that colour whatever lies below, so the layer need
+    // not composite them: what it leaves there is drawn over. Shapes wholly
+    // under covers are dropped, and where a column's shapes change only
+    // under a cover they are composited once below it. Added after begin,
+    // before the shapes; a run that only draws its last images ignores them.
+    void addCover(const QRect &rect, int radius);
     bool isEmpty() const { return m_spanCount == 0; }
     // Draws the shapes added since begin or the last flush over what the
     // painter has drawn, in the order they were added, then forgets them.
@@ -90,6 +98,14 @@ private:
     void addScaledSpan(int column, int top, int bottom, quint32 scaled);
     // Forgets the spans added since begin or the last flush.
     void dropSpans();
+    // Forgets the covers of the last run.
+    void dropCovers();
+    // Whether every row of [top, bottom) (painter rows) of the column
+    // (counted from the area's left) lies under a cover.
+    bool coveredWhole(int column, int top, int bottom) const;
+    // The first row from `row` on (counted from the area's top) that no
+    // cover hides in the column; the area's height when there is none.
+    int firstUncovered(int column, int row) const;
     // The rows of equal coverage QPainter gives each column of a bar of
     // that size, column after column; a bar wider than five pixels repeats
     // the middle column.
@@ -152,6 +168,13 @@ private:
     std::vector<Chunk> m_chunks;
     std::size_t m_chunkCount = 0;
     std::size_t m_chunk = 0;
+    // The pixels under covers, one bit per row of the area, column after
+    // column, m_coverWords words each; m_coverColumns columns from the left
+    // may hold bits.
+    std::vector<quint64> m_cover;
+    int m_coverWords = 0;
+    int m_coverColumns = 0;
+    bool m_covered = false;
     std::map<std::pair<int, int>, BarShape> m_barShapes;
     // The colour of the bar being added, scaled by each of its runs.
     std::vector<quint32> m_barColours;

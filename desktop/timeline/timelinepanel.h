@@ -416,6 +416,8 @@ private:
     void paintEraChips(QPainter &painter);
     void paintEvents(QPainter &painter, const Layout &layout);
     void paintStemsAndBars(QPainter &painter, const Layout &layout);
+    // Tells the stem layer where the boxes painted next hide what lies below.
+    void addBoxCovers(const Layout &layout);
     void paintDateQualifier(
         QPainter &painter, const QRectF &band, int qualifier, qint64 start, qint64 end, const QColor &colour);
     void paintEventBoxes(

@@ -32,6 +32,22 @@ constexpr int kPaintGutter = 96;
 constexpr int kPaintRuler = 36;
 constexpr int kLabelGap = 14;
 const QColor kConflictRed(224, 83, 63);
+// The corner radius of an event box.
+constexpr int kBoxRadius = 4;
+
+// Whether the boxes of a lane band may show in the plot: they lie inside
+// it, and halos reach 3 px out.
+bool boxesPainted(const QRect &band, const QRect &plot)
+{
+    return band.bottom() + 3 >= plot.top() && band.top() - 3 <= plot.bottom();
+}
+
+// Whether a box shows in the plot, halo included: boxes wholly outside are
+// clipped away, and their work is skipped.
+bool boxPainted(const QRect &box, const QRect &plot)
+{
+    return box.adjusted(-3, -3, 3, 3).intersects(plot);
+}
 
 QColor withAlpha(QColor colour, int alpha)
 {
@@ -381,6 +397,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
             m_stemLayer->begin(area, false);
         }
         m_stemLayerKey = std::move(key);
+        addBoxCovers(layout);
     }
     for (std::size_t i = 0; i < layout.model.boxes.size(); ++i) {
         const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
@@ -439,6 +456,29 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
     }
 }
 
+void TimelinePanel::addBoxCovers(const Layout &layout)
+{
+    // The boxes paintEventBoxes fills opaquely hide the stems and bars
+    // under them, which need not be composited.
+    const QRect plot = plotRect();
+    for (std::size_t band = 0; band < layout.model.lanes.size(); ++band) {
+        if (!boxesPainted(layout.model.lanes[band].rect, plot))
+            continue;
+        const int end = layout.laneFirstBox[band + 1];
+        for (int i = layout.laneFirstBox[band]; i < end; ++i) {
+            const app::timeline::EventBoxLayout &placed = layout.model.boxes[std::size_t(i)];
+            if (!boxPainted(placed.rect, plot))
+                continue;
+            const std::size_t laneIndex = std::size_t(layout.boxLane[std::size_t(i)]);
+            const std::size_t boxIndex = std::size_t(layout.boxIndex[std::size_t(i)]);
+            const EventBox &box = m_lanes[laneIndex].boxes[boxIndex];
+            const bool ghost = m_anyWrittenScene && !box.hasWrittenScene;
+            if (!ghost && m_boxMetrics[laneIndex][boxIndex].colour.alpha() == 255)
+                m_stemLayer->addCover(placed.rect, kBoxRadius);
+        }
+    }
+}
+
 void TimelinePanel::paintDateQualifier(
     QPainter &painter, const QRectF &band, int qualifier, qint64 start, qint64 end, const QColor &colour)
 {
@@ -488,16 +528,14 @@ void TimelinePanel::paintEventBoxes(
     for (std::size_t band = 0; band < layout.model.lanes.size(); ++band) {
         // A band's boxes lie inside it: a band above or below the plot has
         // nothing to draw (halos reach 3 px out).
-        const QRect &bandRect = layout.model.lanes[band].rect;
-        if (bandRect.bottom() + 3 < plot.top() || bandRect.top() - 3 > plot.bottom())
+        if (!boxesPainted(layout.model.lanes[band].rect, plot))
             continue;
         const int end = layout.laneFirstBox[band + 1];
         for (int i = layout.laneFirstBox[band]; i < end; ++i) {
             const app::timeline::EventBoxLayout &placed = layout.model.boxes[std::size_t(i)];
             if (m_selectedEvents.contains(placed.id) != selectedPass)
                 continue;
-            // Boxes wholly outside the plot are clipped away: skip their work.
-            if (!placed.rect.adjusted(-3, -3, 3, 3).intersects(plot))
+            if (!boxPainted(placed.rect, plot))
                 continue;
             const std::size_t laneIndex = std::size_t(layout.boxLane[std::size_t(i)]);
             const std::size_t boxIndex = std::size_t(layout.boxIndex[std::size_t(i)]);

@@ -295,6 +295,119 @@ TEST(StemLayer, AMovedRunGivesThePictureOfARunAfresh)
     }
 }
 
+// Boxes filled opaquely after the shapes hide what lies under them, and the
+// layer is told so that it can leave those pixels out. The picture with the
+// boxes drawn over must be the one drawing everything one by one gives, also
+// where shapes change under a box and show again in the gaps beside it, and
+// after a move that takes the last run's columns along.
+TEST(StemLayer, CoveredPixelsMayBeLeftOutUnderOpaqueBoxes)
+{
+    const QColor boxColour(70, 130, 200);
+    // Rows of boxes two pixels apart, as the lanes stack them, with gaps
+    // between neighbours, and boxes too small for their radius.
+    std::vector<QRect> boxes;
+    for (int row = 0; row < 5; ++row) {
+        int x = -6 + row * 3;
+        for (int k = 0; x < 86; ++k) {
+            const int width = 5 + (row * 7 + k * 11) % 23;
+            boxes.push_back(QRect(x, 2 + row * 11, width, 9));
+            x += width + 1 + (k + row) % 4;
+        }
+    }
+    boxes.push_back(QRect(40, 57, 3, 3));
+    boxes.push_back(QRect(60, 56, 6, 7));
+    std::vector<Shape> crowd;
+    std::mt19937 random(23);
+    for (int i = 0; i < 140; ++i) {
+        const int x = int(random() % 80);
+        const int y = int(random() % 58) + 1;
+        const QColor colour = QColor::fromHsv(i * 5 % 360, 200, 200, i % 3 == 0 ? 180 : 110);
+        if (i % 3 == 0)
+            crowd.push_back(bar(QRect(x, y, int(random() % 14) + 1, int(random() % 6) + 1), colour));
+        else
+            crowd.push_back(stem(x, y == 40 ? 41 : y, 40, colour, i % 2 == 0));
+    }
+    const auto drawBoxes = [&](QImage &image, const QPoint &offset, int dx) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(offset);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(boxColour);
+        for (const QRect &box : boxes)
+            painter.drawRoundedRect(box.translated(dx, 0), 4.0, 4.0);
+    };
+    const auto throughLayer = [&](StemLayer &layer, const std::vector<Shape> &shapes, const QRect &area,
+                                  const QPoint &offset, std::optional<int> moved, int dx) {
+        QImage image = backdrop(QSize(80, 60));
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.translate(offset);
+            if (moved)
+                layer.beginMoved(area, *moved);
+            else
+                layer.begin(area);
+            for (const QRect &box : boxes)
+                layer.addCover(box.translated(dx, 0), 4);
+            for (const Shape &shape : shapes) {
+                if (shape.bar)
+                    layer.addBar(shape.rect, shape.colour);
+                else
+                    layer.addStem(shape.rect.left(), shape.reversed ? shape.rect.bottom() + 1 : shape.rect.top(),
+                        shape.reversed ? shape.rect.top() : shape.rect.bottom() + 1, shape.colour);
+            }
+            layer.flush(painter);
+            layer.end();
+        }
+        drawBoxes(image, offset, dx);
+        return image;
+    };
+    // The pixels claimed as covered are the box colour exactly once the
+    // box is drawn, whatever lay below.
+    {
+        QImage image = backdrop(QSize(80, 60));
+        drawBoxes(image, {}, 0);
+        for (const QRect &box : boxes) {
+            for (int y = std::max(box.top(), 0); y <= std::min(box.bottom(), 59); ++y) {
+                for (int x = std::max(box.left(), 0); x <= std::min(box.right(), 79); ++x) {
+                    const bool inner = (x >= box.left() + 4 && x <= box.right() - 4)
+                        || (y >= box.top() + 4 && y <= box.bottom() - 4);
+                    if (inner) {
+                        ASSERT_EQ(image.pixel(x, y), boxColour.rgba()) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+    struct Case
+    {
+        const char *name;
+        QRect area;
+        QPoint offset;
+    };
+    const Case cases[] = {
+        { "the whole image", QRect(0, 0, 80, 60), {} },
+        { "a smaller area", QRect(7, 4, 60, 45), {} },
+        { "a painter moved by whole pixels", QRect(0, 0, 70, 55), QPoint(5, 3) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage direct = drawnDirectly(crowd, c.area, c.offset);
+        drawBoxes(direct, c.offset, 0);
+        StemLayer layer;
+        EXPECT_LE(largestChannelDifference(direct, throughLayer(layer, crowd, c.area, c.offset, std::nullopt, 0)), 2);
+        for (const int dx : { 6, -4 }) {
+            SCOPED_TRACE(dx);
+            const std::vector<Shape> moved = movedBy(crowd, dx);
+            QImage expected = drawnDirectly(moved, c.area, c.offset);
+            drawBoxes(expected, c.offset, dx);
+            StemLayer kept;
+            (void)throughLayer(kept, crowd, c.area, c.offset, std::nullopt, 0);
+            EXPECT_LE(largestChannelDifference(expected, throughLayer(kept, moved, c.area, c.offset, dx, dx)), 2);
+        }
+    }
+}
+
 TEST(StemLayer, SuitsOnlyPaintersThatDrawAsItDoes)
 {
     struct Case

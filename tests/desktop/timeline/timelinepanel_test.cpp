@@ -916,6 +916,19 @@ TEST_F(TimelinePanelTest, CrowdedStemsAndBarsLookAsIfDrawnOneByOne)
     workspace->project().objectAs<TimelineEvent>(inView[1])->setDurationMinutes(9 * kDay);
     panel->refresh();
     compare("crowd-event-lengthened");
+    // Opaque boxes hide the stems and bars under them, which are then left
+    // out; a box that lets them show through must not hide them.
+    workspace->project().objectAs<TimelineEvent>(inView[0])->setStyleColor(QStringLiteral("#80e05030"));
+    panel->refresh();
+    compare("crowd-translucent-box");
+    auto scene = std::make_unique<iw::core::document::Document>(
+        ContentId::create(), iw::core::document::DocumentKind::prose, QStringLiteral("Landing"));
+    scene->setBody(QStringLiteral("The boats came in at dawn."));
+    const ContentId sceneId = scene->id();
+    workspace->project().addObject(std::move(scene));
+    workspace->project().objectAs<TimelineEvent>(inView[1])->setSceneIds({ sceneId });
+    panel->refresh();
+    compare("crowd-unwritten-boxes-ghosted");
 }
 
 // The view keeps its layout, its labels' metrics and the image of its stems
