@@ -1,5 +1,7 @@
 #include "desktop/timeline/stemlayer.h"
 
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QRgba64>
@@ -403,26 +405,69 @@ QRect StemLayer::composite()
     // blended again only until one comes out as it was: what lies above
     // that is then as before too. Translucent shapes piled up forget what
     // lies far below them, so that is seldom more than a dozen blends.
+    //
+    // The columns are independent: with many spans the right ones are
+    // composited on a pool thread while this one does the left ones.
+    int split = m_maxColumn;
+    if (m_spanCount >= kSpansWorthAThread) {
+        std::size_t seen = 0;
+        for (split = m_minColumn; split < m_maxColumn; ++split) {
+            seen += m_columns[std::size_t(split)].size();
+            if (seen * 2 >= m_spanCount)
+                break;
+        }
+    }
+    m_scratch[1].changes.clear();
+    QSemaphore done;
+    const bool shared = split < m_maxColumn && QThreadPool::globalInstance()->tryStart([this, split, &done] {
+        compositeColumns(split + 1, m_maxColumn, m_scratch[1]);
+        done.release();
+    });
+    compositeColumns(m_minColumn, shared ? split : m_maxColumn, m_scratch[0]);
+    if (shared)
+        done.acquire();
+    m_changes.swap(m_scratch[0].changes);
+    m_changes.insert(m_changes.end(), m_scratch[1].changes.begin(), m_scratch[1].changes.end());
+
+    const QRect used(minColumn - m_area.left(), minTop - m_area.top(), maxColumn - minColumn + 1, maxBottom - minTop);
+    m_rowStart.assign(std::size_t(used.height()) + 1, 0);
+    for (const Span &change : m_changes)
+        ++m_rowStart[std::size_t(change.top - minTop) + 1];
+    for (int r = 0; r < used.height(); ++r)
+        m_rowStart[std::size_t(r) + 1] += m_rowStart[std::size_t(r)];
+    m_order.resize(m_changes.size());
+    {
+        std::vector<int> next(m_rowStart.begin(), m_rowStart.end() - 1);
+        for (std::size_t i = 0; i < m_changes.size(); ++i)
+            m_order[std::size_t(next[std::size_t(m_changes[i].top - minTop)]++)] = int(i);
+    }
+    return used;
+}
+
+void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) const
+{
+    const int minTop = m_minTop;
+    const int maxBottom = m_maxBottom;
     const int rowSpan = maxBottom - minTop + 1;
     const std::size_t rowWords = std::size_t(rowSpan + 63) / 64;
-    m_rowBits.assign(rowWords, 0);
-    m_rowHead.resize(std::size_t(rowSpan));
-    m_changes.clear();
-    for (int c = minColumn - m_area.left(); c <= maxColumn - m_area.left(); ++c) {
+    s.rowBits.assign(rowWords, 0);
+    s.rowHead.resize(std::size_t(rowSpan));
+    s.changes.clear();
+    for (int c = firstColumn; c <= lastColumn; ++c) {
         const std::vector<Placed> &spans = m_columns[std::size_t(c)];
         if (spans.empty())
             continue;
         const int count = int(spans.size());
         const Placed *placed = spans.data();
         // Cut lists: entry 2 * place + 1 where a place starts, 2 * place
-        // where it ends; m_cutNext links the entries of one row.
-        m_cutNext.resize(std::size_t(count) * 2);
-        const auto mark = [this](int row, int entry) {
+        // where it ends; s.cutNext links the entries of one row.
+        s.cutNext.resize(std::size_t(count) * 2);
+        const auto mark = [&s](int row, int entry) {
             const std::size_t word = std::size_t(row / 64);
             const quint64 bit = quint64(1) << (row % 64);
-            m_cutNext[std::size_t(entry)] = (m_rowBits[word] & bit) ? m_rowHead[std::size_t(row)] : -1;
-            m_rowBits[word] |= bit;
-            m_rowHead[std::size_t(row)] = entry;
+            s.cutNext[std::size_t(entry)] = (s.rowBits[word] & bit) ? s.rowHead[std::size_t(row)] : -1;
+            s.rowBits[word] |= bit;
+            s.rowHead[std::size_t(row)] = entry;
         };
         int firstRow = rowSpan;
         for (int place = 0; place < count; ++place) {
@@ -432,20 +477,20 @@ QRect StemLayer::composite()
             firstRow = std::min(firstRow, top);
         }
         const std::size_t words = std::size_t(count + 63) / 64;
-        m_activeBits.assign(words, 0);
-        m_prefix.resize(std::size_t(count));
+        s.activeBits.assign(words, 0);
+        s.prefix.resize(std::size_t(count));
         // The highest kept place below `place`, or -1.
-        const auto keptBelow = [this](int place) {
+        const auto keptBelow = [&s](int place) {
             if (place <= 0)
                 return -1;
             int word = (place - 1) / 64;
-            quint64 bits = m_activeBits[std::size_t(word)] & (~quint64(0) >> (63 - (place - 1) % 64));
+            quint64 bits = s.activeBits[std::size_t(word)] & (~quint64(0) >> (63 - (place - 1) % 64));
             while (true) {
                 if (bits)
                     return word * 64 + 63 - std::countl_zero(bits);
                 if (--word < 0)
                     return -1;
-                bits = m_activeBits[std::size_t(word)];
+                bits = s.activeBits[std::size_t(word)];
             }
         };
         quint32 previous = 0;
@@ -456,20 +501,20 @@ QRect StemLayer::composite()
         // Rows are read from the column's first cut on; each word of the
         // bitmap is cleared as it is read, ready for the next column.
         for (std::size_t rowWord = std::size_t(firstRow / 64); rowWord < rowWords; ++rowWord) {
-            quint64 rows = m_rowBits[rowWord];
-            m_rowBits[rowWord] = 0;
+            quint64 rows = s.rowBits[rowWord];
+            s.rowBits[rowWord] = 0;
             while (rows) {
                 const int y = int(rowWord * 64) + std::countr_zero(rows);
                 rows &= rows - 1;
                 int lowest = pendingLowest;
                 int highest = pendingHighest;
-                for (int entry = m_rowHead[std::size_t(y)]; entry >= 0; entry = m_cutNext[std::size_t(entry)]) {
+                for (int entry = s.rowHead[std::size_t(y)]; entry >= 0; entry = s.cutNext[std::size_t(entry)]) {
                     const int place = int(unsigned(entry) / 2);
                     const quint64 bit = quint64(1) << (unsigned(place) % 64);
                     if (entry & 1)
-                        m_activeBits[std::size_t(place / 64)] |= bit;
+                        s.activeBits[std::size_t(place / 64)] |= bit;
                     else
-                        m_activeBits[std::size_t(place / 64)] &= ~bit;
+                        s.activeBits[std::size_t(place / 64)] &= ~bit;
                     lowest = std::min(lowest, place);
                     highest = std::max(highest, place);
                 }
@@ -489,11 +534,11 @@ QRect StemLayer::composite()
                         const quint64 bit = quint64(1) << (open % 64);
                         if (word == rowWord) {
                             if (!(rows & bit))
-                                m_rowHead[std::size_t(open)] = -1;
+                                s.rowHead[std::size_t(open)] = -1;
                             rows |= bit;
-                        } else if (!(m_rowBits[word] & bit)) {
-                            m_rowHead[std::size_t(open)] = -1;
-                            m_rowBits[word] |= bit;
+                        } else if (!(s.rowBits[word] & bit)) {
+                            s.rowHead[std::size_t(open)] = -1;
+                            s.rowBits[word] |= bit;
                         }
                     }
                     continue;
@@ -503,10 +548,10 @@ QRect StemLayer::composite()
                 if (lowest >= count)
                     continue;
                 const int below = keptBelow(lowest);
-                quint64 composite = below >= 0 ? m_prefix[std::size_t(below)] : 0;
+                quint64 composite = below >= 0 ? s.prefix[std::size_t(below)] : 0;
                 int top = below;
                 for (std::size_t word = std::size_t(lowest / 64); word < words; ++word) {
-                    quint64 bits = m_activeBits[word];
+                    quint64 bits = s.activeBits[word];
                     if (word == std::size_t(lowest / 64))
                         bits &= ~quint64(0) << (lowest % 64);
                     bool settled = false;
@@ -515,11 +560,11 @@ QRect StemLayer::composite()
                         bits &= bits - 1;
                         const quint32 colour = placed[place].colour;
                         const quint64 value = unpacked(colour) + byteMulUnpacked(composite, 255 - qAlpha(colour));
-                        if (place > highest && value == m_prefix[std::size_t(place)]) {
+                        if (place > highest && value == s.prefix[std::size_t(place)]) {
                             settled = true;
                             break;
                         }
-                        m_prefix[std::size_t(place)] = value;
+                        s.prefix[std::size_t(place)] = value;
                         composite = value;
                         top = place;
                     }
@@ -528,28 +573,14 @@ QRect StemLayer::composite()
                         break;
                     }
                 }
-                const quint32 colour = top >= 0 ? packed(m_prefix[std::size_t(top)]) : 0;
+                const quint32 colour = top >= 0 ? packed(s.prefix[std::size_t(top)]) : 0;
                 // The last cut ends the column; no row lies below it.
                 if (colour != previous && y + minTop < maxBottom)
-                    m_changes.push_back({ c - (minColumn - m_area.left()), y + minTop, 0, colour });
+                    s.changes.push_back({ c - m_minColumn, y + minTop, 0, colour });
                 previous = colour;
             }
         }
     }
-
-    const QRect used(minColumn - m_area.left(), minTop - m_area.top(), maxColumn - minColumn + 1, maxBottom - minTop);
-    m_rowStart.assign(std::size_t(used.height()) + 1, 0);
-    for (const Span &change : m_changes)
-        ++m_rowStart[std::size_t(change.top - minTop) + 1];
-    for (int r = 0; r < used.height(); ++r)
-        m_rowStart[std::size_t(r) + 1] += m_rowStart[std::size_t(r)];
-    m_order.resize(m_changes.size());
-    {
-        std::vector<int> next(m_rowStart.begin(), m_rowStart.end() - 1);
-        for (std::size_t i = 0; i < m_changes.size(); ++i)
-            m_order[std::size_t(next[std::size_t(m_changes[i].top - minTop)]++)] = int(i);
-    }
-    return used;
 }
 
 void StemLayer::writeRows(uchar *bits, qsizetype stride, const QRect &used)

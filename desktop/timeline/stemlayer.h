@@ -134,6 +134,10 @@ private:
     // Composites m_columns into m_changes; returns the rectangle they cover,
     // relative to the area.
     QRect composite();
+    struct Scratch;
+    // Composites the columns (counted from the area's left) into the
+    // scratch's changes.
+    void compositeColumns(int firstColumn, int lastColumn, Scratch &scratch) const;
     // Writes the composited rows into an image from its first pixel.
     void writeRows(uchar *bits, qsizetype stride, const QRect &used);
     // Fills the chunk's image from the spans composited into m_changes
@@ -180,17 +184,26 @@ private:
     std::vector<quint32> m_barColours;
     // Scratch of flush, kept to spare allocations from one frame to the next.
     std::vector<int> m_order;
-    // The rows where a column's spans start or end, and per such row the
-    // first of its cuts, linked through m_cutNext.
-    std::vector<quint64> m_rowBits;
-    std::vector<int> m_rowHead;
-    std::vector<int> m_cutNext;
-    std::vector<quint64> m_activeBits;
-    // Unpacked, as the blending works on them.
-    std::vector<quint64> m_prefix;
     // Where a column's colour changes: column (from the left of the used
     // rectangle), first row and the new colour.
     std::vector<Span> m_changes;
+    // What compositing a range of columns works in: one for this thread,
+    // one for the pool thread that may share the work.
+    struct Scratch
+    {
+        // The rows where a column's spans start or end, and per such row the
+        // first of its cuts, linked through cutNext.
+        std::vector<quint64> rowBits;
+        std::vector<int> rowHead;
+        std::vector<int> cutNext;
+        std::vector<quint64> activeBits;
+        // Unpacked, as the blending works on them.
+        std::vector<quint64> prefix;
+        std::vector<Span> changes;
+    };
+    Scratch m_scratch[2];
+    // Below this many spans a second thread costs more than it saves.
+    static constexpr std::size_t kSpansWorthAThread = 20000;
     std::vector<int> m_rowStart;
     std::vector<quint32> m_row;
 };

@@ -46,9 +46,10 @@ QImage backdrop(const QSize &size)
     return image;
 }
 
-QImage drawnDirectly(const std::vector<Shape> &shapes, const QRect &area, const QPoint &offset)
+QImage drawnDirectly(
+    const std::vector<Shape> &shapes, const QRect &area, const QPoint &offset, const QSize &size = QSize(80, 60))
 {
-    QImage image = backdrop(QSize(80, 60));
+    QImage image = backdrop(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(offset);
@@ -67,9 +68,10 @@ QImage drawnDirectly(const std::vector<Shape> &shapes, const QRect &area, const 
     return image;
 }
 
-QImage drawnThroughLayer(const std::vector<Shape> &shapes, const QRect &area, const QPoint &offset)
+QImage drawnThroughLayer(
+    const std::vector<Shape> &shapes, const QRect &area, const QPoint &offset, const QSize &size = QSize(80, 60))
 {
-    QImage image = backdrop(QSize(80, 60));
+    QImage image = backdrop(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(offset);
@@ -172,6 +174,31 @@ TEST(StemLayer, GivesThePictureOfDrawingEachShapeInTurn)
         const QImage layered = drawnThroughLayer(c.shapes, c.area, c.offset);
         EXPECT_NE(direct, backdrop(direct.size())) << "the case must draw something";
         EXPECT_LE(largestChannelDifference(direct, layered), 2);
+    }
+
+    // Enough shapes for the columns to be shared out between two threads:
+    // each column comes out as it does when the halves of the area are run
+    // one after the other, each too small to be shared.
+    {
+        SCOPED_TRACE("a crowd shared between threads");
+        const QSize size(640, 200);
+        std::vector<Shape> many;
+        std::mt19937 manyRandom(17);
+        for (int i = 0; i < 3500; ++i) {
+            const int x = int(manyRandom() % 640);
+            const int y = int(manyRandom() % 198) + 1;
+            const QColor colour = QColor::fromHsv(i * 7 % 360, 200, 200, i % 4 == 0 ? 180 : 110);
+            if (i % 4 == 0)
+                many.push_back(bar(QRect(x, 90 + i % 5 * 8, int(manyRandom() % 12) + 1, 6), colour));
+            else
+                many.push_back(stem(x, y == 100 ? 101 : y, 100, colour, i % 2 == 0));
+        }
+        const QImage shared = drawnThroughLayer(many, QRect(0, 0, 640, 200), {}, size);
+        QImage halves = drawnThroughLayer(many, QRect(0, 0, 320, 200), {}, size);
+        const QImage right = drawnThroughLayer(many, QRect(320, 0, 320, 200), {}, size);
+        QPainter(&halves).drawImage(QRect(320, 0, 320, 200), right, QRect(320, 0, 320, 200));
+        EXPECT_TRUE(shared == halves);
+        EXPECT_NE(shared, backdrop(size));
     }
 
     // The order is kept: the same shapes the other way round differ.
