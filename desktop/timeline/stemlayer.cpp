@@ -7,6 +7,7 @@
 #include <QtGui/QRgba64>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -104,6 +105,7 @@ void StemLayer::dropSpans()
 {
     for (int c = m_minColumn; c <= m_maxColumn; ++c)
         m_columns[std::size_t(c)].clear();
+    m_shapes.clear();
     m_spanCount = 0;
     m_minColumn = std::numeric_limits<int>::max();
     m_maxColumn = std::numeric_limits<int>::min();
@@ -195,18 +197,8 @@ void StemLayer::end()
     m_complete = m_chunk == m_chunkCount && !m_added;
 }
 
-void StemLayer::addSpan(int column, int top, int bottom, quint32 colour, int coverage)
+void StemLayer::addScaledSpan(int column, int top, int bottom, quint32 scaled, Extent &extent)
 {
-    m_added = true;
-    if (m_replaying || coverage <= 0)
-        return;
-    addScaledSpan(column, top, bottom, coverage >= 255 ? colour : byteMul(colour, quint32(coverage)));
-}
-
-void StemLayer::addScaledSpan(int column, int top, int bottom, quint32 scaled)
-{
-    if (column < m_area.left() || column > m_area.right())
-        return;
     // A column the moved image brings along needs nothing new.
     if (m_moving && column - m_shift >= m_area.left() && column - m_shift <= m_area.right())
         return;
@@ -220,11 +212,11 @@ void StemLayer::addScaledSpan(int column, int top, int bottom, quint32 scaled)
     if (m_covered && c < m_coverColumns && coveredWhole(c, top, bottom))
         return;
     m_columns[std::size_t(c)].push_back({ top, bottom, scaled });
-    ++m_spanCount;
-    m_minColumn = std::min(m_minColumn, c);
-    m_maxColumn = std::max(m_maxColumn, c);
-    m_minTop = std::min(m_minTop, top);
-    m_maxBottom = std::max(m_maxBottom, bottom);
+    ++extent.spans;
+    extent.minColumn = std::min(extent.minColumn, c);
+    extent.maxColumn = std::max(extent.maxColumn, c);
+    extent.minTop = std::min(extent.minTop, top);
+    extent.maxBottom = std::max(extent.maxBottom, bottom);
 }
 
 quint32 StemLayer::premultipliedArgb(const QColor &colour)
@@ -253,24 +245,12 @@ void StemLayer::addStem(int x, int y1, int y2, const QColor &colour)
 void StemLayer::addStem(int x, int y1, int y2, quint32 c)
 {
     m_added = true;
-    if (m_replaying)
-        return;
-    const int top = std::min(y1, y2);
-    const int bottom = std::max(y1, y2);
     // The pen's centre runs on the boundary between columns x - 1 and x and
     // half a pixel past either end; a zero-length line is a dot QPainter
     // draws otherwise, so the caller draws it.
-    if (top == bottom)
+    if (m_replaying || y1 == y2 || x <= m_area.left() - 1 || x - 1 > m_area.right())
         return;
-    // Coverage 127 and 128 on the two columns, half that past the ends.
-    const quint32 body[2] = { byteMul(c, 127), byteMul(c, 128) };
-    const quint32 ends[2] = { byteMul(c, 63), byteMul(c, 64) };
-    for (int side = 0; side < 2; ++side) {
-        const int column = x - 1 + side;
-        addScaledSpan(column, top - 1, top, ends[side]);
-        addScaledSpan(column, top, bottom, body[side]);
-        addScaledSpan(column, bottom, bottom + 1, ends[side]);
-    }
+    m_shapes.push_back({ x - 1, x, std::min(y1, y2), std::max(y1, y2), c, nullptr });
 }
 
 const StemLayer::BarShape &StemLayer::barShape(int width, int height)
@@ -316,39 +296,104 @@ void StemLayer::addBar(const QRect &rect, quint32 c)
 {
     m_added = true;
     const QRect r = rect.normalized();
-    if (m_replaying || r.isEmpty() || r.height() > 4096)
+    if (m_replaying || r.isEmpty() || r.height() > 4096 || r.right() < m_area.left() || r.left() > m_area.right())
         return;
     // Corners are two pixels wide; every column between them is alike.
-    const int probeWidth = std::min(r.width(), 5);
-    const BarShape &shape = barShape(probeWidth, r.height());
-    int first = std::max(r.left(), m_area.left());
-    int last = std::min(r.right(), m_area.right());
-    if (m_moving) {
-        // Only the columns the move brings in are composited.
-        if (m_shift > 0)
-            last = std::min(last, m_area.left() + m_shift - 1);
-        else
-            first = std::max(first, m_area.right() + m_shift + 1);
-    }
-    if (first > last)
-        return;
-    // The colour scaled by each run's coverage, once for the whole bar.
-    m_barColours.resize(shape.runs.size());
-    for (std::size_t k = 0; k < shape.runs.size(); ++k) {
-        const int coverage = shape.runs[k].coverage;
-        m_barColours[k] = coverage >= 255 ? c : byteMul(c, quint32(coverage));
-    }
-    for (int x = first; x <= last; ++x) {
-        const int i = x - r.left();
-        int probeColumn = i;
-        if (r.width() > 5)
-            probeColumn = i < 2 ? i : (i >= r.width() - 2 ? 5 - (r.width() - i) : 2);
-        const int end = shape.firstRun[std::size_t(probeColumn) + 1];
-        for (int k = shape.firstRun[std::size_t(probeColumn)]; k < end; ++k) {
-            const BarRun &run = shape.runs[std::size_t(k)];
-            addScaledSpan(x, r.top() + run.top, r.top() + run.bottom, m_barColours[std::size_t(k)]);
+    const BarShape &shape = barShape(std::min(r.width(), 5), r.height());
+    m_shapes.push_back({ r.left(), r.right(), r.top(), r.bottom() + 1, c, &shape });
+}
+
+void StemLayer::expand(int firstColumn, int lastColumn, Scratch &s, Extent &extent)
+{
+    const int first = m_area.left() + firstColumn;
+    const int last = m_area.left() + lastColumn;
+    for (const Shape &shape : m_shapes) {
+        if (shape.right < first || shape.left > last)
+            continue;
+        const quint32 c = shape.colour;
+        if (!shape.bar) {
+            // Coverage 127 and 128 on the two columns, half that past the ends.
+            const quint32 body[2] = { byteMul(c, 127), byteMul(c, 128) };
+            const quint32 ends[2] = { byteMul(c, 63), byteMul(c, 64) };
+            for (int side = 0; side < 2; ++side) {
+                const int column = shape.left + side;
+                if (column < first || column > last)
+                    continue;
+                addScaledSpan(column, shape.top - 1, shape.top, ends[side], extent);
+                addScaledSpan(column, shape.top, shape.bottom, body[side], extent);
+                addScaledSpan(column, shape.bottom, shape.bottom + 1, ends[side], extent);
+            }
+            continue;
+        }
+        const BarShape &bar = *shape.bar;
+        const int width = shape.right - shape.left + 1;
+        int from = std::max(shape.left, first);
+        int to = std::min(shape.right, last);
+        if (m_moving) {
+            // Only the columns the move brings in are composited.
+            if (m_shift > 0)
+                to = std::min(to, m_area.left() + m_shift - 1);
+            else
+                from = std::max(from, m_area.right() + m_shift + 1);
+        }
+        if (from > to)
+            continue;
+        // The colour scaled by each run's coverage, once for the whole bar.
+        s.barColours.resize(bar.runs.size());
+        for (std::size_t k = 0; k < bar.runs.size(); ++k) {
+            const int coverage = bar.runs[k].coverage;
+            s.barColours[k] = coverage >= 255 ? c : byteMul(c, quint32(coverage));
+        }
+        for (int x = from; x <= to; ++x) {
+            const int i = x - shape.left;
+            int probeColumn = i;
+            if (width > 5)
+                probeColumn = i < 2 ? i : (i >= width - 2 ? 5 - (width - i) : 2);
+            const int end = bar.firstRun[std::size_t(probeColumn) + 1];
+            for (int k = bar.firstRun[std::size_t(probeColumn)]; k < end; ++k) {
+                const BarRun &run = bar.runs[std::size_t(k)];
+                addScaledSpan(x, shape.top + run.top, shape.top + run.bottom, s.barColours[std::size_t(k)], extent);
+            }
         }
     }
+}
+
+void StemLayer::makeSpans()
+{
+    const int width = m_area.width();
+    // The columns are shared out between two threads by where the shapes
+    // start, so that each has about half of them to make.
+    int split = width - 1;
+    if (m_shapes.size() >= kShapesWorthAThread) {
+        constexpr int kBuckets = 64;
+        std::array<std::size_t, kBuckets> starts {};
+        for (const Shape &shape : m_shapes)
+            ++starts[std::size_t(std::clamp(shape.left - m_area.left(), 0, width - 1)) * kBuckets / std::size_t(width)];
+        std::size_t seen = 0;
+        for (int b = 0; b < kBuckets; ++b) {
+            seen += starts[std::size_t(b)];
+            if (seen * 2 >= m_shapes.size()) {
+                split = std::min((b + 1) * width / kBuckets, width - 1);
+                break;
+            }
+        }
+    }
+    Extent left;
+    Extent right;
+    QSemaphore done;
+    const bool shared = split < width - 1 && QThreadPool::globalInstance()->tryStart([this, split, &right, &done] {
+        expand(split + 1, m_area.width() - 1, m_scratch[1], right);
+        done.release();
+    });
+    expand(0, shared ? split : width - 1, m_scratch[0], left);
+    if (shared)
+        done.acquire();
+    m_shapes.clear();
+    m_spanCount = left.spans + right.spans;
+    m_minColumn = std::min(left.minColumn, right.minColumn);
+    m_maxColumn = std::max(left.maxColumn, right.maxColumn);
+    m_minTop = std::min(left.minTop, right.minTop);
+    m_maxBottom = std::max(left.maxBottom, right.maxBottom);
 }
 
 void StemLayer::flush(QPainter &painter)
@@ -368,6 +413,7 @@ void StemLayer::flush(QPainter &painter)
         m_chunks.resize(m_chunkCount + 1);
     Chunk &chunk = m_chunks[m_chunkCount++];
     ++m_chunk;
+    makeSpans();
     const bool moving = m_moving;
     m_moving = false;
     const QRect used = m_spanCount == 0 ? QRect() : composite();

@@ -4,6 +4,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -77,7 +78,7 @@ public:
     // under a cover they are composited once below it. Added after begin,
     // before the shapes; a run that only draws its last images ignores them.
     void addCover(const QRect &rect, int radius);
-    bool isEmpty() const { return m_spanCount == 0; }
+    bool isEmpty() const { return m_shapes.empty() && m_spanCount == 0; }
     // Draws the shapes added since begin or the last flush over what the
     // painter has drawn, in the order they were added, then forgets them.
     void flush(QPainter &painter);
@@ -93,9 +94,6 @@ private:
         quint32 colour = 0;
     };
 
-    void addSpan(int column, int top, int bottom, quint32 premultiplied, int coverage);
-    // The same with the colour already scaled by its coverage.
-    void addScaledSpan(int column, int top, int bottom, quint32 scaled);
     // Forgets the spans added since begin or the last flush.
     void dropSpans();
     // Forgets the covers of the last run.
@@ -181,7 +179,6 @@ private:
     bool m_covered = false;
     std::map<std::pair<int, int>, BarShape> m_barShapes;
     // The colour of the bar being added, scaled by each of its runs.
-    std::vector<quint32> m_barColours;
     // Scratch of flush, kept to spare allocations from one frame to the next.
     std::vector<int> m_order;
     // Where a column's colour changes: column (from the left of the used
@@ -200,7 +197,43 @@ private:
         // Unpacked, as the blending works on them.
         std::vector<quint64> prefix;
         std::vector<Span> changes;
+        // The colour of the bar being made, scaled by each of its runs.
+        std::vector<quint32> barColours;
     };
+    // A stem or bar as added, in the order of painting; its spans are made
+    // at the flush, column by column. A stem has no bar shape; it lies on
+    // the columns left and right (x - 1 and x), rows [top, bottom).
+    struct Shape
+    {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+        quint32 colour = 0;
+        const BarShape *bar = nullptr;
+    };
+    std::vector<Shape> m_shapes;
+    // Where the spans made for some columns lie (columns counted from the
+    // area's left).
+    struct Extent
+    {
+        std::size_t spans = 0;
+        int minColumn = std::numeric_limits<int>::max();
+        int maxColumn = std::numeric_limits<int>::min();
+        int minTop = std::numeric_limits<int>::max();
+        int maxBottom = std::numeric_limits<int>::min();
+    };
+    // Makes the spans of the shapes added since begin or the last flush in
+    // the columns (counted from the area's left), in the order of painting.
+    void expand(int firstColumn, int lastColumn, Scratch &scratch, Extent &extent);
+    // A span of a column (painter coordinates) with the colour already
+    // scaled by its coverage.
+    void addScaledSpan(int column, int top, int bottom, quint32 scaled, Extent &extent);
+    // Makes the spans of every shape added, on two threads when there are
+    // many, and forgets the shapes.
+    void makeSpans();
+    // Below this many shapes a second thread costs more than it saves.
+    static constexpr std::size_t kShapesWorthAThread = 4000;
     Scratch m_scratch[2];
     // Below this many spans a second thread costs more than it saves.
     static constexpr std::size_t kSpansWorthAThread = 20000;

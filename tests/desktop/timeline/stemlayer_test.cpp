@@ -177,14 +177,14 @@ TEST(StemLayer, GivesThePictureOfDrawingEachShapeInTurn)
     }
 
     // Enough shapes for the columns to be shared out between two threads:
-    // each column comes out as it does when the halves of the area are run
-    // one after the other, each too small to be shared.
+    // each column comes out as it does when the quarters of the area are
+    // run one after the other, each too small to be shared.
     {
         SCOPED_TRACE("a crowd shared between threads");
         const QSize size(640, 200);
         std::vector<Shape> many;
         std::mt19937 manyRandom(17);
-        for (int i = 0; i < 3500; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             const int x = int(manyRandom() % 640);
             const int y = int(manyRandom() % 198) + 1;
             const QColor colour = QColor::fromHsv(i * 7 % 360, 200, 200, i % 4 == 0 ? 180 : 110);
@@ -194,10 +194,12 @@ TEST(StemLayer, GivesThePictureOfDrawingEachShapeInTurn)
                 many.push_back(stem(x, y == 100 ? 101 : y, 100, colour, i % 2 == 0));
         }
         const QImage shared = drawnThroughLayer(many, QRect(0, 0, 640, 200), {}, size);
-        QImage halves = drawnThroughLayer(many, QRect(0, 0, 320, 200), {}, size);
-        const QImage right = drawnThroughLayer(many, QRect(320, 0, 320, 200), {}, size);
-        QPainter(&halves).drawImage(QRect(320, 0, 320, 200), right, QRect(320, 0, 320, 200));
-        EXPECT_TRUE(shared == halves);
+        QImage quarters = backdrop(size);
+        for (int left = 0; left < 640; left += 160) {
+            const QRect quarter(left, 0, 160, 200);
+            QPainter(&quarters).drawImage(quarter, drawnThroughLayer(many, quarter, {}, size), quarter);
+        }
+        EXPECT_TRUE(shared == quarters);
         EXPECT_NE(shared, backdrop(size));
     }
 
