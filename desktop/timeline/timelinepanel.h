@@ -8,6 +8,7 @@
 #include "app/timeline/timelineviewutils.h"
 #include "core/calendar/calendar.h"
 #include "core/foundation/id.h"
+#include "desktop/timeline/spritecache.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
@@ -442,6 +443,7 @@ private:
     void paintSeriesGutter(QPainter &painter, const QFontMetrics &fm);
     void paintSeriesLane(QPainter &painter, const SeriesLane &lane, int top, int height);
     void paintLegend(QPainter &painter);
+    void paintLegendBox(QPainter &painter, const QRect &box, int x, int maxW, const QString &more);
 
     app::workspace::Workspace *m_workspace = nullptr;
     std::vector<Lane> m_lanes;
@@ -551,6 +553,12 @@ private:
         friend bool operator==(const StemLayerKey &, const StemLayerKey &) = default;
     };
     std::optional<StemLayerKey> m_stemLayerKey;
+    // Event boxes at rest, overflow chips, the legend and lane names as
+    // last drawn, and what they were all drawn from besides their keys.
+    SpriteCache m_sprites { 4096 };
+    std::optional<std::tuple<quint64, QString, int, int, qint64, bool, bool, bool>> m_spriteContext;
+    // This paint copies pieces from m_sprites.
+    bool m_useSprites = false;
 };
 
 } // namespace iw::desktop::timeline

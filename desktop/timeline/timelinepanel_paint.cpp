@@ -49,6 +49,12 @@ bool boxPainted(const QRect &box, const QRect &plot)
     return box.adjusted(-3, -3, 3, 3).intersects(plot);
 }
 
+// What the first number of a sprite key names, besides an event box's
+// address.
+constexpr quint64 kLaneNameSprite = 1;
+constexpr quint64 kOverflowChipSprite = 2;
+constexpr quint64 kLegendSprite = 3;
+
 QColor withAlpha(QColor colour, int alpha)
 {
     colour.setAlpha(alpha);
@@ -109,6 +115,13 @@ void paintEmblem(QPainter &painter, const QRectF &r, int shape)
     }
 }
 
+// The glyph square at the left of an event box.
+QRectF boxGlyphRect(const QRect &r)
+{
+    const double size = std::min(double(r.height() - 6), 9.0);
+    return QRectF(r.left() + 4, r.center().y() + 0.5 - size / 2, size, size);
+}
+
 } // namespace
 
 void TimelinePanel::paintEvent(QPaintEvent *)
@@ -145,12 +158,33 @@ void TimelinePanel::paintContent(QPainter &painter)
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : logicalDpiY();
     const Layout &layout = layoutFor(fm, fontKey, dpi);
     ensureBoxMetrics(fm, fontKey, dpi, colorMode());
+    m_useSprites = SpriteCache::suits(painter);
+    if (m_useSprites) {
+        auto context = std::make_tuple(m_modelGeneration, fontKey, dpi, colorMode(), pal.cacheKey(), m_ordinalMode,
+            viewSettings().showConflictMarks, m_anyWrittenScene);
+        if (m_spriteContext != context) {
+            m_sprites.clear();
+            m_spriteContext = std::move(context);
+        }
+    }
 
     painter.setPen(pal.color(QPalette::WindowText));
     for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
         const QRect &band = layout.model.lanes[i].rect;
-        const QString name = fm.elidedText(m_lanes[std::size_t(layout.bandLane[i])].name, Qt::ElideRight, 88);
-        painter.drawText(4, band.center().y() + fm.ascent() / 2, name);
+        const int lane = layout.bandLane[i];
+        const int baseline = band.center().y() + fm.ascent() / 2;
+        const auto paintName = [&](QPainter &target) {
+            target.setPen(pal.color(QPalette::WindowText));
+            target.drawText(4, baseline, fm.elidedText(m_lanes[std::size_t(lane)].name, Qt::ElideRight, 88));
+        };
+        if (!m_useSprites) {
+            paintName(painter);
+            continue;
+        }
+        const SpriteKey key { kLaneNameSprite, quint64(lane) };
+        const QPoint topLeft(0, baseline - fm.ascent() - 4);
+        if (!m_sprites.drawKept(painter, key, topLeft))
+            m_sprites.draw(painter, key, QRect(topLeft, QSize(kPaintGutter, fm.height() + 8)), paintName);
     }
     paintSeriesGutter(painter, fm);
 
@@ -556,25 +590,44 @@ void TimelinePanel::paintEventBox(QPainter &painter, const app::timeline::EventB
     const bool ghost = m_anyWrittenScene && !box.hasWrittenScene;
     const bool selected = m_selectedEvents.contains(box.id);
     const bool hovered = box.id == m_hoverEventId && !selected;
-    if (ghost) {
-        painter.setBrush(withAlpha(c, hovered ? 80 : 46));
-        painter.setPen(QPen(c, 1.0));
-    } else {
-        painter.setBrush(hovered ? c.lighter(112) : c);
-        painter.setPen(Qt::NoPen);
-    }
-    painter.drawRoundedRect(placed.rect, 4.0, 4.0);
-    if (hovered) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(pal.color(QPalette::Highlight), 1.5));
-        painter.drawRoundedRect(placed.rect.adjusted(-1, -1, 1, 1), 4.0, 4.0);
-        painter.setPen(Qt::NoPen);
-    }
     const QColor ink = ghost ? pal.color(QPalette::WindowText) : (paintLuma(c) < 0.5 ? Qt::white : Qt::black);
-    const int labelX = paintBoxGlyph(painter, placed, box, colorBy, ink);
-    paintBoxLabel(painter, placed, box, metrics, labelX, ink, fm, rows);
-    if (box.conflicted && viewSettings().showConflictMarks)
-        paintConflictMark(painter, placed.rect);
+    const auto paintFace = [&](QPainter &target) {
+        if (ghost) {
+            target.setBrush(withAlpha(c, hovered ? 80 : 46));
+            target.setPen(QPen(c, 1.0));
+        } else {
+            target.setBrush(hovered ? c.lighter(112) : c);
+            target.setPen(Qt::NoPen);
+        }
+        target.drawRoundedRect(placed.rect, 4.0, 4.0);
+        if (hovered) {
+            target.setBrush(Qt::NoBrush);
+            target.setPen(QPen(pal.color(QPalette::Highlight), 1.5));
+            target.drawRoundedRect(placed.rect.adjusted(-1, -1, 1, 1), 4.0, 4.0);
+            target.setPen(Qt::NoPen);
+        }
+        const int labelX = paintBoxGlyph(target, placed, box, colorBy, ink);
+        paintBoxLabel(target, placed, box, metrics, labelX, ink, fm, rows);
+        if (box.conflicted && viewSettings().showConflictMarks)
+            paintConflictMark(target, placed.rect);
+    };
+    // A box at rest and one line high looks the same from frame to frame
+    // until the model or its size changes: it is copied from its picture.
+    // The key holds the box's place in the lanes, which the model keeps
+    // until it changes, and its size.
+    if (m_useSprites && !selected && !hovered && placed.rect.height() <= rows.rowHeight) {
+        const QRectF glyph = boxGlyphRect(placed.rect);
+        if (box.hasChildren && glyph.width() >= 4.0)
+            m_toggleRects.insert(box.id, glyph.adjusted(-3, -3, 3, 3));
+        // The conflict mark's dashes reach a pixel out of the box.
+        const QRect bounds = placed.rect.adjusted(-2, -2, 2, 2);
+        const SpriteKey key { quint64(reinterpret_cast<quintptr>(&box)),
+            (quint64(quint32(placed.rect.width())) << 32) | quint32(placed.rect.height()) };
+        if (!m_sprites.drawKept(painter, key, bounds.topLeft()))
+            m_sprites.draw(painter, key, bounds, paintFace);
+        return;
+    }
+    paintFace(painter);
     if (selected) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(withAlpha(pal.color(QPalette::Highlight), 70), 6.0));
@@ -591,8 +644,8 @@ int TimelinePanel::paintBoxGlyph(
 {
     const QRect &r = placed.rect;
     const int defaultX = r.left() + 8;
-    const double size = std::min(double(r.height() - 6), 9.0);
-    const QRectF g(r.left() + 4, r.center().y() + 0.5 - size / 2, size, size);
+    const QRectF g = boxGlyphRect(r);
+    const double size = g.width();
     if (box.hasChildren) {
         if (size < 4.0)
             return defaultX;
@@ -715,18 +768,30 @@ void TimelinePanel::paintBandOverflow(QPainter &painter, const Layout &layout)
         if (found == cutOff.end())
             continue;
         const bool above = layout.model.lanes[i].side == 0;
-        const QString text
-            = QStringLiteral("%1 %2").arg(QString(QChar(above ? 0x25B2 : 0x25BC)), tr("%1 more").arg(found->second));
-        const QRect chip(102, above ? topY : bottomY, fm.horizontalAdvance(text) + 12, chipH);
+        const int y = above ? topY : bottomY;
         if (above)
             topY += chipH + 4;
         else
             bottomY -= chipH + 4;
-        painter.setPen(QPen(pal.color(QPalette::Highlight), 1.0));
-        painter.setBrush(pal.color(QPalette::Base));
-        painter.drawRoundedRect(chip, 3.0, 3.0);
-        painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(chip, Qt::AlignCenter, text);
+        // A chip looks the same wherever it stands: its picture is kept by
+        // its count and side, which also give its width.
+        const SpriteKey key { kOverflowChipSprite, (quint64(found->second) << 1) | (above ? 1 : 0) };
+        if (m_useSprites && m_sprites.drawKept(painter, key, QPoint(101, y - 1)))
+            continue;
+        const QString text
+            = QStringLiteral("%1 %2").arg(QString(QChar(above ? 0x25B2 : 0x25BC)), tr("%1 more").arg(found->second));
+        const QRect chip(102, y, fm.horizontalAdvance(text) + 12, chipH);
+        const auto paintChip = [&](QPainter &target) {
+            target.setPen(QPen(pal.color(QPalette::Highlight), 1.0));
+            target.setBrush(pal.color(QPalette::Base));
+            target.drawRoundedRect(chip, 3.0, 3.0);
+            target.setPen(pal.color(QPalette::WindowText));
+            target.drawText(chip, Qt::AlignCenter, text);
+        };
+        if (m_useSprites)
+            m_sprites.draw(painter, key, chip.adjusted(-1, -1, 1, 1), paintChip);
+        else
+            paintChip(painter);
     }
 }
 
@@ -1005,8 +1070,14 @@ void TimelinePanel::paintLegend(QPainter &painter)
 {
     if (m_legend.empty())
         return;
+    // The legend changes only with the model, and its width gives its place.
+    const SpriteKey key { kLegendSprite, 0 };
+    if (m_useSprites) {
+        const QSize kept = m_sprites.keptSize(key);
+        if (!kept.isEmpty() && m_sprites.drawKept(painter, key, QPoint(axisWidth() + 90 - (kept.width() - 2) - 1, 41)))
+            return;
+    }
     const QFontMetrics fm = painter.fontMetrics();
-    const QPalette &pal = palette();
     const int n = int(m_legend.size());
     const int shown = std::min(n, 8);
     const QString more = n > 8 ? tr("+%n more", nullptr, n - 8) : QString();
@@ -1016,6 +1087,20 @@ void TimelinePanel::paintLegend(QPainter &painter)
     const int rows = shown + (n > 8 ? 1 : 0);
     const int x = axisWidth() - (maxW + 29) + 90;
     const QRect box(x, 42, maxW + 29, rows * 18 + 6);
+    if (m_useSprites) {
+        m_sprites.draw(painter, key, box.adjusted(-1, -1, 1, 1),
+            [&](QPainter &target) { paintLegendBox(target, box, x, maxW, more); });
+        return;
+    }
+    paintLegendBox(painter, box, x, maxW, more);
+}
+
+void TimelinePanel::paintLegendBox(QPainter &painter, const QRect &box, int x, int maxW, const QString &more)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    const QPalette &pal = palette();
+    const int n = int(m_legend.size());
+    const int shown = std::min(n, 8);
     painter.setPen(QPen(withAlpha(pal.color(QPalette::WindowText), 70), 1.0));
     painter.setBrush(withAlpha(pal.color(QPalette::Base), 225));
     painter.drawRoundedRect(box, 4.0, 4.0);
