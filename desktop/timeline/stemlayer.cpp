@@ -303,8 +303,12 @@ void StemLayer::addBar(const QRect &rect, quint32 c)
     m_shapes.push_back({ r.left(), r.right(), r.top(), r.bottom() + 1, c, &shape });
 }
 
-void StemLayer::expand(int firstColumn, int lastColumn, Scratch &s, Extent &extent)
+void StemLayer::expand(int firstColumn, int lastColumn, Scratch &s, Extent &result)
 {
+    // Counted here and handed over at the end: the two threads' results
+    // lie side by side, and updating them span by span would have the
+    // threads fight over that memory.
+    Extent extent;
     const int first = m_area.left() + firstColumn;
     const int last = m_area.left() + lastColumn;
     for (const Shape &shape : m_shapes) {
@@ -356,6 +360,7 @@ void StemLayer::expand(int firstColumn, int lastColumn, Scratch &s, Extent &exte
             }
         }
     }
+    result = extent;
 }
 
 void StemLayer::makeSpans()

@@ -185,8 +185,9 @@ private:
     // rectangle), first row and the new colour.
     std::vector<Span> m_changes;
     // What compositing a range of columns works in: one for this thread,
-    // one for the pool thread that may share the work.
-    struct Scratch
+    // one for the pool thread that may share the work, each on cache lines
+    // of its own so that the threads do not slow each other down.
+    struct alignas(64) Scratch
     {
         // The rows where a column's spans start or end, and per such row the
         // first of its cuts, linked through cutNext.
