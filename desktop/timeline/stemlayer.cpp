@@ -427,7 +427,7 @@ void StemLayer::flush(QPainter &painter)
     } else {
         chunk.source = QRect();
         if (!used.isEmpty())
-            fillChunk(chunk, used);
+            fillChunk(chunk, used, m_chunkCount == 1);
     }
     if (!chunk.source.isEmpty())
         painter.drawImage(chunk.at, chunk.image, chunk.source);
@@ -646,68 +646,63 @@ void StemLayer::writeRows(uchar *bits, qsizetype stride, const QRect &used)
     }
 }
 
-void StemLayer::fillChunk(Chunk &chunk, const QRect &used)
+void StemLayer::fillChunk(Chunk &chunk, const QRect &used, bool first)
 {
-    // Each run keeps its images, so that the same run again only draws them.
-    if (chunk.image.width() < used.width() || chunk.image.height() < used.height())
-        chunk.image = QImage(used.size(), QImage::Format_ARGB32_Premultiplied);
-    chunk.source = QRect(QPoint(0, 0), used.size());
+    // Each run keeps its images, so that the same run again only draws
+    // them, and a new image is made only when one is too small: a fresh
+    // image of a whole view costs more in first touches of its memory than
+    // compositing it. The first image of a run spans the whole area, as a
+    // moved run takes it over; any later ones are as large as they needed.
+    if (first) {
+        if (chunk.image.size() != m_area.size())
+            chunk.image = QImage(m_area.size(), QImage::Format_ARGB32_Premultiplied);
+        chunk.source = used;
+    } else {
+        if (chunk.image.width() < used.width() || chunk.image.height() < used.height())
+            chunk.image = QImage(used.size(), QImage::Format_ARGB32_Premultiplied);
+        chunk.source = QRect(QPoint(0, 0), used.size());
+    }
     chunk.at = m_area.topLeft() + used.topLeft();
-    writeRows(chunk.image.bits(), chunk.image.bytesPerLine(), used);
+    const qsizetype stride = chunk.image.bytesPerLine();
+    writeRows(
+        chunk.image.bits() + qsizetype(chunk.source.top()) * stride + qsizetype(chunk.source.left()) * 4, stride, used);
 }
 
 void StemLayer::fillMovedChunk(Chunk &chunk, const QRect &used)
 {
-    // In painter coordinates: what the last run drew, the part of it that
-    // stays in the area once moved, and what was composited now.
-    const QRect last = chunk.source.isEmpty() ? QRect() : QRect(chunk.at, chunk.source.size());
-    const QRect stays = m_area.intersected(m_area.translated(m_shift, 0));
-    const QRect copied = last.translated(m_shift, 0).intersected(stays);
-    const QRect fresh = used.isEmpty() ? QRect() : used.translated(m_area.topLeft());
-    const QRect all = copied.united(fresh);
+    // The last run's one image spans the area, which is this run's too: in
+    // its coordinates, what the last run drew, the part of it that stays
+    // in the area once moved, and what was composited now.
+    if (chunk.image.size() != m_area.size()) {
+        // The last run drew nothing, and made no image.
+        chunk.image = QImage(m_area.size(), QImage::Format_ARGB32_Premultiplied);
+        chunk.source = QRect();
+    }
+    const QRect last = chunk.source;
+    const QRect copied = last.translated(m_shift, 0).intersected(QRect(QPoint(0, 0), m_area.size()));
+    const QRect all = copied.united(used);
     if (all.isEmpty()) {
         chunk.source = QRect();
         return;
     }
-    const qsizetype copiedBytes = qsizetype(std::max(copied.width(), 0)) * 4;
-    if (all == last) {
-        // The same rectangle as before: move each row within the image and
-        // clear the columns the move left behind.
-        uchar *bits = chunk.image.bits();
-        const qsizetype stride = chunk.image.bytesPerLine();
-        const qsizetype rowBytes = qsizetype(all.width()) * 4;
-        const qsizetype to = copied.isEmpty() ? 0 : qsizetype(copied.left() - all.left()) * 4;
-        const qsizetype from = copied.isEmpty() ? 0 : qsizetype(copied.left() - m_shift - last.left()) * 4;
-        for (int y = 0; y < all.height(); ++y) {
-            uchar *line = bits + qsizetype(y) * stride;
-            if (copiedBytes > 0)
-                std::memmove(line + to, line + from, std::size_t(copiedBytes));
-            std::memset(line, 0, std::size_t(to));
-            std::memset(line + to + copiedBytes, 0, std::size_t(rowBytes - to - copiedBytes));
+    // Each row of the new rectangle: the part that stays moved along, the
+    // rest cleared, then the fresh columns written over it.
+    uchar *bits = chunk.image.bits();
+    const qsizetype stride = chunk.image.bytesPerLine();
+    for (int y = all.top(); y <= all.bottom(); ++y) {
+        quint32 *line = reinterpret_cast<quint32 *>(bits + qsizetype(y) * stride);
+        if (!copied.isEmpty() && y >= copied.top() && y <= copied.bottom()) {
+            std::memmove(line + copied.left(), line + copied.left() - m_shift, std::size_t(copied.width()) * 4);
+            std::fill(line + all.left(), line + copied.left(), 0u);
+            std::fill(line + copied.right() + 1, line + all.right() + 1, 0u);
+        } else {
+            std::fill(line + all.left(), line + all.right() + 1, 0u);
         }
-    } else {
-        QImage image(all.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        if (!copied.isEmpty()) {
-            const qsizetype stride = image.bytesPerLine();
-            for (int y = copied.top(); y <= copied.bottom(); ++y) {
-                const uchar *source
-                    = chunk.image.constScanLine(y - last.top()) + qsizetype(copied.left() - m_shift - last.left()) * 4;
-                std::memcpy(
-                    image.bits() + qsizetype(y - all.top()) * stride + qsizetype(copied.left() - all.left()) * 4,
-                    source, std::size_t(copiedBytes));
-            }
-        }
-        chunk.image = std::move(image);
     }
-    chunk.source = QRect(QPoint(0, 0), all.size());
-    chunk.at = all.topLeft();
-    if (!fresh.isEmpty()) {
-        const qsizetype stride = chunk.image.bytesPerLine();
-        writeRows(
-            chunk.image.bits() + qsizetype(fresh.top() - all.top()) * stride + qsizetype(fresh.left() - all.left()) * 4,
-            stride, used);
-    }
+    chunk.source = all;
+    chunk.at = m_area.topLeft() + all.topLeft();
+    if (!used.isEmpty())
+        writeRows(bits + qsizetype(used.top()) * stride + qsizetype(used.left()) * 4, stride, used);
 }
 
 } // namespace iw::desktop::timeline

@@ -139,8 +139,9 @@ private:
     // Writes the composited rows into an image from its first pixel.
     void writeRows(uchar *bits, qsizetype stride, const QRect &used);
     // Fills the chunk's image from the spans composited into m_changes
-    // (used: their rectangle, relative to the area).
-    void fillChunk(Chunk &chunk, const QRect &used);
+    // (used: their rectangle, relative to the area); the first chunk of a
+    // run is an image of the whole area.
+    void fillChunk(Chunk &chunk, const QRect &used, bool first);
     // The same, over the last run's image moved by m_shift.
     void fillMovedChunk(Chunk &chunk, const QRect &used);
 
