@@ -1,5 +1,7 @@
 #include "desktop/timeline/spritecache.h"
 
+#include "support/imagecompare.h"
+
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -15,6 +17,7 @@ namespace spritecachetest {
 
 using iw::desktop::timeline::SpriteCache;
 using iw::desktop::timeline::SpriteKey;
+using iw::test::largestChannelDifference;
 
 // A background that is not flat, so that blending over it is checked too.
 QImage backdrop()
@@ -25,20 +28,6 @@ QImage backdrop()
             image.setPixel(x, y, qRgb(200 + (x * 7) % 50, 120 + (y * 5) % 70, 240 - (x + y) % 90));
     }
     return image;
-}
-
-int largestChannelDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-        }
-    }
-    return largest;
 }
 
 // Pieces as the timeline draws them, each placed by its top left corner.

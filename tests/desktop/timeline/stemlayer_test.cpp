@@ -1,5 +1,7 @@
 #include "desktop/timeline/stemlayer.h"
 
+#include "support/imagecompare.h"
+
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPicture>
@@ -14,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using iw::test::largestChannelDifference;
 
 using iw::desktop::timeline::StemLayer;
 
@@ -90,20 +94,6 @@ QImage drawnThroughLayer(
     layer.flush(painter);
     EXPECT_TRUE(layer.isEmpty());
     return image;
-}
-
-int largestChannelDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-        }
-    }
-    return largest;
 }
 
 // The layer stands in for drawing the shapes one by one, so it must give
