@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -202,12 +203,14 @@ private:
 };
 
 // First fit of single-row things taken in order of rising threshold, which
-// is how lanes and bar tracks are packed: a row whose end is at or before
+// is how lanes are packed at every zoom: a row whose end is at or before
 // one threshold stays free for every later one until something is placed in
 // it. So rows that came free wait in a bit set, the lowest bit being the row
-// a first fit takes, and taken rows in a heap by their end, released into
-// the set as the threshold passes them: each placement costs a few heap
-// steps instead of a scan of the rows, which in a dense lane are many.
+// a first fit takes, and taken rows in a list sorted by their end, released
+// from its front into the set as the threshold passes them. A new end is
+// mostly among the latest (its start is the latest), so it goes in near the
+// back: each placement costs a few steps instead of a scan of the rows,
+// which in a dense lane are many.
 class RisingFirstFit
 {
 public:
@@ -217,10 +220,14 @@ public:
     // ends at end; thresholds must not fall from one call to the next.
     int place(qint64 threshold, qint64 end)
     {
-        while (!m_taken.empty() && m_taken.front().end <= threshold) {
-            std::pop_heap(m_taken.begin(), m_taken.end(), Later {});
-            setFree(m_taken.back().row);
-            m_taken.pop_back();
+        while (m_head < m_taken.size() && m_taken[m_head].end <= threshold)
+            setFree(m_taken[m_head++].row);
+        if (m_head == m_taken.size()) {
+            m_taken.clear();
+            m_head = 0;
+        } else if (m_head >= 64 && 2 * m_head >= m_taken.size()) {
+            m_taken.erase(m_taken.begin(), m_taken.begin() + std::ptrdiff_t(m_head));
+            m_head = 0;
         }
         int row = -1;
         for (std::size_t w = m_firstFreeWord; w < m_free.size(); ++w) {
@@ -233,8 +240,11 @@ public:
         }
         if (row < 0)
             row = m_rowCount++;
-        m_taken.push_back({ end, row });
-        std::push_heap(m_taken.begin(), m_taken.end(), Later {});
+        auto at = m_taken.end();
+        const auto front = m_taken.begin() + std::ptrdiff_t(m_head);
+        while (at != front && (at - 1)->end > end)
+            --at;
+        m_taken.insert(at, { end, row });
         return row;
     }
 
@@ -243,12 +253,6 @@ private:
     {
         qint64 end = 0;
         int row = 0;
-    };
-
-    // A type rather than a function, so that the heap steps inline it.
-    struct Later
-    {
-        bool operator()(const Taken &a, const Taken &b) const { return a.end > b.end; }
     };
 
     void setFree(int row)
@@ -263,7 +267,9 @@ private:
     std::vector<std::uint64_t> m_free;
     // Every word before this one is empty.
     std::size_t m_firstFreeWord = 0;
+    // Sorted by end from m_head on; the entries before it are released.
     std::vector<Taken> m_taken;
+    std::size_t m_head = 0;
     int m_rowCount = 0;
 };
 
@@ -451,15 +457,16 @@ void placeSpanBars(TimelineLayout &layout, std::vector<SpanBarRequest> requests,
             return a.x1 < b.x1;
         return a.x2 < b.x2;
     });
-    // Sorted by x1, each side's thresholds rise.
-    RisingFirstFit tracksAbove;
-    RisingFirstFit tracksBelow;
+    // Bars stack a few tracks deep, which a plain scan serves best.
+    FirstFitRows tracksAbove;
+    FirstFitRows tracksBelow;
     for (const SpanBarRequest &request : requests) {
         if (request.boxIndex < 0 || std::size_t(request.boxIndex) >= layout.boxes.size())
             continue;
         const bool above = request.side == 0;
-        RisingFirstFit &tracks = above ? tracksAbove : tracksBelow;
-        const int t = tracks.place(qint64(request.x1) - metrics.barGap, request.x2);
+        FirstFitRows &tracks = above ? tracksAbove : tracksBelow;
+        const int t = tracks.findRun(qint64(request.x1) - metrics.barGap, 1);
+        tracks.place(t, 1, request.x2);
         // Track 0 lies 4 pixels from the axis line; further tracks stack outward.
         const int dy = above ? -(t + 1) * metrics.barThickness - t * metrics.barGap - 4
                              : t * (metrics.barThickness + metrics.barGap) + 4;

@@ -206,7 +206,8 @@ void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm
                     core::calendar::checked::saturatingAdd(box.endMinute, m_moveDeltaMinutes));
             }
             const int x1 = scale.x(displayStart);
-            const int right = std::max(x1, scale.x(displayEnd));
+            // Most events are instants, whose end needs no second conversion.
+            const int right = displayEnd == displayStart ? x1 : std::max(x1, scale.x(displayEnd));
             spans.push_back({ x1, right, right >= cullLeft && x1 <= cullRight });
         }
     }
