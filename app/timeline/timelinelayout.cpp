@@ -240,11 +240,12 @@ public:
         }
         if (row < 0)
             row = m_rowCount++;
-        auto at = m_taken.end();
-        const auto front = m_taken.begin() + std::ptrdiff_t(m_head);
-        while (at != front && (at - 1)->end > end)
-            --at;
-        m_taken.insert(at, { end, row });
+        // One step of an insertion sort from the back.
+        std::size_t at = m_taken.size();
+        m_taken.emplace_back();
+        for (; at > m_head && m_taken[at - 1].end > end; --at)
+            m_taken[at] = m_taken[at - 1];
+        m_taken[at] = { end, row };
         return row;
     }
 
