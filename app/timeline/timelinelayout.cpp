@@ -1,6 +1,8 @@
 #include "app/timeline/timelinelayout.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -200,6 +202,78 @@ private:
     std::vector<Node> m_nodes;
 };
 
+// First fit of single-row things taken in order of rising threshold, which
+// is how lanes are packed at every zoom: a row whose end is at or before
+// one threshold stays free for every later one until something is placed in
+// it. So rows that came free wait in a bit set, the lowest bit being the row
+// a first fit takes, and taken rows in a list sorted by their end, released
+// from its front into the set as the threshold passes them. A new end is
+// mostly among the latest (its start is the latest), so it goes in near the
+// back: each placement costs a few steps instead of a scan of the rows,
+// which in a dense lane are many.
+class RisingFirstFit
+{
+public:
+    int rowCount() const { return m_rowCount; }
+
+    // Places a thing that needs a row ending at or before threshold, and
+    // ends at end; thresholds must not fall from one call to the next.
+    int place(qint64 threshold, qint64 end)
+    {
+        while (m_head < m_taken.size() && m_taken[m_head].end <= threshold)
+            setFree(m_taken[m_head++].row);
+        if (m_head == m_taken.size()) {
+            m_taken.clear();
+            m_head = 0;
+        } else if (m_head >= 64 && 2 * m_head >= m_taken.size()) {
+            m_taken.erase(m_taken.begin(), m_taken.begin() + std::ptrdiff_t(m_head));
+            m_head = 0;
+        }
+        int row = -1;
+        for (std::size_t w = m_firstFreeWord; w < m_free.size(); ++w) {
+            if (m_free[w] != 0) {
+                row = int(w * 64 + std::size_t(std::countr_zero(m_free[w])));
+                m_free[w] &= m_free[w] - 1;
+                break;
+            }
+            m_firstFreeWord = w + 1;
+        }
+        if (row < 0)
+            row = m_rowCount++;
+        // One step of an insertion sort from the back.
+        std::size_t at = m_taken.size();
+        m_taken.emplace_back();
+        for (; at > m_head && m_taken[at - 1].end > end; --at)
+            m_taken[at] = m_taken[at - 1];
+        m_taken[at] = { end, row };
+        return row;
+    }
+
+private:
+    struct Taken
+    {
+        qint64 end = 0;
+        int row = 0;
+    };
+
+    void setFree(int row)
+    {
+        const std::size_t w = std::size_t(row) / 64;
+        if (w >= m_free.size())
+            m_free.resize(w + 1, 0);
+        m_free[w] |= std::uint64_t(1) << (std::size_t(row) % 64);
+        m_firstFreeWord = std::min(m_firstFreeWord, w);
+    }
+
+    std::vector<std::uint64_t> m_free;
+    // Every word before this one is empty.
+    std::size_t m_firstFreeWord = 0;
+    // Sorted by end from m_head on; the entries before it are released.
+    std::vector<Taken> m_taken;
+    std::size_t m_head = 0;
+    int m_rowCount = 0;
+};
+
 int boxWidth(const LaneItem &item, const TimelineLayoutMetrics &metrics)
 {
     return std::max(metrics.minBoxWidth, item.width);
@@ -237,10 +311,25 @@ std::vector<int> defaultLaneSides(const std::vector<int> &sides)
     return result;
 }
 
-std::vector<int> packRows(const std::vector<LaneItem> &sortedItems, const TimelineLayoutMetrics &metrics, int &rowCount)
+namespace {
+
+// The rows of packRows, into a buffer the caller keeps.
+void packRowsInto(const std::vector<LaneItem> &sortedItems, const TimelineLayoutMetrics &metrics,
+    std::vector<int> &rows, int &rowCount)
 {
-    std::vector<int> rows;
+    rows.clear();
     rows.reserve(sortedItems.size());
+    const bool risingSingleRows
+        = std::all_of(sortedItems.begin(), sortedItems.end(), [](const LaneItem &item) { return item.rowSpan <= 1; })
+        && std::is_sorted(
+            sortedItems.begin(), sortedItems.end(), [](const LaneItem &a, const LaneItem &b) { return a.x1 < b.x1; });
+    if (risingSingleRows) {
+        RisingFirstFit packer;
+        for (const LaneItem &item : sortedItems)
+            rows.push_back(packer.place(qint64(item.x1) - metrics.spacing, qint64(item.x1) + boxWidth(item, metrics)));
+        rowCount = packer.rowCount();
+        return;
+    }
     FirstFitRows packer;
     for (const LaneItem &item : sortedItems) {
         // In 64 bits: a box near the int edge must not wrap its right end.
@@ -251,6 +340,27 @@ std::vector<int> packRows(const std::vector<LaneItem> &sortedItems, const Timeli
         rows.push_back(row);
     }
     rowCount = packer.rowCount();
+}
+
+bool startsBefore(const LaneItem &a, const LaneItem &b)
+{
+    if (a.x1 != b.x1)
+        return a.x1 < b.x1;
+    return a.id < b.id;
+}
+
+int laneHeight(int rowCount, const TimelineLayoutMetrics &metrics)
+{
+    const int r = std::max(rowCount, 1);
+    return (r + 1) * metrics.spacing + r * metrics.rowHeight;
+}
+
+} // namespace
+
+std::vector<int> packRows(const std::vector<LaneItem> &sortedItems, const TimelineLayoutMetrics &metrics, int &rowCount)
+{
+    std::vector<int> rows;
+    packRowsInto(sortedItems, metrics, rows, rowCount);
     return rows;
 }
 
@@ -260,26 +370,28 @@ LaneLayout layoutLane(const LaneSpec &lane, const TimelineLayoutMetrics &metrics
     layout.side = lane.side;
     layout.showBars = lane.showBars;
     layout.items = lane.items;
-    const auto before = [](const LaneItem &a, const LaneItem &b) {
-        if (a.x1 != b.x1)
-            return a.x1 < b.x1;
-        return a.id < b.id;
-    };
     // Callers that keep their items in time order hand them over sorted,
     // at every zoom: checking spares sorting them again.
-    if (!std::is_sorted(layout.items.begin(), layout.items.end(), before))
-        std::sort(layout.items.begin(), layout.items.end(), before);
-    layout.rows = packRows(layout.items, metrics, layout.rowCount);
-    const int r = std::max(layout.rowCount, 1);
-    layout.height = (r + 1) * metrics.spacing + r * metrics.rowHeight;
+    if (!std::is_sorted(layout.items.begin(), layout.items.end(), startsBefore))
+        std::sort(layout.items.begin(), layout.items.end(), startsBefore);
+    packRowsInto(layout.items, metrics, layout.rows, layout.rowCount);
+    layout.height = laneHeight(layout.rowCount, metrics);
     return layout;
 }
 
 TimelineLayout layoutTimeline(const std::vector<LaneSpec> &lanes, const TimelineLayoutMetrics &metrics)
 {
     TimelineLayout result;
+    layoutTimeline(lanes, metrics, result);
+    return result;
+}
+
+void layoutTimeline(const std::vector<LaneSpec> &lanes, const TimelineLayoutMetrics &metrics, TimelineLayout &result)
+{
     const QRect &area = metrics.area;
     result.axisY = area.top() + area.height() / 2;
+    result.lanes.clear();
+    result.boxes.clear();
     int upperCursor = result.axisY - metrics.axisGap;
     int lowerCursor = result.axisY + metrics.axisGap;
     const int pitch = metrics.rowHeight + metrics.spacing;
@@ -288,40 +400,55 @@ TimelineLayout layoutTimeline(const std::vector<LaneSpec> &lanes, const Timeline
     for (const LaneSpec &spec : lanes)
         boxCount += spec.items.size();
     result.boxes.reserve(boxCount);
+    result.lanes.reserve(lanes.size());
 
+    // Lanes handed over sorted, as they come at every zoom, are packed
+    // where they are; only others are copied to be sorted.
+    std::vector<LaneItem> sorted;
+    std::vector<int> rows;
     std::vector<SpanBarRequest> barRequests;
     for (const LaneSpec &spec : lanes) {
-        const LaneLayout lane = layoutLane(spec, metrics);
-        const bool above = lane.side == 0;
+        const std::vector<LaneItem> *items = &spec.items;
+        if (!std::is_sorted(spec.items.begin(), spec.items.end(), startsBefore)) {
+            sorted = spec.items;
+            std::sort(sorted.begin(), sorted.end(), startsBefore);
+            items = &sorted;
+        }
+        int rowCount = 0;
+        packRowsInto(*items, metrics, rows, rowCount);
+        const int height = laneHeight(rowCount, metrics);
+        const bool above = spec.side == 0;
         QRect band;
         if (above) {
-            band = QRect(area.left(), upperCursor - lane.height, area.width(), lane.height);
+            band = QRect(area.left(), upperCursor - height, area.width(), height);
             upperCursor = band.top() - metrics.laneGap;
         } else {
-            band = QRect(area.left(), lowerCursor, area.width(), lane.height);
+            band = QRect(area.left(), lowerCursor, area.width(), height);
             lowerCursor = band.bottom() + metrics.laneGap;
         }
-        result.lanes.push_back({ band, lane.side, lane.rowCount });
+        result.lanes.push_back({ band, spec.side, rowCount });
 
-        for (std::size_t i = 0; i < lane.items.size(); ++i) {
-            const LaneItem &item = lane.items[i];
-            const int row = lane.rows[i];
+        const int bandBottom = band.bottom();
+        const int bandTop = band.top();
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            const LaneItem &item = (*items)[i];
+            const int row = rows[i];
             const int span = boxSpan(item);
-            const int height = span * metrics.rowHeight + (span - 1) * metrics.spacing;
+            const int boxHeight = span * metrics.rowHeight + (span - 1) * metrics.spacing;
             // Row 0 is the row nearest to the axis on both sides.
-            const int top = above ? band.bottom() - (row + span) * pitch : band.top() + row * pitch + metrics.spacing;
-            EventBoxLayout box;
+            const int top = above ? bandBottom - (row + span) * pitch : bandTop + row * pitch + metrics.spacing;
+            EventBoxLayout &box = result.boxes.emplace_back();
             box.id = item.id;
-            box.rect = QRect(item.x1, top, boxWidth(item, metrics), height);
-            box.stem = QLine(item.x1, above ? box.rect.bottom() : box.rect.top(), item.x1, result.axisY);
+            box.rect = QRect(item.x1, top, boxWidth(item, metrics), boxHeight);
+            // The stem leaves the box edge facing the axis: its bottom
+            // above, its top below.
+            box.stem = QLine(item.x1, above ? top + boxHeight - 1 : top, item.x1, result.axisY);
             box.row = row;
-            if (lane.showBars && item.x2 > item.x1)
-                barRequests.push_back({ int(result.boxes.size()), item.x1, item.x2, lane.side });
-            result.boxes.push_back(box);
+            if (spec.showBars && item.x2 > item.x1)
+                barRequests.push_back({ int(result.boxes.size() - 1), item.x1, item.x2, spec.side });
         }
     }
     placeSpanBars(result, std::move(barRequests), metrics);
-    return result;
 }
 
 void placeSpanBars(TimelineLayout &layout, std::vector<SpanBarRequest> requests, const TimelineLayoutMetrics &metrics)
@@ -331,6 +458,7 @@ void placeSpanBars(TimelineLayout &layout, std::vector<SpanBarRequest> requests,
             return a.x1 < b.x1;
         return a.x2 < b.x2;
     });
+    // Bars stack a few tracks deep, which a plain scan serves best.
     FirstFitRows tracksAbove;
     FirstFitRows tracksBelow;
     for (const SpanBarRequest &request : requests) {

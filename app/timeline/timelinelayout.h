@@ -116,6 +116,9 @@ std::vector<int> packRows(
 LaneLayout layoutLane(const LaneSpec &lane, const TimelineLayoutMetrics &metrics);
 
 TimelineLayout layoutTimeline(const std::vector<LaneSpec> &lanes, const TimelineLayoutMetrics &metrics);
+// The same into result, whose buffers are reused: a view laying out every
+// frame keeps one and spares allocating them anew.
+void layoutTimeline(const std::vector<LaneSpec> &lanes, const TimelineLayoutMetrics &metrics, TimelineLayout &result);
 
 // Stacks the bars in tracks next to the axis (first fit, sorted by x1 then x2)
 // and stores each in its box's `bar`. Requests naming no box are ignored.

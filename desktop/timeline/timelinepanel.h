@@ -373,8 +373,9 @@ private:
     XScale xScale() const;
     // The whole pixels from the anchor to the view's start.
     qint64 viewOffsetPixels() const;
-    Layout computeLayout(
-        const std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi) const;
+    // Lays out into layout, reusing its buffers.
+    void computeLayout(const std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi,
+        Layout &layout) const;
     LayoutKey layoutKey(const QFontMetrics &fm, const QString &fontKey, int dpi) const;
     // The kept layout when its key still holds, else a new one, kept.
     const Layout &layoutFor(const QFontMetrics &fm, const QString &fontKey, int dpi) const;
@@ -519,7 +520,12 @@ private:
 
     std::vector<NavigationEntry> m_navigation;
     quint64 m_modelGeneration = 0;
-    mutable std::optional<Layout> m_layout;
+    // Valid while m_layoutValid; kept when it is not, so that the next
+    // layout, at every zoom frame, reuses its buffers.
+    mutable Layout m_layout;
+    mutable bool m_layoutValid = false;
+    // Each lane's items for the layout model, reused from one layout to the next.
+    mutable std::vector<app::timeline::LaneSpec> m_laneSpecs;
     mutable LayoutKey m_layoutKey;
     mutable int m_layoutPasses = 0;
     // Parallel to m_lanes and their boxes, for m_boxMetricsKey.

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace iw::desktop::timeline {
 
@@ -69,7 +68,7 @@ int TimelinePanel::labelWidth(const EventBox &box, const QFontMetrics &fm, int c
 void TimelinePanel::modelChanged()
 {
     ++m_modelGeneration;
-    m_layout.reset();
+    m_layoutValid = false;
     m_boxMetricsKey.reset();
 }
 
@@ -147,33 +146,34 @@ TimelinePanel::LayoutKey TimelinePanel::layoutKey(const QFontMetrics &fm, const 
 const TimelinePanel::Layout &TimelinePanel::layoutFor(const QFontMetrics &fm, const QString &fontKey, int dpi) const
 {
     LayoutKey key = layoutKey(fm, fontKey, dpi);
-    if (m_layout && key == m_layoutKey)
-        return *m_layout;
+    if (m_layoutValid && key == m_layoutKey)
+        return m_layout;
     ++m_layoutSerial;
     // A pan alone moves every box by the same whole pixels (see
     // xForDisplayMinute): when each box is moved alike and none crosses the
     // cull margins, the layout is the kept one moved.
     LayoutKey unpanned = key;
     unpanned.viewport.setStartMinute(m_layoutKey.viewport.startMinute());
-    if (m_layout && unpanned == m_layoutKey) {
+    if (m_layoutValid && unpanned == m_layoutKey) {
         boxSpans(m_movedSpans, fm, fontKey, dpi);
         if (const std::optional<int> dx = uniformMove(m_layoutSpans, m_movedSpans)) {
             ++m_layoutPasses;
-            moveLayout(*m_layout, *dx);
+            moveLayout(m_layout, *dx);
             std::swap(m_layoutSpans, m_movedSpans);
             m_layoutKey = std::move(key);
             m_layoutMoved += *dx;
-            return *m_layout;
+            return m_layout;
         }
         std::swap(m_layoutSpans, m_movedSpans);
     } else {
         boxSpans(m_layoutSpans, fm, fontKey, dpi);
     }
-    m_layout = computeLayout(m_layoutSpans, fm, fontKey, dpi);
+    computeLayout(m_layoutSpans, fm, fontKey, dpi, m_layout);
+    m_layoutValid = true;
     m_layoutKey = std::move(key);
     m_layoutBase = m_layoutSerial;
     m_layoutMoved = 0;
-    return *m_layout;
+    return m_layout;
 }
 
 void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi) const
@@ -182,6 +182,8 @@ void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm
     ensureBoxMetrics(fm, fontKey, dpi, colorMode());
     const auto [cullLeft, cullRight] = cullWindow();
     const XScale scale = xScale();
+    const bool resizing = !m_resizeEventId.isNull();
+    const bool moving = !m_moveEventId.isNull();
     for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         const Lane &lane = m_lanes[i];
         if (lane.collapsed)
@@ -191,20 +193,21 @@ void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm
             const EventBox &box = lane.boxes[b];
             qint64 displayStart = boxMetrics[b].displayStart;
             qint64 displayEnd = boxMetrics[b].displayEnd;
-            if (!m_resizeEventId.isNull() && box.id == m_resizeEventId) {
+            if (resizing && box.id == m_resizeEventId) {
                 const app::timeline::SpanPart part = app::timeline::splitSpanAt(
                     m_resizeOriginStart, m_resizeOriginDuration, m_resizeStartEdge, m_resizeEdgeMinute);
                 displayStart = m_compression.displayFromReal(part.start);
                 displayEnd
                     = m_compression.displayFromReal(core::calendar::checked::saturatingAdd(part.start, part.length));
-            } else if (!m_moveEventId.isNull() && m_selectedEvents.contains(box.id)) {
+            } else if (moving && m_selectedEvents.contains(box.id)) {
                 displayStart = m_compression.displayFromReal(
                     core::calendar::checked::saturatingAdd(box.startMinute, m_moveDeltaMinutes));
                 displayEnd = m_compression.displayFromReal(
                     core::calendar::checked::saturatingAdd(box.endMinute, m_moveDeltaMinutes));
             }
             const int x1 = scale.x(displayStart);
-            const int right = std::max(x1, scale.x(displayEnd));
+            // Most events are instants, whose end needs no second conversion.
+            const int right = displayEnd == displayStart ? x1 : std::max(x1, scale.x(displayEnd));
             spans.push_back({ x1, right, right >= cullLeft && x1 <= cullRight });
         }
     }
@@ -245,8 +248,8 @@ void TimelinePanel::moveLayout(Layout &layout, int dx)
     }
 }
 
-TimelinePanel::Layout TimelinePanel::computeLayout(
-    const std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi) const
+void TimelinePanel::computeLayout(
+    const std::vector<BoxSpan> &spans, const QFontMetrics &fm, const QString &fontKey, int dpi, Layout &layout) const
 {
     ++m_layoutPasses;
     const app::timeline::TimelineLayoutMetrics metrics = layoutParams(fm);
@@ -257,19 +260,27 @@ TimelinePanel::Layout TimelinePanel::computeLayout(
 
     const int mode = colorMode();
     ensureBoxMetrics(fm, fontKey, dpi, mode);
-    Layout layout;
-    std::vector<app::timeline::LaneSpec> specs(m_lanes.size());
-    struct Candidate
-    {
-        app::timeline::LaneItem item;
-        int boxIndex = 0;
-    };
-    std::vector<Candidate> candidates;
-    std::vector<int> order;
+    layout.bandLane.clear();
+    layout.boxLane.clear();
+    layout.boxIndex.clear();
+    layout.laneFirstBox.clear();
+    layout.bandLane.reserve(m_lanes.size());
     layout.laneFirstBox.reserve(m_lanes.size() + 1);
     layout.boxIndex.reserve(spans.size());
     layout.boxLane.reserve(spans.size());
     layout.laneFirstBox.push_back(0);
+    std::vector<app::timeline::LaneSpec> &specs = m_laneSpecs;
+    specs.resize(m_lanes.size());
+    // A lane's boxes sorted into the layout model's order, with their box
+    // indices; only lanes whose starts are out of order need it.
+    std::vector<std::pair<app::timeline::LaneItem, int>> sorting;
+    const auto before
+        = [](const std::pair<app::timeline::LaneItem, int> &p, const std::pair<app::timeline::LaneItem, int> &q) {
+              if (p.first.x1 != q.first.x1)
+                  return p.first.x1 < q.first.x1;
+              return p.first.id < q.first.id;
+          };
+    const bool anyExpanded = !m_expandedEvents.empty();
     std::size_t next = 0;
     for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         const Lane &lane = m_lanes[i];
@@ -277,9 +288,11 @@ TimelinePanel::Layout TimelinePanel::computeLayout(
         app::timeline::LaneSpec &spec = specs[i];
         spec.side = sides[i];
         spec.showBars = true;
+        spec.items.clear();
         layout.bandLane.push_back(int(i));
-        candidates.clear();
+        const std::size_t first = layout.boxIndex.size();
         if (!lane.collapsed) {
+            const bool widenToSpan = lane.isLifespanLane && !m_ordinalMode;
             for (std::size_t b = 0; b < lane.boxes.size(); ++b) {
                 const BoxSpan &span = spans[next++];
                 if (!span.kept)
@@ -287,52 +300,49 @@ TimelinePanel::Layout TimelinePanel::computeLayout(
                 const EventBox &box = lane.boxes[b];
                 const int x1 = span.x1;
                 const int right = span.right;
-                const bool expanded = !m_expandedEvents.empty() && m_expandedEvents.contains(box.id);
+                const bool expanded = anyExpanded && m_expandedEvents.contains(box.id);
                 const int rows = expanded ? std::min(int(box.details.size()), 4) + 1 : 1;
                 int width = expanded ? labelWidth(box, fm, mode) : boxMetrics[b].labelWidth;
-                if (lane.isLifespanLane && !m_ordinalMode)
+                if (widenToSpan)
                     width = std::max(width, right - x1);
-                candidates.push_back({ { box.id, x1, m_ordinalMode ? x1 : right, width, rows }, int(b) });
+                spec.items.push_back({ box.id, x1, m_ordinalMode ? x1 : right, width, rows });
+                layout.boxIndex.push_back(int(b));
             }
         }
         // In the layout model's own order (by start x, then id), so the
         // placed boxes come back in this order and each finds its box.
-        order.resize(candidates.size());
-        std::iota(order.begin(), order.end(), 0);
-        const auto before = [&candidates](int a, int b) {
-            const app::timeline::LaneItem &p = candidates[std::size_t(a)].item;
-            const app::timeline::LaneItem &q = candidates[std::size_t(b)].item;
-            if (p.x1 != q.x1)
-                return p.x1 < q.x1;
-            return p.id < q.id;
+        std::vector<app::timeline::LaneItem> &items = spec.items;
+        const auto sortRange = [&](std::size_t from, std::size_t to) {
+            sorting.clear();
+            for (std::size_t k = from; k < to; ++k)
+                sorting.emplace_back(items[k], layout.boxIndex[first + k]);
+            std::sort(sorting.begin(), sorting.end(), before);
+            for (std::size_t k = from; k < to; ++k) {
+                items[k] = sorting[k - from].first;
+                layout.boxIndex[first + k] = sorting[k - from].second;
+            }
         };
-        const auto startsInOrder
-            = [&candidates](const Candidate &a, const Candidate &b) { return a.item.x1 < b.item.x1; };
-        if (std::is_sorted(candidates.begin(), candidates.end(), startsInOrder)) {
+        const bool startsInOrder = std::is_sorted(items.begin(), items.end(),
+            [](const app::timeline::LaneItem &a, const app::timeline::LaneItem &b) { return a.x1 < b.x1; });
+        if (startsInOrder) {
             // A lane's boxes come by start, so their x are mostly in order
             // already: only boxes that start on the same pixel need sorting.
-            auto run = order.begin();
-            while (run != order.end()) {
-                const int x1 = candidates[std::size_t(*run)].item.x1;
-                const auto runEnd
-                    = std::find_if(run, order.end(), [&](int k) { return candidates[std::size_t(k)].item.x1 != x1; });
+            std::size_t run = 0;
+            while (run < items.size()) {
+                std::size_t runEnd = run + 1;
+                while (runEnd < items.size() && items[runEnd].x1 == items[run].x1)
+                    ++runEnd;
                 if (runEnd - run > 1)
-                    std::sort(run, runEnd, before);
+                    sortRange(run, runEnd);
                 run = runEnd;
             }
         } else {
-            std::sort(order.begin(), order.end(), before);
+            sortRange(0, items.size());
         }
-        spec.items.reserve(candidates.size());
-        for (const int k : order) {
-            spec.items.push_back(candidates[std::size_t(k)].item);
-            layout.boxIndex.push_back(candidates[std::size_t(k)].boxIndex);
-            layout.boxLane.push_back(int(i));
-        }
-        layout.laneFirstBox.push_back(layout.laneFirstBox.back() + int(candidates.size()));
+        layout.boxLane.insert(layout.boxLane.end(), items.size(), int(i));
+        layout.laneFirstBox.push_back(layout.laneFirstBox.back() + int(items.size()));
     }
-    layout.model = app::timeline::layoutTimeline(specs, metrics);
-    return layout;
+    app::timeline::layoutTimeline(specs, metrics, layout.model);
 }
 
 const TimelinePanel::Layout &TimelinePanel::currentLayout() const
@@ -343,9 +353,11 @@ const TimelinePanel::Layout &TimelinePanel::currentLayout() const
 TimelinePanel::Layout TimelinePanel::freshLayout() const
 {
     const QFontMetrics fm(font());
-    std::vector<BoxSpan> spans;
-    boxSpans(spans, fm, font().key(), logicalDpiY());
-    return computeLayout(spans, fm, font().key(), logicalDpiY());
+    // The scratch spans: layoutFor fills them anew before each use.
+    boxSpans(m_movedSpans, fm, font().key(), logicalDpiY());
+    Layout layout;
+    computeLayout(m_movedSpans, fm, font().key(), logicalDpiY(), layout);
+    return layout;
 }
 
 const TimelinePanel::EventBox *TimelinePanel::eventBoxAt(int x, int y) const

@@ -105,9 +105,10 @@ TEST(TimelineLayout, PackRowsEqualsPlainFirstFitOnRandomLanes)
     };
     // Sparse and dense lanes, single and multi-row boxes, with and without
     // spacing; dense lanes grow hundreds of rows, and one grows just past the
-    // few rows a plain scan serves before the packer keeps its tree.
+    // few rows a plain scan serves before the packer keeps its tree. A long
+    // dense lane of single rows frees and retakes rows thousands of times.
     const Shape shapes[] = { { 300, 20000, 1, 4 }, { 500, 300, 1, 4 }, { 400, 2000, 4, 4 }, { 600, 500, 3, 0 },
-        { 200, 100, 6, 12 }, { 90, 40, 1, 4 } };
+        { 200, 100, 6, 12 }, { 90, 40, 1, 4 }, { 3000, 1500, 1, 4 } };
     for (const Shape &shape : shapes) {
         for (int round = 0; round < 10; ++round) {
             TimelineLayoutMetrics m = metrics();

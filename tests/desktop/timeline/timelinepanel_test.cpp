@@ -760,6 +760,76 @@ TEST_F(TimelinePanelTest, TheLayoutIsComputedOncePerChangeOfTheModelOrTheView)
     QTest::mouseRelease(panel.get(), Qt::LeftButton, Qt::AltModifier, centreOf(siege));
 }
 
+// The kept layout reuses its buffers from one layout to the next: after
+// zooms and a change of lanes and events it must still be the layout a new
+// panel makes of the same project and range, boxes, bands and box indices
+// alike.
+TEST_F(TimelinePanelTest, AReusedLayoutEqualsTheLayoutOfANewPanel)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    std::vector<ContentId> northEvents;
+    for (int i = 0; i < 14; ++i) {
+        // Close starts stack the boxes several rows deep; every third is a span with a bar.
+        northEvents.push_back(addEvent(
+            north, QStringLiteral("Muster %1").arg(i), (i % 5) * kDay + (i % 3) * 60, i % 3 == 0 ? (i + 2) * kDay : 0));
+    }
+    const ContentId south = addTimeline(QStringLiteral("South"), 1);
+    addEvent(south, QStringLiteral("Raid"), 3 * kDay, kDay);
+    addEvent(south, QStringLiteral("Truce"), 3 * kDay);
+    addBackdrop();
+    const auto sameLayout = [](const TimelinePanel::Layout &a, const TimelinePanel::Layout &b) {
+        return a.model.axisY == b.model.axisY && a.model.lanes == b.model.lanes && a.model.boxes == b.model.boxes
+            && a.bandLane == b.bandLane && a.boxLane == b.boxLane && a.boxIndex == b.boxIndex
+            && a.laneFirstBox == b.laneFirstBox;
+    };
+
+    struct Change
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        { "two events moved, one before all others",
+            [&] {
+                workspace->project().objectAs<TimelineEvent>(northEvents.front())->setStartMinute(9 * kDay);
+                workspace->project().objectAs<TimelineEvent>(northEvents.back())->setStartMinute(0);
+            } },
+        { "the busiest timeline removed",
+            [&] {
+                for (const ContentId &id : northEvents)
+                    (void)workspace->project().takeObject(id);
+                (void)workspace->project().takeObject(north);
+            } },
+        { "a timeline added, its events starting together",
+            [&] {
+                const ContentId west = addTimeline(QStringLiteral("West"), 2);
+                for (int i = 0; i < 9; ++i)
+                    addEvent(west, QStringLiteral("Landing %1").arg(i), 2 * kDay, i % 2 == 0 ? kDay : 0);
+            } },
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        open();
+        panel->fitToRange(0, 12 * kDay);
+        (void)panel->currentLayout();
+        panel->zoomIn();
+        (void)panel->grab();
+        change.apply();
+        panel->refresh();
+        panel->fitToRange(0, 8 * kDay);
+        const TimelinePanel::Layout &reused = panel->currentLayout();
+        ASSERT_FALSE(reused.model.boxes.empty());
+
+        TimelinePanel fresh;
+        fresh.resize(panel->size());
+        fresh.setWorkspace(workspace.get());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.fitToRange(0, 8 * kDay);
+        EXPECT_TRUE(sameLayout(reused, fresh.currentLayout()));
+    }
+}
+
 // A pan moves every position by the same whole pixels, so the kept layout
 // is moved rather than made again; it must stay the one a fresh layout
 // gives, also when boxes cross the margins beyond which they are left out,
