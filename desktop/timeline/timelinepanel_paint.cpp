@@ -35,18 +35,24 @@ const QColor kConflictRed(224, 83, 63);
 // The corner radius of an event box.
 constexpr int kBoxRadius = 4;
 
-// Whether the boxes of a lane band may show in the plot: they lie inside
-// it, and halos reach 3 px out.
-bool boxesPainted(const QRect &band, const QRect &plot)
+// Calls visit with the index of every laid-out box that shows in the plot,
+// halo included, in the order of the layout: the boxes painted, and the
+// only ones whose work is done.
+template <typename LaidOut, typename Visit>
+void forEachBoxInPlot(const LaidOut &layout, const QRect &plot, Visit &&visit)
 {
-    return band.bottom() + 3 >= plot.top() && band.top() - 3 <= plot.bottom();
-}
-
-// Whether a box shows in the plot, halo included: boxes wholly outside are
-// clipped away, and their work is skipped.
-bool boxPainted(const QRect &box, const QRect &plot)
-{
-    return box.adjusted(-3, -3, 3, 3).intersects(plot);
+    for (std::size_t band = 0; band < layout.model.lanes.size(); ++band) {
+        // A band's boxes lie inside it: a band above or below the plot has
+        // nothing to draw (halos reach 3 px out).
+        const QRect &bandRect = layout.model.lanes[band].rect;
+        if (bandRect.bottom() + 3 < plot.top() || bandRect.top() - 3 > plot.bottom())
+            continue;
+        const int end = layout.laneFirstBox[band + 1];
+        for (int i = layout.laneFirstBox[band]; i < end; ++i) {
+            if (layout.model.boxes[std::size_t(i)].rect.adjusted(-3, -3, 3, 3).intersects(plot))
+                visit(std::size_t(i));
+        }
+    }
 }
 
 // What the first number of a sprite key names, besides an event box's
@@ -494,23 +500,14 @@ void TimelinePanel::addBoxCovers(const Layout &layout)
 {
     // The boxes paintEventBoxes fills opaquely hide the stems and bars
     // under them, which need not be composited.
-    const QRect plot = plotRect();
-    for (std::size_t band = 0; band < layout.model.lanes.size(); ++band) {
-        if (!boxesPainted(layout.model.lanes[band].rect, plot))
-            continue;
-        const int end = layout.laneFirstBox[band + 1];
-        for (int i = layout.laneFirstBox[band]; i < end; ++i) {
-            const app::timeline::EventBoxLayout &placed = layout.model.boxes[std::size_t(i)];
-            if (!boxPainted(placed.rect, plot))
-                continue;
-            const std::size_t laneIndex = std::size_t(layout.boxLane[std::size_t(i)]);
-            const std::size_t boxIndex = std::size_t(layout.boxIndex[std::size_t(i)]);
-            const EventBox &box = m_lanes[laneIndex].boxes[boxIndex];
-            const bool ghost = m_anyWrittenScene && !box.hasWrittenScene;
-            if (!ghost && m_boxMetrics[laneIndex][boxIndex].colour.alpha() == 255)
-                m_stemLayer->addCover(placed.rect, kBoxRadius);
-        }
-    }
+    forEachBoxInPlot(layout, plotRect(), [&](std::size_t i) {
+        const std::size_t laneIndex = std::size_t(layout.boxLane[i]);
+        const std::size_t boxIndex = std::size_t(layout.boxIndex[i]);
+        const EventBox &box = m_lanes[laneIndex].boxes[boxIndex];
+        const bool ghost = m_anyWrittenScene && !box.hasWrittenScene;
+        if (!ghost && m_boxMetrics[laneIndex][boxIndex].colour.alpha() == 255)
+            m_stemLayer->addCover(layout.model.boxes[i].rect, kBoxRadius);
+    });
 }
 
 void TimelinePanel::paintDateQualifier(
@@ -557,26 +554,16 @@ void TimelinePanel::paintDateQualifier(
 void TimelinePanel::paintEventBoxes(
     QPainter &painter, const Layout &layout, int colorBy, const QFontMetrics &fm, bool selectedPass)
 {
-    const QRect plot = plotRect();
     const app::timeline::TimelineLayoutMetrics rows = layoutParams(fm);
-    for (std::size_t band = 0; band < layout.model.lanes.size(); ++band) {
-        // A band's boxes lie inside it: a band above or below the plot has
-        // nothing to draw (halos reach 3 px out).
-        if (!boxesPainted(layout.model.lanes[band].rect, plot))
-            continue;
-        const int end = layout.laneFirstBox[band + 1];
-        for (int i = layout.laneFirstBox[band]; i < end; ++i) {
-            const app::timeline::EventBoxLayout &placed = layout.model.boxes[std::size_t(i)];
-            if (m_selectedEvents.contains(placed.id) != selectedPass)
-                continue;
-            if (!boxPainted(placed.rect, plot))
-                continue;
-            const std::size_t laneIndex = std::size_t(layout.boxLane[std::size_t(i)]);
-            const std::size_t boxIndex = std::size_t(layout.boxIndex[std::size_t(i)]);
-            paintEventBox(painter, placed, m_lanes[laneIndex].boxes[boxIndex], m_boxMetrics[laneIndex][boxIndex],
-                colorBy, fm, rows);
-        }
-    }
+    forEachBoxInPlot(layout, plotRect(), [&](std::size_t i) {
+        const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
+        if (m_selectedEvents.contains(placed.id) != selectedPass)
+            return;
+        const std::size_t laneIndex = std::size_t(layout.boxLane[i]);
+        const std::size_t boxIndex = std::size_t(layout.boxIndex[i]);
+        paintEventBox(
+            painter, placed, m_lanes[laneIndex].boxes[boxIndex], m_boxMetrics[laneIndex][boxIndex], colorBy, fm, rows);
+    });
 }
 
 void TimelinePanel::paintEventBox(QPainter &painter, const app::timeline::EventBoxLayout &placed, const EventBox &box,
