@@ -12,7 +12,9 @@
 // the columns it brings in (it lays out anew when boxes enter or leave the
 // laid-out window, which moves in steps). Each reports the milliseconds of
 // its frames as p50 and p99 counters (goal: under 16 ms p50 and 33 ms p99
-// for every frame row).
+// for every frame row), and next to them the layout's own p50, measured
+// once in the same process on the same view (layout_p50_ms), and the
+// frame's p50 as a multiple of it (p50_vs_layout).
 
 #include "desktop/timeline/timelinepanel.h"
 #include "app/workspace/workspace.h"
@@ -106,11 +108,34 @@ template <typename Work> void timeFrames(benchmark::State &state, Work work)
     report(state, times);
 }
 
+// The p50 of a fresh layout of the fitted view, 200 times, measured the
+// first time a frame row asks: the peer each frame row is put next to.
+double layoutP50()
+{
+    static const double p50 = [] {
+        ViewFixture &view = fixture();
+        view.panel.zoomToFit();
+        std::vector<double> times;
+        for (int i = 0; i < 200; ++i)
+            times.push_back(bench::millisecondsOf([&view] { benchmark::DoNotOptimize(view.panel.freshLayout()); }));
+        return bench::percentilesOf(times).p50;
+    }();
+    return p50;
+}
+
+void reportNextToLayout(benchmark::State &state)
+{
+    const double layout = layoutP50();
+    state.counters["layout_p50_ms"] = layout;
+    state.counters["p50_vs_layout"] = layout > 0 ? state.counters["p50_ms"] / layout : 0;
+}
+
 void fullRepaint(benchmark::State &state)
 {
     ViewFixture &view = fixture();
     view.panel.zoomToFit();
     timeFrames(state, [&view] { view.repaint(); });
+    reportNextToLayout(state);
 }
 
 void zoomFrame(benchmark::State &state)
@@ -127,6 +152,7 @@ void zoomFrame(benchmark::State &state)
         in = !in;
         view.repaint();
     });
+    reportNextToLayout(state);
 }
 
 void panFrame(benchmark::State &state)
@@ -145,6 +171,7 @@ void panFrame(benchmark::State &state)
         view.panel.centerOn(view.panel.instantAtX(plot.left() + plot.width() / 2 + 40 * direction));
         view.repaint();
     });
+    reportNextToLayout(state);
 }
 
 void layoutAlone(benchmark::State &state)
