@@ -13,8 +13,13 @@
 // laid-out window, which moves in steps). Each reports the milliseconds of
 // its frames as p50 and p99 counters (goal: under 16 ms p50 and 33 ms p99
 // for every frame row), and next to them the layout's own p50, measured
-// once in the same process on the same view (layout_p50_ms), and the
-// frame's p50 as a multiple of it (p50_vs_layout).
+// once in the same process on the same view (layout_p50_ms).
+//
+// Each frame row runs twice. With threads:1 the view paints on one thread,
+// as the layout alone runs, and the row also reports its p50 as a multiple
+// of the layout's (p50_vs_layout). With threads:2 it runs as in a writer's
+// window, where the stem layer hands part of a large frame to a free thread
+// of Qt's global pool.
 
 #include "desktop/timeline/timelinepanel.h"
 #include "app/workspace/workspace.h"
@@ -27,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -127,11 +133,32 @@ void reportNextToLayout(benchmark::State &state)
 {
     const double layout = layoutP50();
     state.counters["layout_p50_ms"] = layout;
-    state.counters["p50_vs_layout"] = layout > 0 ? state.counters["p50_ms"] / layout : 0;
+    // Only a frame painted on one thread compares with the layout's one.
+    if (state.range(0) == 1)
+        state.counters["p50_vs_layout"] = layout > 0 ? state.counters["p50_ms"] / layout : 0;
 }
+
+// Holds Qt's global pool to the row's thread count while the row runs: a
+// pool of one thread is left to background work, and the view paints on
+// its own thread.
+class PaintThreads
+{
+public:
+    explicit PaintThreads(const benchmark::State &state) : m_saved(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
+    }
+    ~PaintThreads() { QThreadPool::globalInstance()->setMaxThreadCount(m_saved); }
+    PaintThreads(const PaintThreads &) = delete;
+    PaintThreads &operator=(const PaintThreads &) = delete;
+
+private:
+    int m_saved = 0;
+};
 
 void fullRepaint(benchmark::State &state)
 {
+    const PaintThreads threads(state);
     ViewFixture &view = fixture();
     view.panel.zoomToFit();
     timeFrames(state, [&view] { view.repaint(); });
@@ -140,6 +167,7 @@ void fullRepaint(benchmark::State &state)
 
 void zoomFrame(benchmark::State &state)
 {
+    const PaintThreads threads(state);
     ViewFixture &view = fixture();
     view.panel.zoomToFit();
     bool in = true;
@@ -157,6 +185,7 @@ void zoomFrame(benchmark::State &state)
 
 void panFrame(benchmark::State &state)
 {
+    const PaintThreads threads(state);
     ViewFixture &view = fixture();
     view.panel.zoomToFit();
     view.panel.zoomIn();
@@ -191,9 +220,9 @@ void layoutAlone(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(fullRepaint)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(zoomFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(panFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(fullRepaint)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(zoomFrame)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(panFrame)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(layoutAlone)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char **argv)

@@ -363,6 +363,15 @@ void StemLayer::expand(int firstColumn, int lastColumn, Scratch &s, Extent &resu
     result = extent;
 }
 
+bool StemLayer::startBeside(std::function<void()> work)
+{
+    // A pool of one thread is left to the background work it is there for;
+    // otherwise a free thread takes the work, and none free leaves it all
+    // to this thread.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    return pool->maxThreadCount() > 1 && pool->tryStart(std::move(work));
+}
+
 void StemLayer::makeSpans()
 {
     const int width = m_area.width();
@@ -386,7 +395,7 @@ void StemLayer::makeSpans()
     Extent left;
     Extent right;
     QSemaphore done;
-    const bool shared = split < width - 1 && QThreadPool::globalInstance()->tryStart([this, split, &right, &done] {
+    const bool shared = split < width - 1 && startBeside([this, split, &right, &done] {
         expand(split + 1, m_area.width() - 1, m_scratch[1], right);
         done.release();
     });
@@ -470,7 +479,7 @@ QRect StemLayer::composite()
     }
     m_scratch[1].changes.clear();
     QSemaphore done;
-    const bool shared = split < m_maxColumn && QThreadPool::globalInstance()->tryStart([this, split, &done] {
+    const bool shared = split < m_maxColumn && startBeside([this, split, &done] {
         compositeColumns(split + 1, m_maxColumn, m_scratch[1]);
         done.release();
     });

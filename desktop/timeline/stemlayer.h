@@ -4,6 +4,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <utility>
@@ -234,6 +235,10 @@ private:
     // Makes the spans of every shape added, on two threads when there are
     // many, and forgets the shapes.
     void makeSpans();
+    // Starts the work on a thread of Qt's global pool, when the pool has
+    // more than one thread and one is free; false, and nothing started,
+    // otherwise.
+    static bool startBeside(std::function<void()> work);
     // Below this many shapes a second thread costs more than it saves.
     static constexpr std::size_t kShapesWorthAThread = 4000;
     Scratch m_scratch[2];
