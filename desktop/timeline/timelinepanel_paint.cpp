@@ -32,7 +32,8 @@ constexpr int kPaintGutter = 96;
 constexpr int kPaintRuler = 36;
 constexpr int kLabelGap = 14;
 const QColor kConflictRed(224, 83, 63);
-// The corner radius of an event box.
+// The corner radius of an event box, which also tells the stem layer which
+// of its pixels the box covers wholly.
 constexpr int kBoxRadius = 4;
 
 // Calls visit with the index of every laid-out box that shows in the plot,
@@ -586,7 +587,7 @@ void TimelinePanel::paintEventBox(QPainter &painter, const app::timeline::EventB
             target.setBrush(hovered ? c.lighter(112) : c);
             target.setPen(Qt::NoPen);
         }
-        target.drawRoundedRect(placed.rect, 4.0, 4.0);
+        target.drawRoundedRect(placed.rect, kBoxRadius, kBoxRadius);
         if (hovered) {
             target.setBrush(Qt::NoBrush);
             target.setPen(QPen(pal.color(QPalette::Highlight), 1.5));
