@@ -164,19 +164,24 @@ void StemLayer::addCover(const QRect &rect, int radius)
     cover(r.right() - radius + 1, r.right(), r.top() + radius, r.bottom() - radius);
 }
 
-bool StemLayer::coveredWhole(int column, int top, int bottom) const
+__attribute__((always_inline)) inline bool StemLayer::coveredWhole(int column, int top, int bottom) const
 {
     const quint64 *words = m_cover.data() + std::size_t(column) * std::size_t(m_coverWords);
     const int first = top - m_area.top();
     const int last = bottom - 1 - m_area.top();
-    for (int w = first / 64; w <= last / 64; ++w) {
-        const int from = w == first / 64 ? first % 64 : 0;
-        const int to = w == last / 64 ? last % 64 : 63;
-        const quint64 mask = (~quint64(0) >> (63 - to)) & (~quint64(0) << from);
-        if ((words[w] & mask) != mask)
+    const int firstWord = first / 64;
+    const int lastWord = last / 64;
+    const quint64 fromFirst = ~quint64(0) << (first % 64);
+    const quint64 toLast = ~quint64(0) >> (63 - last % 64);
+    if (firstWord == lastWord)
+        return (words[firstWord] & fromFirst & toLast) == (fromFirst & toLast);
+    if ((words[firstWord] & fromFirst) != fromFirst)
+        return false;
+    for (int w = firstWord + 1; w < lastWord; ++w) {
+        if (words[w] != ~quint64(0))
             return false;
     }
-    return true;
+    return (words[lastWord] & toLast) == toLast;
 }
 
 int StemLayer::firstUncovered(int column, int row) const
@@ -197,7 +202,8 @@ void StemLayer::end()
     m_complete = m_chunk == m_chunkCount && !m_added;
 }
 
-void StemLayer::addScaledSpan(int column, int top, int bottom, quint32 scaled, Extent &extent)
+__attribute__((always_inline)) inline void StemLayer::addScaledSpan(
+    int column, int top, int bottom, quint32 scaled, Extent &extent)
 {
     // A column the moved image brings along needs nothing new.
     if (m_moving && column - m_shift >= m_area.left() && column - m_shift <= m_area.right())
@@ -511,7 +517,8 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
     const int rowSpan = maxBottom - minTop + 1;
     const std::size_t rowWords = std::size_t(rowSpan + 63) / 64;
     s.rowBits.assign(rowWords, 0);
-    s.rowHead.resize(std::size_t(rowSpan));
+    // No row has a cut yet; each row's list is emptied again as it is read.
+    s.rowHead.assign(std::size_t(rowSpan), -1);
     s.changes.clear();
     for (int c = firstColumn; c <= lastColumn; ++c) {
         const std::vector<Placed> &spans = m_columns[std::size_t(c)];
@@ -523,19 +530,23 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
         // where it ends; s.cutNext links the entries of one row.
         s.cutNext.resize(std::size_t(count) * 2);
         const auto mark = [&s](int row, int entry) {
-            const std::size_t word = std::size_t(row / 64);
-            const quint64 bit = quint64(1) << (row % 64);
-            s.cutNext[std::size_t(entry)] = (s.rowBits[word] & bit) ? s.rowHead[std::size_t(row)] : -1;
-            s.rowBits[word] |= bit;
+            s.cutNext[std::size_t(entry)] = s.rowHead[std::size_t(row)];
             s.rowHead[std::size_t(row)] = entry;
+            s.rowBits[std::size_t(row / 64)] |= quint64(1) << (row % 64);
         };
+        // Each place's colour unpacked, with what it leaves of what lies
+        // below, as the blending takes them.
+        s.colours.resize(std::size_t(count));
         int firstRow = rowSpan;
         for (int place = 0; place < count; ++place) {
             const int top = placed[place].top - minTop;
             mark(top, 2 * place + 1);
             mark(placed[place].bottom - minTop, 2 * place);
             firstRow = std::min(firstRow, top);
+            const quint32 colour = placed[place].colour;
+            s.colours[std::size_t(place)] = { unpacked(colour), quint32(255 - qAlpha(colour)) };
         }
+        const Scratch::Colour *colours = s.colours.data();
         const std::size_t words = std::size_t(count + 63) / 64;
         s.activeBits.assign(words, 0);
         s.prefix.resize(std::size_t(count));
@@ -568,16 +579,15 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
                 rows &= rows - 1;
                 int lowest = pendingLowest;
                 int highest = pendingHighest;
+                // A place starts where it is not kept and ends where it is:
+                // either way its bit flips.
                 for (int entry = s.rowHead[std::size_t(y)]; entry >= 0; entry = s.cutNext[std::size_t(entry)]) {
                     const int place = int(unsigned(entry) / 2);
-                    const quint64 bit = quint64(1) << (unsigned(place) % 64);
-                    if (entry & 1)
-                        s.activeBits[std::size_t(place / 64)] |= bit;
-                    else
-                        s.activeBits[std::size_t(place / 64)] &= ~bit;
+                    s.activeBits[std::size_t(place / 64)] ^= quint64(1) << (unsigned(place) % 64);
                     lowest = std::min(lowest, place);
                     highest = std::max(highest, place);
                 }
+                s.rowHead[std::size_t(y)] = -1;
                 // A row under a cover may show anything: the changes wait
                 // for the first row below that shows, composited there at
                 // once, which becomes a cut of its own if it is none yet.
@@ -592,14 +602,10 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
                     if (open < rowSpan) {
                         const std::size_t word = std::size_t(open / 64);
                         const quint64 bit = quint64(1) << (open % 64);
-                        if (word == rowWord) {
-                            if (!(rows & bit))
-                                s.rowHead[std::size_t(open)] = -1;
+                        if (word == rowWord)
                             rows |= bit;
-                        } else if (!(s.rowBits[word] & bit)) {
-                            s.rowHead[std::size_t(open)] = -1;
+                        else
                             s.rowBits[word] |= bit;
-                        }
                     }
                     continue;
                 }
@@ -618,8 +624,8 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
                     while (bits) {
                         const int place = int(word * 64) + std::countr_zero(bits);
                         bits &= bits - 1;
-                        const quint32 colour = placed[place].colour;
-                        const quint64 value = unpacked(colour) + byteMulUnpacked(composite, 255 - qAlpha(colour));
+                        const quint64 value
+                            = colours[place].unpacked + byteMulUnpacked(composite, colours[place].remaining);
                         if (place > highest && value == s.prefix[std::size_t(place)]) {
                             settled = true;
                             break;

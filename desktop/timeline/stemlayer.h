@@ -199,6 +199,12 @@ private:
         std::vector<quint64> activeBits;
         // Unpacked, as the blending works on them.
         std::vector<quint64> prefix;
+        struct Colour
+        {
+            quint64 unpacked = 0;
+            quint32 remaining = 0;
+        };
+        std::vector<Colour> colours;
         std::vector<Span> changes;
         // The colour of the bar being made, scaled by each of its runs.
         std::vector<quint32> barColours;

@@ -306,12 +306,10 @@ private:
     // until the model, the font or the colouring changes.
     struct BoxMetrics
     {
-        qint64 displayStart = 0;
-        qint64 displayEnd = 0;
-        // labelWidth without the widening of an expanded event, and the
-        // advance of the label's text alone.
-        int labelWidth = 0;
+        // The advance of the label's text alone.
         int textAdvance = 0;
+        // The box's, so that painting the stems reads no more of the box.
+        int dateQualifier = 0;
         QColor colour;
         // The colour at the alpha of its stem and of its span bar, as the
         // stem layer takes them (premultiplied ARGB).
@@ -319,6 +317,18 @@ private:
         quint32 barColour = 0;
         // The label laid out once, made on its first paint.
         std::optional<QStaticText> label;
+    };
+
+    // Per box of a lane, what every layout reads, kept apart from the rest
+    // of the box and its metrics: a layout of a large project reads these
+    // alone, and the fewer cache lines they take the less it waits on memory.
+    struct BoxPlacing
+    {
+        qint64 displayStart = 0;
+        qint64 displayEnd = 0;
+        ContentId id;
+        // Without the widening of an expanded event.
+        int labelWidth = 0;
     };
 
     // Builders, run by refresh in this order.
@@ -530,6 +540,7 @@ private:
     mutable int m_layoutPasses = 0;
     // Parallel to m_lanes and their boxes, for m_boxMetricsKey.
     mutable std::vector<std::vector<BoxMetrics>> m_boxMetrics;
+    mutable std::vector<std::vector<BoxPlacing>> m_boxPlacing;
     mutable std::optional<std::tuple<quint64, QString, int, int>> m_boxMetricsKey;
     // The display start of every box, sorted, made with m_boxMetrics: the
     // density strip's ticks.

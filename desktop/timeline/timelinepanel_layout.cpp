@@ -78,21 +78,27 @@ void TimelinePanel::ensureBoxMetrics(const QFontMetrics &fm, const QString &font
     if (m_boxMetricsKey == key)
         return;
     m_boxMetrics.assign(m_lanes.size(), {});
+    m_boxPlacing.assign(m_lanes.size(), {});
     // The widths leave out expansion, which the layout adds per box.
     for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         const Lane &lane = m_lanes[i];
         std::vector<BoxMetrics> &metrics = m_boxMetrics[i];
+        std::vector<BoxPlacing> &placing = m_boxPlacing[i];
         metrics.reserve(lane.boxes.size());
+        placing.reserve(lane.boxes.size());
         for (const EventBox &box : lane.boxes) {
             BoxMetrics entry;
-            entry.displayStart = m_compression.displayFromReal(box.startMinute);
-            entry.displayEnd = m_compression.displayFromReal(box.endMinute);
+            BoxPlacing place;
+            place.displayStart = m_compression.displayFromReal(box.startMinute);
+            place.displayEnd = m_compression.displayFromReal(box.endMinute);
+            place.id = box.id;
+            entry.dateQualifier = box.dateQualifier;
             const QString &text = m_ordinalMode ? box.title : box.label;
             bool glyph = box.hasChildren;
             if (!glyph && !QColor::fromString(box.styleColor).isValid())
                 glyph = app::timeline::colorSlotForKey(m_colorKeyIndex, colorKeyFor(box, colorMode)).has_value();
             entry.textAdvance = fm.horizontalAdvance(text);
-            entry.labelWidth = entry.textAdvance + (glyph ? 26 : 16);
+            place.labelWidth = entry.textAdvance + (glyph ? 26 : 16);
             entry.colour = eventColor(box, int(i), colorMode);
             QColor stem = entry.colour;
             stem.setAlpha(110);
@@ -101,11 +107,12 @@ void TimelinePanel::ensureBoxMetrics(const QFontMetrics &fm, const QString &font
             bar.setAlpha(180);
             entry.barColour = StemLayer::premultipliedArgb(bar);
             metrics.push_back(entry);
+            placing.push_back(place);
         }
     }
     m_sortedStarts.clear();
-    for (const std::vector<BoxMetrics> &lane : m_boxMetrics) {
-        for (const BoxMetrics &box : lane)
+    for (const std::vector<BoxPlacing> &lane : m_boxPlacing) {
+        for (const BoxPlacing &box : lane)
             m_sortedStarts.push_back(box.displayStart);
     }
     std::sort(m_sortedStarts.begin(), m_sortedStarts.end());
@@ -188,11 +195,11 @@ void TimelinePanel::boxSpans(std::vector<BoxSpan> &spans, const QFontMetrics &fm
         const Lane &lane = m_lanes[i];
         if (lane.collapsed)
             continue;
-        const std::vector<BoxMetrics> &boxMetrics = m_boxMetrics[i];
+        const std::vector<BoxPlacing> &placing = m_boxPlacing[i];
         for (std::size_t b = 0; b < lane.boxes.size(); ++b) {
             const EventBox &box = lane.boxes[b];
-            qint64 displayStart = boxMetrics[b].displayStart;
-            qint64 displayEnd = boxMetrics[b].displayEnd;
+            qint64 displayStart = placing[b].displayStart;
+            qint64 displayEnd = placing[b].displayEnd;
             if (resizing && box.id == m_resizeEventId) {
                 const app::timeline::SpanPart part = app::timeline::splitSpanAt(
                     m_resizeOriginStart, m_resizeOriginDuration, m_resizeStartEdge, m_resizeEdgeMinute);
@@ -284,7 +291,7 @@ void TimelinePanel::computeLayout(
     std::size_t next = 0;
     for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         const Lane &lane = m_lanes[i];
-        const std::vector<BoxMetrics> &boxMetrics = m_boxMetrics[i];
+        const std::vector<BoxPlacing> &placing = m_boxPlacing[i];
         app::timeline::LaneSpec &spec = specs[i];
         spec.side = sides[i];
         spec.showBars = true;
@@ -297,15 +304,15 @@ void TimelinePanel::computeLayout(
                 const BoxSpan &span = spans[next++];
                 if (!span.kept)
                     continue;
-                const EventBox &box = lane.boxes[b];
+                const BoxPlacing &place = placing[b];
                 const int x1 = span.x1;
                 const int right = span.right;
-                const bool expanded = anyExpanded && m_expandedEvents.contains(box.id);
-                const int rows = expanded ? std::min(int(box.details.size()), 4) + 1 : 1;
-                int width = expanded ? labelWidth(box, fm, mode) : boxMetrics[b].labelWidth;
+                const bool expanded = anyExpanded && m_expandedEvents.contains(place.id);
+                const int rows = expanded ? std::min(int(lane.boxes[b].details.size()), 4) + 1 : 1;
+                int width = expanded ? labelWidth(lane.boxes[b], fm, mode) : place.labelWidth;
                 if (widenToSpan)
                     width = std::max(width, right - x1);
-                spec.items.push_back({ box.id, x1, m_ordinalMode ? x1 : right, width, rows });
+                spec.items.push_back({ place.id, x1, m_ordinalMode ? x1 : right, width, rows });
                 layout.boxIndex.push_back(int(b));
             }
         }

@@ -382,11 +382,11 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
     const bool layered = StemLayer::suits(painter);
     // Nothing of a stem or bar this far off the plot shows; a date band may
     // reach further, so a qualified date is always drawn.
-    const auto skipped = [&](const app::timeline::EventBoxLayout &placed, const EventBox &box) {
+    const auto skipped = [&](const app::timeline::EventBoxLayout &placed, const BoxMetrics &metrics) {
         const int x = placed.stem.x1();
         const int barRight = placed.bar.isNull() ? x : placed.bar.right();
         const bool offPlot = barRight < plot.left() - 8 || std::min(x, placed.rect.left()) > plot.right() + 8;
-        return offPlot && (m_ordinalMode || box.dateQualifier == 0);
+        return offPlot && (m_ordinalMode || metrics.dateQualifier == 0);
     };
     bool findLayeredOnly = false;
     bool layeredOnly = true;
@@ -413,12 +413,13 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         } else {
             for (std::size_t i = 0; i < layout.model.boxes.size() && key.layeredOnly; ++i) {
                 const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
-                const EventBox &box = m_lanes[std::size_t(layout.boxLane[i])].boxes[std::size_t(layout.boxIndex[i])];
-                if (skipped(placed, box))
+                const BoxMetrics &metrics
+                    = m_boxMetrics[std::size_t(layout.boxLane[i])][std::size_t(layout.boxIndex[i])];
+                if (skipped(placed, metrics))
                     continue;
                 const bool vertical = placed.stem.x1() == placed.stem.x2() && placed.stem.y1() != placed.stem.y2();
-                key.layeredOnly = (m_ordinalMode || box.dateQualifier == 0) && vertical && placed.id != m_hoverEventId
-                    && !m_selectedEvents.contains(placed.id);
+                key.layeredOnly = (m_ordinalMode || metrics.dateQualifier == 0) && vertical
+                    && placed.id != m_hoverEventId && !m_selectedEvents.contains(placed.id);
             }
         }
         layeredOnly = key.layeredOnly;
@@ -444,18 +445,18 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
         const std::size_t laneIndex = std::size_t(layout.boxLane[i]);
         const std::size_t boxIndex = std::size_t(layout.boxIndex[i]);
-        const EventBox *box = &m_lanes[laneIndex].boxes[boxIndex];
-        if (skipped(placed, *box))
+        const BoxMetrics &metrics = m_boxMetrics[laneIndex][boxIndex];
+        if (skipped(placed, metrics))
             continue;
         const int x = placed.stem.x1();
-        const BoxMetrics &metrics = m_boxMetrics[laneIndex][boxIndex];
         const QColor &c = metrics.colour;
-        if (!m_ordinalMode && box->dateQualifier != 0) {
+        if (!m_ordinalMode && metrics.dateQualifier != 0) {
             layeredOnly = false;
             if (layered)
                 m_stemLayer->flush(painter);
-            paintDateQualifier(painter, QRectF(0, layout.model.axisY - 5, 0, 10), box->dateQualifier, box->startMinute,
-                box->endMinute, c);
+            const EventBox &box = m_lanes[laneIndex].boxes[boxIndex];
+            paintDateQualifier(painter, QRectF(0, layout.model.axisY - 5, 0, 10), box.dateQualifier, box.startMinute,
+                box.endMinute, c);
         }
         if (!placed.bar.isNull()) {
             if (layered) {
