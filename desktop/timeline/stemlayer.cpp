@@ -205,19 +205,34 @@ void StemLayer::end()
 __attribute__((always_inline)) inline void StemLayer::addScaledSpan(
     int column, int top, int bottom, quint32 scaled, Extent &extent)
 {
+    if (scaled != 0)
+        addStemSpan(column, top, bottom, scaled, bottom, bottom, 0, extent);
+}
+
+__attribute__((always_inline)) inline void StemLayer::addStemSpan(
+    int column, int top, int bottom, quint32 scaled, int bodyTop, int bodyBottom, quint32 bodyScaled, Extent &extent)
+{
     // A column the moved image brings along needs nothing new.
     if (m_moving && column - m_shift >= m_area.left() && column - m_shift <= m_area.right())
         return;
     top = std::max(top, m_area.top());
     bottom = std::min(bottom, m_area.bottom() + 1);
-    if (top >= bottom || scaled == 0)
+    if (top >= bottom)
         return;
+    bodyTop = std::max(bodyTop, top);
+    bodyBottom = std::min(bodyBottom, bottom);
+    if (bodyTop >= bodyBottom) {
+        // No body left: the span is of one colour, which may be none.
+        bodyTop = bodyBottom = bottom;
+        if (scaled == 0)
+            return;
+    }
     // Kept by column as they come, each column's in the order of painting,
     // so that compositing reads each column's spans in one piece.
     const int c = column - m_area.left();
     if (m_covered && c < m_coverColumns && coveredWhole(c, top, bottom))
         return;
-    m_columns[std::size_t(c)].push_back({ top, bottom, scaled });
+    m_columns[std::size_t(c)].push_back({ top, bottom, scaled, bodyTop, bodyBottom, bodyScaled });
     ++extent.spans;
     extent.minColumn = std::min(extent.minColumn, c);
     extent.maxColumn = std::max(extent.maxColumn, c);
@@ -329,9 +344,10 @@ void StemLayer::expand(int firstColumn, int lastColumn, Scratch &s, Extent &resu
                 const int column = shape.left + side;
                 if (column < first || column > last)
                     continue;
-                addScaledSpan(column, shape.top - 1, shape.top, ends[side], extent);
-                addScaledSpan(column, shape.top, shape.bottom, body[side], extent);
-                addScaledSpan(column, shape.bottom, shape.bottom + 1, ends[side], extent);
+                // One span with its ends: a stem's rows change colour twice
+                // but it is one place in the pile.
+                addStemSpan(
+                    column, shape.top - 1, shape.bottom + 1, ends[side], shape.top, shape.bottom, body[side], extent);
             }
             continue;
         }
@@ -526,9 +542,11 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
             continue;
         const int count = int(spans.size());
         const Placed *placed = spans.data();
-        // Cut lists: entry 2 * place + 1 where a place starts, 2 * place
-        // where it ends; s.cutNext links the entries of one row.
-        s.cutNext.resize(std::size_t(count) * 2);
+        // Cut lists: entry 4 * place + 1 where a place starts, 4 * place
+        // where it ends, 4 * place + 2 where it takes its body's colour and
+        // 4 * place + 3 where it takes its ends' again; s.cutNext links the
+        // entries of one row.
+        s.cutNext.resize(std::size_t(count) * 4);
         const auto mark = [&s](int row, int entry) {
             s.cutNext[std::size_t(entry)] = s.rowHead[std::size_t(row)];
             s.rowHead[std::size_t(row)] = entry;
@@ -537,14 +555,22 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
         // Each place's colour unpacked, with what it leaves of what lies
         // below, as the blending takes them.
         s.colours.resize(std::size_t(count));
+        const auto colourOf = [](quint32 colour) {
+            return Scratch::Colour { unpacked(colour), quint32(255 - qAlpha(colour)) };
+        };
         int firstRow = rowSpan;
         for (int place = 0; place < count; ++place) {
-            const int top = placed[place].top - minTop;
-            mark(top, 2 * place + 1);
-            mark(placed[place].bottom - minTop, 2 * place);
+            const Placed &span = placed[place];
+            const int top = span.top - minTop;
+            mark(top, 4 * place + 1);
+            mark(span.bottom - minTop, 4 * place);
             firstRow = std::min(firstRow, top);
-            const quint32 colour = placed[place].colour;
-            s.colours[std::size_t(place)] = { unpacked(colour), quint32(255 - qAlpha(colour)) };
+            const bool body = span.bodyTop < span.bodyBottom;
+            if (body && span.bodyTop > span.top)
+                mark(span.bodyTop - minTop, 4 * place + 2);
+            if (body && span.bodyBottom < span.bottom)
+                mark(span.bodyBottom - minTop, 4 * place + 3);
+            s.colours[std::size_t(place)] = colourOf(body && span.bodyTop == span.top ? span.bodyColour : span.colour);
         }
         const Scratch::Colour *colours = s.colours.data();
         const std::size_t words = std::size_t(count + 63) / 64;
@@ -582,8 +608,13 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
                 // A place starts where it is not kept and ends where it is:
                 // either way its bit flips.
                 for (int entry = s.rowHead[std::size_t(y)]; entry >= 0; entry = s.cutNext[std::size_t(entry)]) {
-                    const int place = int(unsigned(entry) / 2);
-                    s.activeBits[std::size_t(place / 64)] ^= quint64(1) << (unsigned(place) % 64);
+                    const int place = int(unsigned(entry) / 4);
+                    const int kind = entry & 3;
+                    if (kind < 2)
+                        s.activeBits[std::size_t(place / 64)] ^= quint64(1) << (unsigned(place) % 64);
+                    else
+                        s.colours[std::size_t(place)]
+                            = colourOf(kind == 2 ? placed[place].bodyColour : placed[place].colour);
                     lowest = std::min(lowest, place);
                     highest = std::max(highest, place);
                 }

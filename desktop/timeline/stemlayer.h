@@ -147,12 +147,17 @@ private:
     void fillMovedChunk(Chunk &chunk, const QRect &used);
 
     QRect m_area;
-    // A span of one column, rows [top, bottom).
+    // A span of one column, rows [top, bottom), of the colour but for the
+    // rows [bodyTop, bodyBottom), of bodyColour: a stem's ends and body.
+    // Without a body, both are bottom.
     struct Placed
     {
         int top = 0;
         int bottom = 0;
         quint32 colour = 0;
+        int bodyTop = 0;
+        int bodyBottom = 0;
+        quint32 bodyColour = 0;
     };
     // The spans added since begin or the last flush, per column of the
     // area, and their extent (columns counted from the area's left).
@@ -238,6 +243,9 @@ private:
     // A span of a column (painter coordinates) with the colour already
     // scaled by its coverage.
     void addScaledSpan(int column, int top, int bottom, quint32 scaled, Extent &extent);
+    // The same with the rows [bodyTop, bodyBottom) of another colour.
+    void addStemSpan(int column, int top, int bottom, quint32 scaled, int bodyTop, int bodyBottom, quint32 bodyScaled,
+        Extent &extent);
     // Makes the spans of every shape added, on two threads when there are
     // many, and forgets the shapes.
     void makeSpans();
