@@ -204,6 +204,8 @@ private:
         std::vector<quint64> activeBits;
         // Unpacked, as the blending works on them.
         std::vector<quint64> prefix;
+        // Each place's colour as it stands at the row being read, unpacked,
+        // with what it leaves of what lies below.
         struct Colour
         {
             quint64 unpacked = 0;
