@@ -232,6 +232,10 @@ public:
     int plotBottom() const;
     int eventAreaBottom() const;
     QRect densityStripRect() const;
+    // The density strip's ticks as the last paint left the events' starts:
+    // per run of pixel columns where events start, its first column (from
+    // the strip's left) and its width.
+    const std::vector<std::pair<int, int>> &densityStripTicks() const;
     // The box of the first lane holding the id, or null.
     const EventBox *findBox(ContentId id) const;
 
@@ -420,6 +424,9 @@ private:
     void stepCurrentEvent(int direction);
     void jumpFromDensityStrip(int x);
     app::timeline::VisibleRange stripRange() const;
+    // The density strip's ticks over the range at that width: per run of
+    // marked pixel columns, its first column and width.
+    std::vector<std::pair<int, int>> stripTicks(int width, const app::timeline::MinuteRange &range) const;
 
     // Painting.
     void paintContent(QPainter &painter);
@@ -545,6 +552,10 @@ private:
     // The display start of every box, sorted, made with m_boxMetrics: the
     // density strip's ticks.
     mutable std::vector<qint64> m_sortedStarts;
+    // The density strip's ticks as last drawn, for the model the starts
+    // were made for, their count, the strip's width and its range.
+    mutable std::vector<std::pair<int, int>> m_stripTicks;
+    mutable std::optional<std::tuple<quint64, std::size_t, int, qint64, qint64>> m_stripTicksKey;
     // Counts the layouts kept, so that a kept one is told from the next.
     mutable quint64 m_layoutSerial = 0;
     // The box spans the kept layout was made from, and scratch for the next.

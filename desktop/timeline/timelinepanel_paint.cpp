@@ -961,17 +961,44 @@ void TimelinePanel::paintDensityStrip(QPainter &painter)
     const app::timeline::VisibleRange visible = stripRange();
     const app::timeline::MinuteRange range { visible.start, visible.end };
     painter.setBrush(withAlpha(pal.color(QPalette::Highlight), 70));
+    for (const auto &[x, width] : densityStripTicks())
+        painter.drawRect(QRect(strip.left() + x, strip.top() + 4, width, 34 - 8));
+    const app::timeline::ThumbExtent window = app::timeline::overviewThumbExtent(
+        range, strip.width(), m_viewport.startMinute(), m_viewport.endMinute(), 12);
+    painter.setBrush(withAlpha(pal.color(QPalette::Highlight), 50));
+    painter.setPen(QPen(pal.color(QPalette::Highlight), 1.0));
+    painter.drawRect(QRect(strip.left() + window.left, strip.top(), window.right - window.left, 34 - 1));
+}
+
+const std::vector<std::pair<int, int>> &TimelinePanel::densityStripTicks() const
+{
+    // The ticks follow the events' starts and the strip's range, not the
+    // view: a zoom or pan within the range draws the same ones. The starts
+    // are made with the box metrics, for the model as it then was.
+    const int width = densityStripRect().width();
+    const app::timeline::VisibleRange visible = stripRange();
+    const quint64 startsFor = m_boxMetricsKey ? std::get<0>(*m_boxMetricsKey) : ~quint64(0);
+    auto key = std::make_tuple(startsFor, m_sortedStarts.size(), width, visible.start, visible.end);
+    if (m_stripTicksKey != key) {
+        m_stripTicks = stripTicks(width, { visible.start, visible.end });
+        m_stripTicksKey = std::move(key);
+    }
+    return m_stripTicks;
+}
+
+std::vector<std::pair<int, int>> TimelinePanel::stripTicks(int width, const app::timeline::MinuteRange &range) const
+{
     // One tick per pixel column is all the strip can show: mark the columns,
-    // then draw each marked column once.
-    std::vector<bool> columns(std::size_t(std::max(strip.width(), 0) + 1), false);
+    // then make each run of marked columns one rectangle.
+    std::vector<bool> columns(std::size_t(std::max(width, 0) + 1), false);
     // The boxes' display starts, kept sorted, map to columns in order: once
     // a start marks its column, every start before the next column is
     // passed over by a binary search, so the cost follows the columns.
-    const auto stripX = [&](qint64 minute) { return app::timeline::overviewXForMinute(range, strip.width(), minute); };
+    const auto stripX = [&](qint64 minute) { return app::timeline::overviewXForMinute(range, width, minute); };
     auto next = m_sortedStarts.cbegin();
     while (next != m_sortedStarts.cend()) {
         const double x = stripX(*next);
-        if (x > strip.width())
+        if (x > width)
             break;
         const double bound = x >= 0 ? std::floor(x) + 1 : 0;
         if (x >= 0)
@@ -980,6 +1007,7 @@ void TimelinePanel::paintDensityStrip(QPainter &painter)
     }
     // Neighbouring marked columns go out as one rectangle: whole-pixel
     // rectangles side by side cover the pixels one wide rectangle covers.
+    std::vector<std::pair<int, int>> ticks;
     for (std::size_t x = 0; x < columns.size();) {
         if (!columns[x]) {
             ++x;
@@ -988,14 +1016,10 @@ void TimelinePanel::paintDensityStrip(QPainter &painter)
         std::size_t end = x + 1;
         while (end < columns.size() && columns[end])
             ++end;
-        painter.drawRect(QRect(strip.left() + int(x), strip.top() + 4, int(end - x), 34 - 8));
+        ticks.emplace_back(int(x), int(end - x));
         x = end;
     }
-    const app::timeline::ThumbExtent window = app::timeline::overviewThumbExtent(
-        range, strip.width(), m_viewport.startMinute(), m_viewport.endMinute(), 12);
-    painter.setBrush(withAlpha(pal.color(QPalette::Highlight), 50));
-    painter.setPen(QPen(pal.color(QPalette::Highlight), 1.0));
-    painter.drawRect(QRect(strip.left() + window.left, strip.top(), window.right - window.left, 34 - 1));
+    return ticks;
 }
 
 void TimelinePanel::paintSeriesGutter(QPainter &painter, const QFontMetrics &fm)

@@ -939,6 +939,49 @@ TEST_F(TimelinePanelTest, TheMoreChipsCountOnlyBoxesAboveOrBelowTheView)
     EXPECT_EQ(panel->hiddenBoxCounts(), (std::map<int, int> { { 0, outOfSight } }));
 }
 
+// The density strip marks the pixel columns where events start over the
+// whole story, the view included: a zoom moves its ticks with the strip's
+// range, a moved event moves its tick and a new one adds one.
+TEST_F(TimelinePanelTest, TheDensityStripMarksWhereEventsStartAndFollowsNewOnes)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    addEvent(north, QStringLiteral("Landing"), 0);
+    const ContentId siege = addEvent(north, QStringLiteral("Siege"), 40 * kDay);
+    addEvent(north, QStringLiteral("Treaty"), 90 * kDay);
+    open();
+    panel->zoomToFit();
+    panel->grab();
+    const std::vector<std::pair<int, int>> fitted = panel->densityStripTicks();
+    ASSERT_EQ(fitted.size(), 3u);
+    EXPECT_LT(fitted.front().first, fitted[1].first);
+    EXPECT_LT(fitted[1].first, fitted.back().first);
+
+    // Fitted, the view reaches past the events and the strip with it;
+    // zoomed in, the strip spans the events alone.
+    panel->zoomIn();
+    panel->grab();
+    const std::vector<std::pair<int, int>> zoomed = panel->densityStripTicks();
+    ASSERT_EQ(zoomed.size(), 3u);
+    EXPECT_LE(zoomed.front().first, fitted.front().first);
+    EXPECT_GE(zoomed.back().first, fitted.back().first);
+
+    // As many events as before, one of them elsewhere.
+    workspace->project().objectAs<TimelineEvent>(siege)->setStartMinute(20 * kDay);
+    panel->refresh();
+    panel->grab();
+    const std::vector<std::pair<int, int>> moved = panel->densityStripTicks();
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_LT(moved[1].first, zoomed[1].first);
+
+    addEvent(north, QStringLiteral("Flood"), 65 * kDay);
+    panel->refresh();
+    panel->grab();
+    const std::vector<std::pair<int, int>> more = panel->densityStripTicks();
+    ASSERT_EQ(more.size(), 4u);
+    EXPECT_GT(more[2].first, moved[1].first);
+    EXPECT_LT(more[2].first, zoomed.back().first);
+}
+
 // Stems and span bars are composited together rather than drawn one by one;
 // the picture must be the one drawing them one by one gives (a painter that
 // records a picture draws them that way), up to the rounding of blending.
