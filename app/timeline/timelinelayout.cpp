@@ -342,13 +342,6 @@ void packRowsInto(const std::vector<LaneItem> &sortedItems, const TimelineLayout
     rowCount = packer.rowCount();
 }
 
-bool startsBefore(const LaneItem &a, const LaneItem &b)
-{
-    if (a.x1 != b.x1)
-        return a.x1 < b.x1;
-    return a.id < b.id;
-}
-
 int laneHeight(int rowCount, const TimelineLayoutMetrics &metrics)
 {
     const int r = std::max(rowCount, 1);
@@ -356,6 +349,13 @@ int laneHeight(int rowCount, const TimelineLayoutMetrics &metrics)
 }
 
 } // namespace
+
+bool startsBefore(const LaneItem &a, const LaneItem &b)
+{
+    if (a.x1 != b.x1)
+        return a.x1 < b.x1;
+    return a.id < b.id;
+}
 
 std::vector<int> packRows(const std::vector<LaneItem> &sortedItems, const TimelineLayoutMetrics &metrics, int &rowCount)
 {

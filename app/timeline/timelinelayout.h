@@ -106,6 +106,10 @@ struct SpanBarRequest
 // go below.
 std::vector<int> defaultLaneSides(const std::vector<int> &sides);
 
+// The order a lane's items are laid out in, and its boxes come back in: by
+// start, then by id.
+bool startsBefore(const LaneItem &a, const LaneItem &b);
+
 // First fit of the sorted items into rows: each item takes the lowest run of
 // rowSpan rows whose last boxes end at least `spacing` pixels before its x1.
 // Returns the row of each item and sets rowCount to the number of rows used.

@@ -1,4 +1,5 @@
 #include "desktop/timeline/stemlayer.h"
+#include "desktop/timeline/spritecache.h"
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
@@ -53,23 +54,15 @@ quint32 premultiplied(const QColor &colour)
     return qPremultiply(colour.rgba64()).toArgb32();
 }
 
-bool isWhole(double value)
-{
-    return std::floor(value) == value;
-}
-
 } // namespace
 
 bool StemLayer::suits(const QPainter &painter)
 {
-    const QPaintDevice *device = painter.device();
+    // A picture blended in one go looks like its shapes drawn in place
+    // where kept pictures do, and then only as this painter draws them.
     const QPaintEngine *engine = painter.paintEngine();
-    if (!device || !engine || engine->type() != QPaintEngine::Raster)
-        return false;
-    const QTransform transform = painter.deviceTransform();
-    return painter.testRenderHint(QPainter::Antialiasing) && device->devicePixelRatioF() == 1.0
-        && transform.type() <= QTransform::TxTranslate && isWhole(transform.dx()) && isWhole(transform.dy())
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
+    return SpriteCache::suits(painter) && engine && engine->type() == QPaintEngine::Raster
+        && painter.testRenderHint(QPainter::Antialiasing) && painter.device()->devicePixelRatioF() == 1.0;
 }
 
 void StemLayer::begin(const QRect &area, bool sameAsLast)

@@ -283,9 +283,7 @@ void TimelinePanel::computeLayout(
     std::vector<std::pair<app::timeline::LaneItem, int>> sorting;
     const auto before
         = [](const std::pair<app::timeline::LaneItem, int> &p, const std::pair<app::timeline::LaneItem, int> &q) {
-              if (p.first.x1 != q.first.x1)
-                  return p.first.x1 < q.first.x1;
-              return p.first.id < q.first.id;
+              return app::timeline::startsBefore(p.first, q.first);
           };
     const bool anyExpanded = !m_expandedEvents.empty();
     std::size_t next = 0;

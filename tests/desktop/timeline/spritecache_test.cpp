@@ -65,26 +65,21 @@ void bareText(QPainter &painter, const QPoint &at)
     painter.drawText(at + QPoint(2, 14), QStringLiteral("Timeline 12"));
 }
 
-QImage paintedDirectly(const Piece &piece, const QPoint &offset, const std::vector<QPoint> &places)
+// The piece at each place over the backdrop, on a painter moved and clipped
+// as a view's is: drawn in place, or through a cache, where the first place
+// draws the picture anew and the others copy the kept one.
+QImage painted(const Piece &piece, const QPoint &offset, const std::vector<QPoint> &places, bool throughCache)
 {
     QImage image = backdrop();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(offset);
     painter.setClipRect(QRect(-offset + QPoint(4, 4), QSize(100, 48)));
-    for (const QPoint &at : places)
-        piece(painter, at);
-    return image;
-}
-
-// The first place draws the picture anew, the others copy the kept one.
-QImage paintedThroughCache(const Piece &piece, const QPoint &offset, const std::vector<QPoint> &places)
-{
-    QImage image = backdrop();
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(offset);
-    painter.setClipRect(QRect(-offset + QPoint(4, 4), QSize(100, 48)));
+    if (!throughCache) {
+        for (const QPoint &at : places)
+            piece(painter, at);
+        return image;
+    }
     EXPECT_TRUE(SpriteCache::suits(painter));
     SpriteCache cache(16);
     const SpriteKey key { 7, 1 };
@@ -115,8 +110,8 @@ TEST(SpriteCache, CopiesLookAsIfEachPieceWereDrawnInPlace)
     const std::vector<QPoint> places { { 10, 8 }, { 40, 30 }, { -20, 20 }, { 70, -6 } };
     for (const Case &c : cases) {
         for (const QPoint offset : { QPoint(0, 0), QPoint(3, -2) }) {
-            const QImage direct = paintedDirectly(c.piece, offset, places);
-            const QImage cached = paintedThroughCache(c.piece, offset, places);
+            const QImage direct = painted(c.piece, offset, places, false);
+            const QImage cached = painted(c.piece, offset, places, true);
             EXPECT_LE(largestChannelDifference(direct, cached), 2) << c.name;
             EXPECT_NE(direct, backdrop()) << c.name;
         }
