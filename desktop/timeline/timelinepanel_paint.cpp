@@ -360,7 +360,14 @@ void TimelinePanel::paintEvents(QPainter &painter, const Layout &layout)
 {
     const QFontMetrics fm = painter.fontMetrics();
     const int colorBy = colorMode();
+    // Only the bands that reach the plot, with the half pixel of outline
+    // around each: in a large project most lanes lie above or below the
+    // view, and a shape handed to the raster engine costs something even
+    // when all of it is clipped away.
+    const QRect shown = plotRect();
     for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
+        if (!layout.model.lanes[i].rect.adjusted(-1, -1, 1, 1).intersects(shown))
+            continue;
         const QColor c = laneColor(layout.bandLane[i]);
         painter.setBrush(withAlpha(c, 18));
         painter.setPen(QPen(withAlpha(c, 95), 1.0));
