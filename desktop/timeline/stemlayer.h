@@ -185,7 +185,6 @@ private:
     int m_coverColumns = 0;
     bool m_covered = false;
     std::map<std::pair<int, int>, BarShape> m_barShapes;
-    // The colour of the bar being added, scaled by each of its runs.
     // Scratch of flush, kept to spare allocations from one frame to the next.
     std::vector<int> m_order;
     // Where a column's colour changes: column (from the left of the used

@@ -395,6 +395,12 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
         const bool offPlot = barRight < plot.left() - 8 || std::min(x, placed.rect.left()) > plot.right() + 8;
         return offPlot && (m_ordinalMode || metrics.dateQualifier == 0);
     };
+    // A stem the layer draws: a vertical line at rest, neither hovered nor
+    // selected.
+    const auto plainStem = [&](const app::timeline::EventBoxLayout &placed) {
+        const bool vertical = placed.stem.x1() == placed.stem.x2() && placed.stem.y1() != placed.stem.y2();
+        return vertical && placed.id != m_hoverEventId && !m_selectedEvents.contains(placed.id);
+    };
     bool findLayeredOnly = false;
     bool layeredOnly = true;
     if (layered) {
@@ -424,9 +430,7 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
                     = m_boxMetrics[std::size_t(layout.boxLane[i])][std::size_t(layout.boxIndex[i])];
                 if (skipped(placed, metrics))
                     continue;
-                const bool vertical = placed.stem.x1() == placed.stem.x2() && placed.stem.y1() != placed.stem.y2();
-                key.layeredOnly = (m_ordinalMode || metrics.dateQualifier == 0) && vertical
-                    && placed.id != m_hoverEventId && !m_selectedEvents.contains(placed.id);
+                key.layeredOnly = (m_ordinalMode || metrics.dateQualifier == 0) && plainStem(placed);
             }
         }
         layeredOnly = key.layeredOnly;
@@ -474,16 +478,15 @@ void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
                 painter.drawRoundedRect(placed.bar, 2.0, 2.0);
             }
         }
-        const bool selected = m_selectedEvents.contains(placed.id);
-        const bool hovered = placed.id == m_hoverEventId;
-        const bool vertical = placed.stem.x1() == placed.stem.x2() && placed.stem.y1() != placed.stem.y2();
-        if (layered && !selected && !hovered && vertical) {
+        if (layered && plainStem(placed)) {
             m_stemLayer->addStem(x, placed.stem.y1(), placed.stem.y2(), metrics.stemColour);
             continue;
         }
         layeredOnly = false;
         if (layered)
             m_stemLayer->flush(painter);
+        const bool selected = m_selectedEvents.contains(placed.id);
+        const bool hovered = placed.id == m_hoverEventId;
         if (selected)
             painter.setPen(QPen(withAlpha(c, 235), 2.5));
         else if (hovered)
