@@ -12,8 +12,10 @@
 // the columns it brings in (it lays out anew when boxes enter or leave the
 // laid-out window, which moves in steps). Each reports the milliseconds of
 // its frames as p50 and p99 counters (goal: under 16 ms p50 and 33 ms p99
-// for every frame row), and next to them the layout's own p50, measured
-// once in the same process on the same view (layout_p50_ms).
+// for every frame row), and next to them the p50 of the layout on its own
+// (layout_p50_ms), computed afresh for the view as the frames leave it, a
+// block of times after each block of frames: the machine's speed drifts over
+// a run, and so both sides are measured at the same moments.
 //
 // Each frame row runs twice. With threads:1 the view paints on one thread,
 // as the layout alone runs, and the row also reports its p50 as a multiple
@@ -114,24 +116,28 @@ template <typename Work> void timeFrames(benchmark::State &state, Work work)
     report(state, times);
 }
 
-// The p50 of a fresh layout of the fitted view, 200 times, measured the
-// first time a frame row asks: the peer each frame row is put next to.
-double layoutP50()
-{
-    static const double p50 = [] {
-        ViewFixture &view = fixture();
-        view.panel.zoomToFit();
-        std::vector<double> times;
-        for (int i = 0; i < 200; ++i)
-            times.push_back(bench::millisecondsOf([&view] { benchmark::DoNotOptimize(view.panel.freshLayout()); }));
-        return bench::percentilesOf(times).p50;
-    }();
-    return p50;
-}
+// Frames between which the layout alone is timed as many times.
+constexpr int kBlock = 20;
 
-void reportNextToLayout(benchmark::State &state)
+// The frame row's frames, and after each block of them as many fresh
+// layouts of the view as the frames leave it: the peer each frame row is
+// put next to.
+template <typename Work> void timeFramesNextToLayout(benchmark::State &state, Work work)
 {
-    const double layout = layoutP50();
+    ViewFixture &view = fixture();
+    std::vector<double> times;
+    std::vector<double> layouts;
+    for (auto _ : state) {
+        times.push_back(bench::millisecondsOf(work));
+        if (times.size() % kBlock != 0)
+            continue;
+        state.PauseTiming();
+        for (int i = 0; i < kBlock; ++i)
+            layouts.push_back(bench::millisecondsOf([&view] { benchmark::DoNotOptimize(view.panel.freshLayout()); }));
+        state.ResumeTiming();
+    }
+    report(state, times);
+    const double layout = layouts.empty() ? 0 : bench::percentilesOf(layouts).p50;
     state.counters["layout_p50_ms"] = layout;
     // Only a frame painted on one thread compares with the layout's one.
     if (state.range(0) == 1)
@@ -161,8 +167,7 @@ void fullRepaint(benchmark::State &state)
     const PaintThreads threads(state);
     ViewFixture &view = fixture();
     view.panel.zoomToFit();
-    timeFrames(state, [&view] { view.repaint(); });
-    reportNextToLayout(state);
+    timeFramesNextToLayout(state, [&view] { view.repaint(); });
 }
 
 void zoomFrame(benchmark::State &state)
@@ -171,7 +176,7 @@ void zoomFrame(benchmark::State &state)
     ViewFixture &view = fixture();
     view.panel.zoomToFit();
     bool in = true;
-    timeFrames(state, [&view, &in] {
+    timeFramesNextToLayout(state, [&view, &in] {
         // Alternate in and out so that the view stays near the fitted scale.
         if (in)
             view.panel.zoomIn();
@@ -180,7 +185,6 @@ void zoomFrame(benchmark::State &state)
         in = !in;
         view.repaint();
     });
-    reportNextToLayout(state);
 }
 
 void panFrame(benchmark::State &state)
@@ -191,7 +195,7 @@ void panFrame(benchmark::State &state)
     view.panel.zoomIn();
     int direction = 1;
     int steps = 0;
-    timeFrames(state, [&view, &direction, &steps] {
+    timeFramesNextToLayout(state, [&view, &direction, &steps] {
         if (++steps % 20 == 0)
             direction = -direction;
         // Forty pixels either side of the middle of the time axis, so that
@@ -200,7 +204,6 @@ void panFrame(benchmark::State &state)
         view.panel.centerOn(view.panel.instantAtX(plot.left() + plot.width() / 2 + 40 * direction));
         view.repaint();
     });
-    reportNextToLayout(state);
 }
 
 void layoutAlone(benchmark::State &state)
