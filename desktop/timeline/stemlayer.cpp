@@ -476,10 +476,10 @@ QRect StemLayer::composite()
     //
     // The spans covering a stretch are kept as a set of their places, each
     // with the composite of itself over all kept spans below it. A cut
-    // changes some places; the composites above the lowest of them are
-    // blended again only until one comes out as it was: what lies above
-    // that is then as before too. Translucent shapes piled up forget what
-    // lies far below them, so that is seldom more than a dozen blends.
+    // changes some places; the composites from the lowest of them up are
+    // blended again. Stopping where one comes out as it was would be exact
+    // too, but translucent stems a level or so apart seldom come out so
+    // before the top, and testing for it cost more than it saved.
     //
     // The columns are independent: with many spans the right ones are
     // composited on a pool thread while this one does the left ones.
@@ -587,7 +587,6 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
         const bool covered = m_covered && c < m_coverColumns;
         // The places changed at cuts under a cover, not composited yet.
         int pendingLowest = count;
-        int pendingHighest = -1;
         // Rows are read from the column's first cut on; each word of the
         // bitmap is cleared as it is read, ready for the next column.
         for (std::size_t rowWord = std::size_t(firstRow / 64); rowWord < rowWords; ++rowWord) {
@@ -597,7 +596,6 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
                 const int y = int(rowWord * 64) + std::countr_zero(rows);
                 rows &= rows - 1;
                 int lowest = pendingLowest;
-                int highest = pendingHighest;
                 // A place starts where it is not kept and ends where it is:
                 // either way its bit flips.
                 for (int entry = s.rowHead[std::size_t(y)]; entry >= 0; entry = s.cutNext[std::size_t(entry)]) {
@@ -609,7 +607,6 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
                         s.colours[std::size_t(place)]
                             = colourOf(kind == 2 ? placed[place].bodyColour : placed[place].colour);
                     lowest = std::min(lowest, place);
-                    highest = std::max(highest, place);
                 }
                 s.rowHead[std::size_t(y)] = -1;
                 // A row under a cover may show anything: the changes wait
@@ -621,7 +618,6 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
                             >> (areaRow % 64)
                         & 1)) {
                     pendingLowest = lowest;
-                    pendingHighest = highest;
                     const int open = firstUncovered(c, areaRow) + m_area.top() - minTop;
                     if (open < rowSpan) {
                         const std::size_t word = std::size_t(open / 64);
@@ -634,7 +630,6 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
                     continue;
                 }
                 pendingLowest = count;
-                pendingHighest = -1;
                 if (lowest >= count)
                     continue;
                 const int below = keptBelow(lowest);
@@ -644,26 +639,15 @@ void StemLayer::compositeColumns(int firstColumn, int lastColumn, Scratch &s) co
                     quint64 bits = s.activeBits[word];
                     if (word == std::size_t(lowest / 64))
                         bits &= ~quint64(0) << (lowest % 64);
-                    bool settled = false;
                     while (bits) {
                         const int place = int(word * 64) + std::countr_zero(bits);
                         bits &= bits - 1;
-                        const quint64 value
-                            = colours[place].unpacked + byteMulUnpacked(composite, colours[place].remaining);
-                        if (place > highest && value == s.prefix[std::size_t(place)]) {
-                            settled = true;
-                            break;
-                        }
-                        s.prefix[std::size_t(place)] = value;
-                        composite = value;
+                        composite = colours[place].unpacked + byteMulUnpacked(composite, colours[place].remaining);
+                        s.prefix[std::size_t(place)] = composite;
                         top = place;
                     }
-                    if (settled) {
-                        top = keptBelow(count);
-                        break;
-                    }
                 }
-                const quint32 colour = top >= 0 ? packed(s.prefix[std::size_t(top)]) : 0;
+                const quint32 colour = top >= 0 ? packed(composite) : 0;
                 // The last cut ends the column; no row lies below it.
                 if (colour != previous && y + minTop < maxBottom)
                     s.changes.push_back({ c - m_minColumn, y + minTop, 0, colour });
