@@ -434,6 +434,9 @@ private:
     void paintEraBands(QPainter &painter);
     void paintEraChips(QPainter &painter);
     void paintEvents(QPainter &painter, const Layout &layout);
+    // A lane's band: a rounded rectangle tinted with the lane's colour and
+    // outlined in it.
+    void paintLaneBand(QPainter &painter, const QRect &band, const QColor &lane);
     void paintStemsAndBars(QPainter &painter, const Layout &layout);
     // Tells the stem layer where the boxes painted next hide what lies below.
     void addBoxCovers(const Layout &layout);

@@ -35,6 +35,10 @@ const QColor kConflictRed(224, 83, 63);
 // The corner radius of an event box, which also tells the stem layer which
 // of its pixels the box covers wholly.
 constexpr int kBoxRadius = 4;
+constexpr int kLaneBandRadius = 6;
+// The most rows one fill covers: Qt's raster engine fills more than about
+// a hundred rows on its thread pool, and waits for it.
+constexpr int kRowsFilledInPlace = 64;
 
 // Calls visit with the index of every laid-out box that shows in the plot,
 // halo included, in the order of the layout: the boxes painted, and the
@@ -61,6 +65,8 @@ void forEachBoxInPlot(const LaidOut &layout, const QRect &plot, Visit &&visit)
 constexpr quint64 kLaneNameSprite = 1;
 constexpr quint64 kOverflowChipSprite = 2;
 constexpr quint64 kLegendSprite = 3;
+// With the corner (0 to 3) in the next eight bits.
+constexpr quint64 kLaneBandCornerSprite = 4;
 
 QColor withAlpha(QColor colour, int alpha)
 {
@@ -368,16 +374,81 @@ void TimelinePanel::paintEvents(QPainter &painter, const Layout &layout)
     for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
         if (!layout.model.lanes[i].rect.adjusted(-1, -1, 1, 1).intersects(shown))
             continue;
-        const QColor c = laneColor(layout.bandLane[i]);
-        painter.setBrush(withAlpha(c, 18));
-        painter.setPen(QPen(withAlpha(c, 95), 1.0));
-        painter.drawRoundedRect(layout.model.lanes[i].rect, 6.0, 6.0);
+        paintLaneBand(painter, layout.model.lanes[i].rect, laneColor(layout.bandLane[i]));
     }
     paintAxis(painter, layout.model.axisY);
     paintStemsAndBars(painter, layout);
     paintEventBoxes(painter, layout, colorBy, fm, false);
     paintEventBoxes(painter, layout, colorBy, fm, true);
     paintBandOverflow(painter, layout);
+}
+
+void TimelinePanel::paintLaneBand(QPainter &painter, const QRect &band, const QColor &lane)
+{
+    const QColor fill = withAlpha(lane, 18);
+    const QColor outline = withAlpha(lane, 95);
+    // A corner's kept picture reaches a pixel past the rounding, and the
+    // outline's half pixel past the band.
+    constexpr int kCorner = kLaneBandRadius + 3;
+    if (!m_useSprites || band.width() < 2 * kCorner || band.height() < 2 * kCorner) {
+        painter.setBrush(fill);
+        painter.setPen(QPen(outline, 1.0));
+        painter.drawRoundedRect(band, kLaneBandRadius, kLaneBandRadius);
+        return;
+    }
+    // Qt's raster engine hands a fill of a hundred rows or so, and a long
+    // 1-pixel line (drawn a pixel at a time), to its thread pool and waits
+    // for it; a band as tall as the view drawn as one rounded rectangle does
+    // both, dozens of times. In pieces of fewer rows (its corners copied
+    // from kept pictures, the rest plain rectangles) it is filled here and
+    // now, and looks the same up to 8-bit rounding: the outline's pen lies
+    // on the band's edges and covers half of the pixel on either side.
+    const int left = band.left();
+    const int top = band.top();
+    const int right = left + band.width();
+    const int bottom = top + band.height();
+    for (int corner = 0; corner < 4; ++corner) {
+        const bool atLeft = corner % 2 == 0;
+        const bool atTop = corner < 2;
+        const QRect bounds(
+            atLeft ? left - 1 : right + 1 - kCorner, atTop ? top - 1 : bottom + 1 - kCorner, kCorner, kCorner);
+        // A rounded rectangle no larger than needs be, with this corner
+        // where the band has it.
+        const QRect shape(
+            atLeft ? left : right - 4 * kCorner, atTop ? top : bottom - 4 * kCorner, 4 * kCorner, 4 * kCorner);
+        const SpriteKey key { kLaneBandCornerSprite | quint64(corner) << 8,
+            quint64(fill.rgba()) << 32 | quint64(outline.rgba()) };
+        if (!m_sprites.drawKept(painter, key, bounds.topLeft())) {
+            m_sprites.draw(painter, key, bounds, [&](QPainter &target) {
+                target.setBrush(fill);
+                target.setPen(QPen(outline, 1.0));
+                target.drawRoundedRect(shape, kLaneBandRadius, kLaneBandRadius);
+            });
+        }
+    }
+    // Between the corners: the fill, then the pen over it.
+    const int innerLeft = left - 1 + kCorner;
+    const int innerRight = right + 1 - kCorner;
+    const int innerTop = top - 1 + kCorner;
+    const int innerBottom = bottom + 1 - kCorner;
+    // Only the rows that can show: a lane's band may reach far past the
+    // view, and each fill costs a call even when clipped away.
+    const QRect shown
+        = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : band.adjusted(-1, -1, 1, 1);
+    const auto fillRows = [&painter, &shown](int x1, int x2, int y1, int y2, const QColor &colour) {
+        y1 = std::max(y1, shown.top());
+        y2 = std::min(y2, shown.bottom() + 1);
+        for (int y = y1; y < y2; y += kRowsFilledInPlace)
+            painter.fillRect(QRect(x1, y, x2 - x1, std::min(kRowsFilledInPlace, y2 - y)), colour);
+    };
+    fillRows(innerLeft, innerRight, top, innerTop, fill);
+    fillRows(left, right, innerTop, innerBottom, fill);
+    fillRows(innerLeft, innerRight, innerBottom, bottom, fill);
+    const QColor pen = withAlpha(outline, (outline.alpha() * 128 + 127) / 255);
+    fillRows(innerLeft, innerRight, top - 1, top + 1, pen);
+    fillRows(innerLeft, innerRight, bottom - 1, bottom + 1, pen);
+    fillRows(left - 1, left + 1, innerTop, innerBottom, pen);
+    fillRows(right - 1, right + 1, innerTop, innerBottom, pen);
 }
 
 void TimelinePanel::paintStemsAndBars(QPainter &painter, const Layout &layout)
