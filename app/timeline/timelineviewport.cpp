@@ -162,6 +162,56 @@ qint64 overviewMinuteAtX(const MinuteRange &range, int width, double x)
     return checked::saturatingAdd(range.start, roundedMinutes(x / std::max(width, 1) * length));
 }
 
+std::vector<std::pair<int, int>> overviewStartTicks(
+    const std::vector<qint64> &sortedStarts, const MinuteRange &range, int width)
+{
+    // One tick per pixel column is all the strip can show: mark the columns,
+    // then make each run of marked columns one tick.
+    width = std::max(width, 0);
+    std::vector<bool> columns(std::size_t(width) + 1, false);
+    // The starts map to columns in order: once a start marks its column,
+    // every start before the next column is passed over, so the cost follows
+    // the columns. A column holds a few starts, so the search gallops from
+    // the marking one and then bisects the last stretch, rather than
+    // bisecting all that remain.
+    const auto stripX = [&](qint64 minute) { return overviewXForMinute(range, width, minute); };
+    auto next = sortedStarts.cbegin();
+    while (next != sortedStarts.cend()) {
+        const double x = stripX(*next);
+        if (x > width)
+            break;
+        const double bound = x >= 0 ? std::floor(x) + 1 : 0;
+        if (x >= 0)
+            columns[std::size_t(x)] = true;
+        const auto before = [&](qint64 minute) { return stripX(minute) < bound; };
+        // *next lies before the bound; the first start past it lies within
+        // (next, next + step] once the gallop stops.
+        std::ptrdiff_t remaining = sortedStarts.cend() - next;
+        std::ptrdiff_t step = 1;
+        while (step < remaining && before(next[step])) {
+            next += step;
+            remaining -= step;
+            step *= 2;
+        }
+        next = std::partition_point(next + 1, next + std::min(step, remaining), before);
+    }
+    // Neighbouring marked columns make one tick: whole-pixel rectangles side
+    // by side cover the pixels one wide rectangle covers.
+    std::vector<std::pair<int, int>> ticks;
+    for (std::size_t x = 0; x < columns.size();) {
+        if (!columns[x]) {
+            ++x;
+            continue;
+        }
+        std::size_t end = x + 1;
+        while (end < columns.size() && columns[end])
+            ++end;
+        ticks.emplace_back(int(x), int(end - x));
+        x = end;
+    }
+    return ticks;
+}
+
 ThumbExtent overviewThumbExtent(const MinuteRange &range, int width, qint64 from, qint64 to, int minThumbPx)
 {
     const int w = std::max(width, 1);

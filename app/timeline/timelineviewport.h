@@ -3,6 +3,7 @@
 #include <QtCore/QtGlobal>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace iw::app::timeline {
@@ -108,6 +109,12 @@ struct ThumbExtent
 
     friend bool operator==(const ThumbExtent &, const ThumbExtent &) = default;
 };
+
+// The density ticks of the strip for starts sorted ascending: per run of
+// neighbouring pixel columns (0 to width) that some start falls in, its first
+// column and its width, left to right. Starts off the strip mark nothing.
+std::vector<std::pair<int, int>> overviewStartTicks(
+    const std::vector<qint64> &sortedStarts, const MinuteRange &range, int width);
 
 // The draggable thumb for the visible span from..to: its extent on the strip,
 // widened around its centre to at least minThumbPx (1 to width) and kept on

@@ -537,11 +537,9 @@ void TimelinePanel::onScrollBarMoved(int value)
 
 void TimelinePanel::updateEmptyState()
 {
-    std::vector<app::timeline::EventSpan> spans;
-    for (const NavigationEntry &entry : navigationOrder())
-        spans.push_back({ entry.id, entry.startMinute, entry.endMinute });
-    const std::optional<int> outside
-        = m_hasContent ? app::timeline::eventsOutsideRange(spans, visibleStart(), visibleEnd()) : std::optional<int>();
+    const std::optional<int> outside = m_hasContent
+        ? app::timeline::eventsOutsideRange(navigationOrder(), visibleStart(), visibleEnd())
+        : std::optional<int>();
     if (!outside) {
         m_emptyState->hide();
         return;
@@ -590,7 +588,7 @@ void TimelinePanel::renderForExport(QPainter &painter, const QSize &imageSize, q
 
 void TimelinePanel::rebuildNavigationOrder()
 {
-    std::vector<NavigationEntry> &order = m_navigation;
+    std::vector<app::timeline::EventSpan> &order = m_navigation;
     order.clear();
     QSet<ContentId> seen;
     for (const Lane &lane : m_lanes) {

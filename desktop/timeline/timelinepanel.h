@@ -271,13 +271,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct NavigationEntry
-    {
-        ContentId id;
-        qint64 startMinute = 0;
-        qint64 endMinute = 0;
-    };
-
     // What a layout is computed from besides the lanes: equal keys give
     // equal layouts.
     struct LayoutKey
@@ -411,8 +404,10 @@ private:
     void updateScrollBar();
     void onScrollBarMoved(int value);
     void updateEmptyState();
-    // Every event once, in lane order; kept from one refresh to the next.
-    const std::vector<NavigationEntry> &navigationOrder() const { return m_navigation; }
+    // Every event once, in lane order, with its real span; kept from one
+    // refresh to the next, in the form the view's rules take it, since
+    // zooming and panning ask them about every event.
+    const std::vector<app::timeline::EventSpan> &navigationOrder() const { return m_navigation; }
     void rebuildNavigationOrder();
 
     // Interaction.
@@ -424,9 +419,6 @@ private:
     void stepCurrentEvent(int direction);
     void jumpFromDensityStrip(int x);
     app::timeline::VisibleRange stripRange() const;
-    // The density strip's ticks over the range at that width: per run of
-    // marked pixel columns, its first column and width.
-    std::vector<std::pair<int, int>> stripTicks(int width, const app::timeline::MinuteRange &range) const;
 
     // Painting.
     void paintContent(QPainter &painter);
@@ -538,7 +530,7 @@ private:
     // The objects the last build looked up by id (scenes, participants).
     QSet<ContentId> m_objectsLookedUp;
 
-    std::vector<NavigationEntry> m_navigation;
+    std::vector<app::timeline::EventSpan> m_navigation;
     quint64 m_modelGeneration = 0;
     // Valid while m_layoutValid; kept when it is not, so that the next
     // layout, at every zoom frame, reuses its buffers.

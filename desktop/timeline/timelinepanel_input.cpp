@@ -414,9 +414,9 @@ void TimelinePanel::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Home:
     case Qt::Key_End: {
-        std::vector<NavigationEntry> order = navigationOrder();
-        std::sort(order.begin(), order.end(), [](const NavigationEntry &a, const NavigationEntry &b) {
-            return std::tie(a.startMinute, a.id) < std::tie(b.startMinute, b.id);
+        std::vector<app::timeline::EventSpan> order = navigationOrder();
+        std::sort(order.begin(), order.end(), [](const app::timeline::EventSpan &a, const app::timeline::EventSpan &b) {
+            return std::tie(a.start, a.id) < std::tie(b.start, b.id);
         });
         revealEvent(order.empty() ? ContentId() : (event->key() == Qt::Key_Home ? order.front().id : order.back().id));
         break;
@@ -454,10 +454,7 @@ void TimelinePanel::keyPressEvent(QKeyEvent *event)
 
 void TimelinePanel::stepCurrentEvent(int direction)
 {
-    std::vector<app::timeline::EventSpan> spans;
-    for (const NavigationEntry &entry : navigationOrder())
-        spans.push_back({ entry.id, entry.startMinute, entry.endMinute });
-    const ContentId next = app::timeline::adjacentEvent(spans, m_currentEventId, direction);
+    const ContentId next = app::timeline::adjacentEvent(navigationOrder(), m_currentEventId, direction);
     if (!next.isNull())
         revealEvent(next);
 }

@@ -1061,46 +1061,10 @@ const std::vector<std::pair<int, int>> &TimelinePanel::densityStripTicks() const
     const quint64 startsFor = m_boxMetricsKey ? std::get<0>(*m_boxMetricsKey) : ~quint64(0);
     auto key = std::make_tuple(startsFor, m_sortedStarts.size(), width, visible.start, visible.end);
     if (m_stripTicksKey != key) {
-        m_stripTicks = stripTicks(width, { visible.start, visible.end });
+        m_stripTicks = app::timeline::overviewStartTicks(m_sortedStarts, { visible.start, visible.end }, width);
         m_stripTicksKey = std::move(key);
     }
     return m_stripTicks;
-}
-
-std::vector<std::pair<int, int>> TimelinePanel::stripTicks(int width, const app::timeline::MinuteRange &range) const
-{
-    // One tick per pixel column is all the strip can show: mark the columns,
-    // then make each run of marked columns one rectangle.
-    std::vector<bool> columns(std::size_t(std::max(width, 0) + 1), false);
-    // The boxes' display starts, kept sorted, map to columns in order: once
-    // a start marks its column, every start before the next column is
-    // passed over by a binary search, so the cost follows the columns.
-    const auto stripX = [&](qint64 minute) { return app::timeline::overviewXForMinute(range, width, minute); };
-    auto next = m_sortedStarts.cbegin();
-    while (next != m_sortedStarts.cend()) {
-        const double x = stripX(*next);
-        if (x > width)
-            break;
-        const double bound = x >= 0 ? std::floor(x) + 1 : 0;
-        if (x >= 0)
-            columns[std::size_t(x)] = true;
-        next = std::partition_point(next, m_sortedStarts.cend(), [&](qint64 minute) { return stripX(minute) < bound; });
-    }
-    // Neighbouring marked columns go out as one rectangle: whole-pixel
-    // rectangles side by side cover the pixels one wide rectangle covers.
-    std::vector<std::pair<int, int>> ticks;
-    for (std::size_t x = 0; x < columns.size();) {
-        if (!columns[x]) {
-            ++x;
-            continue;
-        }
-        std::size_t end = x + 1;
-        while (end < columns.size() && columns[end])
-            ++end;
-        ticks.emplace_back(int(x), int(end - x));
-        x = end;
-    }
-    return ticks;
 }
 
 void TimelinePanel::paintSeriesGutter(QPainter &painter, const QFontMetrics &fm)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -232,6 +233,61 @@ TEST(TimelineOverview, MinutesAndStripPositions)
     EXPECT_EQ(overviewMinuteAtX(range, 100, notANumber), 0);
     EXPECT_EQ(overviewMinuteAtX({ 9, 1000 }, 100, -inf), 9);
     EXPECT_EQ(overviewMinuteAtX({ maxMinute - 10, maxMinute }, 100, 1e300), maxMinute);
+}
+
+// The ticks of the density strip are the runs of columns that some start
+// falls in, whatever the starts' spacing: checked against marking each start
+// on its own, for starts crowded many to a column, sparse ones, ones off
+// either end of the strip, and a range at the edges of the minutes.
+TEST(TimelineOverview, StartTicksAreTheRunsOfColumnsSomeStartFallsIn)
+{
+    const auto oneByOne = [](const std::vector<qint64> &starts, const MinuteRange &range, int width) {
+        std::vector<bool> columns(std::size_t(width) + 1, false);
+        for (const qint64 start : starts) {
+            const double x = overviewXForMinute(range, width, start);
+            if (x >= 0 && x <= width)
+                columns[std::size_t(x)] = true;
+        }
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x <= width; ++x) {
+            if (!columns[std::size_t(x)])
+                continue;
+            if (!runs.empty() && runs.back().first + runs.back().second == x)
+                ++runs.back().second;
+            else
+                runs.emplace_back(x, 1);
+        }
+        return runs;
+    };
+    struct Case
+    {
+        const char *name;
+        MinuteRange range;
+        int width;
+        qint64 from;
+        qint64 to;
+        int count;
+    };
+    const Case cases[] = {
+        { "hundreds of starts to a column", { 0, 1'000'000 }, 100, 0, 1'000'000, 20'000 },
+        { "a few starts over many columns", { 0, 1'000'000 }, 1900, 0, 1'000'000, 40 },
+        { "starts off both ends of the strip", { 5'000, 6'000 }, 300, 0, 12'000, 3'000 },
+        { "a range across the edges of the minutes", { minMinute, maxMinute }, 500, minMinute, maxMinute, 5'000 },
+    };
+    std::mt19937_64 random(11);
+    for (const Case &c : cases) {
+        std::uniform_int_distribution<qint64> minute(c.from, c.to);
+        std::vector<qint64> starts;
+        for (int i = 0; i < c.count; ++i)
+            starts.push_back(minute(random));
+        // Clusters at one minute, as events on the same day give.
+        starts.insert(starts.end(), 50, starts.front());
+        starts.push_back(c.range.end);
+        std::sort(starts.begin(), starts.end());
+        EXPECT_EQ(overviewStartTicks(starts, c.range, c.width), oneByOne(starts, c.range, c.width)) << c.name;
+    }
+    EXPECT_TRUE(overviewStartTicks({}, { 0, 10 }, 100).empty());
+    EXPECT_EQ(overviewStartTicks({ 0, 1, 2, 3, 4, 5 }, { 0, 5 }, 5), (std::vector<std::pair<int, int>> { { 0, 6 } }));
 }
 
 TEST(TimelineOverview, ThumbExtent)
