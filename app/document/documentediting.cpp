@@ -35,6 +35,14 @@ void applyDocumentFieldChanges(core::undo::UndoStack &stack, Document &document,
         stack.push(std::make_unique<SetDocumentTargetCommand>(&document, *changes.wordCountTarget));
 }
 
+bool commitTyping(core::undo::UndoStack &stack, Document &document, const QString &body)
+{
+    if (document.body() == body && document.bodyFormat() == core::document::BodyFormat::markdown)
+        return false;
+    stack.push(std::make_unique<core::document::DocumentTypingCommand>(&document, body));
+    return true;
+}
+
 bool isInOwnSubtree(const core::project::Project &project, ContentId document, ContentId parent)
 {
     // A tree that already loops ends the walk at the first repeat.

@@ -59,6 +59,12 @@ QString textToHtmlParagraphs(const QString &text);
 // Pushes the body with the text appended (appendedBody).
 void appendToDocument(core::undo::UndoStack &stack, core::document::Document &document, const QString &text);
 
+// Takes text typed in the editor into the document as one step of its own
+// ("Typing in “Title”", never merged with the step before), the body stored
+// as Markdown. Pushes nothing, and answers false, when the body and format
+// are already those.
+bool commitTyping(core::undo::UndoStack &stack, core::document::Document &document, const QString &body);
+
 // "Snapshot yyyy-MM-dd HH:mm" of the moment: the label of a snapshot the
 // writer did not name.
 QString defaultSnapshotLabel(const QDateTime &when);

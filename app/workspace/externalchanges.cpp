@@ -50,36 +50,41 @@ ExternalChangePass reconcileExternalChanges(Workspace &workspace)
     if (!workspace.hasSaveLocation())
         return {};
     if (workspace.isBundled() && !workspace.bundleFileChanged())
-        return { ExternalChangeOutcome::ignored, {} };
+        return { ExternalChangeOutcome::ignored, {}, {} };
     Result<Workspace::LockGuard> lock = workspace.lockProject();
     if (!lock.ok())
-        return { ExternalChangeOutcome::needsReview, lock.message() };
+        return { ExternalChangeOutcome::needsReview, lock.message(), {} };
 
     const Result<ExternalChangeSummary> summary = summariseExternalChanges(workspace);
     if (!summary.ok())
-        return { ExternalChangeOutcome::needsReview, summary.message() };
+        return { ExternalChangeOutcome::needsReview, summary.message(), {} };
     if (summary->changedProjectFiles == 0 && !summary->otherFiles.hasChanges())
         return {};
 
     if (!workspace.isModified()) {
         if (Result<void> reloaded = workspace.reloadFromDisk(); !reloaded.ok())
-            return { ExternalChangeOutcome::needsReview, reloaded.message() };
-        return { ExternalChangeOutcome::reloaded, {} };
+            return { ExternalChangeOutcome::needsReview, reloaded.message(), {} };
+        return { ExternalChangeOutcome::reloaded, {}, {} };
     }
     if (summary->conflicts > 0)
-        return { ExternalChangeOutcome::needsReview, {} };
+        return { ExternalChangeOutcome::needsReview, {}, {} };
     const MergePlanApplication merge = applyMergePlan(summary->plan);
     if (!merge.ok)
-        return { ExternalChangeOutcome::needsReview, merge.error };
+        return { ExternalChangeOutcome::needsReview, merge.error, {} };
     // Only media changed on disk: there is nothing to merge, and a reload
     // would drop the unsaved edits.
     if (merge.files.isEmpty())
-        return { ExternalChangeOutcome::needsReview, {} };
+        return { ExternalChangeOutcome::needsReview, {}, {} };
     if (Result<void> written = writeMergeIntoFolder(workspace.folderPath(), merge); !written.ok())
-        return { ExternalChangeOutcome::needsReview, written.message() };
+        return { ExternalChangeOutcome::needsReview, written.message(), {} };
     if (Result<void> reloaded = workspace.reloadFromDisk(); !reloaded.ok())
-        return { ExternalChangeOutcome::needsReview, reloaded.message() };
-    return { ExternalChangeOutcome::merged, {} };
+        return { ExternalChangeOutcome::needsReview, reloaded.message(), {} };
+    ExternalChangePass pass { ExternalChangeOutcome::merged, {}, {} };
+    for (const FileMergeResult &result : summary->plan) {
+        if (keptBothSides(result.kind))
+            pass.keptBoth.append(result.path);
+    }
+    return pass;
 }
 
 Result<void> writeMergeIntoFolder(const QString &folder, const MergePlanApplication &merge)

@@ -56,6 +56,10 @@ struct ExternalChangePass
     ExternalChangeOutcome outcome = ExternalChangeOutcome::none;
     // Why a review is needed, when a step failed; empty otherwise.
     QString message;
+    // For merged: the files (relative paths) where both sides had changed
+    // the same passage, or this side changed what the other deleted, and
+    // both were kept (see keptBothSides); the writer is told of them.
+    QStringList keptBoth;
 };
 
 // The pass that runs without asking after another program saved: holds the

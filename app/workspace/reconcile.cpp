@@ -7,7 +7,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 #include <optional>
 #include <set>
@@ -27,10 +29,84 @@ bool isMergeable(FileMergeKind kind)
     case FileMergeKind::mergedCleanly:
     case FileMergeKind::addedLocally:
     case FileMergeKind::addedOnDisk:
+    case FileMergeKind::keptBoth:
+    case FileMergeKind::keptDeletedOnDisk:
         return true;
     default:
         return false;
     }
+}
+
+// The labels of the two versions of a passage both sides changed.
+QString localVersionLabel()
+{
+    return QCoreApplication::translate("Reconcile", "your version");
+}
+
+QString remoteVersionLabel()
+{
+    return QCoreApplication::translate("Reconcile", "the version saved by another program");
+}
+
+// A line merge of a JSON file fails whenever both sides changed one line,
+// and a document's whole body is one line of its file. This merges the
+// values instead: a member one side changed takes that side's value,
+// objects are merged member by member, and a text both sides changed is
+// merged line by line. Where both changed the same lines of a body, both
+// versions of those lines are kept, marked (bothKept tells); anywhere else
+// (a title, a number, a list both sides changed differently) that is a
+// conflict: nullopt.
+std::optional<QJsonValue> mergeJsonValues(
+    const QString &key, const QJsonValue &base, const QJsonValue &local, const QJsonValue &remote, bool &bothKept)
+{
+    if (local == remote)
+        return local;
+    if (local == base)
+        return remote;
+    if (remote == base)
+        return local;
+    if (base.isObject() && local.isObject() && remote.isObject()) {
+        const QJsonObject b = base.toObject();
+        const QJsonObject l = local.toObject();
+        const QJsonObject r = remote.toObject();
+        QJsonObject merged;
+        QStringList keys = l.keys() + r.keys() + b.keys();
+        keys.removeDuplicates();
+        for (const QString &member : keys) {
+            const std::optional<QJsonValue> value
+                = mergeJsonValues(member, b.value(member), l.value(member), r.value(member), bothKept);
+            if (!value)
+                return std::nullopt;
+            if (!value->isUndefined())
+                merged.insert(member, *value);
+        }
+        return merged;
+    }
+    if (base.isString() && local.isString() && remote.isString()) {
+        const auto hunks = persistence::mergeThreeWay(base.toString(), local.toString(), remote.toString());
+        if (persistence::hasMergeConflicts(hunks)) {
+            if (key != QStringLiteral("body"))
+                return std::nullopt;
+            bothKept = true;
+        }
+        return persistence::renderMerge(hunks, localVersionLabel(), remoteVersionLabel());
+    }
+    return std::nullopt;
+}
+
+// mergeJsonValues over three texts of one JSON file; nullopt when any of
+// them is no JSON object or the values conflict.
+std::optional<QString> mergeJsonFile(const QString &base, const QString &local, const QString &remote, bool &bothKept)
+{
+    const QJsonDocument b = QJsonDocument::fromJson(base.toUtf8());
+    const QJsonDocument l = QJsonDocument::fromJson(local.toUtf8());
+    const QJsonDocument r = QJsonDocument::fromJson(remote.toUtf8());
+    if (!b.isObject() || !l.isObject() || !r.isObject())
+        return std::nullopt;
+    const std::optional<QJsonValue> merged = mergeJsonValues(QString(), b.object(), l.object(), r.object(), bothKept);
+    if (!merged || !merged->isObject())
+        return std::nullopt;
+    return QString::fromUtf8(QJsonDocument(merged->toObject()).toJson(QJsonDocument::Indented));
 }
 
 // A file removed on one side and untouched on the other is gone for good:
@@ -79,7 +155,18 @@ FileMergeResult mergeFile(const QString &path, const QString &base, const QStrin
         result.mergedText = local;
     } else {
         const auto hunks = persistence::mergeThreeWay(base, local, remote);
-        if (persistence::hasMergeConflicts(hunks)) {
+        bool bothKept = false;
+        std::optional<QString> merged;
+        if (persistence::hasMergeConflicts(hunks) && path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
+            merged = mergeJsonFile(base, local, remote, bothKept);
+        if (merged) {
+            result.kind = bothKept ? FileMergeKind::keptBoth : FileMergeKind::mergedCleanly;
+            result.mergedText = *merged;
+            if (bothKept) {
+                result.localText = local;
+                result.remoteText = remote;
+            }
+        } else if (persistence::hasMergeConflicts(hunks)) {
             result.kind = FileMergeKind::conflict;
             result.conflictText = persistence::renderMerge(hunks, kLocalLabel, kRemoteLabel);
             result.mergedText = persistence::resolveMerge(hunks, true);
@@ -140,6 +227,12 @@ std::vector<FileMergeResult> planMerge(
             const QString &surviving = inLocal ? localText : remoteText;
             if (surviving == baseText) {
                 result.kind = inLocal ? FileMergeKind::deletedOnDisk : FileMergeKind::deletedLocally;
+            } else if (inLocal) {
+                // What the writer changed here is kept; the deletion is
+                // theirs to repeat.
+                result.kind = FileMergeKind::keptDeletedOnDisk;
+                result.mergedText = localText;
+                result.localText = localText;
             } else {
                 result.kind = FileMergeKind::deleteConflict;
                 result.mergedText = surviving;
@@ -158,6 +251,11 @@ bool isConflict(const FileMergeResult &result)
 {
     return result.kind == FileMergeKind::conflict || result.kind == FileMergeKind::addConflict
         || result.kind == FileMergeKind::deleteConflict;
+}
+
+bool keptBothSides(FileMergeKind kind)
+{
+    return kind == FileMergeKind::keptBoth || kind == FileMergeKind::keptDeletedOnDisk;
 }
 
 int conflictCount(const std::vector<FileMergeResult> &results)

@@ -26,6 +26,13 @@ enum class FileMergeKind : int {
     deletedLocally = 8,
     deletedOnDisk = 9,
     deleteConflict = 10,
+    // Both sides changed the same lines of a text field (a document's body):
+    // the merge keeps both versions of those lines, marked, and the rest of
+    // both sides' changes; the writer is told.
+    keptBoth = 11,
+    // Changed here, deleted on disk: the version here is kept (written back),
+    // and the writer is told.
+    keptDeletedOnDisk = 12,
 };
 
 struct FileMergeResult
@@ -63,6 +70,9 @@ std::vector<FileMergeResult> planMerge(
 FileMergeResult mergeFile(const QString &path, const QString &base, const QString &local, const QString &remote);
 
 bool isConflict(const FileMergeResult &result);
+// Whether the merge kept both sides where they collided (keptBoth,
+// keptDeletedOnDisk): nothing was dropped, but the writer should look.
+bool keptBothSides(FileMergeKind kind);
 int conflictCount(const std::vector<FileMergeResult> &results);
 
 // A ".json" file must still parse after a line merge; anything else is valid.

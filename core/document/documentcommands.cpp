@@ -130,6 +130,15 @@ bool SetDocumentBodyCommand::mergeWith(const undo::Command &other)
     return true;
 }
 
+DocumentTypingCommand::DocumentTypingCommand(Document *document, QString body)
+    : SetDocumentBodyCommand(document, std::move(body), BodyFormat::markdown), m_title(document->title())
+{ }
+
+QString DocumentTypingCommand::text() const
+{
+    return QCoreApplication::translate("DocumentTypingCommand", "Typing in “%1”").arg(m_title);
+}
+
 SetDocumentVariantsCommand::SetDocumentVariantsCommand(
     Document *document, std::vector<DocumentVariant> variants, QString activeVariant, QString body, BodyFormat format)
     : m_document(document), m_new { std::move(variants), std::move(activeVariant), std::move(body), format }

@@ -116,6 +116,21 @@ private:
     BodyFormat m_oldFormat = BodyFormat::markdown;
 };
 
+// Text typed in the editor, taken into the project as one step when the
+// writer saves, leaves the document or does anything else: "Typing in
+// “Title”". Unlike other body edits it never merges, so each stretch of
+// typing is undone on its own, in order with the steps around it.
+class DocumentTypingCommand : public SetDocumentBodyCommand
+{
+public:
+    DocumentTypingCommand(Document *document, QString body);
+    QString text() const override;
+    int mergeId() const override { return undo::mergeid::none; }
+
+private:
+    QString m_title;
+};
+
 // Switching drafts exchanges the live body with a stored variant: the
 // variants, the active name, the body and its format change together.
 class SetDocumentVariantsCommand : public undo::Command

@@ -18,6 +18,8 @@ void UndoStack::push(std::unique_ptr<Command> command)
 {
     if (!command)
         return;
+    if (!m_openMacro)
+        beforeStep();
     // The saved state lay among the undone steps this push discards.
     const int cleanBefore = m_cleanIndex;
     if (m_cleanIndex > 0 && undoCount() < m_cleanIndex)
@@ -60,6 +62,10 @@ void UndoStack::undo()
 {
     if (m_undoCommands.empty() || isMacroOpen())
         return;
+    beforeStep();
+    // The hook may have pushed a step of its own: that one is undone.
+    if (m_undoCommands.empty() || isMacroOpen())
+        return;
     auto command = std::move(m_undoCommands.back());
     m_undoCommands.pop_back();
     command->undo();
@@ -69,8 +75,24 @@ void UndoStack::undo()
     notify(true);
 }
 
+void UndoStack::beforeStep()
+{
+    if (!m_beforeStep || m_inBeforeStep)
+        return;
+    struct Guard
+    {
+        bool &flag;
+        ~Guard() { flag = false; }
+    } guard { m_inBeforeStep = true };
+    m_beforeStep();
+}
+
 void UndoStack::redo()
 {
+    if (m_redoCommands.empty() || isMacroOpen())
+        return;
+    beforeStep();
+    // A step the hook pushed discarded what could be redone.
     if (m_redoCommands.empty() || isMacroOpen())
         return;
     auto command = std::move(m_redoCommands.back());
@@ -108,6 +130,7 @@ void UndoStack::beginMacro(const QString &text)
         ++m_macroDepth;
         return;
     }
+    beforeStep();
     m_openMacro = std::make_unique<CompositeCommand>(text);
     m_macroDepth = 1;
     ++m_macroSerial;

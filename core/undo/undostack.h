@@ -109,6 +109,12 @@ public:
     void setModifiedObserver(std::function<void()> observer);
     // Null removes it. Installing an observer never calls it.
     void setObserver(UndoStackObserver *observer) { m_observer = observer; }
+    // Called before a step starts (a push outside a macro, the outermost
+    // beginMacro, an undo or a redo that will run), so that an edit held
+    // outside the stack (text typed in an editor) can be pushed as a step of
+    // its own first and so keep its place in the history. A push the hook
+    // makes does not call it again. Null removes it.
+    void setBeforeStep(std::function<void()> hook) { m_beforeStep = std::move(hook); }
 
     // Inspection, for the Edit menu and tests.
     int undoCount() const { return static_cast<int>(m_undoCommands.size()); }
@@ -121,6 +127,7 @@ private:
     // Tells the stack observer: projectChanged first when the project changed.
     void notify(bool projectChanged, bool historyChanged = true);
     bool mergesIntoTop(const Command &command) const;
+    void beforeStep();
 
     std::vector<std::unique_ptr<Command>> m_undoCommands;
     std::vector<std::unique_ptr<Command>> m_redoCommands;
@@ -131,6 +138,8 @@ private:
     int m_cleanMacroCount = -1;
     std::function<void()> m_modifiedObserver;
     UndoStackObserver *m_observer = nullptr;
+    std::function<void()> m_beforeStep;
+    bool m_inBeforeStep = false;
     bool m_modified = false;
     // The top step was pushed last: nothing undone, redone or closed since.
     bool m_topTakesMerges = false;

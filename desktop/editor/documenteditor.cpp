@@ -1,10 +1,13 @@
 #include "desktop/editor/documenteditor.h"
 
+#include "app/document/documentediting.h"
 #include "app/document/embeds.h"
 #include "app/document/plaintext.h"
+#include "app/events/projectevents.h"
 #include "app/markup/markdownhtml.h"
 #include "app/markup/pastedhtml.h"
 #include "app/markup/richtextmarkdown.h"
+#include "app/persistence/threewaymerge.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
@@ -20,10 +23,12 @@
 #include <QtCore/QUrl>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QCompleter>
+#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <memory>
@@ -115,6 +120,14 @@ DocumentEditor::~DocumentEditor()
 
 void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
 {
+    // The same workspace bound again (after another program's save was taken
+    // in) keeps what is shown: the project's events already brought it up
+    // to date.
+    if (workspace && workspace == m_workspace)
+        return;
+    disconnect(m_objectsConnection);
+    disconnect(m_replacingConnection);
+    disconnect(m_replacedConnection);
     m_workspace = workspace;
     m_embedObject->setWorkspace(workspace);
     // Reading every entity's name waits until a document is shown: a large
@@ -124,7 +137,26 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
     // Built when a shown document first needs it (refreshMentions).
     m_mentionIndex.reset();
     m_mentions.clear();
+    // What was typed for the project that goes is the owner's to commit
+    // before; nothing of it is written into the new one.
     m_currentId = ContentId();
+    setPending(false);
+    if (workspace) {
+        app::events::ProjectEvents *events = &workspace->events();
+        m_objectsConnection = connect(events, &app::events::ProjectEvents::objectsChanged, this,
+            [this](const app::events::ObjectChanges &changes) {
+                // An object the events had not seen yet (put in behind the
+                // stack's back) is told as added.
+                followObjects(changes.changed, changes.removed);
+                followObjects(changes.added, {});
+            });
+        m_replacingConnection = connect(events, &app::events::ProjectEvents::projectAboutToBeReplaced, this, [this] {
+            m_replacedId = m_currentId;
+            m_replacedView = viewState();
+        });
+        m_replacedConnection = connect(
+            events, &app::events::ProjectEvents::projectReplaced, this, &DocumentEditor::followReplacedProject);
+    }
     showDocument(ContentId());
 }
 
@@ -154,30 +186,49 @@ bool DocumentEditor::isEditableProjectDocument() const
     return shown && !shown->isLocked();
 }
 
-void DocumentEditor::writeBack()
+void DocumentEditor::setPending(bool pending)
 {
-    Document *shown = currentDocument();
-    if (!shown || shown->isLocked())
+    if (m_pending == pending)
         return;
-    shown->setBody(serializeBody());
-    shown->setBodyFormat(BodyFormat::markdown);
-    Q_EMIT documentCommitted(m_currentId);
+    m_pending = pending;
+    Q_EMIT pendingEditsChanged(pending);
 }
 
 void DocumentEditor::commit()
 {
-    writeBack();
+    if (!m_pending)
+        return;
+    Document *shown = currentDocument();
+    if (!shown || shown->isLocked()) {
+        setPending(false);
+        return;
+    }
+    const QString body = serializeBody();
+    // Noted before the push, whose change event then finds the text the
+    // editor shows already stored.
+    m_shownBody = body;
+    m_shownFormat = int(BodyFormat::markdown);
+    // The text's own history ends here: what came before is the project's to
+    // undo, in order with the steps around it.
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
+    setPending(false);
+    app::document::commitTyping(m_workspace->undoStack(), *shown, body);
+    Q_EMIT documentCommitted(m_currentId);
 }
 
 void DocumentEditor::showDocument(ContentId id)
 {
-    writeBack();
+    commit();
     m_loading = true;
     m_currentId = id;
     m_mentions.clear();
+    setPending(false);
 
     const Document *shown = shownDocument();
     if (!shown) {
+        m_currentId = ContentId();
+        m_shownBody.clear();
         clear();
         document()->clearUndoRedoStacks();
         setEnabled(false);
@@ -202,6 +253,107 @@ void DocumentEditor::showDocument(ContentId id)
     Q_EMIT documentShown(id);
 }
 
+DocumentEditor::ViewState DocumentEditor::viewState() const
+{
+    const QTextCursor cursor = textCursor();
+    return { cursor.position(), cursor.anchor(), verticalScrollBar()->value(), horizontalScrollBar()->value() };
+}
+
+void DocumentEditor::restoreViewState(const ViewState &state)
+{
+    const int last = std::max(0, document()->characterCount() - 1);
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(state.anchor, 0, last));
+    cursor.setPosition(std::clamp(state.position, 0, last), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(state.vertical);
+    horizontalScrollBar()->setValue(state.horizontal);
+}
+
+void DocumentEditor::followObjects(const std::vector<ContentId> &changed, const std::vector<ContentId> &removed)
+{
+    if (m_currentId.isNull() || m_loading)
+        return;
+    const auto holds
+        = [this](const std::vector<ContentId> &ids) { return std::binary_search(ids.begin(), ids.end(), m_currentId); };
+    if (holds(removed)) {
+        // Taken out (a deletion, an undone creation): the editor lets go of
+        // it. Its text went into the history with the step that took it.
+        if (!shownDocument()) {
+            setPending(false);
+            showDocument(ContentId());
+        }
+        return;
+    }
+    if (!holds(changed))
+        return;
+    const Document *shown = shownDocument();
+    if (!shown)
+        return;
+    if (int(shown->kind()) != m_shownKind || shown->isLocked() != m_shownLocked) {
+        // A new kind or lock shows the document afresh, as the writer left it.
+        const ViewState state = viewState();
+        commit();
+        const ContentId id = m_currentId;
+        m_currentId = ContentId();
+        showDocument(id);
+        restoreViewState(state);
+        return;
+    }
+    if (shown->body() != m_shownBody || int(shown->bodyFormat()) != m_shownFormat)
+        followStoredBody(*shown);
+}
+
+void DocumentEditor::followStoredBody(const Document &shown)
+{
+    const ViewState state = viewState();
+    const bool typed = m_pending;
+    // Typing the change did not know of is merged with it line by line;
+    // where both touched the same lines, both versions stay.
+    QString merged;
+    if (typed) {
+        const std::vector<app::persistence::MergeChunk> chunks
+            = app::persistence::threeWayMerge(m_shownBody, serializeBody(), shown.body());
+        merged = app::persistence::mergedTextWithMarkers(chunks, tr("typed here"), tr("changed elsewhere"));
+    }
+    m_loading = true;
+    setBodyText(shown);
+    finishLoading(&shown);
+    if (typed) {
+        m_loading = true;
+        if (m_sourceMode || isScreenplay())
+            setPlainText(merged);
+        else {
+            setHtml(markdownToEditorHtml(merged));
+            rebuildEmbeds();
+            rebuildFootnoteRefs();
+            renumberFootnotes();
+        }
+        m_loading = false;
+    }
+    restoreViewState(state);
+    refreshMentions();
+}
+
+void DocumentEditor::followReplacedProject()
+{
+    // The replaced project's objects are gone: the same document of the new
+    // project is shown where the writer was, and its names read again.
+    const ContentId id = std::exchange(m_replacedId, ContentId());
+    m_codexNamesPending = true;
+    m_mentionIndex.reset();
+    m_mentions.clear();
+    m_currentId = ContentId();
+    setPending(false);
+    const bool hadFocus = hasFocus();
+    showDocument(id);
+    if (!m_currentId.isNull()) {
+        restoreViewState(m_replacedView);
+        if (hadFocus)
+            setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void DocumentEditor::setBodyText(const Document &shown)
 {
     const QString &body = shown.body();
@@ -222,6 +374,10 @@ void DocumentEditor::setBodyText(const Document &shown)
 
 void DocumentEditor::finishLoading(const Document *shown)
 {
+    m_shownBody = shown->body();
+    m_shownFormat = int(shown->bodyFormat());
+    m_shownKind = int(shown->kind());
+    m_shownLocked = shown->isLocked();
     // Loading the text may reset the document's font; it is set again.
     applyDocumentFont(shown);
     applyPageLayout();
@@ -235,9 +391,14 @@ void DocumentEditor::reloadDocument()
 {
     if (m_currentId.isNull())
         return;
-    const ContentId id = m_currentId;
-    m_currentId = ContentId();
+    // What was typed goes into the project first; the document is then read
+    // again where the writer was.
+    commit();
+    const ViewState state = viewState();
+    const ContentId id = std::exchange(m_currentId, ContentId());
     showDocument(id);
+    if (!m_currentId.isNull())
+        restoreViewState(state);
 }
 
 QString DocumentEditor::markdownToEditorHtml(const QString &markdown)
@@ -298,6 +459,9 @@ void DocumentEditor::setSourceMode(bool on)
 {
     if (on == m_sourceMode)
         return;
+    // The text changes form: what was typed is taken in first, so the new
+    // form starts from the stored text and its own history.
+    commit();
     const Document *shown = shownDocument();
     if (!shown || shown->kind() == DocumentKind::screenplay) {
         m_sourceMode = on;
@@ -355,8 +519,26 @@ void DocumentEditor::trackChange()
 {
     if (m_loading || !m_workspace || m_currentId.isNull())
         return;
-    if (m_workspace->project().object(m_currentId))
+    if (m_workspace->project().object(m_currentId)) {
         m_workspace->markModified();
+        setPending(true);
+    }
+}
+
+bool DocumentEditor::event(QEvent *event)
+{
+    // Undo and Redo with nothing of the text's own to take back are left to
+    // the window, whose history holds the typing committed before.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        const bool redo = key->matches(QKeySequence::Redo);
+        if ((undo && !document()->isUndoAvailable()) || (redo && !document()->isRedoAvailable())) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 int DocumentEditor::wordCount() const

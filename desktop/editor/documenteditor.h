@@ -44,13 +44,20 @@ using MentionRange = app::document::Mention;
 // source mode, as their stored text. Embeds and footnote references are
 // single object characters drawn by handlers of their own.
 //
-// Typing pushes nothing onto the project's undo stack: the text document
-// keeps its own history for the shown document (cleared on every show and
-// mode switch), every change marks the workspace modified, and the body is
-// written into the model only by commit() or by showing another document.
-// The one edit that reaches the project's stack is an image taken into the
-// project, which adds its media object. The workspace is not owned; the
-// owner calls setWorkspace(nullptr) before destroying it. GUI thread only.
+// What the writer types is held by the text document, with its own
+// history, until commit() takes it into the project as one undo step
+// ("Typing in “Title”"); the owner commits before anything else reads,
+// changes, saves or replaces the project, so the typing is always the newest
+// change and the text document's history never reaches below the last
+// commit (it is cleared there). Typing marks the workspace modified; an
+// unedited document is never written back. The editor follows the project's
+// change events: a change of the shown document by anything else (an undo,
+// a tool, another program's save taken in) shows the new text with the
+// cursor and scroll position kept, and a replaced project shows the same
+// document again. The one other edit that reaches the project's stack is an
+// image taken into the project, which adds its media object. The workspace
+// is not owned; the owner calls setWorkspace(nullptr) before destroying it.
+// GUI thread only.
 // The member functions are defined by concern: documenteditor.cpp (showing
 // and writing back), _objects (embeds and footnotes), _entities (links,
 // mentions, completion), _proofreading (context menu, dictionary, typing
@@ -74,7 +81,10 @@ public:
     void setWorkspace(app::workspace::Workspace *workspace);
     app::workspace::Workspace *workspace() const { return m_workspace; }
     void showDocument(core::foundation::ContentId id);
+    // Takes the text typed since the last commit into the project as one
+    // undo step; does nothing when nothing was typed.
     void commit();
+    bool hasPendingEdits() const { return m_pending; }
     void reloadDocument();
     QString serializeBody() const;
     core::document::Document *currentDocument() const;
@@ -215,8 +225,12 @@ Q_SIGNALS:
     void linkToEntityRequested(const QString &name);
     void styleIgnoresChanged();
     void rewriteRangeRequested(int start, int length, const QString &why);
+    // Typing started (true) or was committed or dropped with its document
+    // (false).
+    void pendingEditsChanged(bool pending);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -230,7 +244,25 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    void writeBack();
+    // Where the writer was: the cursor, its anchor and both scroll bars.
+    struct ViewState
+    {
+        int position = 0;
+        int anchor = 0;
+        int vertical = 0;
+        int horizontal = 0;
+    };
+    ViewState viewState() const;
+    void restoreViewState(const ViewState &state);
+    // The project's change events for the shown document.
+    void followObjects(const std::vector<core::foundation::ContentId> &changed,
+        const std::vector<core::foundation::ContentId> &removed);
+    void followReplacedProject();
+    // Shows the document's stored text again where the writer was, for a
+    // change that reached it from elsewhere; text typed meanwhile is merged
+    // line by line with that change, never dropped.
+    void followStoredBody(const core::document::Document &shown);
+    void setPending(bool pending);
     void updateHighlighter();
     void trackChange();
     void setBodyText(const core::document::Document &document);
@@ -251,7 +283,23 @@ private:
     bool insertPastedImage(const QImage &image);
 
     app::workspace::Workspace *m_workspace = nullptr;
+    QMetaObject::Connection m_objectsConnection;
+    QMetaObject::Connection m_replacingConnection;
+    QMetaObject::Connection m_replacedConnection;
     core::foundation::ContentId m_currentId;
+    // The shown document's body, format, kind and lock as last shown or
+    // committed: a change event that leaves them as they are needs no new
+    // text.
+    QString m_shownBody;
+    int m_shownFormat = 0;
+    int m_shownKind = 0;
+    bool m_shownLocked = false;
+    // Typed since the last show or commit.
+    bool m_pending = false;
+    // Across a replacement of the project: the document to show again and
+    // where the writer was in it.
+    core::foundation::ContentId m_replacedId;
+    ViewState m_replacedView;
     bool m_loading = false;
     QString m_editorFontFamily;
     int m_editorFontSize = 0;

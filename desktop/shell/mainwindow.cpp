@@ -78,6 +78,12 @@ MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWind
 
     createDocks();
     createMenus();
+    // A command reads and changes the project as the writer sees it: what
+    // was typed is taken in first.
+    m_commands.setBeforeRun([this](const QString &id) {
+        if (!keepsTypingPending(id))
+            commitPendingEdits();
+    });
 
     m_audienceCombo->setToolTip(tr("Preview the codex and manuscript as a chosen audience sees them"));
     rebuildAudienceCombo();
@@ -227,9 +233,17 @@ void MainWindow::applyAutosaveSettings()
 
 void MainWindow::bindModifiedObserver()
 {
-    const auto follow = [this] { setWindowModified(m_workspace && m_workspace->isModified()); };
-    m_workspace->undoStack().setModifiedObserver(follow);
-    follow();
+    m_workspace->undoStack().setModifiedObserver([this] { updateModifiedMark(); });
+    // Typing the editor holds goes into the history before any other step,
+    // so that it keeps its place among them and no step works from a body
+    // without it.
+    m_workspace->undoStack().setBeforeStep([this] { m_documentEditor->commit(); });
+    updateModifiedMark();
+}
+
+void MainWindow::updateModifiedMark()
+{
+    setWindowModified(m_workspace && (m_workspace->isModified() || m_documentEditor->hasPendingEdits()));
 }
 
 void MainWindow::rebuildAudienceCombo()

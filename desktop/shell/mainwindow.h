@@ -243,15 +243,15 @@ public:
     // on failure nothing changes and the error says why. Goes through the
     // same steps after the load as loadProject.
     core::foundation::Result<void> openProjectPath(const QString &path);
-    // Starts opening the path and returns; on failure the current project
-    // stays and "Open Failed" shows the reason. No unsaved-changes question:
-    // the recent list, New Project, the sample and reloads replace the
-    // project as the writer asked.
+    // Starts opening the path and returns, as confirmAndOpenProject; on
+    // failure the current project stays and "Open Failed" shows the reason.
     void loadProject(const QString &path);
     // Refuses while the assistant applies changes, asks about unsaved
-    // changes (Save, Discard, Cancel), then loadProject; true when the load
-    // was started.
+    // changes (Save, Discard, Cancel), then starts the load; true when it
+    // was started. Every way of replacing the project goes through the
+    // question (settleBeforeReplacing) before it does anything else.
     bool confirmAndOpenProject(const QString &path);
+    bool settleBeforeReplacing();
     // The project named on the command line or by a second launch: a
     // missing path is shown in a warning; otherwise confirmAndOpenProject,
     // waiting for the load. True when the project is now open.
@@ -270,6 +270,9 @@ public:
     // Saving. Each first commits the edits still open in the panels; a
     // failure is shown once and the project stays modified.
     void saveProject();
+    // The workspace's save with its disk work on a worker thread; returns
+    // when it has ended.
+    core::foundation::Result<void> saveOnWorker();
     void saveProjectAs();
     void saveProjectAsFolder();
     // Commits every open in-place edit into the model.
@@ -341,6 +344,12 @@ public:
     // Keeps the window's modified mark in step with the workspace's undo
     // stack, and sets it now.
     void bindModifiedObserver();
+    // The title's "*": unsaved steps, or typing not yet committed.
+    void updateModifiedMark();
+    // Whether a command leaves the editor's typing where it is: undo and
+    // redo (which take the text's own history first), the find bar and the
+    // editor's own insertions, which are typing themselves.
+    static bool keepsTypingPending(const QString &commandId);
 
     // Shows the object in the panel of its kind: an entity in the codex
     // tree, a document in the documents tree. False when it is not shown
@@ -704,6 +713,9 @@ private:
     void setupExternalChangeWatcher();
     // Rebinds every view to the project the workspace has just reloaded.
     void adoptReloadedProject(core::foundation::ContentId documentToSelect, const QString &message);
+    // Tells the writer which objects a merge kept both sides of (files by
+    // relative path), so they can pick.
+    void tellKeptBoth(const QStringList &paths);
     // The automatic pass with its disk work on a worker thread (a folder
     // project without unsaved edits); false when it cannot run there.
     struct ExternalPass;
@@ -838,7 +850,6 @@ private:
     // The checkable formatting buttons and the state each shows.
     std::vector<std::pair<QAction *, int>> m_formatActions;
     // The shown document's revision when the editor last read or wrote it.
-    quint64 m_editorRevision = 0;
     // The manuscript panels (null until their docks are made), the find bar
     // under the editor, the Find in Project dialog and the ignored style
     // issues the editor and the Style panel share.

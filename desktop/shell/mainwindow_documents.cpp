@@ -670,15 +670,21 @@ void MainWindow::insertCitation()
     if (!source)
         return;
     const QString citation = app::publishing::formatInTextCitation(*source, picker.style(), picker.page());
+    // The citation's text and the source it adds to the document's list are
+    // one step; typing before it is a step of its own.
+    m_documentEditor->commit();
+    core::undo::UndoStack &stack = m_workspace->undoStack();
+    stack.beginMacro(tr("Cite source"));
     m_documentEditor->insertTextAtCursor(citation);
-    Document *document = currentDocumentObject();
-    if (!document)
-        return;
-    std::vector<ContentId> cited = document->sources();
-    if (std::find(cited.begin(), cited.end(), chosen) != cited.end())
-        return;
-    cited.push_back(chosen);
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentSourcesCommand>(document, cited));
+    m_documentEditor->commit();
+    if (Document *document = currentDocumentObject()) {
+        std::vector<ContentId> cited = document->sources();
+        if (std::find(cited.begin(), cited.end(), chosen) == cited.end()) {
+            cited.push_back(chosen);
+            stack.push(std::make_unique<core::document::SetDocumentSourcesCommand>(document, cited));
+        }
+    }
+    stack.endMacro();
 }
 
 void MainWindow::insertEmbed()
@@ -742,11 +748,16 @@ void MainWindow::insertGmCallout()
         = QInputDialog::getText(this, title, tr("Callout title:"), QLineEdit::Normal, tr("GM Note"), &ok).trimmed();
     if (!ok || noteTitle.isEmpty())
         return;
+    // The note, its visibility and the embed in the text are one step.
+    m_documentEditor->commit();
+    core::undo::UndoStack &stack = m_workspace->undoStack();
+    stack.beginMacro(tr("Insert GM-only callout"));
     const ContentId note = createDocument(m_currentDocument, DocumentKind::note, noteTitle);
     if (core::content::ContentObject *object = m_workspace->project().object(note))
-        m_workspace->undoStack().push(
-            std::make_unique<core::content::SetObjectVisibilityCommand>(object, std::set<QString> { audience }));
+        stack.push(std::make_unique<core::content::SetObjectVisibilityCommand>(object, std::set<QString> { audience }));
     m_documentEditor->insertEmbed(noteTitle);
+    m_documentEditor->commit();
+    stack.endMacro();
 }
 
 void MainWindow::insertHyperlink()

@@ -397,14 +397,7 @@ QWidget *MainWindow::createDocumentEditor()
     // The trees show a committed document's new title and figures.
     connect(m_documentEditor, &editor::DocumentEditor::documentCommitted, m_documentModel,
         &app::document::DocumentTreeModel::refreshDocument);
-    // The revision of the shown document as the editor last read or wrote
-    // it: a refresh finds out from it whether anything else changed it.
-    const auto noteRevision = [this] {
-        const core::document::Document *shown = m_documentEditor->currentDocument();
-        m_editorRevision = shown ? shown->revision() : 0;
-    };
-    connect(m_documentEditor, &editor::DocumentEditor::documentShown, this, noteRevision);
-    connect(m_documentEditor, &editor::DocumentEditor::documentCommitted, this, noteRevision);
+    connect(m_documentEditor, &editor::DocumentEditor::pendingEditsChanged, this, [this] { updateModifiedMark(); });
     // The View menu's mark follows the editor without toggling it back.
     connect(m_documentEditor, &editor::DocumentEditor::sourceModeChanged, this, [this](bool on) {
         if (!m_sourceModeAction)

@@ -6,15 +6,18 @@
 #include "desktop/shell/projectwatch.h"
 #include "desktop/timeline/timelinepanel.h"
 
+#include "app/content/displayname.h"
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
 #include "app/events/projectevents.h"
 #include "app/filestore/changedetection.h"
 #include "app/persistence/backup.h"
 #include "app/persistence/contentpack.h"
+#include "app/persistence/projectfolder.h"
 #include "app/workspace/conflictresolution.h"
 #include "app/workspace/externalchanges.h"
 #include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
 #include "core/project/project.h"
 #include "core/undo/command.h"
 #include "core/undo/undostack.h"
@@ -23,6 +26,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -133,6 +137,9 @@ void MainWindow::onExternalChangeTimer()
         m_externalChangeTimer->start();
         return;
     }
+    // What the writer typed is part of the project the outside change is
+    // merged into: it goes into the model (and so into the merge) first.
+    commitPendingEdits();
     if (startExternalPass())
         return;
     const ContentId document = m_currentDocument;
@@ -151,11 +158,32 @@ void MainWindow::onExternalChangeTimer()
         return;
     case ExternalChangeOutcome::merged:
         adoptReloadedProject(document, tr("Merged external changes into the project."));
+        tellKeptBoth(pass.keptBoth);
         return;
     case ExternalChangeOutcome::needsReview:
         break;
     }
     showExternalReview(modified, pass.message);
+}
+
+void MainWindow::tellKeptBoth(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths) {
+        const QString stem = QFileInfo(path).completeBaseName();
+        const core::content::ContentObject *object = app::persistence::isObjectFilePath(path)
+            ? m_workspace->project().object(ContentId::fromString(stem))
+            : nullptr;
+        names << (object ? app::content::displayName(object) : path);
+    }
+    if (names.isEmpty())
+        return;
+    QMessageBox::information(this, tr("External Changes"),
+        tr("Another program changed what you were also changing here, in: %1.\n\nNothing was dropped: where both "
+           "changed the same passage, both versions are in the text, marked “your version” and “the version saved "
+           "by another program”; something the other program deleted is kept with your changes. Keep what you want "
+           "and remove the rest.")
+            .arg(names.join(QStringLiteral(", "))));
 }
 
 bool MainWindow::startExternalPass()
@@ -227,10 +255,8 @@ void MainWindow::takeInChangedObjects(const app::events::ObjectChanges &changes)
     // expanded rows stay.
     m_codexModel->takeChanges(changes);
     m_documentModel->takeChanges(changes);
-    // The editor's object was replaced: it shows the new one, dropping what
-    // it held of the old (the project had no unsaved edits).
-    if (touched(m_documentEditor->currentId()))
-        m_documentEditor->reloadDocument();
+    // The editor follows the change of its own document from the project's
+    // events, where the writer was.
     if (touched(m_currentEntity))
         m_inspector->rebuild();
     m_pinnedPanel->refresh();
@@ -263,6 +289,8 @@ void MainWindow::showExternalReview(bool modified, const QString &message)
 
 void MainWindow::checkExternalChanges()
 {
+    // The review compares the project as the writer sees it, typing included.
+    commitPendingEdits();
     m_reviewButton->hide();
     if (!m_workspace->hasSaveLocation()) {
         QMessageBox::information(this, tr("External Changes"),
@@ -459,7 +487,10 @@ bool MainWindow::reloadAfterExternalChange(ContentId documentToSelect, const QSt
 
 void MainWindow::adoptReloadedProject(ContentId documentToSelect, const QString &message)
 {
-    m_currentDocument = ContentId();
+    // The writer goes on where they were: the editor keeps its document,
+    // cursor and scroll position through the replacement (it follows the
+    // project's events), and the keyboard focus stays in the same widget.
+    QPointer<QWidget> focus = QApplication::focusWidget();
     m_currentEntity = ContentId();
     m_currentCategory = {};
     bindWorkspace();
@@ -470,7 +501,11 @@ void MainWindow::adoptReloadedProject(ContentId documentToSelect, const QString 
             m_documentsTree->expand(parent);
         m_documentsTree->setCurrentIndex(row);
         m_documentsTree->scrollTo(row);
+    } else {
+        m_currentDocument = m_documentEditor->currentId();
     }
+    if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
     watchProjectFiles();
     statusBar()->showMessage(message, kExternalStatusMs);
 }

@@ -19,6 +19,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
@@ -123,7 +124,7 @@ Result<void> MainWindow::openProjectPath(const QString &path)
 
 void MainWindow::loadProject(const QString &path)
 {
-    startLoad(path, true);
+    confirmAndOpenProject(path);
 }
 
 bool MainWindow::startLoad(const QString &path, bool showFailure)
@@ -269,12 +270,17 @@ bool MainWindow::settleUnsavedChanges(const QString &busyText, const QString &qu
 
 bool MainWindow::confirmAndOpenProject(const QString &path)
 {
-    if (!settleUnsavedChanges(
-            tr("The assistant is still applying changes. Wait for it to finish (or fail) before opening another "
-               "project."),
-            tr("This project has unsaved changes. Save them before opening another project?")))
+    if (!settleBeforeReplacing())
         return false;
     return startLoad(path, true);
+}
+
+bool MainWindow::settleBeforeReplacing()
+{
+    return settleUnsavedChanges(
+        tr("The assistant is still applying changes. Wait for it to finish (or fail) before opening another "
+           "project."),
+        tr("This project has unsaved changes. Save them before opening another project?"));
 }
 
 bool MainWindow::openStartupProject(const QString &path)
@@ -304,7 +310,7 @@ void MainWindow::openProjectFolder()
     const QString path
         = QFileDialog::getExistingDirectory(this, tr("Open Project Folder"), QString(), QFileDialog::ShowDirsOnly);
     if (!path.isEmpty())
-        loadProject(path);
+        confirmAndOpenProject(QFileInfo(path).absoluteFilePath());
 }
 
 void MainWindow::showWorkingCopyRecoveryNotice()
@@ -341,17 +347,29 @@ void MainWindow::commitPendingEdits()
         m_goals->commitGoal();
     commitSheetEdits();
     // An open line edit or cell editor in another panel finishes its edit
-    // when it loses the focus, and so commits it as the one undo step it is.
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
+    // when it loses the focus, and so commits it as the one undo step it is;
+    // the focus then goes back where it was, so the writer's next key lands
+    // there too.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!focus || focus == m_documentEditor || m_documentEditor->isAncestorOf(focus))
         return;
     for (const auto &[name, dockWidget] : m_docks) {
         QWidget *content = dockWidget->widget();
         if (content && content->isAncestorOf(focus)) {
             focus->clearFocus();
+            if (focus && focus->isVisible())
+                focus->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
+}
+
+bool MainWindow::keepsTypingPending(const QString &commandId)
+{
+    static const QStringList local { QStringLiteral("edit.undo"), QStringLiteral("edit.redo"),
+        QStringLiteral("edit.find"), QStringLiteral("edit.replace") };
+    return local.contains(commandId) || commandId.startsWith(QStringLiteral("editor."))
+        || commandId.startsWith(QStringLiteral("view."));
 }
 
 void MainWindow::reportSaveFailure(const Error &error)
@@ -369,6 +387,29 @@ void MainWindow::reportSaveFailure(const Error &error)
     QMessageBox::warning(this, tr("Save Failed"), error.message());
 }
 
+Result<void> MainWindow::saveOnWorker()
+{
+    // The disk work of a large save takes seconds: it runs on the
+    // workspace's worker while this thread keeps the window drawn, with the
+    // project held still behind a progress dialog (shown only when the save
+    // takes a while).
+    QEventLoop loop;
+    std::optional<Result<void>> result = m_workspace->startSave(
+        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+    if (result)
+        return *result;
+    QProgressDialog progress(
+        tr("Saving %1…").arg(QDir::toNativeSeparators(m_workspace->projectPath())), QString(), 0, 0, this);
+    progress.setWindowTitle(tr("Save Project"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(400);
+    loop.exec();
+    progress.hide();
+    result = m_workspace->finishSave();
+    return result.value_or(Result<void>::success());
+}
+
 void MainWindow::saveProject()
 {
     commitPendingEdits();
@@ -376,7 +417,11 @@ void MainWindow::saveProject()
         saveProjectAs();
         return;
     }
-    const Result<void> saved = m_workspace->save();
+    // A save asked for while one runs (from its own progress loop) waits for
+    // the first.
+    if (m_workspace->isSaving())
+        return;
+    const Result<void> saved = saveOnWorker();
     if (!saved.ok()) {
         reportSaveFailure(saved.error());
         return;

@@ -199,17 +199,7 @@ void MainWindow::refreshViews()
             m_documentEditor->showDocument(ContentId());
         }
     }
-    // The editor shows the model again when the change reached its document
-    // (an undo, a script or a tool): writing its old text back would revert
-    // it. Typing in a document nothing else changed stays.
-    if (const core::document::Document *shown = m_documentEditor->currentDocument();
-        shown && shown->revision() != m_editorRevision) {
-        const int position = m_documentEditor->textCursor().position();
-        m_documentEditor->reloadDocument();
-        QTextCursor cursor = m_documentEditor->textCursor();
-        cursor.setPosition(std::clamp(position, 0, m_documentEditor->document()->characterCount() - 1));
-        m_documentEditor->setTextCursor(cursor);
-    }
+    // The editor follows the project's change events on its own.
 
     // The panels in a fixed order; panels whose own widget is not built yet
     // follow the workspace by themselves.

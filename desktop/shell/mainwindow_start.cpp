@@ -111,6 +111,8 @@ void MainWindow::showAbout()
 
 void MainWindow::openSampleProject()
 {
+    if (!settleBeforeReplacing())
+        return;
     const QString suggested
         = QDir(documentsFolder()).filePath(QStringLiteral("Inkwarden Sample") + app::persistence::bundleExtension());
     QString path = QFileDialog::getSaveFileName(
@@ -135,7 +137,7 @@ void MainWindow::openSampleProject()
                 statusBar()->showMessage(tr("The sample's map picture could not be added to the project file."), 8000);
         }
     }
-    loadProject(path);
+    startLoad(path, true);
 }
 
 QString MainWindow::templatesFolder()
@@ -146,6 +148,8 @@ QString MainWindow::templatesFolder()
 
 void MainWindow::newProject()
 {
+    if (!settleBeforeReplacing())
+        return;
     const QString templates = templatesFolder();
     QDir().mkpath(templates);
     app::templates::installBuiltInTemplates(templates);
@@ -177,7 +181,7 @@ void MainWindow::newProject()
                 return;
             }
         }
-        loadProject(path);
+        startLoad(path, true);
         return;
     }
     if (templatePath.isEmpty()) {
@@ -186,7 +190,7 @@ void MainWindow::newProject()
             QMessageBox::warning(this, title, tr("Could not create the project file."));
             return;
         }
-        loadProject(path);
+        startLoad(path, true);
         return;
     }
     // The template is made into a project in a staging folder of its own,
@@ -199,7 +203,7 @@ void MainWindow::newProject()
         QMessageBox::warning(this, title, tr("Could not create the project from the template."));
         return;
     }
-    loadProject(path);
+    startLoad(path, true);
 }
 
 void MainWindow::saveAsTemplate()

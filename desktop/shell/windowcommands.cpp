@@ -53,6 +53,8 @@ bool WindowCommands::run(const QString &id) const
         return false;
     // A copy: the command may define commands anew while it runs.
     const std::function<void()> command = found->second;
+    if (m_beforeRun)
+        m_beforeRun(id);
     command();
     return true;
 }

@@ -26,6 +26,10 @@ public:
     bool isDefined(const QString &id) const;
     // Runs the id's command; false when it has none.
     bool run(const QString &id) const;
+    // Called with the id before each command runs (the window commits the
+    // editor's text there, so a command reads and changes the project as the
+    // writer sees it).
+    void setBeforeRun(std::function<void(const QString &)> hook) { m_beforeRun = std::move(hook); }
     // The action runs the id's command when triggered, and is enabled while
     // the id has one.
     void bind(QAction *action, const QString &id);
@@ -48,6 +52,7 @@ public:
     void bindMenu(QMenu *menu, const QString &id);
 
 private:
+    std::function<void(const QString &)> m_beforeRun;
     std::map<QString, std::function<void()>> m_commands;
     std::map<QString, std::function<bool()>> m_conditions;
     std::map<QString, std::function<void(QMenu &)>> m_menus;

@@ -46,7 +46,8 @@ void setResolvedBodyOutside(iw::core::project::Project &project, ContentId id, c
     static_cast<Document *>(project.object(id))->setBody(body);
 }
 
-// South edited on both sides; North only on disk (merged automatically).
+// South edited on both sides, its body and its status (two bodies alone
+// would merge, keeping both); North only on disk (merged automatically).
 struct ConflictedChapters
 {
     iw::test::SavedWorkspace saved { fillResolutionChapters };
@@ -54,10 +55,14 @@ struct ConflictedChapters
 
     ConflictedChapters()
     {
-        saved.workspace->undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
-            static_cast<Document *>(saved.workspace->project().object(kBellChapter)), QStringLiteral("Mine.")));
+        auto *south = static_cast<Document *>(saved.workspace->project().object(kBellChapter));
+        saved.workspace->undoStack().push(
+            std::make_unique<iw::core::document::SetDocumentBodyCommand>(south, QStringLiteral("Mine.")));
+        saved.workspace->undoStack().push(
+            std::make_unique<iw::core::document::SetDocumentStatusCommand>(south, QStringLiteral("Mine")));
         saved.saveFromOutside([](iw::core::project::Project &project) {
             setResolvedBodyOutside(project, kBellChapter, QStringLiteral("Theirs."));
+            static_cast<Document *>(project.object(kBellChapter))->setStatus(QStringLiteral("Theirs"));
             setResolvedBodyOutside(project, kHarbourChapter, QStringLiteral("Also theirs."));
         });
         auto planned = saved.workspace->planExternalMerge();

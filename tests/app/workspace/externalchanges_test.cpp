@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ExternalChangePassTest, EachStateOfTheTwoSidesEndsAsItShould)
 {
-    enum class Here { nothing, otherChapter, sameChapter };
+    enum class Here { nothing, otherChapter, sameChapter, sameTitle };
     enum class There { nothing, otherChapter, newEntity };
     struct Case
     {
@@ -95,8 +95,13 @@ TEST_F(ExternalChangePassTest, EachStateOfTheTwoSidesEndsAsItShould)
             ExternalChangeOutcome::merged, "The river thawed.", "The bells fell silent.", false },
         { "both, and the disk added an entity", Here::otherChapter, There::newEntity, ExternalChangeOutcome::merged,
             "The river thawed.", "The bells rang.", false },
-        { "both changed the same paragraph: left to the writer", Here::sameChapter, There::otherChapter,
-            ExternalChangeOutcome::needsReview, "The river froze.", "The bells were stolen.", true },
+        { "both changed the same paragraph: both versions kept, marked", Here::sameChapter, There::otherChapter,
+            ExternalChangeOutcome::merged, "The river froze.",
+            "<<<<<<< your version\nThe bells were stolen.\n=======\nThe bells fell silent.\n>>>>>>> the version "
+            "saved by another program",
+            false },
+        { "both renamed the same chapter: left to the writer", Here::sameTitle, There::otherChapter,
+            ExternalChangeOutcome::needsReview, "The river froze.", "The bells rang.", true },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -107,10 +112,15 @@ TEST_F(ExternalChangePassTest, EachStateOfTheTwoSidesEndsAsItShould)
             setBodyHere(workspace, kNorth, QStringLiteral("The river thawed."));
         if (row.here == Here::sameChapter)
             setBodyHere(workspace, kSouth, QStringLiteral("The bells were stolen."));
+        if (row.here == Here::sameTitle)
+            workspace.undoStack().push(std::make_unique<iw::core::document::SetDocumentTitleCommand>(
+                static_cast<Document *>(workspace.project().object(kSouth)), QStringLiteral("Southward")));
         ContentId added;
         if (row.there == There::otherChapter)
-            saved.saveFromOutside([](iw::core::project::Project &project) {
+            saved.saveFromOutside([&row](iw::core::project::Project &project) {
                 setBodyOutside(project, kSouth, QStringLiteral("The bells fell silent."));
+                if (row.here == Here::sameTitle)
+                    static_cast<Document *>(project.object(kSouth))->setTitle(QStringLiteral("The South"));
             });
         if (row.there == There::newEntity) {
             added = ContentId::create();
@@ -129,6 +139,9 @@ TEST_F(ExternalChangePassTest, EachStateOfTheTwoSidesEndsAsItShould)
         EXPECT_EQ(bodyOf(workspace.project(), kNorth), QString::fromUtf8(row.north));
         EXPECT_EQ(bodyOf(workspace.project(), kSouth), QString::fromUtf8(row.south));
         EXPECT_EQ(workspace.isModified(), row.stillModified);
+        // The writer is told where both sides were kept.
+        EXPECT_EQ(pass.keptBoth.contains(QStringLiteral("objects/") + kSouth.toString() + QStringLiteral(".json")),
+            row.here == Here::sameChapter);
         if (row.there == There::newEntity) {
             EXPECT_NE(workspace.project().object(added), nullptr);
         }
@@ -154,10 +167,14 @@ TEST_F(ExternalChangePassTest, TheSummaryCountsChangedFilesAndConflicts)
 {
     iw::test::SavedWorkspace saved(fillTwoChapters);
     ASSERT_TRUE(saved.workspace);
+    // A body both sides changed merges, keeping both; a title both sides
+    // changed differently is a conflict.
     setBodyHere(*saved.workspace, kSouth, QStringLiteral("Mine."));
+    saved.workspace->undoStack().push(std::make_unique<iw::core::document::SetDocumentTitleCommand>(
+        static_cast<Document *>(saved.workspace->project().object(kNorth)), QStringLiteral("Up North")));
     saved.saveFromOutside([](iw::core::project::Project &project) {
         setBodyOutside(project, kSouth, QStringLiteral("Theirs."));
-        setBodyOutside(project, kNorth, QStringLiteral("Also theirs."));
+        static_cast<Document *>(project.object(kNorth))->setTitle(QStringLiteral("Far North"));
     });
     const auto summary = iw::app::workspace::summariseExternalChanges(*saved.workspace);
     ASSERT_TRUE(summary.ok()) << summary.message().toStdString();

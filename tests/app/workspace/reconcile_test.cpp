@@ -2,6 +2,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,8 @@ TEST(Reconcile, OutcomeForEachCombinationOfSides)
         { "deleted locally", base, std::nullopt, base, FileMergeKind::deletedLocally },
         { "deleted on disk", base, base, std::nullopt, FileMergeKind::deletedOnDisk },
         { "delete conflict", base, std::nullopt, json("R", "B"), FileMergeKind::deleteConflict },
+        { "changed here, deleted on disk: kept", base, json("X", "B"), std::nullopt, FileMergeKind::keptDeletedOnDisk },
+        { "one body changed on both sides: both kept", base, json("T", "L"), json("T", "R"), FileMergeKind::keptBoth },
         { "deleted on both", base, std::nullopt, std::nullopt, std::nullopt },
     };
     for (const Row &row : rows) {
@@ -76,6 +80,37 @@ TEST(Reconcile, CleanMergeHoldsBothEditsAndConflictHoldsMarkers)
     EXPECT_EQ(conflict.mergedText, json("L", "B"));
     EXPECT_EQ(conflict.localText, json("L", "B"));
     EXPECT_EQ(conflict.remoteText, json("R", "B"));
+}
+
+// A document's body is one line of its file: two edits of it would always
+// collide line by line. They are merged as text instead, in the lines of
+// the body, and where both changed the same lines both versions stay.
+TEST(Reconcile, ABodyChangedOnBothSidesIsMergedByItsOwnLines)
+{
+    const auto bodyOf = [](const QString &text) {
+        return QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("body")).toString();
+    };
+    const QString base = json("T", "one\\ntwo\\nthree");
+    const FileMergeResult apart
+        = mergeFile(kObject, base, json("T", "ONE\\ntwo\\nthree"), json("Renamed", "one\\ntwo\\nTHREE"));
+    EXPECT_EQ(apart.kind, FileMergeKind::mergedCleanly);
+    EXPECT_EQ(bodyOf(apart.mergedText), QStringLiteral("ONE\ntwo\nTHREE"));
+    EXPECT_EQ(QJsonDocument::fromJson(apart.mergedText.toUtf8()).object().value(QStringLiteral("title")).toString(),
+        QStringLiteral("Renamed"));
+
+    const FileMergeResult both
+        = mergeFile(kObject, base, json("T", "one\\nmine\\nthree"), json("T", "one\\ntheirs\\nthree"));
+    EXPECT_EQ(both.kind, FileMergeKind::keptBoth);
+    EXPECT_FALSE(isConflict(both));
+    EXPECT_TRUE(keptBothSides(both.kind));
+    EXPECT_EQ(bodyOf(both.mergedText),
+        QStringLiteral("one\n<<<<<<< your version\nmine\n=======\ntheirs\n>>>>>>> the version saved by another "
+                       "program\nthree"));
+    EXPECT_TRUE(applyMergePlan({ both }).ok);
+
+    // Anything else both sides changed differently stays a conflict.
+    const FileMergeResult titles = mergeFile(kObject, base, json("Mine", "one\\nmine\\nthree"), json("Theirs", "one"));
+    EXPECT_EQ(titles.kind, FileMergeKind::conflict);
 }
 
 TEST(Reconcile, InvalidJsonIsNeverWritten)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 using iw::core::undo::Command;
@@ -698,4 +699,57 @@ TEST(UndoStack, RollBackRefusesACheckpointOfAnotherMacro)
     }
     ValueStack closed;
     EXPECT_FALSE(closed.stack.rollBackMacro(closed.stack.macroCheckpoint())) << "no macro is open";
+}
+
+// An edit held outside the stack (text typed in an editor) is pushed by the
+// hook before any other step starts, so it keeps its place in the history:
+// before a push, a macro and an undo or redo; not inside a macro, and not
+// again for the hook's own push.
+TEST(UndoStack, TheBeforeStepHookPushesAHeldEditFirst)
+{
+    Fixture f;
+    int held = 0; // the value waiting outside the stack, 0 for none
+    int calls = 0;
+    f.stack.setBeforeStep([&] {
+        ++calls;
+        if (held != 0)
+            f.stack.push(std::make_unique<AppendCommand>(&f.list, std::exchange(held, 0), QStringLiteral("Typing")));
+    });
+
+    held = 10;
+    f.push(1);
+    EXPECT_EQ(f.list, (std::vector<int> { 10, 1 }));
+    EXPECT_EQ(f.stack.undoCount(), 2);
+    EXPECT_EQ(calls, 1);
+
+    // Inside a macro only its opening asks.
+    held = 20;
+    f.stack.beginMacro(QStringLiteral("Macro"));
+    f.push(2);
+    held = 30;
+    f.push(3);
+    f.stack.endMacro();
+    EXPECT_EQ(f.list, (std::vector<int> { 10, 1, 20, 2, 3 }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(held, 30);
+    f.stack.push(nullptr);
+    EXPECT_EQ(calls, 2);
+
+    // An undo takes back the held edit first: it is the newest change.
+    f.stack.undo();
+    EXPECT_EQ(f.list, (std::vector<int> { 10, 1, 20, 2, 3 }));
+    EXPECT_EQ(f.stack.redoText(), QStringLiteral("Typing"));
+    f.stack.undo();
+    EXPECT_EQ(f.list, (std::vector<int> { 10, 1, 20 }));
+    // A redo after a held edit finds nothing left to redo: the edit's push
+    // discarded it.
+    held = 40;
+    f.stack.redo();
+    EXPECT_EQ(f.list, (std::vector<int> { 10, 1, 20, 40 }));
+    EXPECT_EQ(f.stack.redoCount(), 0);
+    // Nothing held: undo and redo go straight on.
+    f.stack.undo();
+    EXPECT_EQ(f.list, (std::vector<int> { 10, 1, 20 }));
+    f.stack.redo();
+    EXPECT_EQ(f.list, (std::vector<int> { 10, 1, 20, 40 }));
 }

@@ -2,7 +2,9 @@
 // written back, typing through key clicks, the editor's own undo history,
 // source mode, embeds and footnote references.
 
+#include "app/events/projectevents.h"
 #include "app/sample/sampleproject.h"
+#include "core/document/documentcommands.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/markdownhighlighter.h"
 #include "desktop/editor/proofreadinghighlighter.h"
@@ -97,11 +99,20 @@ TEST_F(EditorTest, EverySampleBodyComesBackUnchanged)
     EXPECT_GE(checked, 5);
 }
 
-TEST_F(EditorTest, ShowingAnotherDocumentWritesTheFirstBackBeforeShowingTheSecond)
+TEST_F(EditorTest, ShowingAnotherDocumentTakesTheTypingInFirstAndLeavesAnUneditedOneAlone)
 {
     const ContentId a = addDocument(u"<p>Legacy <b>bold</b></p>"_qs, DocumentKind::prose, BodyFormat::html);
     const ContentId b = addDocument(u"Second"_qs);
+    // Shown and left without an edit: the stored body is not rewritten.
     editor.showDocument(a);
+    editor.showDocument(b);
+    EXPECT_EQ(document(a)->body(), u"<p>Legacy <b>bold</b></p>"_qs);
+    EXPECT_EQ(document(a)->bodyFormat(), BodyFormat::html);
+    EXPECT_FALSE(workspace->undoStack().canUndo());
+
+    editor.showDocument(a);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, u" more"_qs);
     QStringList order;
     QObject listening; // the connections end with the test body
     QObject::connect(&editor, &DocumentEditor::documentCommitted, &listening,
@@ -110,24 +121,28 @@ TEST_F(EditorTest, ShowingAnotherDocumentWritesTheFirstBackBeforeShowingTheSecon
         [&order](ContentId id) { order << u"shown "_qs + id.toString(); });
     editor.showDocument(b);
     EXPECT_EQ(order, QStringList({ u"committed "_qs + a.toString(), u"shown "_qs + b.toString() }));
-    EXPECT_EQ(document(a)->body(), u"Legacy **bold**"_qs);
+    // Typed at the end of the bold word, the text goes on in bold.
+    EXPECT_EQ(document(a)->body(), u"Legacy **bold more**"_qs);
     EXPECT_EQ(document(a)->bodyFormat(), BodyFormat::markdown);
     EXPECT_EQ(editor.toPlainText(), u"Second"_qs);
 }
 
-TEST_F(EditorTest, TypingIsTheEditorsOwnHistoryAndMarksTheProjectModified)
+TEST_F(EditorTest, TypingIsTheEditorsOwnHistoryUntilACommitMakesItOneProjectStep)
 {
     const ContentId id = showNew(u"It was *late*."_qs);
     const QString before = editor.serializeBody();
     ASSERT_FALSE(workspace->isModified());
+    QSignalSpy pending(&editor, &DocumentEditor::pendingEditsChanged);
     QTest::keyClicks(&editor, u" At night"_qs);
     QTest::keyClick(&editor, Qt::Key_Return);
     QTest::keyClicks(&editor, u"Then dawn."_qs);
     const QString typed = editor.serializeBody();
     EXPECT_EQ(typed, u"It was *late*. At night\n\nThen dawn."_qs);
-    // Nothing reaches the project's stack; the project knows it is dirty.
+    // Nothing reaches the project's stack yet; the project knows it is dirty.
     EXPECT_FALSE(workspace->undoStack().canUndo());
     EXPECT_TRUE(workspace->isModified());
+    EXPECT_TRUE(editor.hasPendingEdits());
+    ASSERT_EQ(pending.count(), 1);
     // Until the commit the model keeps the old body.
     EXPECT_EQ(document(id)->body(), before);
 
@@ -138,24 +153,45 @@ TEST_F(EditorTest, TypingIsTheEditorsOwnHistoryAndMarksTheProjectModified)
         editor.redo();
     EXPECT_EQ(editor.serializeBody(), typed);
 
+    // The commit is one step of the project's, and the text's own history
+    // ends there.
     editor.commit();
     EXPECT_EQ(document(id)->body(), typed);
-    EXPECT_FALSE(workspace->undoStack().canUndo());
+    EXPECT_FALSE(editor.hasPendingEdits());
+    EXPECT_EQ(workspace->undoStack().undoCount(), 1);
+    EXPECT_EQ(workspace->undoStack().undoText(), u"Typing in “%1”"_qs.arg(document(id)->title()));
+    EXPECT_FALSE(editor.document()->isUndoAvailable());
+    // A commit with nothing typed since adds nothing.
+    editor.commit();
+    EXPECT_EQ(workspace->undoStack().undoCount(), 1);
+
+    // Undone from the project's history, the editor shows the text before,
+    // with the cursor kept where it can be.
+    workspace->undoStack().undo();
+    EXPECT_EQ(document(id)->body(), before);
+    EXPECT_EQ(editor.serializeBody(), before);
+    EXPECT_LE(editor.textCursor().position(), editor.document()->characterCount() - 1);
+    workspace->undoStack().redo();
+    EXPECT_EQ(editor.serializeBody(), typed);
 }
 
-TEST_F(EditorTest, ReloadDropsUncommittedTextAndLockedDocumentsStayUntouched)
+TEST_F(EditorTest, AReloadKeepsTheTypingAndLockedDocumentsStayUntouched)
 {
     const ContentId id = showNew(u"Kept"_qs);
-    QTest::keyClicks(&editor, u" lost"_qs);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, u" too"_qs);
     editor.reloadDocument();
-    EXPECT_EQ(editor.toPlainText(), u"Kept"_qs);
+    EXPECT_EQ(editor.toPlainText(), u"Kept too"_qs);
+    EXPECT_EQ(document(id)->body(), u"Kept too"_qs);
+    // The cursor stays where the writer left it.
+    EXPECT_EQ(editor.textCursor().position(), 8);
 
     document(id)->setLocked(true);
     editor.reloadDocument();
     EXPECT_TRUE(editor.isReadOnly());
     QTest::keyClicks(&editor, u" more"_qs);
     editor.commit();
-    EXPECT_EQ(document(id)->body(), u"Kept"_qs);
+    EXPECT_EQ(document(id)->body(), u"Kept too"_qs);
 }
 
 TEST_F(EditorTest, WithoutADocumentTheEditorIsEmptyAndDisabled)
@@ -168,10 +204,43 @@ TEST_F(EditorTest, WithoutADocumentTheEditorIsEmptyAndDisabled)
     EXPECT_TRUE(editor.toPlainText().isEmpty());
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.at(0).at(0).value<ContentId>(), missing);
-    // Binding the same workspace again empties the editor too.
-    showNew(u"Again"_qs);
+    // Binding the same workspace again keeps what is shown; another empties
+    // the editor.
+    const ContentId again = showNew(u"Again"_qs);
     editor.setWorkspace(workspace.get());
+    EXPECT_EQ(editor.currentId(), again);
+    EXPECT_EQ(editor.toPlainText(), u"Again"_qs);
+    editor.setWorkspace(nullptr);
     EXPECT_FALSE(editor.isEnabled());
+    EXPECT_TRUE(editor.currentId().isNull());
+}
+
+// A change of the shown document from elsewhere (a tool, another panel)
+// shows the new text where the writer was; typing not yet committed is
+// merged with it, never dropped.
+TEST_F(EditorTest, AChangeFromElsewhereIsShownWhereTheWriterWas)
+{
+    const ContentId id = showNew(u"First line\n\nSecond line\n\nThird line"_qs);
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(5);
+    editor.setTextCursor(cursor);
+    workspace->undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+        document(id), u"First line\n\nSecond line\n\nThird line, longer"_qs));
+    EXPECT_EQ(editor.serializeBody(), u"First line\n\nSecond line\n\nThird line, longer"_qs);
+    EXPECT_EQ(editor.textCursor().position(), 5);
+
+    // Typed and not yet committed when the model changes behind the stack's
+    // back (another program's change taken in): both stay.
+    editor.moveCursor(QTextCursor::Start);
+    QTest::keyClicks(&editor, u"Typed "_qs);
+    document(id)->setBody(u"First line\n\nSecond line\n\nThird line, changed"_qs);
+    workspace->events().catchUp();
+    const QString shown = editor.serializeBody();
+    EXPECT_TRUE(shown.startsWith(u"Typed First line"_qs)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"Third line, changed"_qs)) << shown.toStdString();
+    EXPECT_TRUE(editor.hasPendingEdits());
+    editor.commit();
+    EXPECT_EQ(document(id)->body(), shown);
 }
 
 TEST_F(EditorTest, ScreenplaysStayPlainTextInBothModes)

@@ -216,12 +216,14 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
                 EXPECT_EQ(childTitles(p, folder), QStringList { QDate::currentDate().toString(Qt::ISODate) });
             } },
         { "GM-only callout", "editor.insertGmCallout", scene(&DocumentCommandsTest::sceneA),
-            { u"GM"_qs, u"  Secret door  "_qs }, false, "Set visibility", 2,
+            { u"GM"_qs, u"  Secret door  "_qs }, false, "Insert GM-only callout", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 const ContentId note = iw::core::document::findChildByTitle(p, t.sceneA, u"Secret door"_qs);
                 ASSERT_NE(document(p, note), nullptr);
                 EXPECT_EQ(document(p, note)->kind(), DocumentKind::note);
                 EXPECT_EQ(document(p, note)->audiences(), std::set<QString> { u"GM"_qs });
+                // The embed is in the text, in the same step.
+                EXPECT_TRUE(document(p, t.sceneA)->body().contains(u"![[Secret door]]"_qs));
             } },
     };
     for (const Row &row : rows) {
@@ -507,8 +509,14 @@ TEST_F(DocumentCommandsTest, InsertCommandsPutTheirItemsIntoTheEditor)
     window.commands().run(u"editor.insertTable"_qs);
     editor->commit();
     EXPECT_TRUE(document(window.workspace().project(), sceneA)->body().contains(u"|"_qs));
-    // None of these changed the model through a command of its own.
-    EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
+    // None of these changed the model through a command of its own: each
+    // commit took the text in as typing.
+    iw::core::undo::UndoStack &stack = window.workspace().undoStack();
+    EXPECT_GT(stack.undoCount(), 0);
+    while (stack.canUndo()) {
+        EXPECT_EQ(stack.undoText(), u"Typing in “Scene A”"_qs);
+        stack.undo();
+    }
 }
 
 // The Documents tree's menu: without a document only the creating entries;
@@ -627,11 +635,17 @@ TEST_F(DocumentCommandsTest, ACitationIsInsertedAndTheSourceCitedOnce)
         EXPECT_EQ(editor->toPlainText().count(u"(Le Guin, 1971, p. 42)"_qs), round + 1)
             << editor->toPlainText().toStdString();
         EXPECT_EQ(document(project, sceneA)->sources(), std::vector<ContentId> { cited });
-        EXPECT_EQ(window.workspace().undoStack().undoCount(), 1);
+        // The text and the source list are one step, in the model at once.
+        EXPECT_EQ(window.workspace().undoStack().undoCount(), round + 1);
         EXPECT_EQ(window.workspace().undoStack().undoText(), u"Cite source"_qs);
+        EXPECT_EQ(document(project, sceneA)->body().count(u"(Le Guin, 1971, p. 42)"_qs), round + 1);
     }
     window.workspace().undoStack().undo();
+    EXPECT_EQ(document(project, sceneA)->body().count(u"(Le Guin, 1971, p. 42)"_qs), 1);
+    EXPECT_EQ(editor->toPlainText().count(u"(Le Guin, 1971, p. 42)"_qs), 1);
+    window.workspace().undoStack().undo();
     EXPECT_EQ(storedFiles(project), before);
+    EXPECT_EQ(editor->toPlainText().count(u"(Le Guin, 1971, p. 42)"_qs), 0);
 
     // A cancelled picker inserts nothing.
     const QString shown = editor->toPlainText();

@@ -2,7 +2,9 @@
 // edits, and the inkwarden-mcp server changing the same project on disk. The
 // window notices the server's saves through its file watch and, after the
 // quiet time, takes them in: silently when the two sides touch different
-// files, not at all (and saying so) when both changed the same paragraph.
+// files or different lines, keeping both versions (and saying so) when both
+// changed the same paragraph, not at all (and offering the review) when both
+// changed another field differently.
 
 #include "desktop/shell/mainwindow.h"
 
@@ -257,7 +259,7 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
     }
 }
 
-TEST_F(ExternalChangesTest, BothSidesEditingOneParagraphOverwriteNothingAndOfferTheReview)
+TEST_F(ExternalChangesTest, BothSidesEditingOneParagraphKeepBothVersionsAndTellTheWriter)
 {
     const QString path = project(false);
     MainWindow window;
@@ -275,16 +277,49 @@ TEST_F(ExternalChangesTest, BothSidesEditingOneParagraphOverwriteNothingAndOffer
                 { QStringLiteral("title"), chapters.theirsTitle }, { QStringLiteral("body"), writtenThere } }));
 
     QStringList questions;
+    ASSERT_TRUE(runUntil(
+        [&] { return bodyOf(window.workspace().project(), chapters.theirs).contains(writtenThere); }, &questions));
+    // Nothing dropped: both versions, marked, and the writer is told once.
+    const QString merged = bodyOf(window.workspace().project(), chapters.theirs);
+    EXPECT_TRUE(merged.contains(typedHere)) << merged.toStdString();
+    EXPECT_TRUE(merged.contains(QStringLiteral("<<<<<<< your version"))) << merged.toStdString();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().contains(chapters.theirsTitle)) << questions.front().toStdString();
+    EXPECT_TRUE(window.externalChangesButton()->isHidden());
+    QTemporaryDir scratch;
+    const auto onDisk = reopen(path, scratch);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), merged);
+}
+
+TEST_F(ExternalChangesTest, BothSidesChangingOneStatusOverwriteNothingAndOfferTheReview)
+{
+    const QString path = project(false);
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(window.openProjectPath(path).ok());
+    const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
+    ASSERT_FALSE(chapters.theirs.isNull());
+    auto *theirs = static_cast<Document *>(window.workspace().project().object(chapters.theirs));
+    window.workspace().undoStack().push(
+        std::make_unique<iw::core::document::SetDocumentStatusCommand>(theirs, QStringLiteral("Window's status")));
+    runServer(path,
+        toolCall(1, QStringLiteral("update_document"),
+            QJsonObject { { QStringLiteral("title"), chapters.theirsTitle },
+                { QStringLiteral("status"), QStringLiteral("Server's status") } }));
+
+    QStringList questions;
     ASSERT_TRUE(runUntil([&] { return !window.externalChangesButton()->isHidden(); }, &questions));
     // Asked once whether to review now; No leaves everything as it is.
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.front().contains(QStringLiteral("Review them now?")));
     EXPECT_TRUE(window.isWindowModified());
-    EXPECT_EQ(bodyOf(window.workspace().project(), chapters.theirs), typedHere);
+    EXPECT_EQ(theirs->status(), QStringLiteral("Window's status"));
     QTemporaryDir scratch;
     const auto onDisk = reopen(path, scratch);
     ASSERT_TRUE(onDisk);
-    EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), writtenThere);
+    EXPECT_EQ(static_cast<const Document *>(onDisk->project().object(chapters.theirs))->status(),
+        QStringLiteral("Server's status"));
 
     // A second save of the server only keeps the button shown: no second question.
     runServer(path,
@@ -296,7 +331,7 @@ TEST_F(ExternalChangesTest, BothSidesEditingOneParagraphOverwriteNothingAndOffer
     QCoreApplication::processEvents();
     EXPECT_EQ(questions.size(), 1);
     EXPECT_TRUE(!window.externalChangesButton()->isHidden());
-    EXPECT_EQ(bodyOf(window.workspace().project(), chapters.theirs), typedHere);
+    EXPECT_EQ(theirs->status(), QStringLiteral("Window's status"));
 }
 
 TEST_F(ExternalChangesTest, WhatIsWatchedFollowsTheKindOfProject)
@@ -393,18 +428,26 @@ TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNot
         const QString titles[] = { chapters.mineTitle, chapters.theirsTitle };
         QString mine[2];
         QString theirs[2];
+        // Bodies both sides changed would merge, keeping both; the statuses
+        // both changed differently leave the two files to the review.
         for (int i = 0; i < 2; ++i) {
             mine[i] = QStringLiteral("The window's paragraph %1.").arg(i);
             theirs[i] = QStringLiteral("The server's paragraph %1.").arg(i);
-            window.workspace().undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
-                static_cast<Document *>(window.workspace().project().object(ids[i])), mine[i]));
+            auto *document = static_cast<Document *>(window.workspace().project().object(ids[i]));
+            window.workspace().undoStack().push(
+                std::make_unique<iw::core::document::SetDocumentBodyCommand>(document, mine[i]));
+            window.workspace().undoStack().push(
+                std::make_unique<iw::core::document::SetDocumentStatusCommand>(document, QStringLiteral("Mine")));
         }
         const QString visitor = QStringLiteral("Wenna the Lampwright");
+        const QString status = QStringLiteral("Theirs");
         runServer(path,
             toolCall(1, QStringLiteral("update_document"),
-                QJsonObject { { QStringLiteral("title"), titles[0] }, { QStringLiteral("body"), theirs[0] } })
+                QJsonObject { { QStringLiteral("title"), titles[0] }, { QStringLiteral("body"), theirs[0] },
+                    { QStringLiteral("status"), status } })
                 + toolCall(2, QStringLiteral("update_document"),
-                    QJsonObject { { QStringLiteral("title"), titles[1] }, { QStringLiteral("body"), theirs[1] } })
+                    QJsonObject { { QStringLiteral("title"), titles[1] }, { QStringLiteral("body"), theirs[1] },
+                        { QStringLiteral("status"), status } })
                 + toolCall(3, QStringLiteral("create_entity"),
                     QJsonObject { { QStringLiteral("name"), visitor },
                         { QStringLiteral("category"), QStringLiteral("Characters") } }));
@@ -458,13 +501,16 @@ TEST_F(ExternalChangesTest, CancellingTheReviewChangesNothingAndKeepsOfferingIt)
     ASSERT_TRUE(window.openProjectPath(path).ok());
     const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
     const QString typedHere = QStringLiteral("Unsaved and kept.");
-    window.workspace().undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
-        static_cast<Document *>(window.workspace().project().object(chapters.theirs)), typedHere));
+    auto *document = static_cast<Document *>(window.workspace().project().object(chapters.theirs));
+    window.workspace().undoStack().push(
+        std::make_unique<iw::core::document::SetDocumentBodyCommand>(document, typedHere));
+    window.workspace().undoStack().push(
+        std::make_unique<iw::core::document::SetDocumentStatusCommand>(document, QStringLiteral("Mine")));
     const QString writtenThere = QStringLiteral("Saved by the server and kept.");
     runServer(path,
         toolCall(1, QStringLiteral("update_document"),
-            QJsonObject {
-                { QStringLiteral("title"), chapters.theirsTitle }, { QStringLiteral("body"), writtenThere } }));
+            QJsonObject { { QStringLiteral("title"), chapters.theirsTitle }, { QStringLiteral("body"), writtenThere },
+                { QStringLiteral("status"), QStringLiteral("Theirs") } }));
     ASSERT_TRUE(runUntil([&] { return !window.externalChangesButton()->isHidden(); }));
     iw::test::whenModalOpens<iw::desktop::project::ExternalChangesDialog>(
         [](iw::desktop::project::ExternalChangesDialog *dialog) {

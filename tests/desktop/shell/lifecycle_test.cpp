@@ -506,9 +506,20 @@ TEST_F(LifecycleTest, RecentProjectsAreAbsoluteUniqueNewestFirstAndAtMostEight)
     EXPECT_TRUE(recent->actions().isEmpty());
     EXPECT_FALSE(QSettings().contains(QStringLiteral("recentProjects")));
 
-    // A recent entry replaces the project without the unsaved-changes question.
+    // A recent entry asks about unsaved changes before it replaces the
+    // project, as closing does: Cancel keeps them, Discard lets them go.
     window.addRecentProject(sampleFolder());
     addDocument(window, QStringLiteral("Let go"));
+    const QString before = window.workspace().projectPath();
+    iw::test::Told asked;
+    iw::test::answerMessageBox(QMessageBox::Cancel, &asked);
+    recent->actions().first()->trigger();
+    EXPECT_TRUE(asked.shown);
+    EXPECT_EQ(asked.title, QStringLiteral("Unsaved Changes"));
+    EXPECT_FALSE(window.isLoadingProject());
+    EXPECT_EQ(window.workspace().projectPath(), before);
+    EXPECT_TRUE(window.workspace().isModified());
+    iw::test::answerMessageBox(QMessageBox::Discard);
     recent->actions().first()->trigger();
     EXPECT_TRUE(window.waitForProjectLoad());
     EXPECT_EQ(window.workspace().projectPath(), QFileInfo(sampleFolder()).absoluteFilePath());

@@ -248,7 +248,12 @@ TEST_F(WindowChromeTest, CommittedDocumentsShowTheirNewTitleAndTheSourceMarkFoll
     const ContentId shown = window.currentDocument();
     auto *document = window.workspace().project().objectAs<iw::core::document::Document>(shown);
     ASSERT_NE(document, nullptr);
+    // Nothing typed, nothing committed; typed, the row shows the new text.
     QSignalSpy rows(window.documentModel(), &QAbstractItemModel::dataChanged);
+    editor->commit();
+    EXPECT_TRUE(rows.isEmpty());
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral(" More."));
     editor->commit();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.front().front().value<QModelIndex>(), window.documentModel()->indexOf(shown));
@@ -277,7 +282,8 @@ TEST_F(WindowChromeTest, LockingKeepsTheTypingAndUndoUnlocksInOneStep)
     window.toggleDocumentLock(shown);
     EXPECT_TRUE(document->isLocked());
     EXPECT_TRUE(document->body().contains(QStringLiteral("Kept.")));
-    EXPECT_EQ(window.workspace().undoStack().undoCount(), steps + 1);
+    // The typing is a step of its own before the lock.
+    EXPECT_EQ(window.workspace().undoStack().undoCount(), steps + 2);
     EXPECT_EQ(window.workspace().undoStack().undoText(), QStringLiteral("Lock"));
     // The editor shows the locked state at once.
     EXPECT_TRUE(editor->isReadOnly());
