@@ -1,5 +1,7 @@
 #include "app/scripting/scriptengine.h"
 
+#include "app/scripting/scriptlimits.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaMethod>
 #include <QtCore/QMetaObject>
@@ -7,11 +9,6 @@
 #include <QtCore/QObject>
 #include <QtQml/QJSEngine>
 #include <QtQml/QJSValue>
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace iw::app::scripting {
 
@@ -140,15 +137,6 @@ QStringList scriptHiddenObjectNames()
     return names;
 }
 
-void waitOrInterrupt(
-    std::mutex &mutex, std::condition_variable &done, const bool &finished, QJSEngine *engine, int limitMs)
-{
-    std::unique_lock lock(mutex);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    if (!done.wait_until(lock, deadline, [&finished] { return finished; }))
-        engine->setInterrupted(true);
-}
-
 } // namespace
 
 ScriptEngine::ScriptEngine() : engine(std::make_unique<QJSEngine>())
@@ -156,7 +144,7 @@ ScriptEngine::ScriptEngine() : engine(std::make_unique<QJSEngine>())
     engine->installExtensions(QJSEngine::ConsoleExtension);
     // A failing prelude leaves the extension's console in place.
     (void)engine->evaluate(QString::fromLatin1(kConsolePrelude), QString(), 1);
-    timeLimitMs = 5000;
+    m_limits = std::make_unique<ScriptLimits>(*engine);
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -178,60 +166,54 @@ ScriptRunResult ScriptEngine::call(const QJSValue &function, QJSValue *returned)
 
 ScriptRunResult ScriptEngine::runBounded(const std::function<QJSValue()> &execute)
 {
-    engine->setInterrupted(false);
+    // Throws std::system_error when no watchdog can be started: nothing has run yet.
+    const ScriptLimits::Run limited(*m_limits, timeLimitMs, memoryLimitMb);
     const QString bufferName = QString::fromLatin1(kConsoleBufferName);
     engine->globalObject().setProperty(bufferName, QString());
 
     // Turning the outcome into text runs script code as well (a toString or
     // valueOf of the result, getters of the error's name, message and line,
     // a buffer the script replaced with such an object), so it happens under
-    // the time limit too: once the watchdog has ended, nothing would stop it.
+    // the limits too: once the run has ended, nothing would stop it.
     ScriptRunResult outcome;
-    const auto executeAndDescribe = [&] {
-        const QJSValue result = execute();
-        const bool stoppedInRun = engine->isInterrupted();
-        QString output = engine->globalObject().property(bufferName).toString();
-        while (output.endsWith(QLatin1Char('\n')))
-            output.chop(1);
-        outcome.output = output;
-        if (!result.isError()) {
-            outcome.ok = true;
-            if (!result.isUndefined())
-                outcome.value = result.toString();
-        } else {
-            outcome.errorMessage = result.property(QStringLiteral("message")).toString();
-            outcome.error = QStringLiteral("%1: %2 (line %3)")
-                                .arg(result.property(QStringLiteral("name")).toString(), outcome.errorMessage,
-                                    QString::number(result.property(QStringLiteral("lineNumber")).toInt()));
-        }
-        // Stopped while its outcome was being read: what was read by then is
-        // cut short or empty, so the run reports the stop instead.
-        if (!stoppedInRun && engine->isInterrupted()) {
-            outcome.ok = false;
-            outcome.value.clear();
-            outcome.errorMessage = QCoreApplication::translate(
-                "ScriptEngine", "The script's result could not be read within the time limit of %1 ms.")
-                                       .arg(timeLimitMs);
-            outcome.error = outcome.errorMessage;
-        }
-    };
-
-    if (timeLimitMs > 0) {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        // Throws std::system_error when no thread can be started: nothing has run yet.
-        std::thread watchdog(
-            waitOrInterrupt, std::ref(mutex), std::ref(done), std::cref(finished), engine.get(), timeLimitMs);
-        executeAndDescribe();
-        {
-            std::lock_guard lock(mutex);
-            finished = true;
-        }
-        done.notify_one();
-        watchdog.join();
+    const QJSValue result = execute();
+    m_limits->drainJobs();
+    const bool stoppedInRun = engine->isInterrupted();
+    const QJSValue buffer = engine->globalObject().property(bufferName);
+    // A stopped engine runs no more script code, so only a buffer that is
+    // text still is read then.
+    QString output = !stoppedInRun || buffer.isString() ? buffer.toString() : QString();
+    while (output.endsWith(QLatin1Char('\n')))
+        output.chop(1);
+    outcome.output = output;
+    if (stoppedInRun) {
+        outcome.stop = m_limits->stop() == ScriptStop::none ? ScriptStop::timeLimit : m_limits->stop();
+        outcome.errorMessage = ScriptLimits::stopMessage(outcome.stop, timeLimitMs, memoryLimitMb);
+        outcome.error = outcome.errorMessage;
+        return outcome;
+    }
+    if (!result.isError()) {
+        outcome.ok = true;
+        if (!result.isUndefined())
+            outcome.value = result.toString();
     } else {
-        executeAndDescribe();
+        outcome.errorMessage = result.property(QStringLiteral("message")).toString();
+        const int line = result.property(QStringLiteral("lineNumber")).toInt();
+        const QString name = result.property(QStringLiteral("name")).toString();
+        outcome.error = line > 0
+            ? QStringLiteral("%1: %2 (line %3)").arg(name, outcome.errorMessage, QString::number(line))
+            : QStringLiteral("%1: %2").arg(name, outcome.errorMessage);
+    }
+    // Stopped while its outcome was being read: what was read by then is
+    // cut short or empty, so the run reports the stop instead.
+    if (engine->isInterrupted()) {
+        outcome.ok = false;
+        outcome.stop = ScriptStop::timeLimit;
+        outcome.value.clear();
+        outcome.errorMessage = QCoreApplication::translate(
+            "ScriptEngine", "The script's result could not be read within the time limit of %1 ms.")
+                                   .arg(timeLimitMs);
+        outcome.error = outcome.errorMessage;
     }
     return outcome;
 }

@@ -886,6 +886,33 @@ void Workspace::adoptWholeProject(
     m_events->endProjectReplacement(*m_project);
 }
 
+std::optional<persistence::SavePlan> Workspace::planUnsavedChanges()
+{
+    if (!hasSaveLocation())
+        return std::nullopt;
+    return planChanges();
+}
+
+void Workspace::adoptUnsavedProject(std::unique_ptr<Project> project, persistence::LoadReport report)
+{
+    settleSave();
+    report.texts.clear();
+    report.stamps = {};
+    report.keepTexts = false;
+    m_events->beginProjectReplacement();
+    m_undoStack.clear();
+    m_project = std::move(project);
+    m_savedObjects = std::move(report.objects);
+    report.objects = {};
+    m_loadReport = std::move(report);
+    m_capturedBases.clear();
+    m_savedRecords = {};
+    recountUnsavedObjects();
+    mountLibraries();
+    m_events->endProjectReplacement(*m_project);
+    m_undoStack.markModified();
+}
+
 bool Workspace::hasExternalChanges() const
 {
     settleSave();

@@ -181,6 +181,20 @@ public:
     core::foundation::Result<void> saveAs(const QString &filePath, const WorkingCopyPaths &paths);
     core::foundation::Result<void> saveAsFolder(const QString &folderPath);
     core::foundation::Result<void> saveTo(const QString &folderPath, const QString &bundleFilePath);
+    // What the next save would write, planned as save() plans it without
+    // touching the disk: the files of the objects changed since the last
+    // load or save, and the category files and project.json where they
+    // differ from what the folder held then. nullopt without a save
+    // location, or when the record cannot vouch for a plan (the next save
+    // then writes the project whole).
+    std::optional<persistence::SavePlan> planUnsavedChanges();
+    // Puts in place of the current project one loaded from this workspace's
+    // folder with another session's unsaved changes laid over its files:
+    // report is that load's, its record of object files saying which files
+    // on disk hold the loaded objects. What the workspace knows of the disk
+    // stays as it is, so the next save writes the changes; the history is
+    // dropped and the project is modified. Listeners see one replacement.
+    void adoptUnsavedProject(std::unique_ptr<core::project::Project> project, persistence::LoadReport report);
     // Adopts what is on disk, dropping unsaved changes and the undo history.
     // For a single-file project, what was written into the working folder
     // since the last load or save (merged files and deletions from a

@@ -183,6 +183,7 @@ void ScriptConsolePanel::run()
     const QString source = m_editor->toPlainText();
     if (source.trimmed().isEmpty())
         return;
+    Q_EMIT aboutToRunScript();
     app::scripting::ScriptRunResult result;
     {
         const ConsoleMacroScope macro(m_workspace ? &m_workspace->undoStack() : nullptr, tr("Run script"));
@@ -200,6 +201,7 @@ void ScriptConsolePanel::run()
 void ScriptConsolePanel::runCommand(const QString &name)
 {
     ensureBuilt();
+    Q_EMIT aboutToRunScript();
     {
         const ConsoleMacroScope macro(m_workspace ? &m_workspace->undoStack() : nullptr, tr("Run script command"));
         engine();

@@ -29,8 +29,9 @@ namespace iw::desktop::scripting {
 // project through the globals `world` (the bound workspace) and `app`
 // (commands a script registers), a list of named macros kept in the
 // settings, and the output of every run. A run or a command is one undo
-// step. Scripts run on the GUI thread under the engine's time limit, which
-// stops a script that never ends. Workspace and settings are not owned.
+// step. Scripts run on the GUI thread under the engine's time and memory
+// limits, which stop a script that never ends or would take the machine's
+// memory. Workspace and settings are not owned.
 class ScriptConsolePanel : public theme::LazyPanel
 {
     Q_OBJECT
@@ -80,6 +81,11 @@ public:
     bool hasEngine() const { return m_engine != nullptr; }
 
 Q_SIGNALS:
+    // Before every run of a script (a macro is run as the editor's script)
+    // or a command, so that the window can first take in edits still being
+    // typed and put the writer's unsaved work somewhere safe: a run that
+    // needs killing must not take that work with it.
+    void aboutToRunScript();
     // After every run of a script or a command, whatever its outcome.
     void worldMutated();
 

@@ -107,6 +107,7 @@ struct Theme;
 namespace iw::app::workspace {
 class AutosaveController;
 struct FileMergeResult;
+class RecoveryState;
 class Workspace;
 } // namespace iw::app::workspace
 namespace iw::desktop::analytics {
@@ -788,6 +789,9 @@ private:
     std::unique_ptr<app::ai::ApiKeyStorage> m_apiKeys;
     app::workspace::Workspace *m_workspace = nullptr;
     app::workspace::AutosaveController *m_autosave = nullptr;
+    // The unsaved changes of the bound workspace kept on disk; none for the
+    // blank workspace the window starts with.
+    app::workspace::RecoveryState *m_recovery = nullptr;
     app::entity::CodexTreeModel *m_codexModel = nullptr;
     app::document::DocumentTreeModel *m_documentModel = nullptr;
     QTextBrowser *m_markdownPreview = nullptr;

@@ -8,6 +8,7 @@
 #include "app/entity/codextree.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/autosavecontroller.h"
+#include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/foundation/version.h"
@@ -20,6 +21,7 @@
 
 #include <QtCore/QThread>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
@@ -49,7 +51,15 @@ std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
     m_currentDocument = ContentId();
     m_currentEntity = ContentId();
     m_currentCategory = {};
+    // The old workspace's recovery state goes (its changes were saved or
+    // discarded); changes a session that ended unexpectedly left for the new
+    // project come back before anything is bound to it.
+    delete m_recovery;
+    m_recovery = new app::workspace::RecoveryState(*m_workspace, QString(), this);
+    const app::workspace::RecoveryRestore restored = m_recovery->restore();
     bindWorkspace();
+    if (!restored.message.isEmpty())
+        statusBar()->showMessage(restored.message, 15000);
     return old;
 }
 

@@ -1,10 +1,13 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "desktop/canvas/canvaspanel.h"
 #include "desktop/chart/chartspanel.h"
 #include "desktop/spreadsheet/spreadsheetpanel.h"
+
+#include <QtWidgets/QStatusBar>
 #ifdef IW_HAVE_SCRIPT_CONSOLE
 #include "desktop/scripting/scriptconsolepanel.h"
 #endif
@@ -41,6 +44,15 @@ QWidget *MainWindow::createSheetPanel(const QString &name)
 #ifdef IW_HAVE_SCRIPT_CONSOLE
     if (name == QStringLiteral("Script Console")) {
         auto *console = new scripting::ScriptConsolePanel;
+        // A script that hangs may cost the window: what the writer typed
+        // reaches the project, and the unsaved changes the disk, first.
+        connect(console, &scripting::ScriptConsolePanel::aboutToRunScript, this, [this] {
+            commitPendingEdits();
+            if (!m_recovery)
+                return;
+            if (const core::foundation::Result<void> written = m_recovery->write(); !written.ok())
+                statusBar()->showMessage(written.message(), 8000);
+        });
         connect(
             console, &scripting::ScriptConsolePanel::worldMutated, this, [this] { refreshViews(); },
             Qt::QueuedConnection);
