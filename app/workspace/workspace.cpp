@@ -253,6 +253,7 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         workspace->m_bundleStampTakenAtNs = filestore::stampClockNs();
         workspace->m_bundleDigest = copy.copy.fileDigest;
         workspace->m_bundleLayout = copy.copy.fileLayout;
+        workspace->m_folderClaim = std::move(copy.claim.lock);
         workspace->mountLibraries();
         return workspace;
     }
@@ -652,7 +653,15 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
 {
     settleSave();
     const QString file = QFileInfo(filePath).absoluteFilePath();
-    const QString target = workingFolderFor(paths.workingCopiesRoot, file);
+    // Another file gets a working folder of its own, claimed like one opened.
+    WorkingFolderClaim claim;
+    if (file != m_bundleFilePath) {
+        Result<WorkingFolderClaim> claimed = claimWorkingFolder(paths.workingCopiesRoot, file);
+        if (!claimed.ok())
+            return claimed.error();
+        claim = std::move(claimed).value();
+    }
+    const QString target = file == m_bundleFilePath ? m_folderPath : claim.folder;
     if (target != m_folderPath) {
         // The marker of an earlier session vouches for the old folder: it goes
         // first, so that a Save As cut short while the folder is rewritten
@@ -665,7 +674,13 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     }
     if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
         return carried;
-    return saveInto(target, file, target != m_folderPath);
+    const QString before = m_folderPath;
+    Result<void> saved = saveInto(target, file, target != before);
+    // Once the workspace works in the new folder (a library that could not
+    // be saved fails the save after it moved), the claim goes with it.
+    if (m_folderPath != before)
+        m_folderClaim = std::move(claim.lock);
+    return saved;
 }
 
 Result<void> Workspace::saveAsFolder(const QString &folderPath)
@@ -673,7 +688,10 @@ Result<void> Workspace::saveAsFolder(const QString &folderPath)
     settleSave();
     if (Result<void> carried = carryAssets(m_folderPath, folderPath); !carried.ok())
         return carried;
-    return saveTo(folderPath, QString());
+    Result<void> saved = saveTo(folderPath, QString());
+    if (!isBundled())
+        m_folderClaim.release();
+    return saved;
 }
 
 Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleFilePath)

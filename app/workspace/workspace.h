@@ -87,6 +87,10 @@ namespace iw::app::workspace {
 //   rewrites a file in place during the microseconds of that swap.
 // - A failed save never reports success; what it wrote before failing is
 //   recorded as this program's own, so it is not taken for another's change.
+// - Each open single-file project works in a working folder it has claimed
+//   (claimWorkingFolder): two programs of one user on one file never write
+//   into one folder, where each would take the other's saves for unsaved
+//   work of its own.
 class Workspace
 {
 public:
@@ -392,6 +396,9 @@ private:
     QHash<QString, filestore::SnapshotText> m_capturedBases;
     filestore::ProjectLock m_lock;
     int m_lockDepth = 0;
+    // A single-file project's claim on its working folder, which no other
+    // open project writes while this holds it (see claimWorkingFolder).
+    filestore::ProjectLock m_folderClaim;
     std::chrono::milliseconds m_lockPatience { 20000 };
     persistence::LoadReport m_loadReport;
     // Which object files of the folder hold which object revisions.
