@@ -369,6 +369,16 @@ void MainWindow::reportSaveFailure(const Error &error)
     QMessageBox::warning(this, tr("Save Failed"), error.message());
 }
 
+void MainWindow::followSaveMerge(bool replaced, const app::events::ObjectChanges &changes)
+{
+    if (replaced) {
+        adoptReloadedProject(m_currentDocument, tr("Merged external changes into the project."));
+        return;
+    }
+    takeInChangedObjects(changes);
+    watchProjectFiles();
+}
+
 void MainWindow::saveProject()
 {
     commitPendingEdits();
@@ -376,13 +386,23 @@ void MainWindow::saveProject()
         saveProjectAs();
         return;
     }
-    const Result<void> saved = m_workspace->save();
-    if (!saved.ok()) {
-        reportSaveFailure(saved.error());
+    // Another program's save met here is merged in rather than refused.
+    using app::workspace::Workspace;
+    const Workspace::MergingSave saved = m_workspace->saveMerging();
+    const Workspace::ReloadAdoption adoption = saved.merged.adoption;
+    const bool merged
+        = adoption == Workspace::ReloadAdoption::objects || adoption == Workspace::ReloadAdoption::replaced;
+    if (merged)
+        followSaveMerge(adoption == Workspace::ReloadAdoption::replaced,
+            { saved.merged.added, saved.merged.removed, saved.merged.changed });
+    if (!saved.saved.ok()) {
+        reportSaveFailure(saved.saved.error());
         return;
     }
     Q_EMIT projectFilesWritten();
-    statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(m_workspace->projectPath())), 5000);
+    const QString path = QDir::toNativeSeparators(m_workspace->projectPath());
+    statusBar()->showMessage(
+        merged ? tr("Saved %1, with another program's changes merged in.").arg(path) : tr("Saved %1").arg(path), 5000);
 }
 
 void MainWindow::saveProjectAs()
