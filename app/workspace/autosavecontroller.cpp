@@ -1,7 +1,5 @@
 #include "app/workspace/autosavecontroller.h"
 
-#include "app/workspace/workspace.h"
-
 namespace iw::app::workspace {
 
 AutosaveController::AutosaveController(Workspace *workspace, QObject *parent) : QObject(parent), m_workspace(workspace)
@@ -41,21 +39,29 @@ void AutosaveController::saveNow()
     const auto result = m_workspace->startSave(
         [this] { QMetaObject::invokeMethod(this, &AutosaveController::collect, Qt::QueuedConnection); });
     if (result)
-        report(result->ok() ? QString() : result->message(), result->ok());
+        finish(*result);
 }
 
 void AutosaveController::collect()
 {
     if (const auto result = m_workspace->finishSave())
-        report(result->ok() ? QString() : result->message(), result->ok());
+        finish(*result);
 }
 
-void AutosaveController::report(const QString &failure, bool ok)
+void AutosaveController::finish(const core::foundation::Result<void> &result)
 {
-    if (ok)
+    core::foundation::Result<void> outcome = result;
+    if (!result.ok() && result.code() == core::foundation::ErrorCode::conflict) {
+        const Workspace::MergingSave merging = m_workspace->saveMerging();
+        if (merging.merged.adoption == Workspace::ReloadAdoption::objects
+            || merging.merged.adoption == Workspace::ReloadAdoption::replaced)
+            Q_EMIT externalChangesMerged(merging.merged);
+        outcome = merging.saved;
+    }
+    if (outcome.ok())
         Q_EMIT saved();
     else
-        Q_EMIT saveFailed(failure);
+        Q_EMIT saveFailed(outcome.message());
 }
 
 } // namespace iw::app::workspace

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "app/workspace/workspace.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 
 namespace iw::app::workspace {
-
-class Workspace;
 
 // Saves the workspace on a timer while it has unsaved changes and a save
 // location. GUI thread only: the save is planned inside the timer's slot (the
 // changed objects serialised there, so it never overlaps a command) and its
 // disk work runs on the workspace's worker thread; its result is reported
 // from the event loop once the worker is done, or by the next saveNow, which
-// first waits for it. The owner destroys the controller before or with the
-// workspace; the destructor waits for a running save.
+// first waits for it. A save that meets another program's save takes it in
+// and saves (Workspace::saveMerging) on this thread. The owner destroys the
+// controller before or with the workspace; the destructor waits for a
+// running save.
 class AutosaveController : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,9 @@ public:
 Q_SIGNALS:
     // Always emitted first, so the owner can commit pending editor text.
     void aboutToSave();
+    // Another program's save was taken in to make this one: the project in
+    // memory changed as merged says. Before saved() or saveFailed().
+    void externalChangesMerged(const iw::app::workspace::Workspace::ReloadAdopted &merged);
     void saved();
     void saveFailed(const QString &message);
 
@@ -40,7 +45,9 @@ public Q_SLOTS:
 private:
     // Reports the result of a save the workspace finished on its worker.
     void collect();
-    void report(const QString &failure, bool ok);
+    // Reports a save's result; one refused because another program saved
+    // first is made again, taking that save in.
+    void finish(const core::foundation::Result<void> &result);
 
     Workspace *m_workspace;
     QTimer m_timer;

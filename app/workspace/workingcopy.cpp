@@ -80,6 +80,28 @@ QString workingFolderFor(const QString &workingCopiesRoot, const QString &filePa
     return QDir(QFileInfo(workingCopiesRoot).absoluteFilePath()).filePath(base + u'-' + digest.left(12));
 }
 
+Result<WorkingFolderClaim> claimWorkingFolder(const QString &workingCopiesRoot, const QString &filePath)
+{
+    const QString first = workingFolderFor(workingCopiesRoot, filePath);
+    // The claim files lie beside the folders, so the root must be there.
+    QDir().mkpath(QFileInfo(first).absolutePath());
+    // More programs than this on one file at once is a runaway, not work.
+    constexpr int kFolders = 32;
+    for (int slot = 1; slot <= kFolders; ++slot) {
+        const QString folder = slot == 1 ? first : first + QStringLiteral("-%1").arg(slot);
+        Result<filestore::ProjectLock> lock
+            = filestore::ProjectLock::acquire(folder + QStringLiteral(".claim"), std::chrono::milliseconds(0));
+        if (!lock.ok())
+            continue;
+        WorkingFolderClaim claim;
+        claim.folder = folder;
+        claim.lock = std::move(lock).value();
+        return claim;
+    }
+    return Error(QCoreApplication::translate("WorkingCopy", "Too many programs have this project file open at once: %1")
+                     .arg(QDir::toNativeSeparators(filePath)));
+}
+
 QString sanitizeFileName(const QString &name)
 {
     QString out;
@@ -560,7 +582,9 @@ std::optional<bool> folderHoldsArchive(
     return state.load() == 1;
 }
 
-enum class FolderState { nothing, same, different, unusable };
+// outdated: the folder is as it was marked, holding an earlier save of the
+// file and nothing else, and the file has changed since.
+enum class FolderState { nothing, same, outdated, different, unusable };
 
 // What preparing a working folder found and decided.
 struct Preparation
@@ -574,7 +598,7 @@ struct Preparation
 };
 
 Result<Preparation> prepare(
-    const QString &filePath, const WorkingCopyPaths &paths, std::unique_ptr<persistence::ArchiveFile> &archive)
+    const QString &filePath, const QString &folder, std::unique_ptr<persistence::ArchiveFile> &archive)
 {
     Result<std::unique_ptr<persistence::ArchiveFile>> opened = persistence::ArchiveFile::open(filePath);
     if (!opened.ok()) {
@@ -588,7 +612,6 @@ Result<Preparation> prepare(
     archive = std::move(opened).value();
 
     Preparation preparation;
-    const QString folder = workingFolderFor(paths.workingCopiesRoot, filePath);
     preparation.copy.folder = folder;
     const std::optional<WorkingCopyMarker> marker = readWorkingCopyMarker(folder);
     bool fileUnchanged = false;
@@ -601,10 +624,17 @@ Result<Preparation> prepare(
 
     if (hasVisibleEntries(folder)) {
         preparation.stamps = filestore::stampFolder(folder);
-        preparation.folderAsMarked = fileUnchanged && !marker->folderDigest.isEmpty()
+        const bool asMarked = marker && !marker->folderDigest.isEmpty()
             && marker->folderDigest == folderStampsDigest(preparation.stamps.textStamps, preparation.stamps.hashStamps);
+        preparation.folderAsMarked = fileUnchanged && asMarked;
         if (preparation.folderAsMarked) {
             preparation.state = FolderState::same;
+        } else if (asMarked) {
+            // Nothing was written into it since it last agreed with the
+            // file: it holds no work of its own (a folder another program
+            // of this user left behind, or one whose file another program
+            // saved since).
+            preparation.state = FolderState::outdated;
         } else {
             const std::optional<bool> same = folderHoldsArchive(folder, *archive, preparation.stamps);
             preparation.state = !same ? FolderState::unusable : *same ? FolderState::same : FolderState::different;
@@ -614,6 +644,7 @@ Result<Preparation> prepare(
     WorkingCopy &copy = preparation.copy;
     switch (preparation.state) {
     case FolderState::nothing:
+    case FolderState::outdated:
         copy.recovery = WorkingCopyRecovery::freshCopy;
         break;
     case FolderState::same:
@@ -701,8 +732,18 @@ namespace {
 
 Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths, bool load)
 {
+    // A second program opening the same file at the same moment must not
+    // find a folder half unpacked, nor restore into the file while another
+    // program saves it.
+    Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(
+        filestore::ProjectLock::lockPathFor(QFileInfo(filePath).absoluteFilePath(), true), kOpenLockPatience);
+    if (!lock.ok())
+        return lock.error();
+    Result<WorkingFolderClaim> claim = claimWorkingFolder(paths.workingCopiesRoot, filePath);
+    if (!claim.ok())
+        return claim.error();
     std::unique_ptr<persistence::ArchiveFile> archive;
-    Result<Preparation> prepared = prepare(filePath, paths, archive);
+    Result<Preparation> prepared = prepare(filePath, claim->folder, archive);
     if (!prepared.ok())
         return prepared.error();
     Preparation &preparation = prepared.value();
@@ -728,6 +769,11 @@ Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const Working
     case WorkingCopyRecovery::freshCopy:
         if (Result<void> dropped = dropMarker(folder); !dropped.ok())
             return dropped.error();
+        // What an outdated folder holds is in no danger: it makes way
+        // without a backup.
+        if (preparation.state == FolderState::outdated && !QDir(folder).removeRecursively())
+            return Error(QCoreApplication::translate("WorkingCopy", "Could not clear the stale working copy: %1")
+                             .arg(QDir::toNativeSeparators(folder)));
         opened = loadFromArchive(*archive, folder, FolderFill::fresh, {}, load);
         break;
     case WorkingCopyRecovery::replacedStaleCopy:
@@ -765,6 +811,7 @@ Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const Working
     opened->copy = copy;
     if (Result<void> marked = markFolder(filePath, copy, opened->snapshots); !marked)
         return marked.error();
+    opened->claim = std::move(claim).value();
     return opened;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/filestore/changedetection.h"
+#include "app/filestore/projectlock.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
 #include "core/foundation/result.h"
@@ -9,6 +10,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,7 +34,7 @@ struct WorkingCopyPaths
 };
 
 enum class WorkingCopyRecovery : int {
-    freshCopy = 0, // nothing there: the file was unpacked
+    freshCopy = 0, // nothing there, or nothing of its own: the file was unpacked
     reusedCopy = 1, // the folder packs to exactly the file
     restoredUnsavedChanges = 2, // the folder was newer: written into the file
     replacedStaleCopy = 3, // the file changed too: folder backed up, file unpacked
@@ -119,6 +121,29 @@ WorkingCopyPaths serverWorkingCopyPaths(const QString &filePath);
 // elements the caller used; letter case is folded only on platforms whose file
 // systems ignore it, so two files that differ in case keep separate folders.
 QString workingFolderFor(const QString &workingCopiesRoot, const QString &filePath);
+
+// A working folder held by one open project alone. Programs that share a
+// root of working copies (two MCP servers, two windows) may have the same
+// file open at once: each writes its saves into its working folder and takes
+// what it finds there that its snapshots do not hold for its own unsaved
+// work, so one folder written by two would pack one program's stale files
+// over the other's newer saves. The first program gets workingFolderFor's
+// folder, each further one the next free of "<folder>-2", "<folder>-3", ...
+// The claim is an advisory lock on "<folder>.claim" beside the folder, which
+// the system drops when its holder ends, a killed one included; a folder
+// given up is taken over by the next program as any working folder of an
+// earlier session is (see prepareWorkingCopy).
+struct WorkingFolderClaim
+{
+    QString folder;
+    filestore::ProjectLock lock;
+};
+// Fails with "Too many programs have this project file open at once: %1"
+// when every folder is taken; where the claim file cannot be made (a root
+// that cannot be written, in which no working folder can be either), the
+// first folder is given without a claim.
+core::foundation::Result<WorkingFolderClaim> claimWorkingFolder(
+    const QString &workingCopiesRoot, const QString &filePath);
 QString sanitizeFileName(const QString &name);
 QString markerPathFor(const QString &workingFolder);
 std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFolder);
@@ -131,9 +156,18 @@ bool bytesEqual(const QByteArray &a, const QByteArray &b);
 // Compares the working folder with the file and reuses it, writes its newer
 // content into the file, or backs it up and unpacks the file in its place. A
 // folder is only ever removed once its backup has been written, with every
-// file in it. A marker that cannot be written fails the preparation. The
-// folder is read only when its stamps no longer match the marker's.
+// file in it, unless its stamps show it untouched since it last agreed with
+// the file (it then holds an earlier save of the file and nothing else, and
+// the file is unpacked in its place as into no folder). A marker that cannot
+// be written fails the preparation. The folder is read only when its stamps
+// no longer match the marker's.
+// Holds the project's lock (filestore::ProjectLock, waiting up to
+// kOpenLockPatience) for the whole preparation, so the file it reads is
+// another Inkwarden program's whole save and none writes the file between
+// this look and a restore into it; the folder is claimed (claimWorkingFolder)
+// for as long as the preparation runs.
 core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths);
+inline constexpr std::chrono::milliseconds kOpenLockPatience { 20000 };
 
 // What opening a single-file project gives: the working copy, the project
 // loaded from it, the load's report (skipped files, category sources, the
@@ -142,6 +176,8 @@ core::foundation::Result<WorkingCopy> prepareWorkingCopy(const QString &filePath
 struct OpenedWorkingCopy
 {
     WorkingCopy copy;
+    // The claim of copy.folder, for the opener to hold while it works in it.
+    WorkingFolderClaim claim;
     std::unique_ptr<core::project::Project> project;
     persistence::LoadReport report;
     filestore::Snapshots snapshots;
@@ -149,7 +185,8 @@ struct OpenedWorkingCopy
 // prepareWorkingCopy and the load in one pass: the project is read from the
 // file itself, a piece at a time, while the folder is unpacked (or, when it
 // is reused, without reading the folder at all). The marker written holds
-// the folder's digest.
+// the folder's digest. Under the project's lock too; the folder's claim is
+// handed to the caller.
 core::foundation::Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const WorkingCopyPaths &paths);
 // Brings a working folder into line with an archive already open (another
 // program's save) and loads the project from it: only the files whose bytes

@@ -253,6 +253,7 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         workspace->m_bundleStampTakenAtNs = filestore::stampClockNs();
         workspace->m_bundleDigest = copy.copy.fileDigest;
         workspace->m_bundleLayout = copy.copy.fileLayout;
+        workspace->m_folderClaim = std::move(copy.claim.lock);
         workspace->mountLibraries();
         return workspace;
     }
@@ -283,6 +284,193 @@ Result<void> Workspace::save()
     if (hasExternalChanges())
         return Error(ErrorCode::conflict, saveConflictMessage());
     return saveTo(m_folderPath, m_bundleFilePath);
+}
+
+namespace {
+
+// Adds a later take-in to what saveMerging took in before.
+void addTakeIn(Workspace::ReloadAdopted &into, const Workspace::ReloadAdopted &more)
+{
+    using Adoption = Workspace::ReloadAdoption;
+    if ((more.adoption != Adoption::objects && more.adoption != Adoption::replaced)
+        || into.adoption == Adoption::replaced)
+        return;
+    if (more.adoption == Adoption::replaced || into.adoption != Adoption::objects) {
+        into = more;
+        if (more.adoption == Adoption::replaced) {
+            into.added.clear();
+            into.removed.clear();
+            into.changed.clear();
+        }
+        return;
+    }
+    std::set<core::foundation::ContentId> added(into.added.begin(), into.added.end());
+    std::set<core::foundation::ContentId> removed(into.removed.begin(), into.removed.end());
+    std::set<core::foundation::ContentId> changed(into.changed.begin(), into.changed.end());
+    for (const core::foundation::ContentId &id : more.removed) {
+        changed.erase(id);
+        if (added.erase(id) == 0)
+            removed.insert(id);
+    }
+    for (const core::foundation::ContentId &id : more.added) {
+        if (removed.erase(id) > 0)
+            changed.insert(id);
+        else
+            added.insert(id);
+    }
+    for (const core::foundation::ContentId &id : more.changed) {
+        if (added.count(id) == 0)
+            changed.insert(id);
+    }
+    into.added.assign(added.begin(), added.end());
+    into.removed.assign(removed.begin(), removed.end());
+    into.changed.assign(changed.begin(), changed.end());
+}
+
+// What a clean merge changes on the disk's side: the files whose merged text
+// is not what the disk holds, and the files deleted here that the disk still
+// has. The files the load left out are not the project's here, and are left
+// as they are. Fails with ErrorCode::conflict when lines changed on both
+// sides or a merged file would not be valid.
+Result<persistence::BundleChanges> diskSideOfMerge(const std::vector<FileMergeResult> &plan,
+    const filestore::TextFiles &remote, const std::map<QString, QString> &skipped)
+{
+    bool conflicting = false;
+    bool invalid = false;
+    persistence::BundleChanges changes;
+    for (const FileMergeResult &result : plan) {
+        if (skipped.count(result.path) > 0)
+            continue;
+        if (isConflict(result)) {
+            conflicting = true;
+            continue;
+        }
+        switch (result.kind) {
+        case FileMergeKind::changedLocally:
+        case FileMergeKind::addedLocally:
+        case FileMergeKind::mergedCleanly: {
+            if (!isValidMergedText(result.path, result.mergedText)) {
+                invalid = true;
+                break;
+            }
+            const auto onDisk = remote.constFind(result.path);
+            if (onDisk == remote.cend() || *onDisk != result.mergedText)
+                changes.written.insert(result.path, result.mergedText.toUtf8());
+            break;
+        }
+        case FileMergeKind::deletedLocally:
+            changes.removed.append(result.path);
+            break;
+        default:
+            // The disk holds it already.
+            break;
+        }
+    }
+    // The writer settles these in the review of external changes, which
+    // shows them line by line.
+    if (conflicting || invalid)
+        return Error(ErrorCode::conflict, saveConflictMessage());
+    return changes;
+}
+
+} // namespace
+
+Workspace::MergingSave Workspace::saveMerging()
+{
+    MergingSave outcome;
+    settleSave();
+    if (!hasSaveLocation()) {
+        outcome.saved = save();
+        return outcome;
+    }
+    const Result<LockGuard> lock = lockProject();
+    if (!lock.ok()) {
+        outcome.saved = lock.error();
+        return outcome;
+    }
+    // Under the lock no other Inkwarden program saves: a second round only
+    // follows a program that takes no lock writing into the first.
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        outcome.saved = save();
+        if (outcome.saved.ok() || outcome.saved.code() != ErrorCode::conflict || attempt == kAttempts)
+            return outcome;
+        bool raced = false;
+        Result<ReloadAdopted> merged = mergeDiskChanges(&raced);
+        if (merged.ok()) {
+            addTakeIn(outcome.merged, *merged);
+        } else if (!raced || attempt == kAttempts) {
+            outcome.saved = merged.error();
+            return outcome;
+        }
+    }
+}
+
+Result<Workspace::ReloadAdopted> Workspace::mergeDiskChanges(bool *raced)
+{
+    ReloadAdopted adopted;
+    const auto racedBy = [raced](const Error &error) -> Error {
+        if (error.code() != ErrorCode::conflict)
+            return error;
+        *raced = true;
+        return Error(ErrorCode::conflict, saveConflictMessage());
+    };
+    // A reload loads the libraries afresh: what was edited in them is saved
+    // first, as any save would.
+    if (Result<void> libraries = saveLibraries(); !libraries.ok())
+        return libraries.error();
+    if (isBundled()) {
+        // The merge is packed into the very archive it was made against.
+        Result<std::unique_ptr<persistence::ArchiveFile>> archive = persistence::ArchiveFile::open(m_bundleFilePath);
+        if (!archive.ok())
+            return Error(unreadableBundleMessage());
+        const Result<QByteArray> bytes = archive.value()->readAll();
+        const std::optional<filestore::TextFiles> entries
+            = bytes.ok() ? persistence::readBundleEntries(bytes.value()) : std::nullopt;
+        if (!entries)
+            return Error(unreadableBundleMessage());
+        const filestore::TextFiles remote = keepProjectDataPaths(*entries);
+        Result<persistence::BundleChanges> changes
+            = diskSideOfMerge(planMergeWith(remote), remote, m_loadReport.skipped);
+        if (!changes.ok())
+            return changes.error();
+        if (Result<void> reloaded = reloadBundle(std::move(archive).value(), changes.value()); !reloaded.ok())
+            return racedBy(reloaded.error());
+        adopted.adoption = ReloadAdoption::replaced;
+        return adopted;
+    }
+
+    // A folder: the merged files go in only over the very texts merged with,
+    // project.json last, then the objects whose files changed are taken in.
+    const filestore::TextSnapshot seen = filestore::takeTextSnapshot(m_folderPath);
+    const filestore::TextFiles remote = keepProjectDataPaths(seen);
+    Result<persistence::BundleChanges> changes = diskSideOfMerge(planMergeWith(remote), remote, m_loadReport.skipped);
+    if (!changes.ok())
+        return changes.error();
+    persistence::SavePlan writes;
+    const auto step = [&writes](const QString &path, const QByteArray &bytes, bool remove) {
+        persistence::SaveStep &added = writes.steps.emplace_back();
+        added.relativePath = path;
+        added.bytes = bytes;
+        added.remove = remove;
+    };
+    const QString projectFile = QStringLiteral("project.json");
+    for (auto it = changes->written.cbegin(); it != changes->written.cend(); ++it) {
+        if (it.key() != projectFile)
+            step(it.key(), it.value(), false);
+    }
+    for (const QString &path : std::as_const(changes->removed))
+        step(path, {}, true);
+    if (changes->written.contains(projectFile))
+        step(projectFile, changes->written.value(projectFile), false);
+    persistence::CommitOutcome written;
+    if (Result<void> committed = persistence::commitSave(m_folderPath, writes, true, &written, &seen); !committed.ok())
+        return racedBy(committed.error());
+    const std::shared_ptr<const ReloadBase> base = currentReloadBase();
+    adopted = takeInReload(readDiskUnlocked(*base));
+    if (adopted.adoption == ReloadAdoption::failed)
+        return Error(adopted.message);
+    return adopted;
 }
 
 struct Workspace::PlanWrite
@@ -560,16 +748,30 @@ Result<void> Workspace::takeInCommit(
     persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
     // Only a plan done whole leaves the records' files as it made them.
     m_savedRecords = committed.ok() ? plan.records : persistence::SavedRecords();
-    if (!committed.ok())
+    // Once anything was written, the disk no longer holds the state the
+    // history calls saved: a project left modified here must stay so when
+    // the writer steps back to that state.
+    const bool wrote = write.bundleWritten || !write.outcome.done.empty();
+    if (!committed.ok()) {
+        if (wrote)
+            m_undoStack.markModified();
         return committed;
-    if (Result<void> libraries = saveLibraries(); !libraries.ok())
+    }
+    if (Result<void> libraries = saveLibraries(); !libraries.ok()) {
+        if (wrote)
+            m_undoStack.markModified();
         return libraries;
+    }
     if (changedMeanwhile) {
         // Edits made while a worker wrote are not on disk yet: the project
-        // is clean only when a new plan would write nothing.
+        // is clean only when a new plan would write nothing. The disk holds
+        // the state the plan was made from, which no step of the history
+        // need be any more (an undo, a change merged into the last step).
         const std::optional<persistence::SavePlan> rest = planChanges();
-        if (!rest || !rest->writesNothing() || !m_pendingBundlePaths.empty())
+        if (!rest || !rest->writesNothing() || !m_pendingBundlePaths.empty()) {
+            m_undoStack.markModified();
             return Result<void>::success();
+        }
         persistence::recordCommit(*rest, {}, m_savedObjects, m_textSnapshot, m_textStamps);
         persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
         m_savedRecords = rest->records;
@@ -652,7 +854,15 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
 {
     settleSave();
     const QString file = QFileInfo(filePath).absoluteFilePath();
-    const QString target = workingFolderFor(paths.workingCopiesRoot, file);
+    // Another file gets a working folder of its own, claimed like one opened.
+    WorkingFolderClaim claim;
+    if (file != m_bundleFilePath) {
+        Result<WorkingFolderClaim> claimed = claimWorkingFolder(paths.workingCopiesRoot, file);
+        if (!claimed.ok())
+            return claimed.error();
+        claim = std::move(claimed).value();
+    }
+    const QString target = file == m_bundleFilePath ? m_folderPath : claim.folder;
     if (target != m_folderPath) {
         // The marker of an earlier session vouches for the old folder: it goes
         // first, so that a Save As cut short while the folder is rewritten
@@ -665,7 +875,13 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     }
     if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
         return carried;
-    return saveInto(target, file, target != m_folderPath);
+    const QString before = m_folderPath;
+    Result<void> saved = saveInto(target, file, target != before);
+    // Once the workspace works in the new folder (a library that could not
+    // be saved fails the save after it moved), the claim goes with it.
+    if (m_folderPath != before)
+        m_folderClaim = std::move(claim.lock);
+    return saved;
 }
 
 Result<void> Workspace::saveAsFolder(const QString &folderPath)
@@ -673,7 +889,10 @@ Result<void> Workspace::saveAsFolder(const QString &folderPath)
     settleSave();
     if (Result<void> carried = carryAssets(m_folderPath, folderPath); !carried.ok())
         return carried;
-    return saveTo(folderPath, QString());
+    Result<void> saved = saveTo(folderPath, QString());
+    if (!isBundled())
+        m_folderClaim.release();
+    return saved;
 }
 
 Result<void> Workspace::saveTo(const QString &folderPath, const QString &bundleFilePath)
@@ -727,10 +946,13 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     if (!saved.ok()) {
         // The files written before the failure are this program's own: the
         // snapshots of a folder project must hold them, or the next save
-        // would take them for another program's changes. A single-file
+        // would take them for another program's changes; and the folder no
+        // longer holds the state the history calls saved. A single-file
         // project's snapshots stay those of its file, the merge base.
-        if (folderPath == m_folderPath && !isBundled())
+        if (folderPath == m_folderPath && !isBundled()) {
             takeSnapshots();
+            m_undoStack.markModified();
+        }
         return saved;
     }
     filestore::FileStamp bundleStamp;
@@ -821,43 +1043,7 @@ Result<void> Workspace::reloadFromDisk()
         Result<std::unique_ptr<persistence::ArchiveFile>> archive = persistence::ArchiveFile::open(m_bundleFilePath);
         if (!archive.ok())
             return Error(unreadableBundleMessage());
-        // Merged files and deletions of a reconcile (and imported media) are
-        // in the working folder only; taking the file's version over them
-        // would drop the writer's side of the merge.
-        const filestore::Snapshots known { m_textSnapshot, m_hashSnapshot, m_textStamps, m_hashStamps };
-        const Result<persistence::BundleChanges> edits = folderEdits(m_folderPath, known);
-        if (!edits.ok())
-            return edits.error();
-        if (!edits->isEmpty()) {
-            // Into the very file just opened: one another program wrote since
-            // is not replaced.
-            const filestore::FileStamp read = archive.value()->stamp();
-            persistence::BundleReplacement replacement;
-            replacement.isExpected
-                = [read](const QString &displaced) { return sameFileAs(read, filestore::fileStamp(displaced)); };
-            if (Result<void> packed
-                = persistence::writeChangedBundle(*archive.value(), *edits, m_bundleFilePath, &replacement);
-                !packed.ok())
-                return packed;
-            archive = persistence::ArchiveFile::open(m_bundleFilePath);
-            if (!archive.ok())
-                return Error(unreadableBundleMessage());
-        }
-        // Only the files whose bytes differ from what the folder holds are
-        // written; what the edits put there is in the file now too.
-        filestore::Snapshots held = known;
-        if (!edits->isEmpty())
-            held = filestore::refreshSnapshots(m_folderPath, {}, nullptr);
-        Result<OpenedWorkingCopy> refreshed = refreshWorkingCopy(*archive.value(), m_folderPath, held);
-        if (!refreshed.ok())
-            return refreshed.error();
-        m_bundleStamp = refreshed->copy.fileStamp;
-        m_bundleStampTakenAtNs = filestore::stampClockNs();
-        m_bundleDigest = refreshed->copy.fileDigest;
-        m_bundleLayout = refreshed->copy.fileLayout;
-        m_pendingBundlePaths.clear();
-        adoptWholeProject(std::move(refreshed->project), std::move(refreshed->report), std::move(refreshed->snapshots));
-        return {};
+        return reloadBundle(std::move(archive).value(), {});
     }
     persistence::LoadReport report;
     report.keepTexts = true;
@@ -866,6 +1052,60 @@ Result<void> Workspace::reloadFromDisk()
         return loaded.error();
     filestore::Snapshots snapshots = loadedSnapshots(report);
     adoptWholeProject(std::move(loaded).value(), std::move(report), std::move(snapshots));
+    return {};
+}
+
+Result<void> Workspace::reloadBundle(
+    std::unique_ptr<persistence::ArchiveFile> archive, const persistence::BundleChanges &merged)
+{
+    // Merged files and deletions of a reconcile (and imported media) are
+    // in the working folder only; taking the file's version over them
+    // would drop the writer's side of the merge.
+    const filestore::Snapshots known { m_textSnapshot, m_hashSnapshot, m_textStamps, m_hashStamps };
+    Result<persistence::BundleChanges> edits = folderEdits(m_folderPath, known);
+    if (!edits.ok())
+        return edits.error();
+    const bool folderEdited = !edits->isEmpty();
+    persistence::BundleChanges changes = std::move(edits).value();
+    for (auto it = merged.written.cbegin(); it != merged.written.cend(); ++it) {
+        changes.written.insert(it.key(), it.value());
+        changes.removed.removeAll(it.key());
+    }
+    for (const QString &path : merged.removed) {
+        changes.written.remove(path);
+        if (!changes.removed.contains(path))
+            changes.removed.append(path);
+    }
+    if (!changes.isEmpty()) {
+        // Into the very file opened: one another program wrote since is not
+        // replaced.
+        const filestore::FileStamp read = archive->stamp();
+        persistence::BundleReplacement replacement;
+        replacement.isExpected
+            = [read](const QString &displaced) { return sameFileAs(read, filestore::fileStamp(displaced)); };
+        if (Result<void> packed = persistence::writeChangedBundle(*archive, changes, m_bundleFilePath, &replacement);
+            !packed.ok())
+            return packed;
+        Result<std::unique_ptr<persistence::ArchiveFile>> reopened = persistence::ArchiveFile::open(m_bundleFilePath);
+        if (!reopened.ok())
+            return Error(unreadableBundleMessage());
+        archive = std::move(reopened).value();
+    }
+    // Only the files whose bytes differ from what the folder holds are
+    // written; what the edits put there is in the file now too, and what
+    // was merged reaches the folder from the file.
+    filestore::Snapshots held = known;
+    if (folderEdited)
+        held = filestore::refreshSnapshots(m_folderPath, {}, nullptr);
+    Result<OpenedWorkingCopy> refreshed = refreshWorkingCopy(*archive, m_folderPath, held);
+    if (!refreshed.ok())
+        return refreshed.error();
+    m_bundleStamp = refreshed->copy.fileStamp;
+    m_bundleStampTakenAtNs = filestore::stampClockNs();
+    m_bundleDigest = refreshed->copy.fileDigest;
+    m_bundleLayout = refreshed->copy.fileLayout;
+    m_pendingBundlePaths.clear();
+    adoptWholeProject(std::move(refreshed->project), std::move(refreshed->report), std::move(refreshed->snapshots));
     return {};
 }
 
@@ -1001,7 +1241,11 @@ Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
     } else {
         remote = keepProjectDataPaths(filestore::takeTextSnapshot(m_folderPath));
     }
+    return planMergeWith(remote);
+}
 
+std::vector<FileMergeResult> Workspace::planMergeWith(const filestore::TextFiles &remote) const
+{
     // The objects whose files the record vouches for are as they were last
     // loaded or saved: their local side is their base, whatever layout the
     // file has.
@@ -1252,6 +1496,11 @@ std::shared_ptr<const Workspace::ReloadBase> Workspace::reloadBase() const
 {
     if (!hasSaveLocation() || isBundled() || isModified() || m_pendingSave)
         return nullptr;
+    return currentReloadBase();
+}
+
+std::shared_ptr<const Workspace::ReloadBase> Workspace::currentReloadBase() const
+{
     auto base = std::make_shared<ReloadBase>();
     base->folder = QFileInfo(m_folderPath).absoluteFilePath();
     base->lockPath = filestore::ProjectLock::lockPathFor(m_folderPath, false);
@@ -1276,16 +1525,25 @@ std::shared_ptr<const Workspace::ReloadBase> Workspace::reloadBase() const
 
 std::unique_ptr<Workspace::DiskReload> Workspace::readReload(const ReloadBase &base)
 {
+    // No other Inkwarden program writes while this looks and reads.
+    Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(base.lockPath, base.lockPatience);
+    if (!lock.ok()) {
+        auto reload = std::make_unique<DiskReload>();
+        reload->kind = DiskReload::Kind::failed;
+        reload->message = lock.message();
+        return reload;
+    }
+    return readDiskUnlocked(base);
+}
+
+std::unique_ptr<Workspace::DiskReload> Workspace::readDiskUnlocked(const ReloadBase &base)
+{
     auto reload = std::make_unique<DiskReload>();
     const auto fail = [&reload](const QString &message) {
         reload->kind = DiskReload::Kind::failed;
         reload->message = message;
         return std::move(reload);
     };
-    // No other Inkwarden program writes while this looks and reads.
-    Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(base.lockPath, base.lockPatience);
-    if (!lock.ok())
-        return fail(lock.message());
     const filestore::Snapshots &known = base.snapshots;
     if (filestore::textFilesUnchanged(base.folder, known.texts, known.textStamps)
         && !filestore::compareHashSnapshots(
@@ -1379,6 +1637,17 @@ Workspace::ReloadAdopted Workspace::adoptReload(const ReloadBase &base, std::uni
         adopted.adoption = ReloadAdoption::stale;
         return adopted;
     }
+    return takeInReload(std::move(reload));
+}
+
+Workspace::ReloadAdopted Workspace::takeInReload(std::unique_ptr<DiskReload> reload)
+{
+    ReloadAdopted adopted;
+    if (reload->kind == DiskReload::Kind::failed) {
+        adopted.adoption = ReloadAdoption::failed;
+        adopted.message = reload->message;
+        return adopted;
+    }
     if (reload->kind == DiskReload::Kind::unchanged)
         return adopted;
 
@@ -1405,6 +1674,14 @@ Workspace::ReloadAdopted Workspace::adoptReload(const ReloadBase &base, std::uni
         else
             m_savedObjects.revisions.erase(id);
         m_project->addObject(std::move(object));
+    }
+    // An object taken out here whose file is gone too (a merge removed it)
+    // has nothing left to record.
+    for (auto it = m_savedObjects.revisions.begin(); it != m_savedObjects.revisions.end();) {
+        if (reload->report.objects.revisions.count(it->first) == 0 && !m_project->contains(it->first))
+            it = m_savedObjects.revisions.erase(it);
+        else
+            ++it;
     }
     m_savedObjects.complete = reload->report.objects.complete;
     reload->report.objects = {};

@@ -34,6 +34,9 @@ class ProjectEvents;
 namespace iw::app::index {
 class ProjectIndex;
 }
+namespace iw::app::persistence {
+class ArchiveFile;
+}
 
 namespace iw::app::workspace {
 
@@ -77,9 +80,11 @@ namespace iw::app::workspace {
 //   writes, and no reload reads half of another's save. The server holds it
 //   for a whole tool call. A killed holder releases it; a hung one is waited
 //   for at most lockPatience(), then the save fails and says so.
-// - Other programs take no lock. A save that finds the disk moved writes
-//   nothing and fails with ErrorCode::conflict (the caller merges: the
-//   server's adoption, the desktop's dialog). A write of theirs that lands
+// - A save that finds the disk moved writes nothing and fails with
+//   ErrorCode::conflict; saveMerging, the save the writer's commands run,
+//   then merges the disk's changes with the unsaved ones and saves, so only
+//   lines changed on both sides stop it (the server adopts before each call
+//   instead). Other programs take no lock. A write of theirs that lands
 //   between the look and a file's replacement is caught by the replacement
 //   itself: each file is swapped in and the one swapped out checked, and a
 //   changed one is put back (filestore::replaceFileIfUnchanged), failing the
@@ -87,6 +92,12 @@ namespace iw::app::workspace {
 //   rewrites a file in place during the microseconds of that swap.
 // - A failed save never reports success; what it wrote before failing is
 //   recorded as this program's own, so it is not taken for another's change.
+//   A save leaves the project clean only when memory holds exactly what the
+//   disk now holds: an edit made while a worker wrote keeps it modified.
+// - Each open single-file project works in a working folder it has claimed
+//   (claimWorkingFolder): two programs of one user on one file never write
+//   into one folder, where each would take the other's saves for unsaved
+//   work of its own.
 class Workspace
 {
 public:
@@ -237,6 +248,31 @@ public:
         std::vector<core::foundation::ContentId> removed;
         std::vector<core::foundation::ContentId> changed;
     };
+    // The save the writer's commands run (Save, autosave, Save on close),
+    // which never fails because another program saved since the last load
+    // or save: where save() would refuse with ErrorCode::conflict, it takes
+    // the disk's changes in, merged with this workspace's unsaved ones by the
+    // three-way merge of planExternalMerge, and saves the result, all under
+    // the project's lock. Only files changed on both sides in the same lines
+    // (or a merge that would not give a valid file) stop it with
+    // ErrorCode::conflict and save()'s message; nothing is written or taken
+    // in then, and the writer reviews them (planExternalMerge). A program that takes no
+    // lock writing into the merge is met by the merge's checked writes as
+    // by a save's, and the merge is tried again (three times in all).
+    // A folder project takes in the objects whose files changed (adoptReload's
+    // objects), a single-file project the file whole (as reloadFromDisk);
+    // either drops the undo history, as a reload does. Blocks on the disk.
+    struct MergingSave
+    {
+        // Success when the project in memory is on disk; as save() fails
+        // otherwise.
+        core::foundation::Result<void> saved = core::foundation::Result<void>::success();
+        // What was taken in along the way, for the caller to follow (also
+        // when the save failed after it): unchanged when nothing was.
+        ReloadAdopted merged;
+    };
+    MergingSave saveMerging();
+
     // Null when the disk cannot be read off this thread: no save location,
     // a single-file project, unsaved edits, or a save still running.
     std::shared_ptr<const ReloadBase> reloadBase() const;
@@ -374,6 +410,27 @@ private:
     // Writes the working folder's marker for the snapshots just taken.
     core::foundation::Result<void> markWorkingFolder() const;
 
+    // planExternalMerge against a remote side already read.
+    std::vector<FileMergeResult> planMergeWith(const filestore::TextFiles &remote) const;
+    // One merge of saveMerging, under the lock: the disk's side read, merged
+    // with this workspace's, the result written and taken in. raced is set
+    // when a program that takes no lock wrote into it (ErrorCode::conflict
+    // then too, but a new look may merge).
+    core::foundation::Result<ReloadAdopted> mergeDiskChanges(bool *raced);
+    // The reload of a single-file project from the archive already open:
+    // what was written into its working folder since the last load or save,
+    // and merged (which wins over the folder for the same file), is packed
+    // into the file first, only while it is still that archive.
+    core::foundation::Result<void> reloadBundle(
+        std::unique_ptr<persistence::ArchiveFile> archive, const persistence::BundleChanges &merged);
+    // reloadBase without its conditions.
+    std::shared_ptr<const ReloadBase> currentReloadBase() const;
+    // readReload without taking the lock, for a caller that holds it.
+    static std::unique_ptr<DiskReload> readDiskUnlocked(const ReloadBase &base);
+    // adoptReload once it is known that the workspace is still as noted,
+    // or, with unsaved edits, that the disk holds them all.
+    ReloadAdopted takeInReload(std::unique_ptr<DiskReload> reload);
+
     struct PendingSave;
     mutable std::unique_ptr<PendingSave> m_pendingSave;
     mutable std::optional<core::foundation::Result<void>> m_settledSave;
@@ -406,6 +463,9 @@ private:
     QHash<QString, filestore::SnapshotText> m_capturedBases;
     filestore::ProjectLock m_lock;
     int m_lockDepth = 0;
+    // A single-file project's claim on its working folder, which no other
+    // open project writes while this holds it (see claimWorkingFolder).
+    filestore::ProjectLock m_folderClaim;
     std::chrono::milliseconds m_lockPatience { 20000 };
     persistence::LoadReport m_loadReport;
     // Which object files of the folder hold which object revisions.

@@ -4,6 +4,7 @@
 #include "app/ai/secretstore.h"
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
+#include "app/events/projectevents.h"
 #include "app/settings/qsettingsstore.h"
 #include "app/settings/theme.h"
 #include "app/style/suppressions.h"
@@ -208,6 +209,11 @@ void MainWindow::connectAutosave()
     delete m_autosave;
     m_autosave = new app::workspace::AutosaveController(m_workspace);
     connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, this, &MainWindow::commitPendingEdits);
+    connect(m_autosave, &app::workspace::AutosaveController::externalChangesMerged, this,
+        [this](const app::workspace::Workspace::ReloadAdopted &merged) {
+            followSaveMerge(merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced,
+                { merged.added, merged.removed, merged.changed });
+        });
     connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
         Q_EMIT projectFilesWritten();
         statusBar()->showMessage(tr("Autosaved."), 3000);

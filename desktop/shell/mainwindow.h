@@ -755,6 +755,10 @@ private:
     void joinRetiring();
     QThread *m_retiring = nullptr;
     void reportSaveFailure(const core::foundation::Error &error);
+    // Points the views at what a save took in of another program's save
+    // (Workspace::saveMerging): the objects it changed, or the project
+    // replaced whole.
+    void followSaveMerge(bool replaced, const app::events::ObjectChanges &changes);
     void applyNamedTheme(const QString &name);
     void routeUndo(bool backwards);
     void confirmLanguageChange(const QString &code, const QString &name);

@@ -410,6 +410,16 @@ Result<void> MainWindow::saveOnWorker()
     return result.value_or(Result<void>::success());
 }
 
+void MainWindow::followSaveMerge(bool replaced, const app::events::ObjectChanges &changes)
+{
+    if (replaced) {
+        adoptReloadedProject(m_currentDocument, tr("Merged external changes into the project."));
+        return;
+    }
+    takeInChangedObjects(changes);
+    watchProjectFiles();
+}
+
 void MainWindow::saveProject()
 {
     commitPendingEdits();
@@ -421,13 +431,28 @@ void MainWindow::saveProject()
     // the first.
     if (m_workspace->isSaving())
         return;
-    const Result<void> saved = saveOnWorker();
-    if (!saved.ok()) {
-        reportSaveFailure(saved.error());
+    // The plain save runs on the worker; one that finds another program's
+    // save on disk takes it in and saves again, merged, rather than failing.
+    Result<void> plain = saveOnWorker();
+    bool merged = false;
+    if (!plain.ok() && plain.error().code() == ErrorCode::conflict) {
+        using app::workspace::Workspace;
+        const Workspace::MergingSave saved = m_workspace->saveMerging();
+        const Workspace::ReloadAdoption adoption = saved.merged.adoption;
+        merged = adoption == Workspace::ReloadAdoption::objects || adoption == Workspace::ReloadAdoption::replaced;
+        if (merged)
+            followSaveMerge(adoption == Workspace::ReloadAdoption::replaced,
+                { saved.merged.added, saved.merged.removed, saved.merged.changed });
+        plain = saved.saved;
+    }
+    if (!plain.ok()) {
+        reportSaveFailure(plain.error());
         return;
     }
     Q_EMIT projectFilesWritten();
-    statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(m_workspace->projectPath())), 5000);
+    const QString path = QDir::toNativeSeparators(m_workspace->projectPath());
+    statusBar()->showMessage(
+        merged ? tr("Saved %1, with another program's changes merged in.").arg(path) : tr("Saved %1").arg(path), 5000);
 }
 
 void MainWindow::saveProjectAs()

@@ -215,3 +215,65 @@ TEST(SharedProject, InkwardenWritersTakeTurns)
         EXPECT_FALSE(ProjectLock::acquire(ProjectLock::lockPathFor(path, singleFile), 0ms).ok());
     }
 }
+
+// Two programs with one root of working copies (two MCP servers of one user)
+// on one single file: each works in a folder of its own. Were they to share
+// one, the folder would hold what the first saved, which the second takes
+// for its own unsaved work and packs into the file at its next reload, over
+// whatever a third program saved since.
+TEST(SharedProject, ProgramsSharingARootOfWorkingCopiesKeepEachOthersSaves)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Tale.inkwarden"_qs);
+    ContentId ash;
+    {
+        Workspace blank;
+        ash = addNamedEntity(blank.project(), u"Ash"_qs);
+        ASSERT_TRUE(blank.saveAs(file).ok());
+    }
+    const iw::app::workspace::WorkingCopyPaths serverPaths = iw::app::workspace::serverWorkingCopyPaths(file);
+    auto first = Workspace::open(file, serverPaths);
+    auto second = Workspace::open(file, serverPaths);
+    auto window = Workspace::open(file);
+    ASSERT_TRUE(first.ok() && second.ok() && window.ok());
+    EXPECT_NE((*first)->folderPath(), (*second)->folderPath());
+    EXPECT_EQ((*first)->folderPath(), iw::app::workspace::workingFolderFor(serverPaths.workingCopiesRoot, file))
+        << "the first program keeps the folder of earlier sessions";
+
+    const auto rename = [&ash](Workspace &ws, const QString &name) {
+        static_cast<iw::core::entity::Entity *>(ws.project().object(ash))->setName(name);
+        ws.markModified();
+    };
+    rename(**first, u"Alder"_qs);
+    ASSERT_TRUE((*first)->save().ok());
+    QThread::msleep(20);
+    ASSERT_TRUE((*window)->reloadFromDisk().ok());
+    rename(**window, u"Oak"_qs);
+    ASSERT_TRUE((*window)->save().ok());
+    QThread::msleep(20);
+    // What a server does before each call once the file changed.
+    ASSERT_TRUE((*second)->hasExternalChanges());
+    ASSERT_TRUE((*second)->reloadFromDisk().ok());
+    EXPECT_EQ(nameOf(**second, ash), u"Oak"_qs);
+
+    iw::test::TemporaryUserData fresh;
+    auto reopened = Workspace::open(file);
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_EQ(nameOf(**reopened, ash), u"Oak"_qs) << "the window's save was packed over";
+
+    // A program that ends gives its folder up to the next, which, finding
+    // the file saved since, takes it anew: the folder held nothing that was
+    // not saved, so there is nothing to back up or to tell.
+    const QString secondFolder = (*second)->folderPath();
+    second.value().reset();
+    rename(**window, u"Elm"_qs);
+    ASSERT_TRUE((*window)->save().ok());
+    auto third = Workspace::open(file, serverPaths);
+    ASSERT_TRUE(third.ok());
+    EXPECT_EQ((*third)->folderPath(), secondFolder);
+    EXPECT_EQ((*third)->workingCopyRecovery(), iw::app::workspace::WorkingCopyRecovery::freshCopy);
+    EXPECT_TRUE((*third)->recoveryBackupPath().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(serverPaths.backupFolder));
+    EXPECT_EQ(nameOf(**third, ash), u"Elm"_qs);
+}

@@ -404,6 +404,9 @@ TEST(Workspace, SaveAsFileIsExactlyItsWorkingFolder)
         for (const workspace::FileMergeResult &result : *merge)
             EXPECT_EQ(result.kind, workspace::FileMergeKind::identical) << result.path.toStdString();
 
+        // The next open, once this workspace has given its working folder
+        // up (while it works in it, no other takes it), reuses the folder.
+        p.ws.reset();
         auto reopened = Workspace::open(file);
         ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
         EXPECT_EQ(reopened.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::reusedCopy);

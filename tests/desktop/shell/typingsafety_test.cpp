@@ -393,7 +393,7 @@ TEST_F(TypingSafetyTest, ReplacingTheProjectAsksFirst)
 TEST_F(TypingSafetyTest, AServerChangingTheProjectLosesNothingTheWriterTyped)
 {
     ASSERT_FALSE(QString::fromUtf8(IW_MCP_SERVER).isEmpty()) << "this build has no inkwarden-mcp";
-    for (const bool singleFile : { false }) {
+    for (const bool singleFile : { false, true }) {
         SCOPED_TRACE(singleFile ? "single file" : "folder");
         QString path = sampleFolder();
         if (singleFile) {
