@@ -1,5 +1,7 @@
 #include "app/workspace/autosavecontroller.h"
 
+#include <utility>
+
 namespace iw::app::workspace {
 
 AutosaveController::AutosaveController(Workspace *workspace, QObject *parent) : QObject(parent), m_workspace(workspace)
@@ -27,23 +29,35 @@ AutosaveController::~AutosaveController()
 {
     // The result of a save still running has no one left to hear it; the
     // workspace still takes in what it wrote.
-    static_cast<void>(m_workspace->finishSave());
+    if (m_running)
+        static_cast<void>(m_workspace->finishSave());
 }
 
 void AutosaveController::saveNow()
 {
     collect();
+    // Another caller's save still runs on the worker: this one waits for the
+    // next round rather than settle that save and take its result.
+    if (m_workspace->isSaving())
+        return;
     Q_EMIT aboutToSave();
     if (!m_workspace->isModified() || !m_workspace->hasSaveLocation())
         return;
     const auto result = m_workspace->startSave(
         [this] { QMetaObject::invokeMethod(this, &AutosaveController::collect, Qt::QueuedConnection); });
-    if (result)
+    if (result) {
         finish(*result);
+        return;
+    }
+    m_running = true;
 }
 
 void AutosaveController::collect()
 {
+    // A result the workspace holds now may be another caller's save, started
+    // after this controller's was settled by it.
+    if (!std::exchange(m_running, false))
+        return;
     if (const auto result = m_workspace->finishSave())
         finish(*result);
 }

@@ -27,6 +27,11 @@ public:
     void setInterval(int milliseconds);
     int interval() const { return m_timer.interval(); }
     bool isActive() const { return m_timer.isActive(); }
+    Workspace *workspace() const { return m_workspace; }
+    // Waits for the save this controller started, if it still runs, and
+    // reports it: for an owner about to save on its own, whose result must
+    // not be taken for this one's (the workspace keeps one result at a time).
+    void settle() { collect(); }
 
 Q_SIGNALS:
     // Always emitted first, so the owner can commit pending editor text.
@@ -51,6 +56,9 @@ private:
 
     Workspace *m_workspace;
     QTimer m_timer;
+    // A save this controller started on the workspace's worker and has not
+    // reported yet: only its result is this controller's to collect.
+    bool m_running = false;
 };
 
 } // namespace iw::app::workspace

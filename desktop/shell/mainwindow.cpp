@@ -206,6 +206,10 @@ void MainWindow::addWelcomeDocument()
 
 void MainWindow::connectAutosave()
 {
+    // The same workspace bound again (after another program's save was taken
+    // in, perhaps from this controller's own signal) keeps its controller.
+    if (m_autosave && m_autosave->workspace() == m_workspace)
+        return;
     delete m_autosave;
     m_autosave = new app::workspace::AutosaveController(m_workspace);
     connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, this, &MainWindow::commitPendingEdits);

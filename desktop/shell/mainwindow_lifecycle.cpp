@@ -431,6 +431,10 @@ void MainWindow::saveProject()
     // the first.
     if (m_workspace->isSaving())
         return;
+    // An autosave still running is reported first: the workspace keeps one
+    // result at a time.
+    if (m_autosave)
+        m_autosave->settle();
     // The plain save runs on the worker; one that finds another program's
     // save on disk takes it in and saves again, merged, rather than failing.
     Result<void> plain = saveOnWorker();
