@@ -8,7 +8,16 @@ the new version in place by renaming it over the old one. When the time is
 up it prints, for each writer, how many changes it was told are saved and
 how many of those are on disk, and exits 1 if any is missing.
 
+With --window, the desktop program works on the same project as a writer
+does: it shows the project's one chapter, and every few seconds a word is
+typed into the editor and, every other time, saved with Ctrl+S (the rest is
+left to the window's own passes and to the save at the end). Every word typed
+must be on disk at the end too. It needs a display (run it under
+`xvfb-run -a -s "-screen 0 1280x800x24"`) and xdotool (Debian's package of
+that name), which types into the window as a keyboard would.
+
   tools/soak_sharing.py [--seconds N] [--server PATH] [--project FOLDER]
+                        [--window [PATH]]
 
 Without --project it works in a new temporary folder.
 """
@@ -17,6 +26,7 @@ import argparse
 import json
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -59,6 +69,21 @@ def serve(name, server, folder, home, deadline, acknowledged, failures):
     proc.wait()
 
 
+def setup(server, folder, home):
+    """Adds the one chapter the window shows and types in."""
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"),
+               XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=os.path.join(home, ".runtime"))
+    proc = subprocess.Popen([server, folder], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True, env=env)
+    proc.stdin.write(json.dumps({"jsonrpc": "2.0", "id": 0, "method": "initialize",
+                                 "params": {"protocolVersion": "2025-06-18"}}) + "\n")
+    proc.stdin.flush()
+    proc.stdout.readline()
+    call(proc, 1, "create_document", {"title": "Chapter One", "body": "The soak begins here."})
+    proc.stdin.close()
+    proc.wait()
+
+
 def outside_writer(path, deadline, written):
     rng = random.Random(7)
     while time.monotonic() < deadline:
@@ -81,19 +106,76 @@ def outside_writer(path, deadline, written):
         written.append(label)
 
 
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, check=False).stdout.strip()
+
+
+def write_in_window(program, folder, home, deadline, typed, failures):
+    """The desktop program on the folder, with words typed into its editor."""
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"),
+               XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=os.path.join(home, ".runtime"),
+               QT_QPA_PLATFORM="xcb")
+    os.makedirs(os.path.join(home, ".runtime"), mode=0o700, exist_ok=True)
+    proc = subprocess.Popen([program, "--new-instance", folder], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    window = ""
+    for _ in range(120):
+        window = xdotool("search", "--onlyvisible", "--name", "Inkwarden")
+        if window:
+            window = window.splitlines()[0]
+            break
+        time.sleep(0.5)
+    if not window:
+        failures.append("the window did not appear")
+        proc.kill()
+        return
+    time.sleep(3)
+    xdotool("windowactivate", "--sync", window)
+    # The first layout at 1280 x 800: the chapter is the Documents tree's
+    # first row, top left; the editor fills the middle of the window.
+    for x, y in ((60, 118), (614, 330)):
+        xdotool("mousemove", "--window", window, str(x), str(y))
+        xdotool("click", "1")
+        time.sleep(1)
+    xdotool("key", "ctrl+End")
+    count = 0
+    while time.monotonic() < deadline:
+        count += 1
+        word = "Soakword%d" % count
+        xdotool("type", "--delay", "20", " " + word + ".")
+        typed.append(word)
+        if count % 2:
+            xdotool("key", "ctrl+s")
+        time.sleep(random.uniform(1.0, 3.0))
+    xdotool("key", "ctrl+s")
+    time.sleep(3)
+    # Quitting asks nothing when everything is saved; a question left open
+    # means a save failed.
+    xdotool("key", "ctrl+q")
+    try:
+        proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        asking = xdotool("getactivewindow", "getwindowname")
+        failures.append("the window did not close after its last save (left open: %s)" % (asking or "?"))
+        proc.kill()
+
+
 def found_on_disk(folder):
     tasks, threads, searches = set(), set(), set()
+    bodies = []
     objects = os.path.join(folder, "objects")
     for name in os.listdir(objects) if os.path.isdir(objects) else []:
         with open(os.path.join(objects, name)) as f:
             data = json.load(f)
         if data.get("type") == "task":
             tasks.add(data.get("title"))
+        if data.get("type") == "document":
+            bodies.append(data.get("body", ""))
     with open(os.path.join(folder, "project.json")) as f:
         project = json.load(f)
     threads = {t.get("name") for t in project.get("plotThreads", [])}
     searches = {s.get("name") for s in project.get("savedSearches", [])}
-    return tasks, threads, searches
+    return tasks, threads, searches, "\n".join(bodies)
 
 
 def main():
@@ -102,15 +184,23 @@ def main():
     parser.add_argument("--server", default=os.path.join(os.path.dirname(__file__), "..", "build", "server",
                                                          "inkwarden-mcp"))
     parser.add_argument("--project")
+    parser.add_argument("--window", nargs="?", const=os.path.join(os.path.dirname(__file__), "..", "build", "desktop",
+                                                                  "inkwarden"))
     args = parser.parse_args()
+    if args.window and (not shutil.which("xdotool") or not os.environ.get("DISPLAY")):
+        print("--window needs xdotool (apt-get install xdotool) and a display (xvfb-run -a ...)", file=sys.stderr)
+        return 2
     work = tempfile.mkdtemp(prefix="iw-soak-")
     folder = os.path.abspath(args.project or os.path.join(work, "Saga"))
     os.makedirs(folder, exist_ok=True)
     server = os.path.abspath(args.server)
 
-    # A first save, so that project.json exists for the other program.
+    # A first save, so that project.json exists for the other program, and
+    # the chapter the window types in.
     first = []
     serve("Setup", server, folder, os.path.join(work, "home0"), time.monotonic() + 0.1, first, [])
+    if args.window:
+        setup(server, folder, os.path.join(work, "home0"))
 
     deadline = time.monotonic() + args.seconds
     results = {name: ([], []) for name in ("Alder", "Beech")}
@@ -120,12 +210,17 @@ def main():
                for name in results]
     threads.append(threading.Thread(target=outside_writer,
                                     args=(os.path.join(folder, "project.json"), deadline, outside)))
+    typed, window_failures = [], []
+    if args.window:
+        threads.append(threading.Thread(target=write_in_window,
+                                        args=(os.path.abspath(args.window), folder, os.path.join(work, "home-window"),
+                                              deadline, typed, window_failures)))
     for t in threads:
         t.start()
     for t in threads:
         t.join()
 
-    tasks, plot_threads, searches = found_on_disk(folder)
+    tasks, plot_threads, searches, bodies = found_on_disk(folder)
     missing_total = 0
     print("%-8s %12s %8s %8s %8s" % ("writer", "acknowledged", "found", "missing", "refused"))
     for name, (acknowledged, failures) in results.items():
@@ -137,6 +232,14 @@ def main():
     missing_total += len(outside) - len(found_outside)
     print("%-8s %12d %8d %8d %8d" % ("outside", len(outside), len(found_outside),
                                       len(outside) - len(found_outside), 0))
+    if args.window:
+        found_typed = [word for word in typed if word in bodies]
+        missing_total += len(typed) - len(found_typed)
+        print("%-8s %12d %8d %8d %8d" % ("window", len(typed), len(found_typed), len(typed) - len(found_typed),
+                                          len(window_failures)))
+        for failure in window_failures:
+            print("window: " + failure)
+        missing_total += len(window_failures)
     print("project: %s" % folder)
     return 1 if missing_total else 0
 
