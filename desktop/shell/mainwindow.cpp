@@ -29,6 +29,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
@@ -85,6 +86,10 @@ MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWind
         if (!keepsTypingPending(id))
             commitPendingEdits();
     });
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateUndoActions);
+    connect(m_documentEditor, &QTextEdit::undoAvailable, this, &MainWindow::updateUndoActions);
+    connect(m_documentEditor, &QTextEdit::redoAvailable, this, &MainWindow::updateUndoActions);
+    connect(m_documentEditor, &editor::DocumentEditor::pendingEditsChanged, this, &MainWindow::updateUndoActions);
 
     m_audienceCombo->setToolTip(tr("Preview the codex and manuscript as a chosen audience sees them"));
     rebuildAudienceCombo();
@@ -126,8 +131,10 @@ MainWindow::~MainWindow()
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(nullptr);
     // The editor's signals no longer reach the window, nor the window a
-    // formatting target that may be gone already.
+    // formatting target that may be gone already; nor the application's
+    // focus changes, which the widgets' own ends set off.
     m_documentEditor->disconnect(this);
+    disconnect(qApp, nullptr, this, nullptr);
     m_documentEditor->disconnect(m_documentModel);
     m_editor = nullptr;
     m_documentEditor->setWorkspace(nullptr);
@@ -249,6 +256,18 @@ void MainWindow::bindModifiedObserver()
     // without it.
     m_workspace->undoStack().setBeforeStep([this] { m_documentEditor->commit(); });
     updateModifiedMark();
+    // The Edit menu names the step it takes back; a rebind of the same
+    // workspace keeps one connection of each.
+    app::events::ProjectEvents *events = &m_workspace->events();
+    connect(events, &app::events::ProjectEvents::undoTextChanged, this, &MainWindow::updateUndoActions,
+        Qt::UniqueConnection);
+    connect(events, &app::events::ProjectEvents::redoTextChanged, this, &MainWindow::updateUndoActions,
+        Qt::UniqueConnection);
+    connect(events, &app::events::ProjectEvents::canUndoChanged, this, &MainWindow::updateUndoActions,
+        Qt::UniqueConnection);
+    connect(events, &app::events::ProjectEvents::canRedoChanged, this, &MainWindow::updateUndoActions,
+        Qt::UniqueConnection);
+    updateUndoActions();
 }
 
 void MainWindow::updateModifiedMark()

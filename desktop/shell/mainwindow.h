@@ -402,6 +402,11 @@ public:
     // them; otherwise the project's undo stack, followed by refreshViews.
     void undo();
     void redo();
+    // Edit › Undo and Redo name the step they take back or do again ("Undo
+    // Move Task “X”"), and are disabled when there is none: a text field's
+    // own typing first, then typing the editor has not committed, then the
+    // project's history.
+    void updateUndoActions();
     // Enters or leaves distraction-free mode: only the editor dock, full
     // screen, Escape leaves.
     void toggleDistractionFree();
@@ -785,6 +790,9 @@ private:
     // Goes before the child widgets whose actions are bound to it, at a point
     // where nothing triggers them any more.
     WindowCommands m_commands;
+    // Whether Edit › Undo and Redo have a step to take (updateUndoActions).
+    bool m_undoEnabled = false;
+    bool m_redoEnabled = false;
     app::plugin::PluginHost m_pluginHost;
     plugin::DesktopPluginContext *m_pluginContext = nullptr;
     ShortcutRegistry *m_shortcuts = nullptr;

@@ -8,6 +8,7 @@
 #include "app/entity/codextree.h"
 #include "app/settings/settings.h"
 #include "app/workspace/workspace.h"
+#include "core/document/document.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
@@ -21,6 +22,7 @@
 #include <QtGui/QActionGroup>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QShortcut>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
@@ -88,6 +90,8 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("file.exit"), [this] { close(); });
     setCommand(QStringLiteral("edit.undo"), [this] { undo(); });
     setCommand(QStringLiteral("edit.redo"), [this] { redo(); });
+    m_commands.setEnabledWhen(QStringLiteral("edit.undo"), [this] { return m_undoEnabled; });
+    m_commands.setEnabledWhen(QStringLiteral("edit.redo"), [this] { return m_redoEnabled; });
     setCommand(QStringLiteral("view.showAllPanels"), [this] { showAllPanels(); });
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("view.distractionFree"), [this] { toggleDistractionFree(); });
@@ -359,6 +363,68 @@ void MainWindow::routeUndo(bool backwards)
     core::undo::UndoStack &stack = m_workspace->undoStack();
     backwards ? stack.undo() : stack.redo();
     refreshViews();
+}
+
+namespace {
+
+// The text document of the focus widget, when it is a text field with a
+// history of its own.
+QTextDocument *focusedTextDocument()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *text = qobject_cast<QTextEdit *>(focus))
+        return text->isReadOnly() ? nullptr : text->document();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+        return plain->isReadOnly() ? nullptr : plain->document();
+    return nullptr;
+}
+
+// A step's label as a menu entry shows it: ampersands kept as text.
+QString menuLabel(QString label)
+{
+    return label.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+void MainWindow::updateUndoActions()
+{
+    QAction *undoAction = commandAction(QStringLiteral("edit.undo"));
+    QAction *redoAction = commandAction(QStringLiteral("edit.redo"));
+    if (!undoAction || !redoAction || !m_workspace)
+        return;
+    const core::undo::UndoStack &stack = m_workspace->undoStack();
+    const QTextDocument *local = focusedTextDocument();
+    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QString undoText = tr("&Undo");
+    QString redoText = tr("&Redo");
+    bool canUndo = false;
+    bool canRedo = false;
+    if ((local && local->isUndoAvailable()) || (line && line->isUndoAvailable())) {
+        undoText = tr("&Undo Typing");
+        canUndo = true;
+    } else if (m_documentEditor->hasPendingEdits()) {
+        // Undone, the typing is taken in first and is the step taken back.
+        const core::document::Document *shown = m_documentEditor->currentDocument();
+        undoText = tr("&Undo Typing in “%1”").arg(menuLabel(shown ? shown->title() : QString()));
+        canUndo = true;
+    } else if (stack.canUndo()) {
+        undoText = tr("&Undo %1").arg(menuLabel(stack.undoText()));
+        canUndo = true;
+    }
+    if ((local && local->isRedoAvailable()) || (line && line->isRedoAvailable())) {
+        redoText = tr("&Redo Typing");
+        canRedo = true;
+    } else if (!m_documentEditor->hasPendingEdits() && stack.canRedo()) {
+        redoText = tr("&Redo %1").arg(menuLabel(stack.redoText()));
+        canRedo = true;
+    }
+    m_undoEnabled = canUndo;
+    m_redoEnabled = canRedo;
+    undoAction->setText(undoText);
+    redoAction->setText(redoText);
+    undoAction->setEnabled(m_commands.isEnabled(QStringLiteral("edit.undo")));
+    redoAction->setEnabled(m_commands.isEnabled(QStringLiteral("edit.redo")));
 }
 
 void MainWindow::toggleDistractionFree()

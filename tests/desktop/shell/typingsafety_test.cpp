@@ -515,3 +515,49 @@ TEST_F(TypingSafetyTest, AServerChangingTheProjectLosesNothingTheWriterTyped)
 }
 
 } // namespace
+
+namespace {
+
+// Edit › Undo and Redo name what they take back or do again, and are
+// disabled when there is nothing: the editor's own typing first, then
+// typing not yet committed, then the project's steps.
+TEST_F(TypingSafetyTest, EditUndoAndRedoNameTheirStepAndAreDisabledWithoutOne)
+{
+    MainWindow window;
+    TypingPair pair;
+    openAndFocus(window, sampleFolder(), pair);
+    QAction *undo = window.commandAction(QStringLiteral("edit.undo"));
+    QAction *redo = window.commandAction(QStringLiteral("edit.redo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo"));
+
+    auto *document = static_cast<Document *>(window.workspace().project().object(pair.typed));
+    type(window, QStringLiteral(" More"));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Typing"));
+    // With the focus elsewhere, the typing not yet committed is what Undo
+    // takes back.
+    window.documentsTree()->setFocus();
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Typing in “%1”").arg(document->title()));
+
+    window.workspace().undoStack().push(
+        std::make_unique<iw::core::document::SetDocumentStatusCommand>(document, QStringLiteral("Done & dusted")));
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Edit status"));
+    EXPECT_FALSE(redo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(redo->text(), QStringLiteral("&Redo Edit status"));
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Typing in “%1”").arg(document->title()));
+    undo->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo"));
+    redo->trigger();
+    redo->trigger();
+    EXPECT_EQ(document->status(), QStringLiteral("Done & dusted"));
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+} // namespace
