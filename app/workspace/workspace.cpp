@@ -8,6 +8,7 @@
 #include "app/persistence/objectformats.h"
 #include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfolder.h"
+#include "app/persistence/savejournal.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 
@@ -43,6 +44,9 @@ QString saveConflictMessage()
         "The project changed on disk since it was opened, so saving now would overwrite those changes. "
         "Review them first.");
 }
+
+// As long as a workspace waits for the project's lock unless told otherwise.
+constexpr std::chrono::milliseconds kOpenLockPatience { 20000 };
 
 QString unreadableBundleMessage()
 {
@@ -256,12 +260,19 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         workspace->mountLibraries();
         return workspace;
     }
+    // A save another program (or this one, killed) left half done is
+    // finished first, under the project's lock.
+    const Result<QString> finished = persistence::finishInterruptedSaveLocked(path, kOpenLockPatience);
+    if (!finished.ok())
+        return finished.error();
     persistence::LoadReport report;
     report.keepTexts = true;
     auto loaded = persistence::loadProject(path, &report);
     if (!loaded.ok())
         return loaded.error();
-    return std::unique_ptr<Workspace>(new Workspace(std::move(loaded).value(), path, std::move(report)));
+    std::unique_ptr<Workspace> workspace(new Workspace(std::move(loaded).value(), path, std::move(report)));
+    workspace->m_interruptedSaveMessage = finished.value();
+    return workspace;
 }
 
 QString Workspace::projectPath() const
@@ -859,6 +870,9 @@ Result<void> Workspace::reloadFromDisk()
         adoptWholeProject(std::move(refreshed->project), std::move(refreshed->report), std::move(refreshed->snapshots));
         return {};
     }
+    const Result<QString> finished = persistence::finishInterruptedSave(m_folderPath);
+    if (!finished.ok())
+        return finished.error();
     persistence::LoadReport report;
     report.keepTexts = true;
     auto loaded = persistence::loadProject(m_folderPath, &report);
@@ -866,6 +880,7 @@ Result<void> Workspace::reloadFromDisk()
         return loaded.error();
     filestore::Snapshots snapshots = loadedSnapshots(report);
     adoptWholeProject(std::move(loaded).value(), std::move(report), std::move(snapshots));
+    m_interruptedSaveMessage = finished.value();
     return {};
 }
 
@@ -1259,6 +1274,11 @@ std::unique_ptr<Workspace::DiskReload> Workspace::readReload(const ReloadBase &b
     Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(base.lockPath, base.lockPatience);
     if (!lock.ok())
         return fail(lock.message());
+    // Another program's save cut short is finished before anything is read.
+    Result<QString> finished = persistence::finishInterruptedSave(base.folder);
+    if (!finished.ok())
+        return fail(finished.message());
+    reload->interruptedSaveMessage = std::move(finished).value();
     const filestore::Snapshots &known = base.snapshots;
     if (filestore::textFilesUnchanged(base.folder, known.texts, known.textStamps)
         && !filestore::compareHashSnapshots(
@@ -1345,6 +1365,8 @@ Workspace::ReloadAdopted Workspace::adoptReload(const ReloadBase &base, std::uni
         adopted.message = reload->message;
         return adopted;
     }
+    if (!reload->interruptedSaveMessage.isEmpty())
+        m_interruptedSaveMessage = reload->interruptedSaveMessage;
     if (isModified() || isBundled() || m_project->serial() != base.projectSerial
         || m_project->changeJournalPosition() != base.journalPosition
         || m_project->recordsRevision() != base.recordsRevision
