@@ -429,6 +429,11 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
         return sameFileAs(swappedStamp, filestore::fileStamp(displaced));
     };
     replacement.stamp = &write.bundleStamp;
+    // The marker names the archive about to go in first: a kill before the
+    // working folder has followed it leaves a file the next open knows for
+    // this program's own save, not another program's change.
+    replacement.beforeInstall
+        = [&target](const QString &digest) { return markPendingArchive(target.folder, target.file, digest); };
     Result<void> packed = archive ? persistence::writeChangedBundle(
                               *archive, changes, target.file, &replacement, &write.bundleDigest, &write.bundleLayout)
                                   : persistence::writeChangedBundle(file.fd, *target.layout, changes, target.file,

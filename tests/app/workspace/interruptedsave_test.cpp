@@ -38,7 +38,8 @@
 // A save of one change that spans many files, killed at random moments and
 // right around its commit point by a real SIGKILL from outside: the next open
 // finds the change all there or not at all, says nothing, and leaves no
-// journal.
+// journal. And a single-file project's save, killed once its file is in
+// place, is not taken for another program's change on the next open.
 
 using namespace iw::app;
 using namespace iw::core;
@@ -48,6 +49,7 @@ using workspace::Workspace;
 namespace {
 
 constexpr int kChangedDocuments = 2000;
+constexpr int kRetaggedEntities = 400;
 
 QString roundBody(int round)
 {
@@ -66,6 +68,15 @@ void rewriteEveryDocument(Workspace &ws, int round)
     ws.undoStack().endMacro();
 }
 
+void retagEveryEntity(Workspace &ws, int round)
+{
+    ws.undoStack().beginMacro(QStringLiteral("Retag"));
+    for (const ContentId &id : ws.project().objectIds())
+        ws.undoStack().push(std::make_unique<content::SetObjectTagsCommand>(
+            ws.project().object(id), std::set<QString> { roundBody(round) }));
+    ws.undoStack().endMacro();
+}
+
 void saveDocumentProject(const QString &folder)
 {
     Workspace ws;
@@ -76,6 +87,17 @@ void saveDocumentProject(const QString &folder)
         ws.project().addObject(std::move(document));
     }
     ASSERT_TRUE(ws.saveAsFolder(folder).ok());
+}
+
+void saveEntityFile(const QString &file)
+{
+    Workspace ws;
+    for (int i = 0; i < kRetaggedEntities; ++i) {
+        auto object = std::make_unique<content::ContentObject>(ContentId::create(), content::ObjectKind::entity);
+        object->setTags({ roundBody(0) });
+        ws.project().addObject(std::move(object));
+    }
+    ASSERT_TRUE(ws.saveAs(file).ok());
 }
 
 // The texts the objects of a project hold: one when a change is all there
@@ -222,7 +244,10 @@ TEST(DISABLED_InterruptedSaveChild, Run)
     ASSERT_TRUE(opened.ok());
     Workspace &ws = *opened.value();
     for (int round = 1;; ++round) {
-        rewriteEveryDocument(ws, round);
+        if (ws.isBundled())
+            retagEveryEntity(ws, round);
+        else
+            rewriteEveryDocument(ws, round);
         std::printf("saving %d\n", round);
         std::fflush(stdout);
         if (mode == QStringLiteral("autosave")) {
@@ -301,4 +326,106 @@ TEST(InterruptedSave, KilledFolderSaveIsWholeOrAbsentOnNextOpen)
     EXPECT_GE(finishedOnOpen, 3);
     std::printf("kills inside a save: %d of %d; journals found on open: %d\n", killsInSaves, int(rounds.size()),
         finishedOnOpen);
+}
+
+// A single-file project's save swaps its file in, then makes the working
+// folder follow: a kill in between used to be taken for another program's
+// change on the next open ("changed outside Inkwarden"). Now the working
+// copy knows its own save's file, and says nothing.
+TEST(InterruptedSave, KilledSingleFileSaveIsNeverTakenForAnotherProgramsChange)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    saveEntityFile(project);
+    const KillMoment moments[] = {
+        { "once the file is replaced", {}, true, 0 },
+        { "at a random moment", {}, false, 400 },
+    };
+    std::vector<KillRound> rounds;
+    for (const char *mode : { "planned", "autosave" }) {
+        for (const KillMoment &moment : moments) {
+            for (int i = 0; i < 2; ++i) {
+                const QString copy = dir.filePath(QStringLiteral("Round %1.inkwarden").arg(rounds.size()));
+                rounds.push_back({ QString::fromLatin1(mode), copyProject(project, copy), moment });
+            }
+        }
+    }
+    killDuringSaves(rounds);
+
+    int ownSavesFound = 0;
+    for (const KillRound &round : rounds) {
+        SCOPED_TRACE(QString(round.mode + u", "_qs + QString::fromLatin1(round.moment.name)).toStdString());
+        auto reopened = Workspace::open(round.path);
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        const workspace::WorkingCopyRecovery recovery = reopened.value()->workingCopyRecovery();
+        EXPECT_NE(recovery, workspace::WorkingCopyRecovery::replacedStaleCopy);
+        ownSavesFound += recovery == workspace::WorkingCopyRecovery::finishedInterruptedSave;
+        const std::set<QString> found = roundsOf(*reopened.value());
+        ASSERT_EQ(found.size(), 1u);
+        // The project opened is the file's.
+        const auto entries = persistence::readBundleEntries(iw::test::readFile(round.path));
+        ASSERT_TRUE(entries.has_value());
+        const QString someObject = persistence::objectFilePath(reopened.value()->project().objectIds().front());
+        ASSERT_TRUE(entries->contains(someObject));
+        EXPECT_EQ(QJsonDocument::fromJson(entries->value(someObject).toUtf8())
+                      .object()
+                      .value(QStringLiteral("tags"))
+                      .toArray()
+                      .at(0)
+                      .toString()
+                      .section(u'.', 0, 0),
+            *found.begin());
+    }
+    EXPECT_GE(ownSavesFound, 1) << "no kill came between the file's swap and the working folder's marker";
+    std::printf("own interrupted saves recognised: %d of %d\n", ownSavesFound, int(rounds.size()));
+}
+
+// The marker names the archive a save is about to put in place: an open
+// that finds that very archive, with the working folder behind it, takes
+// the file quietly; one that finds any other archive still says the file
+// changed outside; one whose folder had not been touched reuses it.
+TEST(InterruptedSave, MarkerTellsOwnInterruptedSaveFromAnotherProgramsChange)
+{
+    struct MarkerCase
+    {
+        const char *name;
+        bool pendingIsTheFile;
+        bool folderTouched;
+        workspace::WorkingCopyRecovery expected;
+    };
+    const MarkerCase cases[] = {
+        { "the file is the save's own, the folder behind", true, true,
+            workspace::WorkingCopyRecovery::finishedInterruptedSave },
+        { "the file is another archive", false, true, workspace::WorkingCopyRecovery::replacedStaleCopy },
+        { "the file is the save's own, the folder as it", true, false, workspace::WorkingCopyRecovery::reusedCopy },
+    };
+    for (const MarkerCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        iw::test::TemporaryUserData userData;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
+        Workspace ws;
+        auto object = std::make_unique<content::ContentObject>(ContentId::create(), content::ObjectKind::entity);
+        const ContentId id = object->id();
+        object->setTags({ QStringLiteral("in the file") });
+        ws.project().addObject(std::move(object));
+        ASSERT_TRUE(ws.saveAs(file).ok());
+        const QString folder = ws.folderPath();
+        const QString digest = persistence::ArchiveFile::open(file).value()->directoryDigest();
+
+        // As a save leaves it when killed after the swap: the marker still
+        // names the archive before, and the one it was putting in place.
+        workspace::WorkingCopyMarker marker = *workspace::readWorkingCopyMarker(folder);
+        marker.directoryDigest = QStringLiteral("the archive before the save");
+        marker.pendingDirectoryDigest = c.pendingIsTheFile ? digest : QStringLiteral("another archive");
+        ASSERT_TRUE(workspace::writeWorkingCopyMarker(folder, marker).ok());
+        if (c.folderTouched)
+            iw::test::writeFile(QDir(folder).filePath(persistence::objectFilePath(id)), "{ \"cut\": ");
+
+        auto reopened = Workspace::open(file);
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        EXPECT_EQ(reopened.value()->workingCopyRecovery(), c.expected);
+        EXPECT_EQ(reopened.value()->project().object(id)->tags(), std::set<QString> { QStringLiteral("in the file") });
+    }
 }
