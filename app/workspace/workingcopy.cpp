@@ -5,6 +5,7 @@
 #include "app/persistence/backup.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/parallelfor.h"
+#include "app/persistence/savejournal.h"
 #include "core/project/project.h"
 
 #include <QtCore/QCoreApplication>
@@ -604,6 +605,10 @@ Result<Preparation> prepare(
     Preparation preparation;
     const QString folder = workingFolderFor(paths.workingCopiesRoot, filePath);
     preparation.copy.folder = folder;
+    // A merge written into the folder and cut short is finished first, so
+    // that the folder is compared with the file as that merge left it whole.
+    if (Result<QString> finished = persistence::finishInterruptedSave(folder); !finished.ok())
+        return finished.error();
     const std::optional<WorkingCopyMarker> marker = readWorkingCopyMarker(folder);
     bool fileUnchanged = false;
     if (marker && !marker->directoryDigest.isEmpty()) {
