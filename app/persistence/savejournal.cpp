@@ -539,6 +539,20 @@ int finishChange(
     return std::rename(staged.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
+// Waits until the entries of the folders the changes are in are on the
+// disk. 0 or the system's error.
+int syncChangedFolders(const QString &root, const std::vector<JournalChange> &changes)
+{
+    std::set<QString> folders;
+    for (const JournalChange &change : changes)
+        folders.insert(QFileInfo(root + u'/' + change.path).absolutePath());
+    for (const QString &folder : folders) {
+        if (const int error = syncFolder(QFile::encodeName(folder)); error != 0 && error != ENOENT)
+            return error;
+    }
+    return 0;
+}
+
 // Removes everything in the journal's folder, the journals last, so that a
 // kill meanwhile leaves a journal that is still followed. 0 or the system's
 // error.
@@ -642,6 +656,9 @@ Result<QString> finishInterruptedSave(const QString &folder)
             }
             if (!lost.isEmpty())
                 message = lostFilesMessage(root, lost);
+            // The moves on the disk before the journal that calls for them goes.
+            if (const int error = syncChangedFolders(root, *changes); error != 0)
+                return recoveryFailure(root, error);
         }
     } else if (QFileInfo::exists(undo)) {
         // A change being undone when the process ended: undone now, all of
@@ -654,6 +671,8 @@ Result<QString> finishInterruptedSave(const QString &folder)
                 if (const int error = undoChange(root, journalFolder, i, (*changes)[i]); error != 0)
                     return recoveryFailure(root, error);
             }
+            if (const int error = syncChangedFolders(root, *changes); error != 0)
+                return recoveryFailure(root, error);
         }
     }
     // A change stopped before its commit point left only staged files: the
@@ -950,14 +969,7 @@ Result<void> SaveJournal::commit(Outcome *outcome)
     }
 
     // 4. The folders synced, then what the change moved out dropped.
-    std::set<QString> folders;
-    for (const JournalChange &change : changes)
-        folders.insert(QFileInfo(state.root + u'/' + change.path).absolutePath());
-    int syncError = 0;
-    for (const QString &folder : folders) {
-        if (syncError == 0)
-            syncError = syncFolder(QFile::encodeName(folder));
-    }
+    const int syncError = syncChangedFolders(state.root, changes);
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (changes[i].remove)
             continue;

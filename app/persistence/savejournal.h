@@ -75,7 +75,8 @@ public:
     // file there, with that file's permissions, when the change is
     // committed. Fails as filestore::writeFileAtomically fails, naming the
     // file at relativePath (failureMessage, when given, for any failure but
-    // a full disk); the change is then to be dropped.
+    // a full disk), and so does a folder at relativePath; the change is then
+    // to be dropped.
     core::foundation::Result<void> stageWrite(const QString &relativePath, const QByteArray &bytes, Expect expect,
         const filestore::DisplacedFileCheck &check = {}, const QString &failureMessage = QString());
     // Notes the removal of the file at relativePath. mayStay: a file that
