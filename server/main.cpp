@@ -132,6 +132,8 @@ int runServer(int argc, char **argv)
         return 1;
     }
     const std::unique_ptr<iw::app::workspace::Workspace> workspace = std::move(opened).value();
+    if (!workspace->interruptedSaveMessage().isEmpty())
+        writeError(QStringLiteral("inkwarden-mcp: %1\n").arg(workspace->interruptedSaveMessage()));
 
     McpServer server(
         QStringLiteral("inkwarden"), iw::core::foundation::applicationVersion(), QString::fromUtf8(kInstructions));

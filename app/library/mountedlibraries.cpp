@@ -1,6 +1,7 @@
 #include "app/library/mountedlibraries.h"
 
 #include "app/persistence/projectfolder.h"
+#include "app/persistence/savejournal.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 
@@ -39,6 +40,10 @@ std::optional<MountedLibrary> loadLibrary(const core::project::LibraryMount &mou
 {
     const QString folder = resolvedFolder(mount, hostFolder);
     if (!QFileInfo(QDir(folder).filePath(QStringLiteral("project.json"))).isFile())
+        return std::nullopt;
+    // A library's save cut short is finished before it is read, as a
+    // project's is; one that cannot be finished leaves it unavailable.
+    if (!persistence::finishInterruptedSaveLocked(folder, std::chrono::seconds(20)).ok())
         return std::nullopt;
     MountedLibrary library;
     auto loaded = persistence::loadProject(folder, &library.loadReport);

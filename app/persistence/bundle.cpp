@@ -161,14 +161,18 @@ Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const 
                          .arg(QDir::toNativeSeparators(filePath)));
     const std::vector<QByteArray> pieces = writeZipPieces(entries);
     const QString message = writeFailureMessage(filePath);
+    const QString directoryDigest
+        = digest || (replacement && replacement->beforeInstall) ? archiveDirectoryDigest(pieces.back()) : QString();
     if (digest)
-        *digest = archiveDirectoryDigest(pieces.back());
+        *digest = directoryDigest;
     Result<void> saved = Result<void>::success();
     if (!replacement) {
         saved = filestore::retryFileWrite(
             [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, pieces, message); });
     } else if (replacement->beforeSwap && !replacement->beforeSwap()) {
         saved = changedMeanwhile(filePath);
+    } else if (replacement->beforeInstall && !(saved = replacement->beforeInstall(directoryDigest)).ok()) {
+        // The caller could not note the archive about to go in: nothing goes in.
     } else {
         saved = filestore::replaceFileIfUnchanged(
             filePath, pieces, true, replacement->isExpected, replacement->stamp, message);
@@ -331,8 +335,10 @@ Result<void> writeChangedBundle(int descriptor, const ArchiveLayout &layout, con
     endRun();
     const QByteArray end = assembler.finish();
     pieces.push_back({ end, -1, 0, 0 });
+    const QString newDigest
+        = directoryDigest || (replacement && replacement->beforeInstall) ? archiveDirectoryDigest(end) : QString();
     if (directoryDigest)
-        *directoryDigest = archiveDirectoryDigest(end);
+        *directoryDigest = newDigest;
 
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1")
@@ -349,6 +355,8 @@ Result<void> writeChangedBundle(int descriptor, const ArchiveLayout &layout, con
         });
     } else if (replacement->beforeSwap && !replacement->beforeSwap()) {
         written = changedMeanwhile(filePath);
+    } else if (replacement->beforeInstall && !(written = replacement->beforeInstall(newDigest)).ok()) {
+        // The caller could not note the archive about to go in: nothing goes in.
     } else {
         written = filestore::replaceFileIfUnchanged(
             filePath, pieces, true, replacement->isExpected, replacement->stamp, message);

@@ -40,12 +40,17 @@ QString bundleExtension();
 // file in place just before the new one takes its place, isExpected at the
 // one swapped out (see filestore::replaceFileIfUnchanged); either failing
 // fails the write with ErrorCode::conflict and keeps the file there. stamp,
-// when given, receives the new file's stamp.
+// when given, receives the new file's stamp. beforeInstall, when given, is
+// told the new archive's directory digest (see ArchiveFile::directoryDigest)
+// once it is known and before the new archive is written to the disk, so the
+// caller can note which archive is about to take the file's place; its
+// failure fails the write with that error, the file untouched.
 struct BundleReplacement
 {
     std::function<bool()> beforeSwap;
     filestore::DisplacedFileCheck isExpected;
     filestore::FileStamp *stamp = nullptr;
+    std::function<core::foundation::Result<void>(const QString &directoryDigest)> beforeInstall;
 };
 
 // written: files this program has just written into the folder (see

@@ -7,6 +7,7 @@
 #include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfile.h"
 #include "app/persistence/projectrecordformats.h"
+#include "app/persistence/savejournal.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 
@@ -366,37 +367,124 @@ void noteWrittenFile(
     }
 }
 
-// Writes the bytes and notes them in options.written.
-Result<void> writePreparedFile(
-    const QString &folder, const QString &relativePath, const QByteArray &bytes, const SaveOptions &options)
+// Where a save's files go: straight into the folder, or, for a folder the
+// writer keeps, into its journal (see SaveJournal), which makes them all at
+// once when it is committed.
+class FolderWrites
 {
-    const QString path = QDir(folder).filePath(relativePath);
-    if (options.freshFolder) {
-        filestore::FileStamp stamp;
-        if (Result<void> written = filestore::writeNewFile(path, bytes, &stamp); !written)
-            return written;
-        noteWrittenFile(relativePath, bytes, stamp, options);
+public:
+    FolderWrites(const QString &folder, const SaveOptions &options, SaveJournal *journal)
+        : m_folder(folder), m_options(options), m_journal(journal)
+    { }
+
+    // Writes the bytes and notes them in options.written (once committed).
+    Result<void> write(const QString &relativePath, const QByteArray &bytes)
+    {
+        const QString path = QDir(m_folder).filePath(relativePath);
+        if (m_options.freshFolder) {
+            filestore::FileStamp stamp;
+            if (Result<void> written = filestore::writeNewFile(path, bytes, &stamp); !written)
+                return written;
+            noteWrittenFile(relativePath, bytes, stamp, m_options);
+            return Result<void>::success();
+        }
+        if (!m_journal) {
+            if (Result<void> written = writeJsonBytes(path, bytes, m_options.syncEachFile); !written)
+                return written;
+            noteWrittenFile(relativePath, bytes, filestore::fileStamp(path), m_options);
+            return Result<void>::success();
+        }
+        // As writeJsonBytes: a file that holds the bytes already is left alone.
+        {
+            QFile present(path);
+            if (present.open(QIODevice::ReadOnly) && present.size() == bytes.size() && present.readAll() == bytes) {
+                noteWrittenFile(relativePath, bytes, filestore::fileStamp(path), m_options);
+                return Result<void>::success();
+            }
+        }
+        if (Result<void> staged = m_journal->stageWrite(
+                relativePath, bytes, SaveJournal::Expect::anything, {}, jsonWriteFailureMessage(path));
+            !staged)
+            return staged;
+        // The bytes are held only when the caller asked for them.
+        m_staged.push_back({ relativePath, m_options.written ? bytes : QByteArray(), false });
         return Result<void>::success();
     }
-    if (Result<void> written = writeJsonBytes(path, bytes, options.syncEachFile); !written)
-        return written;
-    noteWrittenFile(relativePath, bytes, filestore::fileStamp(path), options);
-    return Result<void>::success();
-}
+
+    // Deletes the "*.json" files directly in the subfolder whose names are
+    // not kept (see removeStaleFiles); with a journal, once it is committed.
+    // objectFiles: whether these are the object files, whose removal the
+    // record of the folder's object files counts on.
+    bool removeStale(const QString &subfolder, const std::set<QString> &keep, const std::set<QString> *prunable,
+        const LoadReport *skipped, bool objectFiles)
+    {
+        const QString folder = QDir(m_folder).filePath(subfolder);
+        if (!m_journal)
+            return removeStaleFiles(folder, subfolder, keep, prunable, skipped);
+        for (const QString &name : listJsonFiles(folder)) {
+            const QString relative = subfolder + u'/' + name;
+            if (keep.count(name) > 0 || (prunable && prunable->count(relative) == 0)
+                || (skipped && skipped->skipped.count(relative) > 0))
+                continue;
+            m_journal->stageRemoval(relative, SaveJournal::Expect::anything);
+            m_staged.push_back({ relative, QByteArray(), objectFiles });
+        }
+        return true;
+    }
+
+    // Commits the journal, if any, and notes what it wrote. onlyObjectFiles
+    // is cleared when a stale object file stayed.
+    Result<void> finish(bool &onlyObjectFilesLeft)
+    {
+        if (!m_journal)
+            return Result<void>::success();
+        SaveJournal::Outcome outcome;
+        const Result<void> committed = m_journal->commit(&outcome);
+        for (std::size_t i = 0; i < m_staged.size() && i < outcome.done.size(); ++i) {
+            const Staged &staged = m_staged[i];
+            if (!outcome.done[i]) {
+                onlyObjectFilesLeft = onlyObjectFilesLeft && !staged.objectRemoval;
+                continue;
+            }
+            const auto stamp = outcome.stamps.constFind(staged.relativePath);
+            if (stamp != outcome.stamps.cend())
+                noteWrittenFile(staged.relativePath, staged.bytes, *stamp, m_options);
+        }
+        return committed;
+    }
+
+private:
+    struct Staged
+    {
+        QString relativePath;
+        QByteArray bytes;
+        bool objectRemoval = false;
+    };
+
+    const QString &m_folder;
+    const SaveOptions &m_options;
+    SaveJournal *m_journal;
+    std::vector<Staged> m_staged;
+};
 
 // Writes the file unless it already holds these bytes.
-Result<void> writeDataFile(
-    const QString &folder, const QString &relativePath, const QJsonObject &object, const SaveOptions &options)
+Result<void> writeDataFile(FolderWrites &writes, const QString &folder, const QString &relativePath,
+    const QJsonObject &object, const SaveOptions &options)
 {
     const PreparedFile prepared = prepareDataFile(folder, relativePath, object, options);
     if (prepared.knownUnchanged)
         return Result<void>::success();
-    return writePreparedFile(folder, relativePath, prepared.bytes, options);
+    return writes.write(relativePath, prepared.bytes);
 }
 
 } // namespace
 
-Result<void> saveProject(const Project &project, const QString &folder, const SaveOptions &options)
+namespace {
+
+// saveProject's writes, through writes; onlyObjectFilesLeft: whether no
+// object file is left that the project does not name.
+Result<void> writeProject(const Project &project, const QString &folder, const SaveOptions &options,
+    FolderWrites &writes, bool &onlyObjectFilesLeft)
 {
     const std::set<QString> *prunable = options.prunable;
     const QString objects = QDir(folder).filePath(kObjectsFolder);
@@ -446,7 +534,7 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
                     return *batch[i].written;
                 noteWrittenFile(relativePath, batch[i].bytes, batch[i].stamp, options);
             } else if (!batch[i].knownUnchanged) {
-                Result<void> written = writePreparedFile(folder, relativePath, batch[i].bytes, options);
+                Result<void> written = writes.write(relativePath, batch[i].bytes);
                 if (!written)
                     return written;
             }
@@ -455,10 +543,8 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
         }
     }
     // A fresh folder holds nothing but what this save wrote.
-    const bool onlyObjectFilesLeft
-        = options.freshFolder || removeStaleFiles(objects, kObjectsFolder, objectFiles, prunable, options.loadReport);
-    if (record)
-        record->complete = onlyObjectFilesLeft && !prunable;
+    onlyObjectFilesLeft
+        = options.freshFolder || writes.removeStale(kObjectsFolder, objectFiles, prunable, options.loadReport, true);
 
     const QString taxonomy = QDir(folder).filePath(kTaxonomyFolder);
     if (!QDir().mkpath(taxonomy))
@@ -480,15 +566,47 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             name = QFileInfo(source->second).fileName();
         }
         categoryFileNames.insert(name);
-        Result<void> written = writeDataFile(folder, kTaxonomyFolder + u'/' + name, json, options);
+        Result<void> written = writeDataFile(writes, folder, kTaxonomyFolder + u'/' + name, json, options);
         if (!written)
             return written;
     }
     // A category file that cannot be removed now is left for the next save.
     if (!options.freshFolder)
-        static_cast<void>(removeStaleFiles(taxonomy, kTaxonomyFolder, categoryFileNames, prunable, report));
+        static_cast<void>(writes.removeStale(kTaxonomyFolder, categoryFileNames, prunable, report, false));
 
-    return writeDataFile(folder, kProjectFile, projectFileToJson(project), options);
+    return writeDataFile(writes, folder, kProjectFile, projectFileToJson(project), options);
+}
+
+} // namespace
+
+Result<void> saveProject(const Project &project, const QString &folder, const SaveOptions &options)
+{
+    // A folder the writer keeps gets the save whole or not at all; a scratch
+    // copy is trusted only once synced and packed, and is written straight.
+    std::optional<SaveJournal> journal;
+    if (options.syncEachFile && !options.freshFolder) {
+        if (!QDir().mkpath(folder))
+            return Error(QCoreApplication::translate("ProjectFolder", "Cannot create project folder: %1")
+                             .arg(QDir::toNativeSeparators(folder)));
+        Result<SaveJournal> begun = SaveJournal::begin(folder);
+        if (!begun.ok())
+            return begun.error();
+        journal.emplace(std::move(begun).value());
+    }
+    FolderWrites writes(folder, options, journal ? &*journal : nullptr);
+    bool onlyObjectFilesLeft = true;
+    Result<void> saved = writeProject(project, folder, options, writes, onlyObjectFilesLeft);
+    if (saved.ok())
+        saved = writes.finish(onlyObjectFilesLeft);
+    if (SavedObjects *record = options.savedObjects) {
+        // A journaled save that failed wrote nothing: the record would vouch
+        // for files that do not hold what it says.
+        if (!saved.ok() && journal)
+            *record = {};
+        else
+            record->complete = saved.ok() && onlyObjectFilesLeft && !options.prunable;
+    }
+    return saved;
 }
 
 QString objectFilePath(const ContentId &id)
@@ -637,6 +755,30 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
     return plan;
 }
 
+namespace {
+
+// commitSave for a scratch copy: each file replaced on its own.
+Result<void> commitEachFile(const QString &folder, const SavePlan &plan, CommitOutcome *outcome)
+{
+    const QDir root(folder);
+    for (const SaveStep &step : plan.steps) {
+        const QString path = root.filePath(step.relativePath);
+        if (step.remove) {
+            // One that cannot be removed now is left for the next save.
+            if (QFile::remove(path) || !QFileInfo::exists(path))
+                outcome->done.push_back(&step);
+            continue;
+        }
+        if (Result<void> written = writeJsonBytes(path, step.bytes, false); !written)
+            return written;
+        outcome->stamps.insert(step.relativePath, filestore::fileStamp(path));
+        outcome->done.push_back(&step);
+    }
+    return Result<void>::success();
+}
+
+} // namespace
+
 Result<void> commitSave(const QString &folder, const SavePlan &plan, bool syncEachFile, CommitOutcome *outcome,
     const filestore::TextSnapshot *known)
 {
@@ -646,49 +788,54 @@ Result<void> commitSave(const QString &folder, const SavePlan &plan, bool syncEa
             return Error(QCoreApplication::translate("ProjectFolder", "Cannot create project folder: %1")
                              .arg(QDir::toNativeSeparators(root.filePath(subfolder))));
     }
+    if (!syncEachFile && !known)
+        return commitEachFile(folder, plan, outcome);
+
+    Result<SaveJournal> begun = SaveJournal::begin(folder);
+    if (!begun.ok())
+        return begun.error();
+    SaveJournal &journal = begun.value();
+    // The steps staged, in the journal's order.
+    std::vector<const SaveStep *> staged;
     for (const SaveStep &step : plan.steps) {
         const QString path = root.filePath(step.relativePath);
+        // With what the caller saw, each file is replaced or removed only
+        // while it still holds that text (or is still absent).
+        SaveJournal::Expect expect = SaveJournal::Expect::anything;
+        filestore::DisplacedFileCheck check;
         if (known) {
             const auto text = known->constFind(step.relativePath);
-            const filestore::DisplacedFileCheck expected
-                = text == known->cend() ? filestore::DisplacedFileCheck() : filestore::holdsText(text.value());
-            if (step.remove) {
-                // Nothing known there: gone already, or another program's
-                // file, which is left alone.
-                if (!expected) {
-                    if (!QFileInfo::exists(path))
-                        outcome->done.push_back(&step);
-                    continue;
-                }
-                if (Result<void> removed = filestore::removeFileIfUnchanged(path, expected); !removed) {
-                    if (removed.code() == ErrorCode::conflict)
-                        return removed;
-                    continue; // left for the next save
-                }
-                outcome->done.push_back(&step);
-                continue;
-            }
-            filestore::FileStamp stamp;
-            if (Result<void> written = filestore::replaceFileIfUnchanged(
-                    path, step.bytes, syncEachFile, expected, &stamp, jsonWriteFailureMessage(path));
-                !written)
-                return written;
-            outcome->stamps.insert(step.relativePath, stamp);
-            outcome->done.push_back(&step);
-            continue;
+            expect = text == known->cend() ? SaveJournal::Expect::absent : SaveJournal::Expect::known;
+            if (text != known->cend())
+                check = filestore::holdsText(text.value());
         }
         if (step.remove) {
+            // Nothing known there: gone already, or another program's file,
+            // which is left alone.
+            if (expect == SaveJournal::Expect::absent) {
+                if (!QFileInfo::exists(path))
+                    outcome->done.push_back(&step);
+                continue;
+            }
             // One that cannot be removed now is left for the next save.
-            if (QFile::remove(path) || !QFileInfo::exists(path))
-                outcome->done.push_back(&step);
-            continue;
-        }
-        if (Result<void> written = writeJsonBytes(path, step.bytes, syncEachFile); !written)
+            journal.stageRemoval(step.relativePath, expect, check, true);
+        } else if (Result<void> written
+                   = journal.stageWrite(step.relativePath, step.bytes, expect, check, jsonWriteFailureMessage(path));
+                   !written) {
             return written;
-        outcome->stamps.insert(step.relativePath, filestore::fileStamp(path));
-        outcome->done.push_back(&step);
+        }
+        staged.push_back(&step);
     }
-    return Result<void>::success();
+    SaveJournal::Outcome made;
+    const Result<void> committed = journal.commit(&made);
+    for (std::size_t i = 0; i < staged.size() && i < made.done.size(); ++i) {
+        if (!made.done[i])
+            continue;
+        outcome->done.push_back(staged[i]);
+        if (!staged[i]->remove)
+            outcome->stamps.insert(staged[i]->relativePath, made.stamps.value(staged[i]->relativePath));
+    }
+    return committed;
 }
 
 void recordCommit(const SavePlan &plan, const CommitOutcome &outcome, SavedObjects &saved,

@@ -117,8 +117,10 @@ core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(
 // Writes every object file in id order, removes the object files of objects
 // no longer present, then the same for the category files, and project.json
 // last. Only files whose bytes change are written, so saving an unchanged
-// project touches nothing. Stops at the first error: what was written before
-// stays written, and no file of that step or later is removed.
+// project touches nothing. The files all change at once through the folder's
+// journal (see SaveJournal): a save cut short by a kill, or failing, leaves
+// the folder as it was, or is finished by the next open. Stops at the first
+// error (a stale file that cannot be removed is left for the next save).
 core::foundation::Result<void> saveProject(const core::project::Project &project, const QString &folder);
 struct SaveOptions
 {
@@ -144,7 +146,8 @@ struct SaveOptions
     // and snapshot the folder without reading those files back.
     filestore::Snapshots *written = nullptr;
     // False for a scratch copy (a single-file project's working folder):
-    // each file is still replaced whole, but nothing waits for the disk, and
+    // each file is still replaced whole, but on its own, without the
+    // journal, nothing waits for the disk, and
     // the object files are written on several threads in no set order (the
     // first failure in id order is still the one reported); the caller syncs
     // once before writing the durable form.
@@ -244,16 +247,22 @@ struct CommitOutcome
     // The stamp of each file written, just after writing it.
     QHash<QString, filestore::FileStamp> stamps;
 };
-// Writes the plan into the folder: each file replaced whole (synced when
-// syncEachFile), stale files removed (one that cannot be removed stays, for
-// the next save). Stops at the first failed write; what was done before stays
-// done and is listed in *outcome. Touches nothing but the folder and *outcome,
-// so it may run on another thread while the plan and outcome are left alone.
-// known, when given, is what the caller saw in the folder just before (the
-// workspace's snapshot): each file is then replaced or removed only while it
-// still holds that text (or is still absent), so a program that wrote it
-// since is not overwritten; the commit stops there with ErrorCode::conflict
-// (see filestore::replaceFileIfUnchanged).
+// Writes the plan into the folder: each file replaced whole, stale files
+// removed (one that cannot be removed stays, for the next save). With
+// syncEachFile (a folder the writer keeps) all of it changes at once through
+// the folder's journal (see SaveJournal): after a failure, or a kill at any
+// moment once the next open has run, the folder holds all of the plan or
+// none of it, and *outcome lists what was done. Without it (a scratch copy),
+// each file is replaced on its own without waiting for the disk; a failure
+// stops there, and what was done before stays done and is listed. Touches
+// nothing but the folder and *outcome, so it may run on another thread while
+// the plan and outcome are left alone. known, when given, is what the
+// caller saw in the folder just before (the workspace's snapshot): each file
+// is then replaced or removed only while it still holds that text (or is
+// still absent), so a program that wrote it since is not overwritten; the
+// commit then fails whole with ErrorCode::conflict (see
+// filestore::replaceFileIfUnchanged), and the files already swapped are put
+// back. known implies the journal.
 core::foundation::Result<void> commitSave(const QString &folder, const SavePlan &plan, bool syncEachFile,
     CommitOutcome *outcome, const filestore::TextSnapshot *known = nullptr);
 // Brings the record and a snapshot of the folder up to what a commit did; the

@@ -40,9 +40,14 @@ ResolutionResult applyConflictResolution(
         return { ResolutionStage::changedMeanwhile, {}, true };
 
     const QString folder = QFileInfo(workspace.folderPath()).absoluteFilePath();
-    if (core::foundation::Result<void> written = writeMergedFiles(folder, resolution.files); !written.ok())
+    // The chosen files and deletions go in as one change; a file that cannot
+    // be deleted now is left, and said so.
+    QStringList notDeleted;
+    if (core::foundation::Result<void> written
+        = writeMergeChanges(folder, resolution.files, resolution.deletions, true, &notDeleted);
+        !written.ok())
         return { ResolutionStage::notWritten, written.message(), true };
-    const bool allDeleted = filestore::removeProjectFiles(folder, resolution.deletions);
+    const bool allDeleted = notDeleted.isEmpty();
     if (core::foundation::Result<void> reloaded = workspace.reloadFromDisk(); !reloaded.ok())
         return { ResolutionStage::notReloaded, reloaded.message(), allDeleted };
     return { ResolutionStage::done, {}, allDeleted };

@@ -2,14 +2,10 @@
 
 #include "app/workspace/workspace.h"
 
-#include <QtCore/QCoreApplication>
-
 #include <algorithm>
 
 namespace iw::app::workspace {
 
-using core::foundation::Error;
-using core::foundation::ErrorCode;
 using core::foundation::Result;
 
 bool changedOnDisk(FileMergeKind kind)
@@ -89,12 +85,7 @@ ExternalChangePass reconcileExternalChanges(Workspace &workspace)
 
 Result<void> writeMergeIntoFolder(const QString &folder, const MergePlanApplication &merge)
 {
-    if (!filestore::removeProjectFiles(folder, merge.deletions)) {
-        return Error(ErrorCode::io,
-            QCoreApplication::translate("ExternalChanges",
-                "Could not remove the files that the merge with another program's changes deleted."));
-    }
-    return writeMergedFiles(folder, merge.files);
+    return writeMergeChanges(folder, merge.files, merge.deletions, false);
 }
 
 } // namespace iw::app::workspace

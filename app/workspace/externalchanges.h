@@ -70,9 +70,9 @@ struct ExternalChangePass
 // nothing the writer typed is lost. Blocks on the disk.
 ExternalChangePass reconcileExternalChanges(Workspace &workspace);
 
-// Writes an automatic merge into the folder: the files it deletes go first,
-// then every merged file whole (writeMergedFiles). Fails with the first
-// failure; what was written before it stays written.
+// Writes an automatic merge into the folder as one change: the files it
+// deletes and every merged file (writeMergeChanges; a file that cannot be
+// deleted fails the whole merge, which then writes nothing).
 core::foundation::Result<void> writeMergeIntoFolder(const QString &folder, const MergePlanApplication &merge);
 
 } // namespace iw::app::workspace

@@ -2,6 +2,7 @@
 
 #include "app/filestore/savefile.h"
 #include "app/persistence/projectfolder.h"
+#include "app/persistence/savejournal.h"
 #include "app/persistence/threewaymerge.h"
 
 #include <QtCore/QCoreApplication>
@@ -312,32 +313,69 @@ MergePlanApplication applyMergePlan(const std::vector<FileMergeResult> &results)
     return application;
 }
 
-core::foundation::Result<void> writeMergedFiles(const QString &folder, const QMap<QString, QString> &files)
+core::foundation::Result<void> writeMergeChanges(const QString &folder, const QMap<QString, QString> &files,
+    const QStringList &deletions, bool removalsMayStay, QStringList *notRemoved)
 {
     using core::foundation::Error;
-    std::optional<Error> firstFailure;
+    using core::foundation::Result;
+    std::optional<Error> refused;
+    const auto refuse = [&refused](const QString &path) {
+        if (!refused)
+            refused = Error(QCoreApplication::translate(
+                "Reconcile", "Refused to write a merged file outside the project folder: %1")
+                                .arg(QDir::toNativeSeparators(path)));
+    };
+    if (notRemoved)
+        notRemoved->clear();
+    if (files.isEmpty() && deletions.isEmpty())
+        return Result<void>::success();
+    if (!QDir().mkpath(folder))
+        return Error(QCoreApplication::translate("Reconcile", "Could not create the folder for: %1")
+                         .arg(QDir::toNativeSeparators(folder)));
+    Result<persistence::SaveJournal> begun = persistence::SaveJournal::begin(folder);
+    if (!begun.ok())
+        return begun.error();
+    persistence::SaveJournal &journal = begun.value();
     const QDir root(folder);
+    QStringList removals;
+    for (const QString &deletion : deletions) {
+        if (!filestore::isSafeRelativePath(deletion))
+            continue;
+        const QString relative = QString(deletion).replace(u'\\', u'/');
+        // Only files: a folder in the way is no file of the merge.
+        if (!QFileInfo(root.filePath(relative)).isFile())
+            continue;
+        journal.stageRemoval(relative, persistence::SaveJournal::Expect::anything, {}, removalsMayStay);
+        removals << relative;
+    }
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         if (!filestore::isSafeRelativePath(it.key())) {
-            if (!firstFailure)
-                firstFailure = Error(QCoreApplication::translate(
-                    "Reconcile", "Refused to write a merged file outside the project folder: %1")
-                                         .arg(QDir::toNativeSeparators(it.key())));
+            refuse(it.key());
             continue;
         }
-        const QString target = root.filePath(it.key());
-        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-            if (!firstFailure)
-                firstFailure = Error(QCoreApplication::translate("Reconcile", "Could not create the folder for: %1")
-                                         .arg(QDir::toNativeSeparators(target)));
-            continue;
-        }
-        if (auto written = filestore::writeFileAtomically(target, it.value().toUtf8()); !written && !firstFailure)
-            firstFailure = written.error();
+        const QString relative = QString(it.key()).replace(u'\\', u'/');
+        if (Result<void> staged
+            = journal.stageWrite(relative, it.value().toUtf8(), persistence::SaveJournal::Expect::anything);
+            !staged.ok())
+            return staged;
     }
-    if (firstFailure)
-        return *firstFailure;
-    return core::foundation::Result<void>::success();
+    persistence::SaveJournal::Outcome outcome;
+    if (Result<void> committed = journal.commit(&outcome); !committed.ok())
+        return committed;
+    if (notRemoved) {
+        for (qsizetype i = 0; i < removals.size(); ++i) {
+            if (size_t(i) < outcome.done.size() && !outcome.done[size_t(i)])
+                notRemoved->append(removals.at(i));
+        }
+    }
+    if (refused)
+        return *refused;
+    return Result<void>::success();
+}
+
+core::foundation::Result<void> writeMergedFiles(const QString &folder, const QMap<QString, QString> &files)
+{
+    return writeMergeChanges(folder, files, {}, true, nullptr);
 }
 
 } // namespace iw::app::workspace

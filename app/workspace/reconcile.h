@@ -85,9 +85,19 @@ MergedFiles collectMergedFiles(const std::vector<FileMergeResult> &results);
 // The automatic path: everything or nothing.
 MergePlanApplication applyMergePlan(const std::vector<FileMergeResult> &results);
 
-// Writes each file whole (save-file); unsafe paths are refused. Every file
-// is tried; the first failure is returned (the file writer's message, or
-// "Refused to write a merged file outside the project folder: %1").
+// Writes the files (relative paths to texts) and removes the deleted files
+// (relative paths; only files, and only those there) as one change of the
+// folder, through its journal (persistence::SaveJournal): after a failure,
+// or a kill once the next open has run, the folder holds all of it or none
+// of it. Unsafe paths are refused and the rest still goes in; the call then
+// fails with "Refused to write a merged file outside the project folder:
+// %1" for the first. removalsMayStay: a file that cannot be removed is left
+// (and listed in *notRemoved) while the rest goes in; otherwise it fails the
+// whole change. Other failures are the journal's; nothing is written then.
+core::foundation::Result<void> writeMergeChanges(const QString &folder, const QMap<QString, QString> &files,
+    const QStringList &deletions, bool removalsMayStay, QStringList *notRemoved = nullptr);
+
+// The files alone, as writeMergeChanges writes them.
 core::foundation::Result<void> writeMergedFiles(const QString &folder, const QMap<QString, QString> &files);
 
 } // namespace iw::app::workspace

@@ -5,6 +5,7 @@
 #include "app/persistence/backup.h"
 #include "app/persistence/bundle.h"
 #include "app/persistence/parallelfor.h"
+#include "app/persistence/savejournal.h"
 #include "core/project/project.h"
 
 #include <QtCore/QCoreApplication>
@@ -131,7 +132,10 @@ std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFol
     marker.bundleSha256 = object.value(QStringLiteral("bundleSha256")).toString();
     marker.directoryDigest = object.value(QStringLiteral("directoryDigest")).toString();
     marker.folderDigest = object.value(QStringLiteral("folderDigest")).toString();
-    if (marker.bundlePath.isEmpty() || (marker.bundleSha256.isEmpty() && marker.directoryDigest.isEmpty()))
+    marker.pendingDirectoryDigest = object.value(QStringLiteral("pendingDirectoryDigest")).toString();
+    if (marker.bundlePath.isEmpty()
+        || (marker.bundleSha256.isEmpty() && marker.directoryDigest.isEmpty()
+            && marker.pendingDirectoryDigest.isEmpty()))
         return std::nullopt;
     return marker;
 }
@@ -150,7 +154,18 @@ Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingC
         object.insert(QStringLiteral("directoryDigest"), marker.directoryDigest);
     if (!marker.folderDigest.isEmpty())
         object.insert(QStringLiteral("folderDigest"), marker.folderDigest);
+    if (!marker.pendingDirectoryDigest.isEmpty())
+        object.insert(QStringLiteral("pendingDirectoryDigest"), marker.pendingDirectoryDigest);
     return saveFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+Result<void> markPendingArchive(const QString &workingFolder, const QString &filePath, const QString &directoryDigest)
+{
+    WorkingCopyMarker marker = readWorkingCopyMarker(workingFolder).value_or(WorkingCopyMarker {});
+    if (marker.bundlePath.isEmpty())
+        marker.bundlePath = QFileInfo(filePath).absoluteFilePath();
+    marker.pendingDirectoryDigest = directoryDigest;
+    return writeWorkingCopyMarker(workingFolder, marker);
 }
 
 Result<void> saveFileAtomically(const QString &path, const QByteArray &bytes)
@@ -613,14 +628,22 @@ Result<Preparation> prepare(
 
     Preparation preparation;
     preparation.copy.folder = folder;
+    // A merge written into the folder and cut short is finished first, so
+    // that the folder is compared with the file as that merge left it whole.
+    if (Result<QString> finished = persistence::finishInterruptedSave(folder); !finished.ok())
+        return finished.error();
     const std::optional<WorkingCopyMarker> marker = readWorkingCopyMarker(folder);
     bool fileUnchanged = false;
     if (marker && !marker->directoryDigest.isEmpty()) {
         fileUnchanged = marker->directoryDigest == archive->directoryDigest();
-    } else if (marker) {
+    } else if (marker && !marker->bundleSha256.isEmpty()) {
         const Result<QByteArray> bytes = archive->readAll();
         fileUnchanged = bytes.ok() && marker->bundleSha256 == persistence::sha256Hex(bytes.value());
     }
+    // The archive this program's own save was putting in place when it was
+    // cut short, before the folder had followed: no other program's change.
+    const bool ownInterruptedSave = marker && !fileUnchanged && !marker->pendingDirectoryDigest.isEmpty()
+        && marker->pendingDirectoryDigest == archive->directoryDigest();
 
     if (hasVisibleEntries(folder)) {
         preparation.stamps = filestore::stampFolder(folder);
@@ -651,11 +674,13 @@ Result<Preparation> prepare(
         copy.recovery = WorkingCopyRecovery::reusedCopy;
         break;
     case FolderState::different:
-        copy.recovery
-            = fileUnchanged ? WorkingCopyRecovery::restoredUnsavedChanges : WorkingCopyRecovery::replacedStaleCopy;
+        copy.recovery = fileUnchanged ? WorkingCopyRecovery::restoredUnsavedChanges
+            : ownInterruptedSave      ? WorkingCopyRecovery::finishedInterruptedSave
+                                      : WorkingCopyRecovery::replacedStaleCopy;
         break;
     case FolderState::unusable:
-        copy.recovery = WorkingCopyRecovery::replacedStaleCopy;
+        copy.recovery = ownInterruptedSave ? WorkingCopyRecovery::finishedInterruptedSave
+                                           : WorkingCopyRecovery::replacedStaleCopy;
         break;
     }
     copy.fileStamp = archive->stamp();
@@ -777,6 +802,9 @@ Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const Working
         opened = loadFromArchive(*archive, folder, FolderFill::fresh, {}, load);
         break;
     case WorkingCopyRecovery::replacedStaleCopy:
+    case WorkingCopyRecovery::finishedInterruptedSave:
+        // A folder behind its own save's archive holds nothing the archive
+        // lacks; it is still backed up before it goes, as any folder is.
         opened = replaceStaleFolder();
         break;
     case WorkingCopyRecovery::restoredUnsavedChanges: {

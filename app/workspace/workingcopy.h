@@ -38,6 +38,10 @@ enum class WorkingCopyRecovery : int {
     reusedCopy = 1, // the folder packs to exactly the file
     restoredUnsavedChanges = 2, // the folder was newer: written into the file
     replacedStaleCopy = 3, // the file changed too: folder backed up, file unpacked
+    // The file is the archive this program's own save was putting in place
+    // when it was cut short, whole; the folder, which had not followed it
+    // yet, was backed up and the file unpacked. Nothing to tell the writer.
+    finishedInterruptedSave = 4,
 };
 
 struct WorkingCopy
@@ -63,13 +67,18 @@ struct WorkingCopy
 // markers of earlier versions hold instead, and is still understood.
 // folderDigest is folderStampsDigest of the folder then: a folder that still
 // gives it has not been written since, and is taken for what it was without
-// reading it; empty when not known.
+// reading it; empty when not known. pendingDirectoryDigest is the directory
+// digest of the archive a save was about to put in the file's place when
+// the marker was last written (see markPendingArchive), so that an open
+// after a kill tells the save's own archive from another program's; empty
+// once the save is done.
 struct WorkingCopyMarker
 {
     QString bundlePath;
     QString bundleSha256;
     QString directoryDigest = QString();
     QString folderDigest = QString();
+    QString pendingDirectoryDigest = QString();
 };
 
 // A digest of the stamps of every file of a folder's snapshots (path, size,
@@ -150,6 +159,11 @@ std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFol
 // Fails with "Could not create the folder for: %1" or the file writer's
 // message (filestore::writeFileAtomically).
 core::foundation::Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingCopyMarker &marker);
+// Notes in the working folder's marker, the rest of which stays as it is,
+// that a save is about to put the archive with this directory digest in the
+// place of the file (absolute path). Fails as writeWorkingCopyMarker fails.
+core::foundation::Result<void> markPendingArchive(
+    const QString &workingFolder, const QString &filePath, const QString &directoryDigest);
 core::foundation::Result<void> saveFileAtomically(const QString &path, const QByteArray &bytes);
 bool bytesEqual(const QByteArray &a, const QByteArray &b);
 

@@ -8,6 +8,7 @@
 #include "app/persistence/objectformats.h"
 #include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfolder.h"
+#include "app/persistence/savejournal.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 
@@ -257,12 +258,19 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         workspace->mountLibraries();
         return workspace;
     }
+    // A save another program (or this one, killed) left half done is
+    // finished first, under the project's lock.
+    const Result<QString> finished = persistence::finishInterruptedSaveLocked(path, kOpenLockPatience);
+    if (!finished.ok())
+        return finished.error();
     persistence::LoadReport report;
     report.keepTexts = true;
     auto loaded = persistence::loadProject(path, &report);
     if (!loaded.ok())
         return loaded.error();
-    return std::unique_ptr<Workspace>(new Workspace(std::move(loaded).value(), path, std::move(report)));
+    std::unique_ptr<Workspace> workspace(new Workspace(std::move(loaded).value(), path, std::move(report)));
+    workspace->m_interruptedSaveMessage = finished.value();
+    return workspace;
 }
 
 QString Workspace::projectPath() const
@@ -606,6 +614,11 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
         return sameFileAs(swappedStamp, filestore::fileStamp(displaced));
     };
     replacement.stamp = &write.bundleStamp;
+    // The marker names the archive about to go in first: a kill before the
+    // working folder has followed it leaves a file the next open knows for
+    // this program's own save, not another program's change.
+    replacement.beforeInstall
+        = [&target](const QString &digest) { return markPendingArchive(target.folder, target.file, digest); };
     Result<void> packed = archive ? persistence::writeChangedBundle(
                               *archive, changes, target.file, &replacement, &write.bundleDigest, &write.bundleLayout)
                                   : persistence::writeChangedBundle(file.fd, *target.layout, changes, target.file,
@@ -1045,6 +1058,9 @@ Result<void> Workspace::reloadFromDisk()
             return Error(unreadableBundleMessage());
         return reloadBundle(std::move(archive).value(), {});
     }
+    const Result<QString> finished = persistence::finishInterruptedSave(m_folderPath);
+    if (!finished.ok())
+        return finished.error();
     persistence::LoadReport report;
     report.keepTexts = true;
     auto loaded = persistence::loadProject(m_folderPath, &report);
@@ -1052,6 +1068,7 @@ Result<void> Workspace::reloadFromDisk()
         return loaded.error();
     filestore::Snapshots snapshots = loadedSnapshots(report);
     adoptWholeProject(std::move(loaded).value(), std::move(report), std::move(snapshots));
+    m_interruptedSaveMessage = finished.value();
     return {};
 }
 
@@ -1544,6 +1561,12 @@ std::unique_ptr<Workspace::DiskReload> Workspace::readDiskUnlocked(const ReloadB
         reload->message = message;
         return std::move(reload);
     };
+    // Another program's save cut short is finished before anything is read;
+    // the caller holds the project's lock.
+    Result<QString> finished = persistence::finishInterruptedSave(base.folder);
+    if (!finished.ok())
+        return fail(finished.message());
+    reload->interruptedSaveMessage = std::move(finished).value();
     const filestore::Snapshots &known = base.snapshots;
     if (filestore::textFilesUnchanged(base.folder, known.texts, known.textStamps)
         && !filestore::compareHashSnapshots(
@@ -1630,6 +1653,8 @@ Workspace::ReloadAdopted Workspace::adoptReload(const ReloadBase &base, std::uni
         adopted.message = reload->message;
         return adopted;
     }
+    if (!reload->interruptedSaveMessage.isEmpty())
+        m_interruptedSaveMessage = reload->interruptedSaveMessage;
     if (isModified() || isBundled() || m_project->serial() != base.projectSerial
         || m_project->changeJournalPosition() != base.journalPosition
         || m_project->recordsRevision() != base.recordsRevision

@@ -90,6 +90,11 @@ namespace iw::app::workspace {
 //   changed one is put back (filestore::replaceFileIfUnchanged), failing the
 //   save with ErrorCode::conflict. The one unguarded case is a program that
 //   rewrites a file in place during the microseconds of that swap.
+// - A folder project's files change all at once: every save (and every
+//   merge written without asking) goes through the folder's journal
+//   (persistence::SaveJournal), so a kill at any moment leaves the change
+//   all there or not at all once the next open or reload, which finishes an
+//   interrupted save under the lock before it reads anything, has run.
 // - A failed save never reports success; what it wrote before failing is
 //   recorded as this program's own, so it is not taken for another's change.
 //   A save leaves the project clean only when memory holds exactly what the
@@ -155,6 +160,11 @@ public:
     const QString &bundleFilePath() const { return m_bundleFilePath; }
     const QString &recoveryBackupPath() const { return m_recoveryBackupPath; }
     WorkingCopyRecovery workingCopyRecovery() const { return m_workingCopyRecovery; }
+    // What the writer must be told about a save of the folder that was cut
+    // short and finished when it was last opened or read again (see
+    // persistence::finishInterruptedSave): files that save could not keep
+    // as it wrote them. Empty when there is nothing to tell.
+    const QString &interruptedSaveMessage() const { return m_interruptedSaveMessage; }
 
     // The path the writer knows: the single file when there is one.
     QString projectPath() const;
@@ -172,7 +182,9 @@ public:
     // written (each object's revision tells), so a save with nothing to write
     // touches no file and has nothing to overwrite: it succeeds without
     // looking at the disk. A write racing the save stops it with
-    // ErrorCode::conflict too; what was written before stays written.
+    // ErrorCode::conflict too, and what it had put in place is put back: a
+    // folder project's save is made whole or not at all (see the folder's
+    // journal, persistence::SaveJournal).
     core::foundation::Result<void> save();
     // The same save with its disk work (the look for other programs' changes
     // and the writes, for a single-file project the archive and its working
@@ -444,6 +456,7 @@ private:
     QString m_bundleFilePath;
     WorkingCopyRecovery m_workingCopyRecovery = WorkingCopyRecovery::freshCopy;
     QString m_recoveryBackupPath;
+    QString m_interruptedSaveMessage;
     // The single-file project as this program last read or wrote it, and
     // when that stamp was taken.
     filestore::FileStamp m_bundleStamp;
@@ -521,6 +534,8 @@ struct Workspace::DiskReload
     ~DiskReload();
     Kind kind = Kind::unchanged;
     QString message;
+    // What finishing another program's interrupted save had to tell.
+    QString interruptedSaveMessage;
     std::unique_ptr<core::project::Project> project;
     std::vector<std::unique_ptr<core::content::ContentObject>> objects;
     std::vector<core::foundation::ContentId> removed;

@@ -315,6 +315,8 @@ void MainWindow::openProjectFolder()
 
 void MainWindow::showWorkingCopyRecoveryNotice()
 {
+    if (!m_workspace->interruptedSaveMessage().isEmpty())
+        QMessageBox::warning(this, tr("Interrupted Save"), m_workspace->interruptedSaveMessage());
     if (!m_workspace->isBundled())
         return;
     const QString name = QFileInfo(m_workspace->bundleFilePath()).fileName();
