@@ -384,7 +384,8 @@ TEST(InterruptedSave, KilledSingleFileSaveIsNeverTakenForAnotherProgramsChange)
 // The marker names the archive a save is about to put in place: an open
 // that finds that very archive, with the working folder behind it, takes
 // the file quietly; one that finds any other archive still says the file
-// changed outside; one whose folder had not been touched reuses it.
+// changed outside; one whose folder had not been touched unpacks the file
+// afresh, as quietly.
 TEST(InterruptedSave, MarkerTellsOwnInterruptedSaveFromAnotherProgramsChange)
 {
     struct MarkerCase
@@ -398,20 +399,22 @@ TEST(InterruptedSave, MarkerTellsOwnInterruptedSaveFromAnotherProgramsChange)
         { "the file is the save's own, the folder behind", true, true,
             workspace::WorkingCopyRecovery::finishedInterruptedSave },
         { "the file is another archive", false, true, workspace::WorkingCopyRecovery::replacedStaleCopy },
-        { "the file is the save's own, the folder as it", true, false, workspace::WorkingCopyRecovery::reusedCopy },
+        { "the file is the save's own, the folder as it", true, false, workspace::WorkingCopyRecovery::freshCopy },
     };
     for (const MarkerCase &c : cases) {
         SCOPED_TRACE(c.name);
         iw::test::TemporaryUserData userData;
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
-        Workspace ws;
+        // The saving workspace is gone before the open, as a killed program
+        // is: its working folder is free for the next open to take.
+        auto ws = std::make_unique<Workspace>();
         auto object = std::make_unique<content::ContentObject>(ContentId::create(), content::ObjectKind::entity);
         const ContentId id = object->id();
         object->setTags({ QStringLiteral("in the file") });
-        ws.project().addObject(std::move(object));
-        ASSERT_TRUE(ws.saveAs(file).ok());
-        const QString folder = ws.folderPath();
+        ws->project().addObject(std::move(object));
+        ASSERT_TRUE(ws->saveAs(file).ok());
+        const QString folder = ws->folderPath();
         const QString digest = persistence::ArchiveFile::open(file).value()->directoryDigest();
 
         // As a save leaves it when killed after the swap: the marker still
@@ -422,6 +425,7 @@ TEST(InterruptedSave, MarkerTellsOwnInterruptedSaveFromAnotherProgramsChange)
         ASSERT_TRUE(workspace::writeWorkingCopyMarker(folder, marker).ok());
         if (c.folderTouched)
             iw::test::writeFile(QDir(folder).filePath(persistence::objectFilePath(id)), "{ \"cut\": ");
+        ws.reset();
 
         auto reopened = Workspace::open(file);
         ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();

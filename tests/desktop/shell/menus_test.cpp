@@ -61,6 +61,11 @@ protected:
             if (action->text() == text)
                 return action;
         }
+        // Undo and Redo carry the name of the step they take back.
+        for (QAction *action : menu->actions()) {
+            if (action->text().startsWith(text + u' '))
+                return action;
+        }
         return nullptr;
     }
     static QStringList titles(const QList<QAction *> &actions)
@@ -366,7 +371,9 @@ TEST_F(MenusTest, EveryRowOfTheTableIsAnEntryWithItsTextTipKeysAndState)
         EXPECT_EQ(action->shortcut(), iw::desktop::shell::defaultShortcut(row));
         // Rebindable exactly when the table gives a label.
         EXPECT_EQ(window.shortcutRegistry()->find(id) != nullptr, row.shortcutLabel != nullptr);
-        EXPECT_EQ(action->isEnabled(), window.hasCommand(id));
+        // Undo and Redo wait for a step to take back; a new window has none.
+        const bool waitsForAStep = id == u"edit.undo" || id == u"edit.redo";
+        EXPECT_EQ(action->isEnabled(), window.hasCommand(id) && !waitsForAStep);
         if (window.hasCommand(id)) {
             EXPECT_EQ(action->toolTip(), row.toolTip ? QString::fromUtf8(row.toolTip) : action->toolTip());
         } else {
@@ -385,7 +392,7 @@ TEST_F(MenusTest, EveryRowOfTheTableIsAnEntryWithItsTextTipKeysAndState)
             { QString(), QStringLiteral("&Import"), QStringLiteral("&Export"), QString(), QStringLiteral("E&xit") }));
     // What this window already does is plugged in.
     for (const char *ready : { "file.quickOpen", "file.backUp", "file.checkExternalChanges", "file.applyContentPack",
-             "help.tour", "help.checkUpdates", "edit.undo", "view.resetLayout" })
+             "help.tour", "help.checkUpdates", "view.resetLayout" })
         EXPECT_TRUE(window.commandAction(QString::fromLatin1(ready))->isEnabled()) << ready;
 }
 
