@@ -193,8 +193,9 @@ void GoalsPanel::refresh()
 
 void GoalsPanel::commitGoal()
 {
-    ensureBuilt();
-    if (m_updating || !m_workspace)
+    // A panel never shown holds no value being typed; building it here
+    // would count every word of the project before each save.
+    if (!isBuilt() || m_updating || !m_workspace)
         return;
     core::writing::WritingGoal goal;
     goal.setDailyWordTarget(m_dailySpin->value());

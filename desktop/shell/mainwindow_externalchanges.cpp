@@ -132,8 +132,10 @@ void MainWindow::onExternalChangeTimer()
     if (!m_workspace || !m_workspace->hasSaveLocation())
         return;
     // Never behind a dialog: the pass runs again once it has closed. One
-    // pass at a time: changes seen meanwhile get one of their own.
-    if (QApplication::activeModalWidget() || m_externalPass) {
+    // pass at a time: changes seen meanwhile get one of their own. Nor while
+    // this window's save runs: the pass would wait for its worker, and what
+    // the save writes is seen once it is done.
+    if (QApplication::activeModalWidget() || m_externalPass || m_workspace->isSaving()) {
         m_externalChangeTimer->start();
         return;
     }
