@@ -9,6 +9,7 @@ tools/deps.sh
 # skips the latter).
 python3 tools/check_texts_test.py
 python3 tools/check_texts.py
+python3 tools/check_stringbuilder.py
 tools/check_format.sh
 
 # The tests build in a folder of their own, unoptimised with line tables

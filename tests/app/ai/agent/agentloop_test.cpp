@@ -62,7 +62,9 @@ struct RecordingExecutor
     std::vector<AiToolCall> calls;
     AgentToolExecutor function()
     {
-        return [this](const AiToolCall &call) {
+        // Returns a QString: a deduced return type would be a QStringBuilder
+        // over the literal, which is gone once the lambda has returned.
+        return [this](const AiToolCall &call) -> QString {
             calls.push_back(call);
             return QStringLiteral("result of ") + call.name;
         };
