@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and starts a program: the desktop application, or with
+# Builds the two programs (not the tests nor the benchmarks) and starts one: the desktop application, or with
 # --mcp the MCP server.
 #
 #   ./run.sh [project path]          the desktop program, inkwarden
@@ -28,7 +28,7 @@ tools/deps.sh
 
 build_dir=${IW_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIW_TEST_BUILD=OFF >&2
-cmake --build "$build_dir" --parallel "${IW_BUILD_JOBS:-$(nproc)}" >&2
+cmake --build "$build_dir" --parallel "${IW_BUILD_JOBS:-$(nproc)}" --target inkwarden inkwarden-mcp >&2
 
 if [[ $program == mcp ]]; then
   if (($# == 0)); then

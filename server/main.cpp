@@ -8,6 +8,7 @@
 #include "app/mcp/toolfamilies.h"
 #include "app/persistence/bundle.h"
 #include "app/sample/samplefolder.h"
+#include "app/settings/startup.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/foundation/version.h"
@@ -107,12 +108,27 @@ int runServer(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
 
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
-        writeError(QStringLiteral("Usage: inkwarden-mcp <project path>\n"
-                                  "       inkwarden-mcp --sample\n"
-                                  "  <project path>  an Inkwarden project folder, or a .inkwarden or .inkwell file\n"
-                                  "  --sample        a copy of the sample project in the per-user data folder,\n"
-                                  "                  made on first use and kept with its edits\n"));
+    const QString usage
+        = QStringLiteral("Usage: inkwarden-mcp <project path>\n"
+                         "       inkwarden-mcp --sample\n"
+                         "  <project path>  an Inkwarden project folder, or a .inkwarden or .inkwell file\n"
+                         "  --sample        a copy of the sample project in the per-user data folder,\n"
+                         "                  made on first use and kept with its edits\n"
+                         "  --help          print this and exit\n"
+                         "  --version       print the version and exit\n");
+    switch (iw::app::settings::commandLineInfo(arguments)) {
+    case iw::app::settings::CommandLineInfo::help:
+        writeLine(usage.chopped(1));
+        return 0;
+    case iw::app::settings::CommandLineInfo::version:
+        writeLine(QStringLiteral("inkwarden-mcp %1").arg(iw::core::foundation::applicationVersion()));
+        return 0;
+    case iw::app::settings::CommandLineInfo::none:
+        break;
+    }
+    // An option is never taken for a project path.
+    if (arguments.size() != 2 || (arguments.at(1).startsWith(u'-') && arguments.at(1) != u"--sample")) {
+        writeError(usage);
         return 2;
     }
     QString path = arguments.at(1);

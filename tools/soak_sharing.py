@@ -155,7 +155,9 @@ def write_in_window(program, folder, home, deadline, typed, failures):
     try:
         proc.wait(timeout=20)
     except subprocess.TimeoutExpired:
-        asking = xdotool("getactivewindow", "getwindowname")
+        names = [xdotool("getwindowname", w) for w in
+                 xdotool("search", "--all", "--onlyvisible", "--pid", str(proc.pid), "--name", "").splitlines()]
+        asking = ", ".join(n for n in names if n) or xdotool("getactivewindow", "getwindowname")
         failures.append("the window did not close after its last save (left open: %s)" % (asking or "?"))
         proc.kill()
 

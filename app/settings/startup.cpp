@@ -52,6 +52,18 @@ StartupOptions parseStartupOptions(const QStringList &arguments)
     return options;
 }
 
+CommandLineInfo commandLineInfo(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == u"--help" || argument == u"-h")
+            return CommandLineInfo::help;
+        if (argument == u"--version")
+            return CommandLineInfo::version;
+    }
+    return CommandLineInfo::none;
+}
+
 QString singleInstanceServerName(const QString &userName)
 {
     QString cleaned = userName;

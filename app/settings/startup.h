@@ -46,6 +46,11 @@ struct StartupOptions
 // other unknown "--" options are ignored alone.
 StartupOptions parseStartupOptions(const QStringList &arguments);
 
+// What a program answers without opening anything: its usage for "--help"
+// (or "-h"), its version for "--version"; the first of them given wins.
+enum class CommandLineInfo { none, help, version };
+CommandLineInfo commandLineInfo(const QStringList &arguments);
+
 // "Inkwell-" + the first 32 units of the user name with everything but letters,
 // digits, "-" and "_" made "_" ("default" for an empty name) + "-" + the first
 // 12 hexadecimal digits of the SHA-256 of the name itself, so names whose

@@ -153,6 +153,9 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
         m_replacingConnection = connect(events, &app::events::ProjectEvents::projectAboutToBeReplaced, this, [this] {
             m_replacedId = m_currentId;
             m_replacedView = viewState();
+            m_replacedTyping.reset();
+            if (m_pending)
+                m_replacedTyping.emplace(m_shownBody, serializeBody());
         });
         m_replacedConnection = connect(
             events, &app::events::ProjectEvents::projectReplaced, this, &DocumentEditor::followReplacedProject);
@@ -308,31 +311,34 @@ void DocumentEditor::followStoredBody(const Document &shown)
 {
     const ViewState state = viewState();
     const bool typed = m_pending;
-    // Typing the change did not know of is merged with it line by line;
-    // where both touched the same lines, both versions stay.
-    QString merged;
-    if (typed) {
-        const std::vector<app::persistence::MergeChunk> chunks
-            = app::persistence::threeWayMerge(m_shownBody, serializeBody(), shown.body());
-        merged = app::persistence::mergedTextWithMarkers(chunks, tr("typed here"), tr("changed elsewhere"));
-    }
+    const QString base = m_shownBody;
+    const QString typedBody = typed ? serializeBody() : QString();
     m_loading = true;
     setBodyText(shown);
     finishLoading(&shown);
-    if (typed) {
-        m_loading = true;
-        if (m_sourceMode || isScreenplay())
-            setPlainText(merged);
-        else {
-            setHtml(markdownToEditorHtml(merged));
-            rebuildEmbeds();
-            rebuildFootnoteRefs();
-            renumberFootnotes();
-        }
-        m_loading = false;
-    }
+    if (typed)
+        showMergedTyping(base, typedBody, shown.body());
     restoreViewState(state);
     refreshMentions();
+}
+
+void DocumentEditor::showMergedTyping(const QString &base, const QString &typed, const QString &stored)
+{
+    // Typing the change did not know of is merged with it line by line;
+    // where both touched the same lines, both versions stay.
+    const std::vector<app::persistence::MergeChunk> chunks = app::persistence::threeWayMerge(base, typed, stored);
+    const QString merged = app::persistence::mergedTextWithMarkers(chunks, tr("typed here"), tr("changed elsewhere"));
+    m_loading = true;
+    if (m_sourceMode || isScreenplay())
+        setPlainText(merged);
+    else {
+        setHtml(markdownToEditorHtml(merged));
+        rebuildEmbeds();
+        rebuildFootnoteRefs();
+        renumberFootnotes();
+    }
+    m_loading = false;
+    setPending(true);
 }
 
 void DocumentEditor::followReplacedProject()
@@ -340,6 +346,7 @@ void DocumentEditor::followReplacedProject()
     // The replaced project's objects are gone: the same document of the new
     // project is shown where the writer was, and its names read again.
     const ContentId id = std::exchange(m_replacedId, ContentId());
+    const std::optional<std::pair<QString, QString>> typing = std::exchange(m_replacedTyping, std::nullopt);
     m_codexNamesPending = true;
     m_mentionIndex.reset();
     m_mentions.clear();
@@ -348,6 +355,12 @@ void DocumentEditor::followReplacedProject()
     const bool hadFocus = hasFocus();
     showDocument(id);
     if (!m_currentId.isNull()) {
+        // Keys typed while the new project was read (another program's save
+        // taken in on a worker) are no less the writer's: they stay, merged
+        // with what the new project holds.
+        const Document *shown = currentDocument();
+        if (typing && shown && !shown->isLocked())
+            showMergedTyping(typing->first, typing->second, shown->body());
         restoreViewState(m_replacedView);
         if (hadFocus)
             setFocus(Qt::OtherFocusReason);

@@ -262,6 +262,9 @@ private:
     // change that reached it from elsewhere; text typed meanwhile is merged
     // line by line with that change, never dropped.
     void followStoredBody(const core::document::Document &shown);
+    // Shows the three-way merge of typing not yet committed (typed, over the
+    // stored base) with the stored body now shown; the typing stays pending.
+    void showMergedTyping(const QString &base, const QString &typed, const QString &stored);
     void setPending(bool pending);
     void updateHighlighter();
     void trackChange();
@@ -300,6 +303,9 @@ private:
     // where the writer was in it.
     core::foundation::ContentId m_replacedId;
     ViewState m_replacedView;
+    // Typing not yet committed when the project was replaced, and the body
+    // it was typed over: carried into the same document of the new project.
+    std::optional<std::pair<QString, QString>> m_replacedTyping;
     bool m_loading = false;
     QString m_editorFontFamily;
     int m_editorFontSize = 0;

@@ -7,10 +7,10 @@ namespace iw::desktop::shell {
 namespace {
 
 const char *const kWriting = QT_TRANSLATE_NOOP("DockCatalogue", "&Writing");
-const char *const kWorld = QT_TRANSLATE_NOOP("DockCatalogue", "&World");
+const char *const kWorld = QT_TRANSLATE_NOOP("DockCatalogue", "W&orld");
 const char *const kPlanning = QT_TRANSLATE_NOOP("DockCatalogue", "&Planning");
 const char *const kResearch = QT_TRANSLATE_NOOP("DockCatalogue", "&Research");
-const char *const kProgress = QT_TRANSLATE_NOOP("DockCatalogue", "&Progress");
+const char *const kProgress = QT_TRANSLATE_NOOP("DockCatalogue", "Pro&gress");
 const char *const kData = QT_TRANSLATE_NOOP("DockCatalogue", "&Data");
 const char *const kTabletop = QT_TRANSLATE_NOOP("DockCatalogue", "&Tabletop");
 const char *const kAssistant = QT_TRANSLATE_NOOP("DockCatalogue", "&Assistant");

@@ -1,5 +1,6 @@
 #include "desktop/shell/guidedtour.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -22,12 +23,12 @@ constexpr int kTourMargin = 14;
 } // namespace
 
 GuidedTour::GuidedTour(ads::CDockManager *dockManager, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_dockManager(dockManager),
-      m_window(parent)
+    : QWidget(parent), m_dockManager(dockManager), m_window(parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground, true);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // It follows the window's size while it covers it.
+    if (m_window)
+        m_window->installEventFilter(this);
 
     m_card = new QFrame(this);
     m_card->setAutoFillBackground(true);
@@ -79,7 +80,14 @@ void GuidedTour::start(std::vector<TourStep> steps)
 void GuidedTour::coverWindow()
 {
     if (m_window)
-        setGeometry(QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()));
+        setGeometry(m_window->rect());
+}
+
+bool GuidedTour::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize && isVisible())
+        reposition();
+    return QWidget::eventFilter(watched, event);
 }
 
 void GuidedTour::showStep(int index)
@@ -116,7 +124,7 @@ void GuidedTour::reposition()
     if (m_current >= 0 && m_current < int(m_steps.size())) {
         ads::CDockWidget *dock = m_dockManager->findDockWidget(m_steps[std::size_t(m_current)].dockTitle);
         if (dock && !dock->isClosed()) {
-            m_highlight = QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()).translated(-mapToGlobal(QPoint(0, 0)));
+            m_highlight = QRect(mapFromGlobal(dock->mapToGlobal(QPoint(0, 0))), dock->size());
         }
     }
     m_card->adjustSize();

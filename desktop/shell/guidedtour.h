@@ -25,8 +25,9 @@ struct TourStep
     QString body;
 };
 
-// The tour overlay: a translucent, frameless window laid over the main window
-// that dims everything but one dock panel and walks through the steps with a
+// The tour overlay: a child widget laid over the whole main window (so it
+// needs no compositor to be see-through, as a translucent window would) that
+// dims everything but one dock panel and walks through the steps with a
 // small card ("Skip", "Back", "Next"). Steps whose dock does not exist are
 // skipped in the direction of travel. It deletes itself once finished. The
 // dock manager and the covered window are not owned and outlive it. GUI
@@ -56,6 +57,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showStep(int index);

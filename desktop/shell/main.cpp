@@ -5,6 +5,7 @@
 // or with --selftest-dialogs runs the self-test and exits with its verdict.
 
 #include "app/settings/startup.h"
+#include "core/foundation/version.h"
 #include "desktop/shell/appicon.h"
 #include "desktop/shell/launchrequest.h"
 #include "desktop/shell/mainwindow.h"
@@ -23,8 +24,41 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+const char kUsage[] = "Usage: inkwarden [project path] [options]\n"
+                      "  [project path]            an Inkwarden project folder, or a .inkwarden or .inkwell file\n"
+                      "  --new-instance            open a window of its own instead of handing the project\n"
+                      "                            to the window already running\n"
+                      "  --lang <locale>           the interface language for this run (for example es)\n"
+                      "  --capture <image file>    open, save an image of the window after 1.5 s, and quit\n"
+                      "  --capture-select <text>   with --capture: first show the first object whose name\n"
+                      "                            contains the text\n"
+                      "  --selftest-dialogs        open every dialog once and exit 0 when all pass\n"
+                      "  --help                    print this and exit\n"
+                      "  --version                 print the version and exit\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // Answered before anything needs a display, and never handed to a
+    // running window as a project path.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        switch (iw::app::settings::commandLineInfo(arguments)) {
+        case iw::app::settings::CommandLineInfo::help:
+            std::fputs(kUsage, stdout);
+            return 0;
+        case iw::app::settings::CommandLineInfo::version:
+            std::printf("inkwarden %s\n", qPrintable(iw::core::foundation::applicationVersion()));
+            return 0;
+        case iw::app::settings::CommandLineInfo::none:
+            break;
+        }
+    }
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Inkwarden"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));

@@ -306,7 +306,7 @@ void MainWindow::createDocks()
     m_markdownPreview->setReadOnly(true);
     m_markdownPreview->setOpenLinks(false);
     m_markdownPreview->setPlaceholderText(
-        tr("Turn on Windows ▸ Markdown Source Mode to preview the rendered Markdown here."));
+        tr("Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here."));
 
     // The docking library's sheet styles its title bars only (dockchrome.h);
     // it is set once every dock is placed.

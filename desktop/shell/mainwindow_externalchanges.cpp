@@ -508,6 +508,8 @@ void MainWindow::adoptReloadedProject(ContentId documentToSelect, const QString 
     }
     if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
         focus->setFocus(Qt::OtherFocusReason);
+    // Typing the editor carried over is still to be saved.
+    updateModifiedMark();
     watchProjectFiles();
     statusBar()->showMessage(message, kExternalStatusMs);
 }

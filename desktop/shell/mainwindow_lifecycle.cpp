@@ -400,13 +400,19 @@ Result<void> MainWindow::saveOnWorker()
         [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     if (result)
         return *result;
+    // What the writer types or clicks meanwhile waits in the queue and
+    // reaches the window, in order, once the save is done: nothing changes
+    // the project under the worker, and no key goes to the progress dialog,
+    // which neither takes the focus nor blocks the window.
     QProgressDialog progress(
         tr("Saving %1…").arg(QDir::toNativeSeparators(m_workspace->projectPath())), QString(), 0, 0, this);
     progress.setWindowTitle(tr("Save Project"));
-    progress.setWindowModality(Qt::WindowModal);
+    progress.setWindowModality(Qt::NonModal);
+    progress.setAttribute(Qt::WA_ShowWithoutActivating);
+    progress.setFocusPolicy(Qt::NoFocus);
     progress.setCancelButton(nullptr);
     progress.setMinimumDuration(400);
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     progress.hide();
     result = m_workspace->finishSave();
     return result.value_or(Result<void>::success());
@@ -442,6 +448,8 @@ void MainWindow::saveProject()
     Result<void> plain = saveOnWorker();
     bool merged = false;
     if (!plain.ok() && plain.error().code() == ErrorCode::conflict) {
+        // Keys typed while the worker wrote are saved with the merge.
+        commitPendingEdits();
         using app::workspace::Workspace;
         const Workspace::MergingSave saved = m_workspace->saveMerging();
         const Workspace::ReloadAdoption adoption = saved.merged.adoption;

@@ -71,7 +71,7 @@ void MainWindow::showWelcome()
         openProject();
         break;
     case WelcomeChoice::takeTour:
-        statusBar()->showMessage(tr("The guided tour is not available in this version."), 5000);
+        startGuidedTour();
         break;
     case WelcomeChoice::blankProject:
     case WelcomeChoice::none:

@@ -116,13 +116,13 @@ std::vector<MenuRow> buildRows()
         entryRow(file, QT_TRANSLATE_NOOP("MenuTable", "&Back Up Project Now"),
             QT_TRANSLATE_NOOP("MenuTable", "Save a timestamped snapshot of the whole project to your backups folder"),
             "file.backUp"),
-        entryRow(file, QT_TRANSLATE_NOOP("MenuTable", "Check for E&xternal Changes…"),
+        entryRow(file, QT_TRANSLATE_NOOP("MenuTable", "C&heck for External Changes…"),
             QT_TRANSLATE_NOOP("MenuTable",
                 "See whether a sync client, a co-author, or version control changed the project on disk since "
                 "you opened it"),
             "file.checkExternalChanges"),
         markerRow(K::separator, file),
-        entryRow(file, QT_TRANSLATE_NOOP("MenuTable", "Mounted &Libraries…"), nullptr, "file.libraries"),
+        entryRow(file, QT_TRANSLATE_NOOP("MenuTable", "&Mounted Libraries…"), nullptr, "file.libraries"),
         entryRow(file, QT_TRANSLATE_NOOP("MenuTable", "Mana&ge Audiences…"),
             QT_TRANSLATE_NOOP("MenuTable", "Define the readerships you can hide or show content for"),
             "file.audiences"),
@@ -193,17 +193,17 @@ std::vector<MenuRow> buildRows()
         markerRow(K::separator, edit),
         registeredRow(entryRow(edit, QT_TRANSLATE_NOOP("MenuTable", "&Find && Replace…"), nullptr, "edit.find"),
             QT_TRANSLATE_NOOP("MenuTable", "Find and Replace"), QKeySequence::Find),
-        registeredRow(entryRow(edit, QT_TRANSLATE_NOOP("MenuTable", "&Replace…"), nullptr, "edit.replace"),
+        registeredRow(entryRow(edit, QT_TRANSLATE_NOOP("MenuTable", "R&eplace…"), nullptr, "edit.replace"),
             QT_TRANSLATE_NOOP("MenuTable", "Replace"), QKeySequence::Replace),
         registeredRow(
-            entryRow(edit, QT_TRANSLATE_NOOP("MenuTable", "Find in &Project…"), nullptr, "edit.findInProject"),
+            entryRow(edit, QT_TRANSLATE_NOOP("MenuTable", "Find in Pro&ject…"), nullptr, "edit.findInProject"),
             QT_TRANSLATE_NOOP("MenuTable", "Find in Project"), "Ctrl+Shift+F"),
         markerRow(K::mainToolBar, edit),
         markerRow(K::separator, edit),
         registeredRow(entryRow(edit, QT_TRANSLATE_NOOP("MenuTable", "Next &Mention"), nullptr, "nav.nextMention"),
             QT_TRANSLATE_NOOP("MenuTable", "Next Mention"), "F8"),
         registeredRow(
-            entryRow(edit, QT_TRANSLATE_NOOP("MenuTable", "&Previous Mention"), nullptr, "nav.previousMention"),
+            entryRow(edit, QT_TRANSLATE_NOOP("MenuTable", "Pre&vious Mention"), nullptr, "nav.previousMention"),
             QT_TRANSLATE_NOOP("MenuTable", "Previous Mention"), "Shift+F8"),
         markerRow(K::separator, edit),
         registeredRow(
@@ -222,7 +222,7 @@ std::vector<MenuRow> buildRows()
                 QT_TRANSLATE_NOOP("MenuTable", "Hide everything but the editor and go full-screen (F11; Esc to exit)"),
                 "view.distractionFree"),
             "F11"),
-        checkableRow(entryRow(view, QT_TRANSLATE_NOOP("MenuTable", "&Typewriter Mode"),
+        checkableRow(entryRow(view, QT_TRANSLATE_NOOP("MenuTable", "T&ypewriter Mode"),
             QT_TRANSLATE_NOOP("MenuTable", "Keep the line you are writing centred in the editor"), "view.typewriter")),
         checkableRow(entryRow(view, QT_TRANSLATE_NOOP("MenuTable", "&Focus Mode"),
             QT_TRANSLATE_NOOP("MenuTable", "Dim every paragraph except the one you are writing"), "view.focus")),
@@ -243,11 +243,11 @@ std::vector<MenuRow> buildRows()
                      QT_TRANSLATE_NOOP("MenuTable", "Decrease the on-screen text size (also Ctrl+mouse-wheel)"),
                      "view.zoomOut"),
             QKeySequence::ZoomOut),
-        keyedRow(entryRow(view, QT_TRANSLATE_NOOP("MenuTable", "&Reset Zoom"),
+        keyedRow(entryRow(view, QT_TRANSLATE_NOOP("MenuTable", "Reset &Zoom"),
                      QT_TRANSLATE_NOOP("MenuTable", "Reset the on-screen text size to normal"), "view.resetZoom"),
             QKeySequence::UnknownKey, "Ctrl+0"),
         markerRow(K::separator, view),
-        markerRow(K::perspectives, view, QT_TRANSLATE_NOOP("MenuTable", "&Perspectives"),
+        markerRow(K::perspectives, view, QT_TRANSLATE_NOOP("MenuTable", "P&erspectives"),
             QT_TRANSLATE_NOOP("MenuTable", "Switch between saved dock-layout perspectives, or save the current one")),
         markerRow(K::separator, view),
         markerRow(K::themes, view, QT_TRANSLATE_NOOP("MenuTable", "&Theme"),
@@ -285,7 +285,7 @@ std::vector<MenuRow> buildRows()
                 "Search your Codex by meaning or mood — type a phrase and find the most semantically related "
                 "entities (needs a built World Index)"),
             "ai.semanticSearch"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Generate &Codex from Manuscript…"),
+        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Generate Co&dex from Manuscript…"),
             QT_TRANSLATE_NOOP("MenuTable",
                 "Let AI read your manuscript and propose the worldbuilding entities it mentions but your Codex is "
                 "missing — review the suggestions and add the ones you want"),
@@ -294,11 +294,11 @@ std::vector<MenuRow> buildRows()
             QT_TRANSLATE_NOOP(
                 "MenuTable", "Let an AI agent look things up in your Codex (via tools) to answer a question"),
             "ai.askAgent"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "&Generate Image…"),
+        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Generate &Image…"),
             QT_TRANSLATE_NOOP("MenuTable",
                 "Generate an image from a description and insert it (needs an image endpoint in AI Settings)"),
             "ai.generateImage"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Generate &Speech…"),
+        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Generate Speec&h…"),
             QT_TRANSLATE_NOOP("MenuTable",
                 "Read the selected text (or whole document) aloud with AI and save the audio (needs a speech "
                 "endpoint in AI Settings)"),
@@ -308,11 +308,11 @@ std::vector<MenuRow> buildRows()
             QT_TRANSLATE_NOOP(
                 "MenuTable", "Apply one of your saved AI commands to the selected text, replacing it with the result"),
             "ai.applyCommand"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Batch AI Co&mmand…"),
+        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Ba&tch AI Command…"),
             QT_TRANSLATE_NOOP(
                 "MenuTable", "Run one AI command over several documents at once and review the per-document results"),
             "ai.batchCommand"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Run Command C&hain…"),
+        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Run Command Chai&n…"),
             QT_TRANSLATE_NOOP("MenuTable",
                 "Run several AI commands in sequence over the selection, each command's output feeding the next"),
             "ai.commandChain"),
@@ -364,8 +364,23 @@ const MenuRow *findMenuRow(const QString &commandId)
 
 QKeySequence defaultShortcut(const MenuRow &row)
 {
-    if (row.standardKey != QKeySequence::UnknownKey)
-        return QKeySequence(row.standardKey);
+    if (row.standardKey != QKeySequence::UnknownKey) {
+        const QKeySequence platform(row.standardKey);
+        if (!platform.isEmpty())
+            return platform;
+        // Some platforms leave these empty; the writer still expects the
+        // keys most programs give them.
+        switch (row.standardKey) {
+        case QKeySequence::SaveAs:
+            return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+        case QKeySequence::Replace:
+            return QKeySequence(Qt::CTRL | Qt::Key_H);
+        case QKeySequence::Quit:
+            return QKeySequence(Qt::CTRL | Qt::Key_Q);
+        default:
+            return platform;
+        }
+    }
     if (row.keys)
         return QKeySequence::fromString(QString::fromLatin1(row.keys), QKeySequence::PortableText);
     return {};

@@ -192,6 +192,7 @@ TEST(ServerProtocol, ExitStatusesAndStandardError)
         { "no project there", { project.dir.filePath(u"missing"_qs) }, 1, u"Could not open the project: "_qs },
         { "input closed at once", { project.folder }, 0, u"inkwarden-mcp serving "_qs + project.folder },
         { "the sample project", { u"--sample"_qs }, 0, u"inkwarden-mcp serving "_qs },
+        { "an option is no project path", { u"--serve"_qs }, 2, usage },
     };
     for (const ExitCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +200,28 @@ TEST(ServerProtocol, ExitStatusesAndStandardError)
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.out.isEmpty()) << "stdout: " << run.out.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.err).startsWith(c.errStarts)) << run.err.toStdString();
+    }
+}
+
+TEST(ServerProtocol, HelpAndVersionArePrintedWithoutOpeningAProject)
+{
+    ServedProject project;
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        QString outStarts;
+    } cases[] = {
+        { "--help", { u"--help"_qs }, u"Usage: inkwarden-mcp <project path>\n"_qs },
+        { "--version", { u"--version"_qs }, u"inkwarden-mcp "_qs },
+        { "--help beside a project", { project.folder, u"--help"_qs }, u"Usage: inkwarden-mcp"_qs },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ServerRun run = runServer(c.arguments, QByteArray(), project.home);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(QString::fromUtf8(run.out).startsWith(c.outStarts)) << run.out.toStdString();
+        EXPECT_FALSE(run.err.contains("serving")) << run.err.toStdString();
     }
 }
 

@@ -116,6 +116,27 @@ TEST(StartupOptions, Table)
     }
 }
 
+TEST(StartupOptions, HelpAndVersionAreAnsweredWhereverTheyStand)
+{
+    const QString program = QStringLiteral("inkwarden");
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        CommandLineInfo expected;
+    } cases[] = {
+        { "nothing asked", { program, QStringLiteral("/books/Saga") }, CommandLineInfo::none },
+        { "--help", { program, QStringLiteral("--help") }, CommandLineInfo::help },
+        { "-h after a path", { program, QStringLiteral("/books/Saga"), QStringLiteral("-h") }, CommandLineInfo::help },
+        { "--version", { program, QStringLiteral("--version") }, CommandLineInfo::version },
+        { "the first asked wins", { program, QStringLiteral("--version"), QStringLiteral("--help") },
+            CommandLineInfo::version },
+        { "the program name is not an option", { QStringLiteral("--help") }, CommandLineInfo::none },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(commandLineInfo(c.arguments), c.expected) << c.name;
+}
+
 TEST(SingleInstance, ServerNames)
 {
     struct Case

@@ -243,6 +243,35 @@ TEST_F(EditorTest, AChangeFromElsewhereIsShownWhereTheWriterWas)
     EXPECT_EQ(document(id)->body(), shown);
 }
 
+// Another program's save read while the writer typed replaces the project
+// whole: what was typed and not yet committed stays, merged with the new
+// body, and is still to be saved.
+TEST_F(EditorTest, TypingOutlivesAReplacedProject)
+{
+    const ContentId id = showNew(u"First line\n\nSecond line"_qs);
+    workspace->markModified();
+    ASSERT_TRUE(workspace->save().ok());
+    {
+        auto other = iw::app::workspace::Workspace::open(workspace->folderPath());
+        ASSERT_TRUE(other.ok()) << other.message().toStdString();
+        (*other)->project().objectAs<Document>(id)->setBody(u"First line\n\nSecond line, changed elsewhere"_qs);
+        (*other)->markModified();
+        ASSERT_TRUE((*other)->save().ok());
+    }
+    editor.moveCursor(QTextCursor::Start);
+    QTest::keyClicks(&editor, u"Typed "_qs);
+    ASSERT_TRUE(editor.hasPendingEdits());
+
+    ASSERT_TRUE(workspace->reloadFromDisk().ok());
+    const QString shown = editor.serializeBody();
+    EXPECT_TRUE(shown.startsWith(u"Typed First line"_qs)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"Second line, changed elsewhere"_qs)) << shown.toStdString();
+    EXPECT_TRUE(editor.hasPendingEdits());
+    EXPECT_EQ(editor.textCursor().position(), 6);
+    editor.commit();
+    EXPECT_EQ(document(id)->body(), shown);
+}
+
 TEST_F(EditorTest, ScreenplaysStayPlainTextInBothModes)
 {
     const QString script = u"INT. MILL - NIGHT\n\nMIRA\nWho's there?"_qs;

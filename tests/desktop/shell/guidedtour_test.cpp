@@ -35,6 +35,14 @@ TEST_F(GuidedTourTest, TheHelpEntryWalksTheEightStepsAndEnds)
     GuidedTour *tour = window.guidedTour();
     ASSERT_NE(tour, nullptr);
     QSignalSpy finished(tour, &GuidedTour::finished);
+    // A child laid over the whole window, not a window of its own: a
+    // translucent window is drawn black where no compositor runs.
+    EXPECT_FALSE(tour->isWindow());
+    EXPECT_EQ(tour->geometry(), window.rect());
+    EXPECT_TRUE(window.rect().contains(tour->highlight())) << tour->highlight().x() << "," << tour->highlight().y();
+    window.resize(window.size() + QSize(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tour->geometry(), window.rect());
     EXPECT_EQ(tour->titleLabel()->text(), QStringLiteral("Codex"));
     EXPECT_EQ(tour->counterLabel()->text(), QStringLiteral("1 of 8"));
     EXPECT_FALSE(tour->backButton()->isEnabled());

@@ -13,6 +13,7 @@
 
 #include "support/windowfixture.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSettings>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -102,6 +104,32 @@ TEST_F(MenusTest, TheMenuBarHoldsTheMenusInOrderAndEveryRebindableCommand)
         QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_EQ(entry(menu(window, QStringLiteral("&Edit")), QStringLiteral("&Undo"))->shortcut(),
         QKeySequence(QKeySequence::Undo));
+    // Keys a platform leaves empty get the usual ones; no two entries share
+    // a key, which would leave both doing nothing.
+    const struct
+    {
+        const char *id;
+        QKeySequence keys;
+    } usual[] = {
+        { "file.saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) },
+        { "edit.replace", QKeySequence(Qt::CTRL | Qt::Key_H) },
+        { "file.exit", QKeySequence(Qt::CTRL | Qt::Key_Q) },
+    };
+    for (const auto &row : usual) {
+        const QKeySequence platform = window.commandAction(QString::fromLatin1(row.id))->shortcut();
+        EXPECT_FALSE(platform.isEmpty()) << row.id;
+    }
+    if (QKeySequence(QKeySequence::SaveAs).isEmpty()) {
+        EXPECT_EQ(window.commandAction(QStringLiteral("file.saveAs"))->shortcut(), usual[0].keys);
+    }
+    QHash<QKeySequence, QString> taken;
+    for (const auto &command : commands) {
+        if (command.shortcut.isEmpty())
+            continue;
+        EXPECT_FALSE(taken.contains(command.shortcut))
+            << command.id.toStdString() << " and " << taken.value(command.shortcut).toStdString();
+        taken.insert(command.shortcut, command.id);
+    }
 }
 
 TEST_F(MenusTest, AStoredRebindingReachesTheMenuActionAndCanBeChangedAgain)
@@ -467,3 +495,37 @@ TEST_F(MenusTest, TheMainToolBarShowsTheMenusOwnActions)
 }
 
 } // namespace
+
+// Alt and a letter reaches one entry of a menu only when no two entries of it
+// share the letter.
+TEST_F(MenusTest, NoTwoEntriesOfAMenuShareTheirAccessKey)
+{
+    MainWindow window;
+    const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *menu, const QString &path) {
+        QHash<QChar, QString> taken;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QString text = action->text();
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                if (text.at(i) != u'&')
+                    continue;
+                if (text.at(i + 1) == u'&') {
+                    ++i;
+                    continue;
+                }
+                const QChar key = text.at(i + 1).toLower();
+                EXPECT_FALSE(taken.contains(key))
+                    << QString(path + u": " + taken.value(key) + u" and " + text).toStdString();
+                taken.insert(key, text);
+                break;
+            }
+            if (QMenu *sub = action->menu())
+                walk(sub, path + u" › " + text);
+        }
+    };
+    for (QAction *top : window.menuBar()->actions()) {
+        if (top->menu())
+            walk(top->menu(), top->text());
+    }
+}

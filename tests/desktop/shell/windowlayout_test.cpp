@@ -404,8 +404,8 @@ TEST(WindowsMenuPlainTest, APlainStartHasNoOtherSubmenu)
     for (QAction *action : windows->actions())
         titles << action->text();
     EXPECT_EQ(titles,
-        (QStringList { QStringLiteral("&Writing"), QStringLiteral("&World"), QStringLiteral("&Planning"),
-            QStringLiteral("&Research"), QStringLiteral("&Progress"), QStringLiteral("&Data"),
+        (QStringList { QStringLiteral("&Writing"), QStringLiteral("W&orld"), QStringLiteral("&Planning"),
+            QStringLiteral("&Research"), QStringLiteral("Pro&gress"), QStringLiteral("&Data"),
             QStringLiteral("&Tabletop"), QStringLiteral("&Assistant") }));
     EXPECT_EQ(window.windowsMenuDocks().size(), qsizetype(iw::desktop::shell::dockCatalogue().size()));
 }
