@@ -666,8 +666,19 @@ void walkUnsavedObjects(const Project &project, const SavedObjects &saved,
 void planDataFile(SavePlan &plan, const KnownFolder &known, const QString &relativePath, const QJsonObject &object)
 {
     QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (!knownToHold(known, relativePath, bytes))
-        plan.steps.push_back({ relativePath, std::move(bytes), false, ContentId(), 0 });
+    if (knownToHold(known, relativePath, bytes))
+        return;
+    // The same content laid out by another program (its own key order or
+    // indentation) is left as it is: rewriting it would change nothing, and
+    // would race that program's next write for no gain.
+    const auto text = known.texts.constFind(relativePath);
+    if (text != known.texts.cend()) {
+        QJsonParseError error;
+        const QJsonDocument onDisk = QJsonDocument::fromJson(text->bytes(), &error);
+        if (error.error == QJsonParseError::NoError && onDisk.isObject() && onDisk.object() == object)
+            return;
+    }
+    plan.steps.push_back({ relativePath, std::move(bytes), false, ContentId(), 0 });
 }
 
 } // namespace

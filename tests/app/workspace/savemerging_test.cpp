@@ -21,6 +21,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -464,3 +467,44 @@ TEST(SaveMerging, EditsWhileTheWorkerWritesKeepTheProjectModified)
         }
     }
 }
+
+namespace {
+
+// A record file another program laid out its own way (keys reordered,
+// another indentation) holds the same content as memory: a save of an
+// unrelated change leaves it byte for byte, so that it never races that
+// program's next write of the file for nothing.
+TEST(SaveMerging, ARecordFileLaidOutElsewhereIsNotRewrittenForNothing)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Grove"));
+    {
+        Workspace first(std::make_unique<Project>(), folder);
+        fillGrove(first.project());
+        first.markModified();
+        ASSERT_TRUE(first.save().ok());
+    }
+    const QString projectFile = QDir(folder).filePath(QStringLiteral("project.json"));
+    const QJsonObject record = QJsonDocument::fromJson(iw::test::readFile(projectFile)).object();
+    // Reversed key order, two spaces of indentation: another program's layout.
+    QByteArray elsewhere = "{\n";
+    const QStringList keys = record.keys();
+    for (qsizetype i = keys.size() - 1; i >= 0; --i) {
+        elsewhere += "  \"" + keys.at(i).toUtf8() + "\": "
+            + QJsonDocument(QJsonArray { record.value(keys.at(i)) }).toJson(QJsonDocument::Compact).mid(1).chopped(1)
+            + (i > 0 ? ",\n" : "\n");
+    }
+    elsewhere += "}\n";
+    ASSERT_EQ(QJsonDocument::fromJson(elsewhere).object(), record);
+    iw::test::writeFile(projectFile, elsewhere);
+
+    auto opened = Workspace::open(folder);
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+    Workspace &ws = *opened.value();
+    setValue(kAsh, u"a"_qs, u"changed"_qs).here(ws);
+    ASSERT_TRUE(ws.save().ok());
+    EXPECT_EQ(iw::test::readFile(projectFile), elsewhere);
+    EXPECT_EQ(valueOf(Workspace::open(folder).value()->project(), kAsh, u"a"_qs), u"changed"_qs);
+}
+
+} // namespace
