@@ -1,6 +1,7 @@
 #include "desktop/planning/taskeditordialog.h"
 
 #include "core/undo/undostack.h"
+#include "support/modalanswers.h"
 #include "support/planningproject.h"
 
 #include <QtWidgets/QCheckBox>
@@ -138,6 +139,24 @@ TEST(TaskEditorUndo, OneUndoRevertsEveryChangedField)
     planning.stack().redo();
     EXPECT_EQ(task->title(), QStringLiteral("Revise"));
     EXPECT_EQ(task->priority(), core::task::TaskPriority::high);
+}
+
+TEST(TaskEditorUndo, ABlankTitleIsToldAndNoFieldChanges)
+{
+    test::PlanningProject planning;
+    Task *task = planning.addTask(QStringLiteral("Draft"));
+    TaskEditorDialog dialog(planning.workspace.get(), task->id());
+    dialog.titleEdit()->setText(QStringLiteral("   "));
+    dialog.priorityCombo()->setCurrentIndex(dialog.priorityCombo()->findData(QStringLiteral("high")));
+    test::Told told;
+    test::answerMessageBox(QMessageBox::Ok, &told);
+    dialog.accept();
+    test::stopModalAnswers();
+    EXPECT_EQ(told.title, QStringLiteral("Edit Task"));
+    EXPECT_EQ(told.text, QStringLiteral("A task needs a title."));
+    EXPECT_FALSE(planning.stack().canUndo());
+    EXPECT_EQ(task->title(), QStringLiteral("Draft"));
+    EXPECT_EQ(task->priority(), core::task::TaskPriority::normal);
 }
 
 TEST(TaskEditorUndo, ARemovedTaskIsLeftAlone)
