@@ -1,9 +1,9 @@
 #include "app/planning/tasklistmodel.h"
 
+#include "app/planning/taskoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/task/task.h"
-#include "core/task/taskcommands.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -72,13 +72,9 @@ bool TaskListModel::setData(const QModelIndex &index, const QVariant &value, int
     const ContentId id = taskIdAt(index);
     if (id.isNull())
         return false;
-    auto *task = m_workspace->project().objectAs<Task>(id);
-    if (!task)
-        return false;
     // Only the ticked state completes; the partial state counts as open.
     const bool done = value.toInt() == static_cast<int>(Qt::Checked);
-    m_workspace->undoStack().push(std::make_unique<core::task::SetTaskDoneCommand>(task, done));
-    return true;
+    return setTaskDone(m_workspace->undoStack(), m_workspace->project(), id, done).ok();
 }
 
 Qt::ItemFlags TaskListModel::flags(const QModelIndex &index) const

@@ -36,10 +36,11 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Accepts only Qt::CheckStateRole: the value 2 (ticked) completes the
-    // task, any other value reopens it. Pushes the command even when the task
-    // already has that state, keeps the row in place and returns true (the
-    // views learn of the change through the project events); false without
-    // a workspace or when the row names no task.
+    // task, any other value reopens it, as one step (app::planning::
+    // setTaskDone; none when the task already has that state), keeps the row
+    // in place and returns true (the views learn of the change through the
+    // project events); false without a workspace or when the row names no
+    // task.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 

@@ -104,6 +104,21 @@ std::vector<CommentThread> commentThreads(const std::vector<const Comment *> &co
     return threads;
 }
 
+std::set<ContentId> commentSubtreeIds(const std::vector<const Comment *> &comments, ContentId id)
+{
+    std::set<ContentId> ids { id };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Comment *comment : comments) {
+            if (ids.count(comment->parentId()) && !ids.count(comment->id())) {
+                ids.insert(comment->id());
+                grew = true;
+            }
+        }
+    }
+    return ids;
+}
+
 std::vector<ContentId> commentedObjects(const std::vector<const Comment *> &comments)
 {
     std::set<ContentId> targets;

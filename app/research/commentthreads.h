@@ -3,6 +3,7 @@
 #include "core/foundation/id.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace iw::core::project {
@@ -58,6 +59,10 @@ std::vector<CommentThread> commentThreads(const std::vector<const Comment *> &co
 // reached through parent ids among `comments`; for a chain that runs into a
 // loop, the smallest id on the loop itself (not on the way into it).
 ContentId threadRootId(const CommentsById &comments, const Comment &comment);
+
+// The ids of the comment and of every comment below it through parent links,
+// among `comments`, in id order.
+std::set<ContentId> commentSubtreeIds(const std::vector<const Comment *> &comments, ContentId id);
 
 // The distinct non-null targets, in id order.
 std::vector<ContentId> commentedObjects(const std::vector<const Comment *> &comments);

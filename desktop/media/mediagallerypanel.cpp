@@ -1,12 +1,9 @@
 #include "desktop/media/mediagallerypanel.h"
 
-#include "app/workspace/assets.h"
+#include "app/media/mediaoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/media/media.h"
-#include "core/media/mediacommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
 #include "desktop/media/thumbnailloader.h"
 #include "desktop/theme/emptystatewidget.h"
 #include "desktop/theme/themedicons.h"
@@ -249,18 +246,12 @@ void MediaGalleryPanel::importMedia()
     const QString chosen = QFileDialog::getOpenFileName(this, tr("Import Media"));
     if (chosen.isEmpty())
         return;
-    const QString source = QFileInfo(chosen).absoluteFilePath();
-    const core::foundation::Result<QString> copied = app::workspace::importAsset(folder, source);
-    if (!copied) {
-        QMessageBox::warning(this, tr("Import Media"), copied.message());
+    const core::foundation::Result<ContentId> imported
+        = app::media::importMedia(*m_workspace, QFileInfo(chosen).absoluteFilePath());
+    if (!imported) {
+        QMessageBox::warning(this, tr("Import Media"), imported.message());
         return;
     }
-    const QFileInfo info(source);
-    auto media = std::make_unique<Media>(
-        ContentId::create(), core::media::mediaKindForPath(info.fileName()), info.completeBaseName());
-    media->setAssetPath(copied.value());
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(media)));
     refresh();
 }
 
@@ -278,8 +269,8 @@ void MediaGalleryPanel::renameSelected()
         this, tr("Rename Media"), tr("Caption:"), QLineEdit::Normal, media->caption(), &accepted);
     if (!accepted || caption == media->caption())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::media::SetMediaCaptionCommand>(media, caption));
-    refresh();
+    if (app::media::setMediaCaption(m_workspace->undoStack(), m_workspace->project(), id, caption))
+        refresh();
 }
 
 void MediaGalleryPanel::removeSelected()
@@ -290,8 +281,8 @@ void MediaGalleryPanel::removeSelected()
     const ContentId id = selectedMediaId();
     if (id.isNull())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
-    refresh();
+    if (app::media::deleteMedia(m_workspace->undoStack(), m_workspace->project(), id))
+        refresh();
 }
 
 void MediaGalleryPanel::showContextMenu(const QPoint &position)

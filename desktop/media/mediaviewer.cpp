@@ -1,10 +1,9 @@
 #include "desktop/media/mediaviewer.h"
 
+#include "app/media/mediaoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/media/media.h"
-#include "core/media/mediacommands.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
 #include "desktop/media/annotationview.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -293,9 +292,9 @@ void MediaViewer::addShapeAnnotation(AnnotationType type, double x1, double y1, 
     Media *media = shownMedia();
     if (!media)
         return;
-    MediaAnnotation annotation { type, x1, y1, x2, y2, m_annotationColor.name(QColor::HexRgb), QString() };
-    m_workspace->undoStack().push(std::make_unique<core::media::AddMediaAnnotationCommand>(media, annotation));
-    refresh();
+    const MediaAnnotation annotation { type, x1, y1, x2, y2, m_annotationColor.name(QColor::HexRgb), QString() };
+    if (app::media::addMediaAnnotation(m_workspace->undoStack(), m_workspace->project(), media->id(), annotation))
+        refresh();
 }
 
 void MediaViewer::addTextAnnotation(double x, double y)
@@ -310,9 +309,10 @@ void MediaViewer::addTextAnnotation(double x, double y)
     Media *media = shownMedia();
     if (!accepted || text.isEmpty() || !media)
         return;
-    MediaAnnotation annotation { AnnotationType::text, x, y, 0.0, 0.0, m_annotationColor.name(QColor::HexRgb), text };
-    m_workspace->undoStack().push(std::make_unique<core::media::AddMediaAnnotationCommand>(media, annotation));
-    refresh();
+    const MediaAnnotation annotation { AnnotationType::text, x, y, 0.0, 0.0, m_annotationColor.name(QColor::HexRgb),
+        text };
+    if (app::media::addMediaAnnotation(m_workspace->undoStack(), m_workspace->project(), media->id(), annotation))
+        refresh();
 }
 
 void MediaViewer::applyCrop(double x1, double y1, double x2, double y2)
@@ -321,10 +321,12 @@ void MediaViewer::applyCrop(double x1, double y1, double x2, double y2)
     Media *media = shownMedia();
     if (!media)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::media::SetMediaCropCommand>(media, core::media::MediaCrop { x1, y1, x2, y2 }));
+    const bool cropped = app::media::setMediaCrop(
+        m_workspace->undoStack(), m_workspace->project(), media->id(), core::media::MediaCrop { x1, y1, x2, y2 })
+                             .ok();
     m_annotationView->setTool(AnnotationView::selectTool);
-    refresh();
+    if (cropped)
+        refresh();
 }
 
 void MediaViewer::resetCrop()
@@ -333,8 +335,8 @@ void MediaViewer::resetCrop()
     Media *media = shownMedia();
     if (!media || !media->crop())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::media::SetMediaCropCommand>(media, std::nullopt));
-    refresh();
+    if (app::media::setMediaCrop(m_workspace->undoStack(), m_workspace->project(), media->id(), std::nullopt))
+        refresh();
 }
 
 void MediaViewer::removeAnnotations(const std::vector<std::size_t> &indices)
@@ -343,11 +345,9 @@ void MediaViewer::removeAnnotations(const std::vector<std::size_t> &indices)
     Media *media = shownMedia();
     if (!media)
         return;
-    for (const std::size_t index : indices) {
-        m_workspace->undoStack().push(
-            std::make_unique<core::media::RemoveMediaAnnotationCommand>(media, static_cast<int>(index)));
-    }
-    refresh();
+    // All of them go as one step, however many were selected.
+    if (app::media::removeMediaAnnotations(m_workspace->undoStack(), m_workspace->project(), media->id(), indices))
+        refresh();
 }
 
 void MediaViewer::chooseColor()

@@ -2,10 +2,10 @@
 
 #include "app/document/goalprogress.h"
 #include "app/document/textstatistics.h"
+#include "app/planning/goaloperations.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
-#include "core/project/writingcommands.h"
-#include "core/undo/undostack.h"
+#include "core/writing/writinggoal.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace iw::desktop::planning {
 
@@ -201,11 +200,10 @@ void GoalsPanel::commitGoal()
     goal.setDailyWordTarget(m_dailySpin->value());
     goal.setManuscriptWordTarget(m_manuscriptSpin->value());
     goal.setDeadline(m_deadlineCheck->isChecked() ? m_deadlineEdit->date() : QDate());
-    core::project::Project &project = m_workspace->project();
-    if (goal == project.writingGoal())
+    if (goal == m_workspace->project().writingGoal())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::writing::SetWritingGoalCommand>(&project, goal));
-    refresh();
+    if (app::planning::setWritingGoal(m_workspace->undoStack(), m_workspace->project(), goal))
+        refresh();
 }
 
 } // namespace iw::desktop::planning

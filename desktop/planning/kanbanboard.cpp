@@ -1,12 +1,11 @@
 #include "desktop/planning/kanbanboard.h"
 
 #include "app/planning/taskcolumnmodel.h"
+#include "app/planning/taskoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/task/task.h"
 #include "core/task/taskboard.h"
-#include "core/task/taskcommands.h"
 #include "core/undo/undostack.h"
 #include "desktop/planning/taskactions.h"
 #include "desktop/planning/taskcarddelegate.h"
@@ -26,9 +25,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStyledItemDelegate>
-
-#include <algorithm>
-#include <memory>
 
 namespace iw::desktop::planning {
 
@@ -211,24 +207,15 @@ void KanbanBoard::changed()
 void KanbanBoard::addCard(const QString &status, const QString &title)
 {
     ensureBuilt();
-    const QString trimmed = title.trimmed();
-    if (!m_workspace || trimmed.isEmpty())
+    if (!m_workspace || title.trimmed().isEmpty())
         return;
-    core::project::Project &project = m_workspace->project();
-    auto task = std::make_unique<core::task::Task>(ContentId::create(), trimmed);
-    task->setBoard(m_boardName);
-    task->setStatus(status);
-    // After the column's last card even when its indexes have gaps (a card
-    // deleted from the middle leaves one), so the new card is at the bottom.
-    const std::vector<ContentId> column = core::task::tasksInColumn(project, m_boardName, status);
-    int sortIndex = static_cast<int>(column.size());
-    for (const ContentId &id : column) {
-        if (const auto *existing = project.objectAs<core::task::Task>(id))
-            sortIndex = std::max(sortIndex, existing->sortIndex() + 1);
-    }
-    task->setSortIndex(sortIndex);
-    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(task)));
-    changed();
+    app::planning::TaskFieldChanges place;
+    place.hasBoard = true;
+    place.board = m_boardName;
+    place.hasStatus = true;
+    place.status = status;
+    if (app::planning::createTask(m_workspace->undoStack(), m_workspace->project(), title, place))
+        changed();
 }
 
 void KanbanBoard::editTask(ContentId id)
@@ -256,18 +243,17 @@ void KanbanBoard::handleMoveRequested(ContentId taskId, const QString &status, i
     ensureBuilt();
     if (!m_workspace)
         return;
-    core::project::Project &project = m_workspace->project();
-    const auto *task = project.objectAs<core::task::Task>(taskId);
-    if (!task)
+    moveTo(taskId, status, core::task::dropIndex(m_workspace->project(), m_boardName, taskId, status, row));
+}
+
+void KanbanBoard::moveTo(ContentId taskId, const QString &status, int position)
+{
+    const int steps = m_workspace->undoStack().undoCount();
+    if (!app::planning::moveTask(m_workspace->undoStack(), m_workspace->project(), taskId, status, position))
         return;
-    const int index = core::task::dropIndex(project, m_boardName, taskId, status, row);
-    if (task->status() == status && task->board() == m_boardName) {
-        const std::vector<ContentId> column = core::task::tasksInColumn(project, m_boardName, status);
-        if (index >= 0 && index < static_cast<int>(column.size()) && column[index] == taskId)
-            return;
-    }
-    m_workspace->undoStack().push(std::make_unique<core::task::MoveTaskCommand>(&project, taskId, status, index));
-    changed();
+    // A card dropped on its own place moves nothing and needs no rebuild.
+    if (m_workspace->undoStack().undoCount() != steps)
+        changed();
 }
 
 void KanbanBoard::showCardMenu(QListView *view, TaskColumnModel *model, const QString &status, const QPoint &position)
@@ -284,12 +270,8 @@ void KanbanBoard::showCardMenu(QListView *view, TaskColumnModel *model, const QS
             if (column == status)
                 continue;
             moveMenu->addAction(column, this, [this, id, column] {
-                if (!m_workspace)
-                    return;
-                core::project::Project &project = m_workspace->project();
-                const int end = static_cast<int>(core::task::tasksInColumn(project, m_boardName, column).size());
-                m_workspace->undoStack().push(std::make_unique<core::task::MoveTaskCommand>(&project, id, column, end));
-                changed();
+                if (m_workspace)
+                    moveTo(id, column, -1);
             });
         }
         moveMenu->setEnabled(!moveMenu->isEmpty());

@@ -23,10 +23,10 @@ class Workspace;
 namespace iw::desktop::planning {
 
 // The "Board" dock: the tasks of one board as cards in one column per
-// status. Cards are dragged within and across columns (one "Move task" step
+// status. Cards are dragged within and across columns (one "Move Task" step
 // per drop), added, edited, moved by menu and deleted. Every change is one
-// command on the workspace's undo stack, followed by a rebuild of the
-// columns and tasksChanged. The folded state of the cards lives here and
+// step on the workspace's undo stack made by an app::planning operation,
+// followed by a rebuild of the columns and tasksChanged. The folded state of the cards lives here and
 // survives rebuilds. The workspace is not owned; null shows no columns. GUI
 // thread only.
 class KanbanBoard : public theme::LazyPanel
@@ -71,6 +71,8 @@ private:
     void reloadColumns();
     void buildColumn(const QString &status);
     void changed();
+    // Moves the task into the column at the position (negative: the end).
+    void moveTo(core::foundation::ContentId taskId, const QString &status, int position);
     void showCardMenu(
         QListView *view, app::planning::TaskColumnModel *model, const QString &status, const QPoint &position);
 

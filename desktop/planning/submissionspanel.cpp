@@ -1,11 +1,10 @@
 #include "desktop/planning/submissionspanel.h"
 
 #include "app/content/displayname.h"
+#include "app/planning/taskoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/task/task.h"
-#include "core/undo/undostack.h"
 #include "desktop/planning/taskactions.h"
 
 #include <QtGui/QStandardItemModel>
@@ -14,8 +13,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
-
-#include <memory>
 
 namespace iw::desktop::planning {
 
@@ -75,7 +72,7 @@ SubmissionsPanel::~SubmissionsPanel() = default;
 
 const QString &SubmissionsPanel::submissionsBoardName()
 {
-    static const QString name = QStringLiteral("Submissions");
+    static const QString name = app::planning::submissionsBoard();
     return name;
 }
 
@@ -127,17 +124,8 @@ void SubmissionsPanel::addSubmission()
     ensureBuilt();
     if (!m_workspace)
         return;
-    const QString text = m_input->text().trimmed();
-    if (text.isEmpty())
+    if (!app::planning::createSubmission(m_workspace->undoStack(), m_workspace->project(), m_input->text()))
         return;
-    auto task = std::make_unique<Task>(ContentId::create(), text);
-    task->setBoard(submissionsBoardName());
-    task->setStatus(QStringLiteral("Querying"));
-    core::task::TaskSubmission submission;
-    submission.recipient = text;
-    task->setSubmission(submission);
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(task)));
     m_input->clear();
     refresh();
     Q_EMIT tasksChanged();

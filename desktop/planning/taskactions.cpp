@@ -1,16 +1,12 @@
 #include "desktop/planning/taskactions.h"
 
+#include "app/planning/taskoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
-#include "core/project/project.h"
-#include "core/undo/undostack.h"
 #include "desktop/planning/taskeditordialog.h"
 
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QMessageBox>
-
-#include <memory>
 
 namespace iw::desktop::planning {
 
@@ -25,8 +21,7 @@ bool removeTaskAfterAsking(app::workspace::Workspace &workspace, core::foundatio
 {
     if (QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
-    workspace.undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&workspace.project(), id));
-    return true;
+    return app::planning::deleteTask(workspace.undoStack(), workspace.project(), id).ok();
 }
 
 void onDeleteKey(QWidget *view, std::function<void()> run)

@@ -21,8 +21,8 @@ namespace iw::desktop::planning {
 // it (the editor has then pushed its change).
 bool editTaskInDialog(app::workspace::Workspace &workspace, core::foundation::ContentId id, QWidget *parent);
 
-// Asks the question (Yes, No) under the title; on Yes removes the task as one
-// undo step and answers true.
+// Asks the question (Yes, No) under the title; on Yes deletes the task as one
+// "Delete Task" step and answers true (false when it was gone meanwhile).
 bool removeTaskAfterAsking(app::workspace::Workspace &workspace, core::foundation::ContentId id, QWidget *parent,
     const QString &title, const QString &question);
 

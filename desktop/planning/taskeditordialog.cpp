@@ -1,12 +1,11 @@
 #include "desktop/planning/taskeditordialog.h"
 
 #include "app/content/displayname.h"
+#include "app/planning/taskoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/task/task.h"
 #include "core/task/taskboard.h"
-#include "core/task/taskcommands.h"
-#include "core/undo/undostack.h"
 #include "desktop/theme/dialoglayout.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -17,9 +16,8 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
-
-#include <memory>
 
 namespace iw::desktop::planning {
 
@@ -191,47 +189,43 @@ void TaskEditorDialog::fill()
 
 void TaskEditorDialog::applyChanges()
 {
-    Task *task = m_workspace ? m_workspace->project().objectAs<Task>(m_taskId) : nullptr;
+    const Task *task = m_workspace ? m_workspace->project().objectAs<Task>(m_taskId) : nullptr;
     if (!task)
         return;
-    core::undo::UndoStack &stack = m_workspace->undoStack();
-    // Each command is made from the task as it stands after the one before:
-    // the pushes run at once, so every comparison sees the current value.
-    const QString title = m_titleEdit->text();
-    if (title != task->title())
-        stack.push(std::make_unique<core::task::SetTaskTitleCommand>(task, title));
-    const QString details = m_detailsEdit->toPlainText();
-    if (details != task->description())
-        stack.push(std::make_unique<core::task::SetTaskDescriptionCommand>(task, details));
-    const bool done = m_completedCheck->isChecked();
-    if (done != task->done())
-        stack.push(std::make_unique<core::task::SetTaskDoneCommand>(task, done));
-    const QString status = m_statusCombo->currentText();
-    if (status != task->status())
-        stack.push(std::make_unique<core::task::SetTaskStatusCommand>(task, status));
-    const QString board = m_boardCombo->currentText();
-    if (board != task->board())
-        stack.push(std::make_unique<core::task::SetTaskBoardCommand>(task, board));
-    const core::task::TaskPriority priority
+    // The whole form is handed over; the edit takes the fields that differ.
+    app::planning::TaskFieldChanges changes;
+    changes.hasNewTitle = true;
+    changes.newTitle = m_titleEdit->text();
+    changes.hasDescription = true;
+    changes.description = m_detailsEdit->toPlainText();
+    changes.hasDone = true;
+    changes.done = m_completedCheck->isChecked();
+    changes.hasStatus = true;
+    changes.status = m_statusCombo->currentText();
+    changes.hasBoard = true;
+    changes.board = m_boardCombo->currentText();
+    changes.hasPriority = true;
+    changes.priority
         = core::task::taskPriorityFromName(m_priorityCombo->currentData().toString()).value_or(task->priority());
-    if (priority != task->priority())
-        stack.push(std::make_unique<core::task::SetTaskPriorityCommand>(task, priority));
-    const QDate due = m_hasDueCheck->isChecked() ? m_dueDateEdit->date() : QDate();
-    if (due != task->dueDate())
-        stack.push(std::make_unique<core::task::SetTaskDueDateCommand>(task, due));
+    changes.hasDue = true;
+    changes.due = m_hasDueCheck->isChecked() ? m_dueDateEdit->date() : QDate();
     const int linkRow = m_linkCombo->currentIndex();
-    const ContentId target
+    changes.hasTarget = true;
+    changes.target
         = linkRow >= 0 && linkRow < static_cast<int>(m_linkIds.size()) ? m_linkIds[linkRow] : m_linkIds.front();
-    if (target != task->targetId())
-        stack.push(std::make_unique<core::task::SetTaskTargetCommand>(task, target));
-    core::task::TaskSubmission submission;
-    submission.recipient = m_sentToEdit->text().trimmed();
-    submission.kind = core::task::submissionKindFromName(m_recipientTypeCombo->currentData().toString())
-                          .value_or(core::task::SubmissionKind::agent);
-    submission.submittedOn = m_hasSubmittedCheck->isChecked() ? m_submittedDateEdit->date() : QDate();
-    submission.notes = m_notesEdit->toPlainText().trimmed();
-    if (!(submission == task->submission()))
-        stack.push(std::make_unique<core::task::SetTaskSubmissionCommand>(task, submission));
+    changes.hasRecipient = true;
+    changes.recipient = m_sentToEdit->text().trimmed();
+    changes.hasSubmissionKind = true;
+    changes.submissionKind = core::task::submissionKindFromName(m_recipientTypeCombo->currentData().toString())
+                                 .value_or(core::task::SubmissionKind::agent);
+    changes.hasSubmittedOn = true;
+    changes.submittedOn = m_hasSubmittedCheck->isChecked() ? m_submittedDateEdit->date() : QDate();
+    changes.hasSubmissionNotes = true;
+    changes.submissionNotes = m_notesEdit->toPlainText().trimmed();
+    const core::foundation::Result<void> edited
+        = app::planning::editTask(m_workspace->undoStack(), m_workspace->project(), m_taskId, changes);
+    if (!edited)
+        QMessageBox::warning(parentWidget(), tr("Edit Task"), edited.message());
 }
 
 } // namespace iw::desktop::planning

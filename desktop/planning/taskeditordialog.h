@@ -18,10 +18,12 @@ class Workspace;
 
 namespace iw::desktop::planning {
 
-// The one editor of a task's fields. Accepting pushes one undo command per
-// changed field (no macro), in the order of the form, before exec() returns;
-// a task removed while the dialog was open is left alone. The workspace is
-// not owned and must outlive the dialog. GUI thread only; modal.
+// The one editor of a task's fields. Accepting makes the changed fields one
+// "Edit Task" step (app::planning::editTask) before exec() returns, or
+// nothing when no field changed; a task removed while the dialog was open is
+// left alone, and a refused edit (a blank title) is told in a message box.
+// The workspace is not owned and must outlive the dialog. GUI thread only;
+// modal.
 class TaskEditorDialog : public QDialog
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
         app::workspace::Workspace *workspace, core::foundation::ContentId taskId, QWidget *parent = nullptr);
     ~TaskEditorDialog() override;
 
-    // Writes the fields that differ from the task back as undo commands.
+    // Writes the fields that differ from the task back as one undo step.
     void applyChanges();
 
     QLineEdit *titleEdit() const { return m_titleEdit; }

@@ -1,11 +1,8 @@
 #include "desktop/planning/tasklistpanel.h"
 
 #include "app/planning/tasklistmodel.h"
+#include "app/planning/taskoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
-#include "core/project/project.h"
-#include "core/task/task.h"
-#include "core/undo/undostack.h"
 #include "desktop/planning/taskactions.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -13,8 +10,6 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyledItemDelegate>
-
-#include <memory>
 
 namespace iw::desktop::planning {
 
@@ -79,12 +74,8 @@ void TaskListPanel::addTask()
 {
     if (!m_workspace)
         return;
-    const QString title = m_taskInput->text().trimmed();
-    if (title.isEmpty())
+    if (!app::planning::createTask(m_workspace->undoStack(), m_workspace->project(), m_taskInput->text()))
         return;
-    auto task = std::make_unique<core::task::Task>(ContentId::create(), title);
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(task)));
     m_taskInput->clear();
     m_model->reload();
     Q_EMIT tasksChanged();

@@ -1,11 +1,9 @@
 #include "desktop/project/audiencesdialog.h"
 
 #include "app/content/audiencechange.h"
+#include "app/project/audienceoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/undo/command.h"
-#include "core/undo/undostack.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -127,31 +125,27 @@ void ManageAudiencesDialog::addAudience()
     refreshCombo();
 }
 
-void ManageAudiencesDialog::commitList()
+std::vector<QString> ManageAudiencesDialog::listedNames() const
 {
     std::vector<QString> names;
     for (int i = 0; i < m_list->count(); ++i)
         names.push_back(m_list->item(i)->text());
-    core::project::Project &project = m_workspace->project();
-    if (names != project.audiences())
-        m_workspace->undoStack().push(std::make_unique<core::content::SetAudiencesCommand>(&project, std::move(names)));
+    return names;
 }
 
 void ManageAudiencesDialog::accepted()
 {
-    commitList();
-    core::project::Project &project = m_workspace->project();
-    std::set<QString> chosen = chosenSet(m_defaultCombo);
-    if (chosen != project.defaultAudiences()) {
-        m_workspace->undoStack().push(
-            std::make_unique<core::content::SetDefaultAudiencesCommand>(&project, std::move(chosen)));
+    const core::foundation::Result<void> set = app::project::setAudiences(
+        m_workspace->undoStack(), m_workspace->project(), listedNames(), chosenSet(m_defaultCombo));
+    if (!set) {
+        QMessageBox::warning(this, windowTitle(), set.message());
+        return;
     }
     accept();
 }
 
 void ManageAudiencesDialog::applyToExisting()
 {
-    commitList();
     core::project::Project &project = m_workspace->project();
     const std::set<QString> target = chosenSet(m_defaultCombo);
     const QString label = target.empty() ? tr("Everyone (no restriction)") : *target.begin();
@@ -185,10 +179,13 @@ void ManageAudiencesDialog::applyToExisting()
         scope = AudienceChangeScope::All;
     else
         return;
-    std::unique_ptr<core::undo::Command> change = app::content::buildAudienceChangeCommand(project, target, scope);
-    if (!change)
+    // The list as edited so far goes with the change, in the same step.
+    const core::foundation::Result<void> shown
+        = app::project::showContentTo(m_workspace->undoStack(), project, listedNames(), target, scope);
+    if (!shown) {
+        QMessageBox::warning(this, title, shown.message());
         return;
-    m_workspace->undoStack().push(std::move(change));
+    }
     QMessageBox::information(
         this, title, tr("Done. Undo reverses the whole change in one step if it is not what you wanted."));
 }

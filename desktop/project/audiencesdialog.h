@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QDialog>
 
+#include <vector>
+
 class QComboBox;
 class QListWidget;
 
@@ -12,10 +14,11 @@ class Workspace;
 namespace iw::desktop::project {
 
 // The project's audience names and the default audience new content starts
-// restricted to. OK stores a changed list and a changed default, each as its
-// own step; "Apply to All Existing Content…" stores the list and restricts
-// existing content at once, as one step that stays even when the dialog is
-// cancelled. The workspace must outlive the dialog. GUI thread only.
+// restricted to. OK stores a changed list and default as one "Edit
+// Audiences" step (app::project::setAudiences); "Apply to All Existing
+// Content…" stores the list and restricts existing content at once, as one
+// step that stays even when the dialog is cancelled. The workspace must
+// outlive the dialog. GUI thread only.
 class ManageAudiencesDialog : public QDialog
 {
     Q_OBJECT
@@ -30,7 +33,8 @@ public:
 private:
     void refreshCombo();
     void addAudience();
-    void commitList();
+    // The names in the list, in its order.
+    std::vector<QString> listedNames() const;
     void applyToExisting();
     void accepted();
 

@@ -1,15 +1,12 @@
 #include "desktop/research/commentspanel.h"
 
 #include "app/content/displayname.h"
+#include "app/research/commentoperations.h"
 #include "app/research/commentthreads.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectkind.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/research/comment.h"
-#include "core/research/researchcommands.h"
-#include "core/undo/compositecommand.h"
-#include "core/undo/undostack.h"
 #include "desktop/theme/emptystatewidget.h"
 #include "desktop/theme/themedicons.h"
 
@@ -26,7 +23,6 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace iw::desktop::research {
@@ -44,21 +40,6 @@ ContentId idAt(const QTreeWidgetItem *item, int role)
 }
 
 } // namespace
-
-std::set<ContentId> commentSubtreeIds(const std::vector<const Comment *> &comments, ContentId id)
-{
-    std::set<ContentId> ids { id };
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const Comment *comment : comments) {
-            if (ids.count(comment->parentId()) && !ids.count(comment->id())) {
-                ids.insert(comment->id());
-                grew = true;
-            }
-        }
-    }
-    return ids;
-}
 
 CommentsPanel::CommentsPanel(QWidget *parent) : LazyPanel(parent)
 { }
@@ -272,11 +253,8 @@ void CommentsPanel::addCommentTo(ContentId objectId)
     const QString text = QInputDialog::getMultiLineText(this, tr("Add Comment"), tr("Comment:"), QString(), &ok);
     if (!ok || text.trimmed().isEmpty())
         return;
-    auto comment
-        = std::make_unique<Comment>(ContentId::create(), objectId, authorName(), text, QDateTime::currentDateTimeUtc());
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(comment)));
-    changed();
+    if (app::research::addComment(*m_workspace, objectId, authorName(), text, QDateTime::currentDateTimeUtc()))
+        changed();
 }
 
 void CommentsPanel::replyTo(ContentId parentId, ContentId objectId)
@@ -288,12 +266,8 @@ void CommentsPanel::replyTo(ContentId parentId, ContentId objectId)
     const QString text = QInputDialog::getMultiLineText(this, tr("Reply"), tr("Reply:"), QString(), &ok);
     if (!ok || text.trimmed().isEmpty())
         return;
-    auto comment
-        = std::make_unique<Comment>(ContentId::create(), objectId, authorName(), text, QDateTime::currentDateTimeUtc());
-    comment->setParentId(parentId);
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(comment)));
-    changed();
+    if (app::research::replyToComment(*m_workspace, parentId, authorName(), text, QDateTime::currentDateTimeUtc()))
+        changed();
 }
 
 void CommentsPanel::editComment(ContentId commentId)
@@ -307,20 +281,22 @@ void CommentsPanel::editComment(ContentId commentId)
     comment = projectComment(commentId);
     if (!ok || !comment || text == comment->body())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::research::SetCommentCommand>(
-        comment, text, comment->anchor(), comment->isResolved(), QDateTime::currentDateTimeUtc()));
+    const core::foundation::Result<void> edited
+        = app::research::editComment(*m_workspace, commentId, text, QDateTime::currentDateTimeUtc());
+    if (!edited) {
+        QMessageBox::warning(this, tr("Edit Comment"), edited.message());
+        return;
+    }
     changed();
 }
 
 void CommentsPanel::setResolved(ContentId commentId, bool resolved)
 {
     ensureBuilt();
-    Comment *comment = projectComment(commentId);
-    if (!comment)
+    if (!projectComment(commentId))
         return;
-    m_workspace->undoStack().push(std::make_unique<core::research::SetCommentCommand>(
-        comment, comment->body(), comment->anchor(), resolved, QDateTime::currentDateTimeUtc()));
-    changed();
+    if (app::research::setCommentResolved(*m_workspace, commentId, resolved, QDateTime::currentDateTimeUtc()))
+        changed();
 }
 
 void CommentsPanel::deleteThread(ContentId commentId)
@@ -331,19 +307,10 @@ void CommentsPanel::deleteThread(ContentId commentId)
     const auto answer = QMessageBox::question(this, tr("Delete Comment"),
         tr("Delete this comment and its replies? This cannot be redone across a reload."),
         QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes || !projectComment(commentId))
+    if (answer != QMessageBox::Yes)
         return;
-    core::project::Project &project = m_workspace->project();
-    const std::set<ContentId> ids = commentSubtreeIds(app::research::projectComments(project), commentId);
-    if (ids.size() == 1) {
-        m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&project, commentId));
-    } else {
-        auto composite = std::make_unique<core::undo::CompositeCommand>(tr("Delete comment thread"));
-        for (const ContentId &id : ids)
-            composite->addChild(std::make_unique<core::content::RemoveObjectCommand>(&project, id));
-        m_workspace->undoStack().push(std::move(composite));
-    }
-    changed();
+    if (app::research::deleteComment(*m_workspace, commentId))
+        changed();
 }
 
 void CommentsPanel::showContextMenu(const QPoint &position)

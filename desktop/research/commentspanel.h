@@ -3,7 +3,6 @@
 #include "core/foundation/id.h"
 #include "desktop/theme/deferredwidgets.h"
 
-#include <set>
 #include <vector>
 
 class QCheckBox;
@@ -20,15 +19,10 @@ class Comment;
 
 namespace iw::desktop::research {
 
-// The ids of the comment and of every comment below it through parent links,
-// among `comments`, in id order.
-std::set<core::foundation::ContentId> commentSubtreeIds(
-    const std::vector<const core::research::Comment *> &comments, core::foundation::ContentId id);
-
 // The "Comments" dock: every comment thread of the project and its mounted
 // libraries, grouped under the object each is attached to. Each action is one
-// command on the workspace's undo stack, followed by commentsChanged and a
-// rebuild. Only the project's own comments are edited, resolved or deleted;
+// step on the workspace's undo stack made by an app::research operation,
+// followed by commentsChanged and a rebuild. Only the project's own comments are edited, resolved or deleted;
 // replies may answer library comments. The workspace is not owned; null
 // shows the empty state. GUI thread only.
 class CommentsPanel : public theme::LazyPanel

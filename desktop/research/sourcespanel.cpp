@@ -1,21 +1,16 @@
 #include "desktop/research/sourcespanel.h"
 
-#include "app/import/bibteximport.h"
-#include "app/persistence/objectformats.h"
 #include "app/publishing/bibliography.h"
 #include "app/publishing/citations.h"
+#include "app/research/sourceoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/research/researchcommands.h"
 #include "core/research/source.h"
-#include "core/undo/compositecommand.h"
 #include "core/undo/undostack.h"
 #include "desktop/research/sourcedialog.h"
 #include "desktop/theme/emptystatewidget.h"
 #include "desktop/theme/themedicons.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QClipboard>
@@ -33,7 +28,6 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
-#include <memory>
 
 namespace iw::desktop::research {
 
@@ -42,6 +36,12 @@ using core::foundation::ContentId;
 using core::research::Source;
 
 namespace {
+
+// What the dialog states of a source.
+app::research::SourceRecord recordOf(const SourceDialog &dialog)
+{
+    return { dialog.sourceType(), dialog.title(), dialog.citationKey(), dialog.fields() };
+}
 
 QToolButton *toolButton(std::uint32_t icon, const QString &tip, const QString &name)
 {
@@ -172,12 +172,8 @@ void SourcesPanel::addSource()
     SourceDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    auto source = std::make_unique<Source>(ContentId::create(), dialog.sourceType(), dialog.title());
-    source->setCitationKey(dialog.citationKey());
-    source->setFields(dialog.fields());
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(source)));
-    Q_EMIT sourcesChanged();
+    if (app::research::addSource(m_workspace->undoStack(), m_workspace->project(), recordOf(dialog)))
+        Q_EMIT sourcesChanged();
 }
 
 void SourcesPanel::editSource(ContentId id)
@@ -190,32 +186,21 @@ void SourcesPanel::editSource(ContentId id)
     dialog.setSource(source->sourceType(), source->title(), source->citationKey(), source->fields());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // Looked up again: the project may have changed while the dialog was open.
-    source = projectSource(id);
-    if (!source)
-        return;
-    if (dialog.sourceType() == source->sourceType() && dialog.title() == source->title()
-        && dialog.citationKey() == source->citationKey() && dialog.fields() == source->fields())
-        return;
-    m_workspace->undoStack().push(std::make_unique<core::research::SetSourceCommand>(
-        source, dialog.sourceType(), dialog.title(), dialog.citationKey(), dialog.fields()));
-    Q_EMIT sourcesChanged();
+    // The project may have changed while the dialog was open: the edit finds
+    // the source again, and an unchanged one makes no step.
+    const int steps = m_workspace->undoStack().undoCount();
+    if (app::research::editSource(m_workspace->undoStack(), m_workspace->project(), id, recordOf(dialog))
+        && m_workspace->undoStack().undoCount() != steps)
+        Q_EMIT sourcesChanged();
 }
 
 void SourcesPanel::duplicateSource(ContentId id)
 {
     ensureBuilt();
-    const Source *source = projectSource(id);
-    if (!source)
+    if (!projectSource(id))
         return;
-    std::unique_ptr<core::content::ContentObject> copy = app::persistence::duplicateObject(*source);
-    auto *copiedSource = dynamic_cast<Source *>(copy.get());
-    if (!copiedSource)
-        return;
-    copiedSource->setTitle(tr("%1 (copy)").arg(source->title()));
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
-    Q_EMIT sourcesChanged();
+    if (app::research::duplicateSource(m_workspace->undoStack(), m_workspace->project(), id))
+        Q_EMIT sourcesChanged();
 }
 
 void SourcesPanel::deleteSource(ContentId id)
@@ -227,8 +212,8 @@ void SourcesPanel::deleteSource(ContentId id)
         tr("Delete this source? This cannot be redone across a reload."), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
-    Q_EMIT sourcesChanged();
+    if (app::research::deleteSource(m_workspace->undoStack(), m_workspace->project(), id))
+        Q_EMIT sourcesChanged();
 }
 
 void SourcesPanel::attachPdf(ContentId id)
@@ -236,8 +221,7 @@ void SourcesPanel::attachPdf(ContentId id)
     ensureBuilt();
     if (!projectSource(id))
         return;
-    // A project never saved has no folder: its assets folder would land in
-    // the program's working folder, out of the project's reach.
+    // Asked before the file dialog: a project never saved cannot take a copy.
     if (!m_workspace->hasSaveLocation()) {
         QMessageBox::warning(this, tr("Attach PDF"), tr("Save the project before attaching a PDF."));
         return;
@@ -245,25 +229,12 @@ void SourcesPanel::attachPdf(ContentId id)
     const QString chosen = QFileDialog::getOpenFileName(this, tr("Attach PDF"), QString(), tr("PDF documents (*.pdf)"));
     if (chosen.isEmpty())
         return;
-    const QFileInfo chosenFile(QFileInfo(chosen).absoluteFilePath());
-    const QString assets
-        = QDir(QFileInfo(m_workspace->folderPath()).absoluteFilePath()).filePath(QStringLiteral("assets"));
-    QString name = chosenFile.fileName();
-    for (int counter = 2; QFileInfo::exists(QDir(assets).filePath(name)); ++counter) {
-        name = QStringLiteral("%1 (%2).%3")
-                   .arg(chosenFile.completeBaseName(), QString::number(counter), chosenFile.suffix());
-    }
-    if (!QDir().mkpath(assets) || !QFile::copy(chosenFile.filePath(), QDir(assets).filePath(name))) {
-        QMessageBox::warning(this, tr("Attach PDF"), tr("Could not copy the PDF into the project."));
+    const core::foundation::Result<QString> attached
+        = app::research::attachSourceFile(*m_workspace, id, QFileInfo(chosen).absoluteFilePath());
+    if (!attached) {
+        QMessageBox::warning(this, tr("Attach PDF"), attached.message());
         return;
     }
-    Source *source = projectSource(id);
-    if (!source)
-        return;
-    std::map<QString, QString> fields = source->fields();
-    fields[QStringLiteral("file")] = QStringLiteral("assets/") + name;
-    m_workspace->undoStack().push(std::make_unique<core::research::SetSourceCommand>(
-        source, source->sourceType(), source->title(), source->citationKey(), std::move(fields)));
     Q_EMIT sourcesChanged();
 }
 
@@ -305,17 +276,12 @@ void SourcesPanel::importBibTeXFile()
         QMessageBox::warning(this, tr("Import BibTeX"), tr("Could not open the selected file."));
         return;
     }
-    std::vector<std::unique_ptr<Source>> parsed = app::import::importBibTeX(QString::fromUtf8(file.readAll()));
-    if (parsed.empty()) {
+    // The one refusal is a text without entries, here a file without them.
+    if (!app::research::importBibTeXSources(
+            m_workspace->undoStack(), m_workspace->project(), QString::fromUtf8(file.readAll()))) {
         QMessageBox::information(this, tr("Import BibTeX"), tr("No sources were found in the file."));
         return;
     }
-    auto composite = std::make_unique<core::undo::CompositeCommand>(
-        tr("Import %1 sources").arg(static_cast<qint64>(parsed.size())));
-    for (std::unique_ptr<Source> &source : parsed)
-        composite->addChild(
-            std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(source)));
-    m_workspace->undoStack().push(std::move(composite));
     Q_EMIT sourcesChanged();
 }
 

@@ -1,12 +1,10 @@
 #include "desktop/shell/mainwindow.h"
 
-#include "app/publishing/citations.h"
+#include "app/library/mountedlibraries.h"
+#include "app/research/sourceoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/document/document.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/research/source.h"
-#include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/media/mediagallerypanel.h"
@@ -87,41 +85,22 @@ void MainWindow::openPdfFile(const QString &path, const QString &title, ContentI
 
 void MainWindow::capturePdfQuote(const QString &text, int page)
 {
-    const QString quote = text.trimmed();
-    if (quote.isEmpty() || !m_workspace)
+    if (text.trimmed().isEmpty() || !m_workspace)
         return;
-    core::project::Project &project = m_workspace->project();
-    QString label = tr("PDF");
-    QString body = quote;
-    std::vector<ContentId> cited;
-    const auto *source = m_pdfSource.isNull()
-        ? nullptr
-        : dynamic_cast<const core::research::Source *>(m_workspace->libraries().findObject(project, m_pdfSource));
-    if (source) {
-        label = source->title();
-        cited.push_back(source->id());
-        const QString locator = tr("p. %1").arg(page + 1);
-        body = QStringLiteral("> %1\n\n%2")
-                   .arg(quote,
-                       app::publishing::formatInTextCitation(*source, app::publishing::CitationStyle::Apa, locator));
+    // A source deleted since the PDF was opened leaves a quote without a
+    // citation rather than no quote.
+    const ContentId source = dynamic_cast<const core::research::Source *>(
+                                 m_workspace->libraries().findObject(m_workspace->project(), m_pdfSource))
+        ? m_pdfSource
+        : ContentId();
+    const core::foundation::Result<ContentId> captured
+        = app::research::captureQuote(*m_workspace, text, page + 1, source, m_currentDocument);
+    if (!captured) {
+        statusBar()->showMessage(captured.message(), 5000);
+        return;
     }
-    int siblings = 0;
-    for (const ContentId id : project.objectIds()) {
-        if (const auto *document = project.objectAs<core::document::Document>(id);
-            document && document->parentId() == m_currentDocument)
-            ++siblings;
-    }
-    auto note = std::make_unique<core::document::Document>(ContentId::create(), core::document::DocumentKind::note,
-        tr("Quote from %1, p. %2").arg(label, QString::number(page + 1)));
-    note->setParentId(m_currentDocument);
-    note->setSortOrder(siblings);
-    note->setBody(body);
-    if (!cited.empty())
-        note->setSources(cited);
-    const ContentId id = note->id();
-    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(note)));
     refreshViews();
-    navigateToObject(id);
+    navigateToObject(*captured);
     statusBar()->showMessage(tr("Captured a quote from page %1").arg(page + 1), 5000);
 }
 

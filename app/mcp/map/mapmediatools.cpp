@@ -1,4 +1,3 @@
-#include "app/entity/entitygallery.h"
 #include "app/index/journalmarks.h"
 #include "app/index/projectindex.h"
 #include "app/index/timelineindex.h"
@@ -9,13 +8,13 @@
 #include "app/mcp/framework/toolpaths.h"
 #include "app/mcp/framework/toolregistration.h"
 #include "app/mcp/map/maptools.h"
+#include "app/media/mediaoperations.h"
 #include "app/workspace/assets.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/map/map.h"
 #include "core/map/mapcommands.h"
 #include "core/media/media.h"
-#include "core/media/mediacommands.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
@@ -550,7 +549,10 @@ McpToolResult setMediaCaption(workspace::Workspace &workspace, const QJsonObject
     Media *media = *mediaFound;
     if (media->caption() == caption)
         return toolOk(QStringLiteral("The caption already reads \"%1\"; nothing changed.").arg(caption));
-    workspace.undoStack().push(std::make_unique<core::media::SetMediaCaptionCommand>(media, caption));
+    const Result<void> changed
+        = media::setMediaCaption(workspace.undoStack(), workspace.project(), media->id(), caption);
+    if (!changed)
+        return toolError(changed.message());
     return toolOk(QStringLiteral("Recaptioned \"%1\" to \"%2\".").arg(name, caption));
 }
 
@@ -591,24 +593,19 @@ McpToolResult addMedia(workspace::Workspace &workspace, const QJsonObject &argum
         if (entity->isLocked())
             return toolError(lockedObjectMessage(entity->name()));
     }
-    const auto imported = workspace::importAsset(workspace.folderPath(), source.value());
+    media::MediaImport how { stringArg(arguments, QStringLiteral("caption")), kind,
+        entity ? entity->id() : ContentId() };
+    const Result<ContentId> imported = media::importMedia(workspace, source.value(), how);
     if (!imported.ok())
         return toolError(imported.message());
-    // Our own copy, not another program's change to the project.
-    workspace.adoptWrittenFile(imported.value());
-    const MediaKind mediaKind = kind ? *kind : core::media::mediaKindForPath(source.value());
-    QString caption = stringArg(arguments, QStringLiteral("caption"));
-    if (caption.isEmpty())
-        caption = QFileInfo(source.value()).completeBaseName();
-    auto media = std::make_unique<Media>(ContentId::create(), mediaKind, caption);
-    media->setAssetPath(imported.value());
-    entity::addMediaItem(project, workspace.undoStack(), std::move(media), entity);
-    const QString kindName = core::media::mediaKindName(mediaKind);
+    const Media *added = project.objectAs<Media>(*imported);
+    const QString &caption = added->caption();
+    const QString kindName = core::media::mediaKindName(added->kind());
     if (entity) {
         return toolOk(QStringLiteral("Added media \"%1\" (%2, %3) and attached it to %4's gallery.")
-                          .arg(caption, kindName, imported.value(), entityText));
+                          .arg(caption, kindName, added->assetPath(), entityText));
     }
-    return toolOk(QStringLiteral("Added media \"%1\" (%2, %3).").arg(caption, kindName, imported.value()));
+    return toolOk(QStringLiteral("Added media \"%1\" (%2, %3).").arg(caption, kindName, added->assetPath()));
 }
 
 } // namespace

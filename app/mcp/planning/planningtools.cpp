@@ -7,7 +7,6 @@
 #include "app/mcp/framework/toolregistration.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
@@ -15,7 +14,6 @@
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <set>
 
@@ -146,9 +144,8 @@ Result<void> readTaskFields(const QJsonObject &arguments, TaskFieldChanges &chan
     return {};
 }
 
-QStringList applyTaskFields(core::undo::UndoStack &stack, Task &task, const TaskFieldChanges &changes)
+QStringList taskFieldWords(const TaskFieldChanges &changes)
 {
-    planning::applyTaskFieldChanges(stack, task, changes);
     QStringList words;
     const std::pair<bool, const char *> set[] = {
         { changes.hasNewTitle, "title" },
@@ -337,10 +334,11 @@ McpToolResult createTask(workspace::Workspace &workspace, const QJsonObject &arg
     if (const Result<void> read = readTaskFields(arguments, changes); !read)
         return toolError(read.message());
 
-    auto owned = std::make_unique<Task>(core::foundation::ContentId::create(), title);
-    Task *task = owned.get();
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(owned)));
-    const QStringList words = applyTaskFields(stack, *task, changes);
+    const Result<core::foundation::ContentId> created = planning::createTask(stack, project, title, changes);
+    if (!created)
+        return toolError(created.message());
+    const Task *task = project.objectAs<Task>(*created);
+    const QStringList words = taskFieldWords(changes);
     QString text = QStringLiteral("Created the task '%1' on the %2 board.").arg(title, boardDisplayName(task->board()));
     if (!words.isEmpty())
         text += QStringLiteral(" Also set: %1.").arg(words.join(QStringLiteral(", ")));
@@ -365,12 +363,14 @@ McpToolResult updateTask(workspace::Workspace &workspace, const QJsonObject &arg
             QStringLiteral("A task titled '%1' already exists; renaming onto it would leave both unreachable by name.")
                 .arg(changes.newTitle));
     }
-    const QStringList words = applyTaskFields(stack, *task, changes);
+    const QStringList words = taskFieldWords(changes);
     if (words.isEmpty()) {
         return toolError(QStringLiteral(
             "update_task changed nothing; provide at least one of new_title, description, status, board, done, "
             "priority, due, submitted_to, submission_type, submitted_on, or submission_notes."));
     }
+    if (const Result<void> edited = planning::editTask(stack, workspace.project(), task->id(), changes); !edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated the task '%1' (%2).").arg(task->title(), words.join(QStringLiteral(", "))));
 }
 

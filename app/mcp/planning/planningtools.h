@@ -3,7 +3,7 @@
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/planning/plotthreads.h"
-#include "app/planning/taskedits.h"
+#include "app/planning/taskoperations.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 #include "core/task/task.h"
@@ -48,9 +48,9 @@ using planning::TaskFieldChanges;
 // Reads every task key present in the arguments (null counts as present),
 // refusing the first bad value.
 core::foundation::Result<void> readTaskFields(const QJsonObject &arguments, TaskFieldChanges &changes);
-// Applies the changes (planning::applyTaskFieldChanges) and returns the words
-// of what it set.
-QStringList applyTaskFields(core::undo::UndoStack &stack, core::task::Task &task, const TaskFieldChanges &changes);
+// The words of what the changes set ("title", "due date", ...), in the order
+// of the members.
+QStringList taskFieldWords(const TaskFieldChanges &changes);
 
 // "(default)" for the empty board, else the board.
 QString boardDisplayName(const QString &board);

@@ -1,16 +1,14 @@
 #include "app/mcp/research/sourcetools.h"
 
-#include "app/import/bibteximport.h"
 #include "app/json/jsonvaluetext.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolregistration.h"
 #include "app/publishing/bibliography.h"
 #include "app/publishing/citations.h"
+#include "app/research/sourceoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/research/researchcommands.h"
 #include "core/research/source.h"
 #include "core/undo/undostack.h"
 
@@ -18,7 +16,6 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
-#include <memory>
 
 namespace iw::app::mcp {
 
@@ -117,17 +114,15 @@ McpToolResult listSources(const core::project::Project &project)
 
 McpToolResult importBibtexSources(core::project::Project &project, core::undo::UndoStack &stack, const QString &text)
 {
-    std::vector<std::unique_ptr<Source>> sources = import::importBibTeX(text);
-    if (sources.empty())
-        return toolError(QStringLiteral("No BibTeX entries could be parsed from the given text."));
+    const Result<std::vector<core::foundation::ContentId>> imported
+        = research::importBibTeXSources(stack, project, text);
+    if (!imported)
+        return toolError(imported.message());
     QStringList titles;
-    const qsizetype count = static_cast<qsizetype>(sources.size());
-    for (std::unique_ptr<Source> &source : sources) {
-        titles << source->title();
-        stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(source)));
-    }
+    for (const core::foundation::ContentId &id : *imported)
+        titles << project.objectAs<Source>(id)->title();
     return toolOk(QStringLiteral("Imported %1 source(s) from BibTeX: %2.")
-                      .arg(QString::number(count), titles.join(QStringLiteral("; "))));
+                      .arg(QString::number(imported->size()), titles.join(QStringLiteral("; "))));
 }
 
 McpToolResult addSource(workspace::Workspace &workspace, const QJsonObject &arguments)
@@ -150,8 +145,7 @@ McpToolResult addSource(workspace::Workspace &workspace, const QJsonObject &argu
         }
         type = *found;
     }
-    auto source = std::make_unique<Source>(core::foundation::ContentId::create(), type, title);
-    source->setCitationKey(stringArg(arguments, QStringLiteral("citation_key")));
+    research::SourceRecord record { type, title, stringArg(arguments, QStringLiteral("citation_key")), {} };
     const QJsonObject fields = arguments.value(QLatin1String("fields")).toObject();
     int set = 0;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -159,11 +153,12 @@ McpToolResult addSource(workspace::Workspace &workspace, const QJsonObject &argu
         const QString value = json::jsonValueText(it.value()).trimmed();
         if (name.isEmpty() || value.isEmpty())
             continue;
-        source->setField(name, value);
+        record.fields[name] = value;
         ++set;
     }
     const QString label = core::research::sourceTypeLabel(type);
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(source)));
+    if (const auto added = research::addSource(stack, project, record); !added)
+        return toolError(added.message());
     return toolOk(QStringLiteral("Added the source '%1' (%2) with %3 citation field(s).")
                       .arg(title, label, QString::number(set)));
 }
@@ -221,7 +216,10 @@ McpToolResult updateSource(workspace::Workspace &workspace, const QJsonObject &a
         return toolError(QStringLiteral(
             "update_source changed nothing; provide at least one of new_title, type, citation_key, or fields."));
     }
-    stack.push(std::make_unique<core::research::SetSourceCommand>(source, type, title, key, std::move(fields)));
+    const Result<void> edited
+        = research::editSource(stack, workspace.project(), source->id(), { type, title, key, std::move(fields) });
+    if (!edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated the source '%1' (%2).").arg(title, words.join(QStringLiteral(", "))));
 }
 

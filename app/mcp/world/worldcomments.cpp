@@ -4,14 +4,12 @@
 #include "app/library/mountedlibraries.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/world/worldresolve.h"
+#include "app/research/commentoperations.h"
 #include "app/research/commentthreads.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectkind.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/research/comment.h"
-#include "core/research/researchcommands.h"
-#include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -143,13 +141,10 @@ McpToolResult addComment(workspace::Workspace &workspace, const QJsonObject &arg
         return toolError(targetFound.message());
     const WorldObjectRef target = *targetFound;
     const QString author = commentAuthorArg(arguments);
-    auto comment = std::make_unique<Comment>(
-        ContentId::create(), target.object->id(), author, body, QDateTime::currentDateTimeUtc());
-    const QString anchor = stringArg(arguments, QStringLiteral("anchor"));
-    if (!anchor.isEmpty())
-        comment->setAnchor(anchor);
-    workspace.undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&workspace.project(), std::move(comment)));
+    const Result<ContentId> added = research::addComment(workspace, target.object->id(), author, body,
+        QDateTime::currentDateTimeUtc(), stringArg(arguments, QStringLiteral("anchor")));
+    if (!added)
+        return toolError(added.message());
     return toolOk(QStringLiteral("Added a comment by %1 on '%2'.").arg(author, content::displayName(target.object)));
 }
 
@@ -164,14 +159,11 @@ McpToolResult replyComment(workspace::Workspace &workspace, const QJsonObject &a
     const Result<Comment *> found = findChangeableComment(workspace, text);
     if (!found)
         return toolError(found.message());
-    const Comment *original = *found;
-    const ContentId parent = original->parentId().isNull() ? original->id() : original->parentId();
     const QString author = commentAuthorArg(arguments);
-    auto reply = std::make_unique<Comment>(
-        ContentId::create(), original->targetId(), author, body, QDateTime::currentDateTimeUtc());
-    reply->setParentId(parent);
-    workspace.undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&workspace.project(), std::move(reply)));
+    const Result<ContentId> replied
+        = research::replyToComment(workspace, (*found)->id(), author, body, QDateTime::currentDateTimeUtc());
+    if (!replied)
+        return toolError(replied.message());
     return toolOk(QStringLiteral("Added a reply by %1.").arg(author));
 }
 
@@ -191,8 +183,10 @@ McpToolResult resolveComment(workspace::Workspace &workspace, const QJsonObject 
         return toolOk(wanted ? QStringLiteral("That comment is already resolved.")
                              : QStringLiteral("That comment is already open."));
     }
-    workspace.undoStack().push(std::make_unique<core::research::SetCommentCommand>(
-        comment, comment->body(), comment->anchor(), wanted, QDateTime::currentDateTimeUtc()));
+    const Result<void> changed
+        = research::setCommentResolved(workspace, comment->id(), wanted, QDateTime::currentDateTimeUtc());
+    if (!changed)
+        return toolError(changed.message());
     return toolOk(wanted ? QStringLiteral("Marked the comment resolved.") : QStringLiteral("Reopened the comment."));
 }
 

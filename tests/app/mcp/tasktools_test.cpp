@@ -225,7 +225,8 @@ TEST(ListTasksTool, DoneTasksHiddenAnswerAsAnEmptyBoard)
 TEST(ListTasksTool, KeptListingFollowsEveryChange)
 {
     McpProject p([](iw::core::project::Project &project) {
-        addTask(project, { u"Plan"_qs, u"Tasks"_qs, u"To Do"_qs, 1 });
+        // Index 2: after Outline, which is made at the end of Doing (index 1).
+        addTask(project, { u"Plan"_qs, u"Tasks"_qs, u"To Do"_qs, 2 });
         addTask(project, { u"Draft"_qs, u"Tasks"_qs, u"Doing"_qs });
         addTask(project, { u"Query"_qs, u"Submissions"_qs, u"Querying"_qs, 0, false, TaskPriority::low });
         addTask(project, { u"Archive"_qs, u"Tasks"_qs, u"Done"_qs, 0, true });

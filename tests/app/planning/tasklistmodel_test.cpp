@@ -111,7 +111,7 @@ TEST_F(TaskListModelTest, DisplayAndCheckStateRoles)
     EXPECT_FALSE(model.flags(QModelIndex()).testFlag(Qt::ItemIsUserCheckable));
 }
 
-TEST_F(TaskListModelTest, TickingPushesOneCommandAndKeepsTheRow)
+TEST_F(TaskListModelTest, TickingPushesOneStepAndKeepsTheRow)
 {
     struct TaskListTickCase
     {
@@ -119,14 +119,14 @@ TEST_F(TaskListModelTest, TickingPushesOneCommandAndKeepsTheRow)
         bool doneBefore;
         QVariant value;
         bool doneAfter;
-        QString label;
+        QString label; // empty: the task already is so, and nothing is pushed
     };
     const TaskListTickCase cases[] = {
-        { "tick an open task", false, QVariant(2), true, u"Complete task"_qs },
-        { "tick with the enum value", false, QVariant::fromValue(Qt::Checked), true, u"Complete task"_qs },
-        { "untick a done task", true, QVariant(0), false, u"Reopen task"_qs },
-        { "partial state means open", true, QVariant(1), false, u"Reopen task"_qs },
-        { "tick an already done task", true, QVariant(2), true, u"Complete task"_qs },
+        { "tick an open task", false, QVariant(2), true, u"Complete Task “task”"_qs },
+        { "tick with the enum value", false, QVariant::fromValue(Qt::Checked), true, u"Complete Task “task”"_qs },
+        { "untick a done task", true, QVariant(0), false, u"Reopen Task “task”"_qs },
+        { "partial state means open", true, QVariant(1), false, u"Reopen Task “task”"_qs },
+        { "tick an already done task", true, QVariant(2), true, {} },
     };
     for (const TaskListTickCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,12 +150,18 @@ TEST_F(TaskListModelTest, TickingPushesOneCommandAndKeepsTheRow)
 
         EXPECT_EQ(task->done(), c.doneAfter);
         EXPECT_EQ(model.data(index, Qt::CheckStateRole).toInt(), c.doneAfter ? 2 : 0);
+        // The row stays until the owner reloads.
+        EXPECT_EQ(model.taskIdAt(index), task->id());
+        if (c.label.isEmpty()) {
+            EXPECT_TRUE(changes.empty());
+            EXPECT_EQ(workspace->undoStack().undoCount(), 0);
+            model.setWorkspace(nullptr);
+            continue;
+        }
         ASSERT_EQ(changes.size(), 1u);
         EXPECT_EQ(changes[0], QList<int>({ Qt::CheckStateRole, Qt::DisplayRole }));
         EXPECT_EQ(workspace->undoStack().undoCount(), 1);
         EXPECT_EQ(workspace->undoStack().undoText(), c.label);
-        // The row stays until the owner reloads.
-        EXPECT_EQ(model.taskIdAt(index), task->id());
 
         workspace->undoStack().undo();
         EXPECT_EQ(task->done(), c.doneBefore);

@@ -165,3 +165,22 @@ TEST_F(CommentThreadsTest, CollectsLibraryCommentsWithTheProjectFirst)
     ASSERT_EQ(numbers(comments), (std::vector<int> { 1, 2 }));
     EXPECT_EQ(comments[0]->targetId(), threadId(100)); // the project's own comment wins
 }
+
+TEST(CommentSubtree, CollectsEveryDescendantButNotSiblings)
+{
+    const ContentId target = ContentId::create();
+    const QDateTime when(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    const auto comment = [&](const char *body, const Comment *parent) {
+        auto made = std::make_unique<Comment>(ContentId::create(), target, u"Ada"_qs, QString::fromLatin1(body), when);
+        if (parent)
+            made->setParentId(parent->id());
+        return made;
+    };
+    const auto root = comment("r", nullptr);
+    const auto child = comment("c", root.get());
+    const auto grandchild = comment("g", child.get());
+    const auto sibling = comment("s", root.get());
+    const std::vector<const Comment *> all { grandchild.get(), sibling.get(), child.get(), root.get() };
+    EXPECT_EQ(commentSubtreeIds(all, child->id()), (std::set<ContentId> { child->id(), grandchild->id() }));
+    EXPECT_EQ(commentSubtreeIds(all, root->id()).size(), 4U);
+}

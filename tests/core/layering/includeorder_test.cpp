@@ -82,13 +82,23 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/entity",
         { "core", "app/content", "app/document", "app/events", "app/import", "app/library", "app/markup",
             "app/style" } },
-    { "app/research", { "core", "app/library" } },
+    // The research operations copy attached files into the project through
+    // the workspace, read BibTeX, copy sources and cite them in captured
+    // quotes.
+    { "app/research",
+        { "core", "app/content", "app/import", "app/library", "app/persistence", "app/publishing", "app/workspace" } },
     // The indexes the workspace keeps of its project read documents' text
     // for mentions, so they sit above the manuscript services.
     { "app/index", { "core", "app/content", "app/document", "app/library" } },
     { "app/workspace", { "core", "app/events", "app/filestore", "app/index", "app/library", "app/persistence" } },
     { "app/planning", { "core", "app/events", "app/index", "app/workspace" } },
     { "app/spreadsheet", { "core", "app/events", "app/library", "app/workspace" } },
+    // Media imports copy files into the project through the workspace and
+    // fill entity galleries.
+    { "app/media", { "core", "app/entity", "app/workspace" } },
+    // The project-wide records: audiences, and mounted libraries, which the
+    // workspace mounts again after a change.
+    { "app/project", { "core", "app/content", "app/workspace" } },
     // Theme files report failures with the foundation's Result.
     { "app/settings", { "core/foundation" } },
     { "app/publishing",
@@ -119,7 +129,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/mcp/spreadsheet",
         { "core", "app/index", "app/json", "app/mcp/framework", "app/spreadsheet", "app/workspace" } },
     { "app/mcp/map",
-        { "core", "app/entity", "app/index", "app/json", "app/map", "app/mcp/framework", "app/workspace" } },
+        { "core", "app/entity", "app/index", "app/json", "app/map", "app/mcp/framework", "app/media",
+            "app/workspace" } },
     { "app/mcp/language",
         { "core", "app/conlang", "app/index", "app/json", "app/mcp/framework", "app/script", "app/workspace" } },
     { "app/mcp/planning", { "core", "app/index", "app/json", "app/mcp/framework", "app/planning", "app/workspace" } },

@@ -160,7 +160,7 @@ TEST_F(Gallery, ImportCopiesTheFileAndNamesTheMedia)
         EXPECT_EQ(made->caption(), c.caption);
         EXPECT_EQ(made->assetPath(), c.assetPath);
         EXPECT_TRUE(QFile::exists(media.path(c.assetPath)));
-        EXPECT_EQ(media.stack().undoText(), QStringLiteral("Add object"));
+        EXPECT_EQ(media.stack().undoText(), QStringLiteral("Import Media “%1”").arg(c.caption));
     }
     // A cancelled dialog adds nothing.
     const int steps = media.stack().undoCount();
@@ -201,6 +201,7 @@ TEST_F(Gallery, RenameAndRemove)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const int steps = media.stack().undoCount();
+        const QString old = cat->caption();
         panel.mediaList()->setCurrentRow(0);
         test::whenModalOpens<QInputDialog>([&](QInputDialog *input) {
             input->setTextValue(c.typed);
@@ -210,14 +211,14 @@ TEST_F(Gallery, RenameAndRemove)
         EXPECT_EQ(media.stack().undoCount(), steps + (c.pushes ? 1 : 0));
         EXPECT_EQ(cat->caption(), c.pushes ? c.typed : QStringLiteral("Cat"));
         if (c.pushes) {
-            EXPECT_EQ(media.stack().undoText(), QStringLiteral("Edit caption"));
+            EXPECT_EQ(media.stack().undoText(), QStringLiteral("Change Caption of “%1”").arg(old));
         }
     }
     panel.mediaList()->setCurrentRow(0);
     const ContentId id = cat->id();
     panel.removeSelected();
     EXPECT_EQ(media.project().object(id), nullptr);
-    EXPECT_EQ(media.stack().undoText(), QStringLiteral("Remove object"));
+    EXPECT_EQ(media.stack().undoText(), QStringLiteral("Delete Media “cat.png”"));
     EXPECT_EQ(panel.pages()->currentIndex(), 1);
     media.stack().undo();
     panel.refresh();

@@ -212,7 +212,7 @@ TEST_F(Viewer, ShapesAndNotesBecomeAnnotations)
     ASSERT_EQ(map->annotations().size(), 1U);
     EXPECT_EQ(map->annotations()[0],
         (MediaAnnotation { AnnotationType::ellipse, 10, 20, 30, 40, QStringLiteral("#3366cc"), QString() }));
-    EXPECT_EQ(media.stack().undoText(), QStringLiteral("Add annotation"));
+    EXPECT_EQ(media.stack().undoText(), QStringLiteral("Annotate “Map”"));
 
     struct Case
     {
@@ -245,7 +245,7 @@ TEST_F(Viewer, ShapesAndNotesBecomeAnnotations)
     }
 }
 
-TEST_F(Viewer, DeletingSeveralAnnotationsIsOneStepEach)
+TEST_F(Viewer, DeletingSeveralAnnotationsIsOneStep)
 {
     Media *map = shownPicture();
     for (int n = 0; n < 4; ++n)
@@ -253,11 +253,10 @@ TEST_F(Viewer, DeletingSeveralAnnotationsIsOneStepEach)
     const std::vector<MediaAnnotation> before = map->annotations();
     const int steps = media.stack().undoCount();
     Q_EMIT viewer.annotationView()->annotationsDeleted({ 3, 2, 0 });
-    EXPECT_EQ(media.stack().undoCount(), steps + 3);
-    EXPECT_EQ(media.stack().undoText(), QStringLiteral("Remove annotation"));
+    EXPECT_EQ(media.stack().undoCount(), steps + 1);
+    EXPECT_EQ(media.stack().undoText(), QStringLiteral("Remove Annotations from “Map”"));
     EXPECT_EQ(map->annotations(), std::vector<MediaAnnotation> { before[1] });
-    for (int n = 0; n < 3; ++n)
-        media.stack().undo();
+    media.stack().undo();
     EXPECT_EQ(map->annotations(), before);
 }
 
@@ -271,7 +270,7 @@ TEST_F(Viewer, CropAndResetCrop)
     Q_EMIT viewer.annotationView()->cropDrawn(10, 20, 110, 220);
     ASSERT_TRUE(map->crop().has_value());
     EXPECT_EQ(*map->crop(), (core::media::MediaCrop { 10, 20, 110, 220 }));
-    EXPECT_EQ(media.stack().undoText(), QStringLiteral("Crop image"));
+    EXPECT_EQ(media.stack().undoText(), QStringLiteral("Crop “Map”"));
     EXPECT_EQ(viewer.annotationView()->tool(), AnnotationView::selectTool);
     EXPECT_NE(viewer.annotationView()->cropOverlay(), nullptr);
     media.stack().undo();

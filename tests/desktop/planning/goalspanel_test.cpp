@@ -53,7 +53,7 @@ TEST_F(Goals, LeavingTheDailyFieldPushesOneStepAndAgainNothing)
     QTest::keyClicks(panel.dailySpin(), QStringLiteral("500"));
     QTest::keyClick(panel.dailySpin(), Qt::Key_Return);
     EXPECT_EQ(planning.project().writingGoal().dailyWordTarget(), 500);
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Set writing goal") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Set Writing Goal") });
     panel.commitGoal();
     EXPECT_EQ(planning.undoLabels().size(), 1);
 }

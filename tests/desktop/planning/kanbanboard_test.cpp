@@ -134,7 +134,7 @@ TEST_F(Board, DroppingACardOnAnotherColumnIsOneMoveStep)
     dropOn(doing, payload.get(), QPoint(20, doing->viewport()->height() - 5));
     EXPECT_EQ(first->status(), QStringLiteral("Doing"));
     EXPECT_EQ(titlesIn(QStringLiteral("Doing")), (QStringList { QStringLiteral("Second"), QStringLiteral("First") }));
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Move task") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Move Task “First”") });
     EXPECT_EQ(changed.count(), 1);
     planning.stack().undo();
     EXPECT_EQ(first->status(), QStringLiteral("To Do"));
@@ -208,7 +208,7 @@ TEST_F(Board, ACardDroppedOnItsOwnPlacePushesNothingAndOneLowerIsOneStep)
     board.handleMoveRequested(first->id(), QStringLiteral("To Do"), 2);
     EXPECT_EQ(titlesIn(QStringLiteral("To Do")),
         (QStringList { QStringLiteral("Second"), QStringLiteral("First"), QStringLiteral("Third") }));
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Move task") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Move Task “First”") });
 }
 
 TEST_F(Board, AddCardLandsAtTheBottomOfTheShownBoardAndABlankTitleAddsNothing)
@@ -225,7 +225,7 @@ TEST_F(Board, AddCardLandsAtTheBottomOfTheShownBoardAndABlankTitleAddsNothing)
     QTest::keyClick(input, Qt::Key_Return);
     EXPECT_EQ(titlesIn(QStringLiteral("Querying")),
         (QStringList { QStringLiteral("Old"), QStringLiteral("Harbour Review") }));
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Add object") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Add Task “Harbour Review”") });
 }
 
 TEST_F(Board, DeleteAsksWithTheTitleAndOnlyYesRemoves)
@@ -241,7 +241,7 @@ TEST_F(Board, DeleteAsksWithTheTitleAndOnlyYesRemoves)
     test::answerMessageBox(QMessageBox::Yes);
     board.deleteTask(id);
     EXPECT_EQ(planning.project().object(id), nullptr);
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Remove object") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Delete Task “Outline”") });
 }
 
 TEST_F(Board, ABoardWhoseLastTaskLeftFallsBackToTasks)

@@ -1,6 +1,7 @@
 #include "desktop/planning/taskeditordialog.h"
 
 #include "core/undo/undostack.h"
+#include "support/modalanswers.h"
 #include "support/planningproject.h"
 
 #include <QtWidgets/QCheckBox>
@@ -23,7 +24,7 @@ struct EditCase
     const char *name;
     std::function<void(Task &, core::document::Document &)> prepare; // the stored task before the dialog opens
     std::function<void(TaskEditorDialog &)> edit; // what the writer changes
-    QStringList steps; // the undo labels pushed by OK, oldest first
+    QStringList steps; // the undo labels pushed by OK, oldest first: one step or none
     std::function<void(const Task &, const core::document::Document &)> check;
 };
 
@@ -33,7 +34,7 @@ protected:
     test::PlanningProject planning;
 };
 
-TEST_P(TaskEditor, OkPushesOneStepPerChangedField)
+TEST_P(TaskEditor, OkIsOneEditStepForAllChangedFields)
 {
     const EditCase &row = GetParam();
     core::document::Document *chapter = planning.addDocument(QStringLiteral("Chapter One"));
@@ -51,12 +52,12 @@ TEST_P(TaskEditor, OkPushesOneStepPerChangedField)
 
 const EditCase editCases[] = {
     { "NoEditPushesNothing", {}, {}, {}, {} },
-    { "TitleAndPriorityAreTwoSteps", {},
+    { "TitleAndPriorityAreOneStep", {},
         [](TaskEditorDialog &dialog) {
             dialog.titleEdit()->setText(QStringLiteral("  Revise  "));
             dialog.priorityCombo()->setCurrentIndex(dialog.priorityCombo()->findData(QStringLiteral("urgent")));
         },
-        { QStringLiteral("Rename task"), QStringLiteral("Change task priority") },
+        { QStringLiteral("Edit Task “Draft”") },
         [](const Task &task, const core::document::Document &) {
             EXPECT_EQ(task.title(), QStringLiteral("  Revise  "));
             EXPECT_EQ(task.priority(), core::task::TaskPriority::urgent);
@@ -69,7 +70,7 @@ const EditCase editCases[] = {
             dialog.hasDueCheck()->setChecked(false);
             EXPECT_FALSE(dialog.dueDateEdit()->isEnabled());
         },
-        { QStringLiteral("Change task due date") },
+        { QStringLiteral("Edit Task “Draft”") },
         [](const Task &task, const core::document::Document &) { EXPECT_FALSE(task.dueDate().isValid()); } },
     { "AStatusOutsideTheItemsShowsAsTextAndStays",
         [](Task &task, core::document::Document &) {
@@ -87,7 +88,7 @@ const EditCase editCases[] = {
             dialog.recipientTypeCombo()->setCurrentIndex(2);
             dialog.notesEdit()->setPlainText(QStringLiteral(" no fee\n"));
         },
-        { QStringLiteral("Change submission details") },
+        { QStringLiteral("Edit Task “Draft”") },
         [](const Task &task, const core::document::Document &) {
             EXPECT_EQ(task.submission().recipient, QStringLiteral("Quill Agency"));
             EXPECT_EQ(task.submission().kind, core::task::SubmissionKind::magazine);
@@ -105,7 +106,7 @@ const EditCase editCases[] = {
             EXPECT_EQ(dialog.linkCombo()->currentText(), QStringLiteral("Chapter One"));
             dialog.linkCombo()->setCurrentIndex(0);
         },
-        { QStringLiteral("Link task") },
+        { QStringLiteral("Edit Task “Draft”") },
         [](const Task &task, const core::document::Document &) { EXPECT_TRUE(task.targetId().isNull()); } },
     { "LinkingADocumentAndATypedBoard", {},
         [](TaskEditorDialog &dialog) {
@@ -113,7 +114,7 @@ const EditCase editCases[] = {
             dialog.boardCombo()->setCurrentText(QStringLiteral("Research"));
             dialog.completedCheck()->setChecked(true);
         },
-        { QStringLiteral("Complete task"), QStringLiteral("Move task to board"), QStringLiteral("Link task") },
+        { QStringLiteral("Edit Task “Draft”") },
         [](const Task &task, const core::document::Document &chapter) {
             EXPECT_TRUE(task.done());
             EXPECT_EQ(task.board(), QStringLiteral("Research"));
@@ -124,7 +125,7 @@ const EditCase editCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, TaskEditor, ::testing::ValuesIn(editCases),
     [](const ::testing::TestParamInfo<EditCase> &row) { return std::string(row.param.name); });
 
-TEST(TaskEditorUndo, OneUndoRevertsOnlyTheLastField)
+TEST(TaskEditorUndo, OneUndoRevertsEveryChangedField)
 {
     test::PlanningProject planning;
     Task *task = planning.addTask(QStringLiteral("Draft"));
@@ -133,7 +134,28 @@ TEST(TaskEditorUndo, OneUndoRevertsOnlyTheLastField)
     dialog.priorityCombo()->setCurrentIndex(dialog.priorityCombo()->findData(QStringLiteral("high")));
     dialog.accept();
     planning.stack().undo();
+    EXPECT_EQ(task->title(), QStringLiteral("Draft"));
+    EXPECT_EQ(task->priority(), core::task::TaskPriority::normal);
+    planning.stack().redo();
     EXPECT_EQ(task->title(), QStringLiteral("Revise"));
+    EXPECT_EQ(task->priority(), core::task::TaskPriority::high);
+}
+
+TEST(TaskEditorUndo, ABlankTitleIsToldAndNoFieldChanges)
+{
+    test::PlanningProject planning;
+    Task *task = planning.addTask(QStringLiteral("Draft"));
+    TaskEditorDialog dialog(planning.workspace.get(), task->id());
+    dialog.titleEdit()->setText(QStringLiteral("   "));
+    dialog.priorityCombo()->setCurrentIndex(dialog.priorityCombo()->findData(QStringLiteral("high")));
+    test::Told told;
+    test::answerMessageBox(QMessageBox::Ok, &told);
+    dialog.accept();
+    test::stopModalAnswers();
+    EXPECT_EQ(told.title, QStringLiteral("Edit Task"));
+    EXPECT_EQ(told.text, QStringLiteral("A task needs a title."));
+    EXPECT_FALSE(planning.stack().canUndo());
+    EXPECT_EQ(task->title(), QStringLiteral("Draft"));
     EXPECT_EQ(task->priority(), core::task::TaskPriority::normal);
 }
 

@@ -52,7 +52,7 @@ TEST_F(TaskViews, TaskListAddsATrimmedTitleAndKeepsBlanksInTheInput)
     QTest::keyClick(panel.taskInput(), Qt::Key_Return);
     EXPECT_TRUE(panel.taskInput()->text().isEmpty());
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Add object") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Add Task “Mango”") });
     // Its place among the open tasks comes from the model's order.
     EXPECT_EQ(panel.model()->index(1, 0).data().toString(), QStringLiteral("Mango"));
 }
@@ -115,7 +115,7 @@ TEST_F(TaskViews, CancellingTheEditorEmitsNothing)
     });
     panel.editCurrentTask();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Rename task") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Edit Task “Outline”") });
 }
 
 // Agenda
@@ -239,7 +239,7 @@ TEST_F(TaskViews, ANewSubmissionIsAQueryingTaskOnTheSubmissionsBoard)
             QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("Querying") }));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(panel.submissionInput()->text().isEmpty());
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Add object") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Add Submission “Harbour Review”") });
     const auto *task = planning.project().objectAs<Task>(
         ContentId::fromString(panel.submissionModel()->item(0, 0)->data(Qt::UserRole).toString()));
     ASSERT_NE(task, nullptr);

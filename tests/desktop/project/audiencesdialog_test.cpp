@@ -48,7 +48,7 @@ TEST_F(AudiencesDialogTest, NamesAreAddedTrimmedOnceEachAndExactly)
     EXPECT_EQ(dialog.defaultCombo()->count(), 3);
 }
 
-TEST_F(AudiencesDialogTest, OkStoresTheListAndDefaultAsStepsOnlyWhenChanged)
+TEST_F(AudiencesDialogTest, OkStoresTheListAndDefaultAsOneStepOnlyWhenChanged)
 {
     project().setAudiences({ QStringLiteral("Author"), QStringLiteral("Readers") });
     project().setDefaultAudiences({ QStringLiteral("Readers") });
@@ -78,10 +78,8 @@ TEST_F(AudiencesDialogTest, OkStoresTheListAndDefaultAsStepsOnlyWhenChanged)
     }
     EXPECT_EQ(project().audiences(), (std::vector<QString> { QStringLiteral("Author"), QStringLiteral("Editors") }));
     EXPECT_TRUE(project().defaultAudiences().empty());
-    ASSERT_EQ(stack().undoCount(), 2);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set the default audience"));
-    stack().undo();
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit audiences"));
+    ASSERT_EQ(stack().undoCount(), 1);
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Audiences"));
     stack().undo();
     EXPECT_EQ(bytes(), before);
 }
@@ -111,12 +109,12 @@ TEST_F(AudiencesDialogTest, ApplyingToExistingContentIsOneStepThatCancelKeeps)
     EXPECT_EQ(
         done.text, QStringLiteral("Done. Undo reverses the whole change in one step if it is not what you wanted."));
     iw::test::standardButton(dialog, QDialogButtonBox::Cancel)->click();
-    // The list was stored first, then every object restricted in one step.
-    ASSERT_EQ(stack().undoCount(), 2);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set who can see this"));
+    // The list and every object restricted, in one step.
+    ASSERT_EQ(stack().undoCount(), 1);
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Show Content to “Author”"));
+    EXPECT_EQ(project().audiences(), (std::vector<QString> { QStringLiteral("Author") }));
     for (const auto &[id, object] : project().objects())
         EXPECT_EQ(object->audiences(), std::set<QString> { QStringLiteral("Author") });
-    stack().undo();
     stack().undo();
     EXPECT_EQ(bytes(), before);
 }

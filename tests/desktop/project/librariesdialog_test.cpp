@@ -178,7 +178,7 @@ TEST_F(LibrariesDialogTest, TheWindowsCommandStoresAChangedListAsOneStepAndCance
     });
     EXPECT_TRUE(iw::desktop::project::runLibrariesDialog(*world.workspace, nullptr).ok());
     ASSERT_EQ(world.stack().undoCount(), 1);
-    EXPECT_EQ(world.stack().undoText(), QStringLiteral("Update mounted libraries"));
+    EXPECT_EQ(world.stack().undoText(), QStringLiteral("Change Mounted Libraries"));
     EXPECT_EQ(world.project().libraryMounts(), (std::vector<LibraryMount> { { lore, QStringLiteral("Lore"), false } }));
     // The folder holds no project: the mount is recorded as unavailable.
     EXPECT_EQ(world.workspace->libraries().unavailable().size(), 1u);

@@ -120,7 +120,7 @@ const ExcerptCase excerptCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, CommentExcerpts, ::testing::ValuesIn(excerptCases),
     [](const ::testing::TestParamInfo<ExcerptCase> &row) { return std::string(row.param.name); });
 
-TEST_F(Comments, DeletingARootWithRepliesIsOneThreadStepAndALeafReplyOneRemove)
+TEST_F(Comments, DeletingARootWithRepliesOrALeafReplyIsOneStep)
 {
     Comment *root = planning.addComment(chapter->id(), QStringLiteral("Root"), {}, false, 0);
     planning.addComment(chapter->id(), QStringLiteral("One"), root->id(), false, 1);
@@ -131,14 +131,14 @@ TEST_F(Comments, DeletingARootWithRepliesIsOneThreadStepAndALeafReplyOneRemove)
     QSignalSpy changed(&panel, &CommentsPanel::commentsChanged);
     test::answerMessageBox(QMessageBox::Yes);
     panel.deleteThread(twoId);
-    EXPECT_EQ(planning.stack().undoText(), QStringLiteral("Remove object"));
+    EXPECT_EQ(planning.stack().undoText(), QStringLiteral("Delete Comment on “Chapter One”"));
     EXPECT_EQ(planning.project().object(twoId), nullptr);
     EXPECT_NE(planning.project().object(rootId), nullptr);
     test::Told told;
     test::answerMessageBox(QMessageBox::Yes, &told);
     panel.deleteThread(rootId);
     EXPECT_EQ(told.text, QStringLiteral("Delete this comment and its replies? This cannot be redone across a reload."));
-    EXPECT_EQ(planning.stack().undoText(), QStringLiteral("Delete comment thread"));
+    EXPECT_EQ(planning.stack().undoText(), QStringLiteral("Delete Comment on “Chapter One”"));
     EXPECT_EQ(panel.pages()->currentIndex(), 1);
     EXPECT_EQ(changed.count(), 2);
     planning.stack().undo();
@@ -180,8 +180,9 @@ TEST_F(Comments, AddReplyEditAndResolveEachPushOneStep)
     EXPECT_TRUE(root->isResolved());
     EXPECT_EQ(root->body(), QStringLiteral("Check the year"));
     EXPECT_EQ(planning.undoLabels(),
-        (QStringList { QStringLiteral("Add object"), QStringLiteral("Add object"), QStringLiteral("Edit comment"),
-            QStringLiteral("Edit comment") }));
+        (QStringList { QStringLiteral("Add Comment on “Chapter One”"),
+            QStringLiteral("Reply to Comment on “Chapter One”"), QStringLiteral("Edit Comment on “Chapter One”"),
+            QStringLiteral("Resolve Comment on “Chapter One”") }));
 }
 
 TEST_F(Comments, AddWithADeletedTargetOpensThePicker)
@@ -219,19 +220,6 @@ TEST_F(Comments, DoubleClickOpensTheObjectEvenWhenItIsGone)
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, rect.center());
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(activated.at(0).at(0).value<ContentId>(), gone);
-}
-
-TEST(CommentSubtree, CollectsEveryDescendantButNotSiblings)
-{
-    test::PlanningProject planning;
-    const ContentId target = ContentId::create();
-    Comment *root = planning.addComment(target, QStringLiteral("r"));
-    Comment *child = planning.addComment(target, QStringLiteral("c"), root->id());
-    Comment *grandchild = planning.addComment(target, QStringLiteral("g"), child->id());
-    Comment *sibling = planning.addComment(target, QStringLiteral("s"), root->id());
-    const std::vector<const Comment *> all { grandchild, sibling, child, root };
-    EXPECT_EQ(commentSubtreeIds(all, child->id()), (std::set<ContentId> { child->id(), grandchild->id() }));
-    EXPECT_EQ(commentSubtreeIds(all, root->id()).size(), 4U);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(Sources, AnEmptyProjectShowsTheEmptyStateUntilASourceIsAdded)
     });
     panel.addSource();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Add object") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Add Source “River Notes”") });
     ASSERT_EQ(sources().size(), 1U);
     EXPECT_EQ(sources()[0]->title(), QStringLiteral("River Notes"));
     EXPECT_EQ(sources()[0]->citationKey(), QStringLiteral("rn"));
@@ -106,7 +106,7 @@ TEST_F(Sources, EditingWithoutAChangePushesNothing)
     panel.editSource(source->id());
     EXPECT_EQ(source->title(), QStringLiteral("River Notes"));
     EXPECT_EQ(source->fields().at(QStringLiteral("file")), QStringLiteral("assets/r.pdf"));
-    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Edit source") });
+    EXPECT_EQ(planning.undoLabels(), QStringList { QStringLiteral("Edit Source “River”") });
 }
 
 TEST_F(Sources, DuplicateAddsACopyUnderANewId)
@@ -154,7 +154,7 @@ TEST_F(Sources, ImportingThreeEntriesIsOneStepAndASecondImportAddsThreeMore)
     for (int round = 1; round <= 2; ++round) {
         test::chooseInFileDialog(path);
         panel.importBibTeXFile();
-        EXPECT_EQ(planning.stack().undoText(), QStringLiteral("Import 3 sources"));
+        EXPECT_EQ(planning.stack().undoText(), QStringLiteral("Import 3 Sources"));
         EXPECT_EQ(sources().size(), static_cast<std::size_t>(3 * round));
     }
     planning.stack().undo();
@@ -201,7 +201,7 @@ TEST(SourcesAttach, NumbersTheCopyAfterTakenNamesAndUndoKeepsTheFile)
     workspace.project().addObject(std::move(source));
     ASSERT_TRUE(QDir(projectFolder.path()).mkpath(QStringLiteral("assets")));
     const QString assets = projectFolder.filePath(QStringLiteral("assets"));
-    for (const QString &name : { QStringLiteral("notes.pdf"), QStringLiteral("notes (2).pdf") }) {
+    for (const QString &name : { QStringLiteral("notes.pdf"), QStringLiteral("notes-1.pdf") }) {
         QFile taken(QDir(assets).filePath(name));
         ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
         taken.write("old");
@@ -217,14 +217,14 @@ TEST(SourcesAttach, NumbersTheCopyAfterTakenNamesAndUndoKeepsTheFile)
     test::chooseInFileDialog(chosen);
     panel.attachPdf(added->id());
     test::stopModalAnswers();
-    EXPECT_EQ(added->fields().at(QStringLiteral("file")), QStringLiteral("assets/notes (3).pdf"));
-    QFile copied(QDir(assets).filePath(QStringLiteral("notes (3).pdf")));
+    EXPECT_EQ(added->fields().at(QStringLiteral("file")), QStringLiteral("assets/notes-2.pdf"));
+    QFile copied(QDir(assets).filePath(QStringLiteral("notes-2.pdf")));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), QByteArray("%PDF-1.4 new"));
-    EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Edit source"));
+    EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Attach File to “R”"));
     workspace.undoStack().undo();
     EXPECT_FALSE(added->hasField(u"file"));
-    EXPECT_TRUE(QFile::exists(QDir(assets).filePath(QStringLiteral("notes (3).pdf"))));
+    EXPECT_TRUE(QFile::exists(QDir(assets).filePath(QStringLiteral("notes-2.pdf"))));
 }
 
 TEST(SourcesAttach, AProjectNeverSavedIsAskedToSaveFirst)

@@ -108,7 +108,7 @@ TEST_F(MediaTabletopDocksTest, ACapturedQuoteBecomesANoteInOneStep)
     const int steps = window->workspace().undoStack().undoCount();
     Q_EMIT panel<media::PdfViewerPanel>("PDF")->captureQuote(QStringLiteral("  The river keeps its own counsel.  "), 2);
     EXPECT_EQ(window->workspace().undoStack().undoCount(), steps + 1);
-    EXPECT_EQ(window->workspace().undoStack().undoText(), QStringLiteral("Add object"));
+    EXPECT_EQ(window->workspace().undoStack().undoText(), QStringLiteral("Capture Quote from “PDF”"));
     const iw::core::document::Document *note = nullptr;
     for (const auto &[id, object] : project().objects()) {
         const auto *document = dynamic_cast<const iw::core::document::Document *>(object.get());
