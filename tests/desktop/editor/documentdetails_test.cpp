@@ -195,7 +195,7 @@ TEST_F(DocumentInfo, UncheckingTheSceneDateRemovesIt)
     EXPECT_TRUE(panel.cards()[3]->title().startsWith(QStringLiteral("4 ")));
     QTest::mouseClick(panel.sceneDateBox(), Qt::LeftButton);
     EXPECT_FALSE(document->sceneInstant().has_value());
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Set scene date"));
+    EXPECT_EQ(manuscript.stack().undoText(), u"Edit Scene Date of Document “Arrival”"_qs);
 }
 
 } // namespace
