@@ -198,7 +198,9 @@ TEST(DocumentOperations, EachActionIsOneLabelledStepThatUndoesExactly)
                 return asVoid(doc::insertGmCallout(s, p, idOf(p, u"Scene B"_qs), u"Trap"_qs, u"GM"_qs));
             },
             u"Insert GM-only Callout “Trap”"_qs,
-            [](const Project &p) { EXPECT_EQ(documentTitled(p, u"Trap"_qs)->audiences(), std::set<QString> { u"GM"_qs }); } },
+            [](const Project &p) {
+                EXPECT_EQ(documentTitled(p, u"Trap"_qs)->audiences(), std::set<QString> { u"GM"_qs });
+            } },
         { "image",
             [](UndoStack &s, Project &p) {
                 return doc::insertImage(s, p, u"assets/map.png"_qs, iw::core::media::MediaKind::image, u"map"_qs);
