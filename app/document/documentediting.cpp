@@ -33,6 +33,10 @@ void applyDocumentFieldChanges(core::undo::UndoStack &stack, Document &document,
         stack.push(std::make_unique<SetDocumentPointOfViewCommand>(&document, *changes.pointOfView));
     if (changes.wordCountTarget)
         stack.push(std::make_unique<SetDocumentTargetCommand>(&document, *changes.wordCountTarget));
+    if (changes.tensionLevel)
+        stack.push(std::make_unique<SetDocumentTensionLevelCommand>(&document, *changes.tensionLevel));
+    if (changes.sceneInstant)
+        stack.push(std::make_unique<SetDocumentSceneInstantCommand>(&document, *changes.sceneInstant));
 }
 
 bool commitTyping(core::undo::UndoStack &stack, Document &document, const QString &body)

@@ -34,12 +34,18 @@ struct DocumentFieldChanges
     std::optional<QString> pointOfView;
     std::optional<int> wordCountTarget; // 0 clears the target
     std::optional<core::document::DocumentKind> kind;
+    std::optional<int> tensionLevel; // 0 (unrated) to 10
+    std::optional<std::optional<qint64>> sceneInstant; // an empty instant clears the scene date
 
-    bool any() const { return title || body || synopsis || status || pointOfView || wordCountTarget || kind; }
+    bool any() const
+    {
+        return title || body || synopsis || status || pointOfView || wordCountTarget || kind || tensionLevel
+            || sceneInstant;
+    }
 };
 
 // Pushes one command per set field, in the order title, kind, body (stored
-// as Markdown), synopsis, status, point of view, target.
+// as Markdown), synopsis, status, point of view, target, tension, scene date.
 void applyDocumentFieldChanges(
     core::undo::UndoStack &stack, core::document::Document &document, const DocumentFieldChanges &changes);
 

@@ -1,11 +1,11 @@
 #include "app/scripting/scriptworld.h"
 
 #include "app/content/displayname.h"
+#include "app/document/documentoperations.h"
 #include "app/entity/categorymaintenance.h"
 #include "core/content/contentobject.h"
 #include "core/content/objectkind.h"
 #include "core/document/document.h"
-#include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
 #include "core/entity/entitycommands.h"
 #include "core/entity/fieldvaluecommands.h"
@@ -28,6 +28,7 @@ using core::document::Document;
 using core::entity::Entity;
 using core::foundation::CategoryId;
 using core::foundation::ContentId;
+using core::foundation::Result;
 
 namespace {
 
@@ -295,28 +296,21 @@ QString ScriptWorld::createDocument(const QString &title)
 {
     if (title.isEmpty())
         return {};
-    const ContentId id = ContentId::create();
-    m_undoStack->push(std::make_unique<core::content::AddObjectCommand>(
-        m_project, std::make_unique<Document>(id, core::document::DocumentKind::prose, title)));
-    return id.toString();
+    const Result<ContentId> created = app::document::createDocument(*m_undoStack, *m_project, { title });
+    return created ? created->toString() : QString();
 }
 
 bool ScriptWorld::setDocumentBody(const QString &id, const QString &body)
 {
-    Document *document = documentById(id);
-    if (!document)
-        return false;
-    m_undoStack->push(std::make_unique<core::document::SetDocumentBodyCommand>(document, body));
-    return true;
+    const Document *document = documentById(id);
+    return document && app::document::setDocumentBody(*m_undoStack, *m_project, document->id(), body);
 }
 
 bool ScriptWorld::setDocumentTitle(const QString &id, const QString &title)
 {
-    Document *document = documentById(id);
-    if (!document || title.isEmpty())
-        return false;
-    m_undoStack->push(std::make_unique<core::document::SetDocumentTitleCommand>(document, title));
-    return true;
+    const Document *document = documentById(id);
+    return document && !title.isEmpty()
+        && app::document::renameDocument(*m_undoStack, *m_project, document->id(), title);
 }
 
 QString ScriptWorld::createCategory(const QString &name)

@@ -1,10 +1,10 @@
 #include "desktop/editor/documentdetails.h"
 
+#include "app/document/documentoperations.h"
 #include "app/document/plaintext.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/document/document.h"
-#include "core/document/documentcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/theme/elidinglabel.h"
@@ -192,8 +192,8 @@ void DocumentInspector::commitStatus()
     const QString text = m_statusCombo->currentText();
     if (!document || text == document->status())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentStatusCommand>(document, text));
-    Q_EMIT documentChanged();
+    if (app::document::setDocumentStatus(m_workspace->undoStack(), m_workspace->project(), document->id(), text))
+        Q_EMIT documentChanged();
 }
 
 void DocumentInspector::commitPointOfView()
@@ -202,8 +202,8 @@ void DocumentInspector::commitPointOfView()
     const QString text = m_povCombo->currentText();
     if (!document || text == document->pointOfView())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentPointOfViewCommand>(document, text));
-    Q_EMIT documentChanged();
+    if (app::document::setDocumentPointOfView(m_workspace->undoStack(), m_workspace->project(), document->id(), text))
+        Q_EMIT documentChanged();
 }
 
 void DocumentInspector::commitTension()
@@ -212,8 +212,8 @@ void DocumentInspector::commitTension()
     const int value = m_tensionSpin->value();
     if (!document || value == document->tensionLevel())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentTensionLevelCommand>(document, value));
-    Q_EMIT documentChanged();
+    if (app::document::setDocumentTension(m_workspace->undoStack(), m_workspace->project(), document->id(), value))
+        Q_EMIT documentChanged();
 }
 
 void DocumentInspector::commitSceneDate()
@@ -231,8 +231,8 @@ void DocumentInspector::commitSceneDate()
     }
     if (date == document->sceneInstant())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentSceneInstantCommand>(document, date));
-    Q_EMIT documentChanged();
+    if (app::document::setDocumentSceneDate(m_workspace->undoStack(), m_workspace->project(), document->id(), date))
+        Q_EMIT documentChanged();
 }
 
 void DocumentInspector::commitTarget()
@@ -241,8 +241,8 @@ void DocumentInspector::commitTarget()
     const int value = m_targetSpin->value();
     if (!document || value == document->wordCountTarget())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentTargetCommand>(document, value));
-    Q_EMIT documentChanged();
+    if (app::document::setDocumentTarget(m_workspace->undoStack(), m_workspace->project(), document->id(), value))
+        Q_EMIT documentChanged();
 }
 
 void DocumentInspector::commitSynopsis()
@@ -256,8 +256,8 @@ void DocumentInspector::commitSynopsis()
     if (text == document->synopsis() || text == m_shownSynopsis)
         return;
     m_shownSynopsis = text;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentSynopsisCommand>(document, text));
-    Q_EMIT documentChanged();
+    if (app::document::setDocumentSynopsis(m_workspace->undoStack(), m_workspace->project(), document->id(), text))
+        Q_EMIT documentChanged();
 }
 
 void DocumentInspector::rebuildPointOfViewChoices()

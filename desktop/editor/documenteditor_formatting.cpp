@@ -1,14 +1,15 @@
 // Formatting commands, the editor's keys, paste and drop, and images taken
 // into the project. Everything here is a step of the editor's own undo
-// history, except the media object an image adds to the project.
+// history, except an image: its media object and its place in the text are
+// one step of the project's.
 
+#include "app/document/documentoperations.h"
 #include "app/document/screenplay.h"
 #include "app/markup/pastedhtml.h"
 #include "app/workspace/assets.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/media/media.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "desktop/editor/documenteditor.h"
 
@@ -570,15 +571,13 @@ bool DocumentEditor::insertImageFile(const QString &path)
     if (!imported.ok())
         return false;
     const QString relative = imported.value();
-    if (app::workspace::findMediaByFile(m_workspace->project(), relative).isNull()) {
-        auto media = std::make_unique<core::media::Media>(
-            ContentId::create(), core::media::mediaKindForPath(absolute), QFileInfo(absolute).completeBaseName());
-        media->setAssetPath(relative);
-        m_workspace->undoStack().push(
-            std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(media)));
-    }
-    textCursor().insertImage(relative);
-    return true;
+    const core::foundation::Result<void> inserted
+        = app::document::insertImage(m_workspace->undoStack(), m_workspace->project(), relative,
+            core::media::mediaKindForPath(absolute), QFileInfo(absolute).completeBaseName(), [this, &relative] {
+                textCursor().insertImage(relative);
+                commit();
+            });
+    return bool(inserted);
 }
 
 bool DocumentEditor::insertPastedImage(const QImage &image)

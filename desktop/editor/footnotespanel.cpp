@@ -1,9 +1,9 @@
 #include "desktop/editor/footnotespanel.h"
 
+#include "app/document/footnoteoperations.h"
 #include "app/markup/footnotes.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
-#include "core/document/documentcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documenteditor.h"
@@ -17,6 +17,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 namespace iw::desktop::editor {
 
@@ -197,22 +199,25 @@ void FootnotesPanel::commitNote()
     const QString id = selectedFootnoteId();
     if (m_loading || !document || id.isEmpty())
         return;
-    std::vector<Footnote> footnotes = document->footnotes();
-    bool found = false;
-    for (Footnote &footnote : footnotes) {
-        if (footnote.id == id) {
-            footnote.text = m_noteEdit->toPlainText();
-            footnote.endnote = m_endnoteBox->isChecked();
-            found = true;
-        }
-    }
-    if (!found)
-        footnotes.push_back({ id, m_noteEdit->toPlainText(), m_endnoteBox->isChecked() });
-    if (footnotes == document->footnotes())
+    const QString text = m_noteEdit->toPlainText();
+    const bool endnote = m_endnoteBox->isChecked();
+    const auto found = std::find_if(document->footnotes().begin(), document->footnotes().end(),
+        [&](const Footnote &footnote) { return footnote.id == id; });
+    const bool defined = found != document->footnotes().end();
+    if (defined && found->text == text && found->endnote == endnote)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::document::SetDocumentFootnotesCommand>(document, std::move(footnotes)));
-    refresh();
+    // A reference typed by hand has no note yet: the first text gives it one.
+    core::foundation::Result<void> done;
+    if (defined) {
+        done = app::document::editFootnote(
+            m_workspace->undoStack(), m_workspace->project(), document->id(), id, text, endnote);
+    } else if (const core::foundation::Result<QString> added = app::document::addFootnote(
+                   m_workspace->undoStack(), m_workspace->project(), document->id(), id, text, endnote);
+               !added) {
+        done = added.error();
+    }
+    if (done)
+        refresh();
 }
 
 void FootnotesPanel::addFootnote()
@@ -222,11 +227,16 @@ void FootnotesPanel::addFootnote()
     if (!m_workspace || !m_editor || !document)
         return;
     const QString id = app::markup::nextFootnoteId(document->footnotes());
-    m_editor->insertFootnoteRef(id);
-    std::vector<Footnote> footnotes = document->footnotes();
-    footnotes.push_back({ id, QString(), false });
-    m_workspace->undoStack().push(
-        std::make_unique<core::document::SetDocumentFootnotesCommand>(document, std::move(footnotes)));
+    // The reference typed into the text and the note are one step.
+    const auto added = app::document::addFootnote(
+        m_workspace->undoStack(), m_workspace->project(), document->id(), id, QString(), false, [this, &id] {
+            m_editor->insertFootnoteRef(id);
+            m_editor->commit();
+        });
+    if (!added) {
+        QMessageBox::information(this, tr("Add Footnote"), added.message());
+        return;
+    }
     refresh();
     selectFootnote(id);
     m_noteEdit->setFocus(Qt::OtherFocusReason);
@@ -243,12 +253,18 @@ void FootnotesPanel::deleteFootnote()
         tr("Delete this note and remove its references from the text?"), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (m_editor)
-        m_editor->removeFootnoteRefs(id);
-    std::vector<Footnote> footnotes = document->footnotes();
-    std::erase_if(footnotes, [&](const Footnote &footnote) { return footnote.id == id; });
-    m_workspace->undoStack().push(
-        std::make_unique<core::document::SetDocumentFootnotesCommand>(document, std::move(footnotes)));
+    // The note and its references in the text go as one step.
+    const core::foundation::Result<void> removed = app::document::removeFootnote(
+        m_workspace->undoStack(), m_workspace->project(), document->id(), id, [this, &id] {
+            if (m_editor) {
+                m_editor->removeFootnoteRefs(id);
+                m_editor->commit();
+            }
+        });
+    if (!removed) {
+        QMessageBox::information(this, tr("Delete Footnote"), removed.message());
+        return;
+    }
     refresh();
 }
 

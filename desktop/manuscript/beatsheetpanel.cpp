@@ -1,9 +1,9 @@
 #include "desktop/manuscript/beatsheetpanel.h"
 
 #include "app/planning/beattemplates.h"
+#include "app/planning/plotoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
-#include "core/project/plotcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
@@ -12,6 +12,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
@@ -20,7 +21,6 @@ namespace iw::desktop::manuscript {
 
 using core::document::Document;
 using core::foundation::ContentId;
-using core::plot::BeatAssignment;
 using core::plot::BeatSheet;
 
 BeatSheetPanel::BeatSheetPanel(QWidget *parent) : LazyPanel(parent)
@@ -143,19 +143,8 @@ void BeatSheetPanel::applyTemplate(const QString &templateId)
     ensureBuilt();
     if (!m_workspace)
         return;
-    BeatSheet sheet;
-    sheet.templateId = templateId;
-    if (const app::planning::BeatTemplate *beatTemplate = app::planning::findBeatTemplate(templateId)) {
-        for (const BeatAssignment &assignment : m_workspace->project().beatSheet().assignments) {
-            const bool kept = std::any_of(beatTemplate->beats.begin(), beatTemplate->beats.end(),
-                [&](const app::planning::Beat &beat) { return beat.title == assignment.beatName; });
-            if (kept)
-                sheet.assignments.push_back(assignment);
-        }
-    }
-    if (sheet == m_workspace->project().beatSheet())
-        return;
-    applySheet(std::move(sheet));
+    // The assignments of the beats the new template shares are kept.
+    afterSheetChange(app::planning::applyBeatTemplate(m_workspace->undoStack(), m_workspace->project(), templateId));
 }
 
 void BeatSheetPanel::assignCurrentScene(const QString &beatName)
@@ -163,17 +152,8 @@ void BeatSheetPanel::assignCurrentScene(const QString &beatName)
     ensureBuilt();
     if (!m_workspace || beatName.isEmpty() || !m_workspace->project().objectAs<Document>(m_currentObject))
         return;
-    BeatSheet sheet = m_workspace->project().beatSheet();
-    const auto found = std::find_if(sheet.assignments.begin(), sheet.assignments.end(),
-        [&](const BeatAssignment &assignment) { return assignment.beatName == beatName; });
-    if (found != sheet.assignments.end()) {
-        if (found->documentId == m_currentObject)
-            return;
-        found->documentId = m_currentObject;
-    } else {
-        sheet.assignments.push_back({ beatName, m_currentObject });
-    }
-    applySheet(std::move(sheet));
+    afterSheetChange(
+        app::planning::assignBeat(m_workspace->undoStack(), m_workspace->project(), beatName, m_currentObject));
 }
 
 void BeatSheetPanel::clearBeat(const QString &beatName)
@@ -181,17 +161,15 @@ void BeatSheetPanel::clearBeat(const QString &beatName)
     ensureBuilt();
     if (!m_workspace || beatName.isEmpty())
         return;
-    BeatSheet sheet = m_workspace->project().beatSheet();
-    std::erase_if(sheet.assignments, [&](const BeatAssignment &assignment) { return assignment.beatName == beatName; });
-    applySheet(std::move(sheet));
+    afterSheetChange(app::planning::clearBeat(m_workspace->undoStack(), m_workspace->project(), beatName));
 }
 
-void BeatSheetPanel::applySheet(BeatSheet sheet)
+void BeatSheetPanel::afterSheetChange(const core::foundation::Result<void> &done)
 {
-    if (!m_workspace)
+    if (!done) {
+        QMessageBox::information(this, tr("Beat Sheet"), done.message());
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::plot::SetBeatSheetCommand>(&m_workspace->project(), std::move(sheet)));
+    }
     Q_EMIT beatSheetChanged();
     // The combo box's own signal may have brought us here: its refill waits
     // until control is back in the event loop.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 #include "core/plot/plotthread.h"
 #include "desktop/theme/deferredwidgets.h"
 
@@ -66,7 +67,8 @@ Q_SIGNALS:
 private:
     void build() override;
     bool m_refreshWanted = false;
-    void applySheet(core::plot::BeatSheet sheet);
+    // Tells the docks the sheet changed, or the writer why it did not.
+    void afterSheetChange(const core::foundation::Result<void> &done);
     void showContextMenu(const QPoint &position);
 
     app::workspace::Workspace *m_workspace = nullptr;

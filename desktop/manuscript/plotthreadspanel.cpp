@@ -2,17 +2,15 @@
 
 #include "app/content/displayname.h"
 #include "app/document/manuscriptqueries.h"
+#include "app/planning/plotoperations.h"
 #include "app/planning/plotthreads.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
-#include "core/plot/plotcommands.h"
-#include "core/project/plotcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/theme/emptystatewidget.h"
 
-#include <QtCore/QUuid>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QBoxLayout>
@@ -189,12 +187,12 @@ void PlotThreadsPanel::refresh()
     }
 }
 
-void PlotThreadsPanel::applyThreads(std::vector<PlotThread> threads)
+void PlotThreadsPanel::afterThreadChange(const core::foundation::Result<void> &done, const QString &title)
 {
-    if (!m_workspace)
+    if (!done) {
+        QMessageBox::information(this, title, done.message());
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::plot::SetPlotThreadsCommand>(&m_workspace->project(), std::move(threads)));
+    }
     Q_EMIT plotThreadsChanged();
     refresh();
 }
@@ -210,13 +208,11 @@ void PlotThreadsPanel::addThread()
               .trimmed();
     if (!ok || name.isEmpty())
         return;
-    std::vector<PlotThread> threads = m_workspace->project().plotThreads();
-    PlotThread thread;
-    thread.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    thread.name = name;
-    thread.color = defaultThreadColour(static_cast<int>(threads.size()));
-    threads.push_back(thread);
-    applyThreads(std::move(threads));
+    app::planning::PlotThreadChanges changes;
+    changes.color = defaultThreadColour(static_cast<int>(m_workspace->project().plotThreads().size()));
+    const core::foundation::Result<QString> created
+        = app::planning::createPlotThread(m_workspace->undoStack(), m_workspace->project(), name, changes);
+    afterThreadChange(created ? core::foundation::Result<void>() : created.error(), tr("New Plot Thread"));
 }
 
 void PlotThreadsPanel::renameThread(const QString &threadId)
@@ -231,12 +227,11 @@ void PlotThreadsPanel::renameThread(const QString &threadId)
               .trimmed();
     if (!ok || name.isEmpty() || name == thread->name)
         return;
-    std::vector<PlotThread> threads = m_workspace->project().plotThreads();
-    for (PlotThread &entry : threads) {
-        if (entry.id == threadId)
-            entry.name = name;
-    }
-    applyThreads(std::move(threads));
+    app::planning::PlotThreadChanges changes;
+    changes.name = name;
+    afterThreadChange(
+        app::planning::editPlotThread(m_workspace->undoStack(), m_workspace->project(), threadId, changes),
+        tr("Rename Thread"));
 }
 
 void PlotThreadsPanel::setThreadColour(const QString &threadId)
@@ -248,12 +243,11 @@ void PlotThreadsPanel::setThreadColour(const QString &threadId)
     const QColor chosen = QColorDialog::getColor(QColor::fromString(thread->color), this, tr("Thread Colour"));
     if (!chosen.isValid() || chosen.name(QColor::HexRgb) == thread->color)
         return;
-    std::vector<PlotThread> threads = m_workspace->project().plotThreads();
-    for (PlotThread &entry : threads) {
-        if (entry.id == threadId)
-            entry.color = chosen.name(QColor::HexRgb);
-    }
-    applyThreads(std::move(threads));
+    app::planning::PlotThreadChanges changes;
+    changes.color = chosen.name(QColor::HexRgb);
+    afterThreadChange(
+        app::planning::editPlotThread(m_workspace->undoStack(), m_workspace->project(), threadId, changes),
+        tr("Thread Colour"));
 }
 
 void PlotThreadsPanel::setThreadCharacter(const QString &threadId)
@@ -286,12 +280,13 @@ void PlotThreadsPanel::setThreadCharacter(const QString &threadId)
         return;
     const qsizetype index = choices.indexOf(picked);
     const ContentId character = index >= 0 ? ids[static_cast<std::size_t>(index)] : ContentId();
-    std::vector<PlotThread> threads = project.plotThreads();
-    for (PlotThread &entry : threads) {
-        if (entry.id == threadId)
-            entry.characterId = character;
-    }
-    applyThreads(std::move(threads));
+    if (character == thread->characterId)
+        return;
+    app::planning::PlotThreadChanges changes;
+    changes.character = character;
+    afterThreadChange(
+        app::planning::editPlotThread(m_workspace->undoStack(), m_workspace->project(), threadId, changes),
+        tr("Character Arc"));
 }
 
 void PlotThreadsPanel::deleteThread(const QString &threadId)
@@ -305,20 +300,11 @@ void PlotThreadsPanel::deleteThread(const QString &threadId)
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    core::project::Project &project = m_workspace->project();
-    const std::vector<PlotThread> &threads = project.plotThreads();
-    const auto found
-        = std::find_if(threads.begin(), threads.end(), [&](const PlotThread &thread) { return thread.id == threadId; });
-    if (found == threads.end())
-        return;
     // The thread goes with every tag of it, on scenes and on any other
     // object, as one step.
-    core::undo::UndoStack &stack = m_workspace->undoStack();
-    stack.beginMacro(tr("Delete plot thread"));
-    app::planning::deletePlotThread(project, stack, static_cast<std::size_t>(found - threads.begin()));
-    stack.endMacro();
-    Q_EMIT plotThreadsChanged();
-    refresh();
+    const core::foundation::Result<int> deleted
+        = app::planning::deletePlotThread(m_workspace->undoStack(), m_workspace->project(), threadId);
+    afterThreadChange(deleted ? core::foundation::Result<void>() : deleted.error(), tr("Delete Thread"));
 }
 
 void PlotThreadsPanel::deleteCurrentThread()
@@ -334,18 +320,15 @@ void PlotThreadsPanel::setSceneThread(const QString &threadId, bool checked)
     ensureBuilt();
     if (!m_workspace || threadId.isEmpty())
         return;
-    auto *scene = m_workspace->project().objectAs<Document>(m_currentScene);
-    if (!scene)
+    if (!m_workspace->project().objectAs<Document>(m_currentScene))
         return;
-    std::vector<QString> tags = scene->plotThreadIds();
-    const bool present = std::find(tags.begin(), tags.end(), threadId) != tags.end();
-    if (checked && !present)
-        tags.push_back(threadId);
-    else if (!checked && present)
-        tags.erase(std::remove(tags.begin(), tags.end(), threadId), tags.end());
-    else
+    const core::foundation::Result<void> done = app::planning::setPlotThreadTag(
+        m_workspace->undoStack(), m_workspace->project(), m_currentScene, threadId, checked);
+    if (!done) {
+        QMessageBox::information(this, tr("Plot Threads"), done.message());
+        QMetaObject::invokeMethod(this, &PlotThreadsPanel::refresh, Qt::QueuedConnection);
         return;
-    m_workspace->undoStack().push(std::make_unique<core::plot::SetObjectPlotThreadsCommand>(scene, std::move(tags)));
+    }
     Q_EMIT plotThreadsChanged();
     // The rebuild deletes the item whose signal brought us here: it waits
     // until control is back in the event loop.

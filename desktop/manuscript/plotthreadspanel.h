@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 #include "core/plot/plotthread.h"
 #include "desktop/theme/deferredwidgets.h"
 
@@ -84,7 +85,8 @@ Q_SIGNALS:
 
 private:
     void build() override;
-    void applyThreads(std::vector<core::plot::PlotThread> threads);
+    // Tells the docks a change was made, or the writer why it was refused.
+    void afterThreadChange(const core::foundation::Result<void> &done, const QString &title);
     void showContextMenu(const QPoint &position);
     void deleteCurrentThread();
     // The thread with exactly that id, or null.

@@ -1,11 +1,9 @@
 #include "desktop/manuscript/versionhistorydialog.h"
 
+#include "app/document/versionoperations.h"
 #include "app/markup/linediff.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
-#include "core/document/documentcommands.h"
-#include "core/undo/compositecommand.h"
-#include "core/undo/undostack.h"
 #include "desktop/manuscript/linediffhtml.h"
 
 #include <QtCore/QDateTime>
@@ -22,6 +20,15 @@ namespace iw::desktop::manuscript {
 using core::document::DocumentVersion;
 
 namespace {
+
+// Tells the writer why the operation was refused; answers whether it was.
+template <typename T> bool shownRefusal(QWidget *parent, const QString &title, const core::foundation::Result<T> &done)
+{
+    if (done)
+        return false;
+    QMessageBox::information(parent, title, done.message());
+    return true;
+}
 
 QString historyTimeText(const QDateTime &utc)
 {
@@ -142,11 +149,10 @@ void VersionHistoryDialog::snapshotCurrent()
         this, tr("Snapshot Current Draft"), tr("Name this snapshot:"), QLineEdit::Normal, defaultName, &ok);
     if (!ok)
         return;
-    std::vector<DocumentVersion> versions = m_document->versions();
-    versions.push_back({ typed.isEmpty() ? defaultName : typed, m_document->body(), m_document->bodyFormat(), now });
-    m_workspace->undoStack().push(
-        std::make_unique<core::document::SetDocumentVersionsCommand>(m_document, std::move(versions)));
-    reload();
+    if (!shownRefusal(this, tr("Snapshot Current Draft"),
+            app::document::snapshotDocument(m_workspace->undoStack(), m_workspace->project(), m_document->id(),
+                typed.isEmpty() ? defaultName : typed, now)))
+        reload();
 }
 
 void VersionHistoryDialog::restoreSelected()
@@ -160,14 +166,10 @@ void VersionHistoryDialog::restoreSelected()
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    std::vector<DocumentVersion> versions = m_document->versions();
-    versions.push_back({ tr("Before restoring \"%1\"").arg(chosen.label), m_document->body(), m_document->bodyFormat(),
-        QDateTime::currentDateTimeUtc() });
-    auto restore = std::make_unique<core::undo::CompositeCommand>(tr("Restore version"));
-    restore->addChild(std::make_unique<core::document::SetDocumentVersionsCommand>(m_document, std::move(versions)));
-    restore->addChild(
-        std::make_unique<core::document::SetDocumentBodyCommand>(m_document, chosen.body, chosen.bodyFormat));
-    m_workspace->undoStack().push(std::move(restore));
+    if (shownRefusal(this, tr("Restore Snapshot"),
+            app::document::restoreDocumentVersion(m_workspace->undoStack(), m_workspace->project(), m_document->id(),
+                index, QDateTime::currentDateTimeUtc())))
+        return;
     m_restored = true;
     reload();
 }
@@ -181,11 +183,10 @@ void VersionHistoryDialog::deleteSelected()
         tr("Delete this snapshot? This cannot be redone across a reload."), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    std::vector<DocumentVersion> versions = m_document->versions();
-    versions.erase(versions.begin() + index);
-    m_workspace->undoStack().push(
-        std::make_unique<core::document::SetDocumentVersionsCommand>(m_document, std::move(versions)));
-    reload();
+    if (!shownRefusal(this, tr("Delete Snapshot"),
+            app::document::deleteDocumentVersion(
+                m_workspace->undoStack(), m_workspace->project(), m_document->id(), index)))
+        reload();
 }
 
 } // namespace iw::desktop::manuscript

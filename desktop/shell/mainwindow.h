@@ -74,8 +74,7 @@ class AiChatPanel;
 }
 namespace iw::app::document {
 class DocumentTreeModel;
-struct VariantState;
-} // namespace iw::app::document
+}
 namespace iw::core::content {
 class ContentObject;
 }
@@ -979,8 +978,12 @@ private:
     void defineDocumentCommands();
     void syncDocumentCommands();
     core::document::Document *currentDocumentObject() const;
+    // Tells the writer why a document operation was refused (a message box
+    // titled so); answers whether it was done.
+    bool documentOperationDone(const core::foundation::Result<void> &done, const QString &title);
     // A new document under the parent (null: the top level) after its
-    // siblings, as one "Add object" step; the tree is reloaded.
+    // siblings, as one "New Document" step; the tree is reloaded. Null when
+    // refused (the writer is told).
     core::foundation::ContentId createDocument(
         core::foundation::ContentId parent, core::document::DocumentKind kind, const QString &title);
     void askNewDocument(core::document::DocumentKind fixedKind, bool askKind);
@@ -992,21 +995,16 @@ private:
     void changeDocumentKind();
     void editDocumentStatus();
     void editDocumentSynopsis();
-    struct DocumentPlace
-    {
-        core::foundation::ContentId parent;
-        std::vector<core::foundation::ContentId> siblings;
-        int position = -1;
-    };
-    DocumentPlace currentDocumentPlace() const;
-    void moveCurrentDocument(core::foundation::ContentId newParent, int index);
+    // Selects the moved document in the tree, or shows why it did not move.
+    void showMovedDocument(const core::foundation::Result<void> &done, core::foundation::ContentId moved);
     void moveDocumentUp();
     void moveDocumentDown();
     void promoteDocument();
     void demoteDocument();
     // A drop in the Documents tree: the dropped document becomes current.
     void moveDocument(core::foundation::ContentId document, core::foundation::ContentId newParent, int row);
-    void applyVariantState(core::document::Document *document, const app::document::VariantState &state);
+    // Shows the document's new live draft, or why the change was refused.
+    bool showVariantChange(const core::foundation::Result<void> &done, const QString &title);
     void newVariant();
     void switchVariant(int index);
     void renameVariant();

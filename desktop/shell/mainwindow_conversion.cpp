@@ -1,13 +1,12 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/conversion/conversionapply.h"
+#include "app/conversion/conversionoperations.h"
 #include "app/conversion/conversionproposal.h"
 #include "app/conversion/conversionrun.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/undo/compositecommand.h"
 #include "core/undo/undostack.h"
 #include "desktop/ai/conversionprogressdialog.h"
 #include "desktop/ai/conversionreviewdialog.h"
@@ -15,7 +14,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
-#include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
@@ -55,6 +53,12 @@ void addTotals(ConversionApplyReport &total, const ConversionApplyReport &part)
     total.maps += part.maps;
     total.media += part.media;
     total.messages += part.messages;
+}
+
+// The note a conversion's report is kept in.
+QString conversionReportTitle(const QString &folder)
+{
+    return MainWindow::tr("Conversion report — %1").arg(QDir(folder).dirName());
 }
 
 void appendConversionSummary(Report &report, const ConversionApplyReport &stats)
@@ -159,14 +163,15 @@ void MainWindow::finishFolderConversion(const QString &folder, ConversionMode mo
         return;
     }
     if (mode == ConversionMode::Autonomous) {
-        ConversionApplyReport stats;
         const app::conversion::ConversionApplyOptions context { folder, m_workspace->folderPath(), tr("GM"),
             tr("Convert folder with AI") };
-        m_workspace->undoStack().push(
-            app::conversion::applyConversionProposal(m_workspace->project(), proposal, context, stats));
+        // The conversion and its report note are one step.
+        app::conversion::applyConversionWithReport(m_workspace->undoStack(), m_workspace->project(), proposal, context,
+            conversionReportTitle(folder), [&report](const ConversionApplyReport &stats) {
+                appendConversionSummary(report, stats);
+                return app::conversion::conversionReportMarkdown(report);
+            });
         refreshViews();
-        appendConversionSummary(report, stats);
-        saveConversionReport(folder, report);
         statusBar()->showMessage(tr("Folder converted — one Undo takes it all back."), 8000);
         showConversionReport(report);
         return;
@@ -232,12 +237,10 @@ void MainWindow::applyFolderConversionStages(const QString &folder, const Conver
             continue;
         // Each stage is built against the project as the earlier stages left
         // it, so that later stages find what earlier ones created.
-        ConversionApplyReport stats;
         const app::conversion::ConversionApplyOptions context { folder, m_workspace->folderPath(), tr("GM"),
             stage.label };
-        m_workspace->undoStack().push(
-            app::conversion::applyConversionProposal(m_workspace->project(), stage.part, context, stats));
-        addTotals(totals, stats);
+        addTotals(totals,
+            app::conversion::applyConversion(m_workspace->undoStack(), m_workspace->project(), stage.part, context));
     }
     refreshViews();
     appendConversionSummary(report, totals);
@@ -245,14 +248,11 @@ void MainWindow::applyFolderConversionStages(const QString &folder, const Conver
 
 void MainWindow::saveConversionReport(const QString &folder, const Report &report)
 {
-    auto document = std::make_unique<core::document::Document>(core::foundation::ContentId(QUuid::createUuid()),
-        core::document::DocumentKind::note, tr("Conversion report — %1").arg(QDir(folder).dirName()));
-    document->setBody(app::conversion::conversionReportMarkdown(report));
-    document->setBodyFormat(core::document::BodyFormat::markdown);
-    std::vector<std::unique_ptr<core::undo::Command>> children;
-    children.push_back(std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(document)));
-    m_workspace->undoStack().push(
-        std::make_unique<core::undo::CompositeCommand>(tr("Save conversion report"), std::move(children)));
+    const core::foundation::Result<core::foundation::ContentId> saved
+        = app::conversion::addConversionReport(m_workspace->undoStack(), m_workspace->project(),
+            conversionReportTitle(folder), app::conversion::conversionReportMarkdown(report));
+    if (!saved)
+        QMessageBox::warning(this, tr("Conversion Report"), saved.message());
     refreshViews();
 }
 

@@ -1,28 +1,25 @@
 // The commands on the manuscript's documents, what the editor inserts at its
 // cursor, and the smaller tools around the document being written. Each user
-// action is one undo entry on the workspace's stack (the GM-only callout,
-// which adds a note and then restricts it, is two).
+// action is one app::document operation: one labelled undo entry on the
+// workspace's stack, or a refusal the writer is told about.
 
 #include "desktop/shell/mainwindow.h"
 
 #include "app/content/displayname.h"
+#include "app/document/documentoperations.h"
 #include "app/document/documenttreemodel.h"
-#include "app/document/draftvariants.h"
 #include "app/document/screenplay.h"
-#include "app/persistence/objectformats.h"
+#include "app/document/versionoperations.h"
 #include "app/publishing/citations.h"
 #include "app/publishing/exporthelpers.h"
 #include "app/style/suppressions.h"
 #include "app/workspace/workspace.h"
-#include "core/content/objectcommands.h"
 #include "core/document/document.h"
-#include "core/document/documentcommands.h"
 #include "core/document/manuscripttree.h"
 #include "core/entity/entity.h"
-#include "core/project/objectcommands.h"
+#include "core/project/objectcommands.h" // the delete command alone
 #include "core/project/project.h"
 #include "core/research/source.h"
-#include "core/task/task.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
@@ -40,7 +37,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
-#include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
@@ -74,23 +70,6 @@ DocumentKind kindFromName(const QString &name, DocumentKind fallback)
 {
     const int row = kindNames().indexOf(name);
     return row < 0 ? fallback : static_cast<DocumentKind>(row);
-}
-
-int countChildren(const core::project::Project &project, ContentId parent)
-{
-    int count = 0;
-    for (const auto &[id, object] : project.objects()) {
-        if (const auto *document = dynamic_cast<const Document *>(object.get());
-            document && document->parentId() == parent)
-            ++count;
-    }
-    return count;
-}
-
-int positionOf(const std::vector<ContentId> &ids, ContentId id)
-{
-    const auto found = std::find(ids.begin(), ids.end(), id);
-    return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
 }
 
 // The refusal text of the screenplay tools is fixed, like the kind names.
@@ -172,16 +151,24 @@ void MainWindow::syncDocumentCommands()
     m_commands.updateEnabled();
 }
 
+bool MainWindow::documentOperationDone(const core::foundation::Result<void> &done, const QString &title)
+{
+    if (!done)
+        QMessageBox::information(this, title, done.message());
+    return bool(done);
+}
+
 ContentId MainWindow::createDocument(ContentId parent, DocumentKind kind, const QString &title)
 {
-    core::project::Project &project = m_workspace->project();
-    auto document = std::make_unique<Document>(ContentId(QUuid::createUuid()), kind, title);
-    document->setParentId(parent);
-    document->setSortOrder(countChildren(project, parent));
-    const ContentId id = document->id();
-    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(document)));
+    const core::foundation::Result<ContentId> created = app::document::createDocument(
+        m_workspace->undoStack(), m_workspace->project(), { title, kind, parent, QString(), QString() });
+    if (!created) {
+        QMessageBox::information(
+            this, kind == DocumentKind::note ? tr("New Note") : tr("New Document"), created.message());
+        return ContentId();
+    }
     m_documentModel->reload();
-    return id;
+    return *created;
 }
 
 void MainWindow::askNewDocument(DocumentKind fixedKind, bool askKind)
@@ -201,7 +188,7 @@ void MainWindow::askNewDocument(DocumentKind fixedKind, bool askKind)
     }
     const ContentId parent = currentDocumentObject() ? m_currentDocument : ContentId();
     const ContentId id = createDocument(parent, kind, title);
-    if (!askKind)
+    if (!askKind && !id.isNull())
         navigateToObject(id);
 }
 
@@ -225,26 +212,24 @@ void MainWindow::renameDocument()
         = QInputDialog::getText(this, tr("Rename Document"), tr("Title:"), QLineEdit::Normal, document->title(), &ok);
     if (!ok || title.isEmpty() || title == document->title())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentTitleCommand>(document, title));
-    refreshViews();
+    if (documentOperationDone(
+            app::document::renameDocument(m_workspace->undoStack(), m_workspace->project(), m_currentDocument, title),
+            tr("Rename Document")))
+        refreshViews();
 }
 
 void MainWindow::duplicateDocument()
 {
-    Document *document = currentDocumentObject();
-    if (!document)
+    if (!currentDocumentObject())
         return;
-    std::unique_ptr<core::content::ContentObject> copy = app::persistence::duplicateObject(*document);
-    auto *duplicate = dynamic_cast<Document *>(copy.get());
-    if (!duplicate)
+    const core::foundation::Result<ContentId> copy
+        = app::document::duplicateDocument(m_workspace->undoStack(), m_workspace->project(), m_currentDocument);
+    if (!copy) {
+        QMessageBox::information(this, tr("Duplicate Document"), copy.message());
         return;
-    duplicate->setTitle(tr("%1 (copy)").arg(document->title()));
-    duplicate->setSortOrder(countChildren(m_workspace->project(), duplicate->parentId()));
-    const ContentId id = duplicate->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
+    }
     m_documentModel->reload();
-    navigateToObject(id);
+    navigateToObject(*copy);
 }
 
 void MainWindow::deleteDocument()
@@ -291,8 +276,10 @@ void MainWindow::changeDocumentKind()
     const QString name = QInputDialog::getItem(this, tr("Change Kind"), tr("Kind:"), kindNames(), current, false, &ok);
     if (!ok)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::document::SetDocumentKindCommand>(document, kindFromName(name, document->kind())));
+    if (!documentOperationDone(app::document::changeDocumentKind(m_workspace->undoStack(), m_workspace->project(),
+                                   m_currentDocument, kindFromName(name, document->kind())),
+            tr("Change Kind")))
+        return;
     m_documentEditor->showDocument(m_currentDocument);
     if (m_documentInfo)
         m_documentInfo->refresh();
@@ -308,8 +295,10 @@ void MainWindow::editDocumentStatus()
         = QInputDialog::getText(this, tr("Edit Status"), tr("Status:"), QLineEdit::Normal, document->status(), &ok);
     if (!ok || status == document->status())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentStatusCommand>(document, status));
-    refreshViews();
+    if (documentOperationDone(app::document::setDocumentStatus(
+                                  m_workspace->undoStack(), m_workspace->project(), m_currentDocument, status),
+            tr("Edit Status")))
+        refreshViews();
 }
 
 void MainWindow::editDocumentSynopsis()
@@ -320,9 +309,11 @@ void MainWindow::editDocumentSynopsis()
     bool ok = false;
     const QString synopsis
         = QInputDialog::getMultiLineText(this, tr("Edit Synopsis"), tr("Synopsis:"), document->synopsis(), &ok);
-    if (!ok)
+    if (!ok
+        || !documentOperationDone(app::document::setDocumentSynopsis(
+                                      m_workspace->undoStack(), m_workspace->project(), m_currentDocument, synopsis),
+            tr("Edit Synopsis")))
         return;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentSynopsisCommand>(document, synopsis));
     // The details panel writes its synopsis field back when the tree
     // reselects the row: it has to show the new text first.
     if (m_documentInfo)
@@ -330,13 +321,14 @@ void MainWindow::editDocumentSynopsis()
     refreshViews();
 }
 
-void MainWindow::moveCurrentDocument(ContentId newParent, int index)
+void MainWindow::showMovedDocument(const core::foundation::Result<void> &done, ContentId moved)
 {
-    if (m_currentDocument.isNull())
+    // A document at the edge cannot go further that way: the status bar
+    // says so rather than a message box for a key pressed once too often.
+    if (!done) {
+        statusBar()->showMessage(done.message(), 5000);
         return;
-    const ContentId moved = m_currentDocument;
-    m_workspace->undoStack().push(
-        std::make_unique<core::document::MoveDocumentCommand>(&m_workspace->project(), moved, newParent, index));
+    }
     m_documentModel->reload();
     const QModelIndex row = m_documentModel->indexOf(moved);
     if (row.isValid()) {
@@ -347,51 +339,40 @@ void MainWindow::moveCurrentDocument(ContentId newParent, int index)
     }
 }
 
-// The place of the current document among its siblings, for the moves: its
-// parent, the siblings in tree order and its position (-1 when not found).
-MainWindow::DocumentPlace MainWindow::currentDocumentPlace() const
-{
-    DocumentPlace place;
-    const Document *document = currentDocumentObject();
-    if (document)
-        place.parent = document->parentId();
-    place.siblings = core::document::childDocuments(m_workspace->project(), place.parent);
-    place.position = document ? positionOf(place.siblings, m_currentDocument) : -1;
-    return place;
-}
-
 void MainWindow::moveDocumentUp()
 {
-    const DocumentPlace place = currentDocumentPlace();
-    if (place.position >= 1)
-        moveCurrentDocument(place.parent, place.position - 1);
+    if (currentDocumentObject()) {
+        showMovedDocument(
+            app::document::moveDocumentUp(m_workspace->undoStack(), m_workspace->project(), m_currentDocument),
+            m_currentDocument);
+    }
 }
 
 void MainWindow::moveDocumentDown()
 {
-    const DocumentPlace place = currentDocumentPlace();
-    if (place.position >= 0 && place.position + 1 < static_cast<int>(place.siblings.size()))
-        moveCurrentDocument(place.parent, place.position + 1);
+    if (currentDocumentObject()) {
+        showMovedDocument(
+            app::document::moveDocumentDown(m_workspace->undoStack(), m_workspace->project(), m_currentDocument),
+            m_currentDocument);
+    }
 }
 
 void MainWindow::demoteDocument()
 {
-    const DocumentPlace place = currentDocumentPlace();
-    if (place.position < 1)
-        return;
-    const ContentId above = place.siblings[place.position - 1];
-    moveCurrentDocument(above, static_cast<int>(core::document::childDocuments(m_workspace->project(), above).size()));
+    if (currentDocumentObject()) {
+        showMovedDocument(
+            app::document::demoteDocument(m_workspace->undoStack(), m_workspace->project(), m_currentDocument),
+            m_currentDocument);
+    }
 }
 
 void MainWindow::promoteDocument()
 {
-    const DocumentPlace place = currentDocumentPlace();
-    if (place.parent.isNull() || place.position < 0)
-        return;
-    const auto *parent = dynamic_cast<const Document *>(m_workspace->project().object(place.parent));
-    const ContentId grandparent = parent ? parent->parentId() : ContentId();
-    const int at = positionOf(core::document::childDocuments(m_workspace->project(), grandparent), place.parent);
-    moveCurrentDocument(grandparent, at < 0 ? 0 : at + 1);
+    if (currentDocumentObject()) {
+        showMovedDocument(
+            app::document::promoteDocument(m_workspace->undoStack(), m_workspace->project(), m_currentDocument),
+            m_currentDocument);
+    }
 }
 
 void MainWindow::moveDocument(ContentId document, ContentId newParent, int row)
@@ -399,24 +380,26 @@ void MainWindow::moveDocument(ContentId document, ContentId newParent, int row)
     if (document.isNull())
         return;
     m_currentDocument = document;
-    moveCurrentDocument(newParent, core::document::moveIndexForDrop(m_workspace->project(), document, newParent, row));
+    showMovedDocument(app::document::moveDocument(m_workspace->undoStack(), m_workspace->project(), document, newParent,
+                          core::document::moveIndexForDrop(m_workspace->project(), document, newParent, row)),
+        document);
 }
 
-void MainWindow::applyVariantState(Document *document, const app::document::VariantState &state)
+bool MainWindow::showVariantChange(const core::foundation::Result<void> &done, const QString &title)
 {
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentVariantsCommand>(
-        document, state.variants, state.activeVariant, state.body, state.bodyFormat));
+    if (!documentOperationDone(done, title))
+        return false;
     // Showing again would first write the editor's old text over the draft
     // that just became live: the editor drops its text and reads the model.
     m_documentEditor->reloadDocument();
     if (m_documentInfo)
         m_documentInfo->refresh();
+    return true;
 }
 
 void MainWindow::newVariant()
 {
-    Document *document = currentDocumentObject();
-    if (!document)
+    if (!currentDocumentObject())
         return;
     m_documentEditor->commit();
     bool ok = false;
@@ -425,14 +408,13 @@ void MainWindow::newVariant()
                              .trimmed();
     if (!ok || name.isEmpty())
         return;
-    // The live text is stored under the name it had (or the fallback), and
-    // the new name becomes the live draft's: it starts as a copy.
-    const QString fallback = tr("Draft 1");
-    app::document::VariantState state = app::document::addVariant(document->variants(), document->activeVariant(),
-        document->body(), document->bodyFormat(), document->activeVariant(), fallback);
-    state.activeVariant = name;
-    applyVariantState(document, state);
-    statusBar()->showMessage(tr("Created variant ‘%1’.").arg(name), 5000);
+    // The live text is stored under the name it had (or the first free
+    // "Draft N"), and the new name becomes the live draft's: it starts as a
+    // copy.
+    if (showVariantChange(
+            app::document::createVariant(m_workspace->undoStack(), m_workspace->project(), m_currentDocument, name),
+            tr("New Variant")))
+        statusBar()->showMessage(tr("Created variant ‘%1’.").arg(name), 5000);
 }
 
 void MainWindow::switchVariant(int index)
@@ -441,10 +423,10 @@ void MainWindow::switchVariant(int index)
     if (!document)
         return;
     m_documentEditor->commit();
-    applyVariantState(document,
-        app::document::switchToVariant(document->variants(), document->activeVariant(), document->body(),
-            document->bodyFormat(), index, tr("Draft 1")));
-    statusBar()->showMessage(tr("Switched to variant ‘%1’.").arg(document->activeVariant()), 5000);
+    if (showVariantChange(
+            app::document::switchVariant(m_workspace->undoStack(), m_workspace->project(), m_currentDocument, index),
+            tr("Switch Variant")))
+        statusBar()->showMessage(tr("Switched to variant ‘%1’.").arg(document->activeVariant()), 5000);
 }
 
 void MainWindow::renameVariant()
@@ -459,7 +441,9 @@ void MainWindow::renameVariant()
                              .trimmed();
     if (!ok || name.isEmpty())
         return;
-    applyVariantState(document, { document->variants(), name, document->body(), document->bodyFormat() });
+    showVariantChange(
+        app::document::renameActiveVariant(m_workspace->undoStack(), m_workspace->project(), m_currentDocument, name),
+        tr("Rename Variant"));
 }
 
 void MainWindow::deleteVariant()
@@ -483,10 +467,9 @@ void MainWindow::deleteVariant()
         != QMessageBox::Yes)
         return;
     m_documentEditor->commit();
-    std::vector<core::document::DocumentVariant> variants = document->variants();
-    variants.erase(variants.begin() + index);
-    applyVariantState(
-        document, { std::move(variants), document->activeVariant(), document->body(), document->bodyFormat() });
+    showVariantChange(
+        app::document::deleteVariant(m_workspace->undoStack(), m_workspace->project(), m_currentDocument, index),
+        tr("Delete Variant"));
 }
 
 void MainWindow::rebuildVariantsMenu(QMenu *menu)
@@ -513,16 +496,14 @@ void MainWindow::rebuildVariantsMenu(QMenu *menu)
 
 void MainWindow::openTodaysNote()
 {
-    const core::project::Project &project = m_workspace->project();
-    const QString daily = QStringLiteral("Daily Notes");
-    ContentId folder = core::document::findChildByTitle(project, ContentId(), daily);
-    if (folder.isNull())
-        folder = createDocument(ContentId(), DocumentKind::note, daily);
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    ContentId note = core::document::findChildByTitle(project, folder, today);
-    if (note.isNull())
-        note = createDocument(folder, DocumentKind::note, today);
-    navigateToObject(note);
+    const core::foundation::Result<ContentId> note
+        = app::document::openDailyNote(m_workspace->undoStack(), m_workspace->project(), QDate::currentDate());
+    if (!note) {
+        QMessageBox::information(this, tr("Today's Note"), note.message());
+        return;
+    }
+    m_documentModel->reload();
+    navigateToObject(*note);
 }
 
 void MainWindow::createTask(ContentId target)
@@ -534,10 +515,12 @@ void MainWindow::createTask(ContentId target)
         = QInputDialog::getText(this, tr("New Task"), tr("Task title:"), QLineEdit::Normal, QString(), &ok);
     if (!ok || title.isEmpty())
         return;
-    auto task = std::make_unique<core::task::Task>(ContentId(QUuid::createUuid()), title);
-    task->setTargetId(target);
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(task)));
+    const core::foundation::Result<ContentId> task
+        = app::document::createDocumentTask(m_workspace->undoStack(), m_workspace->project(), target, title);
+    if (!task) {
+        QMessageBox::information(this, tr("New Task"), task.message());
+        return;
+    }
     refreshPlanningPanels();
 }
 
@@ -673,18 +656,12 @@ void MainWindow::insertCitation()
     // The citation's text and the source it adds to the document's list are
     // one step; typing before it is a step of its own.
     m_documentEditor->commit();
-    core::undo::UndoStack &stack = m_workspace->undoStack();
-    stack.beginMacro(tr("Cite source"));
-    m_documentEditor->insertTextAtCursor(citation);
-    m_documentEditor->commit();
-    if (Document *document = currentDocumentObject()) {
-        std::vector<ContentId> cited = document->sources();
-        if (std::find(cited.begin(), cited.end(), chosen) == cited.end()) {
-            cited.push_back(chosen);
-            stack.push(std::make_unique<core::document::SetDocumentSourcesCommand>(document, cited));
-        }
-    }
-    stack.endMacro();
+    documentOperationDone(app::document::citeSource(m_workspace->undoStack(), project, m_currentDocument, chosen,
+                              [this, &citation] {
+                                  m_documentEditor->insertTextAtCursor(citation);
+                                  m_documentEditor->commit();
+                              }),
+        tr("Insert Citation"));
 }
 
 void MainWindow::insertEmbed()
@@ -750,14 +727,16 @@ void MainWindow::insertGmCallout()
         return;
     // The note, its visibility and the embed in the text are one step.
     m_documentEditor->commit();
-    core::undo::UndoStack &stack = m_workspace->undoStack();
-    stack.beginMacro(tr("Insert GM-only callout"));
-    const ContentId note = createDocument(m_currentDocument, DocumentKind::note, noteTitle);
-    if (core::content::ContentObject *object = m_workspace->project().object(note))
-        stack.push(std::make_unique<core::content::SetObjectVisibilityCommand>(object, std::set<QString> { audience }));
-    m_documentEditor->insertEmbed(noteTitle);
-    m_documentEditor->commit();
-    stack.endMacro();
+    const core::foundation::Result<ContentId> note = app::document::insertGmCallout(
+        m_workspace->undoStack(), m_workspace->project(), m_currentDocument, noteTitle, audience, [this, &noteTitle] {
+            m_documentEditor->insertEmbed(noteTitle);
+            m_documentEditor->commit();
+        });
+    if (!note) {
+        QMessageBox::information(this, title, note.message());
+        return;
+    }
+    m_documentModel->reload();
 }
 
 void MainWindow::insertHyperlink()
@@ -897,8 +876,10 @@ void MainWindow::markRevisionBaseline()
         QMessageBox::information(this, tr("Mark Screenplay Revision"), QString::fromUtf8(screenplayFirst));
         return;
     }
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentRevisionBaselineCommand>(
-        document, m_documentEditor->toPlainText()));
+    if (!documentOperationDone(app::document::markRevisionBaseline(m_workspace->undoStack(), m_workspace->project(),
+                                   m_currentDocument, m_documentEditor->toPlainText()),
+            tr("Mark Screenplay Revision")))
+        return;
     updateRevisionMarks();
     statusBar()->showMessage(
         tr("Marked the current draft as the revision baseline. Further edits will be flagged as changes."), 5000);

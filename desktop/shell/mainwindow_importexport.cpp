@@ -7,6 +7,7 @@
 
 #include "desktop/shell/mainwindow.h"
 
+#include "app/document/documentoperations.h"
 #include "app/document/finaldraft.h"
 #include "app/document/healthreport.h"
 #include "app/document/screenplay.h"
@@ -25,14 +26,13 @@
 #include "app/publishing/epubwriter.h"
 #include "app/publishing/exporthelpers.h"
 #include "app/publishing/manuscriptcompile.h"
+#include "app/publishing/manuscriptexport.h"
 #include "app/publishing/rtfwriter.h"
 #include "app/publishing/site.h"
 #include "app/publishing/sitemaps.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/undo/compositecommand.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/project/exportmanuscriptdialog.h"
@@ -217,6 +217,8 @@ void MainWindow::exportManuscript()
 {
     using Format = project::ExportManuscriptDialog::ExportFormat;
     using Content = project::ExportManuscriptDialog::ExportContent;
+    using app::publishing::ManuscriptExportContent;
+    using app::publishing::ManuscriptExportFormat;
     const core::project::Project &project = m_workspace->project();
     QStringList audiences;
     for (const QString &audience : project.audiences())
@@ -227,85 +229,79 @@ void MainWindow::exportManuscript()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const Format format = dialog.format();
-    app::publishing::CompileOptions options;
-    options.rootId = dialog.rootDocument();
-    options.audience = dialog.audience();
-    options.includeSynopses = dialog.includeSynopses();
-    options.expandEmbeds = true;
-    options.libraries = &m_workspace->libraries();
-    const QString title = tr("Export Manuscript");
-    const QString nothing = tr("There is nothing to export for that selection yet.");
-
-    if (format == Format::Docx || format == Format::Epub || format == Format::StandardManuscript) {
-        const std::vector<app::publishing::ManuscriptSection> sections
-            = app::publishing::collectManuscriptSections(project, options);
-        if (sections.empty() && format != Format::StandardManuscript) {
-            QMessageBox::information(this, title, nothing);
-            return;
-        }
-        const QString filter = format == Format::Docx ? tr("Word document (*.docx)")
-            : format == Format::Epub                  ? tr("EPUB e-book (*.epub)")
-                                                      : tr("Rich Text Format (*.rtf)");
-        const QString path = QFileDialog::getSaveFileName(this, title, QString(), filter);
-        if (path.isEmpty())
-            return;
-        QByteArray bytes;
-        if (format == Format::Docx) {
-            bytes = app::publishing::buildDocx(sections);
-        } else if (format == Format::Epub) {
-            std::vector<app::publishing::EpubImage> images;
-            const QDir folder(m_workspace->folderPath());
-            for (const QString &image : app::publishing::collectSectionImages(sections)) {
-                QFile file(folder.filePath(image));
-                if (!m_workspace->folderPath().isEmpty() && file.open(QIODevice::ReadOnly))
-                    images.push_back({ image, file.readAll() });
-            }
-            bytes = app::publishing::buildEpub(sections, projectName, images);
-        } else {
-            bytes = app::publishing::buildRtf(sections, dialog.titlePage()).toUtf8();
-        }
-        if (writeExportFile(title, path, bytes))
-            statusBar()->showMessage(tr("Exported manuscript to %1").arg(path), 5000);
-        return;
+    // The same export as the MCP tool's: a PDF is printed from the Markdown
+    // one.
+    app::publishing::ManuscriptExportRequest request;
+    switch (format) {
+    case Format::Markdown:
+    case Format::Pdf:
+        request.format = ManuscriptExportFormat::markdown;
+        break;
+    case Format::Html:
+        request.format = ManuscriptExportFormat::html;
+        break;
+    case Format::Docx:
+        request.format = ManuscriptExportFormat::docx;
+        break;
+    case Format::Epub:
+        request.format = ManuscriptExportFormat::epub;
+        break;
+    case Format::StandardManuscript:
+        request.format = ManuscriptExportFormat::rtf;
+        break;
     }
-
-    QString text;
     const Content content = dialog.content();
-    if (content != Content::Codex)
-        text = app::publishing::renderManuscriptMarkdown(app::publishing::collectManuscriptSections(project, options));
-    if (content != Content::Manuscript) {
-        const QString codex
-            = app::publishing::renderCodexMarkdown(app::publishing::collectCodexEntries(project, dialog.audience()));
-        if (!codex.isEmpty()) {
-            if (!text.isEmpty())
-                text += QStringLiteral("\n# Codex\n\n");
-            text += codex;
-        }
-    }
-    if (text.isEmpty()) {
-        QMessageBox::information(this, title, nothing);
+    request.content = content == Content::Codex  ? ManuscriptExportContent::codex
+        : content == Content::ManuscriptAndCodex ? ManuscriptExportContent::both
+                                                 : ManuscriptExportContent::manuscript;
+    request.compile.rootId = dialog.rootDocument();
+    request.compile.audience = dialog.audience();
+    request.compile.includeSynopses = dialog.includeSynopses();
+    request.compile.expandEmbeds = true;
+    request.compile.libraries = &m_workspace->libraries();
+    request.title = projectName;
+    request.author = dialog.titlePage();
+    const QString title = tr("Export Manuscript");
+    const core::foundation::Result<app::publishing::ManuscriptExport> built
+        = app::publishing::buildManuscriptExport(project, m_workspace->folderPath(), request);
+    if (!built) {
+        QMessageBox::information(this, title, built.message());
         return;
     }
+
     QString filter = tr("Markdown (*.md)");
-    if (format == Format::Pdf)
+    switch (format) {
+    case Format::Pdf:
         filter = tr("PDF document (*.pdf)");
-    else if (format == Format::Html)
+        break;
+    case Format::Html:
         filter = tr("HTML (*.html)");
+        break;
+    case Format::Docx:
+        filter = tr("Word document (*.docx)");
+        break;
+    case Format::Epub:
+        filter = tr("EPUB e-book (*.epub)");
+        break;
+    case Format::StandardManuscript:
+        filter = tr("Rich Text Format (*.rtf)");
+        break;
+    case Format::Markdown:
+        break;
+    }
     const QString path = QFileDialog::getSaveFileName(this, title, QString(), filter);
     if (path.isEmpty())
         return;
-    QByteArray bytes;
-    if (format == Format::Pdf) {
-        bytes = renderPdf(projectName, app::markup::markdownToHtml(text), nullptr);
-    } else if (format == Format::Html) {
-        QTextDocument document;
-        document.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
-        bytes = document.toHtml().toUtf8();
-    } else {
-        bytes = text.toUtf8();
-    }
-    if (writeExportFile(title, path, bytes))
-        statusBar()->showMessage(tr("Exported manuscript to %1").arg(path), 5000);
+    const QByteArray bytes = format == Format::Pdf
+        ? renderPdf(projectName, app::markup::markdownToHtml(QString::fromUtf8(built->bytes)), nullptr)
+        : built->bytes;
+    if (!writeExportFile(title, path, bytes))
+        return;
+    statusBar()->showMessage(tr("Exported manuscript to %1").arg(path), 5000);
+    // Images outside the project folder are never packed into a book: the
+    // writer learns which were left out.
+    if (const QString skipped = app::publishing::skippedImagesReport(built->skippedImages); !skipped.isEmpty())
+        QMessageBox::information(this, title, skipped);
 }
 
 void MainWindow::exportScreenplay()
@@ -410,12 +406,15 @@ void MainWindow::importScreenplay()
     QString text = QString::fromUtf8(file.readAll());
     if (endsWithAny(path, { ".fdx" }))
         text = app::document::writeFountain(app::document::parseFdx(text));
-    const ContentId id
-        = createDocument(ContentId(), core::document::DocumentKind::screenplay, QFileInfo(path).completeBaseName());
-    // Part of the added document: undoing the add takes the body with it.
-    if (auto *document = dynamic_cast<core::document::Document *>(m_workspace->project().object(id)))
-        document->setBody(text);
-    navigateToObject(id);
+    const core::foundation::Result<ContentId> added = app::document::createDocument(m_workspace->undoStack(),
+        m_workspace->project(),
+        { QFileInfo(path).completeBaseName(), core::document::DocumentKind::screenplay, ContentId(), text, QString() });
+    if (!added) {
+        QMessageBox::information(this, tr("Import Screenplay"), added.message());
+        return;
+    }
+    m_documentModel->reload();
+    navigateToObject(*added);
     refreshViews();
 }
 
@@ -427,7 +426,6 @@ struct MainWindow::ManuscriptImport
     QString refusalTitle;
     QString refusal; // shown when fewer than `minimum` documents came back
     int minimum = 1;
-    QString undoLabel;
     std::function<QString(int below)> report; // the documents below the root
     ImportedManuscript (*importer)(const QString &source) = nullptr;
 };
@@ -461,14 +459,14 @@ void MainWindow::runManuscriptImport(const ManuscriptImport &import)
         QMessageBox::information(this, import.refusalTitle, import.refusal);
         return;
     }
-    const ContentId root = documents.front()->id();
     const int below = static_cast<int>(documents.size()) - 1;
-    auto composite = std::make_unique<core::undo::CompositeCommand>(import.undoLabel);
-    for (std::unique_ptr<core::document::Document> &document : documents) {
-        composite->addChild(
-            std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(document)));
+    const core::foundation::Result<ContentId> added
+        = app::document::addImportedDocuments(m_workspace->undoStack(), m_workspace->project(), std::move(documents));
+    if (!added) {
+        QMessageBox::information(this, import.refusalTitle, added.message());
+        return;
     }
-    m_workspace->undoStack().push(std::move(composite));
+    const ContentId root = *added;
     refreshViews();
     navigateToObject(root);
     statusBar()->showMessage(import.report(below), 5000);
@@ -478,7 +476,7 @@ void MainWindow::importPlainText()
 {
     // Plain text always gives a document; the refusal stands for nothing.
     runManuscriptImport({ tr("Import Plain Text"), tr("Text files (*.txt *.text);;All files (*)"),
-        tr("Import Plain Text"), tr("Could not open the selected file."), 1, tr("Import plain text"),
+        tr("Import Plain Text"), tr("Could not open the selected file."), 1,
         [this](
             int below) { return below < 1 ? tr("Imported a document.") : tr("Imported %n scene(s).", nullptr, below); },
         importPlainTextFile });
@@ -487,7 +485,7 @@ void MainWindow::importPlainText()
 void MainWindow::importObsidianVault()
 {
     runManuscriptImport({ tr("Import Obsidian Vault"), QString(), tr("Import Obsidian Vault"),
-        tr("No Markdown (.md) notes were found in that folder."), 2, tr("Import Obsidian vault"),
+        tr("No Markdown (.md) notes were found in that folder."), 2,
         [this](int below) { return tr("Imported %n note(s) and folder(s).", nullptr, below); },
         app::import::importObsidian });
 }
@@ -496,7 +494,6 @@ void MainWindow::importYWriter()
 {
     runManuscriptImport({ tr("Import yWriter"), tr("yWriter projects (*.yw7 *.yw6);;All files (*)"),
         tr("Import yWriter"), tr("That file is not a complete yWriter project; nothing was imported."), 1,
-        tr("Import yWriter"),
         [this](int below) {
             return below < 1 ? tr("Imported a document.") : tr("Imported %n chapter(s) and scene(s).", nullptr, below);
         },
@@ -506,7 +503,7 @@ void MainWindow::importYWriter()
 void MainWindow::importScrivenerProject()
 {
     runManuscriptImport({ tr("Import Scrivener Project"), QString(), tr("Import Scrivener Project"),
-        tr("No Scrivener binder (.scrivx) was found in that folder, or it was empty."), 2, tr("Import Scrivener"),
+        tr("No Scrivener binder (.scrivx) was found in that folder, or it was empty."), 2,
         [this](int below) { return tr("Imported %n document(s) from Scrivener.", nullptr, below); },
         app::import::importScrivener });
 }
@@ -517,7 +514,7 @@ void MainWindow::importWordDocument()
         { tr("Import Word Document"), tr("Word documents (*.docx);;All files (*)"), tr("Import Word Document"),
             tr("That file could not be read as a Word document (it is damaged, too large when unpacked, or uses XML "
                "entities); nothing was imported."),
-            1, tr("Import Word document"),
+            1,
             [this](int below) {
                 return below < 1 ? tr("Imported a document.")
                                  : tr("Imported %n section(s) from the Word document.", nullptr, below);
@@ -528,7 +525,7 @@ void MainWindow::importWordDocument()
 void MainWindow::importNotionExport()
 {
     runManuscriptImport({ tr("Import Notion Export"), QString(), tr("Import Notion Export"),
-        tr("No Markdown (.md) pages were found in that folder."), 2, tr("Import Notion export"),
+        tr("No Markdown (.md) pages were found in that folder."), 2,
         [this](int below) { return tr("Imported %n page(s) and folder(s).", nullptr, below); },
         app::import::importNotion });
 }
@@ -536,7 +533,7 @@ void MainWindow::importNotionExport()
 void MainWindow::importManuskript()
 {
     runManuscriptImport({ tr("Import Manuskript Project"), QString(), tr("Import Manuskript"),
-        tr("That folder is not a Manuskript project (no MANUSKRIPT file)."), 1, tr("Import Manuskript"),
+        tr("That folder is not a Manuskript project (no MANUSKRIPT file)."), 1,
         [this](int below) { return tr("Imported %n item(s) from Manuskript.", nullptr, below); },
         app::import::importManuskript });
 }

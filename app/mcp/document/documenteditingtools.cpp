@@ -1,14 +1,13 @@
 #include "app/document/documentediting.h"
+#include "app/document/documentoperations.h"
+#include "app/document/versionoperations.h"
 #include "app/mcp/document/documentlookup.h"
 #include "app/mcp/document/documenttools.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
-#include "core/document/documentcommands.h"
 #include "core/document/manuscripttree.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -269,8 +268,6 @@ QStringList updatePhrases(const DocumentUpdate &update)
 
 McpToolResult createDocument(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    core::project::Project &project = workspace.project();
-    core::undo::UndoStack &stack = workspace.undoStack();
     const QString title = stringArg(arguments, QStringLiteral("title"));
     if (title.isEmpty())
         return toolError(QStringLiteral("create_document needs a non-empty \"title\"."));
@@ -296,16 +293,16 @@ McpToolResult createDocument(workspace::Workspace &workspace, const QJsonObject 
             return toolError(parent.message());
         parentId = (*parent)->id();
     }
-    auto document = std::make_unique<Document>(ContentId::create(), kind, title);
-    document->setParentId(parentId);
-    document->setSortOrder(static_cast<int>(childDocumentsOf(workspace, parentId).size()));
-    const QString body = rawStringArg(arguments, QStringLiteral("body"));
-    if (!body.isEmpty())
-        document->setBody(body);
-    const QString synopsis = stringArg(arguments, QStringLiteral("synopsis"));
-    if (!synopsis.isEmpty())
-        document->setSynopsis(synopsis);
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(document)));
+    document::NewDocument spec;
+    spec.title = title;
+    spec.kind = kind;
+    spec.parent = parentId;
+    spec.body = rawStringArg(arguments, QStringLiteral("body"));
+    spec.synopsis = stringArg(arguments, QStringLiteral("synopsis"));
+    if (const Result<ContentId> created = document::createDocument(workspace.undoStack(), workspace.project(), spec);
+        !created)
+        return toolError(created.message());
+    const QString &body = spec.body;
     const QString placement = parentId.isNull()
         ? QStringLiteral("at the top level")
         : QStringLiteral("under '%1'").arg(parentTitle.isEmpty() ? parentIdText : parentTitle);
@@ -325,12 +322,13 @@ McpToolResult updateDocument(workspace::Workspace &workspace, const QJsonObject 
     if (document.isLocked() && update->fields.any())
         return toolError(lockedDocumentMessage(document));
     const QString title = document.title();
-    core::undo::UndoStack &stack = workspace.undoStack();
-    document::applyDocumentFieldChanges(stack, document, update->fields);
-    if (update->placement) {
-        stack.push(std::make_unique<core::document::MoveDocumentCommand>(
-            &workspace.project(), document.id(), update->placement->destination, update->placement->index));
-    }
+    std::optional<document::DocumentPlacement> placement;
+    if (update->placement)
+        placement = document::DocumentPlacement { update->placement->destination, update->placement->index };
+    if (const Result<void> edited
+        = document::editDocument(workspace.undoStack(), workspace.project(), document.id(), update->fields, placement);
+        !edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated '%1': %2.").arg(title, updatePhrases(*update).join(QStringLiteral(", "))));
 }
 
@@ -343,7 +341,10 @@ McpToolResult appendToDocument(workspace::Workspace &workspace, const QJsonObjec
     const QString text = rawStringArg(arguments, QStringLiteral("text"));
     if (text.trimmed().isEmpty())
         return toolError(QStringLiteral("append_to_document needs non-empty \"text\"."));
-    document::appendToDocument(workspace.undoStack(), document, text);
+    if (const Result<void> appended
+        = document::appendToDocument(workspace.undoStack(), workspace.project(), document.id(), text);
+        !appended)
+        return toolError(appended.message());
     return toolOk(QStringLiteral("Appended %1 word(s) to '%2'.")
                       .arg(QString::number(core::document::countWords(text)), document.title()));
 }
@@ -358,9 +359,12 @@ McpToolResult snapshotDocumentVersion(workspace::Workspace &workspace, const QJs
     QString label = stringArg(arguments, QStringLiteral("label"));
     if (label.isEmpty())
         label = document::defaultSnapshotLabel(now);
-    const std::size_t total = document::snapshotDocumentVersion(workspace.undoStack(), document, label, now);
+    const Result<std::size_t> total
+        = document::snapshotDocument(workspace.undoStack(), workspace.project(), document.id(), label, now);
+    if (!total)
+        return toolError(total.message());
     return toolOk(QStringLiteral("Saved version snapshot \"%1\" of '%2' (%3 snapshot(s) total).")
-                      .arg(label, document.title(), QString::number(total)));
+                      .arg(label, document.title(), QString::number(*total)));
 }
 
 } // namespace iw::app::mcp

@@ -3,18 +3,15 @@
 #include "app/document/screenplay.h"
 #include "app/library/mountedlibraries.h"
 #include "app/markup/markdownhtml.h"
-#include "app/markup/markdowninline.h"
 #include "app/mcp/exchange/exportimport.h"
 #include "app/mcp/exchange/exportnames.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/publishing/codexexport.h"
 #include "app/publishing/dataexport.h"
-#include "app/publishing/docxwriter.h"
-#include "app/publishing/epubwriter.h"
 #include "app/publishing/exporthelpers.h"
 #include "app/publishing/manuscriptcompile.h"
-#include "app/publishing/rtfwriter.h"
+#include "app/publishing/manuscriptexport.h"
 #include "app/publishing/site.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -50,20 +47,19 @@ Result<QString> writeExportFile(
     return path;
 }
 
-enum class ManuscriptFormat { markdown, html, docx, epub, rtf };
-
-std::optional<ManuscriptFormat> parseManuscriptFormat(const QString &keyword)
+std::optional<publishing::ManuscriptExportFormat> parseManuscriptFormat(const QString &keyword)
 {
+    using Format = publishing::ManuscriptExportFormat;
     if (keyword == u"md" || keyword == u"markdown")
-        return ManuscriptFormat::markdown;
+        return Format::markdown;
     if (keyword == u"html")
-        return ManuscriptFormat::html;
+        return Format::html;
     if (keyword == u"docx" || keyword == u"word")
-        return ManuscriptFormat::docx;
+        return Format::docx;
     if (keyword == u"epub")
-        return ManuscriptFormat::epub;
+        return Format::epub;
     if (keyword == u"rtf" || keyword == u"shunn")
-        return ManuscriptFormat::rtf;
+        return Format::rtf;
     return std::nullopt;
 }
 
@@ -82,26 +78,6 @@ QString exportDefaultTitle(const workspace::Workspace &workspace)
     return QFileInfo(QDir::cleanPath(workspace.folderPath())).fileName();
 }
 
-bool exportIsWebAddress(const QString &path)
-{
-    return path.contains(QStringLiteral("://")) || path.startsWith(u"data:"_qs, Qt::CaseInsensitive)
-        || path.startsWith(u"mailto:"_qs, Qt::CaseInsensitive);
-}
-
-// The real location of a file an export copies from the project, or empty
-// when it is missing or lies outside the project folder (a link pointing
-// elsewhere included).
-QString exportProjectFile(const QString &projectRoot, const QString &relativePath)
-{
-    if (projectRoot.isEmpty() || !publishing::isSafeRelativePath(relativePath))
-        return QString();
-    const QFileInfo file(QDir(projectRoot).filePath(relativePath));
-    const QString canonical = file.canonicalFilePath();
-    if (!file.isFile() || canonical.isEmpty() || !canonical.startsWith(projectRoot + u'/'))
-        return QString();
-    return canonical;
-}
-
 QString exportProjectRoot(const workspace::Workspace &workspace)
 {
     return QFileInfo(workspace.folderPath()).canonicalFilePath();
@@ -109,75 +85,8 @@ QString exportProjectRoot(const workspace::Workspace &workspace)
 
 QString skippedImagesNote(int skipped)
 {
-    if (skipped == 0)
-        return QString();
-    return QStringLiteral(" %1 image(s) were left out: they lie outside the project folder or could not be read.")
-        .arg(skipped);
-}
-
-struct RenderedManuscript
-{
-    QByteArray bytes;
-    int skippedImages = 0;
-};
-
-RenderedManuscript renderManuscriptExport(const workspace::Workspace &workspace,
-    const std::vector<publishing::ManuscriptSection> &sections, ManuscriptFormat format, const QString &title,
-    const QJsonObject &arguments)
-{
-    RenderedManuscript rendered;
-    switch (format) {
-    case ManuscriptFormat::markdown:
-        rendered.bytes = publishing::renderManuscriptMarkdown(sections).toUtf8();
-        break;
-    case ManuscriptFormat::html:
-        rendered.bytes = publishing::wrapHtmlPage(
-            title, QString(), markup::markdownToHtml(publishing::renderManuscriptMarkdown(sections)))
-                             .toUtf8();
-        break;
-    case ManuscriptFormat::docx:
-        rendered.bytes = publishing::buildDocx(sections);
-        break;
-    case ManuscriptFormat::epub: {
-        // Images come only from inside the project folder: a body that
-        // names "../" or an absolute path would otherwise pack another file
-        // of the user into the book.
-        const QString root = exportProjectRoot(workspace);
-        QSet<QString> referenced;
-        for (const publishing::ManuscriptSection &section : sections) {
-            for (const QString &url : markup::markdownImageUrls(section.markdown))
-                referenced.insert(url);
-            for (const QString &url : markup::markdownImageUrls(section.synopsis))
-                referenced.insert(url);
-        }
-        std::vector<publishing::EpubImage> images;
-        QSet<QString> packed;
-        for (const QString &path : publishing::collectSectionImages(sections)) {
-            const QString source = exportProjectFile(root, path);
-            QFile file(source);
-            if (source.isEmpty() || !file.open(QIODevice::ReadOnly))
-                continue;
-            images.push_back({ path, file.readAll() });
-            packed.insert(path);
-        }
-        for (const QString &url : referenced) {
-            if (!packed.contains(url) && !exportIsWebAddress(url))
-                ++rendered.skippedImages;
-        }
-        rendered.bytes = publishing::buildEpub(sections, title, images);
-        break;
-    }
-    case ManuscriptFormat::rtf: {
-        publishing::RtfAuthorInfo info;
-        info.title = title;
-        info.author = stringArg(arguments, QStringLiteral("author"));
-        info.contact = stringArg(arguments, QStringLiteral("contact"));
-        info.penName = stringArg(arguments, QStringLiteral("pen_name"));
-        rendered.bytes = publishing::buildRtf(sections, info).toUtf8();
-        break;
-    }
-    }
-    return rendered;
+    const QString report = publishing::skippedImagesReport(skipped);
+    return report.isEmpty() ? report : u' ' + report;
 }
 
 } // namespace
@@ -234,7 +143,7 @@ std::vector<publishing::CodexEntry> collectCodexEntriesForAi(
 McpToolResult exportManuscript(const workspace::Workspace &workspace, const QJsonObject &arguments)
 {
     const QString keyword = stringArg(arguments, QStringLiteral("format")).toLower();
-    const std::optional<ManuscriptFormat> format = parseManuscriptFormat(keyword);
+    const std::optional<publishing::ManuscriptExportFormat> format = parseManuscriptFormat(keyword);
     if (!format)
         return toolError(QStringLiteral("Unknown format '%1'; use md, html, docx, epub, or rtf.").arg(keyword));
     const QString outputPath = stringArg(arguments, QStringLiteral("output_path"));
@@ -244,28 +153,30 @@ McpToolResult exportManuscript(const workspace::Workspace &workspace, const QJso
     if (const int excluded = countExcludedForExport(workspace); excluded > 0)
         return excludedExportRefusal(excluded);
 
-    publishing::CompileOptions options;
-    options.audience = stringArg(arguments, QStringLiteral("audience"));
-    options.includeSynopses = boolArg(arguments, QStringLiteral("include_synopses")).value_or(false);
-    options.expandEmbeds = true;
-    options.libraries = &workspace.libraries();
-    const std::vector<publishing::ManuscriptSection> sections
-        = publishing::collectManuscriptSections(workspace.project(), options);
-    if (sections.empty() && *format != ManuscriptFormat::rtf)
-        return toolError(QStringLiteral("There is nothing to export for that selection yet."));
-
-    QString title = stringArg(arguments, QStringLiteral("title"));
-    if (title.isEmpty())
-        title = exportDefaultTitle(workspace);
+    publishing::ManuscriptExportRequest request;
+    request.format = *format;
+    request.compile.audience = stringArg(arguments, QStringLiteral("audience"));
+    request.compile.includeSynopses = boolArg(arguments, QStringLiteral("include_synopses")).value_or(false);
+    request.compile.expandEmbeds = true;
+    request.compile.libraries = &workspace.libraries();
+    request.title = stringArg(arguments, QStringLiteral("title"));
+    if (request.title.isEmpty())
+        request.title = exportDefaultTitle(workspace);
+    request.author.author = stringArg(arguments, QStringLiteral("author"));
+    request.author.contact = stringArg(arguments, QStringLiteral("contact"));
+    request.author.penName = stringArg(arguments, QStringLiteral("pen_name"));
+    const Result<publishing::ManuscriptExport> built
+        = publishing::buildManuscriptExport(workspace.project(), workspace.folderPath(), request);
+    if (!built)
+        return toolError(built.message());
     const Result<QString> resolved = resolveOutputPath(workspace, outputPath);
     if (!resolved)
         return toolError(resolved.message());
     const QString &path = *resolved;
-    const RenderedManuscript rendered = renderManuscriptExport(workspace, sections, *format, title, arguments);
-    if (const Result<void> written = writeOutputFile(path, rendered.bytes); !written)
+    if (const Result<void> written = writeOutputFile(path, built->bytes); !written)
         return toolError(written.message());
-    return toolOk(QStringLiteral("Exported the manuscript (%1 section(s)) to %2.").arg(sections.size()).arg(path)
-        + skippedImagesNote(rendered.skippedImages));
+    return toolOk(QStringLiteral("Exported the manuscript (%1 section(s)) to %2.").arg(built->sections).arg(path)
+        + skippedImagesNote(built->skippedImages));
 }
 
 McpToolResult exportScreenplay(const workspace::Workspace &workspace, const QJsonObject &arguments)
@@ -356,7 +267,7 @@ McpToolResult exportWebsiteTool(const workspace::Workspace &workspace, const QJs
     int images = 0;
     int skipped = 0;
     for (const QString &source : publishing::collectHtmlImageSources(pages)) {
-        const QString file = exportProjectFile(root, source);
+        const QString file = publishing::exportProjectFile(root, source);
         if (!file.isEmpty() && publishing::copyFileReplacing(file, output.absoluteFilePath(source)))
             ++images;
         else

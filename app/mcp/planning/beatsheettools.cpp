@@ -2,10 +2,10 @@
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/planning/planningtools.h"
 #include "app/planning/beattemplates.h"
+#include "app/planning/plotoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/plot/plotthread.h"
-#include "core/project/plotcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
@@ -13,6 +13,7 @@
 
 namespace iw::app::mcp {
 
+using core::foundation::Result;
 using planning::BeatTemplate;
 
 namespace {
@@ -101,23 +102,13 @@ McpToolResult applyBeatTemplate(workspace::Workspace &workspace, const QJsonObje
         return toolError(
             QStringLiteral("Unknown structure template '%1'. Choose one of: %2.").arg(text, beatTemplateListText()));
     }
-    const core::plot::BeatSheet &current = project.beatSheet();
-    core::plot::BeatSheet sheet;
-    sheet.templateId = chosen->id;
-    for (const core::plot::BeatAssignment &assignment : current.assignments) {
-        const QString key = beatSheetKey(assignment.beatName);
-        for (const planning::Beat &beat : chosen->beats) {
-            if (beatSheetKey(beat.title) == key) {
-                sheet.assignments.push_back(assignment);
-                break;
-            }
-        }
-    }
-    if (sheet == current) {
+    const core::plot::BeatSheet before = project.beatSheet();
+    if (const Result<void> applied = planning::applyBeatTemplate(stack, project, chosen->id); !applied)
+        return toolError(applied.message());
+    if (project.beatSheet() == before) {
         return toolOk(QStringLiteral("The '%1' beat sheet is already applied; nothing changed.").arg(chosen->name));
     }
     const qsizetype beats = static_cast<qsizetype>(chosen->beats.size());
-    stack.push(std::make_unique<core::plot::SetBeatSheetCommand>(&project, std::move(sheet)));
     return toolOk(QStringLiteral("Applied the '%1' beat sheet (%2 beats). Map scenes with assign_beat.")
                       .arg(chosen->name, QString::number(beats)));
 }
@@ -126,7 +117,7 @@ McpToolResult assignBeat(workspace::Workspace &workspace, const QJsonObject &arg
 {
     core::project::Project &project = workspace.project();
     core::undo::UndoStack &stack = workspace.undoStack();
-    core::plot::BeatSheet sheet = project.beatSheet();
+    const core::plot::BeatSheet &sheet = project.beatSheet();
     if (sheet.templateId.isEmpty()) {
         return toolError(QStringLiteral(
             "No beat sheet is applied yet; apply a structure template in the desktop app's Beat Sheet dock first."));
@@ -165,18 +156,10 @@ McpToolResult assignBeat(workspace::Workspace &workspace, const QJsonObject &arg
         }
         documentId = found.front()->id();
     }
-    const QString key = beatSheetKey(beat->title);
-    bool updated = false;
-    for (core::plot::BeatAssignment &assignment : sheet.assignments) {
-        if (beatSheetKey(assignment.beatName) == key) {
-            assignment.documentId = documentId;
-            updated = true;
-            break;
-        }
-    }
-    if (!updated)
-        sheet.assignments.push_back({ beat->title, documentId });
-    stack.push(std::make_unique<core::plot::SetBeatSheetCommand>(&project, std::move(sheet)));
+    const Result<void> done = documentId.isNull() ? planning::clearBeat(stack, project, beat->title)
+                                                  : planning::assignBeat(stack, project, beat->title, documentId);
+    if (!done)
+        return toolError(done.message());
     if (documentId.isNull())
         return toolOk(QStringLiteral("Cleared the '%1' beat.").arg(beat->title));
     return toolOk(QStringLiteral("Assigned '%1' to the '%2' beat.").arg(documentName, beat->title));

@@ -2,6 +2,7 @@
 
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
+#include "app/planning/plotoperations.h"
 #include "app/planning/plotthreads.h"
 #include "app/planning/taskoperations.h"
 #include "core/foundation/id.h"
@@ -93,11 +94,11 @@ QString plotThreadUsageText(const ThreadTagCounts &counts);
 // name or an alias, or null with the message.
 core::foundation::Result<core::entity::Entity *> resolveThreadEntity(
     const workspace::Workspace &workspace, const QString &name);
-// Applies new_name, color and description to a thread record, appending the
-// words of what it set; refuses an empty or taken name and a colour that is
-// no swatch.
-core::foundation::Result<void> applyPlotThreadFields(const core::project::Project &project,
-    const QJsonObject &arguments, core::plot::PlotThread &thread, QStringList &words);
+// Reads new_name, color and description into the changes, appending the
+// words of what they set; refuses an empty new name (the operation checks
+// the rest).
+core::foundation::Result<void> readPlotThreadFields(
+    const QJsonObject &arguments, planning::PlotThreadChanges &changes, QStringList &words);
 // The threads the "threads" array names (planning::threadsNamed). Anything
 // but an array is refused.
 core::foundation::Result<planning::NamedThreads> resolveThreadNames(

@@ -3,21 +3,19 @@
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/planning/planningtools.h"
+#include "app/planning/plotoperations.h"
 #include "app/planning/plotthreads.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
-#include "core/plot/plotcommands.h"
 #include "core/plot/plotthread.h"
-#include "core/project/plotcommands.h"
 #include "core/project/project.h"
 #include "core/timeline/timelineevent.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
-#include <QtCore/QUuid>
 
 #include <algorithm>
 #include <memory>
@@ -57,7 +55,9 @@ McpToolResult tagObjectWithThreads(core::project::Project &project, core::undo::
         return toolError(found.message());
     const QStringList &names = found->names;
     const qsizetype count = names.size();
-    stack.push(std::make_unique<core::plot::SetObjectPlotThreadsCommand>(target.object, found->ids));
+    if (const Result<void> tagged = planning::setPlotThreadTags(stack, project, target.object->id(), found->ids);
+        !tagged)
+        return toolError(tagged.message());
     if (word.isEmpty()) {
         if (count == 0)
             return toolOk(QStringLiteral("Cleared the plot-thread tags on '%1'.").arg(target.name));
@@ -124,33 +124,22 @@ Result<Entity *> resolveThreadEntity(const workspace::Workspace &workspace, cons
         ErrorCode::notFound, QCoreApplication::translate("PlotThreadTools", "No entity named '%1' exists.").arg(name));
 }
 
-Result<void> applyPlotThreadFields(
-    const core::project::Project &project, const QJsonObject &arguments, PlotThread &thread, QStringList &words)
+Result<void> readPlotThreadFields(
+    const QJsonObject &arguments, planning::PlotThreadChanges &changes, QStringList &words)
 {
     if (arguments.contains(QLatin1String("new_name"))) {
         const QString newName = stringArg(arguments, QStringLiteral("new_name"));
         if (newName.isEmpty())
             return Error(QCoreApplication::translate("PlotThreadTools", "\"new_name\" must be a non-empty string."));
-        if (planning::plotThreadNameTaken(project.plotThreads(), newName, thread.id)) {
-            return Error(QCoreApplication::translate("PlotThreadTools",
-                "A plot thread named '%1' already exists; renaming onto it would leave both unreachable by name.")
-                             .arg(newName));
-        }
-        thread.name = newName;
+        changes.name = newName;
         words << QStringLiteral("name");
     }
     if (arguments.contains(QLatin1String("color"))) {
-        const QString color = stringArg(arguments, QStringLiteral("color"));
-        if (!color.isEmpty() && !planning::isPlotThreadColor(color)) {
-            return Error(QCoreApplication::translate("PlotThreadTools",
-                "The color '%1' was not understood; use a CSS hex swatch like \"#c0392b\" (or \"\" for the default).")
-                             .arg(color));
-        }
-        thread.color = color;
+        changes.color = stringArg(arguments, QStringLiteral("color"));
         words << QStringLiteral("color");
     }
     if (arguments.contains(QLatin1String("description"))) {
-        thread.description = rawStringArg(arguments, QStringLiteral("description"));
+        changes.description = rawStringArg(arguments, QStringLiteral("description"));
         words << QStringLiteral("description");
     }
     return {};
@@ -210,32 +199,24 @@ McpToolResult createPlotThread(workspace::Workspace &workspace, const QJsonObjec
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty())
         return toolError(QStringLiteral("create_plot_thread needs a non-empty \"name\"."));
-    std::vector<PlotThread> threads = project.plotThreads();
-    if (planning::plotThreadNameTaken(threads, name, QString())) {
-        return toolError(QStringLiteral("A plot thread named '%1' already exists; choose a distinct name so each "
-                                        "thread stays addressable.")
-                             .arg(name));
-    }
-    PlotThread thread;
-    thread.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    thread.name = name;
+    planning::PlotThreadChanges changes;
     QStringList words;
-    if (const Result<void> applied = applyPlotThreadFields(project, arguments, thread, words); !applied)
-        return toolError(applied.message());
-    thread.name = name;
+    if (const Result<void> read = readPlotThreadFields(arguments, changes, words); !read)
+        return toolError(read.message());
+    // The thread keeps the name it is created with.
+    changes.name.reset();
     if (arguments.contains(QLatin1String("character"))) {
         const QString character = stringArg(arguments, QStringLiteral("character"));
         if (!character.isEmpty()) {
             const auto entityFound = resolveThreadEntity(workspace, character);
             if (!entityFound)
                 return toolError(entityFound.message());
-            const Entity *entity = *entityFound;
-            thread.characterId = entity->id();
+            changes.character = (*entityFound)->id();
         }
     }
-    const bool arc = !thread.characterId.isNull();
-    threads.push_back(std::move(thread));
-    stack.push(std::make_unique<core::plot::SetPlotThreadsCommand>(&project, std::move(threads)));
+    const bool arc = changes.character.has_value();
+    if (const Result<QString> created = planning::createPlotThread(stack, project, name, changes); !created)
+        return toolError(created.message());
     return toolOk(QStringLiteral("Created the %1 '%2'.")
                       .arg(arc ? QStringLiteral("character arc") : QStringLiteral("plot thread"), name));
 }
@@ -247,24 +228,23 @@ McpToolResult updatePlotThread(workspace::Workspace &workspace, const QJsonObjec
     const QString name = stringArg(arguments, QStringLiteral("thread"));
     if (name.isEmpty())
         return toolError(QStringLiteral("update_plot_thread needs \"thread\" (its name)."));
-    std::vector<PlotThread> threads = project.plotThreads();
-    const Result<std::size_t> index = planning::findPlotThread(threads, name);
+    const Result<std::size_t> index = planning::findPlotThread(project.plotThreads(), name);
     if (!index)
         return toolError(index.message());
-    PlotThread &thread = threads[*index];
+    const QString threadId = project.plotThreads()[*index].id;
+    planning::PlotThreadChanges changes;
     QStringList words;
-    if (const Result<void> applied = applyPlotThreadFields(project, arguments, thread, words); !applied)
-        return toolError(applied.message());
+    if (const Result<void> read = readPlotThreadFields(arguments, changes, words); !read)
+        return toolError(read.message());
     if (arguments.contains(QLatin1String("character"))) {
         const QString character = stringArg(arguments, QStringLiteral("character"));
         if (character.isEmpty()) {
-            thread.characterId = {};
+            changes.character = core::foundation::ContentId();
         } else {
             const auto entityFound = resolveThreadEntity(workspace, character);
             if (!entityFound)
                 return toolError(entityFound.message());
-            const Entity *entity = *entityFound;
-            thread.characterId = entity->id();
+            changes.character = (*entityFound)->id();
         }
         words << QStringLiteral("character arc");
     }
@@ -272,7 +252,8 @@ McpToolResult updatePlotThread(workspace::Workspace &workspace, const QJsonObjec
         return toolError(QStringLiteral("update_plot_thread changed nothing; provide at least one of new_name, color, "
                                         "description, or character."));
     }
-    stack.push(std::make_unique<core::plot::SetPlotThreadsCommand>(&project, std::move(threads)));
+    if (const Result<void> edited = planning::editPlotThread(stack, project, threadId, changes); !edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated the plot thread '%1' (%2).").arg(name, words.join(QStringLiteral(", "))));
 }
 
@@ -334,7 +315,10 @@ McpToolResult deletePlotThread(workspace::Workspace &workspace, const QJsonObjec
     if (!index)
         return toolError(index.message());
     const QString storedName = project.plotThreads()[*index].name;
-    const int untagged = planning::deletePlotThread(project, stack, *index);
+    const Result<int> deleted = planning::deletePlotThread(stack, project, project.plotThreads()[*index].id);
+    if (!deleted)
+        return toolError(deleted.message());
+    const int untagged = *deleted;
     QString text = QStringLiteral("Deleted the plot thread '%1'.").arg(storedName);
     if (untagged > 0)
         text += QStringLiteral(" Removed it from %1 tagged object(s).").arg(untagged);

@@ -161,13 +161,14 @@ TEST(AssignBeatTool, AssignsClearsAndRefuses)
         p.call(u"assign_beat"_qs, { { u"beat"_qs, u"first plot point"_qs }, { u"document"_qs, u"Opening"_qs } }).ok);
     ASSERT_TRUE(p.call(u"assign_beat"_qs, { { u"beat"_qs, u"Setup"_qs } }).ok);
     ASSERT_TRUE(p.call(u"assign_beat"_qs, { { u"beat"_qs, u"MIDPOINT"_qs } }).ok);
+    // A cleared beat leaves the sheet, as the Beat Sheet dock clears it; a
+    // beat never assigned stays as it was.
     const std::vector<BeatAssignment> &assignments = p.project().beatSheet().assignments;
-    ASSERT_EQ(assignments.size(), 5u);
-    EXPECT_EQ(assignments[0].beatName, u"Midpoint"_qs);
-    EXPECT_TRUE(assignments[0].documentId.isNull());
-    EXPECT_EQ(assignments[3],
+    ASSERT_EQ(assignments.size(), 3u);
+    EXPECT_EQ(assignments[0].beatName, u"climax"_qs);
+    EXPECT_EQ(assignments[1].beatName, u"Catalyst"_qs);
+    EXPECT_EQ(assignments[2],
         (BeatAssignment { u"First Plot Point"_qs, iw::test::documentTitled(p.project(), u"Opening"_qs)->id() }));
-    EXPECT_EQ(assignments[4], (BeatAssignment { u"Setup"_qs, {} }));
     EXPECT_TRUE(p.call(u"get_beat_sheet"_qs).text.contains(u"- **Midpoint** (50%): unfilled"_qs));
 }
 

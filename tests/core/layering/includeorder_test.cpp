@@ -77,7 +77,8 @@ const std::vector<FolderRow> kFolderRows = {
     // Importers read Word packages through the ZIP reader and write the
     // Markdown dialect's escapes and embeds.
     { "app/import", { "core", "app/document", "app/markup", "app/persistence" } },
-    { "app/document", { "core", "app/events", "app/library", "app/markup", "app/style" } },
+    // A duplicated document is copied through its stored form.
+    { "app/document", { "core", "app/events", "app/library", "app/markup", "app/persistence", "app/style" } },
     { "app/content", { "core", "app/document", "app/library", "app/markup" } },
     { "app/entity",
         { "core", "app/content", "app/document", "app/events", "app/import", "app/library", "app/markup",
@@ -155,7 +156,7 @@ const std::vector<FolderRow> kFolderRows = {
     // programs open, is saved through a workspace.
     { "app/sample", { "core", "app/filestore", "app/workspace" } },
     // The script host is a library of its own above every service it lets scripts reach.
-    { "app/scripting", { "core", "app/content", "app/entity", "app/settings", "app/workspace" } },
+    { "app/scripting", { "core", "app/content", "app/document", "app/entity", "app/settings", "app/workspace" } },
     // The programs' own layers sit on all of core and app, side by side.
     // The shared widgets and card painters know nothing but Qt.
     { "desktop/theme", {} },

@@ -9,6 +9,7 @@
 #include "support/aiwindow.h"
 #include "support/chatreplies.h"
 #include "support/loopbackhttp.h"
+#include "support/mcpdocuments.h"
 #include "support/modalanswers.h"
 
 #include <QtCore/QDir>
@@ -146,9 +147,9 @@ TEST_F(FolderConversionTest, SupervisedRunReviewsAndAppliesTheCheckedPartInStage
     EXPECT_TRUE(report.contains(QStringLiteral("1 entities."))) << report.toStdString();
     // codex, documents, timeline, planning, then the report.
     EXPECT_EQ(stack.undoCount(), steps + 5);
-    const QStringList labels { QStringLiteral("Save conversion report"), QStringLiteral("Convert folder: planning"),
-        QStringLiteral("Convert folder: timeline"), QStringLiteral("Convert folder: documents"),
-        QStringLiteral("Convert folder: codex") };
+    const QStringList labels { u"New Note “Conversion report — %1”"_qs.arg(QDir(notes.path()).dirName()),
+        QStringLiteral("Convert folder: planning"), QStringLiteral("Convert folder: timeline"),
+        QStringLiteral("Convert folder: documents"), QStringLiteral("Convert folder: codex") };
     for (const QString &label : labels) {
         EXPECT_EQ(stack.undoText(), label);
         stack.undo();
@@ -177,14 +178,16 @@ TEST_F(FolderConversionTest, AutonomousRunAppliesEverythingAsOneStep)
     });
     poll.start(10);
     startConversion(QStringLiteral("Autonomous (don't ask)"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stack.undoCount() == steps + 2; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack.undoCount() == steps + 1; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return reported; }, 5000));
     const auto &project = window->workspace().project();
     EXPECT_EQ(iw::test::countEntitiesNamed(project, QStringLiteral("Gullwing Reef")), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Save conversion report"));
-    stack.undo();
+    const QString reportTitle = u"Conversion report — %1"_qs.arg(QDir(notes.path()).dirName());
+    EXPECT_NE(iw::test::documentTitled(project, reportTitle), nullptr);
+    // The conversion and its report are the one step.
     EXPECT_EQ(stack.undoText(), QStringLiteral("Convert folder with AI"));
     stack.undo();
+    EXPECT_EQ(iw::test::documentTitled(project, reportTitle), nullptr);
     EXPECT_EQ(iw::test::countEntitiesNamed(project, QStringLiteral("Gullwing Reef")), 0);
     EXPECT_EQ(iw::test::countEntitiesNamed(project, QStringLiteral("Mara Vell")), 0);
 }

@@ -136,30 +136,31 @@ INSTANTIATE_TEST_SUITE_P(Rows, DocumentInfoFields,
     ::testing::Values(
         FieldRow { "status_typed",
             [](DocumentInspector &panel) { typeInto(panel.statusBox()->lineEdit(), QStringLiteral("Polished")); },
-            QStringLiteral("Edit status"),
+            u"Edit Status of Document “Arrival”"_qs,
             [](const core::document::Document &d) { return d.status() == QStringLiteral("Polished"); } },
         FieldRow { "point_of_view_typed",
             [](DocumentInspector &panel) { typeInto(panel.pointOfViewBox()->lineEdit(), QStringLiteral("Kara")); },
-            QStringLiteral("Edit point of view"),
+            u"Edit Point of View of Document “Arrival”"_qs,
             [](const core::document::Document &d) { return d.pointOfView() == QStringLiteral("Kara"); } },
         FieldRow { "tension", [](DocumentInspector &panel) { typeInto(panel.tensionBox(), QStringLiteral("7")); },
-            QStringLiteral("Edit tension"), [](const core::document::Document &d) { return d.tensionLevel() == 7; } },
+            u"Edit Tension of Document “Arrival”"_qs,
+            [](const core::document::Document &d) { return d.tensionLevel() == 7; } },
         FieldRow { "target",
             [](DocumentInspector &panel) {
                 panel.targetBox()->setValue(2);
                 Q_EMIT panel.targetBox()->editingFinished();
             },
-            QStringLiteral("Set word-count target"),
+            u"Edit Word Target of Document “Arrival”"_qs,
             [](const core::document::Document &d) { return d.wordCountTarget() == 2; } },
         FieldRow { "scene_date_on", [](DocumentInspector &panel) { panel.sceneDateBox()->setChecked(true); },
-            QStringLiteral("Set scene date"),
+            u"Edit Scene Date of Document “Arrival”"_qs,
             [](const core::document::Document &d) { return d.sceneInstant() == std::optional<qint64>(0); } },
         FieldRow { "synopsis",
             [](DocumentInspector &panel) {
                 panel.synopsisEdit()->setPlainText(QStringLiteral("Kara arrives."));
                 Q_EMIT panel.synopsisEdit()->editingFinished();
             },
-            QStringLiteral("Edit synopsis"),
+            u"Edit Synopsis of Document “Arrival”"_qs,
             [](const core::document::Document &d) { return d.synopsis() == QStringLiteral("Kara arrives."); } }),
     [](const ::testing::TestParamInfo<FieldRow> &named) { return std::string(named.param.name); });
 
@@ -194,7 +195,7 @@ TEST_F(DocumentInfo, UncheckingTheSceneDateRemovesIt)
     EXPECT_TRUE(panel.cards()[3]->title().startsWith(QStringLiteral("4 ")));
     QTest::mouseClick(panel.sceneDateBox(), Qt::LeftButton);
     EXPECT_FALSE(document->sceneInstant().has_value());
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Set scene date"));
+    EXPECT_EQ(manuscript.stack().undoText(), u"Edit Scene Date of Document “Arrival”"_qs);
 }
 
 } // namespace

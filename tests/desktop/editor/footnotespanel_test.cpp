@@ -79,7 +79,7 @@ TEST_F(FootnotesTest, TypingANoteForAMissingFootnoteAppendsItInOneStep)
     leaveNote();
     ASSERT_EQ(document->footnotes().size(), 4U);
     EXPECT_EQ(document->footnotes().back(), (Footnote { QStringLiteral("fn9"), QStringLiteral("Ninth"), false }));
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit footnotes"));
+    EXPECT_EQ(manuscript.stack().undoText(), u"Add Footnote to Document “Notes”"_qs);
     EXPECT_EQ(panel.selectedFootnoteId(), QStringLiteral("fn9"));
     manuscript.stack().undo();
     EXPECT_EQ(manuscript.files(), before);
@@ -103,7 +103,10 @@ TEST_F(FootnotesTest, AddInsertsAReferenceAndDeleteRemovesIt)
     EXPECT_EQ(document->footnotes().back().id, QStringLiteral("fn4"));
     EXPECT_TRUE(editor.footnoteIds().contains(QStringLiteral("fn4")));
     EXPECT_EQ(panel.selectedFootnoteId(), QStringLiteral("fn4"));
+    // The reference in the text and the note are one step.
     EXPECT_EQ(manuscript.stack().undoCount(), 1);
+    EXPECT_EQ(manuscript.stack().undoText(), u"Add Footnote to Document “Notes”"_qs);
+    EXPECT_TRUE(document->body().contains(u"[^fn4]"_qs)) << document->body().toStdString();
 
     panel.selectFootnote(QStringLiteral("fn2"));
     test::answerMessageBox(QMessageBox::Yes);
@@ -112,6 +115,8 @@ TEST_F(FootnotesTest, AddInsertsAReferenceAndDeleteRemovesIt)
     for (const Footnote &footnote : document->footnotes())
         EXPECT_NE(footnote.id, QStringLiteral("fn2"));
     EXPECT_EQ(manuscript.stack().undoCount(), 2);
+    EXPECT_EQ(manuscript.stack().undoText(), u"Delete Footnote [^fn2] from Document “Notes”"_qs);
+    EXPECT_FALSE(document->body().contains(u"[^fn2]"_qs)) << document->body().toStdString();
 }
 
 TEST_F(FootnotesTest, ScreenplaysAndMissingEditorsLimitThePanel)

@@ -68,12 +68,13 @@ TEST_F(BeatSheetTest, ChoosingATemplateKeepsSharedBeatsAndUndoRestoresAll)
     EXPECT_EQ(sheet.templateId, QStringLiteral("save-the-cat"));
     EXPECT_EQ(sheet.assignments, (std::vector<BeatAssignment> { { QStringLiteral("Midpoint"), scene->id() } }));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit beat sheet"));
+    EXPECT_EQ(manuscript.stack().undoText(), u"Apply Beat Sheet “Save the Cat!”"_qs);
 
     panel.structureBox()->setCurrentIndex(0);
     settle();
     EXPECT_TRUE(manuscript.project().beatSheet().assignments.empty());
     EXPECT_EQ(manuscript.stack().undoCount(), 2);
+    EXPECT_EQ(manuscript.stack().undoText(), u"Remove Beat Sheet"_qs);
     manuscript.stack().undo();
     manuscript.stack().undo();
     EXPECT_EQ(manuscript.files(), before);

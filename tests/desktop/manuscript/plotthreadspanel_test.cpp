@@ -76,7 +76,7 @@ TEST_F(PlotThreads, AddingAThreadIsOneStepWithTheNextDefaultColour)
     EXPECT_EQ(threads.back().name, QStringLiteral("Revenge"));
     EXPECT_EQ(threads.back().color, QStringLiteral("#c0392b"));
     EXPECT_FALSE(threads.back().id.contains(u'{'));
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit plot threads"));
+    EXPECT_EQ(manuscript.stack().undoText(), u"New Plot Thread “Revenge”"_qs);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(panel.pages()->currentIndex(), 0);
     manuscript.stack().undo();
@@ -116,7 +116,7 @@ TEST_F(PlotThreads, TickingAThreadTagsTheSceneInOneStep)
     QCoreApplication::processEvents();
     EXPECT_EQ(scene->plotThreadIds(), std::vector<QString> { QStringLiteral("a") });
     EXPECT_EQ(manuscript.stack().undoCount(), 1);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Tag plot threads"));
+    EXPECT_EQ(manuscript.stack().undoText(), u"Add “Scene” to Plot Thread “Main”"_qs);
     EXPECT_EQ(panel.threadTree()->topLevelItem(0)->childCount(), 1);
 }
 
@@ -130,7 +130,7 @@ TEST_F(PlotThreads, DeletingAThreadUntagsEveryObjectInOneStep)
     EXPECT_TRUE(manuscript.project().plotThreads().empty());
     EXPECT_EQ(scene->plotThreadIds(), std::vector<QString> { QStringLiteral("b") });
     EXPECT_EQ(manuscript.stack().undoCount(), 1);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Delete plot thread"));
+    EXPECT_EQ(manuscript.stack().undoText(), u"Delete Plot Thread “Main”"_qs);
     EXPECT_EQ(panel.pages()->currentIndex(), 1);
     manuscript.stack().undo();
     EXPECT_EQ(manuscript.files(), before);

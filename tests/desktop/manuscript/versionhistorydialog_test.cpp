@@ -67,7 +67,7 @@ TEST_F(VersionHistory, SnapshotWithAnEmptyNameTakesTheDefaultAndIsOneStep)
     ASSERT_EQ(document->versions().size(), 1U);
     EXPECT_TRUE(document->versions()[0].label.startsWith(QStringLiteral("Snapshot ")));
     EXPECT_EQ(document->versions()[0].body, document->body());
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit version history"));
+    EXPECT_EQ(manuscript.stack().undoText(), u"Snapshot Document “Chapter”"_qs);
     EXPECT_EQ(dialog.selectedVersionIndex(), 0);
 }
 
@@ -87,7 +87,7 @@ TEST_F(VersionHistory, RestoreIsOneStepThatUndoesToTheExactFiles)
     EXPECT_EQ(document->versions()[1].label, QStringLiteral("Before restoring \"Old\""));
     EXPECT_EQ(document->versions()[1].body, QStringLiteral("first line\nsecond line"));
     EXPECT_EQ(manuscript.stack().undoCount(), 1);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Restore version"));
+    EXPECT_EQ(manuscript.stack().undoText(), u"Restore Version “Old” of Document “Chapter”"_qs);
     manuscript.stack().undo();
     EXPECT_EQ(manuscript.files(), before);
 }

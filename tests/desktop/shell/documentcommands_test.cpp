@@ -123,7 +123,7 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
         std::function<ContentId(DocumentCommandsTest &)> select;
         QStringList answers;
         bool confirm;
-        const char *undoLabel;
+        QString undoLabel;
         int steps;
         std::function<void(DocumentCommandsTest &, const Project &)> check;
     };
@@ -132,21 +132,23 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
     };
     const Row rows[] = {
         { "new document under the current one", "doc.new", scene(&DocumentCommandsTest::sceneB),
-            { u"Interlude"_qs, u"note"_qs }, false, "Add object", 1,
+            { u"Interlude"_qs, u"note"_qs }, false, "New Note “Interlude”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(childTitles(p, t.sceneB), QStringList { u"Interlude"_qs });
                 const ContentId id = iw::core::document::findChildByTitle(p, t.sceneB, u"Interlude"_qs);
                 EXPECT_EQ(document(p, id)->kind(), DocumentKind::note);
             } },
-        { "new note", "note.new", scene(&DocumentCommandsTest::partTwo), { u"Idea"_qs }, false, "Add object", 1,
+        { "new note", "note.new", scene(&DocumentCommandsTest::partTwo), { u"Idea"_qs }, false, "New Note “Idea”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(childTitles(p, t.partTwo), QStringList { u"Idea"_qs });
             } },
-        { "rename", "doc.rename", scene(&DocumentCommandsTest::sceneA), { u"Opening"_qs }, false, "Rename document", 1,
+        { "rename", "doc.rename", scene(&DocumentCommandsTest::sceneA), { u"Opening"_qs }, false,
+            "Rename Document “Scene A”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(document(p, t.sceneA)->title(), u"Opening"_qs);
             } },
-        { "duplicate", "doc.duplicate", scene(&DocumentCommandsTest::sceneA), {}, false, "Add object", 1,
+        { "duplicate", "doc.duplicate", scene(&DocumentCommandsTest::sceneA), {}, false, "Duplicate Document “Scene A”",
+            1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(childTitles(p, t.partOne),
                     (QStringList { u"Scene A"_qs, u"Scene B"_qs, u"Scene C"_qs, u"Scene A (copy)"_qs }));
@@ -157,41 +159,41 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
                 EXPECT_EQ(childTitles(p, t.partOne), (QStringList { u"Scene A"_qs, u"Scene C"_qs }));
             } },
         { "change kind", "doc.changeKind", scene(&DocumentCommandsTest::sceneA), { u"screenplay"_qs }, false,
-            "Change document kind", 1,
+            "Change Kind of Document “Scene A”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(document(p, t.sceneA)->kind(), DocumentKind::screenplay);
             } },
         { "edit status", "doc.editStatus", scene(&DocumentCommandsTest::sceneA), { u"Revised"_qs }, false,
-            "Edit status", 1,
+            "Edit Status of Document “Scene A”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(document(p, t.sceneA)->status(), u"Revised"_qs);
             } },
         { "edit synopsis", "doc.editSynopsis", scene(&DocumentCommandsTest::sceneA), { u"They meet.\nThey part."_qs },
-            false, "Edit synopsis", 1,
+            false, "Edit Synopsis of Document “Scene A”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(document(p, t.sceneA)->synopsis(), u"They meet.\nThey part."_qs);
             } },
-        { "move up", "doc.moveUp", scene(&DocumentCommandsTest::sceneC), {}, false, "Move document", 1,
+        { "move up", "doc.moveUp", scene(&DocumentCommandsTest::sceneC), {}, false, "Move Document “Scene C”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(childTitles(p, t.partOne), (QStringList { u"Scene A"_qs, u"Scene C"_qs, u"Scene B"_qs }));
             } },
-        { "move down", "doc.moveDown", scene(&DocumentCommandsTest::sceneA), {}, false, "Move document", 1,
+        { "move down", "doc.moveDown", scene(&DocumentCommandsTest::sceneA), {}, false, "Move Document “Scene A”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(childTitles(p, t.partOne), (QStringList { u"Scene B"_qs, u"Scene A"_qs, u"Scene C"_qs }));
             } },
         { "promote lands after the former parent", "doc.promote", scene(&DocumentCommandsTest::sceneB), {}, false,
-            "Move document", 1,
+            "Promote Document “Scene B”", 1,
             [](DocumentCommandsTest &, const Project &p) {
                 EXPECT_EQ(
                     childTitles(p, {}), (QStringList { u"Part One"_qs, u"Scene B"_qs, u"Part Two"_qs, u"Script"_qs }));
             } },
         { "demote becomes the last child of the sibling above", "doc.demote", scene(&DocumentCommandsTest::sceneB), {},
-            false, "Move document", 1,
+            false, "Demote Document “Scene B”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(childTitles(p, t.sceneA), QStringList { u"Scene B"_qs });
             } },
         { "task for the document", "doc.newTask", scene(&DocumentCommandsTest::sceneA), { u"Check dates"_qs }, false,
-            "Add object", 1,
+            "New Task “Check dates” for Document “Scene A”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 int tasks = 0;
                 for (const auto &[id, object] : p.objects()) {
@@ -204,19 +206,20 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
                 EXPECT_EQ(tasks, 1);
             } },
         { "revision baseline", "doc.markRevisionBaseline", scene(&DocumentCommandsTest::script), {}, false,
-            "Mark screenplay revision", 1,
+            "Mark Revision Baseline of Document “Script”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_FALSE(document(p, t.script)->revisionBaseline().isEmpty());
             } },
         { "today's note makes the folder and the day's note", "note.todaysNote",
-            [](DocumentCommandsTest &) { return ContentId(); }, {}, false, "Add object", 2,
+            [](DocumentCommandsTest &) { return ContentId(); }, {}, false,
+            u"New Daily Note “%1”"_qs.arg(QDate::currentDate().toString(Qt::ISODate)), 1,
             [](DocumentCommandsTest &, const Project &p) {
                 const ContentId folder = iw::core::document::findChildByTitle(p, {}, u"Daily Notes"_qs);
                 ASSERT_FALSE(folder.isNull());
                 EXPECT_EQ(childTitles(p, folder), QStringList { QDate::currentDate().toString(Qt::ISODate) });
             } },
         { "GM-only callout", "editor.insertGmCallout", scene(&DocumentCommandsTest::sceneA),
-            { u"GM"_qs, u"  Secret door  "_qs }, false, "Insert GM-only callout", 1,
+            { u"GM"_qs, u"  Secret door  "_qs }, false, "Insert GM-only Callout “Secret door”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 const ContentId note = iw::core::document::findChildByTitle(p, t.sceneA, u"Secret door"_qs);
                 ASSERT_NE(document(p, note), nullptr);
@@ -247,7 +250,7 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
         ASSERT_TRUE(window.commands().run(id));
         iw::core::undo::UndoStack &stack = window.workspace().undoStack();
         ASSERT_EQ(stack.undoCount(), row.steps);
-        EXPECT_EQ(stack.undoText(), QString::fromLatin1(row.undoLabel));
+        EXPECT_EQ(stack.undoText(), row.undoLabel);
         row.check(*this, project);
         const QString after = storedFiles(project);
         EXPECT_NE(after, before);
@@ -405,7 +408,7 @@ TEST_F(DocumentCommandsTest, VariantsSwitchBackToTheFirstTextAndNamesExactly)
     EXPECT_EQ(scene->activeVariant(), u"Darker"_qs);
     ASSERT_EQ(scene->variants().size(), 1u);
     EXPECT_EQ(scene->variants().front().name, u"Draft 1"_qs);
-    EXPECT_EQ(window.workspace().undoStack().undoText(), u"Edit document variants"_qs);
+    EXPECT_EQ(window.workspace().undoStack().undoText(), u"New Variant “Darker” of Document “Scene A”"_qs);
 
     // The menu lists the live draft (checked, disabled) and the stored one.
     Q_EMIT menu.aboutToShow();
@@ -637,7 +640,7 @@ TEST_F(DocumentCommandsTest, ACitationIsInsertedAndTheSourceCitedOnce)
         EXPECT_EQ(document(project, sceneA)->sources(), std::vector<ContentId> { cited });
         // The text and the source list are one step, in the model at once.
         EXPECT_EQ(window.workspace().undoStack().undoCount(), round + 1);
-        EXPECT_EQ(window.workspace().undoStack().undoText(), u"Cite source"_qs);
+        EXPECT_EQ(window.workspace().undoStack().undoText(), u"Cite “The Lathe of Heaven”"_qs);
         EXPECT_EQ(document(project, sceneA)->body().count(u"(Le Guin, 1971, p. 42)"_qs), round + 1);
     }
     window.workspace().undoStack().undo();

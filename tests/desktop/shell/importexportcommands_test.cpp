@@ -11,21 +11,25 @@
 #include "app/import/scrivenerimport.h"
 #include "app/import/textimport.h"
 #include "app/import/ywriterimport.h"
+#include "app/markup/markdownhtml.h"
 #include "app/persistence/objectformats.h"
 #include "app/persistence/projectfile.h"
 #include "app/persistence/zipwriter.h"
 #include "app/publishing/docxwriter.h"
 #include "app/publishing/epubwriter.h"
+#include "app/publishing/exporthelpers.h"
 #include "app/publishing/manuscriptcompile.h"
 #include "app/publishing/rtfwriter.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
+#include "core/document/manuscripttree.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/project/exportmanuscriptdialog.h"
 
 #include "support/manuscriptproject.h"
+#include "support/mcpdocuments.h"
 #include "support/modalanswers.h"
 #include "support/smalldisk.h"
 #include "support/storedfiles.h"
@@ -196,11 +200,12 @@ TEST_F(ImportExportCommandsTest, EveryManuscriptFormatIsTheServicesOutputAndOpen
             },
             {} },
         { "HTML", ExportFormat::Html, "book.html",
+            // The page the MCP tool writes: the project's Markdown dialect, titled
+            // with the project's name.
             [](MainWindow &w, const auto &) {
-                QTextDocument document;
-                document.setMarkdown(
-                    iw::app::publishing::renderManuscriptMarkdown(sections(w)), QTextDocument::MarkdownDialectGitHub);
-                return document.toHtml().toUtf8();
+                return iw::app::publishing::wrapHtmlPage(QFileInfo(w.workspace().folderPath()).fileName(), QString(),
+                    iw::app::markup::markdownToHtml(iw::app::publishing::renderManuscriptMarkdown(sections(w))))
+                    .toUtf8();
             },
             {} },
         { "PDF", ExportFormat::Pdf, "book.pdf", {},
@@ -270,6 +275,31 @@ TEST_F(ImportExportCommandsTest, EveryManuscriptFormatIsTheServicesOutputAndOpen
         EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
         EXPECT_EQ(storedFiles(window.workspace().project()), before);
     }
+}
+
+// An EPUB never packs an image from outside the project folder (an unsaved
+// project has none): the book is written without it and the writer is told,
+// as the MCP tool tells its client.
+TEST_F(ImportExportCommandsTest, ImagesLeftOutOfAnEpubAreReported)
+{
+    MainWindow window;
+    bind(window);
+    iw::test::documentTitled(window.workspace().project(), u"Arrival"_qs)
+        ->setBody(u"![Gull](../gull.png) and ![Map](assets/map.png)"_qs);
+    const QString path = dir.filePath(u"book.epub"_qs);
+    iw::test::Told told;
+    iw::test::whenModalOpens<iw::desktop::project::ExportManuscriptDialog>(
+        [path, &told](iw::desktop::project::ExportManuscriptDialog *dialog) {
+            dialog->formatBox()->setCurrentIndex(static_cast<int>(ExportFormat::Epub));
+            iw::test::chooseInFileDialog(path);
+            iw::test::answerMessageBox(QMessageBox::Ok, &told);
+            dialog->accept();
+        });
+    ASSERT_TRUE(window.commands().run(u"export.manuscript"_qs));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(told.title, u"Export Manuscript"_qs);
+    EXPECT_EQ(told.text, u"2 image(s) were left out: they lie outside the project folder or could not be read."_qs);
+    EXPECT_EQ(window.statusBar()->currentMessage(), u"Exported manuscript to %1"_qs.arg(path));
 }
 
 TEST_F(ImportExportCommandsTest, AnUnwritableTargetIsReportedAndNothingIsLeftBehind)
@@ -474,7 +504,6 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
         const char *command;
         std::function<QString(const QString &root)> make;
         std::function<ImportedManuscript(const QString &path)> service;
-        const char *undoLabel;
         const char *report;
     };
     const auto yWriter
@@ -488,20 +517,20 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
                 return iw::app::import::importTextDocuments(
                     QString::fromUtf8(readFile(path)), QFileInfo(path).completeBaseName(), false);
             },
-            "Import plain text", "Imported 3 scene(s)." },
+            "Imported 3 scene(s)." },
         { "plain text without breaks", "import.plainText",
             [](const QString &root) { return writeFile(root, u"note.txt"_qs, "Only *one* part.\n"); },
             [](const QString &path) {
                 return iw::app::import::importTextDocuments(
                     QString::fromUtf8(readFile(path)), QFileInfo(path).completeBaseName(), false);
             },
-            "Import plain text", "Imported a document." },
+            "Imported a document." },
         { "Obsidian vault with one note", "import.obsidian",
             [](const QString &root) {
                 writeFile(root, u"Vault/Harbour.md"_qs, "The [[Lighthouse]] stands.\n");
                 return QDir(root).filePath(u"Vault"_qs);
             },
-            [](const QString &path) { return iw::app::import::importObsidian(path); }, "Import Obsidian vault",
+            [](const QString &path) { return iw::app::import::importObsidian(path); },
             "Imported 1 note(s) and folder(s)." },
         { "yWriter project", "import.yWriter",
             [](const QString &root) {
@@ -511,7 +540,7 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
                     "</SCENE></SCENES><CHAPTERS><CHAPTER><ID>1</ID><Title>Out</Title><Scenes><ScID>1</ScID>"
                     "</Scenes></CHAPTER></CHAPTERS></YWRITER7>");
             },
-            yWriter, "Import yWriter", "Imported 2 chapter(s) and scene(s)." },
+            yWriter, "Imported 2 chapter(s) and scene(s)." },
         { "Scrivener project", "import.scrivener",
             [](const QString &root) {
                 const QString project = QDir(root).filePath(u"Novel.scriv"_qs);
@@ -522,21 +551,21 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
                 writeFile(project, u"Files/Data/B2/content.rtf"_qs, "{\\rtf1\\ansi It was dark.\\par}");
                 return project;
             },
-            [](const QString &path) { return iw::app::import::importScrivener(path); }, "Import Scrivener",
+            [](const QString &path) { return iw::app::import::importScrivener(path); },
             "Imported 2 document(s) from Scrivener." },
         { "Word document", "import.word",
             [](const QString &root) {
                 return writeFile(root, u"Draft.docx"_qs,
                     docxWith(docxParagraph(u"Heading1"_qs, u"Chapter"_qs) + docxParagraph({}, u"Body text."_qs)));
             },
-            [](const QString &path) { return iw::app::import::importDocx(path); }, "Import Word document",
+            [](const QString &path) { return iw::app::import::importDocx(path); },
             "Imported 1 section(s) from the Word document." },
         { "Notion export", "import.notion",
             [](const QString &root) {
                 writeFile(root, u"Export/World 0123456789abcdef0123456789abcdef.md"_qs, "# World\n\nLand.\n");
                 return QDir(root).filePath(u"Export"_qs);
             },
-            [](const QString &path) { return iw::app::import::importNotion(path); }, "Import Notion export",
+            [](const QString &path) { return iw::app::import::importNotion(path); },
             "Imported 1 page(s) and folder(s)." },
         { "Manuskript project", "import.manuskript",
             [](const QString &root) {
@@ -545,7 +574,7 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
                 writeFile(project, u"outline/0-Arrival.md"_qs, "title: Arrival\n\nThey came.\n");
                 return project;
             },
-            [](const QString &path) { return iw::app::import::importManuskript(path); }, "Import Manuskript", nullptr },
+            [](const QString &path) { return iw::app::import::importManuskript(path); }, nullptr },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -568,10 +597,19 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
                 added.push_back(dynamic_cast<const Document *>(object.get()));
         }
         ASSERT_FALSE(added.empty());
-        const ImportedManuscript expected = row.service(source);
+        ImportedManuscript expected = row.service(source);
         std::vector<const Document *> expectedDocuments;
         for (const auto &document : expected.documents)
             expectedDocuments.push_back(document.get());
+        // The imported root is placed after the documents already at the
+        // top level; everything else is as the service read it.
+        ASSERT_FALSE(expected.documents.empty());
+        const std::vector<ContentId> topLevel = iw::core::document::childDocuments(project, {});
+        ASSERT_FALSE(topLevel.empty());
+        const auto *placed = dynamic_cast<const Document *>(project.object(topLevel.back()));
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->title(), expected.documents.front()->title());
+        expected.documents.front()->setSortOrder(placed->sortOrder());
         EXPECT_EQ(rowsOf(added), rowsOf(expectedDocuments));
         // The root is shown.
         EXPECT_EQ(
@@ -584,7 +622,7 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
             }());
         iw::core::undo::UndoStack &stack = window.workspace().undoStack();
         EXPECT_EQ(stack.undoCount(), 1);
-        EXPECT_EQ(stack.undoText(), QString::fromLatin1(row.undoLabel));
+        EXPECT_EQ(stack.undoText(), u"Import “%1”"_qs.arg(expected.documents.front()->title()));
         if (row.report) {
             EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromLatin1(row.report));
         }
@@ -728,7 +766,7 @@ TEST_F(ImportExportCommandsTest, AScreenplayImportIsOneAddThatTakesItsBodyAlong)
             added->body(), row.finalDraft ? iw::app::document::writeFountain(iw::app::document::parseFdx(text)) : text);
         iw::core::undo::UndoStack &stack = window.workspace().undoStack();
         EXPECT_EQ(stack.undoCount(), 1);
-        EXPECT_EQ(stack.undoText(), u"Add object"_qs);
+        EXPECT_EQ(stack.undoText(), u"New Document “%1”"_qs.arg(added->title()));
         stack.undo();
         window.refreshViews();
         EXPECT_EQ(storedFiles(window.workspace().project()), before);
