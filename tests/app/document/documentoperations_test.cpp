@@ -11,7 +11,7 @@
 #include "core/task/task.h"
 
 #include "support/mcpdocuments.h"
-#include "support/operationtable.h"
+#include "support/projectoperationtable.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ using iw::core::project::Project;
 using iw::core::undo::UndoStack;
 using iw::test::asVoid;
 using iw::test::documentTitled;
-using iw::test::OperationRow;
-using iw::test::RefusedOperationRow;
+using iw::test::ProjectOperationRow;
+using iw::test::RefusedProjectOperationRow;
 
 namespace {
 
@@ -84,7 +84,7 @@ const QDateTime kWhen(QDate(2026, 5, 6), QTime(7, 8), Qt::UTC);
 
 TEST(DocumentOperations, EachActionIsOneLabelledStepThatUndoesExactly)
 {
-    const std::vector<OperationRow> rows = {
+    const std::vector<ProjectOperationRow> rows = {
         { "new document under a parent",
             [](UndoStack &s, Project &p) {
                 return asVoid(doc::createDocument(s, p, { u"Scene C"_qs, DocumentKind::prose, idOf(p, u"Part"_qs) }));
@@ -262,13 +262,13 @@ TEST(DocumentOperations, EachActionIsOneLabelledStepThatUndoesExactly)
             [](UndoStack &s, Project &p) { return doc::deleteVariant(s, p, idOf(p, u"Scene A"_qs), 0); },
             u"Delete Variant “Dark” of Document “Scene A”"_qs },
     };
-    iw::test::runOperationTable(rows, manuscriptProject);
+    iw::test::runProjectOperationTable(rows, manuscriptProject);
 }
 
 TEST(DocumentOperations, RefusalsPushNothing)
 {
     const QString locked = u"“Sealed” is locked. Unlock it first to change it."_qs;
-    const std::vector<RefusedOperationRow> rows = {
+    const std::vector<RefusedProjectOperationRow> rows = {
         { "blank title", [](UndoStack &s, Project &p) { return asVoid(doc::createDocument(s, p, { u" "_qs })); },
             u"A document needs a title that is not blank."_qs },
         { "parent gone",
@@ -366,7 +366,7 @@ TEST(DocumentOperations, RefusalsPushNothing)
             [](UndoStack &s, Project &p) { return doc::switchVariant(s, p, idOf(p, u"Scene A"_qs), 1); },
             u"That draft of the document no longer exists."_qs },
     };
-    iw::test::runRefusedOperationTable(rows, manuscriptProject);
+    iw::test::runRefusedProjectOperationTable(rows, manuscriptProject);
 }
 
 TEST(DocumentOperations, ChangesThatLeaveEverythingAsItIsPushNothing)

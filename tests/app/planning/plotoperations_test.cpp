@@ -5,7 +5,7 @@
 #include "core/project/project.h"
 
 #include "support/mcpdocuments.h"
-#include "support/operationtable.h"
+#include "support/projectoperationtable.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ using iw::core::project::Project;
 using iw::core::undo::UndoStack;
 using iw::test::asVoid;
 using iw::test::documentTitled;
-using iw::test::OperationRow;
-using iw::test::RefusedOperationRow;
+using iw::test::ProjectOperationRow;
+using iw::test::RefusedProjectOperationRow;
 
 namespace {
 
@@ -48,7 +48,7 @@ ContentId plotDocument(const Project &project, const QString &title)
 
 TEST(PlotOperations, EachActionIsOneLabelledStepThatUndoesExactly)
 {
-    const std::vector<OperationRow> rows = {
+    const std::vector<ProjectOperationRow> rows = {
         { "new thread", [](UndoStack &s, Project &p) { return asVoid(plan::createPlotThread(s, p, u"Heist"_qs)); },
             u"New Plot Thread “Heist”"_qs,
             [](const Project &p) { EXPECT_EQ(p.plotThreads().back().name, u"Heist"_qs); } },
@@ -95,12 +95,12 @@ TEST(PlotOperations, EachActionIsOneLabelledStepThatUndoesExactly)
         { "clear a beat", [](UndoStack &s, Project &p) { return plan::clearBeat(s, p, u"Setup"_qs); },
             u"Clear Beat “Setup”"_qs },
     };
-    iw::test::runOperationTable(rows, plotProject);
+    iw::test::runProjectOperationTable(rows, plotProject);
 }
 
 TEST(PlotOperations, RefusalsPushNothing)
 {
-    const std::vector<RefusedOperationRow> rows = {
+    const std::vector<RefusedProjectOperationRow> rows = {
         { "blank name", [](UndoStack &s, Project &p) { return asVoid(plan::createPlotThread(s, p, u" "_qs)); },
             u"A plot thread needs a name that is not blank."_qs },
         { "name taken in another case",
@@ -145,5 +145,5 @@ TEST(PlotOperations, RefusalsPushNothing)
             [](UndoStack &s, Project &p) { return plan::assignBeat(s, p, u"Setup"_qs, ContentId::create()); },
             u"That document no longer exists."_qs },
     };
-    iw::test::runRefusedOperationTable(rows, plotProject);
+    iw::test::runRefusedProjectOperationTable(rows, plotProject);
 }

@@ -22,7 +22,7 @@ namespace iw::test {
 
 // One operation call that must succeed as one undo step labelled `label`;
 // check looks at the project after it, for the change the row is about.
-struct OperationRow
+struct ProjectOperationRow
 {
     const char *name;
     std::function<core::foundation::Result<void>(core::undo::UndoStack &, core::project::Project &)> run;
@@ -31,7 +31,7 @@ struct OperationRow
 };
 
 // One call the operation must refuse with `message`, pushing nothing.
-struct RefusedOperationRow
+struct RefusedProjectOperationRow
 {
     const char *name;
     std::function<core::foundation::Result<void>(core::undo::UndoStack &, core::project::Project &)> run;
@@ -46,10 +46,10 @@ template <typename T> core::foundation::Result<void> asVoid(const core::foundati
     return {};
 }
 
-inline void runOperationTable(
-    const std::vector<OperationRow> &rows, const std::function<std::unique_ptr<core::project::Project>()> &make)
+inline void runProjectOperationTable(
+    const std::vector<ProjectOperationRow> &rows, const std::function<std::unique_ptr<core::project::Project>()> &make)
 {
-    for (const OperationRow &row : rows) {
+    for (const ProjectOperationRow &row : rows) {
         SCOPED_TRACE(row.name);
         const std::unique_ptr<core::project::Project> project = make();
         core::undo::UndoStack stack;
@@ -69,10 +69,10 @@ inline void runOperationTable(
     }
 }
 
-inline void runRefusedOperationTable(
-    const std::vector<RefusedOperationRow> &rows, const std::function<std::unique_ptr<core::project::Project>()> &make)
+inline void runRefusedProjectOperationTable(const std::vector<RefusedProjectOperationRow> &rows,
+    const std::function<std::unique_ptr<core::project::Project>()> &make)
 {
-    for (const RefusedOperationRow &row : rows) {
+    for (const RefusedProjectOperationRow &row : rows) {
         SCOPED_TRACE(row.name);
         const std::unique_ptr<core::project::Project> project = make();
         core::undo::UndoStack stack;
