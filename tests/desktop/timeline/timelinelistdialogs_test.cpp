@@ -126,7 +126,7 @@ TEST_F(ListDialogsTest, AcceptedBookmarksAreOneStepAndCancelOrNoChangeAddNone)
     });
     EXPECT_TRUE(iw::desktop::timeline::runBookmarksDialog(*workspace, nullptr));
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set timeline bookmarks"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Bookmarks"));
     EXPECT_EQ(project().timelineBookmarks().front().name, QStringLiteral("End"));
     stack().undo();
     EXPECT_EQ(bytes(), before);
