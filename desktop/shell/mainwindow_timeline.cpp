@@ -8,7 +8,7 @@
 #include "app/settings/settings.h"
 #include "app/timeline/eventconstraints.h"
 #include "app/timeline/lanes.h"
-#include "app/timeline/manuscripttimeline.h"
+#include "app/timeline/timelineoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/document/document.h"
@@ -257,24 +257,11 @@ void MainWindow::newTimeline()
 
 void MainWindow::generateTimelineFromScenes()
 {
-    core::project::Project &project = m_workspace->project();
-    const app::timeline::ManuscriptTimeline plan = app::timeline::buildManuscriptTimeline(project);
-    if (plan.events.empty()) {
-        QMessageBox::information(
-            this, tr("Generate Timeline"), tr("No scenes have a date yet. Set a scene date in Document Info."));
+    const core::foundation::Result<ContentId> generated
+        = app::timeline::generateTimelineFromScenes(m_workspace->project(), m_workspace->undoStack());
+    if (!generated) {
+        QMessageBox::information(this, tr("Generate Timeline"), generated.message());
         return;
-    }
-    // One step per object, so that undo takes the events back one by one and
-    // the timeline last.
-    const ContentId timelineId = ContentId::create();
-    core::undo::UndoStack &stack = m_workspace->undoStack();
-    stack.push(std::make_unique<core::content::AddObjectCommand>(
-        &project, std::make_unique<core::timeline::Timeline>(timelineId, tr("Manuscript"))));
-    for (const app::timeline::ManuscriptTimelineEvent &planned : plan.events) {
-        auto event = std::make_unique<TimelineEvent>(ContentId::create(), timelineId, planned.title);
-        event->setStartMinute(planned.startMinute);
-        event->setParticipants(planned.participants);
-        stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(event)));
     }
     refreshTimelineViews();
 }

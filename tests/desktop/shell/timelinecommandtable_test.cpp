@@ -300,23 +300,37 @@ TEST_F(TimelineCommandTableTest, RefusalsLeaveTheProjectAlone)
     EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
 }
 
-TEST_F(TimelineCommandTableTest, GeneratingFromScenesIsOneStepPerObject)
+TEST_F(TimelineCommandTableTest, GeneratingFromScenesIsOneStep)
 {
     MainWindow window;
     open(window);
+    Project &project = window.workspace().project();
+    // A second dated scene: the timeline and both events come in one step.
+    auto second = std::make_unique<iw::core::document::Document>(
+        ContentId::create(), iw::core::document::DocumentKind::prose, QStringLiteral("Chapter Two"));
+    second->setSceneInstant(401 * day);
+    project.addObject(std::move(second));
     iw::core::undo::UndoStack &stack = window.workspace().undoStack();
-    const auto before = iw::app::persistence::projectFiles(window.workspace().project());
+    const auto before = iw::app::persistence::projectFiles(project);
     window.commands().run(QStringLiteral("timeline.generateFromScenes"));
-    ASSERT_EQ(stack.undoCount(), 2);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Add object"));
+    ASSERT_EQ(stack.undoCount(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Generate Timeline from Scenes"));
+    int generated = 0;
+    for (const auto &[id, object] : project.objects()) {
+        const auto *event = dynamic_cast<const TimelineEvent *>(object.get());
+        generated += event && event->timelineId() != saga.timeline ? 1 : 0;
+    }
+    EXPECT_EQ(generated, 2);
     window.undo();
-    window.undo();
-    EXPECT_EQ(iw::app::persistence::projectFiles(window.workspace().project()), before);
+    EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
 
     // Without a dated scene: a notice and no step.
-    window.workspace().project().objectAs<iw::core::document::Document>(saga.chapter)->setSceneInstant(std::nullopt);
     iw::test::Told told;
     iw::test::answerMessageBox(QMessageBox::Ok, &told);
+    for (const auto &[id, object] : project.objects()) {
+        if (auto *document = dynamic_cast<iw::core::document::Document *>(object.get()))
+            document->setSceneInstant(std::nullopt);
+    }
     window.commands().run(QStringLiteral("timeline.generateFromScenes"));
     EXPECT_EQ(told.text, QStringLiteral("No scenes have a date yet. Set a scene date in Document Info."));
     EXPECT_EQ(stack.undoCount(), 0);
