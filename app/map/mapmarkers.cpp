@@ -1,11 +1,7 @@
 #include "app/map/mapmarkers.h"
 
-#include "core/map/mapcommands.h"
-#include "core/undo/undostack.h"
-
 #include <QtCore/QCoreApplication>
 
-#include <memory>
 #include <vector>
 
 namespace iw::app::map {
@@ -14,10 +10,7 @@ using core::foundation::Error;
 using core::foundation::ErrorCode;
 using core::foundation::Result;
 using core::map::Map;
-using core::map::MapPin;
 using core::map::MapPoint;
-using core::map::MapRegion;
-using core::map::MapToken;
 
 namespace {
 
@@ -78,38 +71,6 @@ Result<std::size_t> regionLabelled(const Map &map, const QString &label)
         QCoreApplication::translate(
             "MapMarkers", "%1 regions are labelled '%2'; relabel one so the label is unique, then retry.")
             .arg(QString::number(matches.size()), label));
-}
-
-void addPin(core::undo::UndoStack &stack, Map &map, MapPin pin)
-{
-    std::vector<MapPin> pins = map.pins();
-    pins.push_back(std::move(pin));
-    stack.push(std::make_unique<core::map::SetMapPinsCommand>(&map, std::move(pins)));
-}
-
-void addToken(core::undo::UndoStack &stack, Map &map, MapToken token)
-{
-    std::vector<MapToken> tokens = map.tokens();
-    tokens.push_back(std::move(token));
-    stack.push(std::make_unique<core::map::SetMapTokensCommand>(&map, std::move(tokens)));
-}
-
-void movePin(core::undo::UndoStack &stack, Map &map, std::size_t index, const MapPoint &point)
-{
-    std::vector<MapPin> pins = map.pins();
-    pins[index].x = point.x;
-    pins[index].y = point.y;
-    stack.push(std::make_unique<core::map::SetMapPinsCommand>(&map, std::move(pins)));
-}
-
-bool setRegionRevealed(core::undo::UndoStack &stack, Map &map, std::size_t index, bool revealed)
-{
-    if (map.regions()[index].revealed == revealed)
-        return false;
-    std::vector<MapRegion> regions = map.regions();
-    regions[index].revealed = revealed;
-    stack.push(std::make_unique<core::map::SetMapRegionsCommand>(&map, std::move(regions)));
-    return true;
 }
 
 } // namespace iw::app::map

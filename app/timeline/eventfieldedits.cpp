@@ -15,29 +15,53 @@
 
 namespace iw::app::timeline {
 
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 using core::timeline::TimelineEvent;
 using core::timeline::TimelineEventFields;
 
-ContentId addTimelineEventFromFields(
+namespace {
+
+// What a label calls an event of that title: the title, or a word for an
+// untitled one.
+QString eventName(const QString &title)
+{
+    return title.isEmpty() ? QCoreApplication::translate("EventFieldEdits", "(untitled)") : title;
+}
+
+} // namespace
+
+Result<ContentId> addTimelineEventFromFields(
     core::project::Project &project, core::undo::UndoStack &stack, const TimelineEventFields &fields)
 {
-    if (fields.timelineId.isNull() || !project.objectAs<core::timeline::Timeline>(fields.timelineId))
-        return {};
+    if (fields.timelineId.isNull() || !project.objectAs<core::timeline::Timeline>(fields.timelineId)) {
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("EventFieldEdits", "The event's timeline is not in the project."));
+    }
     auto event = std::make_unique<TimelineEvent>(ContentId::create(), fields.timelineId, fields.title);
     TimelineEventFields::applyTo(*event, fields);
     const ContentId id = event->id();
-    stack.beginMacro(QCoreApplication::translate("EventFieldEdits", "Add event"));
+    stack.beginMacro(QCoreApplication::translate("EventFieldEdits", "Add Event “%1”").arg(eventName(fields.title)));
     stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(event)));
     stack.endMacro();
-    return project.object(id) ? id : ContentId();
+    return id;
 }
 
-bool editTimelineEventFields(
+Result<bool> editTimelineEventFields(
     core::project::Project &project, core::undo::UndoStack &stack, ContentId eventId, const TimelineEventFields &fields)
 {
-    auto *event = project.objectAs<TimelineEvent>(eventId);
-    if (!event)
-        return false;
+    auto *event = eventId.isNull() ? nullptr : project.objectAs<TimelineEvent>(eventId);
+    if (!event) {
+        return Error(ErrorCode::notFound,
+            QCoreApplication::translate("EventFieldEdits", "The event is no longer in the project."));
+    }
+    if (!fields.parentId.isNull()
+        && (fields.parentId == eventId || timelineEventDescendants(project, eventId).count(fields.parentId))) {
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate(
+                "EventFieldEdits", "An event cannot be nested under itself or under an event nested in it."));
+    }
     const TimelineEventFields current = TimelineEventFields::of(*event);
     TimelineEventFields next = fields;
     next.ordinal = current.ordinal;
@@ -46,7 +70,9 @@ bool editTimelineEventFields(
     next.styleLabel = current.styleLabel;
     if (next == current)
         return false;
+    stack.beginMacro(QCoreApplication::translate("EventFieldEdits", "Edit Event “%1”").arg(eventName(current.title)));
     stack.push(std::make_unique<core::timeline::SetTimelineEventCommand>(event, std::move(next)));
+    stack.endMacro();
     return true;
 }
 

@@ -2,14 +2,12 @@
 
 #include "app/index/projectindex.h"
 #include "app/index/timelineindex.h"
-#include "core/project/objectcommands.h"
+#include "app/timeline/timelineoperations.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
-
-#include <memory>
 
 namespace iw::app::timeline {
 
@@ -47,11 +45,10 @@ NewEventTimeline findTimelineForNewEvent(index::ProjectIndex &index, const QStri
 core::foundation::ContentId addTimelineForNewEvent(
     core::project::Project &project, core::undo::UndoStack &stack, const QString &title)
 {
-    const core::foundation::ContentId id = core::foundation::ContentId::create();
     const QString shown
         = title.trimmed().isEmpty() ? QCoreApplication::translate("NewEventTimeline", "Timeline") : title;
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::make_unique<Timeline>(id, shown)));
-    return id;
+    // A title that is not blank is never refused.
+    return addTimeline(project, stack, shown).value();
 }
 
 } // namespace iw::app::timeline

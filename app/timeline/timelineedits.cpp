@@ -18,6 +18,9 @@
 
 namespace iw::app::timeline {
 
+using core::foundation::Error;
+using core::foundation::ErrorCode;
+using core::foundation::Result;
 using core::timeline::SetTimelineEventCommand;
 using core::timeline::TimelineEvent;
 using core::timeline::TimelineEventFields;
@@ -42,28 +45,46 @@ TimelineEvent *eventOf(const core::project::Project &project, ContentId id)
     return id.isNull() ? nullptr : project.objectAs<TimelineEvent>(id);
 }
 
+Error eventGone()
+{
+    return Error(
+        ErrorCode::notFound, QCoreApplication::translate("TimelineEdits", "The event is no longer in the project."));
+}
+
+// What a label calls the event: its title, or a word for an untitled one.
+QString eventName(const TimelineEvent &event)
+{
+    return event.title().isEmpty() ? QCoreApplication::translate("TimelineEdits", "(untitled)") : event.title();
+}
+
 } // namespace
 
-bool moveTimelineEvent(core::project::Project &project, core::undo::UndoStack &stack, ContentId id, qint64 newStart)
+Result<bool> moveTimelineEvent(
+    core::project::Project &project, core::undo::UndoStack &stack, ContentId id, qint64 newStart)
 {
     TimelineEvent *event = eventOf(project, id);
-    if (!event || event->startMinute() == newStart)
+    if (!event)
+        return eventGone();
+    if (event->startMinute() == newStart)
         return false;
     TimelineEventFields fields = TimelineEventFields::of(*event);
     fields.startMinute = newStart;
-    return pushEventChanges(
-        stack, QCoreApplication::translate("TimelineEdits", "Move event"), { { event, std::move(fields) } });
+    return pushEventChanges(stack,
+        QCoreApplication::translate("TimelineEdits", "Move Event “%1”").arg(eventName(*event)),
+        { { event, std::move(fields) } });
 }
 
-bool moveTimelineEvents(
+Result<bool> moveTimelineEvents(
     core::project::Project &project, core::undo::UndoStack &stack, const std::vector<ContentId> &ids, qint64 delta)
 {
     std::vector<std::pair<TimelineEvent *, TimelineEventFields>> changes;
     std::set<ContentId> seen;
+    bool found = false;
     for (const ContentId &id : ids) {
         TimelineEvent *event = eventOf(project, id);
         if (!event || !seen.insert(id).second)
             continue;
+        found = true;
         const qint64 start = core::calendar::checked::saturatingAdd(event->startMinute(), delta);
         if (start == event->startMinute())
             continue;
@@ -71,23 +92,29 @@ bool moveTimelineEvents(
         fields.startMinute = start;
         changes.emplace_back(event, std::move(fields));
     }
-    return pushEventChanges(stack, QCoreApplication::translate("TimelineEdits", "Move events"), std::move(changes));
+    if (!found)
+        return eventGone();
+    const QString label = changes.size() == 1
+        ? QCoreApplication::translate("TimelineEdits", "Move Event “%1”").arg(eventName(*changes.front().first))
+        : QCoreApplication::translate("TimelineEdits", "Move %n Events", nullptr, int(changes.size()));
+    return pushEventChanges(stack, label, std::move(changes));
 }
 
-bool resizeTimelineEvent(
+Result<bool> resizeTimelineEvent(
     core::project::Project &project, core::undo::UndoStack &stack, ContentId id, qint64 newStart, qint64 newDuration)
 {
     TimelineEvent *event = eventOf(project, id);
     if (!event)
-        return false;
+        return eventGone();
     const qint64 duration = std::max<qint64>(newDuration, 0);
     if (event->startMinute() == newStart && event->durationMinutes() == duration)
         return false;
     TimelineEventFields fields = TimelineEventFields::of(*event);
     fields.startMinute = newStart;
     fields.durationMinutes = duration;
-    return pushEventChanges(
-        stack, QCoreApplication::translate("TimelineEdits", "Resize event"), { { event, std::move(fields) } });
+    return pushEventChanges(stack,
+        QCoreApplication::translate("TimelineEdits", "Resize Event “%1”").arg(eventName(*event)),
+        { { event, std::move(fields) } });
 }
 
 std::map<ContentId, int> timelineSequencePositions(const core::project::Project &project)
@@ -100,10 +127,12 @@ std::map<ContentId, int> timelineSequencePositions(const core::project::Project 
     return ordinalRanks(std::move(keys));
 }
 
-bool reorderTimelineEvent(core::project::Project &project, core::undo::UndoStack &stack, ContentId id, int targetIndex)
+Result<bool> reorderTimelineEvent(
+    core::project::Project &project, core::undo::UndoStack &stack, ContentId id, int targetIndex)
 {
-    if (!eventOf(project, id))
-        return false;
+    const TimelineEvent *moving = eventOf(project, id);
+    if (!moving)
+        return eventGone();
     const std::map<ContentId, int> positions = timelineSequencePositions(project);
     std::vector<ContentId> order(positions.size());
     for (const auto &[eventId, position] : positions)
@@ -118,24 +147,25 @@ bool reorderTimelineEvent(core::project::Project &project, core::undo::UndoStack
         fields.ordinal = position;
         changes.emplace_back(event, std::move(fields));
     }
-    return pushEventChanges(
-        stack, QCoreApplication::translate("TimelineEdits", "Reorder timeline event"), std::move(changes));
+    return pushEventChanges(stack,
+        QCoreApplication::translate("TimelineEdits", "Reorder Event “%1”").arg(eventName(*moving)), std::move(changes));
 }
 
-bool toggleTimelineEventCollapsed(core::project::Project &project, core::undo::UndoStack &stack, ContentId id)
+Result<bool> toggleTimelineEventCollapsed(core::project::Project &project, core::undo::UndoStack &stack, ContentId id)
 {
     TimelineEvent *event = eventOf(project, id);
     if (!event)
-        return false;
+        return eventGone();
     TimelineEventFields fields = TimelineEventFields::of(*event);
     fields.collapsed = !fields.collapsed;
-    const QString label = fields.collapsed ? QCoreApplication::translate("TimelineEdits", "Collapse event")
-                                           : QCoreApplication::translate("TimelineEdits", "Expand event");
+    const QString label = fields.collapsed
+        ? QCoreApplication::translate("TimelineEdits", "Collapse Event “%1”").arg(eventName(*event))
+        : QCoreApplication::translate("TimelineEdits", "Expand Event “%1”").arg(eventName(*event));
     return pushEventChanges(stack, label, { { event, std::move(fields) } });
 }
 
-ContentId addTimelineEventAt(core::project::Project &project, core::undo::UndoStack &stack, ContentId timelineId,
-    qint64 instant, const QString &title)
+Result<ContentId> addTimelineEventAt(core::project::Project &project, core::undo::UndoStack &stack,
+    ContentId timelineId, qint64 instant, const QString &title)
 {
     const core::timeline::Timeline *timeline
         = timelineId.isNull() ? nullptr : project.objectAs<core::timeline::Timeline>(timelineId);
@@ -149,15 +179,17 @@ ContentId addTimelineEventAt(core::project::Project &project, core::undo::UndoSt
                 timeline = candidate;
         }
     }
-    if (!timeline)
-        return {};
+    if (!timeline) {
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate("TimelineEdits", "The project has no timeline to add the event to."));
+    }
     auto event = std::make_unique<TimelineEvent>(ContentId::create(), timeline->id(), title);
     event->setStartMinute(instant);
     const ContentId id = event->id();
-    stack.beginMacro(QCoreApplication::translate("TimelineEdits", "Add event"));
+    stack.beginMacro(QCoreApplication::translate("TimelineEdits", "Add Event “%1”").arg(eventName(*event)));
     stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(event)));
     stack.endMacro();
-    return project.object(id) ? id : ContentId();
+    return id;
 }
 
 } // namespace iw::app::timeline

@@ -1,11 +1,10 @@
 #include "desktop/map/mappanel.h"
 
+#include "app/map/mapoperations.h"
 #include "app/map/regiongeometry.h"
 #include "app/workspace/workspace.h"
-#include "core/map/mapcommands.h"
-#include "core/project/objectcommands.h"
+#include "core/map/map.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
 #include "desktop/map/mapimage.h"
 #include "desktop/map/maptraveldialog.h"
 #include "desktop/map/mapview.h"
@@ -320,11 +319,15 @@ void MapPanel::newMap()
     const QString title = QInputDialog::getText(this, tr("New Map"), tr("Title:"), QLineEdit::Normal, tr("World"), &ok);
     if (!ok || title.isEmpty())
         return;
-    auto map = std::make_unique<core::map::Map>(ContentId::create(), title);
-    const ContentId id = map->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(map)));
-    m_currentMapId = id;
+    app::map::NewMap wanted;
+    wanted.title = title;
+    const core::foundation::Result<ContentId> created
+        = app::map::createMap(m_workspace->project(), m_workspace->undoStack(), wanted);
+    if (!created) {
+        QMessageBox::warning(this, tr("New Map"), created.message());
+        return;
+    }
+    m_currentMapId = *created;
     reload();
 }
 
@@ -337,9 +340,12 @@ void MapPanel::renameMap()
     bool ok = false;
     const QString title
         = QInputDialog::getText(this, tr("Rename Map"), tr("Title:"), QLineEdit::Normal, map->title(), &ok);
-    if (!ok || title.isEmpty() || title == map->title())
+    if (!ok || title.isEmpty())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::map::SetMapTitleCommand>(map, title));
+    const core::foundation::Result<bool> renamed
+        = app::map::renameMap(m_workspace->project(), m_workspace->undoStack(), map->id(), title);
+    if (!renamed)
+        QMessageBox::warning(this, tr("Rename Map"), renamed.message());
     reload();
 }
 
@@ -353,8 +359,12 @@ void MapPanel::deleteMap()
         tr("Delete the map \"%1\"?").arg(map->title()), QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), map->id()));
+    const core::foundation::Result<void> deleted
+        = app::map::deleteMap(m_workspace->project(), m_workspace->undoStack(), map->id());
+    if (!deleted) {
+        QMessageBox::warning(this, tr("Delete Map"), deleted.message());
+        return;
+    }
     m_currentMapId = ContentId();
     reload();
 }
@@ -394,8 +404,10 @@ void MapPanel::setMapImage()
             return;
         }
     }
-    m_workspace->undoStack().push(
-        std::make_unique<core::map::SetMapImageCommand>(map, QStringLiteral("assets/") + fileName));
+    const core::foundation::Result<bool> set = app::map::setMapImage(
+        m_workspace->project(), m_workspace->undoStack(), map->id(), QStringLiteral("assets/") + fileName);
+    if (!set)
+        QMessageBox::warning(this, tr("Set Image"), set.message());
     loadCurrentMap();
 }
 
@@ -413,7 +425,7 @@ void MapPanel::editGrid()
     kind->setCurrentIndex(std::clamp(map->gridKind(), 0, 2));
     kind->setAccessibleName(tr("Grid"));
     auto *columns = new QSpinBox;
-    columns->setRange(1, 100);
+    columns->setRange(1, app::map::kMaxMapGridColumns);
     columns->setValue(map->gridColumns());
     columns->setToolTip(tr("Number of grid cells across the map's width"));
     columns->setAccessibleName(tr("Columns"));
@@ -429,9 +441,10 @@ void MapPanel::editGrid()
     map = currentMap();
     if (!map)
         return;
-    if (kind->currentIndex() != map->gridKind() || columns->value() != map->gridColumns())
-        m_workspace->undoStack().push(
-            std::make_unique<core::map::SetMapGridCommand>(map, kind->currentIndex(), columns->value()));
+    const core::foundation::Result<bool> set = app::map::setMapGrid(
+        m_workspace->project(), m_workspace->undoStack(), map->id(), kind->currentIndex(), columns->value());
+    if (!set)
+        QMessageBox::warning(this, tr("Map Grid"), set.message());
     reload();
 }
 
@@ -448,13 +461,12 @@ void MapPanel::editTravel()
     map = currentMap();
     if (!map)
         return;
-    if (dialog.travelSpeed() != map->travelSpeedPerHour() || dialog.distanceUnit() != map->distanceUnit()
-        || dialog.widthDistance() != map->widthDistance())
-        m_workspace->undoStack().push(std::make_unique<core::map::SetMapTravelSettingsCommand>(
-            map, dialog.travelSpeed(), dialog.distanceUnit(), dialog.widthDistance()));
-    const std::vector<core::map::MapRoute> routes = dialog.routes();
-    if (routes != map->routes())
-        m_workspace->undoStack().push(std::make_unique<core::map::SetMapRoutesCommand>(map, routes));
+    const app::map::MapTravel travel { dialog.travelSpeed(), dialog.distanceUnit(), dialog.widthDistance(),
+        dialog.routes() };
+    const core::foundation::Result<bool> set
+        = app::map::setMapTravel(m_workspace->project(), m_workspace->undoStack(), map->id(), travel);
+    if (!set)
+        QMessageBox::warning(this, tr("Travel"), set.message());
     reload();
 }
 

@@ -105,9 +105,8 @@ private:
     void loadCurrentMap();
     void onRegionSelectionChanged(int index);
     // Pushes the command for the current map, then reloads.
-    void pushPins(std::vector<core::map::MapPin> pins);
-    void pushRegions(std::vector<core::map::MapRegion> regions);
-    void pushTokens(std::vector<core::map::MapToken> tokens);
+    // Shows an operation's refusal under the title, then reloads the map.
+    void finishEdit(const QString &title, const QString &refusal);
     void reload();
     void startImageLoad(const QString &path);
 

@@ -1,11 +1,11 @@
 #include "desktop/map/mappanel.h"
 
 #include "app/library/mountedlibraries.h"
+#include "app/map/mapobjectoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
-#include "core/map/mapcommands.h"
+#include "core/map/map.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
 #include "desktop/map/mappindialog.h"
 #include "desktop/map/mapregiondialog.h"
 #include "desktop/map/mapview.h"
@@ -19,8 +19,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
-// The editing of a map's pins, regions and tokens: each change copies the
-// whole vector, changes the copy and pushes one command that replaces it.
+// The editing of a map's pins, regions and tokens: each change is one map
+// operation, named by the item's index in its list.
 namespace iw::desktop::map {
 
 using core::foundation::ContentId;
@@ -47,23 +47,17 @@ void showColour(QPushButton *button, const QColor &colour)
     button->setStyleSheet(QStringLiteral("background-color:%1").arg(colour.name()));
 }
 
+template <typename T> QString refusalOf(const core::foundation::Result<T> &result)
+{
+    return result ? QString() : result.message();
+}
+
 } // namespace
 
-void MapPanel::pushPins(std::vector<core::map::MapPin> pins)
+void MapPanel::finishEdit(const QString &title, const QString &refusal)
 {
-    m_workspace->undoStack().push(std::make_unique<core::map::SetMapPinsCommand>(currentMap(), std::move(pins)));
-    reload();
-}
-
-void MapPanel::pushRegions(std::vector<core::map::MapRegion> regions)
-{
-    m_workspace->undoStack().push(std::make_unique<core::map::SetMapRegionsCommand>(currentMap(), std::move(regions)));
-    reload();
-}
-
-void MapPanel::pushTokens(std::vector<core::map::MapToken> tokens)
-{
-    m_workspace->undoStack().push(std::make_unique<core::map::SetMapTokensCommand>(currentMap(), std::move(tokens)));
+    if (!refusal.isEmpty())
+        QMessageBox::warning(this, title, refusal);
     reload();
 }
 
@@ -79,9 +73,9 @@ void MapPanel::addPinAt(const MapPoint &position)
     const core::map::Map *map = currentMap();
     if (!map)
         return;
-    std::vector<core::map::MapPin> pins = map->pins();
-    pins.push_back({ position.x, position.y, dialog.label(), dialog.note() });
-    pushPins(std::move(pins));
+    finishEdit(tr("Add Pin"),
+        refusalOf(app::map::addMapPin(m_workspace->project(), m_workspace->undoStack(), map->id(),
+            { position.x, position.y, dialog.label(), dialog.note() })));
 }
 
 void MapPanel::editPin(int index)
@@ -97,16 +91,15 @@ void MapPanel::editPin(int index)
     map = currentMap();
     if (!map || !within(index, map->pins().size()))
         return;
-    std::vector<core::map::MapPin> pins = map->pins();
     if (dialog.deleteRequested()) {
-        pins.erase(pins.begin() + index);
-    } else {
-        if (dialog.label() == pin.label && dialog.note() == pin.note)
-            return;
-        pins[std::size_t(index)].label = dialog.label();
-        pins[std::size_t(index)].note = dialog.note();
+        finishEdit(tr("Delete Pin"),
+            refusalOf(app::map::deleteMapPin(
+                m_workspace->project(), m_workspace->undoStack(), map->id(), std::size_t(index))));
+        return;
     }
-    pushPins(std::move(pins));
+    finishEdit(tr("Edit Pin"),
+        refusalOf(app::map::editMapPin(m_workspace->project(), m_workspace->undoStack(), map->id(), std::size_t(index),
+            dialog.label(), dialog.note())));
 }
 
 void MapPanel::deletePin(int index)
@@ -122,9 +115,9 @@ void MapPanel::deletePin(int index)
     map = currentMap();
     if (!map || !within(index, map->pins().size()))
         return;
-    std::vector<core::map::MapPin> pins = map->pins();
-    pins.erase(pins.begin() + index);
-    pushPins(std::move(pins));
+    finishEdit(tr("Delete Pin"),
+        refusalOf(
+            app::map::deleteMapPin(m_workspace->project(), m_workspace->undoStack(), map->id(), std::size_t(index))));
 }
 
 void MapPanel::showPinMenu(int index, const QPoint &globalPos)
@@ -148,7 +141,6 @@ void MapPanel::addRegion(const std::vector<MapPoint> &points)
     const core::map::Map *map = currentMap();
     if (!map)
         return;
-    std::vector<core::map::MapRegion> regions = map->regions();
     core::map::MapRegion region;
     region.label = dialog.label();
     region.points = points;
@@ -156,8 +148,8 @@ void MapPanel::addRegion(const std::vector<MapPoint> &points)
     region.linkedMapId = dialog.linkedMapId();
     region.layer = dialog.layer();
     region.revealed = true;
-    regions.push_back(std::move(region));
-    pushRegions(std::move(regions));
+    finishEdit(tr("Add Region"),
+        refusalOf(app::map::addMapRegion(m_workspace->project(), m_workspace->undoStack(), map->id(), region)));
 }
 
 void MapPanel::editSelectedRegion()
@@ -175,16 +167,11 @@ void MapPanel::editSelectedRegion()
     map = currentMap();
     if (!map || !within(index, map->regions().size()))
         return;
-    if (dialog.label() == region.label && dialog.linkedEntityId() == region.linkedEntityId
-        && dialog.linkedMapId() == region.linkedMapId && dialog.layer() == region.layer)
-        return;
-    std::vector<core::map::MapRegion> regions = map->regions();
-    core::map::MapRegion &changed = regions[std::size_t(index)];
-    changed.label = dialog.label();
-    changed.linkedEntityId = dialog.linkedEntityId();
-    changed.linkedMapId = dialog.linkedMapId();
-    changed.layer = dialog.layer();
-    pushRegions(std::move(regions));
+    const app::map::MapRegionDetails details { dialog.label(), dialog.linkedEntityId(), dialog.linkedMapId(),
+        dialog.layer() };
+    finishEdit(tr("Edit Region"),
+        refusalOf(app::map::editMapRegion(
+            m_workspace->project(), m_workspace->undoStack(), map->id(), std::size_t(index), details)));
 }
 
 void MapPanel::deleteSelectedRegion()
@@ -201,9 +188,9 @@ void MapPanel::deleteSelectedRegion()
     map = currentMap();
     if (!map || !within(index, map->regions().size()))
         return;
-    std::vector<core::map::MapRegion> regions = map->regions();
-    regions.erase(regions.begin() + index);
-    pushRegions(std::move(regions));
+    finishEdit(tr("Delete Region"),
+        refusalOf(app::map::deleteMapRegion(
+            m_workspace->project(), m_workspace->undoStack(), map->id(), std::size_t(index))));
 }
 
 void MapPanel::openRegionLink(int index)
@@ -229,9 +216,9 @@ void MapPanel::setRegionRevealed(int index, bool revealed)
     const core::map::Map *map = currentMap();
     if (!map || !within(index, map->regions().size()))
         return;
-    std::vector<core::map::MapRegion> regions = map->regions();
-    regions[std::size_t(index)].revealed = revealed;
-    pushRegions(std::move(regions));
+    finishEdit(revealed ? tr("Reveal to Players") : tr("Hide from Players"),
+        refusalOf(app::map::setMapRegionRevealed(
+            m_workspace->project(), m_workspace->undoStack(), map->id(), std::size_t(index), revealed)));
 }
 
 void MapPanel::showRegionMenu(int index, const QPoint &globalPos)
@@ -265,9 +252,8 @@ void MapPanel::addTokenAt(const MapPoint &position)
     const core::map::Map *map = currentMap();
     if (!map)
         return;
-    std::vector<core::map::MapToken> tokens = map->tokens();
-    tokens.push_back(std::move(token));
-    pushTokens(std::move(tokens));
+    finishEdit(tr("Add Token"),
+        refusalOf(app::map::addMapToken(m_workspace->project(), m_workspace->undoStack(), map->id(), token)));
 }
 
 void MapPanel::editTokenAt(int index)
@@ -282,10 +268,10 @@ void MapPanel::editTokenAt(int index)
     map = currentMap();
     if (!map || !within(index, map->tokens().size()))
         return;
-    // Pushed even when nothing changed: accepting the dialog is the edit.
-    std::vector<core::map::MapToken> tokens = map->tokens();
-    tokens[std::size_t(index)] = std::move(token);
-    pushTokens(std::move(tokens));
+    const app::map::MapTokenDetails details { token.label, token.color, token.linkedEntityId };
+    finishEdit(tr("Edit Token"),
+        refusalOf(app::map::editMapToken(
+            m_workspace->project(), m_workspace->undoStack(), map->id(), std::size_t(index), details)));
 }
 
 void MapPanel::moveToken(int index, const MapPoint &position)
@@ -294,10 +280,9 @@ void MapPanel::moveToken(int index, const MapPoint &position)
     const core::map::Map *map = currentMap();
     if (!map || !within(index, map->tokens().size()))
         return;
-    std::vector<core::map::MapToken> tokens = map->tokens();
-    tokens[std::size_t(index)].x = position.x;
-    tokens[std::size_t(index)].y = position.y;
-    pushTokens(std::move(tokens));
+    finishEdit(tr("Move Token"),
+        refusalOf(app::map::moveMapToken(
+            m_workspace->project(), m_workspace->undoStack(), map->id(), std::size_t(index), position)));
 }
 
 void MapPanel::deleteToken(int index)
@@ -311,9 +296,9 @@ void MapPanel::deleteToken(int index)
     map = currentMap();
     if (!map || !within(index, map->tokens().size()))
         return;
-    std::vector<core::map::MapToken> tokens = map->tokens();
-    tokens.erase(tokens.begin() + index);
-    pushTokens(std::move(tokens));
+    finishEdit(tr("Delete Token"),
+        refusalOf(
+            app::map::deleteMapToken(m_workspace->project(), m_workspace->undoStack(), map->id(), std::size_t(index))));
 }
 
 void MapPanel::showTokenMenu(int index, const QPoint &globalPos)

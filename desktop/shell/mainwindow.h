@@ -933,7 +933,6 @@ public:
     // The timeline menu's entries; a null id: the click missed every event.
     void fillTimelineContextMenu(QMenu &menu, core::foundation::ContentId eventId);
     void addEventCollapseAction(QMenu &menu, core::foundation::ContentId eventId);
-    void pushEventFields(core::timeline::TimelineEvent *event, core::timeline::TimelineEventFields fields);
     void deleteEvent(core::foundation::ContentId id);
     void duplicateEvent(core::foundation::ContentId id);
     void setEventColor(core::foundation::ContentId id);

@@ -3,21 +3,16 @@
 // from the project. The event commands of its context menu, new timelines,
 // the timeline made from dated scenes and the picture export live here too.
 
-#include "app/library/mountedlibraries.h"
-#include "app/persistence/objectformats.h"
 #include "app/settings/settings.h"
-#include "app/timeline/eventconstraints.h"
-#include "app/timeline/lanes.h"
-#include "app/timeline/manuscripttimeline.h"
+#include "app/timeline/eventoperations.h"
+#include "app/timeline/timelineedits.h"
+#include "app/timeline/timelineoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
-#include "core/entity/entitycommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
-#include "core/timeline/timelinecommands.h"
 #include "core/timeline/timelineevent.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
@@ -49,7 +44,6 @@ namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
 using core::timeline::TimelineEvent;
-using core::timeline::TimelineEventFields;
 using timeline::TimelinePanel;
 
 QWidget *MainWindow::createTimelinePanel()
@@ -149,19 +143,11 @@ void MainWindow::addEventCollapseAction(QMenu &menu, ContentId eventId)
         return;
     connect(menu.addAction(event->isCollapsed() ? tr("Expand") : tr("Collapse")), &QAction::triggered, this,
         [this, eventId] {
-            TimelineEvent *target = timelineEvent(eventId);
-            if (!target)
-                return;
-            TimelineEventFields fields = TimelineEventFields::of(*target);
-            fields.collapsed = !fields.collapsed;
-            pushEventFields(target, std::move(fields));
+            // The event may have gone while the menu was open: nothing to do then.
+            (void)app::timeline::toggleTimelineEventCollapsed(
+                m_workspace->project(), m_workspace->undoStack(), eventId);
+            refreshTimelineViews();
         });
-}
-
-void MainWindow::pushEventFields(TimelineEvent *event, TimelineEventFields fields)
-{
-    m_workspace->undoStack().push(std::make_unique<core::timeline::SetTimelineEventCommand>(event, std::move(fields)));
-    refreshTimelineViews();
 }
 
 void MainWindow::deleteEvent(ContentId id)
@@ -174,22 +160,21 @@ void MainWindow::deleteEvent(ContentId id)
         tr("Delete “%1”? Edit › Undo will restore it.").arg(name), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    const core::foundation::Result<void> deleted
+        = app::timeline::deleteTimelineEvent(m_workspace->project(), m_workspace->undoStack(), id);
+    if (!deleted)
+        QMessageBox::warning(this, tr("Delete Event"), deleted.message());
     refreshTimelineViews();
 }
 
 void MainWindow::duplicateEvent(ContentId id)
 {
-    const TimelineEvent *event = timelineEvent(id);
-    if (!event)
+    if (!timelineEvent(id))
         return;
-    std::unique_ptr<core::content::ContentObject> copy = app::persistence::duplicateObject(*event);
-    auto *duplicate = dynamic_cast<TimelineEvent *>(copy.get());
-    if (!duplicate)
-        return;
-    duplicate->setTitle(tr("%1 (copy)").arg(event->title()));
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
+    const core::foundation::Result<ContentId> copied
+        = app::timeline::duplicateTimelineEvent(m_workspace->project(), m_workspace->undoStack(), id);
+    if (!copied)
+        QMessageBox::warning(this, tr("Duplicate Event"), copied.message());
     refreshTimelineViews();
 }
 
@@ -212,19 +197,18 @@ void MainWindow::setEventColor(ContentId id)
 
 void MainWindow::applyEventStyle(ContentId id, const QString &colour, const QString &label)
 {
-    TimelineEvent *event = timelineEvent(id);
-    if (!event)
+    if (!timelineEvent(id))
         return;
-    TimelineEventFields fields = TimelineEventFields::of(*event);
-    fields.styleColor = colour;
-    fields.styleLabel = label;
-    pushEventFields(event, std::move(fields));
+    const core::foundation::Result<bool> styled
+        = app::timeline::setTimelineEventStyle(m_workspace->project(), m_workspace->undoStack(), id, colour, label);
+    if (!styled)
+        QMessageBox::warning(this, tr("Event Colour"), styled.message());
+    refreshTimelineViews();
 }
 
 void MainWindow::enterTimedValue(ContentId entityId, const QString &fieldKey, qint64 instant)
 {
-    auto *entity = m_workspace ? m_workspace->project().objectAs<core::entity::Entity>(entityId) : nullptr;
-    if (!entity || fieldKey.isEmpty())
+    if (!m_workspace || !m_workspace->project().objectAs<core::entity::Entity>(entityId) || fieldKey.isEmpty())
         return;
     bool ok = false;
     const QString text = QInputDialog::getText(this, tr("Record Value"),
@@ -232,13 +216,12 @@ void MainWindow::enterTimedValue(ContentId entityId, const QString &fieldKey, qi
         QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return;
-    const std::optional<double> number = app::timeline::parseSeriesNumber(text);
-    if (!number) {
-        QMessageBox::warning(this, tr("Record Value"), tr("\"%1\" is not a number.").arg(text.trimmed()));
+    const core::foundation::Result<bool> recorded = app::timeline::recordTimedValue(
+        m_workspace->project(), m_workspace->undoStack(), entityId, fieldKey, instant, text);
+    if (!recorded) {
+        QMessageBox::warning(this, tr("Record Value"), recorded.message());
         return;
     }
-    m_workspace->undoStack().push(std::make_unique<core::entity::SetEntityTimedValuesCommand>(
-        entity, app::timeline::withTimedValue(entity->timedValues(), fieldKey, instant, *number)));
     m_inspector->rebuild();
     refreshTimelineViews();
 }
@@ -250,31 +233,22 @@ void MainWindow::newTimeline()
         = QInputDialog::getText(this, tr("New Timeline"), tr("Title:"), QLineEdit::Normal, QString(), &ok);
     if (!ok || title.isEmpty())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(
-        &m_workspace->project(), std::make_unique<core::timeline::Timeline>(ContentId::create(), title)));
+    const core::foundation::Result<ContentId> added
+        = app::timeline::addTimeline(m_workspace->project(), m_workspace->undoStack(), title);
+    if (!added) {
+        QMessageBox::warning(this, tr("New Timeline"), added.message());
+        return;
+    }
     refreshTimelineViews();
 }
 
 void MainWindow::generateTimelineFromScenes()
 {
-    core::project::Project &project = m_workspace->project();
-    const app::timeline::ManuscriptTimeline plan = app::timeline::buildManuscriptTimeline(project);
-    if (plan.events.empty()) {
-        QMessageBox::information(
-            this, tr("Generate Timeline"), tr("No scenes have a date yet. Set a scene date in Document Info."));
+    const core::foundation::Result<ContentId> generated
+        = app::timeline::generateTimelineFromScenes(m_workspace->project(), m_workspace->undoStack());
+    if (!generated) {
+        QMessageBox::information(this, tr("Generate Timeline"), generated.message());
         return;
-    }
-    // One step per object, so that undo takes the events back one by one and
-    // the timeline last.
-    const ContentId timelineId = ContentId::create();
-    core::undo::UndoStack &stack = m_workspace->undoStack();
-    stack.push(std::make_unique<core::content::AddObjectCommand>(
-        &project, std::make_unique<core::timeline::Timeline>(timelineId, tr("Manuscript"))));
-    for (const app::timeline::ManuscriptTimelineEvent &planned : plan.events) {
-        auto event = std::make_unique<TimelineEvent>(ContentId::create(), timelineId, planned.title);
-        event->setStartMinute(planned.startMinute);
-        event->setParticipants(planned.participants);
-        stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(event)));
     }
     refreshTimelineViews();
 }

@@ -6,17 +6,17 @@
 
 #include "app/settings/settings.h"
 #include "app/timeline/lanes.h"
+#include "app/timeline/timelineviewoperations.h"
 #include "app/timeline/viewpresets.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
-#include "core/project/timelinerecordcommands.h"
 #include "core/timeline/timelinerecords.h"
-#include "core/undo/undostack.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtGui/QActionGroup>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
@@ -61,10 +61,10 @@ void MainWindow::changeTimelineView(const std::function<void(TimelineViewSetting
     TimelineViewSettings settings = project.timelineViewSettings();
     change(settings);
     // Choosing what is already chosen is no step to undo.
-    if (settings == project.timelineViewSettings())
+    const core::foundation::Result<bool> changed
+        = app::timeline::setTimelineViewSettings(project, m_workspace->undoStack(), settings);
+    if (!changed || !*changed)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::timeline::SetTimelineViewSettingsCommand>(&project, std::move(settings)));
     // Lanes change names when they are grouped anew.
     if (clearLaneFilter)
         m_timelinePanel->clearLaneFilter();
@@ -119,11 +119,10 @@ void MainWindow::saveTimelineBookmark()
                              .trimmed();
     if (!ok || name.isEmpty())
         return;
-    core::project::Project &project = m_workspace->project();
-    std::vector<core::timeline::TimelineBookmark> bookmarks = project.timelineBookmarks();
-    bookmarks.push_back({ name, m_timelinePanel->visibleStart(), m_timelinePanel->visibleEnd() });
-    m_workspace->undoStack().push(
-        std::make_unique<core::timeline::SetTimelineBookmarksCommand>(&project, std::move(bookmarks)));
+    const core::foundation::Result<void> added = app::timeline::addTimelineBookmark(m_workspace->project(),
+        m_workspace->undoStack(), name, m_timelinePanel->visibleStart(), m_timelinePanel->visibleEnd());
+    if (!added)
+        QMessageBox::warning(this, tr("Save Bookmark"), added.message());
 }
 
 void MainWindow::addTimelineViewButtons(QToolBar *toolBar)
@@ -163,8 +162,14 @@ void MainWindow::addTimelineViewButtons(QToolBar *toolBar)
             QAction *choice = presets->addAction(preset.name);
             choice->setCheckable(true);
             choice->setChecked(preset.settings == project.timelineViewSettings());
-            connect(choice, &QAction::triggered, this, [this, settings = preset.settings] {
-                changeTimelineView([&settings](TimelineViewSettings &current) { current = settings; }, true);
+            connect(choice, &QAction::triggered, this, [this, name = preset.name] {
+                const core::foundation::Result<bool> applied
+                    = app::timeline::applyTimelineViewPreset(m_workspace->project(), m_workspace->undoStack(), name);
+                if (!applied || !*applied)
+                    return;
+                // Lanes change names when they are grouped anew.
+                m_timelinePanel->clearLaneFilter();
+                m_timelinePanel->refresh();
             });
         }
         presets->addSeparator();
@@ -199,16 +204,10 @@ void MainWindow::saveTimelinePreset()
               .trimmed();
     if (!ok || name.isEmpty())
         return;
-    core::project::Project &project = m_workspace->project();
-    std::vector<core::timeline::TimelineViewPreset> presets = project.timelineViewPresets();
-    const auto same = std::find_if(presets.begin(), presets.end(),
-        [&name](const core::timeline::TimelineViewPreset &preset) { return preset.name == name; });
-    if (same != presets.end())
-        same->settings = project.timelineViewSettings();
-    else
-        presets.push_back({ name, project.timelineViewSettings() });
-    m_workspace->undoStack().push(
-        std::make_unique<core::timeline::SetTimelineViewPresetsCommand>(&project, std::move(presets)));
+    const core::foundation::Result<bool> saved
+        = app::timeline::saveTimelineViewPreset(m_workspace->project(), m_workspace->undoStack(), name);
+    if (!saved)
+        QMessageBox::warning(this, tr("Save Timeline Preset"), saved.message());
 }
 
 void MainWindow::populateLaneArrangementMenu(QMenu &menu)

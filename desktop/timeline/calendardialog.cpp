@@ -1,10 +1,9 @@
 #include "desktop/timeline/calendardialog.h"
 
+#include "app/timeline/calendaroperations.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
-#include "core/project/calendarcommands.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDialogButtonBox>
@@ -272,11 +271,10 @@ void CalendarDialog::applyChanges()
     calendar.setWeekdays(std::move(weekdays));
     calendar.setEraName(m_eraName->text().trimmed());
     calendar.setEras(std::move(eras));
-    core::project::Project &project = m_workspace->project();
-    if (!(calendar == project.calendar())) {
-        m_workspace->undoStack().push(
-            std::make_unique<core::calendar::SetCalendarCommand>(&project, std::move(calendar)));
-    }
+    const core::foundation::Result<bool> set
+        = app::timeline::setCalendar(m_workspace->project(), m_workspace->undoStack(), calendar);
+    if (!set)
+        return refuse(set.message());
     accept();
 }
 

@@ -1,12 +1,11 @@
 #include "desktop/timeline/continuityrulesdialog.h"
 
+#include "app/timeline/continuityoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
-#include "core/project/timelinerecordcommands.h"
 #include "core/timeline/timelinerecords.h"
-#include "core/undo/undostack.h"
 #include "desktop/timeline/timelinetabledialogs.h"
 
 #include <QtCore/QCoreApplication>
@@ -16,6 +15,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
@@ -178,9 +178,11 @@ void ManageContinuityRulesDialog::accepted()
             rule.instant = project.calendar().toInstant(core::calendar::CalendarDate { year, 1, 1, 0, 0 });
         rules.push_back(std::move(rule));
     }
-    if (rules != project.continuityRules()) {
-        m_workspace->undoStack().push(
-            std::make_unique<core::timeline::SetContinuityRulesCommand>(&project, std::move(rules)));
+    const core::foundation::Result<bool> set
+        = app::timeline::setContinuityRules(project, m_workspace->undoStack(), rules);
+    if (!set) {
+        QMessageBox::warning(this, windowTitle(), set.message());
+        return;
     }
     accept();
 }

@@ -1,13 +1,15 @@
 #include "desktop/timeline/timelinedialogcommands.h"
 
 #include "app/events/projectevents.h"
+#include "app/timeline/calendaroperations.h"
 #include "app/timeline/eventfieldedits.h"
+#include "app/timeline/timelineviewoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/calendarcommands.h"
+#include "core/calendar/calendar.h"
 #include "core/project/project.h"
-#include "core/project/timelinerecordcommands.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
+#include "core/timeline/timelinerecords.h"
 #include "core/undo/undostack.h"
 #include "desktop/timeline/calendardialog.h"
 #include "desktop/timeline/comparetimelinesdialog.h"
@@ -29,6 +31,16 @@ namespace iw::desktop::timeline {
 using core::timeline::TimelineEventFields;
 
 namespace {
+
+// Shows an operation's refusal; true when there was none.
+template <typename T>
+bool acceptedOrTold(const core::foundation::Result<T> &result, QWidget *parent, const QString &title)
+{
+    if (result)
+        return true;
+    QMessageBox::warning(parent, title, result.message());
+    return false;
+}
 
 bool hasTimeline(const core::project::Project &project)
 {
@@ -52,8 +64,8 @@ bool runNewEvent(app::workspace::Workspace &workspace, QWidget *parent, const Ti
         dialog.setFields(*preset);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    app::timeline::addTimelineEventFromFields(project, workspace.undoStack(), dialog.fields());
-    return true;
+    return acceptedOrTold(app::timeline::addTimelineEventFromFields(project, workspace.undoStack(), dialog.fields()),
+        parent, QCoreApplication::translate("TimelineDialogCommands", "New Event"));
 }
 
 } // namespace
@@ -82,8 +94,9 @@ bool runEditEventDialog(app::workspace::Workspace &workspace, QWidget *parent, C
     dialog.setFields(TimelineEventFields::of(*event));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    app::timeline::editTimelineEventFields(project, workspace.undoStack(), eventId, dialog.fields());
-    return true;
+    return acceptedOrTold(
+        app::timeline::editTimelineEventFields(project, workspace.undoStack(), eventId, dialog.fields()), parent,
+        QCoreApplication::translate("TimelineDialogCommands", "Edit Event"));
 }
 
 bool runCalendarDialog(app::workspace::Workspace &workspace, QWidget *parent)
@@ -119,11 +132,8 @@ bool runBookmarksDialog(app::workspace::Workspace &workspace, QWidget *parent)
     ManageBookmarksDialog dialog(project.timelineBookmarks(), parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (dialog.bookmarks() != project.timelineBookmarks()) {
-        workspace.undoStack().push(
-            std::make_unique<core::timeline::SetTimelineBookmarksCommand>(&project, dialog.bookmarks()));
-    }
-    return true;
+    return acceptedOrTold(app::timeline::setTimelineBookmarks(project, workspace.undoStack(), dialog.bookmarks()),
+        parent, QCoreApplication::translate("TimelineDialogCommands", "Bookmarks"));
 }
 
 bool runEntityTemplatesDialog(app::workspace::Workspace &workspace, QWidget *parent)
@@ -171,12 +181,10 @@ bool runViewSettingsDialog(app::workspace::Workspace &workspace, QWidget *parent
     TimelineViewSettingsDialog dialog(current, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    core::timeline::TimelineViewSettings chosen = dialog.settings();
-    if (chosen == current)
-        return false;
-    workspace.undoStack().push(
-        std::make_unique<core::timeline::SetTimelineViewSettingsCommand>(&project, std::move(chosen)));
-    return true;
+    const core::foundation::Result<bool> changed
+        = app::timeline::setTimelineViewSettings(project, workspace.undoStack(), dialog.settings());
+    return acceptedOrTold(changed, parent, QCoreApplication::translate("TimelineDialogCommands", "Timeline View"))
+        && *changed;
 }
 
 bool runReckoningsDialog(app::workspace::Workspace &workspace, QWidget *parent)
@@ -185,8 +193,8 @@ bool runReckoningsDialog(app::workspace::Workspace &workspace, QWidget *parent)
     ManageReckoningsDialog dialog(project.calendar(), project.reckonings(), parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    workspace.undoStack().push(std::make_unique<core::calendar::SetReckoningsCommand>(&project, dialog.reckonings()));
-    return true;
+    return acceptedOrTold(app::timeline::setReckonings(project, workspace.undoStack(), dialog.reckonings()), parent,
+        QCoreApplication::translate("TimelineDialogCommands", "Reckonings"));
 }
 
 } // namespace iw::desktop::timeline

@@ -17,7 +17,8 @@ void connectTimelineEdits(
     TimelinePanel *panel, QObject *context, std::function<app::workspace::Workspace *()> workspace)
 {
     // Each handler pushes at most one step and then re-reads the project, so
-    // the boxes follow the model and the undo history alike.
+    // the boxes follow the model and the undo history alike. An edit refused
+    // because its event is gone needs no word: the refresh shows it gone.
     const auto apply
         = [panel, workspace = std::move(workspace)](const std::function<void(app::workspace::Workspace &)> &edit) {
               if (app::workspace::Workspace *open = workspace())
@@ -26,35 +27,35 @@ void connectTimelineEdits(
           };
     QObject::connect(panel, &TimelinePanel::eventMoved, context, [apply](ContentId id, qint64 start) {
         apply([&](app::workspace::Workspace &w) {
-            app::timeline::moveTimelineEvent(w.project(), w.undoStack(), id, start);
+            (void)app::timeline::moveTimelineEvent(w.project(), w.undoStack(), id, start);
         });
     });
     QObject::connect(
         panel, &TimelinePanel::eventsMoved, context, [apply](const std::vector<ContentId> &ids, qint64 delta) {
             apply([&](app::workspace::Workspace &w) {
-                app::timeline::moveTimelineEvents(w.project(), w.undoStack(), ids, delta);
+                (void)app::timeline::moveTimelineEvents(w.project(), w.undoStack(), ids, delta);
             });
         });
     QObject::connect(
         panel, &TimelinePanel::eventResized, context, [apply](ContentId id, qint64 start, qint64 duration) {
             apply([&](app::workspace::Workspace &w) {
-                app::timeline::resizeTimelineEvent(w.project(), w.undoStack(), id, start, duration);
+                (void)app::timeline::resizeTimelineEvent(w.project(), w.undoStack(), id, start, duration);
             });
         });
     QObject::connect(panel, &TimelinePanel::eventReordered, context, [apply](ContentId id, int index) {
         apply([&](app::workspace::Workspace &w) {
-            app::timeline::reorderTimelineEvent(w.project(), w.undoStack(), id, index);
+            (void)app::timeline::reorderTimelineEvent(w.project(), w.undoStack(), id, index);
         });
     });
     QObject::connect(panel, &TimelinePanel::eventCollapseToggled, context, [apply](ContentId id) {
         apply([&](app::workspace::Workspace &w) {
-            app::timeline::toggleTimelineEventCollapsed(w.project(), w.undoStack(), id);
+            (void)app::timeline::toggleTimelineEventCollapsed(w.project(), w.undoStack(), id);
         });
     });
     QObject::connect(
         panel, &TimelinePanel::createEventRequested, context, [apply](qint64 instant, ContentId timelineId) {
             apply([&](app::workspace::Workspace &w) {
-                app::timeline::addTimelineEventAt(w.project(), w.undoStack(), timelineId, instant,
+                (void)app::timeline::addTimelineEventAt(w.project(), w.undoStack(), timelineId, instant,
                     QCoreApplication::translate("TimelinePanel", "New event"));
             });
         });

@@ -1,17 +1,16 @@
 #include "desktop/timeline/timelinelistdialogs.h"
 
+#include "app/entity/entitytemplateoperations.h"
+#include "app/timeline/timelineoperations.h"
+#include "app/timeline/timelineviewoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/entitycommands.h"
-#include "core/project/objectcommands.h"
+#include "core/entity/entitytemplate.h"
 #include "core/project/project.h"
-#include "core/project/timelinerecordcommands.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/timeline/timeline.h"
-#include "core/timeline/timelinecommands.h"
 #include "core/timeline/timelineevent.h"
-#include "core/undo/compositecommand.h"
-#include "core/undo/undostack.h"
+#include "core/timeline/timelinerecords.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDialogButtonBox>
@@ -223,9 +222,11 @@ void ManageEntityTemplatesDialog::refresh()
 
 void ManageEntityTemplatesDialog::accepted()
 {
-    core::project::Project &project = m_workspace->project();
-    if (m_templates != project.entityTemplates()) {
-        m_workspace->undoStack().push(std::make_unique<core::entity::SetEntityTemplatesCommand>(&project, m_templates));
+    const core::foundation::Result<bool> set
+        = app::entity::setEntityTemplates(m_workspace->project(), m_workspace->undoStack(), m_templates);
+    if (!set) {
+        QMessageBox::warning(this, windowTitle(), set.message());
+        return;
     }
     accept();
 }
@@ -268,10 +269,11 @@ void ManageTimelineViewPresetsDialog::refresh()
 
 void ManageTimelineViewPresetsDialog::accepted()
 {
-    core::project::Project &project = m_workspace->project();
-    if (m_presets != project.timelineViewPresets()) {
-        m_workspace->undoStack().push(
-            std::make_unique<core::timeline::SetTimelineViewPresetsCommand>(&project, m_presets));
+    const core::foundation::Result<bool> set
+        = app::timeline::setTimelineViewPresets(m_workspace->project(), m_workspace->undoStack(), m_presets);
+    if (!set) {
+        QMessageBox::warning(this, windowTitle(), set.message());
+        return;
     }
     accept();
 }
@@ -335,9 +337,12 @@ void ManageTimelinesDialog::rename()
     if (!timeline)
         return;
     const std::optional<QString> title = askName(this, tr("Rename Timeline"), tr("Title:"), timeline->title());
-    if (!title || *title == timeline->title())
+    if (!title)
         return;
-    m_workspace->undoStack().push(std::make_unique<core::timeline::SetTimelineTitleCommand>(timeline, *title));
+    const core::foundation::Result<bool> renamed
+        = app::timeline::renameTimeline(m_workspace->project(), m_workspace->undoStack(), timeline->id(), *title);
+    if (!renamed)
+        QMessageBox::warning(this, tr("Rename Timeline"), renamed.message());
     refresh();
 }
 
@@ -363,12 +368,10 @@ void ManageTimelinesDialog::remove()
     if (QMessageBox::question(this, tr("Delete Timeline"), question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    std::vector<std::unique_ptr<core::undo::Command>> children;
-    for (const ContentId id : events)
-        children.push_back(std::make_unique<core::content::RemoveObjectCommand>(&project, id));
-    children.push_back(std::make_unique<core::content::RemoveObjectCommand>(&project, timelineId));
-    m_workspace->undoStack().push(
-        std::make_unique<core::undo::CompositeCommand>(tr("Delete timeline"), std::move(children)));
+    const core::foundation::Result<void> deleted
+        = app::timeline::deleteTimeline(project, m_workspace->undoStack(), timelineId);
+    if (!deleted)
+        QMessageBox::warning(this, tr("Delete Timeline"), deleted.message());
     refresh();
 }
 

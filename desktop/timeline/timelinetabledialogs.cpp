@@ -1,16 +1,17 @@
 #include "desktop/timeline/timelinetabledialogs.h"
 
+#include "app/timeline/timelinerecordoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/project/project.h"
-#include "core/project/timelinerecordcommands.h"
-#include "core/undo/undostack.h"
+#include "core/timeline/timelinerecords.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
@@ -126,9 +127,11 @@ void ManageTimelineErasDialog::accepted()
         eras.push_back(TimelineEra { name, yearStart(calendar, m_table->cellWidget(row, 1)),
             yearStart(calendar, m_table->cellWidget(row, 2)), trimmedText(m_table, row, 3) });
     }
-    if (eras != project.timelineEras())
-        m_workspace->undoStack().push(
-            std::make_unique<core::timeline::SetTimelineErasCommand>(&project, std::move(eras)));
+    const core::foundation::Result<bool> set = app::timeline::setTimelineEras(project, m_workspace->undoStack(), eras);
+    if (!set) {
+        QMessageBox::warning(this, windowTitle(), set.message());
+        return;
+    }
     accept();
 }
 
@@ -178,9 +181,11 @@ void ManageTimelineMarkersDialog::accepted()
         markers.push_back(TimelineMarker {
             name, yearStart(project.calendar(), m_table->cellWidget(row, 1)), now && now->isChecked() });
     }
-    if (markers != project.timelineMarkers()) {
-        m_workspace->undoStack().push(
-            std::make_unique<core::timeline::SetTimelineMarkersCommand>(&project, std::move(markers)));
+    const core::foundation::Result<bool> set
+        = app::timeline::setTimelineMarkers(project, m_workspace->undoStack(), markers);
+    if (!set) {
+        QMessageBox::warning(this, windowTitle(), set.message());
+        return;
     }
     accept();
 }

@@ -2,6 +2,8 @@
 #include "app/index/projectindex.h"
 #include "app/index/timelineindex.h"
 #include "app/map/mapmarkers.h"
+#include "app/map/mapobjectoperations.h"
+#include "app/map/mapoperations.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
@@ -13,9 +15,7 @@
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/map/map.h"
-#include "core/map/mapcommands.h"
 #include "core/media/media.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
@@ -54,9 +54,6 @@ namespace {
 // readout is cut with a note; "full" lifts the cap.
 constexpr int kMapSectionLines = 200;
 constexpr int kMediaListLines = 200;
-// A grid is drawn cell by cell: more columns than this make a map no view
-// can draw in reasonable time.
-constexpr int kMaxMapGridColumns = 100;
 
 QString fullSwitchKey()
 {
@@ -268,7 +265,6 @@ McpToolResult createMap(workspace::Workspace &workspace, const QJsonObject &argu
     const QString title = stringArg(arguments, QStringLiteral("title"));
     if (title.isEmpty())
         return toolError(QStringLiteral("create_map needs a non-empty \"title\"."));
-    core::project::Project &project = workspace.project();
     if (nameTaken<Map>(workspace, title, nullptr))
         return toolError(QStringLiteral("A map titled '%1' already exists.").arg(title));
     const QString gridText = stringArg(arguments, QStringLiteral("grid"));
@@ -276,7 +272,30 @@ McpToolResult createMap(workspace::Workspace &workspace, const QJsonObject &argu
     if (!gridKind)
         return toolError(QStringLiteral("Unknown grid '%1'; use none, square, or hex.").arg(gridText));
 
-    QString imagePath;
+    map::NewMap wanted;
+    wanted.title = title;
+    wanted.gridKind = *gridKind;
+    if (arguments.contains(QStringLiteral("width_distance")))
+        wanted.widthDistance = std::max(0.0, mapNumberArg(arguments, QStringLiteral("width_distance")));
+    const QString unit = stringArg(arguments, QStringLiteral("distance_unit"));
+    if (!unit.isEmpty())
+        wanted.distanceUnit = unit;
+    if (arguments.contains(QStringLiteral("travel_speed"))) {
+        const double speed = mapNumberArg(arguments, QStringLiteral("travel_speed"));
+        if (speed > 0)
+            wanted.travelSpeedPerHour = speed;
+    }
+    if (arguments.contains(QStringLiteral("grid_columns"))) {
+        const int columns = mapWholeNumberArg(arguments, QStringLiteral("grid_columns"));
+        if (columns < 1 || columns > map::kMaxMapGridColumns) {
+            return toolError(QStringLiteral("\"grid_columns\" must be between 1 and %1; the grid "
+                                            "is redrawn cell by "
+                                            "cell, so a larger count is a map no one can open.")
+                                 .arg(map::kMaxMapGridColumns));
+        }
+        wanted.gridColumns = columns;
+    }
+
     const QString imageText = stringArg(arguments, QStringLiteral("base_image"));
     if (!imageText.isEmpty()) {
         const auto source = mediaSourcePath(workspace, imageText);
@@ -293,42 +312,20 @@ McpToolResult createMap(workspace::Workspace &workspace, const QJsonObject &argu
         const auto imported = workspace::importAsset(workspace.folderPath(), source.value());
         if (!imported.ok())
             return toolError(imported.message());
-        imagePath = imported.value();
+        wanted.imageAssetPath = imported.value();
     }
-
-    auto map = std::make_unique<Map>(ContentId::create(), title);
-    if (!imagePath.isEmpty())
-        map->setImageAssetPath(imagePath);
-    if (arguments.contains(QStringLiteral("width_distance")))
-        map->setWidthDistance(std::max(0.0, mapNumberArg(arguments, QStringLiteral("width_distance"))));
-    const QString unit = stringArg(arguments, QStringLiteral("distance_unit"));
-    if (!unit.isEmpty())
-        map->setDistanceUnit(unit);
-    if (arguments.contains(QStringLiteral("travel_speed"))) {
-        const double speed = mapNumberArg(arguments, QStringLiteral("travel_speed"));
-        if (speed > 0)
-            map->setTravelSpeedPerHour(speed);
-    }
-    map->setGridKind(*gridKind);
-    if (arguments.contains(QStringLiteral("grid_columns"))) {
-        const int columns = mapWholeNumberArg(arguments, QStringLiteral("grid_columns"));
-        if (columns < 1 || columns > kMaxMapGridColumns) {
-            removeImportedAsset(workspace, imagePath);
-            return toolError(QStringLiteral("\"grid_columns\" must be between 1 and %1; the grid "
-                                            "is redrawn cell by "
-                                            "cell, so a larger count is a map no one can open.")
-                                 .arg(kMaxMapGridColumns));
-        }
-        (void)map->setGridColumns(columns);
+    const Result<ContentId> created = map::createMap(workspace.project(), workspace.undoStack(), wanted);
+    if (!created) {
+        removeImportedAsset(workspace, wanted.imageAssetPath);
+        return toolError(created.message());
     }
     QStringList notes;
-    if (!imagePath.isEmpty())
-        notes << QStringLiteral("base image %1").arg(imagePath);
+    if (!wanted.imageAssetPath.isEmpty()) {
+        workspace.adoptWrittenFile(wanted.imageAssetPath);
+        notes << QStringLiteral("base image %1").arg(wanted.imageAssetPath);
+    }
     if (*gridKind != int(core::map::MapGridKind::none))
         notes << QStringLiteral("%1 grid").arg(mapGridName(*gridKind));
-    workspace.undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(map)));
-    if (!imagePath.isEmpty())
-        workspace.adoptWrittenFile(imagePath);
     QString text = QStringLiteral("Created the map '%1'").arg(title);
     if (!notes.isEmpty())
         text += QStringLiteral(" (%1)").arg(notes.join(QStringLiteral(", ")));
@@ -359,8 +356,10 @@ McpToolResult addMapPin(workspace::Workspace &workspace, Map &map, const QJsonOb
     const Result<MapPoint> point = readMapPoint(arguments);
     if (!point)
         return toolError(point.message());
-    map::addPin(
-        workspace.undoStack(), map, { point->x, point->y, label, stringArg(arguments, QStringLiteral("note")) });
+    const Result<std::size_t> added = map::addMapPin(workspace.project(), workspace.undoStack(), map.id(),
+        { point->x, point->y, label, stringArg(arguments, QStringLiteral("note")) });
+    if (!added)
+        return toolError(added.message());
     return toolOk(
         QStringLiteral("Added the pin '%1' to '%2' at %3.").arg(label, map.title(), mapPointText(point->x, point->y)));
 }
@@ -376,7 +375,10 @@ McpToolResult moveMapPin(workspace::Workspace &workspace, Map &map, const QJsonO
     const Result<std::size_t> index = map::pinLabelled(map, wanted);
     if (!index)
         return toolError(index.message());
-    map::movePin(workspace.undoStack(), map, *index, *point);
+    if (const Result<bool> moved
+        = map::moveMapPin(workspace.project(), workspace.undoStack(), map.id(), *index, *point);
+        !moved)
+        return toolError(moved.message());
     return toolOk(QStringLiteral("Moved the pin '%1' to %2.").arg(wanted, mapPointText(point->x, point->y)));
 }
 
@@ -396,8 +398,10 @@ McpToolResult addMapToken(workspace::Workspace &workspace, Map &map, const QJson
             return toolError(entityFound.message());
         entityId = (*entityFound)->id();
     }
-    map::addToken(workspace.undoStack(), map,
+    const Result<std::size_t> added = map::addMapToken(workspace.project(), workspace.undoStack(), map.id(),
         { point->x, point->y, label, stringArg(arguments, QStringLiteral("color")), entityId });
+    if (!added)
+        return toolError(added.message());
     return toolOk(QStringLiteral("Placed the token '%1' on '%2' at %3.")
                       .arg(label, map.title(), mapPointText(point->x, point->y)));
 }
@@ -422,7 +426,11 @@ McpToolResult revealMapRegion(workspace::Workspace &workspace, Map &map, const Q
         }
         revealed = *flag;
     }
-    if (!map::setRegionRevealed(workspace.undoStack(), map, *index, revealed)) {
+    const Result<bool> changed
+        = map::setMapRegionRevealed(workspace.project(), workspace.undoStack(), map.id(), *index, revealed);
+    if (!changed)
+        return toolError(changed.message());
+    if (!*changed) {
         return toolOk(QStringLiteral("The region '%1' is already %2.")
                           .arg(wanted, revealed ? QStringLiteral("revealed") : QStringLiteral("hidden")));
     }
@@ -455,7 +463,10 @@ McpToolResult updateMap(workspace::Workspace &workspace, const QJsonObject &argu
         // Two maps of one title could no longer be addressed apart.
         if (nameTaken<Map>(workspace, newTitle, map))
             return toolError(QStringLiteral("A map titled '%1' already exists.").arg(newTitle));
-        workspace.undoStack().push(std::make_unique<core::map::SetMapTitleCommand>(map, newTitle));
+        if (const Result<bool> renamed
+            = map::renameMap(workspace.project(), workspace.undoStack(), map->id(), newTitle);
+            !renamed)
+            return toolError(renamed.message());
         return toolOk(QStringLiteral("Renamed map '%1' to '%2'.").arg(name, newTitle));
     }
     return toolError(QStringLiteral("Unknown action '%1' (use add_pin, move_pin, "

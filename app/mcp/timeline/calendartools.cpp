@@ -2,9 +2,9 @@
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolregistration.h"
 #include "app/mcp/timeline/timelinetools.h"
+#include "app/timeline/calendaroperations.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
-#include "core/project/calendarcommands.h"
 #include "core/project/project.h"
 
 #include <QtCore/QCoreApplication>
@@ -168,9 +168,11 @@ McpToolResult updateCalendar(workspace::Workspace &workspace, const QJsonObject 
     if (changed.isEmpty())
         return toolError(
             QStringLiteral("Provide at least one of \"months\", \"weekdays\", \"era_name\", or \"eras\"."));
-    if (calendar == project.calendar())
+    const Result<bool> set = timeline::setCalendar(project, workspace.undoStack(), calendar);
+    if (!set)
+        return toolError(set.message());
+    if (!*set)
         return toolOk(QStringLiteral("The calendar already matches; nothing changed."));
-    workspace.undoStack().push(std::make_unique<core::calendar::SetCalendarCommand>(&project, std::move(calendar)));
     return toolOk(QStringLiteral("Updated the calendar (%1). Stored instants are unchanged and now read in the new "
                                  "calendar.")
                       .arg(changed.join(QStringLiteral(", "))));

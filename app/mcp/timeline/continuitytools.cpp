@@ -3,19 +3,19 @@
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/timeline/timelinehandlers.h"
 #include "app/timeline/continuitychecker.h"
+#include "app/timeline/continuityoperations.h"
 #include "app/timeline/continuityrules.h"
+#include "app/timeline/timelinerecordoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
-#include "core/project/timelinerecordcommands.h"
 #include "core/taxonomy/field.h"
 #include "core/timeline/timelinerecords.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QStringList>
-#include <QtCore/QUuid>
 
 #include <algorithm>
 #include <vector>
@@ -68,10 +68,10 @@ McpToolResult eraNameTaken(const QString &name)
     return toolError(QStringLiteral("An era named '%1' already exists.").arg(name));
 }
 
-McpToolResult addEra(const core::project::Project &project, const QJsonObject &arguments, const QString &name,
-    std::vector<TimelineEra> &eras)
+McpToolResult addEra(workspace::Workspace &workspace, const QJsonObject &arguments, const QString &name)
 {
-    if (findEraIndex(eras, name) >= 0)
+    core::project::Project &project = workspace.project();
+    if (findEraIndex(project.timelineEras(), name) >= 0)
         return eraNameTaken(name);
     const QString startText = dateArgument(arguments, QStringLiteral("start"));
     const QString endText = dateArgument(arguments, QStringLiteral("end"));
@@ -85,24 +85,30 @@ McpToolResult addEra(const core::project::Project &project, const QJsonObject &a
         return toolError(dateError(endText).message());
     if (*end < *start)
         return toolError(QStringLiteral("The era's end '%1' is before its start '%2'.").arg(endText, startText));
-    eras.push_back({ name, *start, *end, stringArg(arguments, QStringLiteral("color")) });
+    const Result<void> added = timeline::addTimelineEra(
+        project, workspace.undoStack(), { name, *start, *end, stringArg(arguments, QStringLiteral("color")) });
+    if (!added)
+        return toolError(added.message());
     const core::calendar::Calendar &calendar = project.calendar();
     return toolOk(QStringLiteral("Added the era '%1' (%2 to %3).")
                       .arg(name, calendar.formatInstant(*start), calendar.formatInstant(*end)));
 }
 
-McpToolResult removeEra(const QString &name, std::vector<TimelineEra> &eras)
+McpToolResult removeEra(workspace::Workspace &workspace, const QString &name)
 {
-    const Result<int> found = resolveEraIndex(eras, name);
+    const Result<int> found = resolveEraIndex(workspace.project().timelineEras(), name);
     if (!found)
         return toolError(found.message());
-    const int index = *found;
-    eras.erase(eras.begin() + index);
+    const Result<void> removed
+        = timeline::removeTimelineEra(workspace.project(), workspace.undoStack(), std::size_t(*found));
+    if (!removed)
+        return toolError(removed.message());
     return toolOk(QStringLiteral("Removed the era '%1'.").arg(name));
 }
 
-McpToolResult renameEra(const QJsonObject &arguments, const QString &name, std::vector<TimelineEra> &eras)
+McpToolResult renameEra(workspace::Workspace &workspace, const QJsonObject &arguments, const QString &name)
 {
+    const std::vector<TimelineEra> &eras = workspace.project().timelineEras();
     const Result<int> found = resolveEraIndex(eras, name);
     if (!found)
         return toolError(found.message());
@@ -113,7 +119,10 @@ McpToolResult renameEra(const QJsonObject &arguments, const QString &name, std::
     const int holder = findEraIndex(eras, newName);
     if (holder >= 0 && holder != index)
         return eraNameTaken(newName);
-    eras[std::size_t(index)].name = newName;
+    const Result<bool> renamed
+        = timeline::renameTimelineEra(workspace.project(), workspace.undoStack(), std::size_t(index), newName);
+    if (!renamed)
+        return toolError(renamed.message());
     return toolOk(QStringLiteral("Renamed the era '%1' to '%2'.").arg(name, newName));
 }
 
@@ -182,21 +191,13 @@ McpToolResult manageEras(workspace::Workspace &workspace, const QJsonObject &arg
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty())
         return toolError(QStringLiteral("manage_eras needs \"name\" (the era's name)."));
-    core::project::Project &project = workspace.project();
-    std::vector<TimelineEra> eras = project.timelineEras();
-    McpToolResult result;
     if (action == u"add")
-        result = addEra(project, arguments, name, eras);
-    else if (action == u"remove")
-        result = removeEra(name, eras);
-    else if (action == u"rename")
-        result = renameEra(arguments, name, eras);
-    else
-        return toolError(QStringLiteral("Unknown action '%1' (use add, remove, or rename).").arg(action));
-    if (!result.ok)
-        return result;
-    workspace.undoStack().push(std::make_unique<core::timeline::SetTimelineErasCommand>(&project, std::move(eras)));
-    return result;
+        return addEra(workspace, arguments, name);
+    if (action == u"remove")
+        return removeEra(workspace, name);
+    if (action == u"rename")
+        return renameEra(workspace, arguments, name);
+    return toolError(QStringLiteral("Unknown action '%1' (use add, remove, or rename).").arg(action));
 }
 
 McpToolResult getConflicts(workspace::Workspace &workspace)
@@ -272,16 +273,14 @@ McpToolResult createContinuityRule(workspace::Workspace &workspace, const QJsonO
             return toolError(dateError(when).message());
     }
     ContinuityRule rule;
-    rule.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     rule.name = name;
     rule.entityId = entity->id();
     rule.fieldKey = continuityFieldKey(project, *entity, fieldText);
     rule.comparison = comparison;
     rule.value = *value;
     rule.instant = instant;
-    std::vector<ContinuityRule> rules = existing;
-    rules.push_back(std::move(rule));
-    workspace.undoStack().push(std::make_unique<core::timeline::SetContinuityRulesCommand>(&project, std::move(rules)));
+    if (const Result<void> added = timeline::addContinuityRule(project, workspace.undoStack(), std::move(rule)); !added)
+        return toolError(added.message());
     return toolOk(QStringLiteral("Added the continuity rule '%1'.").arg(name));
 }
 
@@ -290,14 +289,13 @@ McpToolResult deleteContinuityRule(workspace::Workspace &workspace, const QJsonO
     const QString name = ruleArgument(arguments, QStringLiteral("rule"));
     if (name.isEmpty())
         return toolError(QStringLiteral("delete_continuity_rule needs \"rule\" (its name)."));
-    core::project::Project &project = workspace.project();
-    std::vector<ContinuityRule> rules = project.continuityRules();
-    const auto removed = std::remove_if(rules.begin(), rules.end(),
-        [&](const ContinuityRule &rule) { return rule.name.compare(name, Qt::CaseInsensitive) == 0; });
-    if (removed == rules.end())
+    const std::vector<ContinuityRule> &rules = workspace.project().continuityRules();
+    if (std::none_of(rules.begin(), rules.end(),
+            [&](const ContinuityRule &rule) { return rule.name.compare(name, Qt::CaseInsensitive) == 0; }))
         return toolError(QStringLiteral("No continuity rule named '%1' exists.").arg(name));
-    rules.erase(removed, rules.end());
-    workspace.undoStack().push(std::make_unique<core::timeline::SetContinuityRulesCommand>(&project, std::move(rules)));
+    if (const Result<void> deleted = timeline::deleteContinuityRule(workspace.project(), workspace.undoStack(), name);
+        !deleted)
+        return toolError(deleted.message());
     return toolOk(QStringLiteral("Deleted the continuity rule '%1'.").arg(name));
 }
 

@@ -4,6 +4,7 @@
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/timeline/timelinehandlers.h"
+#include "app/timeline/eventfieldedits.h"
 #include "app/timeline/neweventtimeline.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
@@ -11,7 +12,6 @@
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
-#include "core/timeline/timelinecommands.h"
 #include "core/timeline/timelineevent.h"
 
 #include <QtCore/QCoreApplication>
@@ -260,17 +260,18 @@ McpToolResult createTimelineEvent(workspace::Workspace &workspace, const QJsonOb
     if (!timelineId)
         return toolError(timelineId.message());
 
-    auto event = std::make_unique<TimelineEvent>(ContentId::create(), *timelineId, title);
-    event->setStartMinute(*start);
+    TimelineEventFields fields;
+    fields.timelineId = *timelineId;
+    fields.title = title;
+    fields.startMinute = *start;
     if (end)
-        event->setDurationMinutes(*end - *start);
-    const QString description = stringArg(arguments, QStringLiteral("description"));
-    if (!description.isEmpty())
-        event->setDescription(description);
-    if (!participants->empty())
-        event->setParticipants(std::move(*participants));
-    event->setLocationId(locationId);
-    workspace.undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(event)));
+        fields.durationMinutes = *end - *start;
+    fields.description = stringArg(arguments, QStringLiteral("description"));
+    fields.participants = std::move(*participants);
+    fields.locationId = locationId;
+    const Result<ContentId> added = timeline::addTimelineEventFromFields(project, workspace.undoStack(), fields);
+    if (!added)
+        return toolError(added.message());
     return toolOk(QStringLiteral("Created the event '%1' at %2.").arg(title, project.calendar().formatInstant(*start))
         + stubNote(created));
 }
@@ -300,7 +301,10 @@ McpToolResult updateTimelineEvent(workspace::Workspace &workspace, const QJsonOb
         return toolError(QStringLiteral("Provide at least one of \"new_title\", \"when\", \"until\", "
                                         "\"description\", \"participants\", or \"location\"."));
     }
-    workspace.undoStack().push(std::make_unique<core::timeline::SetTimelineEventCommand>(event, std::move(fields)));
+    const Result<bool> edited
+        = timeline::editTimelineEventFields(workspace.project(), workspace.undoStack(), event->id(), fields);
+    if (!edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated the event '%1' (%2).").arg(title, changed.join(QStringLiteral(", ")))
         + stubNote(created));
 }

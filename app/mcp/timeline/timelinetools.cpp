@@ -7,11 +7,11 @@
 #include "app/mcp/framework/toolregistration.h"
 #include "app/mcp/timeline/timelinehandlers.h"
 #include "app/timeline/dateparsing.h"
+#include "app/timeline/timelineoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/calendar.h"
 #include "core/project/project.h"
 #include "core/timeline/timeline.h"
-#include "core/timeline/timelinecommands.h"
 #include "core/timeline/timelineevent.h"
 #include "core/timeline/timelinerecords.h"
 
@@ -186,7 +186,10 @@ McpToolResult updateTimeline(workspace::Workspace &workspace, const QJsonObject 
     // Two timelines of one title could no longer be told apart by name.
     if (nameTaken<Timeline>(workspace, newTitle, timeline))
         return toolError(QStringLiteral("A timeline titled '%1' already exists.").arg(newTitle));
-    workspace.undoStack().push(std::make_unique<core::timeline::SetTimelineTitleCommand>(timeline, newTitle));
+    if (const core::foundation::Result<bool> renamed
+        = timeline::renameTimeline(workspace.project(), workspace.undoStack(), timeline->id(), newTitle);
+        !renamed)
+        return toolError(renamed.message());
     return toolOk(QStringLiteral("Renamed timeline '%1' to '%2'.").arg(name, newTitle));
 }
 

@@ -1,11 +1,14 @@
 #include "app/map/mapmarkers.h"
 
+#include "app/map/mapobjectoperations.h"
 #include "core/map/map.h"
+#include "core/project/project.h"
 #include "core/undo/undostack.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 // Pins and regions found by label, and the edits of pins, tokens and regions
@@ -67,15 +70,19 @@ TEST(MapMarkers, PinsAreFoundByLabelIgnoringCaseAndEdges)
 
 TEST(MapMarkers, EditsAreOneUndoStepEach)
 {
-    Map map(ContentId::create(), u"The Keep"_qs);
-    fill(map);
+    iw::core::project::Project project;
+    auto owned = std::make_unique<Map>(ContentId::create(), u"The Keep"_qs);
+    fill(*owned);
+    Map &map = *owned;
+    project.addObject(std::move(owned));
     Map before(ContentId::create(), u"The Keep"_qs);
     fill(before);
     UndoStack stack;
-    iw::app::map::addPin(stack, map, { 0.5, 0.5, u"Bridge"_qs, u"rope"_qs });
-    iw::app::map::movePin(stack, map, 0, { 0.9, 0.8 });
-    iw::app::map::addToken(stack, map, { 0.6, 0.6, u"Scout"_qs, u"#ff0000"_qs, ContentId() });
-    EXPECT_TRUE(iw::app::map::setRegionRevealed(stack, map, 1, true));
+    EXPECT_TRUE(iw::app::map::addMapPin(project, stack, map.id(), { 0.5, 0.5, u"Bridge"_qs, u"rope"_qs }));
+    EXPECT_TRUE(iw::app::map::moveMapPin(project, stack, map.id(), 0, { 0.9, 0.8 }));
+    EXPECT_TRUE(
+        iw::app::map::addMapToken(project, stack, map.id(), { 0.6, 0.6, u"Scout"_qs, u"#ff0000"_qs, ContentId() }));
+    EXPECT_TRUE(iw::app::map::setMapRegionRevealed(project, stack, map.id(), 1, true).value());
     EXPECT_EQ(stack.undoCount(), 4);
     EXPECT_EQ(map.pins().size(), 5u);
     EXPECT_EQ(map.pins().back(), (MapPin { 0.5, 0.5, u"Bridge"_qs, u"rope"_qs }));
@@ -84,7 +91,7 @@ TEST(MapMarkers, EditsAreOneUndoStepEach)
     EXPECT_TRUE(map.regions()[1].revealed);
 
     // Already as asked: nothing is pushed.
-    EXPECT_FALSE(iw::app::map::setRegionRevealed(stack, map, 0, true));
+    EXPECT_FALSE(iw::app::map::setMapRegionRevealed(project, stack, map.id(), 0, true).value());
     EXPECT_EQ(stack.undoCount(), 4);
 
     while (stack.canUndo())

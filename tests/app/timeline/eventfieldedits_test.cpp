@@ -46,15 +46,19 @@ TEST_F(EventFieldEditsTest, AnEventIsAddedWithEveryValueOnlyOnATimelineOfTheProj
     fields.startMinute = -5000;
     fields.durationMinutes = 90;
     fields.layer = QStringLiteral("War");
-    EXPECT_TRUE(iw::app::timeline::addTimelineEventFromFields(project, stack, fields).isNull());
+    EXPECT_FALSE(iw::app::timeline::addTimelineEventFromFields(project, stack, fields));
     fields.timelineId = addEvent(QStringLiteral("not a timeline"));
-    EXPECT_TRUE(iw::app::timeline::addTimelineEventFromFields(project, stack, fields).isNull());
+    const auto refused = iw::app::timeline::addTimelineEventFromFields(project, stack, fields);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), QStringLiteral("The event's timeline is not in the project."));
     EXPECT_EQ(stack.undoCount(), 0);
     fields.timelineId = timeline;
-    const ContentId id = iw::app::timeline::addTimelineEventFromFields(project, stack, fields);
-    ASSERT_FALSE(id.isNull());
+    const auto added = iw::app::timeline::addTimelineEventFromFields(project, stack, fields);
+    ASSERT_TRUE(added);
+    const ContentId id = *added;
     EXPECT_EQ(TimelineEventFields::of(*project.objectAs<TimelineEvent>(id)), fields);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Add event"));
+    EXPECT_EQ(stack.undoCount(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Add Event “Siege”"));
     stack.undo();
     EXPECT_FALSE(project.contains(id));
 }
@@ -72,17 +76,39 @@ TEST_F(EventFieldEditsTest, AnEditKeepsWhatTheFormDoesNotShowAndAnUnchangedOneAd
     fromForm.collapsed = false;
     fromForm.styleColor.clear();
     fromForm.styleLabel.clear();
-    EXPECT_FALSE(iw::app::timeline::editTimelineEventFields(project, stack, id, fromForm));
+    const auto unchanged = iw::app::timeline::editTimelineEventFields(project, stack, id, fromForm);
+    ASSERT_TRUE(unchanged);
+    EXPECT_FALSE(*unchanged);
     EXPECT_FALSE(iw::app::timeline::editTimelineEventFields(project, stack, ContentId::create(), fromForm));
     EXPECT_EQ(stack.undoCount(), 0);
     fromForm.title = QStringLiteral("Siege of Vell");
-    EXPECT_TRUE(iw::app::timeline::editTimelineEventFields(project, stack, id, fromForm));
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit timeline event"));
+    const auto edited = iw::app::timeline::editTimelineEventFields(project, stack, id, fromForm);
+    ASSERT_TRUE(edited);
+    EXPECT_TRUE(*edited);
+    EXPECT_EQ(stack.undoCount(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit Event “Siege”"));
     EXPECT_EQ(event->title(), QStringLiteral("Siege of Vell"));
     EXPECT_EQ(event->ordinal(), 4);
     EXPECT_TRUE(event->isCollapsed());
     EXPECT_EQ(event->styleColor(), QStringLiteral("#ff0000"));
     EXPECT_EQ(event->styleLabel(), QStringLiteral("danger"));
+}
+
+TEST_F(EventFieldEditsTest, AnEditThatWouldNestAnEventUnderItselfOrItsDescendantIsRefused)
+{
+    const ContentId war = addEvent(QStringLiteral("War"));
+    const ContentId battle = addEvent(QStringLiteral("Battle"), war);
+    const ContentId charge = addEvent(QStringLiteral("Charge"), battle);
+    for (const ContentId parent : { war, charge }) {
+        TimelineEventFields fields = TimelineEventFields::of(*project.objectAs<TimelineEvent>(war));
+        fields.parentId = parent;
+        const auto refused = iw::app::timeline::editTimelineEventFields(project, stack, war, fields);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.message(),
+            QStringLiteral("An event cannot be nested under itself or under an event nested in it."));
+    }
+    EXPECT_EQ(stack.undoCount(), 0);
+    EXPECT_TRUE(project.objectAs<TimelineEvent>(war)->parentId().isNull());
 }
 
 TEST_F(EventFieldEditsTest, DescendantsAreFoundAtAnyDepthAndACycleEndsTheWalk)

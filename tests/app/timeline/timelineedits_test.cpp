@@ -71,9 +71,10 @@ struct EditFixture
 struct EditRow
 {
     const char *name;
-    std::function<bool(EditFixture &)> edit;
+    std::function<iw::core::foundation::Result<bool>(EditFixture &)> edit;
     QString label; // empty: the edit pushes nothing
     std::function<void(const EditFixture &)> check;
+    bool refused = false; // the edit answers an error, not false
 };
 
 TEST(TimelineEdits, EachEditIsOneLabelledStepThatUndoesAndRedoesWhole)
@@ -81,7 +82,7 @@ TEST(TimelineEdits, EachEditIsOneLabelledStepThatUndoesAndRedoesWhole)
     const std::vector<EditRow> rows = {
         { "move one event",
             [](EditFixture &f) { return moveTimelineEvent(f.project, f.stack, orderedId(11), 12 * kDay); },
-            QStringLiteral("Move event"),
+            QStringLiteral("Move Event “E11”"),
             [](const EditFixture &f) {
                 EXPECT_EQ(f.event(11).startMinute(), 12 * kDay);
                 EXPECT_EQ(f.event(11).durationMinutes(), kDay);
@@ -90,13 +91,28 @@ TEST(TimelineEdits, EachEditIsOneLabelledStepThatUndoesAndRedoesWhole)
             [](EditFixture &f) { return moveTimelineEvent(f.project, f.stack, orderedId(11), 10 * kDay); }, QString(),
             nullptr },
         { "move an id that names a timeline",
-            [](EditFixture &f) { return moveTimelineEvent(f.project, f.stack, orderedId(1), 0); }, QString(), nullptr },
+            [](EditFixture &f) { return moveTimelineEvent(f.project, f.stack, orderedId(1), 0); }, QString(), nullptr,
+            true },
+        { "move a selection that names no event",
+            [](EditFixture &f) {
+                return moveTimelineEvents(f.project, f.stack, { orderedId(1), orderedId(99) }, kDay);
+            },
+            QString(), nullptr, true },
+        { "resize an id that names no event",
+            [](EditFixture &f) { return resizeTimelineEvent(f.project, f.stack, orderedId(99), 0, kDay); }, QString(),
+            nullptr, true },
+        { "reorder an id that names no event",
+            [](EditFixture &f) { return reorderTimelineEvent(f.project, f.stack, orderedId(2), 0); }, QString(),
+            nullptr, true },
+        { "collapse an id that names no event",
+            [](EditFixture &f) { return toggleTimelineEventCollapsed(f.project, f.stack, ContentId()); }, QString(),
+            nullptr, true },
         { "move a selection, a repeated and a missing id",
             [](EditFixture &f) {
                 return moveTimelineEvents(
                     f.project, f.stack, { orderedId(11), orderedId(12), orderedId(11), orderedId(99) }, -2 * kDay);
             },
-            QStringLiteral("Move events"),
+            QStringLiteral("Move 2 Events"),
             [](const EditFixture &f) {
                 EXPECT_EQ(f.event(11).startMinute(), 8 * kDay);
                 EXPECT_EQ(f.event(12).startMinute(), 18 * kDay);
@@ -104,26 +120,28 @@ TEST(TimelineEdits, EachEditIsOneLabelledStepThatUndoesAndRedoesWhole)
             } },
         { "move past the latest instant pins the start there",
             [](EditFixture &f) { return moveTimelineEvents(f.project, f.stack, { orderedId(13) }, 5 * kDay); },
-            QStringLiteral("Move events"), [](const EditFixture &f) { EXPECT_EQ(f.event(13).startMinute(), kMax); } },
+            QStringLiteral("Move Event “E13”"),
+            [](const EditFixture &f) { EXPECT_EQ(f.event(13).startMinute(), kMax); } },
         { "move by nothing",
             [](EditFixture &f) { return moveTimelineEvents(f.project, f.stack, { orderedId(11) }, 0); }, QString(),
             nullptr },
         { "resize",
             [](EditFixture &f) { return resizeTimelineEvent(f.project, f.stack, orderedId(11), 9 * kDay, 3 * kDay); },
-            QStringLiteral("Resize event"),
+            QStringLiteral("Resize Event “E11”"),
             [](const EditFixture &f) {
                 EXPECT_EQ(f.event(11).startMinute(), 9 * kDay);
                 EXPECT_EQ(f.event(11).durationMinutes(), 3 * kDay);
             } },
         { "resize to a negative duration gives an instant",
             [](EditFixture &f) { return resizeTimelineEvent(f.project, f.stack, orderedId(11), 10 * kDay, -5); },
-            QStringLiteral("Resize event"), [](const EditFixture &f) { EXPECT_EQ(f.event(11).durationMinutes(), 0); } },
+            QStringLiteral("Resize Event “E11”"),
+            [](const EditFixture &f) { EXPECT_EQ(f.event(11).durationMinutes(), 0); } },
         { "resize to the same span",
             [](EditFixture &f) { return resizeTimelineEvent(f.project, f.stack, orderedId(11), 10 * kDay, kDay); },
             QString(), nullptr },
         { "reorder the first event to position 2",
             [](EditFixture &f) { return reorderTimelineEvent(f.project, f.stack, orderedId(11), 2); },
-            QStringLiteral("Reorder timeline event"),
+            QStringLiteral("Reorder Event “E11”"),
             [](const EditFixture &f) {
                 EXPECT_EQ(f.event(12).ordinal(), 0);
                 EXPECT_EQ(f.event(13).ordinal(), 1);
@@ -132,25 +150,28 @@ TEST(TimelineEdits, EachEditIsOneLabelledStepThatUndoesAndRedoesWhole)
             } },
         { "reorder past the end clamps to the last position",
             [](EditFixture &f) { return reorderTimelineEvent(f.project, f.stack, orderedId(11), 99); },
-            QStringLiteral("Reorder timeline event"),
-            [](const EditFixture &f) { EXPECT_EQ(f.event(11).ordinal(), 3); } },
+            QStringLiteral("Reorder Event “E11”"), [](const EditFixture &f) { EXPECT_EQ(f.event(11).ordinal(), 3); } },
         { "reorder to its own position",
             [](EditFixture &f) { return reorderTimelineEvent(f.project, f.stack, orderedId(12), 1); }, QString(),
             nullptr },
         { "collapse", [](EditFixture &f) { return toggleTimelineEventCollapsed(f.project, f.stack, orderedId(12)); },
-            QStringLiteral("Collapse event"), [](const EditFixture &f) { EXPECT_TRUE(f.event(12).isCollapsed()); } },
+            QStringLiteral("Collapse Event “E12”"),
+            [](const EditFixture &f) { EXPECT_TRUE(f.event(12).isCollapsed()); } },
         { "add on the named timeline",
             [](EditFixture &f) {
-                return !addTimelineEventAt(f.project, f.stack, orderedId(1), 5 * kDay, QStringLiteral("Dawn")).isNull();
+                const auto added
+                    = addTimelineEventAt(f.project, f.stack, orderedId(1), 5 * kDay, QStringLiteral("Dawn"));
+                return added ? iw::core::foundation::Result<bool>(!added->isNull()) : added.error();
             },
-            QStringLiteral("Add event"), [](const EditFixture &f) { EXPECT_EQ(f.objectCount(), 7); } },
+            QStringLiteral("Add Event “Dawn”"), [](const EditFixture &f) { EXPECT_EQ(f.objectCount(), 7); } },
     };
     for (const EditRow &row : rows) {
         EditFixture fixture;
         const auto before = fixture.snapshot();
         const int objects = fixture.objectCount();
-        const bool pushed = row.edit(fixture);
-        EXPECT_EQ(pushed, !row.label.isEmpty()) << row.name;
+        const iw::core::foundation::Result<bool> pushed = row.edit(fixture);
+        EXPECT_EQ(pushed.ok(), !row.refused) << row.name;
+        EXPECT_EQ(pushed.ok() && *pushed, !row.label.isEmpty()) << row.name;
         if (row.label.isEmpty()) {
             EXPECT_FALSE(fixture.stack.canUndo()) << row.name;
             EXPECT_EQ(fixture.snapshot(), before) << row.name;
@@ -171,8 +192,9 @@ TEST(TimelineEdits, EachEditIsOneLabelledStepThatUndoesAndRedoesWhole)
 TEST(TimelineEdits, ANewEventWithoutATimelineGoesOnTheFirstInViewOrder)
 {
     EditFixture fixture;
-    const ContentId id = addTimelineEventAt(fixture.project, fixture.stack, ContentId(), kDay, QStringLiteral("Dawn"));
-    ASSERT_FALSE(id.isNull());
+    const auto added = addTimelineEventAt(fixture.project, fixture.stack, ContentId(), kDay, QStringLiteral("Dawn"));
+    ASSERT_TRUE(added);
+    const ContentId id = *added;
     const auto *created = fixture.project.objectAs<TimelineEvent>(id);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->timelineId(), orderedId(2)) << "the lower sort index comes first";
@@ -181,7 +203,9 @@ TEST(TimelineEdits, ANewEventWithoutATimelineGoesOnTheFirstInViewOrder)
 
     Project empty;
     UndoStack stack;
-    EXPECT_TRUE(addTimelineEventAt(empty, stack, ContentId(), 0, QStringLiteral("Dawn")).isNull());
+    const auto refused = addTimelineEventAt(empty, stack, ContentId(), 0, QStringLiteral("Dawn"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), QStringLiteral("The project has no timeline to add the event to."));
     EXPECT_FALSE(stack.canUndo());
 }
 

@@ -82,7 +82,7 @@ TEST_F(MapPanelTest, PlacingAPinIsOneUndoStepAndReleasesTheTool)
     EXPECT_EQ(placed.label, QStringLiteral("Lighthouse"));
     EXPECT_NEAR(placed.x, 0.25, 0.005);
     EXPECT_NEAR(placed.y, 0.75, 0.005);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit map pins"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Add Pin “Lighthouse”"));
     stack().undo();
     panel->refresh();
     EXPECT_TRUE(map().pins().empty());
@@ -138,7 +138,7 @@ TEST_F(MapPanelTest, DraggingATokenIsOneStepThatUndoes)
     QTest::mouseMove(&view(), at(0.8, 0.2));
     QTest::mouseRelease(&view(), Qt::LeftButton, {}, at(0.8, 0.2));
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit map tokens"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Move Token “Bandit”"));
     EXPECT_NEAR(map().tokens().front().x, 0.8, 0.005);
     stack().undo();
     EXPECT_EQ(map().tokens().front().x, 0.5);
@@ -202,7 +202,7 @@ TEST_F(MapPanelTest, DrawnRegionGoesThroughTheRegionDialog)
         EXPECT_TRUE(made.revealed) << c.name;
         EXPECT_EQ(made.layer, QStringLiteral("Coast")) << c.name;
         EXPECT_EQ(made.linkedEntityId, harbour) << c.name;
-        EXPECT_EQ(stack().undoText(), QStringLiteral("Edit map regions")) << c.name;
+        EXPECT_EQ(stack().undoText(), QStringLiteral("Add Region “%1”").arg(QString::fromLatin1(c.name))) << c.name;
     }
     // The crossing outline hits by the even-odd rule: its lobes, not its
     // notches.
@@ -252,7 +252,7 @@ TEST_F(MapPanelTest, RegionLinkLeadsToTheSubMapElseTheEntity)
     EXPECT_EQ(opened.at(0).at(0).value<ContentId>(), harbour);
 }
 
-TEST_F(MapPanelTest, TravelDialogChangesAreTwoStepsSettingsFirst)
+TEST_F(MapPanelTest, TravelDialogChangesAreOneStep)
 {
     whenModalOpens<desktop::map::MapTravelDialog>([this](desktop::map::MapTravelDialog *dialog) {
         // The nested prompt is answered once it is the modal window.
@@ -276,14 +276,16 @@ TEST_F(MapPanelTest, TravelDialogChangesAreTwoStepsSettingsFirst)
         dialog->findChildren<QDoubleSpinBox *>()[0]->setValue(8.0);
         dialog->accept();
     });
+    const double speed = map().travelSpeedPerHour();
     QTest::mouseClick(panel->toolButtons()[kTravelButton], Qt::LeftButton);
-    ASSERT_EQ(stack().undoCount(), 2);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit map routes"));
+    ASSERT_EQ(stack().undoCount(), 1);
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Travel on Map “World”"));
     ASSERT_EQ(map().routes().size(), 1u);
     EXPECT_EQ(map().routes().front().distance, 12.5);
     EXPECT_EQ(map().travelSpeedPerHour(), 8.0);
     stack().undo();
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set map travel settings"));
+    EXPECT_TRUE(map().routes().empty());
+    EXPECT_EQ(map().travelSpeedPerHour(), speed);
 }
 
 TEST_F(MapPanelTest, TravelDialogListsRoutesAndRefusesARouteToItself)
@@ -374,7 +376,7 @@ TEST_F(MapPanelTest, MapCommandsPushOnlyRealChanges)
         dialog->accept();
     });
     panel->editGrid();
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit map grid"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Change Grid of Map “World”"));
     EXPECT_EQ(map().gridKind(), 2);
     EXPECT_EQ(map().gridColumns(), 24);
 
@@ -393,7 +395,7 @@ TEST_F(MapPanelTest, NewAndDeletedMapsFollowTheChooser)
     panel->deleteMap();
     EXPECT_EQ(panel->mapChooser()->count(), 0);
     EXPECT_EQ(view().map(), nullptr);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Remove object"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Delete Map “World”"));
     stack().undo();
     panel->refresh();
     EXPECT_EQ(panel->mapChooser()->currentText(), QStringLiteral("World"));

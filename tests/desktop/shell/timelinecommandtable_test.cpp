@@ -1,6 +1,7 @@
 // The timeline's event, context-menu, tool-bar and export commands of the
-// window: each is one undo step (generation one per object) with its label,
-// and undo gives back the very files a save would have written before.
+// window: each is one undo step with a label naming the action and its
+// object, and undo gives back the very files a save would have written
+// before.
 
 #include "desktop/shell/mainwindow.h"
 
@@ -169,7 +170,7 @@ TEST_F(TimelineCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
         };
     };
     const Row rows[] = {
-        { "duplicate keeps every field and the ordinal", entry("Duplicate Event"), "Add object",
+        { "duplicate keeps every field and the ordinal", entry("Duplicate Event"), "Duplicate Event “Battle”",
             [](const Project &p, const Saga &s) {
                 int copies = 0;
                 for (const auto &[id, object] : p.objects()) {
@@ -184,10 +185,10 @@ TEST_F(TimelineCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                 EXPECT_EQ(copies, 1);
             } },
         { "delete asks and removes", entry("Delete Event", [] { iw::test::answerMessageBox(QMessageBox::Yes); }),
-            "Remove object", [](const Project &p, const Saga &s) { EXPECT_EQ(p.object(s.battle), nullptr); } },
-        { "collapse an event with children", entry("Collapse"), "Edit timeline event",
+            "Delete Event “Battle”", [](const Project &p, const Saga &s) { EXPECT_EQ(p.object(s.battle), nullptr); } },
+        { "collapse an event with children", entry("Collapse"), "Collapse Event “Battle”",
             [](const Project &p, const Saga &s) { EXPECT_TRUE(p.objectAs<TimelineEvent>(s.battle)->isCollapsed()); } },
-        { "clear colour", entry("Clear Colour"), "Edit timeline event",
+        { "clear colour", entry("Clear Colour"), "Clear Colour of Event “Battle”",
             [](const Project &p, const Saga &s) {
                 EXPECT_TRUE(p.objectAs<TimelineEvent>(s.battle)->styleColor().isEmpty());
             } },
@@ -202,7 +203,7 @@ TEST_F(TimelineCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                         answerInput(QStringLiteral("  the war "));
                     });
                 }),
-            "Edit timeline event",
+            "Colour Event “Battle”",
             [](const Project &p, const Saga &s) {
                 EXPECT_EQ(p.objectAs<TimelineEvent>(s.battle)->styleColor(), QStringLiteral("#123456"));
                 EXPECT_EQ(p.objectAs<TimelineEvent>(s.battle)->styleLabel(), QStringLiteral("the war"));
@@ -212,7 +213,7 @@ TEST_F(TimelineCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                 answerInput(QStringLiteral(" 12.5 "));
                 window.enterTimedValue(s.aria, QStringLiteral("strength"), 10 * day);
             },
-            "Set state over time",
+            "Record “strength” of “Aria”",
             [](const Project &p, const Saga &s) {
                 const auto &values = p.objectAs<iw::core::entity::Entity>(s.aria)->timedValues();
                 ASSERT_EQ(values.size(), 1u);
@@ -224,7 +225,7 @@ TEST_F(TimelineCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                 answerInput(QStringLiteral(" Elsewhere"));
                 window.commands().run(QStringLiteral("timeline.newTimeline"));
             },
-            "Add object",
+            "Add Timeline “ Elsewhere”",
             [](const Project &p, const Saga &) {
                 int found = 0;
                 for (const auto &[id, object] : p.objects()) {
@@ -300,23 +301,37 @@ TEST_F(TimelineCommandTableTest, RefusalsLeaveTheProjectAlone)
     EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
 }
 
-TEST_F(TimelineCommandTableTest, GeneratingFromScenesIsOneStepPerObject)
+TEST_F(TimelineCommandTableTest, GeneratingFromScenesIsOneStep)
 {
     MainWindow window;
     open(window);
+    Project &project = window.workspace().project();
+    // A second dated scene: the timeline and both events come in one step.
+    auto second = std::make_unique<iw::core::document::Document>(
+        ContentId::create(), iw::core::document::DocumentKind::prose, QStringLiteral("Chapter Two"));
+    second->setSceneInstant(401 * day);
+    project.addObject(std::move(second));
     iw::core::undo::UndoStack &stack = window.workspace().undoStack();
-    const auto before = iw::app::persistence::projectFiles(window.workspace().project());
+    const auto before = iw::app::persistence::projectFiles(project);
     window.commands().run(QStringLiteral("timeline.generateFromScenes"));
-    ASSERT_EQ(stack.undoCount(), 2);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Add object"));
+    ASSERT_EQ(stack.undoCount(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Generate Timeline from Scenes"));
+    int generated = 0;
+    for (const auto &[id, object] : project.objects()) {
+        const auto *event = dynamic_cast<const TimelineEvent *>(object.get());
+        generated += event && event->timelineId() != saga.timeline ? 1 : 0;
+    }
+    EXPECT_EQ(generated, 2);
     window.undo();
-    window.undo();
-    EXPECT_EQ(iw::app::persistence::projectFiles(window.workspace().project()), before);
+    EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
 
     // Without a dated scene: a notice and no step.
-    window.workspace().project().objectAs<iw::core::document::Document>(saga.chapter)->setSceneInstant(std::nullopt);
     iw::test::Told told;
     iw::test::answerMessageBox(QMessageBox::Ok, &told);
+    for (const auto &[id, object] : project.objects()) {
+        if (auto *document = dynamic_cast<iw::core::document::Document *>(object.get()))
+            document->setSceneInstant(std::nullopt);
+    }
     window.commands().run(QStringLiteral("timeline.generateFromScenes"));
     EXPECT_EQ(told.text, QStringLiteral("No scenes have a date yet. Set a scene date in Document Info."));
     EXPECT_EQ(stack.undoCount(), 0);
@@ -374,7 +389,7 @@ TEST_F(TimelineCommandTableTest, ToolBarOffersTheTimelineCommands)
     answerInput(QStringLiteral(" Act Two "));
     window.saveTimelineBookmark();
     ASSERT_EQ(stack.undoCount(), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Set timeline bookmarks"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Add Bookmark “Act Two”"));
     EXPECT_EQ(window.workspace().project().timelineBookmarks().front().name, QStringLiteral("Act Two"));
 
     // A preset saved twice under one name is replaced, not added.
@@ -382,7 +397,7 @@ TEST_F(TimelineCommandTableTest, ToolBarOffersTheTimelineCommands)
     window.saveTimelinePreset();
     answerInput(QStringLiteral("Mine"));
     window.saveTimelinePreset();
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Update timeline view presets"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Save Timeline Preset “Mine”"));
     EXPECT_EQ(window.workspace().project().timelineViewPresets().size(), 1u);
 }
 
@@ -425,7 +440,7 @@ TEST_F(TimelineCommandTableTest, LaneArrangementIsOneStepPerChange)
     EXPECT_EQ(stack.undoCount(), steps) << "the first lane cannot move up";
     window.moveArrangedRow(MainWindow::ArrangedRows::lanes, 0, 1);
     ASSERT_EQ(stack.undoCount(), steps + 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Change timeline view"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Change Timeline View"));
     EXPECT_EQ(panel->laneNames(), (QStringList { order[1], order[0] }));
     EXPECT_EQ(texts().first(), QStringLiteral("Reset lane arrangement"));
 

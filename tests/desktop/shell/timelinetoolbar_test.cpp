@@ -99,7 +99,7 @@ TEST_F(TimelineToolBarTest, GroupingAndColourAreUndoStepsOnlyWhenTheyChange)
         ASSERT_NE(action, nullptr);
         action->trigger();
         EXPECT_EQ(steps(), before + 1);
-        EXPECT_EQ(window->workspace().undoStack().undoText(), QStringLiteral("Change timeline view"));
+        EXPECT_EQ(window->workspace().undoStack().undoText(), QStringLiteral("Change Timeline View"));
         EXPECT_EQ(stored().groupBy, row.group);
         EXPECT_EQ(stored().colorBy, row.colour);
         EXPECT_EQ(panel->hiddenLanes().isEmpty(), row.clearsLaneFilter);

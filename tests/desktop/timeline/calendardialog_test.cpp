@@ -164,7 +164,7 @@ TEST_F(CalendarDialogTest, AValidChangeIsOneStepAndEventsKeepTheirInstants)
     EXPECT_FALSE(told.shown);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set calendar"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Calendar"));
     const Calendar &calendar = project().calendar();
     EXPECT_EQ(calendar.eraName(), QStringLiteral("AF"));
     EXPECT_EQ(calendar.months()[0], (CalendarMonth { QStringLiteral("Frostmoot"), 31 }));

@@ -251,7 +251,7 @@ TEST_F(TimelineEventDialogTest, EditingAnEventIsOneUndoStepAndCancelChangesNothi
     });
     EXPECT_TRUE(iw::desktop::timeline::runEditEventDialog(*workspace, nullptr, id));
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit timeline event"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Event “Siege”"));
     EXPECT_EQ(event(id).title(), QStringLiteral("Siege of Vell"));
     EXPECT_EQ(event(id).startMinute(), Calendar().toInstant(CalendarDate { -12, 1, 1, 1, 40 }));
     EXPECT_EQ(event(id).styleColor(), QStringLiteral("#ff0000"));
@@ -278,7 +278,7 @@ TEST_F(TimelineEventDialogTest, ANewEventNeedsATimelineAndIsAddedInOneStep)
     });
     EXPECT_TRUE(iw::desktop::timeline::runNewEventDialogAt(*workspace, nullptr, draft, at));
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Add event"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Add Event “Coronation”"));
     const iw::core::timeline::TimelineEvent *added = nullptr;
     for (const auto &[id, object] : project().objects()) {
         if (const auto *candidate = dynamic_cast<const iw::core::timeline::TimelineEvent *>(object.get()))

@@ -126,7 +126,7 @@ TEST_F(ListDialogsTest, AcceptedBookmarksAreOneStepAndCancelOrNoChangeAddNone)
     });
     EXPECT_TRUE(iw::desktop::timeline::runBookmarksDialog(*workspace, nullptr));
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set timeline bookmarks"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Bookmarks"));
     EXPECT_EQ(project().timelineBookmarks().front().name, QStringLiteral("End"));
     stack().undo();
     EXPECT_EQ(bytes(), before);
@@ -168,7 +168,7 @@ TEST_F(ListDialogsTest, TemplatesNameTheirCategoryAndOnlyARealChangeIsStored)
         iw::test::standardButton(dialog, QDialogButtonBox::Ok)->click();
     }
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Update entity templates"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Entity Templates"));
     EXPECT_EQ(project().entityTemplates().size(), 2u);
 }
 
@@ -186,7 +186,7 @@ TEST_F(ListDialogsTest, PresetsAreRenamedAndDeletedAsOneStepOnOk)
     click(dialog, QStringLiteral("Rename…"));
     iw::test::standardButton(dialog, QDialogButtonBox::Ok)->click();
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Update timeline view presets"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Timeline Presets"));
     compact.name = QStringLiteral("Tight");
     EXPECT_EQ(project().timelineViewPresets(), std::vector<TimelineViewPreset> { compact });
 }
@@ -205,7 +205,7 @@ TEST_F(ListDialogsTest, TimelinesAreRenamedAndDeletedWithTheirEventsAtOnce)
     answerPrompt(QStringLiteral(" Canon "));
     click(dialog, QStringLiteral("Rename…"));
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Rename timeline"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Rename Timeline “Main”"));
     EXPECT_EQ(rows(dialog), QStringList({ QStringLiteral("Canon"), QStringLiteral("Draft") }));
 
     select(dialog, 0);
@@ -219,7 +219,7 @@ TEST_F(ListDialogsTest, TimelinesAreRenamedAndDeletedWithTheirEventsAtOnce)
     EXPECT_FALSE(project().contains(main));
     EXPECT_FALSE(project().contains(feast));
     EXPECT_TRUE(project().contains(kept));
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Delete timeline"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Delete Timeline “Canon”"));
     EXPECT_EQ(rows(dialog), QStringList({ QStringLiteral("Draft") }));
     stack().undo();
     stack().undo();

@@ -302,7 +302,7 @@ TEST_F(TimelinePanelTest, DraggingAnEventMovesItInOneUndoStepSnappingToTheDayUnl
 
     drag(from, to);
     EXPECT_EQ(event(siege).startMinute(), 13 * kDay) << "a drop 2 px past a day's start lands on it";
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Move event"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Move Event “Siege”"));
     stack.undo();
     EXPECT_EQ(event(siege).startMinute(), 10 * kDay);
     EXPECT_FALSE(stack.canUndo());
@@ -333,7 +333,7 @@ TEST_F(TimelinePanelTest, DraggingBeyondTheViewEdgesKeepsTheCursorsInstant)
         drag(from, QPoint(x, from.y()), Qt::AltModifier);
         EXPECT_EQ(event(siege).startMinute(), expected) << "x " << x;
     }
-    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Move event"));
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Move Event “Siege”"));
 }
 
 TEST_F(TimelinePanelTest, DraggingTheEndEdgePastTheStartLeavesAnInstant)
@@ -348,7 +348,7 @@ TEST_F(TimelinePanelTest, DraggingTheEndEdgePastTheStartLeavesAnInstant)
     drag(endEdge, QPoint(panel->xForInstant(8 * kDay), endEdge.y()));
     EXPECT_EQ(event(siege).startMinute(), 10 * kDay);
     EXPECT_EQ(event(siege).durationMinutes(), 0);
-    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Resize event"));
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Resize Event “Siege”"));
     workspace->undoStack().undo();
     EXPECT_EQ(event(siege).durationMinutes(), 3 * kDay);
 }
@@ -372,7 +372,7 @@ TEST_F(TimelinePanelTest, DraggingOneEventOfASelectionMovesThemAllInOneStep)
     EXPECT_EQ(event(a).startMinute(), 12 * kDay);
     EXPECT_EQ(event(b).startMinute(), 17 * kDay);
     EXPECT_EQ(event(c).startMinute(), 20 * kDay);
-    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Move events"));
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Move 2 Events"));
     workspace->undoStack().undo();
     EXPECT_EQ(event(a).startMinute(), 10 * kDay);
     EXPECT_EQ(event(b).startMinute(), 15 * kDay);
@@ -594,7 +594,7 @@ TEST_F(TimelinePanelTest, ADoubleClickOnAnEmptyLaneAddsAnEventToItsTimeline)
     ASSERT_EQ(panel->eventBoxAt(point.x(), point.y()), nullptr);
     const qint64 instant = panel->instantAtX(point.x());
     QTest::mouseDClick(panel.get(), Qt::LeftButton, Qt::NoModifier, point);
-    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Add event"));
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Add Event “New event”"));
     int added = 0;
     for (const auto &[id, object] : workspace->project().objects()) {
         const auto *created = dynamic_cast<const TimelineEvent *>(object.get());
@@ -693,7 +693,7 @@ TEST_F(TimelinePanelTest, SequenceModeReordersByTheNearestPosition)
     const QPoint again = centreOf(ids[0]);
     ASSERT_FALSE(targets.empty());
     EXPECT_EQ(targets.front(), 2);
-    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Reorder timeline event"));
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Reorder Event “E0”"));
     workspace->undoStack().undo();
     panel->refresh();
     const QPoint third = centreOf(ids[0]);

@@ -3,6 +3,7 @@
 
 #include "core/calendar/calendar.h"
 #include "core/timeline/timelinerecords.h"
+#include "support/modalanswers.h"
 #include "timeline/timelinefixture.h"
 
 #include <QtWidgets/QCheckBox>
@@ -71,15 +72,22 @@ TEST_F(TableDialogsTest, ErasAreReadBackByYearWithBlankRowsDropped)
     iw::test::pushButton(dialog, QStringLiteral("Add Era"))->click();
     table->item(1, 0)->setText(QStringLiteral("  Long Winter "));
     spin(table, 1, 1)->setValue(300);
-    spin(table, 1, 2)->setValue(-20); // before its start: stored as typed
+    spin(table, 1, 2)->setValue(-20); // before its start: refused, the dialog stays open
     table->item(1, 3)->setText(QStringLiteral(" #abcdef "));
     table->item(2, 0)->setText(QStringLiteral("   "));
+    iw::test::Told told;
+    iw::test::answerMessageBox(QMessageBox::Ok, &told);
+    ok(dialog);
+    EXPECT_EQ(told.text, QStringLiteral("The era “Long Winter” ends before it begins."));
+    EXPECT_EQ(stack().undoCount(), 0);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    spin(table, 1, 2)->setValue(320);
     ok(dialog);
     EXPECT_EQ(project().timelineEras(),
         (std::vector<TimelineEra> { { QStringLiteral("Dawn"), yearStart(5), yearStart(9), QStringLiteral("#112233") },
-            { QStringLiteral("Long Winter"), yearStart(300), yearStart(-20), QStringLiteral("#abcdef") } }));
+            { QStringLiteral("Long Winter"), yearStart(300), yearStart(320), QStringLiteral("#abcdef") } }));
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set timeline eras"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Eras"));
 }
 
 TEST_F(TableDialogsTest, MarkersStoreYearAndNowAndAnUnchangedTableAddsNoStep)
@@ -100,7 +108,7 @@ TEST_F(TableDialogsTest, MarkersStoreYearAndNowAndAnUnchangedTableAddsNoStep)
     EXPECT_EQ(project().timelineMarkers(),
         (std::vector<TimelineMarker> {
             { QStringLiteral("Today"), yearStart(1200), true }, { QStringLiteral("Deadline"), yearStart(-7), true } }));
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set timeline markers"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Markers"));
 }
 
 TEST_F(TableDialogsTest, RulesKeepIdsUnknownEntitiesAndFieldsAndReadYears)
@@ -143,7 +151,7 @@ TEST_F(TableDialogsTest, RulesKeepIdsUnknownEntitiesAndFieldsAndReadYears)
     EXPECT_EQ(rules[1].comparison, ContinuityComparison::greaterOrEqual);
     EXPECT_EQ(rules[1].value, QStringLiteral("eighteen"));
     EXPECT_FALSE(rules[1].instant.has_value());
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set continuity rules"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Continuity Rules"));
 }
 
 TEST_F(TableDialogsTest, ARuleInAProjectWithoutEntitiesIsDropped)

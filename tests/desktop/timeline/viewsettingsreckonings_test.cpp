@@ -76,7 +76,7 @@ TEST_F(ViewSettingsTest, AChangeIsOneStepAndNoChangeOrCancelAddsNone)
     });
     EXPECT_TRUE(iw::desktop::timeline::runViewSettingsDialog(*workspace, nullptr));
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Change timeline view"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Change Timeline View"));
     const TimelineViewSettings &stored = project().timelineViewSettings();
     EXPECT_EQ(stored.seriesShape, iw::core::timeline::TimelineSeriesShape::stepped);
     EXPECT_FALSE(stored.showGridlines);
@@ -133,7 +133,7 @@ TEST_F(ViewSettingsTest, TheReckoningsCommandStoresOnOkEvenUnchangedAndCancelKee
         [](ManageReckoningsDialog *dialog) { iw::test::standardButton(*dialog, QDialogButtonBox::Ok)->click(); });
     EXPECT_TRUE(iw::desktop::timeline::runReckoningsDialog(*workspace, nullptr));
     ASSERT_EQ(stack().undoCount(), 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Set reckonings"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Edit Reckonings"));
 }
 
 } // namespace
