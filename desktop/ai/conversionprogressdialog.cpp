@@ -48,6 +48,9 @@ ConversionProgressDialog::ConversionProgressDialog(QWidget *parent) : QDialog(pa
 
 ConversionProgressDialog::~ConversionProgressDialog()
 {
+    // A run still going when its dialog goes (with the window) makes no
+    // further model call.
+    m_cancelled->store(true);
     if (m_pending)
         m_pending->quit();
 }
@@ -91,7 +94,7 @@ int ConversionProgressDialog::askQuestion(const app::conversion::ConversionQuest
     show();
     raise();
     activateWindow();
-    if (!m_cancelled.load())
+    if (!m_cancelled->load())
         loop.exec();
     m_pending = nullptr;
     m_questionPanel->hide();
@@ -100,7 +103,7 @@ int ConversionProgressDialog::askQuestion(const app::conversion::ConversionQuest
 
 void ConversionProgressDialog::requestCancel()
 {
-    m_cancelled.store(true);
+    m_cancelled->store(true);
     m_status->setText(tr("Cancelling…"));
     if (m_pending)
         m_pending->quit();

@@ -5,6 +5,7 @@
 #include <QtWidgets/QDialog>
 
 #include <atomic>
+#include <memory>
 
 class QEventLoop;
 class QHBoxLayout;
@@ -35,7 +36,9 @@ public:
     void requestCancel();
     void reject() override;
     // Any thread.
-    bool isCancelled() const { return m_cancelled.load(); }
+    bool isCancelled() const { return m_cancelled->load(); }
+    // The flag isCancelled() reads, for a run that may outlive the dialog.
+    std::shared_ptr<const std::atomic_bool> cancelFlag() const { return m_cancelled; }
 
     QLabel *statusLabel() const { return m_status; }
     QProgressBar *progressBar() const { return m_bar; }
@@ -50,7 +53,7 @@ private:
     QHBoxLayout *m_choices = nullptr;
     QEventLoop *m_pending = nullptr;
     int m_answer = -1;
-    std::atomic_bool m_cancelled { false };
+    std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
 };
 
 } // namespace iw::desktop::ai

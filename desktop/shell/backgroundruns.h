@@ -5,14 +5,20 @@
 #include "desktop/shell/workercallbacks.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QString>
 #include <QtCore/QThreadPool>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <utility>
 #include <vector>
+
+class QThread;
+class QWidget;
 
 // The window's runs of long AI services on the global thread pool: the
 // folder conversion and the batches and chains of prompt commands. Each
@@ -22,6 +28,38 @@
 // own: it is used and released on the run's thread, and must not be used
 // elsewhere meanwhile.
 namespace iw::desktop::shell {
+
+// The threads of runs the writer cancelled: their work may go on to its end
+// (its result is dropped), and they are joined before their owner goes, so
+// nothing a window started runs on after it. GUI thread only.
+class CancelledWorkers
+{
+public:
+    CancelledWorkers() = default;
+    // Waits for every thread still running.
+    ~CancelledWorkers();
+    CancelledWorkers(const CancelledWorkers &) = delete;
+    CancelledWorkers &operator=(const CancelledWorkers &) = delete;
+
+    // Takes the started thread over; the ones that ended meanwhile go.
+    void adopt(QThread *thread);
+    // Waits for every thread and lets them go.
+    void joinAll();
+    // How many threads are still running.
+    std::size_t running() const;
+
+private:
+    std::vector<std::unique_ptr<QThread>> m_threads;
+};
+
+// Runs `work` on a thread of its own behind a window-modal progress dialog
+// with Cancel (shown only when the work takes a while), spinning a local
+// event loop meanwhile; the work's text (by convention empty on success, a
+// message on failure), or nothing when the writer cancelled. `cancelled` is
+// set at the cancel; a work that does not stop at once is left to `joiner`.
+// The work reads only the copies it holds.
+std::optional<QString> runWithProgress(QWidget *parent, const QString &label,
+    std::function<QString(const std::atomic_bool &cancelled)> work, CancelledWorkers &joiner);
 
 // Runs `work` on the global thread pool and hands its result to `done` on
 // the receiver's thread.
@@ -34,7 +72,7 @@ void runOnPool(QObject *receiver, std::function<Result()> work, std::function<vo
 
 // The callbacks of a folder conversion that `view` shows (the conversion
 // progress dialog, a QObject with setProgress(int done, int total, const
-// QString &text) and int ask(const ConversionQuestion &)). Progress is
+// QString &text) and int askQuestion(const ConversionQuestion &)). Progress is
 // posted to the view's thread and never holds the run up; a question holds
 // the run until the view has asked the writer on its thread, and is given
 // its default when the view is gone (an answer outside the choices is taken
@@ -51,7 +89,7 @@ app::conversion::ConversionOptions conversionCallbacks(
         view, [view](int done, int total, const QString &text) { view->setProgress(done, total, text); });
     if (mode == app::conversion::ConversionMode::Supervised) {
         options.ask = askedOn<int, ConversionQuestion>(
-            view, [view](const ConversionQuestion &question) { return view->ask(question); },
+            view, [view](const ConversionQuestion &question) { return view->askQuestion(question); },
             [](const ConversionQuestion &question) { return question.defaultChoice; });
     }
     options.isCancelled = [cancelled = std::move(cancelled)] { return cancelled && cancelled->load(); };

@@ -9,6 +9,7 @@
 #include "app/settings/theme.h"
 #include "app/style/suppressions.h"
 #include "app/workspace/autosavecontroller.h"
+#include "app/workspace/projectsession.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/foundation/version.h"
@@ -20,6 +21,7 @@
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/formattingtarget.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
@@ -55,7 +57,9 @@ MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWind
     // The program sets no configuration flags of the docking library.
     m_dockManager = new ads::CDockManager(this);
     m_settings = new app::settings::QSettingsStore;
-    m_workspace = new app::workspace::Workspace;
+    m_session = new app::workspace::ProjectSession(std::make_unique<app::workspace::Workspace>(), this);
+    m_workspace = m_session->workspace();
+    m_cancelledRuns = std::make_unique<CancelledWorkers>();
     m_codexModel = new app::entity::CodexTreeModel(this);
     m_documentModel = new app::document::DocumentTreeModel(this);
     m_wordCountLabel = new QLabel(this);
@@ -166,7 +170,8 @@ MainWindow::~MainWindow()
     m_autosave = nullptr;
     // The tool registry's tools point into the workspace.
     m_mcpServer.reset();
-    delete m_workspace;
+    // Dialogs still open on the project close while it is there.
+    m_session->close();
     m_workspace = nullptr;
     // A dock shown while the widgets go fills nothing any more.
     m_pendingFills.clear();

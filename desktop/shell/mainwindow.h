@@ -106,6 +106,7 @@ struct Theme;
 namespace iw::app::workspace {
 class AutosaveController;
 struct FileMergeResult;
+class ProjectSession;
 class RecoveryState;
 class Workspace;
 } // namespace iw::app::workspace
@@ -195,6 +196,7 @@ class FormattingTarget;
 class GuidedTour;
 class PendingPanel;
 class ProjectWatch;
+class CancelledWorkers;
 class ShortcutRegistry;
 class ToolbarRegistry;
 
@@ -560,6 +562,8 @@ public:
     manuscript::ProjectFindReplaceDialog *projectFindDialog() const { return m_projectFind; }
 
     app::workspace::Workspace &workspace() const { return *m_workspace; }
+    // The owner of the open project, which tells when it goes.
+    app::workspace::ProjectSession &session() const { return *m_session; }
     app::settings::Settings &settings() const { return *m_settings; }
     ads::CDockManager *dockManager() const { return m_dockManager; }
     // The dock of that object name, or null.
@@ -798,6 +802,9 @@ private:
     ToolbarRegistry *m_toolbars = nullptr;
     std::unique_ptr<app::ai::SecretStore> m_secretStore;
     std::unique_ptr<app::ai::ApiKeyStorage> m_apiKeys;
+    // The open project's owner; m_workspace is its workspace, followed in
+    // replaceWorkspace and the destructor only.
+    app::workspace::ProjectSession *m_session = nullptr;
     app::workspace::Workspace *m_workspace = nullptr;
     app::workspace::AutosaveController *m_autosave = nullptr;
     // The unsaved changes of the bound workspace kept on disk; none for the
@@ -1060,6 +1067,9 @@ private:
     // when the writer cancelled.
     std::optional<QString> runWithProgress(
         const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work);
+    // The threads of cancelled runs still going: joined with the other
+    // workers before the window goes.
+    std::unique_ptr<CancelledWorkers> m_cancelledRuns;
     // Writes the bytes to the path through QSaveFile on a worker; a failure
     // shows "Could not write the selected file." under the title and leaves
     // the previous file as it was. True when written.

@@ -7,11 +7,9 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/ai/httpaiprovider.h"
+#include "desktop/shell/backgroundruns.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFutureWatcher>
-#include <QtCore/QPromise>
-#include <QtCore/QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -55,21 +53,10 @@ private:
 };
 
 // Runs `work` on the global pool and hands its result to `done` on the
-// owner's thread; the watcher is the owner's child and deletes itself.
+// owner's thread (runOnPool); dropped when the owner is gone by then.
 template <typename T> void runOnWorker(QObject *owner, std::function<T()> work, std::function<void(const T &)> done)
 {
-    auto *watcher = new QFutureWatcher<T>(owner);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done] {
-        watcher->deleteLater();
-        done(watcher->result());
-    });
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->addResult(work());
-        promise->finish();
-    });
+    runOnPool<T>(owner, std::move(work), [done = std::move(done)](T result) { done(result); });
 }
 
 } // namespace iw::desktop::shell

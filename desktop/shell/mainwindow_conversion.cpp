@@ -4,6 +4,7 @@
 #include "app/conversion/conversionoperations.h"
 #include "app/conversion/conversionproposal.h"
 #include "app/conversion/conversionrun.h"
+#include "app/workspace/projectsession.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
@@ -14,6 +15,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
+#include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
@@ -113,43 +115,26 @@ void MainWindow::runFolderConversionFlow(const QString &folder, ConversionMode m
     const app::ai::AiSettings settings = currentAiSettings();
     const app::conversion::ExistingNames names = app::conversion::collectExistingNames(m_workspace->project());
     auto *dialog = new ai::ConversionProgressDialog(this);
+    // What the run finds is for the project it started in.
+    connect(
+        m_session, &app::workspace::ProjectSession::aboutToClose, dialog, &ai::ConversionProgressDialog::requestCancel);
     dialog->show();
-    QPointer<ai::ConversionProgressDialog> progress(dialog);
-    app::conversion::ConversionOptions options;
-    options.mode = mode;
-    // The dialog outlives the worker: it is deleted only when the run ended.
-    options.isCancelled = [dialog] { return dialog->isCancelled(); };
-    options.progress = [progress](int done, int total, const QString &text) {
-        QMetaObject::invokeMethod(
-            progress.data(),
-            [progress, done, total, text] {
-                if (progress)
-                    progress->setProgress(done, total, text);
-            },
-            Qt::QueuedConnection);
-    };
-    if (mode == ConversionMode::Supervised) {
-        options.ask = [dialog](const app::conversion::ConversionQuestion &question) {
-            int answer = question.defaultChoice;
-            QMetaObject::invokeMethod(
-                dialog, [dialog, &question, &answer] { answer = dialog->askQuestion(question); },
-                Qt::BlockingQueuedConnection);
-            return answer;
-        };
-    }
+    // The run reaches the dialog only through posted and asked calls that
+    // are dropped once it is gone, and reads its own copy of the cancel
+    // flag: it may outlive the dialog and the window.
+    app::conversion::ConversionOptions options = conversionCallbacks(dialog, mode, dialog->cancelFlag());
     statusBar()->showMessage(tr("Converting '%1' with AI…").arg(QDir(folder).dirName()), 0);
-    runOnWorker<ConversionProposal>(
-        this,
-        [settings, folder, names, options] {
-            app::ai::HttpAiProvider provider(settings);
-            return app::conversion::convertFolder(folder, names, provider, options);
-        },
-        [this, dialog, folder, mode](const ConversionProposal &proposal) {
+    const quint64 binding = m_aiProjectBinding;
+    startFolderConversion(dialog, folder, names, std::make_shared<app::ai::HttpAiProvider>(settings),
+        std::move(options), [this, dialog, folder, mode, binding](ConversionProposal proposal) {
+            // A run that finished after its project went applies nothing.
+            if (binding != m_aiProjectBinding)
+                proposal.cancelled = true;
             dialog->hide();
             dialog->deleteLater();
             statusBar()->clearMessage();
             checkTokenBudget(proposal.usage);
-            finishFolderConversion(folder, mode, proposal);
+            finishFolderConversion(folder, mode, std::move(proposal));
         });
 }
 

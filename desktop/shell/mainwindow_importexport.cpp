@@ -36,14 +36,13 @@
 #include "core/undo/undostack.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/project/exportmanuscriptdialog.h"
+#include "desktop/shell/backgroundruns.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
-#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
-#include <QtCore/QThread>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
 #include <QtGui/QPdfWriter>
@@ -51,7 +50,6 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
-#include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QStatusBar>
 
 #include <memory>
@@ -161,28 +159,7 @@ void MainWindow::registerImportExportCommands()
 std::optional<QString> MainWindow::runWithProgress(
     const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
 {
-    auto cancelled = std::make_shared<std::atomic_bool>(false);
-    QProgressDialog progress(label, tr("Cancel"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    // Short work finishes before the dialog would show.
-    progress.setMinimumDuration(400);
-    QEventLoop loop;
-    connect(&progress, &QProgressDialog::canceled, &loop, [cancelled, &loop] {
-        *cancelled = true;
-        loop.quit();
-    });
-    // The work holds its own copies: after a cancel it may run on, unseen,
-    // and its result is dropped; the thread deletes itself when it ends.
-    auto result = std::make_shared<QString>();
-    QThread *worker = QThread::create([work = std::move(work), cancelled, result] { *result = work(*cancelled); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    progress.reset();
-    if (*cancelled)
-        return std::nullopt;
-    return *result;
+    return shell::runWithProgress(this, label, std::move(work), *m_cancelledRuns);
 }
 
 bool MainWindow::writeExportFile(const QString &title, const QString &path, const QByteArray &bytes)

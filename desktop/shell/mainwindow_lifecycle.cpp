@@ -3,6 +3,7 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/planning/goalspanel.h"
+#include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/shortcutregistry.h"
 
 #include "app/events/projectevents.h"
@@ -219,6 +220,7 @@ void MainWindow::joinWorkers()
         m_backupThread->wait();
     joinExternalPass();
     joinRetiring();
+    m_cancelledRuns->joinAll();
 }
 
 bool MainWindow::waitForProjectLoad()

@@ -3,6 +3,7 @@
 #include "app/document/projectfind.h"
 #include "app/markup/findreplace.h"
 #include "app/style/suppressions.h"
+#include "app/workspace/projectsession.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
@@ -216,6 +217,11 @@ void MainWindow::showProjectFindReplace()
             &MainWindow::replaceInProject);
         connect(
             m_projectFind, &manuscript::ProjectFindReplaceDialog::matchActivated, this, &MainWindow::navigateToMatch);
+        // Its results name documents of the project they were found in.
+        connect(m_session, &app::workspace::ProjectSession::aboutToClose, m_projectFind, [dialog = m_projectFind] {
+            dialog->setResults({}, QString());
+            dialog->close();
+        });
     }
     m_projectFind->show();
     m_projectFind->raise();

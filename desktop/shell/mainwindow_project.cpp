@@ -8,6 +8,7 @@
 #include "app/entity/codextree.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/workspace/autosavecontroller.h"
+#include "app/workspace/projectsession.h"
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
@@ -38,7 +39,11 @@ void MainWindow::setWorkspace(std::unique_ptr<app::workspace::Workspace> workspa
 std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
     std::unique_ptr<app::workspace::Workspace> workspace)
 {
-    // Everything that points at the old workspace lets go of it before it goes.
+    // What holds the old project outside the views this window binds (a
+    // modeless dialog, a run that would apply its result) lets go of it
+    // first, while it is whole and every connection to it is still there.
+    std::unique_ptr<app::workspace::Workspace> old = m_session->replace(std::move(workspace));
+    // Everything else that points at the old workspace lets go of it before it goes.
     delete m_autosave;
     m_autosave = nullptr;
     m_mcpServer.reset();
@@ -46,8 +51,7 @@ std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
     // project starts from its own files.
     m_documentEditor->commit();
     m_documentEditor->setWorkspace(nullptr);
-    std::unique_ptr<app::workspace::Workspace> old(m_workspace);
-    m_workspace = workspace.release();
+    m_workspace = m_session->workspace();
     m_currentDocument = ContentId();
     m_currentEntity = ContentId();
     m_currentCategory = {};

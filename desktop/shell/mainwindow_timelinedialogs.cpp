@@ -5,6 +5,7 @@
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
+#include "app/workspace/projectsession.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/timeline/timelineevent.h"
@@ -85,6 +86,8 @@ void MainWindow::registerTimelineDialogCommands()
     });
     setCommand(QStringLiteral("timeline.compare"), [this] {
         timeline::CompareTimelinesDialog *dialog = timeline::openCompareTimelines(*m_workspace, this);
+        // It reads the project at every change of its choices.
+        connect(m_session, &app::workspace::ProjectSession::aboutToClose, dialog, &QWidget::close);
         connect(dialog, &timeline::CompareTimelinesDialog::eventActivated, this, [this](ContentId id) {
             if (m_timelinePanel) {
                 fillIfPending(QStringLiteral("Timeline"));

@@ -5,15 +5,21 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -59,7 +65,7 @@ public:
         progress.push_back(QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(text));
         onOtherThread = onOtherThread || QThread::currentThread() != thread();
     }
-    int ask(const ConversionQuestion &question)
+    int askQuestion(const ConversionQuestion &question)
     {
         asked.push_back(question.text);
         onOtherThread = onOtherThread || QThread::currentThread() != thread();
@@ -222,6 +228,52 @@ TEST(BackgroundRuns, BatchesAndChainsRunOffTheGuiThreadAndStopWhenAsked)
         EXPECT_EQ(model->calls.load(), 1);
     }
     QThreadPool::globalInstance()->waitForDone();
+}
+
+// Cancels the progress dialog of runWithProgress under `window` once it is
+// there.
+void cancelProgressUnder(QWidget *window)
+{
+    QTimer::singleShot(20, window, [window] {
+        if (auto *progress = window->findChild<QProgressDialog *>())
+            Q_EMIT progress->canceled();
+        else
+            cancelProgressUnder(window);
+    });
+}
+
+TEST(BackgroundRuns, ACancelledRunIsJoinedNotLeftRunningAndItsResultIsDropped)
+{
+    auto window = std::make_unique<QWidget>();
+    iw::desktop::shell::CancelledWorkers joiner;
+    std::atomic<bool> release = false;
+    std::atomic<bool> sawCancel = false;
+    std::atomic<bool> ended = false;
+    cancelProgressUnder(window.get());
+    // The work ignores the cancel until it is released: it runs on after the
+    // run returned.
+    const std::optional<QString> result = iw::desktop::shell::runWithProgress(
+        window.get(), QStringLiteral("Writing…"),
+        [&](const std::atomic_bool &cancelled) {
+            while (!release.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            sawCancel = cancelled.load();
+            ended = true;
+            return QStringLiteral("written late");
+        },
+        joiner);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(joiner.running(), 1u);
+    EXPECT_FALSE(ended.load());
+    // The window goes first; its worker is still joined, and nothing of the
+    // run reaches the window any more.
+    window.reset();
+    release = true;
+    joiner.joinAll();
+    EXPECT_TRUE(ended.load());
+    EXPECT_TRUE(sawCancel.load());
+    EXPECT_EQ(joiner.running(), 0u);
+    QCoreApplication::processEvents();
 }
 
 } // namespace

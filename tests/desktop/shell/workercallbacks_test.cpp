@@ -102,4 +102,72 @@ TEST(WorkerCallbacks, AGoneReceiverDropsReportsAndAnswersWithTheFallback)
     EXPECT_EQ(answer, 4);
 }
 
+TEST(WorkerCallbacks, NothingReachesAReceiverDeletedWhileTheWorkerStillReports)
+{
+    auto dialog = std::make_unique<QObject>();
+    std::atomic<int> applied = 0;
+    bool appliedOffTheGuiThread = false;
+    QThread *gui = QThread::currentThread();
+    auto progress = postedTo<int>(dialog.get(), [&](int) {
+        applied.fetch_add(1);
+        appliedOffTheGuiThread = appliedOffTheGuiThread || QThread::currentThread() != gui;
+    });
+    std::atomic<bool> reporting = true;
+    std::atomic<int> posted = 0;
+    // The worker reports without pause while the GUI thread deletes the
+    // receiver: it never looks at the receiver itself.
+    std::thread worker([progress = std::move(progress), &reporting, &posted] {
+        while (reporting.load() || posted.load() < 200) {
+            progress(posted.load());
+            posted.fetch_add(1);
+            QThread::usleep(20);
+        }
+    });
+    QDeadlineTimer deadline(5000);
+    while (applied.load() < 20 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    dialog.reset();
+    const int appliedWhenDeleted = applied.load();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    reporting = false;
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_GE(appliedWhenDeleted, 20);
+    EXPECT_GT(posted.load(), appliedWhenDeleted);
+    EXPECT_EQ(applied.load(), appliedWhenDeleted);
+    EXPECT_FALSE(appliedOffTheGuiThread);
+}
+
+TEST(WorkerCallbacks, AQuestionPendingWhenTheReceiverGoesGetsTheFallback)
+{
+    auto dialog = std::make_unique<QObject>();
+    std::atomic<int> asked = 0;
+    const auto ask = askedOn<int, QString>(
+        dialog.get(),
+        [&](const QString &) {
+            asked.fetch_add(1);
+            return 1;
+        },
+        [](const QString &) { return 4; });
+    std::atomic<int> answer = -1;
+    std::atomic<bool> waiting = false;
+    std::thread worker([&] {
+        waiting = true;
+        answer = ask(QStringLiteral("Still there?"));
+    });
+    // The question is on its way or waiting in the GUI thread's queue when
+    // the receiver goes; the GUI thread then answers it for the gone one.
+    while (!waiting.load())
+        QThread::yieldCurrentThread();
+    QThread::msleep(20);
+    dialog.reset();
+    QDeadlineTimer deadline(5000);
+    while (answer.load() == -1 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    EXPECT_EQ(answer.load(), 4);
+    EXPECT_EQ(asked.load(), 0);
+}
+
 } // namespace
