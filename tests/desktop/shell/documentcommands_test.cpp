@@ -151,10 +151,17 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
                 EXPECT_EQ(childTitles(p, t.partOne),
                     (QStringList { u"Scene A"_qs, u"Scene B"_qs, u"Scene C"_qs, u"Scene A (copy)"_qs }));
             } },
-        { "delete", "doc.delete", scene(&DocumentCommandsTest::sceneB), {}, true, "Remove object", 1,
+        { "delete", "doc.delete", scene(&DocumentCommandsTest::sceneB), {}, true, "Delete Document “Scene B”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(p.object(t.sceneB), nullptr);
                 EXPECT_EQ(childTitles(p, t.partOne), (QStringList { u"Scene A"_qs, u"Scene C"_qs }));
+            } },
+        { "delete moves the documents under it up into its place", "doc.delete", scene(&DocumentCommandsTest::partOne),
+            {}, true, "Delete Document “Part One”", 1,
+            [](DocumentCommandsTest &t, const Project &p) {
+                EXPECT_EQ(p.object(t.partOne), nullptr);
+                EXPECT_EQ(childTitles(p, {}).mid(0, 4),
+                    (QStringList { u"Scene A"_qs, u"Scene B"_qs, u"Scene C"_qs, u"Part Two"_qs }));
             } },
         { "change kind", "doc.changeKind", scene(&DocumentCommandsTest::sceneA), { u"screenplay"_qs }, false,
             "Change document kind", 1,
@@ -247,7 +254,7 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
         ASSERT_TRUE(window.commands().run(id));
         iw::core::undo::UndoStack &stack = window.workspace().undoStack();
         ASSERT_EQ(stack.undoCount(), row.steps);
-        EXPECT_EQ(stack.undoText(), QString::fromLatin1(row.undoLabel));
+        EXPECT_EQ(stack.undoText(), QString::fromUtf8(row.undoLabel));
         row.check(*this, project);
         const QString after = storedFiles(project);
         EXPECT_NE(after, before);
@@ -383,7 +390,7 @@ TEST_F(DocumentCommandsTest, ALockedDocumentIsNotDeletedAndDeletingAskesWithTheC
     iw::test::answerMessageBox(QMessageBox::No, &asked);
     window.commands().run(u"doc.delete"_qs);
     EXPECT_EQ(asked.text,
-        u"Delete “Part One” and remove the 3 document(s) under it from the manuscript? Edit › Undo will restore them."_qs);
+        u"Delete “Part One”? The 3 document(s) directly under it move up into its place. Edit › Undo will restore it."_qs);
     EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
 }
 
@@ -556,8 +563,9 @@ TEST_F(DocumentCommandsTest, ContextMenuPinsAndRestrictsTheCurrentDocument)
         std::function<void(const Project &, ContentId)> check;
     };
     const Row rows[] = {
-        { "pin", false, "Toggle Pin", {}, "Pin", [](const Project &p, ContentId id) { EXPECT_TRUE(p.isPinned(id)); } },
-        { "unpin", true, "Toggle Pin", {}, "Unpin",
+        { "pin", false, "Toggle Pin", {}, "Pin “Scene B”",
+            [](const Project &p, ContentId id) { EXPECT_TRUE(p.isPinned(id)); } },
+        { "unpin", true, "Toggle Pin", {}, "Unpin “Scene B”",
             [](const Project &p, ContentId id) { EXPECT_FALSE(p.isPinned(id)); } },
         { "visibility", false, "Visibility…",
             [] {
@@ -568,7 +576,7 @@ TEST_F(DocumentCommandsTest, ContextMenuPinsAndRestrictsTheCurrentDocument)
                         dialog->accept();
                     });
             },
-            "Set visibility",
+            "Set Visibility of “Scene B”",
             [](const Project &p, ContentId id) {
                 EXPECT_EQ(p.object(id)->audiences(), std::set<QString> { u"GM"_qs });
             } },
