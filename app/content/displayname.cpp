@@ -7,6 +7,8 @@
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/map/map.h"
+#include "core/media/media.h"
+#include "core/research/comment.h"
 #include "core/research/source.h"
 #include "core/spreadsheet/spreadsheet.h"
 #include "core/task/task.h"
@@ -15,6 +17,7 @@
 #include "core/ttrpg/randomtable.h"
 #include "core/ttrpg/statblock.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
@@ -75,6 +78,20 @@ QString displayName(const core::content::ContentObject *object)
         break;
     }
     return {};
+}
+
+QString labelName(const core::content::ContentObject &object)
+{
+    QString name = displayName(&object);
+    if (name.isEmpty()) {
+        if (const auto *media = dynamic_cast<const core::media::Media *>(&object))
+            name = media->caption();
+        else if (const auto *comment = dynamic_cast<const core::research::Comment *>(&object))
+            name = comment->body().simplified().left(40);
+    }
+    if (name.isEmpty())
+        name = QCoreApplication::translate("DisplayName", "untitled");
+    return name;
 }
 
 QStringList disambiguateNames(const QStringList &names)

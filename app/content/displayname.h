@@ -16,6 +16,11 @@ namespace iw::app::content {
 // not match its kind: all of those give an empty string.
 QString displayName(const core::content::ContentObject *object);
 
+// The name an undo label or a message names the object by: its display
+// name, for media their caption and for comments the start of their text,
+// and "untitled" (translated) when that is empty.
+QString labelName(const core::content::ContentObject &object);
+
 // Makes equal names in a picker distinguishable: a name already given
 // (compared exactly, case-sensitively) becomes "name (2)", "name (3)" and so
 // on, the first such form not given yet, always built from the input name.

@@ -3,19 +3,18 @@
 #include "app/content/displayname.h"
 #include "app/document/documentoperations.h"
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/categoryoperations.h"
+#include "app/entity/entityoperations.h"
 #include "core/content/contentobject.h"
 #include "core/content/objectkind.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
-#include "core/entity/entitycommands.h"
-#include "core/entity/fieldvaluecommands.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/effectivefield.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QVariantMap>
@@ -251,10 +250,12 @@ QString ScriptWorld::objectType(const QString &id) const
 
 QString ScriptWorld::addEntity(const QString &name, CategoryId category)
 {
-    const ContentId id = ContentId::create();
-    m_undoStack->push(
-        std::make_unique<core::content::AddObjectCommand>(m_project, std::make_unique<Entity>(id, category, name)));
-    return id.toString();
+    entity::NewEntity request;
+    request.name = name;
+    request.category = category;
+    const core::foundation::Result<entity::CreatedEntity> created
+        = entity::createEntity(*m_undoStack, *m_project, request);
+    return created ? created->id.toString() : QString();
 }
 
 QString ScriptWorld::createEntity(const QString &name)
@@ -269,8 +270,7 @@ bool ScriptWorld::setField(const QString &id, const QString &key, const QString 
     Entity *entity = entityById(id);
     if (!entity || worldFixedValue(*m_project, entity, key))
         return false;
-    m_undoStack->push(std::make_unique<core::taxonomy::SetFieldValueCommand>(entity, key, value));
-    return true;
+    return entity::setEntityValue(*m_undoStack, *m_project, entity->id(), key, value).ok();
 }
 
 bool ScriptWorld::renameEntity(const QString &id, const QString &name)
@@ -278,8 +278,7 @@ bool ScriptWorld::renameEntity(const QString &id, const QString &name)
     Entity *entity = entityById(id);
     if (!entity || name.isEmpty())
         return false;
-    m_undoStack->push(std::make_unique<core::entity::SetEntityNameCommand>(entity, name));
-    return true;
+    return entity::renameEntity(*m_undoStack, *m_project, entity->id(), name).ok();
 }
 
 QString ScriptWorld::createEntityInCategory(const QString &name, const QString &categoryId)
@@ -317,10 +316,10 @@ QString ScriptWorld::createCategory(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    const CategoryId id = CategoryId::create();
-    m_undoStack->push(std::make_unique<core::taxonomy::AddCategoryCommand>(
-        &m_project->taxonomy(), core::taxonomy::Category(id, name)));
-    return id.toString();
+    entity::NewCategory category;
+    category.name = name;
+    const core::foundation::Result<CategoryId> created = entity::createCategory(*m_undoStack, *m_project, category);
+    return created ? created->toString() : QString();
 }
 
 } // namespace iw::app::scripting

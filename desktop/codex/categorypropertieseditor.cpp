@@ -4,13 +4,12 @@
 
 #include "app/content/displayname.h"
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/propertyoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/taxonomy/taxonomycommands.h"
-#include "core/undo/command.h"
 #include "core/undo/undostack.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -24,7 +23,6 @@
 
 namespace iw::desktop::codex {
 
-using core::taxonomy::CategoryKeyList;
 using core::taxonomy::Field;
 
 namespace {
@@ -247,12 +245,22 @@ void CategoryPropertiesEditor::fillDropped()
         tickableItem(m_droppedList, field.label(), field.key(), contains(shown->excludedKeys(), field.key()));
 }
 
+bool CategoryPropertiesEditor::accepted(const QString &title, const core::foundation::Result<void> &outcome)
+{
+    if (outcome)
+        return true;
+    QMessageBox::information(this, title, outcome.message());
+    return false;
+}
+
 void CategoryPropertiesEditor::commitTakenThrough()
 {
     if (m_updating || !category())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::taxonomy::SetCategoryKeyListCommand>(
-        &m_workspace->project().taxonomy(), m_categoryId, CategoryKeyList::Inherited, tickedKeys(m_takenThroughList)));
+    if (!accepted(tr("Inherited Properties"),
+            app::entity::setInheritedProperties(
+                m_workspace->undoStack(), m_workspace->project(), m_categoryId, tickedKeys(m_takenThroughList))))
+        return;
     m_updating = true;
     fillDropped();
     m_updating = false;
@@ -263,8 +271,10 @@ void CategoryPropertiesEditor::commitDropped()
 {
     if (m_updating || !category())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::taxonomy::SetCategoryKeyListCommand>(
-        &m_workspace->project().taxonomy(), m_categoryId, CategoryKeyList::Excluded, tickedKeys(m_droppedList)));
+    if (!accepted(tr("Dropped Properties"),
+            app::entity::setDroppedProperties(
+                m_workspace->undoStack(), m_workspace->project(), m_categoryId, tickedKeys(m_droppedList))))
+        return;
     Q_EMIT categoryEdited();
 }
 
@@ -274,8 +284,10 @@ void CategoryPropertiesEditor::moveProperty(int delta)
     const int row = m_declaredList->currentRow();
     if (key.isEmpty() || !m_workspace || row < 0 || row + delta < 0 || row + delta > m_declaredList->count() - 1)
         return;
-    m_workspace->undoStack().push(std::make_unique<core::taxonomy::MoveFieldCommand>(
-        &m_workspace->project().taxonomy(), m_categoryId, key, row + delta));
+    if (!accepted(tr("Move Property"),
+            app::entity::moveCategoryProperty(
+                m_workspace->undoStack(), m_workspace->project(), m_categoryId, key, row + delta)))
+        return;
     refreshLists();
     m_declaredList->setCurrentRow(row + delta);
     Q_EMIT categoryEdited();
@@ -303,8 +315,9 @@ void CategoryPropertiesEditor::addProperty()
     } else {
         field.setRequired(entered.isRequired());
     }
-    m_workspace->undoStack().push(
-        std::make_unique<core::taxonomy::AddFieldCommand>(&project.taxonomy(), m_categoryId, std::move(field)));
+    if (!accepted(tr("New Property"),
+            app::entity::setCategoryProperty(m_workspace->undoStack(), project, m_categoryId, field)))
+        return;
     refreshLists();
     Q_EMIT categoryEdited();
 }
@@ -322,8 +335,12 @@ void CategoryPropertiesEditor::editProperty()
     dialog.setField(*current);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::taxonomy::AddFieldCommand>(&project.taxonomy(), m_categoryId, dialog.field()));
+    const core::foundation::Result<app::entity::FieldValueMigration> edited
+        = app::entity::editCategoryProperty(m_workspace->undoStack(), project, m_categoryId, dialog.field());
+    if (!edited) {
+        QMessageBox::information(this, tr("Edit Property"), edited.message());
+        return;
+    }
     refreshLists();
     Q_EMIT categoryEdited();
 }
@@ -340,8 +357,9 @@ void CategoryPropertiesEditor::removeProperty()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::taxonomy::RemoveFieldCommand>(&m_workspace->project().taxonomy(), m_categoryId, key));
+    if (!accepted(tr("Remove Property"),
+            app::entity::removeCategoryProperty(m_workspace->undoStack(), m_workspace->project(), m_categoryId, key)))
+        return;
     refreshLists();
     Q_EMIT categoryEdited();
 }
@@ -366,10 +384,12 @@ void CategoryPropertiesEditor::giveToEntities()
         this, tr("Give to the Entities Using It"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    std::unique_ptr<core::undo::Command> command = app::entity::buildDemotePropertyCommand(project, m_categoryId, key);
-    if (!command)
+    const core::foundation::Result<std::vector<core::foundation::ContentId>> given
+        = app::entity::demoteCategoryProperty(m_workspace->undoStack(), project, m_categoryId, key);
+    if (!given) {
+        QMessageBox::information(this, tr("Give to the Entities Using It"), given.message());
         return;
-    m_workspace->undoStack().push(std::move(command));
+    }
     refreshLists();
     Q_EMIT categoryEdited();
 }

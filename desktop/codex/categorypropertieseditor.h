@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -50,6 +51,8 @@ private:
     void fillDeclared();
     void fillTakenThrough();
     void fillDropped();
+    // Whether the operation went through; a refusal is shown under the title.
+    bool accepted(const QString &title, const core::foundation::Result<void> &outcome);
     void commitTakenThrough();
     void commitDropped();
     void moveProperty(int delta);

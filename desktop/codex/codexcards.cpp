@@ -11,7 +11,6 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/undo/command.h"
 #include "core/undo/undostack.h"
 #include "desktop/theme/elidinglabel.h"
 #include "desktop/theme/emptystatewidget.h"
@@ -24,6 +23,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -388,11 +388,26 @@ core::entity::Entity *CodexInspector::editableEntity() const
     return dynamic_cast<core::entity::Entity *>(libraries.findObject(project, m_entityId));
 }
 
-void CodexInspector::pushCommand(std::unique_ptr<core::undo::Command> command)
+core::project::Project *CodexInspector::entityProject() const
 {
-    if (!m_workspace || !command)
+    if (!editableEntity())
+        return nullptr;
+    core::project::Project &host = m_workspace->project();
+    if (host.contains(m_entityId))
+        return &host;
+    for (app::library::MountedLibrary &library : m_workspace->libraries().libraries()) {
+        if (library.project->contains(m_entityId))
+            return library.project.get();
+    }
+    return nullptr;
+}
+
+void CodexInspector::showOutcome(const QString &title, const core::foundation::Result<void> &outcome)
+{
+    if (!outcome) {
+        QMessageBox::information(this, title, outcome.message());
         return;
-    m_workspace->undoStack().push(std::move(command));
+    }
     Q_EMIT entityEdited();
 }
 

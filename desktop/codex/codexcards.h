@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 #include "core/taxonomy/effectivefield.h"
 #include "desktop/codex/referencechoicemodel.h"
 
@@ -182,7 +183,11 @@ private:
         const core::taxonomy::EffectiveField &effective, const core::taxonomy::Taxonomy &taxonomy);
     void refreshIndentation();
     core::entity::Entity *editableEntity() const;
-    void pushCommand(std::unique_ptr<core::undo::Command> command);
+    // The project holding the shown entity when it may be edited (the open
+    // project or a writable library's), else null.
+    core::project::Project *entityProject() const;
+    // Tells the window the entity changed, or shows why the operation refused.
+    void showOutcome(const QString &title, const core::foundation::Result<void> &outcome);
     void refreshExpandCollapseButton();
     // page: where the header's labels are kept for a refresh, or null.
     QWidget *buildHeader(

@@ -6,10 +6,10 @@
 #include "app/content/displayname.h"
 #include "app/document/mentionindex.h"
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/entityoperations.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
-#include "core/entity/fieldvaluecommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/theme/growingtextedit.h"
@@ -475,7 +475,8 @@ void CodexInspector::applyFieldValue(const QString &key, const QString &value)
         return;
     if (entity->value(key).value_or(QString()) == value)
         return;
-    pushCommand(std::make_unique<core::taxonomy::SetFieldValueCommand>(entity, key, value));
+    showOutcome(tr("Edit Property"),
+        app::entity::setEntityValue(m_workspace->undoStack(), *entityProject(), entity->id(), key, value));
 }
 
 } // namespace iw::desktop::codex

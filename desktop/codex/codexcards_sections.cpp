@@ -5,15 +5,13 @@
 
 #include "app/content/displayname.h"
 #include "app/document/backlinkindex.h"
+#include "app/entity/entityoperations.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/assets.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
-#include "core/entity/entitycommands.h"
 #include "core/media/media.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/undo/compositecommand.h"
 #include "desktop/theme/growingtextedit.h"
 #include "desktop/theme/propertycard.h"
 
@@ -157,7 +155,8 @@ void CodexInspector::applyAliases(const QString &text)
     }
     if (aliases == entity->aliases())
         return;
-    pushCommand(std::make_unique<core::entity::SetEntityAliasesCommand>(entity, std::move(aliases)));
+    showOutcome(tr("Aliases"),
+        app::entity::setEntityAliases(m_workspace->undoStack(), *entityProject(), entity->id(), aliases));
 }
 
 void CodexInspector::buildGallerySection(const core::entity::Entity &entity, bool editable)
@@ -260,7 +259,8 @@ void CodexInspector::setGallery(std::vector<ContentId> gallery)
     core::entity::Entity *entity = editableEntity();
     if (!entity || gallery == entity->gallery())
         return;
-    pushCommand(std::make_unique<core::entity::SetEntityGalleryCommand>(entity, std::move(gallery)));
+    showOutcome(tr("Gallery"),
+        app::entity::setEntityGallery(m_workspace->undoStack(), *entityProject(), entity->id(), gallery));
     // The menu or list that asked is still on the stack.
     QMetaObject::invokeMethod(this, &CodexInspector::rebuild, Qt::QueuedConnection);
 }
@@ -310,7 +310,14 @@ void CodexInspector::addGalleryImage()
     core::entity::Entity *entity = editableEntity();
     if (!entity)
         return;
-    const QString folder = m_workspace->folderPath();
+    core::project::Project &project = *entityProject();
+    // The image is stored with the entity: in its library's assets when a
+    // library holds it.
+    QString folder = m_workspace->folderPath();
+    for (const app::library::MountedLibrary &library : m_workspace->libraries().libraries()) {
+        if (library.project.get() == &project)
+            folder = library.folder;
+    }
     if (folder.isEmpty()) {
         QMessageBox::warning(
             this, tr("Add Image"), tr("Save the project first so images can be stored in its assets folder."));
@@ -320,7 +327,6 @@ void CodexInspector::addGalleryImage()
     QAction *importAction = menu.addAction(tr("Import Image File…"));
     QAction *linkAction = menu.addAction(tr("Link Existing Image…"));
     QAction *chosen = menu.exec(QCursor::pos());
-    core::project::Project &project = m_workspace->project();
     if (chosen == importAction) {
         const QString file = QFileDialog::getOpenFileName(
             this, tr("Import Image"), QString(), tr("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;All Files (*)"));
@@ -331,16 +337,16 @@ void CodexInspector::addGalleryImage()
             QMessageBox::warning(this, tr("Import Image"), imported.message());
             return;
         }
-        const ContentId id = ContentId::create();
         auto media = std::make_unique<core::media::Media>(
-            id, core::media::MediaKind::image, QFileInfo(file).completeBaseName());
+            ContentId::create(), core::media::MediaKind::image, QFileInfo(file).completeBaseName());
         media->setAssetPath(imported.value());
-        std::vector<ContentId> gallery = entity->gallery();
-        gallery.push_back(id);
-        std::vector<std::unique_ptr<core::undo::Command>> children;
-        children.push_back(std::make_unique<core::content::AddObjectCommand>(&project, std::move(media)));
-        children.push_back(std::make_unique<core::entity::SetEntityGalleryCommand>(entity, std::move(gallery)));
-        pushCommand(std::make_unique<core::undo::CompositeCommand>(tr("Add gallery image"), std::move(children)));
+        const core::foundation::Result<ContentId> added
+            = app::entity::addEntityGalleryImage(m_workspace->undoStack(), project, entity->id(), std::move(media));
+        if (!added) {
+            QMessageBox::information(this, tr("Import Image"), added.message());
+            return;
+        }
+        Q_EMIT entityEdited();
         rebuild();
         return;
     }

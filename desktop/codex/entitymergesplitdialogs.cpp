@@ -1,12 +1,10 @@
 #include "desktop/codex/entitymergesplitdialogs.h"
 
-#include "app/entity/entitymerge.h"
+#include "app/entity/entityoperations.h"
 #include "app/entity/entityreferences.h"
-#include "app/entity/entitysplit.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
-#include "core/undo/command.h"
 #include "core/undo/undostack.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -95,13 +93,17 @@ MergeEntitiesDialog::~MergeEntitiesDialog() = default;
 void MergeEntitiesDialog::accept()
 {
     const ContentId target = ContentId::fromString(m_targetCombo->currentData().toString());
-    std::unique_ptr<core::undo::Command> command
-        = m_workspace ? app::entity::buildMergeEntitiesCommand(m_workspace->project(), m_sourceId, target) : nullptr;
-    if (!command) {
+    if (!m_workspace) {
         reject();
         return;
     }
-    m_workspace->undoStack().push(std::move(command));
+    if (const core::foundation::Result<void> merged
+        = app::entity::mergeEntities(m_workspace->undoStack(), m_workspace->project(), m_sourceId, target);
+        !merged) {
+        QMessageBox::information(this, tr("Merge Entities"), merged.message());
+        reject();
+        return;
+    }
     m_mergedInto = target;
     QDialog::accept();
 }
@@ -160,17 +162,18 @@ void SplitEntityDialog::accept()
         if (m_fieldList->item(row)->checkState() == Qt::Checked)
             keys.append(m_fieldList->item(row)->data(Qt::UserRole).toString());
     }
-    const ContentId created = ContentId::create();
-    std::unique_ptr<core::undo::Command> command = m_workspace
-        ? app::entity::buildSplitEntityCommand(
-            m_workspace->project(), m_sourceId, created, name, keys, m_copyDatesBox->isChecked())
-        : nullptr;
-    if (!command) {
+    if (!m_workspace) {
         reject();
         return;
     }
-    m_workspace->undoStack().push(std::move(command));
-    m_createdId = created;
+    const core::foundation::Result<ContentId> created = app::entity::splitEntity(
+        m_workspace->undoStack(), m_workspace->project(), m_sourceId, name, keys, m_copyDatesBox->isChecked());
+    if (!created) {
+        QMessageBox::information(this, tr("Split Entity"), created.message());
+        reject();
+        return;
+    }
+    m_createdId = *created;
     QDialog::accept();
 }
 

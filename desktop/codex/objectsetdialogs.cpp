@@ -1,9 +1,10 @@
 #include "desktop/codex/objectsetdialogs.h"
 
+#include "app/content/objectoperations.h"
 #include "app/document/manuscriptqueries.h"
+#include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
-#include "core/content/objectcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
@@ -13,6 +14,7 @@
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 #include <set>
@@ -27,6 +29,29 @@ QDialogButtonBox *okCancel(QDialog *dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+// The project that holds the object: the open one or a mounted library's.
+core::project::Project *holdingProject(app::workspace::Workspace &workspace, const core::content::ContentObject &object)
+{
+    core::project::Project &host = workspace.project();
+    if (host.contains(object.id()))
+        return &host;
+    for (app::library::MountedLibrary &library : workspace.libraries().libraries()) {
+        if (library.project->contains(object.id()))
+            return library.project.get();
+    }
+    return nullptr;
+}
+
+// Whether the dialog may close: an operation's refusal is shown and keeps it
+// open.
+bool acceptedOutcome(QWidget *dialog, const QString &title, const core::foundation::Result<void> &outcome)
+{
+    if (outcome)
+        return true;
+    QMessageBox::information(dialog, title, outcome.message());
+    return false;
 }
 
 } // namespace
@@ -77,14 +102,14 @@ void ObjectTagsDialog::addTag()
 
 void ObjectTagsDialog::accept()
 {
-    if (m_object && m_workspace) {
+    core::project::Project *project = m_object && m_workspace ? holdingProject(*m_workspace, *m_object) : nullptr;
+    if (project) {
         std::set<QString> tags;
         for (int row = 0; row < m_tagList->count(); ++row)
             tags.insert(m_tagList->item(row)->text());
-        if (tags != m_object->tags()) {
-            m_workspace->undoStack().push(
-                std::make_unique<core::content::SetObjectTagsCommand>(m_object, std::move(tags)));
-        }
+        if (!acceptedOutcome(this, tr("Tags"),
+                app::content::setObjectTags(m_workspace->undoStack(), *project, m_object->id(), tags)))
+            return;
     }
     QDialog::accept();
 }
@@ -126,7 +151,8 @@ ObjectVisibilityDialog::~ObjectVisibilityDialog() = default;
 
 void ObjectVisibilityDialog::accept()
 {
-    if (m_object && m_workspace) {
+    core::project::Project *project = m_object && m_workspace ? holdingProject(*m_workspace, *m_object) : nullptr;
+    if (project) {
         std::set<QString> audiences;
         if (!m_everyoneBox->isChecked()) {
             for (std::size_t i = 0; i < m_audienceBoxes.size(); ++i) {
@@ -134,9 +160,11 @@ void ObjectVisibilityDialog::accept()
                     audiences.insert(m_audienceNames[i]);
             }
         }
-        if (audiences != m_object->audiences()) {
-            m_workspace->undoStack().push(
-                std::make_unique<core::content::SetObjectVisibilityCommand>(m_object, std::move(audiences)));
+        const core::foundation::Result<QStringList> set
+            = app::content::setObjectVisibility(m_workspace->undoStack(), *project, m_object->id(), audiences);
+        if (!set) {
+            QMessageBox::information(this, tr("Visibility"), set.message());
+            return;
         }
     }
     QDialog::accept();

@@ -1,9 +1,9 @@
 #include "desktop/shell/commandpalette.h"
 
 #include "app/content/objectsearch.h"
+#include "app/content/searchoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
-#include "core/project/projectcommands.h"
 #include "core/project/projectrecords.h"
 #include "core/undo/undostack.h"
 #include "desktop/shell/quickopenlist.h"
@@ -15,6 +15,7 @@
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
@@ -191,13 +192,12 @@ void CommandPalette::saveSearch()
     const QString name = QInputDialog::getText(this, tr("Save Search"), tr("Name:"), QLineEdit::Normal, query, &ok);
     if (!ok || name.trimmed().isEmpty())
         return;
-    std::vector<core::project::SavedSearch> searches = m_workspace->project().savedSearches();
-    core::project::SavedSearch added;
-    added.name = name;
-    added.query = query;
-    searches.push_back(std::move(added));
-    m_workspace->undoStack().push(
-        std::make_unique<core::project::SetSavedSearchesCommand>(&m_workspace->project(), std::move(searches)));
+    if (const core::foundation::Result<void> saved
+        = app::content::saveSearch(m_workspace->undoStack(), m_workspace->project(), name, query);
+        !saved) {
+        QMessageBox::information(this, tr("Save Search"), saved.message());
+        return;
+    }
     fillSavedSearches();
 }
 

@@ -636,9 +636,8 @@ private:
     // (title, text).
     core::content::ContentObject *editableObject(
         core::foundation::ContentId id, const QString &title, const QString &readOnlyText);
-    // Pushes a command built for the codex and shows its effect; a null one
-    // (nothing to do) changes nothing.
-    void pushCodexCommand(std::unique_ptr<core::undo::Command> command);
+    // Rebuilds the inspector after a codex operation, or says why it refused.
+    void showCodexOutcome(const QString &title, const core::foundation::Result<void> &outcome);
     QWidget *createDocumentsPane();
     void createOutlineView();
     // The timeline panel with its edits wired to the undo stack.
@@ -896,6 +895,8 @@ public:
     // current selection, asks what it needs and pushes one undo step (Tidy
     // Up Properties one macro).
     core::entity::Entity *currentEntityObject() const;
+    // Tells the writer why an operation refused, under the command's title.
+    void showRefusal(const QString &title, const core::foundation::Error &error);
     void newCategory();
     void newSubcategory();
     void renameCategory();
@@ -1168,19 +1169,9 @@ private:
     void generateCodexFromManuscript();
     void reviewProposedEntities(const QString &reply);
     void createEntitiesFromProposals(const std::vector<app::ai::CodexCandidate> &selected);
-    // The category named so in any letter case (looked up or queued for
-    // creation once per run through `names`), with an own "summary" field
-    // queued when it lacks one.
-    static core::foundation::CategoryId resolveCodexCategory(core::taxonomy::Taxonomy &taxonomy, const QString &name,
-        const QString &summaryLabel, std::map<QString, core::foundation::CategoryId> &names,
-        std::vector<std::unique_ptr<core::undo::Command>> &commands);
     void draftEntityDetails();
     void reviewDraftedDetails(core::foundation::ContentId entity, const QString &reply);
     void applyDraftedDetails(core::foundation::ContentId entity, const std::vector<std::pair<QString, QString>> &pairs);
-    // The field key for a drafted name: by label (lower case), else
-    // "summary" for "Summary" in any case, else empty.
-    static QString draftedFieldKey(
-        const QString &name, const std::map<QString, QString> &labels, bool hasSummaryField, bool &needsSummaryField);
     // Counts the projects bound to the window, so that a reply can tell the
     // project it was asked for has gone.
     quint64 m_aiProjectBinding = 0;

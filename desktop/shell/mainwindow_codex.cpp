@@ -3,23 +3,21 @@
 
 #include "desktop/shell/mainwindow.h"
 
+#include "app/content/objectoperations.h"
 #include "app/entity/categorymaintenance.h"
 #include "app/entity/codextree.h"
 #include "app/entity/duplicatecategories.h"
+#include "app/entity/entityoperations.h"
 #include "app/entity/propertymigration.h"
+#include "app/entity/propertyoperations.h"
 #include "app/entity/propertyplacement.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/entity/entity.h"
-#include "core/entity/entitycommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/taxonomy/taxonomycommands.h"
-#include "core/undo/command.h"
-#include "core/undo/compositecommand.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/entitylifespandialog.h"
@@ -55,8 +53,9 @@ QWidget *MainWindow::createInspector()
     connect(m_inspector, &codex::CodexInspector::removeFieldRequested, this, &MainWindow::removeField);
     connect(m_inspector, &codex::CodexInspector::promoteFieldRequested, this, &MainWindow::promoteField);
     connect(m_inspector, &codex::CodexInspector::moveFieldRequested, this, [this](const QString &key, int delta) {
-        pushCodexCommand(
-            app::entity::buildMovePropertyCommand(m_workspace->project(), m_inspector->entityId(), key, delta));
+        showCodexOutcome(tr("Move Property"),
+            app::entity::moveEntityProperty(
+                m_workspace->undoStack(), m_workspace->project(), m_inspector->entityId(), key, delta));
     });
     connect(m_inspector, &codex::CodexInspector::moveFieldBeforeRequested, this, &MainWindow::moveFieldBefore);
     registerCodexCommands();
@@ -65,8 +64,9 @@ QWidget *MainWindow::createInspector()
 
 void MainWindow::moveFieldBefore(const QString &key, const QString &beforeKey)
 {
-    pushCodexCommand(
-        app::entity::buildMovePropertyBeforeCommand(m_workspace->project(), m_inspector->entityId(), key, beforeKey));
+    showCodexOutcome(tr("Move Property"),
+        app::entity::moveEntityPropertyBefore(
+            m_workspace->undoStack(), m_workspace->project(), m_inspector->entityId(), key, beforeKey));
 }
 
 QWidget *MainWindow::createPinnedPanel()
@@ -75,8 +75,12 @@ QWidget *MainWindow::createPinnedPanel()
     m_pinnedPanel->setWorkspace(m_workspace);
     connect(m_pinnedPanel, &codex::PinnedPanel::objectChosen, this, [this](ContentId id) { navigateToObject(id); });
     connect(m_pinnedPanel, &codex::PinnedPanel::unpinRequested, this, [this](ContentId id) {
-        m_workspace->undoStack().push(
-            std::make_unique<core::content::SetPinnedCommand>(&m_workspace->project(), id, false));
+        if (const core::foundation::Result<void> unpinned
+            = app::content::setPinned(m_workspace->undoStack(), m_workspace->project(), id, false);
+            !unpinned) {
+            showRefusal(tr("Unpin"), unpinned.error());
+            return;
+        }
         refreshViews();
     });
     return m_pinnedPanel;
@@ -98,11 +102,12 @@ QWidget *MainWindow::createRelationshipGraphPanel()
     return m_graphPanel;
 }
 
-void MainWindow::pushCodexCommand(std::unique_ptr<core::undo::Command> command)
+void MainWindow::showCodexOutcome(const QString &title, const core::foundation::Result<void> &outcome)
 {
-    if (!command)
+    if (!outcome) {
+        showRefusal(title, outcome.error());
         return;
-    m_workspace->undoStack().push(std::move(command));
+    }
     m_inspector->rebuild();
 }
 
@@ -128,7 +133,12 @@ void MainWindow::offerPropertyMigration()
     };
     codex::PropertyMigrationDialog offer(plan, false, this);
     if (offer.exec() != QDialog::Accepted) {
-        m_workspace->undoStack().push(app::entity::buildDeclinePropertyMigrationCommand(project));
+        if (const core::foundation::Result<void> declined
+            = app::entity::declinePropertyMigration(m_workspace->undoStack(), project);
+            !declined) {
+            showRefusal(tr("Tidy Properties"), declined.error());
+            return;
+        }
         saveAnswer();
         return;
     }
@@ -136,10 +146,12 @@ void MainWindow::offerPropertyMigration()
     // nothing is applied or recorded, so the offer comes again next time.
     if (!backUpProject(false))
         return;
-    std::unique_ptr<core::undo::Command> command = app::entity::buildPropertyMigrationCommand(project, plan.moves);
-    if (!command)
+    if (const core::foundation::Result<void> migrated
+        = app::entity::migrateProperties(m_workspace->undoStack(), project, plan.moves);
+        !migrated) {
+        showRefusal(tr("Tidy Properties"), migrated.error());
         return;
-    m_workspace->undoStack().push(std::move(command));
+    }
     saveAnswer();
     refreshViews();
     m_inspector->rebuild();
@@ -175,20 +187,14 @@ void MainWindow::newField()
         field.setRequired(entered.isRequired());
     }
     if (!own) {
-        pushCodexCommand(std::make_unique<core::taxonomy::AddFieldCommand>(
-            &project.taxonomy(), m_currentCategory, std::move(field)));
+        showCodexOutcome(tr("New Property"),
+            app::entity::setCategoryProperty(m_workspace->undoStack(), project, m_currentCategory, field));
         return;
     }
     if (!confirmEntityOwnField(*entity, field))
         return;
-    std::vector<core::taxonomy::Field> fields = entity->ownFields();
-    const auto same
-        = std::find_if(fields.begin(), fields.end(), [&key](const core::taxonomy::Field &f) { return f.key() == key; });
-    if (same != fields.end())
-        *same = std::move(field);
-    else
-        fields.push_back(std::move(field));
-    pushCodexCommand(std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(fields)));
+    showCodexOutcome(
+        tr("New Property"), app::entity::setEntityOwnProperty(m_workspace->undoStack(), project, entity->id(), field));
 }
 
 bool MainWindow::confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field)
@@ -231,8 +237,12 @@ void MainWindow::editEntityLifespan()
         return;
     const std::optional<qint64> born = dialog.bornInstant();
     const std::optional<qint64> died = dialog.diedInstant();
-    if (born != entity->birthInstant() || died != entity->deathInstant())
-        m_workspace->undoStack().push(std::make_unique<core::entity::SetEntityLifespanCommand>(entity, born, died));
+    if (const core::foundation::Result<void> set
+        = app::entity::setEntityLifespan(m_workspace->undoStack(), project, entity->id(), born, died);
+        !set) {
+        showRefusal(tr("Lifespan"), set.error());
+        return;
+    }
     // Lifespans are drawn on the timeline and checked for conflicts.
     m_inspector->rebuild();
     refreshTimelineViews();
@@ -243,12 +253,12 @@ void MainWindow::removeField(const QString &key)
     core::entity::Entity *entity = currentEntityObject();
     if (!entity)
         return;
-    std::vector<core::taxonomy::Field> own = entity->ownFields();
-    const auto ownField
-        = std::find_if(own.begin(), own.end(), [&key](const core::taxonomy::Field &f) { return f.key() == key; });
-    if (ownField != own.end()) {
-        std::erase_if(own, [&key](const core::taxonomy::Field &f) { return f.key() == key; });
-        pushCodexCommand(std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
+    const std::vector<core::taxonomy::Field> &own = entity->ownFields();
+    const bool ownField
+        = std::any_of(own.begin(), own.end(), [&key](const core::taxonomy::Field &f) { return f.key() == key; });
+    if (ownField) {
+        showCodexOutcome(tr("Remove Field"),
+            app::entity::removeEntityProperty(m_workspace->undoStack(), m_workspace->project(), entity->id(), key));
         return;
     }
     core::taxonomy::Taxonomy &taxonomy = m_workspace->project().taxonomy();
@@ -271,13 +281,8 @@ void MainWindow::removeField(const QString &key)
         if (answer != QMessageBox::Yes)
             return;
     }
-    std::vector<std::unique_ptr<core::undo::Command>> removals;
-    for (const core::foundation::CategoryId category : defining)
-        removals.push_back(std::make_unique<core::taxonomy::RemoveFieldCommand>(&taxonomy, category, key));
-    if (removals.size() == 1)
-        pushCodexCommand(std::move(removals.front()));
-    else
-        pushCodexCommand(std::make_unique<core::undo::CompositeCommand>(tr("Remove field"), std::move(removals)));
+    showCodexOutcome(tr("Remove Field"),
+        app::entity::removeEntityProperty(m_workspace->undoStack(), m_workspace->project(), entity->id(), key));
 }
 
 void MainWindow::promoteField(const QString &key)
@@ -295,11 +300,13 @@ void MainWindow::promoteField(const QString &key)
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    std::unique_ptr<core::undo::Command> command
-        = app::entity::buildPromotePropertyCommand(m_workspace->project(), entity->id(), key);
-    if (!command)
+    if (const core::foundation::Result<void> promoted
+        = app::entity::promoteEntityProperty(m_workspace->undoStack(), m_workspace->project(), entity->id(), key);
+        !promoted) {
+        showRefusal(tr("Give to Category"), promoted.error());
         return;
-    pushCodexCommand(std::move(command));
+    }
+    m_inspector->rebuild();
     refreshViews();
 }
 
@@ -320,16 +327,12 @@ void MainWindow::tidyUpProperties()
     // Nothing is changed without a fresh backup to go back to.
     if (!backUpProject(false))
         return;
-    core::undo::UndoStack &stack = m_workspace->undoStack();
-    stack.beginMacro(tr("Tidy up properties"));
-    if (std::unique_ptr<core::undo::Command> cleanup
-        = app::entity::buildPropertyCleanupCommand(project, wizard.answers()))
-        stack.push(std::move(cleanup));
-    for (const app::entity::DuplicateCategoryGroup &group : wizard.chosenMerges()) {
-        if (std::unique_ptr<core::undo::Command> merge = app::entity::buildMergeCategoriesCommand(project, group))
-            stack.push(std::move(merge));
+    if (const core::foundation::Result<void> tidied
+        = app::entity::tidyUpProperties(m_workspace->undoStack(), project, wizard.answers(), wizard.chosenMerges());
+        !tidied) {
+        showRefusal(tr("Tidy Up Properties"), tidied.error());
+        return;
     }
-    stack.endMacro();
     refreshViews();
     m_inspector->rebuild();
 }
@@ -441,10 +444,12 @@ void MainWindow::editEntityStates()
     dialog.setEntries(entity->timedValues());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    std::vector<core::entity::TimedValue> entries = dialog.entries();
-    if (entries != entity->timedValues())
-        m_workspace->undoStack().push(
-            std::make_unique<core::entity::SetEntityTimedValuesCommand>(entity, std::move(entries)));
+    if (const core::foundation::Result<void> set
+        = app::entity::setEntityTimedValues(m_workspace->undoStack(), project, entity->id(), dialog.entries());
+        !set) {
+        showRefusal(tr("State Over Time"), set.error());
+        return;
+    }
     m_inspector->rebuild();
     if (m_timelinePanel)
         m_timelinePanel->refresh();

@@ -5,23 +5,22 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/content/displayname.h"
+#include "app/content/objectdeletion.h"
+#include "app/content/objectoperations.h"
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/categoryoperations.h"
 #include "app/entity/codexorder.h"
 #include "app/entity/codextree.h"
+#include "app/entity/entityoperations.h"
 #include "app/library/mountedlibraries.h"
 #include "app/persistence/objectformats.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/entity/entity.h"
-#include "core/entity/entitycommands.h"
 #include "core/entity/entitytemplate.h"
-#include "core/project/entitycommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/project/taxonomycommands.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/codexpickerdialog.h"
@@ -61,6 +60,11 @@ int pickName(QWidget *parent, const QString &title, const QString &label, const 
 
 } // namespace
 
+void MainWindow::showRefusal(const QString &title, const core::foundation::Error &error)
+{
+    QMessageBox::information(this, title, error.message());
+}
+
 core::entity::Entity *MainWindow::currentEntityObject() const
 {
     if (!m_workspace || m_currentEntity.isNull())
@@ -75,11 +79,15 @@ void MainWindow::newCategory()
         = QInputDialog::getText(this, tr("New Category"), tr("Category name:"), QLineEdit::Normal, QString(), &ok);
     if (!ok || name.isEmpty())
         return;
-    Category category(CategoryId::create(), name);
-    const CategoryId id = category.id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::taxonomy::AddCategoryCommand>(&m_workspace->project().taxonomy(), std::move(category)));
-    refreshCodexTree(ContentId(), id);
+    app::entity::NewCategory category;
+    category.name = name;
+    const core::foundation::Result<CategoryId> created
+        = app::entity::createCategory(m_workspace->undoStack(), m_workspace->project(), category);
+    if (!created) {
+        showRefusal(tr("New Category"), created.error());
+        return;
+    }
+    refreshCodexTree(ContentId(), *created);
 }
 
 void MainWindow::newSubcategory()
@@ -92,15 +100,17 @@ void MainWindow::newSubcategory()
         this, tr("New Subcategory"), tr("Subcategory name:"), QLineEdit::Normal, QString(), &ok);
     if (!ok || name.isEmpty())
         return;
-    Category category(CategoryId::create(), name);
-    if (!parent.parentEntity.isNull())
-        category.setParentEntityId(parent.parentEntity);
-    else
-        category.setParentId(parent.parentCategory);
-    const CategoryId id = category.id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::taxonomy::AddCategoryCommand>(&m_workspace->project().taxonomy(), std::move(category)));
-    refreshCodexTree(ContentId(), id);
+    app::entity::NewCategory category;
+    category.name = name;
+    category.parentCategory = parent.parentCategory;
+    category.parentEntity = parent.parentEntity;
+    const core::foundation::Result<CategoryId> created
+        = app::entity::createCategory(m_workspace->undoStack(), m_workspace->project(), category);
+    if (!created) {
+        showRefusal(tr("New Subcategory"), created.error());
+        return;
+    }
+    refreshCodexTree(ContentId(), *created);
 }
 
 void MainWindow::renameCategory()
@@ -115,7 +125,12 @@ void MainWindow::renameCategory()
     if (!ok || name.isEmpty() || name == category->name())
         return;
     const CategoryId id = m_currentCategory;
-    m_workspace->undoStack().push(std::make_unique<core::taxonomy::RenameCategoryCommand>(&taxonomy, id, name));
+    if (const core::foundation::Result<void> renamed
+        = app::entity::renameCategory(m_workspace->undoStack(), m_workspace->project(), id, name);
+        !renamed) {
+        showRefusal(tr("Rename Category"), renamed.error());
+        return;
+    }
     refreshCodexTree(ContentId(), id);
 }
 
@@ -131,10 +146,12 @@ void MainWindow::deleteCategory()
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    std::unique_ptr<core::undo::Command> command = app::entity::buildDeleteCategoryCommand(project, m_currentCategory);
-    if (!command)
+    if (const core::foundation::Result<void> deleted
+        = app::entity::deleteCategory(m_workspace->undoStack(), project, m_currentCategory);
+        !deleted) {
+        showRefusal(tr("Delete Category"), deleted.error());
         return;
-    m_workspace->undoStack().push(std::move(command));
+    }
     m_currentCategory = CategoryId();
     refreshViews();
 }
@@ -181,18 +198,12 @@ void MainWindow::nestCategoryUnderEntity()
     const ContentId chosen = ContentId::fromString(picker.selectedValue());
     const QString entityName = app::content::displayName(project.object(chosen));
 
-    // Tried first so that a refusal can say why, then undone and pushed as
-    // the one step.
-    auto command = std::make_unique<core::taxonomy::ReparentCategoryToEntityCommand>(&project, id, chosen);
-    command->redo();
-    if (!command->succeeded()) {
-        QMessageBox::information(this, tr("Nest Under Entity"),
-            tr("“%1” is already somewhere beneath this category, so nesting it there would make a loop.")
-                .arg(entityName));
+    if (const core::foundation::Result<void> moved
+        = app::entity::moveCategory(m_workspace->undoStack(), project, id, { CategoryId(), chosen });
+        !moved) {
+        showRefusal(tr("Nest Under Entity"), moved.error());
         return;
     }
-    command->undo();
-    m_workspace->undoStack().push(std::move(command));
     QMessageBox::information(this, tr("Nest Under Entity"),
         tr("“%1” now belongs to “%2”. It starts with NO inherited properties — nothing crosses from an entity "
            "unless the category asks for it. Use Properties… to say what it takes.")
@@ -204,36 +215,39 @@ void MainWindow::moveCategoryToTopLevel()
 {
     if (m_currentCategory.isNull())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::taxonomy::ReparentCategoryCommand>(
-        &m_workspace->project().taxonomy(), m_currentCategory, CategoryId()));
+    if (const core::foundation::Result<void> moved
+        = app::entity::moveCategory(m_workspace->undoStack(), m_workspace->project(), m_currentCategory, {});
+        !moved) {
+        showRefusal(tr("Move to Top Level"), moved.error());
+        return;
+    }
     refreshViews();
 }
 
 void MainWindow::sortCodexChildren()
 {
-    applyCodexOrder(app::entity::clearCodexOrderEntries(m_workspace->project(), m_currentCategory));
+    if (app::entity::sortCodexLevel(m_workspace->undoStack(), m_workspace->project(), m_currentCategory))
+        refreshCodexTree(m_currentEntity, m_currentCategory);
 }
 
 void MainWindow::applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries)
 {
-    std::unique_ptr<core::undo::Command> command = app::entity::buildCodexOrderCommand(m_workspace->project(), entries);
-    if (!command)
-        return;
-    m_workspace->undoStack().push(std::move(command));
-    refreshCodexTree(m_currentEntity, m_currentCategory);
+    if (app::entity::reorderCodex(m_workspace->undoStack(), m_workspace->project(), entries))
+        refreshCodexTree(m_currentEntity, m_currentCategory);
 }
 
 void MainWindow::moveCodexItem(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity)
 {
     core::project::Project &project = m_workspace->project();
-    std::unique_ptr<core::undo::Command> command;
-    if (!entity.isNull())
-        command = app::entity::buildMoveEntityCommand(project, entity, parentCategory);
-    else if (!category.isNull())
-        command = app::entity::buildMoveCategoryCommand(project, category, { parentCategory, parentEntity });
-    if (!command)
+    core::undo::UndoStack &stack = m_workspace->undoStack();
+    // The tree offers only drops it accepts; one it refuses changes nothing.
+    if (!entity.isNull()) {
+        if (!app::entity::moveEntityToCategory(stack, project, entity, parentCategory))
+            return;
+    } else if (category.isNull()
+        || !app::entity::moveCategory(stack, project, category, { parentCategory, parentEntity })) {
         return;
-    m_workspace->undoStack().push(std::move(command));
+    }
     refreshCodexTree(entity, category);
     m_inspector->rebuild();
 }
@@ -247,11 +261,16 @@ void MainWindow::newEntity()
         = QInputDialog::getText(this, tr("New Entity"), tr("Entity name:"), QLineEdit::Normal, QString(), &ok);
     if (!ok || name.isEmpty())
         return;
-    auto entity = std::make_unique<core::entity::Entity>(ContentId::create(), m_currentCategory, name);
-    const ContentId id = entity->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(entity)));
-    refreshCodexTree(id, CategoryId());
+    app::entity::NewEntity entity;
+    entity.name = name;
+    entity.category = m_currentCategory;
+    const core::foundation::Result<app::entity::CreatedEntity> created
+        = app::entity::createEntity(m_workspace->undoStack(), m_workspace->project(), entity);
+    if (!created) {
+        showRefusal(tr("New Entity"), created.error());
+        return;
+    }
+    refreshCodexTree(created->id, CategoryId());
 }
 
 void MainWindow::createEntity(const QString &text)
@@ -271,8 +290,15 @@ void MainWindow::createEntity(const QString &text)
     const int row = pickName(this, tr("Create Entity"), tr("Category for \"%1\":").arg(name), names);
     if (row < 0)
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(
-        &project, std::make_unique<core::entity::Entity>(ContentId::create(), ids[std::size_t(row)], name)));
+    app::entity::NewEntity entity;
+    entity.name = name;
+    entity.category = ids[std::size_t(row)];
+    if (const core::foundation::Result<app::entity::CreatedEntity> created
+        = app::entity::createEntity(m_workspace->undoStack(), project, entity);
+        !created) {
+        showRefusal(tr("Create Entity"), created.error());
+        return;
+    }
     refreshViews();
 }
 
@@ -299,12 +325,19 @@ void MainWindow::newEntityFromTemplate()
     if (!ok || name.isEmpty())
         return;
     const core::entity::EntityTemplate &preset = templates[std::size_t(row)];
-    auto entity = std::make_unique<core::entity::Entity>(ContentId::create(), preset.categoryId, name);
-    for (const auto &[key, value] : preset.fieldValues)
-        entity->setValue(key, value);
-    const ContentId id = entity->id();
-    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(entity)));
-    refreshCodexTree(id, CategoryId());
+    app::entity::NewEntity entity;
+    entity.name = name;
+    // A template may name a category deleted since: the entity is then filed
+    // in none.
+    entity.category = project.taxonomy().contains(preset.categoryId) ? preset.categoryId : CategoryId();
+    entity.values = preset.fieldValues;
+    const core::foundation::Result<app::entity::CreatedEntity> created
+        = app::entity::createEntity(m_workspace->undoStack(), project, entity);
+    if (!created) {
+        showRefusal(tr("New Entity from Template"), created.error());
+        return;
+    }
+    refreshCodexTree(created->id, CategoryId());
 }
 
 void MainWindow::renameEntity()
@@ -317,7 +350,12 @@ void MainWindow::renameEntity()
         = QInputDialog::getText(this, tr("Rename Entity"), tr("Entity name:"), QLineEdit::Normal, entity->name(), &ok);
     if (!ok || name.isEmpty() || name == entity->name())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::entity::SetEntityNameCommand>(entity, name));
+    if (const core::foundation::Result<void> renamed
+        = app::entity::renameEntity(m_workspace->undoStack(), m_workspace->project(), entity->id(), name);
+        !renamed) {
+        showRefusal(tr("Rename Entity"), renamed.error());
+        return;
+    }
     refreshCodexTree(m_currentEntity, CategoryId());
 }
 
@@ -331,8 +369,12 @@ void MainWindow::deleteEntity()
         tr("Delete “%1”? Edit › Undo will restore it.").arg(name), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), m_currentEntity));
+    if (const core::foundation::Result<app::content::ObjectDeletion> deleted
+        = app::content::deleteObject(m_workspace->undoStack(), m_workspace->project(), m_currentEntity);
+        !deleted) {
+        showRefusal(tr("Delete Entity"), deleted.error());
+        return;
+    }
     m_currentEntity = ContentId();
     refreshCodexTree(ContentId(), m_currentCategory);
     m_inspector->setEntity(ContentId());
@@ -349,10 +391,14 @@ void MainWindow::duplicateEntity()
     if (!duplicate)
         return;
     duplicate->setName(tr("%1 (copy)").arg(entity->name()));
-    const ContentId id = duplicate->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
-    refreshCodexTree(id, CategoryId());
+    copy.release();
+    const core::foundation::Result<ContentId> added = app::entity::duplicateEntity(m_workspace->undoStack(),
+        m_workspace->project(), entity->id(), std::unique_ptr<core::entity::Entity>(duplicate));
+    if (!added) {
+        showRefusal(tr("Duplicate Entity"), added.error());
+        return;
+    }
+    refreshCodexTree(*added, CategoryId());
 }
 
 void MainWindow::moveEntityToCategory()
@@ -372,11 +418,13 @@ void MainWindow::moveEntityToCategory()
         return;
     const QString value = picker.selectedValue();
     const CategoryId target = value.isEmpty() ? CategoryId() : CategoryId::fromString(value);
-    std::unique_ptr<core::undo::Command> command = app::entity::buildMoveEntityCommand(project, entity->id(), target);
-    if (!command)
-        return;
     const ContentId id = entity->id();
-    m_workspace->undoStack().push(std::move(command));
+    if (const core::foundation::Result<void> moved
+        = app::entity::moveEntityToCategory(m_workspace->undoStack(), project, id, target);
+        !moved) {
+        showRefusal(tr("Move to Category"), moved.error());
+        return;
+    }
     refreshCodexTree(id, CategoryId());
     m_inspector->rebuild();
 }
@@ -392,11 +440,12 @@ void MainWindow::saveEntityAsTemplate()
                              .trimmed();
     if (!ok || name.isEmpty())
         return;
-    core::project::Project &project = m_workspace->project();
-    std::vector<core::entity::EntityTemplate> templates = project.entityTemplates();
-    templates.push_back({ name, entity->categoryId(), entity->values() });
-    m_workspace->undoStack().push(
-        std::make_unique<core::entity::SetEntityTemplatesCommand>(&project, std::move(templates)));
+    if (const core::foundation::Result<void> saved
+        = app::entity::saveEntityAsTemplate(m_workspace->undoStack(), m_workspace->project(), entity->id(), name);
+        !saved) {
+        showRefusal(tr("Save as Template"), saved.error());
+        return;
+    }
     statusBar()->showMessage(tr("Saved entity template \"%1\".").arg(name), 0);
 }
 
@@ -426,8 +475,12 @@ void MainWindow::toggleObjectPin(ContentId id)
     if (id.isNull())
         return;
     core::project::Project &project = m_workspace->project();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::SetPinnedCommand>(&project, id, !project.isPinned(id)));
+    if (const core::foundation::Result<void> pinned
+        = app::content::setPinned(m_workspace->undoStack(), project, id, !project.isPinned(id));
+        !pinned) {
+        showRefusal(tr("Pin"), pinned.error());
+        return;
+    }
     refreshViews();
 }
 

@@ -2,16 +2,13 @@
 
 #include "app/ai/codexextraction.h"
 #include "app/ai/structuredreplies.h"
+#include "app/entity/entityoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
-#include "core/entity/fieldvaluecommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/taxonomy/taxonomycommands.h"
-#include "core/undo/compositecommand.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
 
@@ -33,8 +30,6 @@ using core::foundation::CategoryId;
 using core::foundation::ContentId;
 
 namespace {
-
-const QString kSummaryKey = QStringLiteral("summary");
 
 // A review list: the label over a list of checked rows and an OK/Cancel box
 // whose OK reads `okText`. The caller fills the list and runs the dialog.
@@ -117,56 +112,18 @@ void MainWindow::createEntitiesFromProposals(const std::vector<app::ai::CodexCan
 {
     if (selected.empty())
         return;
-    core::project::Project &project = m_workspace->project();
-    std::vector<std::unique_ptr<core::undo::Command>> commands;
-    std::map<QString, CategoryId> categories;
-    ContentId first;
-    for (const app::ai::CodexCandidate &proposal : selected) {
-        const QString categoryName = proposal.category.isEmpty() ? tr("Other") : proposal.category;
-        const CategoryId category
-            = resolveCodexCategory(project.taxonomy(), categoryName, tr("Summary"), categories, commands);
-        auto entity = std::make_unique<core::entity::Entity>(ContentId::create(), category, proposal.name);
-        if (!proposal.summary.isEmpty())
-            entity->setValue(kSummaryKey, proposal.summary);
-        if (first.isNull())
-            first = entity->id();
-        commands.push_back(std::make_unique<core::content::AddObjectCommand>(&project, std::move(entity)));
+    std::vector<app::entity::ProposedEntity> proposals;
+    for (const app::ai::CodexCandidate &proposal : selected)
+        proposals.push_back({ proposal.name, proposal.category, proposal.summary });
+    const core::foundation::Result<std::vector<ContentId>> created = app::entity::createProposedEntities(
+        m_workspace->undoStack(), m_workspace->project(), proposals, tr("Other"), tr("Summary"));
+    if (!created) {
+        showRefusal(tr("Generate Codex from Manuscript"), created.error());
+        return;
     }
-    m_workspace->undoStack().push(
-        std::make_unique<core::undo::CompositeCommand>(tr("Generate codex from manuscript"), std::move(commands)));
     refreshViews();
-    refreshCodexTree(first, CategoryId());
+    refreshCodexTree(created->front(), CategoryId());
     statusBar()->showMessage(tr("Added %1 entities to the Codex.").arg(QString::number(selected.size())), 5000);
-}
-
-CategoryId MainWindow::resolveCodexCategory(core::taxonomy::Taxonomy &taxonomy, const QString &name,
-    const QString &summaryLabel, std::map<QString, CategoryId> &names,
-    std::vector<std::unique_ptr<core::undo::Command>> &commands)
-{
-    const QString key = name.toLower();
-    if (const auto known = names.find(key); known != names.end())
-        return known->second;
-    CategoryId id;
-    bool needsSummary = true;
-    for (const CategoryId candidate : taxonomy.categoryIds()) {
-        const core::taxonomy::Category *category = taxonomy.category(candidate);
-        if (category && category->name().compare(name, Qt::CaseInsensitive) == 0) {
-            id = candidate;
-            needsSummary = category->field(kSummaryKey) == nullptr;
-            break;
-        }
-    }
-    if (id.isNull()) {
-        core::taxonomy::Category category(CategoryId::create(), name);
-        id = category.id();
-        commands.push_back(std::make_unique<core::taxonomy::AddCategoryCommand>(&taxonomy, std::move(category)));
-    }
-    if (needsSummary) {
-        commands.push_back(std::make_unique<core::taxonomy::AddFieldCommand>(
-            &taxonomy, id, core::taxonomy::Field(kSummaryKey, summaryLabel, core::taxonomy::FieldType::text)));
-    }
-    names.emplace(key, id);
-    return id;
 }
 
 void MainWindow::draftEntityDetails()
@@ -233,54 +190,22 @@ void MainWindow::reviewDraftedDetails(ContentId entityId, const QString &reply)
 
 void MainWindow::applyDraftedDetails(ContentId entityId, const std::vector<std::pair<QString, QString>> &pairs)
 {
-    core::project::Project &project = m_workspace->project();
-    auto *entity = project.objectAs<core::entity::Entity>(entityId);
+    const auto *entity = m_workspace->project().objectAs<core::entity::Entity>(entityId);
     if (pairs.empty() || !entity)
         return;
-    core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
-    const core::taxonomy::Category *category = taxonomy.category(entity->categoryId());
-    std::map<QString, QString> labels;
-    if (category) {
-        for (const core::taxonomy::Field &field : project.effectiveFields(entity))
-            labels.emplace(field.label().toLower(), field.key());
-    }
-    const bool hasSummaryField = category && category->field(kSummaryKey) != nullptr;
-    bool needsSummaryField = false;
-    std::vector<std::unique_ptr<core::undo::Command>> commands;
-    for (const auto &[name, value] : pairs) {
-        const QString key = draftedFieldKey(name, labels, hasSummaryField, needsSummaryField);
-        if (!key.isEmpty())
-            commands.push_back(std::make_unique<core::taxonomy::SetFieldValueCommand>(entity, key, value));
-    }
-    if (commands.empty())
-        return;
-    const int values = int(commands.size());
-    // An entity without a category has nowhere to define the field; its
-    // summary is then kept as a plain value.
-    if (needsSummaryField && category) {
-        commands.insert(commands.begin(),
-            std::make_unique<core::taxonomy::AddFieldCommand>(&taxonomy, entity->categoryId(),
-                core::taxonomy::Field(kSummaryKey, tr("Summary"), core::taxonomy::FieldType::text)));
-    }
     const QString name = entity->name();
-    m_workspace->undoStack().push(
-        std::make_unique<core::undo::CompositeCommand>(tr("Draft entity details"), std::move(commands)));
+    const core::foundation::Result<int> applied = app::entity::applyEntityDetails(
+        m_workspace->undoStack(), m_workspace->project(), entityId, pairs, tr("Summary"));
+    if (!applied) {
+        showRefusal(tr("Draft Details with AI"), applied.error());
+        return;
+    }
+    if (*applied == 0)
+        return;
     refreshViews();
     if (m_inspector)
         m_inspector->rebuild();
-    statusBar()->showMessage(tr("Applied %1 drafted fields to “%2”.").arg(QString::number(values), name), 5000);
-}
-
-QString MainWindow::draftedFieldKey(
-    const QString &name, const std::map<QString, QString> &labels, bool hasSummaryField, bool &needsSummaryField)
-{
-    if (const auto found = labels.find(name.toLower()); found != labels.end())
-        return found->second;
-    if (name.compare(kSummaryKey, Qt::CaseInsensitive) != 0)
-        return {};
-    if (!hasSummaryField)
-        needsSummaryField = true;
-    return kSummaryKey;
+    statusBar()->showMessage(tr("Applied %1 drafted fields to “%2”.").arg(QString::number(*applied), name), 5000);
 }
 
 } // namespace iw::desktop::shell

@@ -6,6 +6,7 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/content/displayname.h"
+#include "app/content/objectdeletion.h"
 #include "app/document/documentoperations.h"
 #include "app/document/documenttreemodel.h"
 #include "app/document/screenplay.h"
@@ -17,7 +18,6 @@
 #include "core/document/document.h"
 #include "core/document/manuscripttree.h"
 #include "core/entity/entity.h"
-#include "core/project/objectcommands.h" // the delete command alone
 #include "core/project/project.h"
 #include "core/research/source.h"
 #include "core/undo/undostack.h"
@@ -243,18 +243,23 @@ void MainWindow::deleteDocument()
         return;
     }
     const QString name = document->title().isEmpty() ? tr("this document") : document->title();
-    const int below = core::document::countDescendants(m_workspace->project(), m_currentDocument);
+    const int below
+        = static_cast<int>(core::document::childDocuments(m_workspace->project(), m_currentDocument).size());
     const QString question = below < 1
         ? tr("Delete “%1”? Edit › Undo will restore it.").arg(name)
-        : tr("Delete “%1” and remove the %n document(s) under it from the manuscript? Edit › Undo will restore "
-             "them.",
+        : tr("Delete “%1”? The %n document(s) directly under it move up into its place. Edit › Undo will restore "
+             "it.",
             nullptr, below)
               .arg(name);
     if (QMessageBox::question(this, tr("Delete Document"), question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), m_currentDocument));
+    if (const core::foundation::Result<app::content::ObjectDeletion> deleted
+        = app::content::deleteObject(m_workspace->undoStack(), m_workspace->project(), m_currentDocument);
+        !deleted) {
+        showRefusal(tr("Delete Document"), deleted.error());
+        return;
+    }
     m_currentDocument = ContentId();
     m_documentModel->reload();
     m_documentEditor->showDocument(ContentId());

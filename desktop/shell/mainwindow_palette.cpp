@@ -4,10 +4,10 @@
 
 #include "desktop/editor/documenteditor.h"
 
+#include "app/content/objectoperations.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
-#include "core/content/objectcommands.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
@@ -108,8 +108,16 @@ void MainWindow::toggleAiExclusion(ContentId id)
             tr("This item is in a read-only library; its AI setting can't be changed here."));
         return;
     }
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::SetAiExclusionCommand>(object, !object->isAiExcluded()));
+    // The object's own project, which is a library's for a library item.
+    core::project::Project *project = &m_workspace->project();
+    for (app::library::MountedLibrary &library : m_workspace->libraries().libraries()) {
+        if (!project->contains(id) && library.project->contains(id))
+            project = library.project.get();
+    }
+    if (const core::foundation::Result<void> set
+        = app::content::setAiExclusion(m_workspace->undoStack(), *project, id, !object->isAiExcluded());
+        !set)
+        showRefusal(tr("Exclude from AI"), set.error());
 }
 
 void MainWindow::toggleDocumentLock(ContentId id)
@@ -120,8 +128,12 @@ void MainWindow::toggleDocumentLock(ContentId id)
     // Typing in the editor is kept: a locked document takes no more of it.
     if (!document->isLocked())
         commitPendingEdits();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::SetObjectLockCommand>(document, !document->isLocked()));
+    if (const core::foundation::Result<void> set
+        = app::content::setLocked(m_workspace->undoStack(), m_workspace->project(), id, !document->isLocked());
+        !set) {
+        showRefusal(tr("Lock"), set.error());
+        return;
+    }
     refreshViews();
     // The editor turns read-only or editable with the new state.
     if (id == m_currentDocument)

@@ -1,5 +1,6 @@
 #include "app/mcp/world/worldcategories.h"
 
+#include "app/entity/categoryoperations.h"
 #include "app/import/xmlentities.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/world/worldresolve.h"
@@ -8,8 +9,6 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/taxonomy/taxonomycommands.h"
-#include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
@@ -131,14 +130,14 @@ CategoryId ensureCategory(
     const CategoryId existing = findCategoryByName(project.taxonomy(), decoded);
     if (!existing.isNull())
         return existing;
-    const CategoryId id = CategoryId::create();
-    Category category(id, decoded.trimmed());
+    entity::NewCategory category;
+    category.name = decoded.trimmed();
     if (!parent.isNull() && project.taxonomy().contains(parent))
-        category.setParentId(parent);
-    stack.push(std::make_unique<core::taxonomy::AddCategoryCommand>(&project.taxonomy(), category));
-    stack.push(std::make_unique<core::taxonomy::AddFieldCommand>(&project.taxonomy(), id,
-        Field(QString::fromUtf16(summaryFieldKey), QStringLiteral("Summary"), FieldType::text)));
-    return id;
+        category.parentCategory = parent;
+    category.withSummary = true;
+    category.summaryLabel = QStringLiteral("Summary");
+    const Result<CategoryId> created = entity::createCategory(stack, project, category);
+    return created ? *created : CategoryId();
 }
 
 } // namespace iw::app::mcp

@@ -1,6 +1,8 @@
 #include "app/content/displayname.h"
-#include "app/entity/categorymaintenance.h"
+#include "app/entity/categoryoperations.h"
+#include "app/entity/propertyoperations.h"
 #include "app/import/htmltomarkdown.h"
+#include "app/import/xmlentities.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/world/worldcategories.h"
 #include "app/mcp/world/worldediting.h"
@@ -9,9 +11,8 @@
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
-#include "core/project/taxonomycommands.h"
+#include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
@@ -28,7 +29,6 @@ using core::foundation::Result;
 namespace {
 
 using core::taxonomy::Category;
-using core::taxonomy::CategoryKeyList;
 using core::taxonomy::Field;
 
 // Another category that already answers to the name, or null.
@@ -149,8 +149,8 @@ Result<void> applyInheritedKeys(
                 "WorldCategoryTools", "Nothing reachable through '%1' is called %2. Its properties are: %3.")
                 .arg(entity->name(), unknown.join(QStringLiteral(", ")), fieldLabelList(fields)));
     }
-    workspace.undoStack().push(std::make_unique<core::taxonomy::SetCategoryKeyListCommand>(
-        &project.taxonomy(), id, CategoryKeyList::Inherited, keys));
+    if (Result<void> set = entity::setInheritedProperties(workspace.undoStack(), project, id, keys); !set)
+        return set;
     changes << (keys.empty() ? QStringLiteral("takes nothing through '%1'").arg(entity->name())
                              : QStringLiteral("takes %1 through '%2'").arg(joinKeys(keys), entity->name()));
     return {};
@@ -172,8 +172,8 @@ Result<void> applyExcludedKeys(
                 "WorldCategoryTools", "'%1' does not inherit anything called %2. What it inherits is: %3.")
                 .arg(category->name(), unknown.join(QStringLiteral(", ")), fieldLabelList(fields)));
     }
-    workspace.undoStack().push(std::make_unique<core::taxonomy::SetCategoryKeyListCommand>(
-        &project.taxonomy(), id, CategoryKeyList::Excluded, keys));
+    if (Result<void> set = entity::setDroppedProperties(workspace.undoStack(), project, id, keys); !set)
+        return set;
     changes << (keys.empty() ? QStringLiteral("drops nothing it inherits")
                              : QStringLiteral("drops %1 (the values stay, hidden)").arg(joinKeys(keys)));
     return {};
@@ -202,13 +202,19 @@ McpToolResult createCategory(workspace::Workspace &workspace, const QJsonObject 
             return toolError(ensured.message());
         parent = *ensured;
     }
-    const CategoryId created = ensureCategory(project, stack, name, parent);
     if (parentEntity.isNull()) {
+        ensureCategory(project, stack, name, parent);
         if (parent.isNull())
             return toolOk(QStringLiteral("Created category '%1'.").arg(name));
         return toolOk(QStringLiteral("Created category '%1' under '%2'.").arg(name, parentText));
     }
-    stack.push(std::make_unique<core::taxonomy::ReparentCategoryToEntityCommand>(&project, created, parentEntity));
+    entity::NewCategory category;
+    category.name = import::decodeXmlEntities(name).trimmed();
+    category.parentEntity = parentEntity;
+    category.withSummary = true;
+    category.summaryLabel = QStringLiteral("Summary");
+    if (const Result<CategoryId> created = entity::createCategory(stack, project, category); !created)
+        return toolError(created.message());
     return toolOk(QStringLiteral("Created category '%1' under the entity '%2'. It starts with NO inherited properties "
                                  "-- nothing crosses an entity boundary by default; name what it should take with "
                                  "update_category's \"inherited\".")
@@ -230,10 +236,8 @@ McpToolResult updateCategory(workspace::Workspace &workspace, const QJsonObject 
 
     if (boolArg(arguments, QStringLiteral("delete")).value_or(false)) {
         const QString storedName = taxonomy.category(id)->name();
-        std::unique_ptr<core::undo::Command> command = entity::buildDeleteCategoryCommand(project, id);
-        if (!command)
+        if (const Result<void> deleted = entity::deleteCategory(stack, project, id); !deleted)
             return toolError(QStringLiteral("No category named '%1'.").arg(typed));
-        stack.push(std::move(command));
         return toolOk(QStringLiteral("Deleted category '%1'; its subcategories and entities moved up to its parent.")
                           .arg(storedName));
     }
@@ -252,7 +256,8 @@ McpToolResult updateCategory(workspace::Workspace &workspace, const QJsonObject 
                                             "name, and two categories of one name can't be told apart.")
                                  .arg(typed, newName, taxonomy.category(other)->name(), other.toString()));
         }
-        stack.push(std::make_unique<core::taxonomy::RenameCategoryCommand>(&taxonomy, id, newName));
+        if (const Result<void> renamed = entity::renameCategory(stack, project, id, newName); !renamed)
+            return toolError(renamed.message());
         changes << QStringLiteral("renamed to '%1'").arg(newName);
     }
 
@@ -270,7 +275,8 @@ McpToolResult updateCategory(workspace::Workspace &workspace, const QJsonObject 
                                             "own subcategories.")
                                  .arg(typed, parentText));
         }
-        stack.push(std::make_unique<core::taxonomy::ReparentCategoryCommand>(&taxonomy, id, parent));
+        if (const Result<void> moved = entity::moveCategory(stack, project, id, { parent, {} }); !moved)
+            return toolError(moved.message());
         changes << (parentText.isEmpty() ? QStringLiteral("made a top-level category")
                                          : QStringLiteral("moved under '%1'").arg(parentText));
     }
@@ -281,16 +287,14 @@ McpToolResult updateCategory(workspace::Workspace &workspace, const QJsonObject 
         return toolError(excluded.message());
 
     if (!parentEntity.isNull()) {
-        auto command = std::make_unique<core::taxonomy::ReparentCategoryToEntityCommand>(&project, id, parentEntity);
-        command->redo();
         const QString entityName = content::displayName(project.object(parentEntity));
-        if (!command->succeeded()) {
+        if (entity::checkCategoryMove(project, id, { {}, parentEntity }) != entity::CategoryMoveCheck::Ok) {
             return toolError(QStringLiteral("Can't hang '%1' from '%2': that entity is already somewhere beneath it, "
                                             "so the tree would loop.")
                                  .arg(typed, entityName));
         }
-        command->undo();
-        stack.push(std::move(command));
+        if (const Result<void> moved = entity::moveCategory(stack, project, id, { {}, parentEntity }); !moved)
+            return toolError(moved.message());
         changes << QStringLiteral("moved under the entity '%1'").arg(entityName);
     }
 

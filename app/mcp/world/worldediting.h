@@ -88,12 +88,17 @@ struct EntityInput : entity::EntityChanges
 core::foundation::Result<void> parseEntityInput(workspace::Workspace &workspace, const core::entity::Entity &entity,
     const QJsonObject &arguments, EntityInput &input);
 
-// Pushes the changes `input` asks for (category, field values, references,
-// aliases, tags, lifespan, timed values, rename, in that order) and returns
-// the phrases that describe them. Never refuses: the input must have passed
-// parseEntityInput and, for a category, the caller's own checks.
-QStringList applyEntityInput(core::project::Project &project, core::undo::UndoStack &stack,
+// Applies the changes `input` asks for (category, made when absent, field
+// values, references, aliases, tags, lifespan, timed values, rename, in that
+// order) through the entity service's editEntity and returns the phrases
+// that describe them. The input must have passed parseEntityInput and, for
+// a category, the caller's own checks; what editEntity still refuses (a
+// locked entity) is returned.
+core::foundation::Result<QStringList> applyEntityInput(core::project::Project &project, core::undo::UndoStack &stack,
     core::entity::Entity &entity, const EntityInput &input);
+
+// The phrases of the tool's answer for what the input asked and was applied.
+QStringList entityInputPhrases(const EntityInput &input, const entity::AppliedEntityChanges &applied);
 
 // Whether the name (trimmed, ignoring case) is one that create_entity and
 // update_entity set through an argument of their own.

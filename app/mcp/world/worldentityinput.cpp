@@ -1,5 +1,6 @@
 #include "app/content/displayname.h"
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/entityoperations.h"
 #include "app/json/jsonvaluetext.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/world/worldcategories.h"
@@ -301,7 +302,7 @@ Result<void> parseEntityInput(workspace::Workspace &workspace, const core::entit
     return parseTimedValuesArg(project, arguments, input);
 }
 
-QStringList applyEntityInput(core::project::Project &project, core::undo::UndoStack &stack,
+Result<QStringList> applyEntityInput(core::project::Project &project, core::undo::UndoStack &stack,
     core::entity::Entity &entity, const EntityInput &input)
 {
     entity::EntityChanges changes = input;
@@ -312,7 +313,14 @@ QStringList applyEntityInput(core::project::Project &project, core::undo::UndoSt
         if (category)
             changes.categoryId = *category;
     }
-    const entity::AppliedEntityChanges applied = entity::applyEntityChanges(project, stack, entity, changes);
+    const Result<entity::AppliedEntityChanges> applied = entity::editEntity(stack, project, entity.id(), changes);
+    if (!applied)
+        return applied.error();
+    return entityInputPhrases(input, *applied);
+}
+
+QStringList entityInputPhrases(const EntityInput &input, const entity::AppliedEntityChanges &applied)
+{
     QStringList phrases;
     if (applied.moved)
         phrases << QStringLiteral("moved to '%1'").arg(input.category);

@@ -1,19 +1,21 @@
 #include "app/content/displayname.h"
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/entityoperations.h"
+#include "app/entity/propertyoperations.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/world/worldcategories.h"
 #include "app/mcp/world/worldediting.h"
 #include "app/mcp/world/worldhandlers.h"
 #include "app/mcp/world/worldresolve.h"
 #include "app/workspace/workspace.h"
-#include "core/entity/entitycommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
+
+#include <algorithm>
 
 namespace iw::app::mcp {
 
@@ -105,16 +107,22 @@ McpToolResult createEntity(workspace::Workspace &workspace, const QJsonObject &a
     const Result<CategoryId> category = ensureCategoryForChange(project, stack, categoryText, {});
     if (!category)
         return toolError(category.message());
-    auto created = std::make_unique<Entity>(ContentId::create(), *category, name);
+    // The arguments are read against the category the entity will be in.
+    const Entity draft(ContentId(), *category, name);
+    EntityInput input;
+    if (const Result<void> read = parseEntityInput(workspace, draft, arguments, input); !read)
+        return toolError(read.message());
+    entity::NewEntity request;
+    request.name = name;
+    request.category = *category;
     const QString summary = stringArg(arguments, QStringLiteral("summary"));
     if (!summary.isEmpty())
-        created->setValue(QStringLiteral("summary"), summary);
-    EntityInput input;
-    if (const Result<void> read = parseEntityInput(workspace, *created, arguments, input); !read)
-        return toolError(read.message());
-    Entity *entity = created.get();
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(created)));
-    const QStringList phrases = applyEntityInput(project, stack, *entity, input);
+        request.values.emplace(QStringLiteral("summary"), summary);
+    request.changes = input;
+    const Result<entity::CreatedEntity> created = entity::createEntity(stack, project, request);
+    if (!created)
+        return toolError(created.message());
+    const QStringList phrases = entityInputPhrases(input, created->applied);
     QString text = QStringLiteral("Created entity '%1' (%2)").arg(name, categoryText);
     if (!phrases.isEmpty())
         text += QStringLiteral(" with %1").arg(phrases.join(QStringLiteral(", ")));
@@ -148,7 +156,10 @@ McpToolResult updateEntity(workspace::Workspace &workspace, const QJsonObject &a
                                         "\"born\", \"died\", \"tags\", or \"references\"."));
     }
     const QString oldName = entity->name();
-    const QStringList phrases = applyEntityInput(workspace.project(), workspace.undoStack(), *entity, input);
+    const Result<QStringList> applied = applyEntityInput(workspace.project(), workspace.undoStack(), *entity, input);
+    if (!applied)
+        return toolError(applied.message());
+    const QStringList &phrases = *applied;
     if (phrases.isEmpty())
         return toolOk(QStringLiteral("'%1' was already up to date; nothing changed.").arg(oldName));
     return toolOk(QStringLiteral("Updated '%1': %2.").arg(oldName, phrases.join(QStringLiteral(", "))));
@@ -201,18 +212,12 @@ McpToolResult entityPropertyAdd(workspace::Workspace &workspace, const QJsonObje
                                  .arg(effective.field.label(), originCategoryName(project, effective)));
         }
     }
-    std::vector<Field> own = entity->ownFields();
-    bool replaced = false;
-    for (Field &existing : own) {
-        if (existing.key() == field->key()) {
-            existing = *field;
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced)
-        own.push_back(*field);
-    workspace.undoStack().push(std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
+    const std::vector<Field> &own = entity->ownFields();
+    const bool replaced = std::any_of(
+        own.begin(), own.end(), [&field](const Field &existing) { return existing.key() == field->key(); });
+    if (const Result<void> set = entity::setEntityOwnProperty(workspace.undoStack(), project, entity->id(), *field);
+        !set)
+        return toolError(set.message());
     return toolOk(QStringLiteral("%1 the %2 property '%3' on '%4' ALONE. No other entity in its category sees it; "
                                  "\"action\": \"promote\" if it turns out to be shared.")
                       .arg(replaced ? QStringLiteral("Updated") : QStringLiteral("Added"),
@@ -228,16 +233,23 @@ McpToolResult entityPropertyRemove(workspace::Workspace &workspace, const QJsonO
     const QString typed = stringArg(arguments, QStringLiteral("field"));
     if (typed.isEmpty())
         return toolError(QStringLiteral("entity_property remove needs \"field\" (its label or key)."));
-    std::vector<Field> kept;
     QString removedLabel;
+    QStringList removedKeys;
     for (const Field &field : entity->ownFields()) {
-        if (ownFieldMatches(field, typed))
+        if (ownFieldMatches(field, typed)) {
             removedLabel = field.label();
-        else
-            kept.push_back(field);
+            removedKeys << field.key();
+        }
     }
-    if (kept.size() != entity->ownFields().size()) {
-        workspace.undoStack().push(std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(kept)));
+    if (!removedKeys.isEmpty()) {
+        // A label and a key can each match an own property: both go, in the
+        // call's one step.
+        for (const QString &key : std::as_const(removedKeys)) {
+            if (const Result<void> removed
+                = entity::removeEntityProperty(workspace.undoStack(), workspace.project(), entity->id(), key);
+                !removed)
+                return toolError(removed.message());
+        }
         return toolOk(QStringLiteral("Removed '%1' from '%2'. Its value is kept, so undo restores the property with "
                                      "its data.")
                           .arg(removedLabel, entity->name()));
@@ -276,11 +288,10 @@ McpToolResult entityPropertyPromote(workspace::Workspace &workspace, const QJson
                              .arg(entity->name(), typed));
     }
     core::project::Project &project = workspace.project();
-    std::unique_ptr<core::undo::Command> command = entity::buildPromotePropertyCommand(project, entity->id(), key);
-    if (!command)
-        return toolError(QStringLiteral("'%1' could not be promoted.").arg(typed));
     const QString categoryName = entity::categoryName(project, entity->categoryId());
-    workspace.undoStack().push(std::move(command));
+    if (const Result<void> promoted = entity::promoteEntityProperty(workspace.undoStack(), project, entity->id(), key);
+        !promoted)
+        return toolError(QStringLiteral("'%1' could not be promoted.").arg(typed));
     return toolOk(QStringLiteral("'%1' is now a property of the category '%2', so every entity in it has the slot. "
                                  "Only '%3' has a value for it; the others start empty.")
                       .arg(label, categoryName.isEmpty() ? QStringLiteral("(none)") : categoryName, entity->name()));

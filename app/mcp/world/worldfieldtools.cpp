@@ -1,6 +1,6 @@
 #include "app/content/displayname.h"
 #include "app/entity/categorymaintenance.h"
-#include "app/entity/fieldconversion.h"
+#include "app/entity/propertyoperations.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/world/worldcategories.h"
 #include "app/mcp/world/worldediting.h"
@@ -8,11 +8,9 @@
 #include "app/mcp/world/worldresolve.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
-#include "core/entity/entitycommands.h"
-#include "core/entity/fieldvaluecommands.h"
 #include "core/project/project.h"
+#include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/taxonomy/taxonomycommands.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
@@ -122,8 +120,8 @@ McpToolResult addField(workspace::Workspace &workspace, const QJsonObject &argum
         pointing = QStringLiteral(", pointing at '%1' and anything beneath it").arg(referenceText);
     }
     field.setDescription(stringArg(arguments, QStringLiteral("description")));
-    workspace.undoStack().push(
-        std::make_unique<core::taxonomy::AddFieldCommand>(&project.taxonomy(), category, std::move(field)));
+    if (const Result<void> set = entity::setCategoryProperty(workspace.undoStack(), project, category, field); !set)
+        return toolError(set.message());
     return toolOk(QStringLiteral("%1 the %2%3 field '%4' on category '%5'%6.")
                       .arg(updating ? QStringLiteral("Updated") : QStringLiteral("Added"),
                           fixed ? QStringLiteral("fixed ") : QString(), core::taxonomy::fieldTypeName(*type), label,
@@ -156,8 +154,9 @@ McpToolResult removeField(workspace::Workspace &workspace, const QJsonObject &ar
             return toolError(QStringLiteral("\"dry_run\" only means something with \"demote\": true, which is the "
                                             "removal that has consequences worth previewing."));
         }
-        workspace.undoStack().push(
-            std::make_unique<core::taxonomy::RemoveFieldCommand>(&project.taxonomy(), category, key));
+        if (const Result<void> removed = entity::removeCategoryProperty(workspace.undoStack(), project, category, key);
+            !removed)
+            return toolError(removed.message());
         return toolOk(QStringLiteral("Removed the field '%1' from category '%2'. Entity values under it are kept, so "
                                      "undo restores the field with its data -- but they are no longer VISIBLE "
                                      "anywhere; \"demote\": true is the way to keep them reachable on the entities "
@@ -200,10 +199,10 @@ McpToolResult removeField(workspace::Workspace &workspace, const QJsonObject &ar
                                      "other entity there loses the empty slot.")
                           .arg(fieldText, categoryText, QString::number(n), names.join(QStringLiteral(", "))));
     }
-    std::unique_ptr<core::undo::Command> command = entity::buildDemotePropertyCommand(project, category, key);
-    if (!command)
+    if (const Result<std::vector<ContentId>> demoted
+        = entity::demoteCategoryProperty(workspace.undoStack(), project, category, key);
+        !demoted)
         return toolError(QStringLiteral("'%1' could not be demoted.").arg(fieldText));
-    workspace.undoStack().push(std::move(command));
     if (n == 0) {
         return toolOk(QStringLiteral("Removed '%1' from '%2'. No entity held a value for it, so nothing received it.")
                           .arg(fieldText, categoryText));
@@ -228,7 +227,7 @@ std::optional<McpToolResult> moveEntityOwnField(workspace::Workspace &workspace,
     const QString fieldText = stringArg(arguments, QStringLiteral("field"));
     if (fieldText.isEmpty())
         return toolError(QStringLiteral("move_field needs \"field\" (its label or key)."));
-    std::vector<Field> own = entity->ownFields();
+    const std::vector<Field> &own = entity->ownFields();
     const auto found = std::find_if(
         own.begin(), own.end(), [&fieldText](const Field &field) { return fieldMatchesName(field, fieldText); });
     if (found == own.end()) {
@@ -236,13 +235,12 @@ std::optional<McpToolResult> moveEntityOwnField(workspace::Workspace &workspace,
                                         "itself is ordered on the entity.")
                              .arg(entity->name(), fieldText));
     }
-    const int from = static_cast<int>(found - own.begin());
     const int target = std::min(*position, static_cast<int>(own.size()) - 1);
     const QString label = found->label();
-    Field moved = *found;
-    own.erase(own.begin() + from);
-    own.insert(own.begin() + target, std::move(moved));
-    workspace.undoStack().push(std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
+    if (const Result<void> moved
+        = entity::moveEntityOwnProperty(workspace.undoStack(), workspace.project(), entity->id(), found->key(), target);
+        !moved)
+        return toolError(moved.message());
     return toolOk(QStringLiteral("Moved '%1' to position %2 among '%3's own properties.")
                       .arg(label, QString::number(target), entity->name()));
 }
@@ -270,8 +268,10 @@ McpToolResult moveField(workspace::Workspace &workspace, const QJsonObject &argu
         return toolError(
             QStringLiteral("Category '%1' has no own field '%2' to reorder.").arg(categoryText, fieldText));
     }
-    workspace.undoStack().push(
-        std::make_unique<core::taxonomy::MoveFieldCommand>(&project.taxonomy(), category, key, *position));
+    if (const Result<void> moved
+        = entity::moveCategoryProperty(workspace.undoStack(), project, category, key, *position);
+        !moved)
+        return toolError(moved.message());
     return toolOk(QStringLiteral("Moved the field '%1' to position %2 on category '%3'.")
                       .arg(fieldText, QString::number(*position), categoryText));
 }
@@ -305,8 +305,11 @@ McpToolResult convertField(workspace::Workspace &workspace, const QJsonObject &a
     const QStringList options = optionsFromJson(arguments.value(QStringLiteral("options")));
     if (*newType == FieldType::choice && options.isEmpty())
         return toolError(QStringLiteral("Converting to a choice field needs a non-empty \"options\" array."));
-    const entity::FieldValueMigration migration = entity::convertCategoryField(
-        project, workspace.undoStack(), category, key, *newType, options, entity::HiddenEntities::leftAlone);
+    const Result<entity::FieldValueMigration> converted = entity::convertCategoryProperty(
+        workspace.undoStack(), project, category, key, *newType, options, entity::HiddenEntities::leftAlone);
+    if (!converted)
+        return toolError(converted.message());
+    const entity::FieldValueMigration &migration = *converted;
     QString text = QStringLiteral("Converted field '%1' on '%2' from %3 to %4.")
                        .arg(old.label(), categoryText, core::taxonomy::fieldTypeName(old.type()), typeText);
     if (migration.migrated > 0)

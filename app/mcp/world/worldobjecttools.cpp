@@ -1,23 +1,19 @@
 #include "app/content/displayname.h"
-#include "app/entity/entitymerge.h"
+#include "app/content/objectdeletion.h"
+#include "app/content/objectoperations.h"
+#include "app/entity/entityoperations.h"
 #include "app/entity/entityreferences.h"
-#include "app/entity/entitysplit.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/world/worldcategories.h"
 #include "app/mcp/world/worldediting.h"
 #include "app/mcp/world/worldhandlers.h"
 #include "app/mcp/world/worldresolve.h"
 #include "app/workspace/workspace.h"
-#include "core/content/objectcommands.h"
 #include "core/content/objectkind.h"
 #include "core/document/document.h"
-#include "core/document/documentcommands.h"
-#include "core/document/manuscripttree.h"
 #include "core/entity/entity.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/taxonomy/taxonomy.h"
-#include "core/taxonomy/taxonomycommands.h"
+#include "core/taxonomy/field.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
@@ -55,43 +51,6 @@ Result<WorldObjectRef> changeableObject(workspace::Workspace &workspace, const W
     return found;
 }
 
-// Moves the documents directly under a document about to be deleted up into
-// its place, so that nothing becomes unreachable; returns how many of them
-// the tools may see.
-int liftChildDocuments(core::project::Project &project, core::undo::UndoStack &stack, ContentId document)
-{
-    const auto *deleted = project.objectAs<core::document::Document>(document);
-    const std::vector<ContentId> children = core::document::childDocuments(project, document);
-    if (!deleted || children.empty())
-        return 0;
-    const ContentId parent = deleted->parentId();
-    const std::vector<ContentId> siblings = core::document::childDocuments(project, parent);
-    const int place = static_cast<int>(std::find(siblings.begin(), siblings.end(), document) - siblings.begin());
-    int visible = 0;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        stack.push(std::make_unique<core::document::MoveDocumentCommand>(
-            &project, children[i], parent, place + static_cast<int>(i)));
-        if (!project.object(children[i])->isAiExcluded())
-            ++visible;
-    }
-    return visible;
-}
-
-// Moves the categories hung from an entity about to be deleted to the top
-// level, where they stay reachable; returns how many moved.
-int liftCategoriesOfEntity(core::project::Project &project, core::undo::UndoStack &stack, ContentId entity)
-{
-    int moved = 0;
-    core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
-    for (const CategoryId &id : taxonomy.categoryIds()) {
-        if (taxonomy.category(id)->parentEntityId() != entity)
-            continue;
-        stack.push(std::make_unique<core::taxonomy::ReparentCategoryCommand>(&taxonomy, id, CategoryId()));
-        ++moved;
-    }
-    return moved;
-}
-
 } // namespace
 
 McpToolResult deleteObject(workspace::Workspace &workspace, const QJsonObject &arguments)
@@ -110,25 +69,29 @@ McpToolResult deleteObject(workspace::Workspace &workspace, const QJsonObject &a
     const QString displayName = content::displayName(found.object);
     const QString kind = core::content::objectKindName(found.object->kind());
 
+    const std::size_t references
+        = dynamic_cast<const Entity *>(found.object) ? entity::findEntityReferences(project, objectId).size() : 0;
+    const Result<content::ObjectDeletion> deleted = content::deleteObject(stack, project, objectId);
+    if (!deleted)
+        return toolError(deleted.message());
+
     QString note;
-    if (dynamic_cast<const Entity *>(found.object)) {
-        const std::size_t references = entity::findEntityReferences(project, objectId).size();
-        if (references > 0)
-            note += QStringLiteral(" %1 reference(s) to it elsewhere are now dangling.").arg(references);
-        const int categories = liftCategoriesOfEntity(project, stack, objectId);
-        if (categories > 0)
-            note += QStringLiteral(" %1 categor(ies) that hung from it moved to the top level.").arg(categories);
-    } else if (const auto *document = dynamic_cast<const core::document::Document *>(found.object)) {
-        const ContentId parent = document->parentId();
-        const int lifted = liftChildDocuments(project, stack, objectId);
-        if (lifted > 0) {
-            const QString where = parent.isNull()
-                ? QStringLiteral("the top level of the manuscript")
-                : QStringLiteral("'%1'").arg(content::displayName(project.object(parent)));
-            note += QStringLiteral(" %1 document(s) under it moved up to %2.").arg(QString::number(lifted), where);
-        }
+    if (references > 0)
+        note += QStringLiteral(" %1 reference(s) to it elsewhere are now dangling.").arg(references);
+    if (!deleted->liftedCategories.empty()) {
+        note += QStringLiteral(" %1 categor(ies) that hung from it moved to the top level.")
+                    .arg(deleted->liftedCategories.size());
     }
-    stack.push(std::make_unique<core::content::RemoveObjectCommand>(&project, objectId));
+    // Documents hidden from AI moved too, but are not counted.
+    const auto visible = std::count_if(deleted->liftedDocuments.begin(), deleted->liftedDocuments.end(),
+        [&project](ContentId child) { return !project.object(child)->isAiExcluded(); });
+    if (visible > 0) {
+        const ContentId parent = deleted->documentParent;
+        const QString where = parent.isNull()
+            ? QStringLiteral("the top level of the manuscript")
+            : QStringLiteral("'%1'").arg(content::displayName(project.object(parent)));
+        note += QStringLiteral(" %1 document(s) under it moved up to %2.").arg(QString::number(visible), where);
+    }
     return toolOk(QStringLiteral("Deleted the %1 '%2'.%3").arg(kind, displayName, note));
 }
 
@@ -156,14 +119,10 @@ McpToolResult mergeEntities(workspace::Workspace &workspace, const QJsonObject &
     const QString sourceDisplay = content::displayName(source.object);
     const QString targetDisplay = content::displayName(target.object);
     const std::size_t references = entity::findEntityReferences(project, source.object->id()).size();
-    std::unique_ptr<core::undo::Command> command
-        = entity::buildMergeEntitiesCommand(project, source.object->id(), target.object->id());
-    if (!command) {
-        return toolError(QStringLiteral("The merge could not be built; both '%1' and '%2' must be entities in the open "
-                                        "project.")
-                             .arg(sourceDisplay, targetDisplay));
-    }
-    workspace.undoStack().push(std::move(command));
+    const Result<void> merged
+        = entity::mergeEntities(workspace.undoStack(), project, source.object->id(), target.object->id());
+    if (!merged)
+        return toolError(merged.message());
     return toolOk(QStringLiteral("Merged '%1' into '%2', re-pointing %3 reference(s).")
                       .arg(sourceDisplay, targetDisplay, QString::number(references)));
 }
@@ -222,11 +181,10 @@ McpToolResult splitEntity(workspace::Workspace &workspace, const QJsonObject &ar
         return toolError(splitKeys.message());
     const QStringList &keys = *splitKeys;
     const bool copyLifespan = boolArg(arguments, QStringLiteral("copy_lifespan")).value_or(false);
-    std::unique_ptr<core::undo::Command> command
-        = entity::buildSplitEntityCommand(project, source->id(), ContentId::create(), newName, keys, copyLifespan);
-    if (!command)
-        return toolError(QStringLiteral("The split of '%1' could not be built.").arg(source->name()));
-    workspace.undoStack().push(std::move(command));
+    const Result<ContentId> split
+        = entity::splitEntity(workspace.undoStack(), project, source->id(), newName, keys, copyLifespan);
+    if (!split)
+        return toolError(split.message());
     return toolOk(QStringLiteral("Split a new entity '%1' off '%2' (copied %3 field(s)%4). Divide the references "
                                  "between the two by hand.")
                       .arg(newName, source->name())
@@ -248,20 +206,12 @@ McpToolResult setVisibility(workspace::Workspace &workspace, const QJsonObject &
     if (!foundFound)
         return toolError(foundFound.message());
     const WorldObjectRef found = *foundFound;
-    core::project::Project &project = workspace.project();
-    core::undo::UndoStack &stack = workspace.undoStack();
     const std::set<QString> audiences = stringSetArg(arguments, QStringLiteral("audiences"));
-    std::vector<QString> registry = project.audiences();
-    QStringList added;
-    for (const QString &audience : audiences) {
-        if (std::find(registry.begin(), registry.end(), audience) == registry.end()) {
-            registry.push_back(audience);
-            added << audience;
-        }
-    }
-    if (!added.isEmpty())
-        stack.push(std::make_unique<core::content::SetAudiencesCommand>(&project, std::move(registry)));
-    stack.push(std::make_unique<core::content::SetObjectVisibilityCommand>(found.object, audiences));
+    const Result<QStringList> visibility
+        = content::setObjectVisibility(workspace.undoStack(), workspace.project(), found.object->id(), audiences);
+    if (!visibility)
+        return toolError(visibility.message());
+    const QStringList &added = *visibility;
     const QString display = content::displayName(found.object);
     QString text = audiences.empty()
         ? QStringLiteral("'%1' is now visible to everyone.").arg(display)
@@ -293,7 +243,10 @@ McpToolResult setAiExclusion(workspace::Workspace &workspace, const QJsonObject 
     if (!foundFound)
         return toolError(foundFound.message());
     const WorldObjectRef found = *foundFound;
-    workspace.undoStack().push(std::make_unique<core::content::SetAiExclusionCommand>(found.object, true));
+    const Result<void> excludedNow
+        = content::setAiExclusion(workspace.undoStack(), workspace.project(), found.object->id(), true);
+    if (!excludedNow)
+        return toolError(excludedNow.message());
     return toolOk(QStringLiteral("'%1' is now excluded from AI features (its content is withheld from the agent "
                                  "snapshot, the world index, and consistency checks).")
                       .arg(content::displayName(found.object)));

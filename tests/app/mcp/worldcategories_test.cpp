@@ -126,7 +126,7 @@ TEST(WorldCategories, EnsureCategoryCreatesOnceWithItsSummaryField)
     EXPECT_TRUE(project.taxonomy().category(loose)->isTopLevel());
 
     // Undoing the created category's step takes its Summary field with it.
-    stack.undo();
+    EXPECT_EQ(stack.undoText(), u"New Category “Loose”"_qs);
     stack.undo();
     EXPECT_FALSE(project.taxonomy().contains(loose));
     ASSERT_EQ(stack.undoCount(), 1);

@@ -214,7 +214,8 @@ TEST(MoveFieldTool, ReordersCategoryFieldsAndOwnProperties)
                   .text,
         u"Moved 'Oath' to position 2 among 'Ash's own properties."_qs);
     EXPECT_EQ(fieldEditKeys(ash->ownFields()), (QStringList { u"motto"_qs, u"scar"_qs, u"oath"_qs }));
-    EXPECT_EQ(p.workspace().undoStack().undoCount(), 3);
+    // The first move left 'father' where it was, last: no step for it.
+    EXPECT_EQ(p.workspace().undoStack().undoCount(), 2);
 }
 
 TEST(ConvertFieldTool, MigratesOnlyWhatItMaySee)

@@ -162,15 +162,15 @@ TEST_F(ScriptWorldTest, EachChangeIsOneUndoCommandAndRefusalsPushNothing)
     };
     const Case cases[] = {
         { "set a free key", QStringLiteral("world.setField('%1', 'Mood', 'calm')").arg(ann), QStringLiteral("true"),
-            QStringLiteral("Set field value") },
+            QStringLiteral("Set “Mood” of Entity “Ann”") },
         { "set an empty value", QStringLiteral("world.setField('%1', 'Blank', '')").arg(ann), QStringLiteral("true"),
-            QStringLiteral("Set field value") },
+            QStringLiteral("Set “Blank” of Entity “Ann”") },
         { "set a fixed key", QStringLiteral("world.setField('%1', 'Status', 'x')").arg(ann), QStringLiteral("false"),
             QString() },
         { "set on a document", QStringLiteral("world.setField('%1', 'Mood', 'x')").arg(note), QStringLiteral("false"),
             QString() },
         { "rename", QStringLiteral("world.renameEntity('%1', 'Anna')").arg(ann), QStringLiteral("true"),
-            QStringLiteral("Rename entity") },
+            QStringLiteral("Rename Entity “Ann”") },
         { "rename to empty", QStringLiteral("world.renameEntity('%1', '')").arg(ann), QStringLiteral("false"),
             QString() },
         { "empty body", QStringLiteral("world.setDocumentBody('%1', '')").arg(note), QStringLiteral("true"),
@@ -202,7 +202,7 @@ TEST_F(ScriptWorldTest, EachChangeIsOneUndoCommandAndRefusalsPushNothing)
 TEST_F(ScriptWorldTest, CreationsAddObjectsThatLaterCallsSee)
 {
     const QString category = eval(QStringLiteral("var c = world.createCategory('Ships'); c"));
-    EXPECT_EQ(undo.undoText(), QStringLiteral("Add category"));
+    EXPECT_EQ(undo.undoText(), QStringLiteral("New Category “Ships”"));
     EXPECT_EQ(eval(QStringLiteral("world.findCategory('Ships') === c")), QStringLiteral("true"));
     const QString filed = eval(QStringLiteral("world.createEntityInCategory('Wave', '{' + c + '}')"));
     EXPECT_EQ(project.objectAs<Entity>(ContentId::fromString(filed))->categoryId(), CategoryId::fromString(category));
@@ -214,7 +214,7 @@ TEST_F(ScriptWorldTest, CreationsAddObjectsThatLaterCallsSee)
         ASSERT_NE(entity, nullptr);
         EXPECT_TRUE(entity->categoryId().isNull());
         EXPECT_EQ(entity->name(), QStringLiteral(" Gull "));
-        EXPECT_EQ(undo.undoText(), QStringLiteral("Add object"));
+        EXPECT_EQ(undo.undoText(), QStringLiteral("New Entity “ Gull ”"));
     }
     const QString document = eval(QStringLiteral("world.createDocument('Chapter')"));
     EXPECT_FALSE(document.contains(QLatin1Char('{')));

@@ -203,7 +203,7 @@ TEST_F(CodexDraftingTest, GeneratedEntitiesLandAsOneUndoStepThatUndoesCompletely
             QStringLiteral("Nobody  —  Events\nUnwanted.") }));
 
     EXPECT_EQ(stack().undoCount(), steps + 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Generate codex from manuscript"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Generate Codex from Manuscript"));
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Added 4 entities to the Codex."));
     const auto *orla = entityNamed(QStringLiteral("Orla Venn"));
     ASSERT_NE(orla, nullptr);
@@ -270,7 +270,7 @@ TEST_F(CodexDraftingTest, DraftedDetailsSetTheMatchingPropertiesAsOneUndoStep)
     EXPECT_FALSE(mara->value(QStringLiteral("Eyes")).has_value());
     EXPECT_NE(project().taxonomy().category(charactersId)->field(QStringLiteral("summary")), nullptr);
     EXPECT_EQ(stack().undoCount(), steps + 1);
-    EXPECT_EQ(stack().undoText(), QStringLiteral("Draft entity details"));
+    EXPECT_EQ(stack().undoText(), QStringLiteral("Draft Details for Entity “Mara”"));
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Applied 3 drafted fields to “Mara”."));
 
     window->undo();

@@ -64,7 +64,7 @@ TEST_F(CategoryEditorTest, TickingADroppedPropertyExcludesItAndUndoBringsItBack)
     QSignalSpy edited(&editor, &CategoryPropertiesEditor::categoryEdited);
     editor.droppedList()->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(heroes().excludedKeys(), std::vector<QString> { QStringLiteral("notes") });
-    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Set excluded properties"));
+    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Set Dropped Properties of Category “Heroes”"));
     EXPECT_EQ(edited.count(), 1);
     codex.workspace->undoStack().undo();
     EXPECT_TRUE(heroes().excludedKeys().empty());
@@ -104,7 +104,7 @@ TEST_F(CategoryEditorTest, UpAndDownMoveWithinTheListAndStopAtItsEnds)
     EXPECT_EQ(
         keysOf(editor.declaredList()).mid(0, 2), (QStringList { QStringLiteral("age"), QStringLiteral("notes") }));
     EXPECT_EQ(editor.declaredList()->currentRow(), 1);
-    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Move field"));
+    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Move Property “Notes” of Category “People”"));
     editor.declaredList()->setCurrentRow(7);
     QTest::mouseClick(buttonNamed(editor, QStringLiteral("Down")), Qt::LeftButton);
     EXPECT_EQ(codex.workspace->undoStack().undoCount(), 1);
@@ -125,7 +125,7 @@ TEST_F(CategoryEditorTest, AddingANameOfAnExistingPropertyRedefinesIt)
     const auto *people = codex.workspace->project().taxonomy().category(codex.people);
     EXPECT_EQ(people->fields().size(), 8u);
     EXPECT_EQ(people->field(QStringLiteral("age"))->label(), QStringLiteral("AGE"));
-    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Add field"));
+    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Edit Property “AGE” of Category “People”"));
     codex.workspace->undoStack().undo();
     EXPECT_EQ(people->field(QStringLiteral("age"))->label(), QStringLiteral("Age"));
 }

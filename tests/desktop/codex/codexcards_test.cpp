@@ -152,7 +152,7 @@ TEST_F(InspectorTest, EveryValueEditorStoresItsValueAsOneUndoStep)
         EXPECT_EQ(codex.aria->value(row.key).value_or(QStringLiteral("<none>")), expected);
         EXPECT_EQ(storedJsonValue(*codex.aria, row.key), expected);
         EXPECT_EQ(stack.undoCount(), steps + 1);
-        EXPECT_EQ(stack.undoText(), QStringLiteral("Set field value"));
+        EXPECT_EQ(stack.undoText(), QStringLiteral("Set “%1” of Entity “Aria”").arg(row.label));
         EXPECT_EQ(edited.count(), 1);
         stack.undo();
         EXPECT_FALSE(codex.aria->hasValue(row.key));
@@ -591,7 +591,7 @@ TEST_F(InspectorTest, AliasesAreTrimmedDistinctAndUnchangedSetsPushNothing)
         EXPECT_EQ(codex.aria->aliases(), row.expected);
         EXPECT_EQ(codex.workspace->undoStack().undoCount(), row.steps);
     }
-    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Set aliases"));
+    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Set Aliases of Entity “Aria”"));
 }
 
 TEST_F(InspectorTest, CollapsedCardsStayCollapsedForTheNextEntity)
@@ -788,7 +788,7 @@ TEST_F(InspectorTest, SetAsCoverOnTheThirdImageReordersTheGalleryInOneStep)
     Q_EMIT list->customContextMenuRequested(list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(codex.aria->gallery(), (std::vector<ContentId> { gallery[2], gallery[0], gallery[1], gallery[3] }));
     EXPECT_EQ(codex.workspace->undoStack().undoCount(), 1);
-    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Set entity gallery"));
+    EXPECT_EQ(codex.workspace->undoStack().undoText(), QStringLiteral("Edit Gallery of Entity “Aria”"));
     QApplication::processEvents();
 
     // The first image is already the cover; moving it left changes nothing.

@@ -47,7 +47,7 @@ TEST(MergeEntitiesDialog, MovesEveryReferenceToTheTargetAsOneUndoStep)
     EXPECT_EQ(dara->value(QStringLiteral("friend")), codex.bram->id().toString());
     iw::core::undo::UndoStack &stack = codex.workspace->undoStack();
     EXPECT_EQ(stack.undoCount(), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Merge entities"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Merge Entity “Aria” into “Bram”"));
     stack.undo();
     EXPECT_NE(codex.workspace->project().object(aria), nullptr);
     EXPECT_EQ(dara->value(QStringLiteral("friend")), aria.toString());

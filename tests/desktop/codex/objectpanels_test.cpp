@@ -65,7 +65,7 @@ TEST(ObjectTagsDialog, AddsTrimmedNewTagsAndPushesOnlyAChange)
     EXPECT_EQ(codex.aria->tags(),
         (std::set<QString> { QStringLiteral("Hero"), QStringLiteral("ally"), QStringLiteral("hero") }));
     EXPECT_EQ(stack.undoCount(), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Set tags"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Set Tags of “Aria”"));
 }
 
 TEST(ObjectVisibilityDialog, RestrictsToTickedAudiencesAndDropsUndefinedOnes)
@@ -83,7 +83,7 @@ TEST(ObjectVisibilityDialog, RestrictsToTickedAudiencesAndDropsUndefinedOnes)
     QTest::keyClick(dialog.audienceBoxes()[1], Qt::Key_Space);
     dialog.accept();
     EXPECT_EQ(codex.aria->audiences(), (std::set<QString> { QStringLiteral("Editor"), QStringLiteral("Players") }));
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Set visibility"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Set Visibility of “Aria”"));
 
     ObjectVisibilityDialog everyone(codex.aria, codex.workspace.get());
     QTest::keyClick(everyone.everyoneBox(), Qt::Key_Space);

@@ -60,7 +60,7 @@ TEST_F(CodexInspectorDockTest, SelectingAnEntityShowsItAndAMoveRequestIsOneUndoS
     const int steps = stack.undoCount();
     Q_EMIT inspector->moveFieldRequested(first, 1);
     EXPECT_EQ(stack.undoCount(), steps + 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Move field"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Move Property “%1”").arg(category->fields().at(1).label()));
     EXPECT_EQ(category->fields().at(0).key(), second);
     EXPECT_EQ(category->fields().at(1).key(), first);
     window.undo();

@@ -131,7 +131,7 @@ TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
         });
     window.commands().run(QStringLiteral("codex.mergeEntities"));
     EXPECT_EQ(stack.undoCount(), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Merge entities"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Merge Entity “Bram” into “Cole”"));
     EXPECT_EQ(project.object(bram), nullptr);
     EXPECT_EQ(entity(project, aria)->value(QStringLiteral("mentor")), cole.toString());
     EXPECT_EQ(window.currentEntity(), cole);
@@ -183,7 +183,7 @@ TEST_F(CodexCommandsTest, StatesOverTimeAndTagsPushOnlyAChange)
         });
     window.commands().run(QStringLiteral("codex.editEntityStates"));
     EXPECT_EQ(stack.undoCount(), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Set state over time"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Set State Over Time of Entity “Aria”"));
     EXPECT_EQ(entity(project, aria)->timedValues(), entries);
 
     iw::test::whenModalOpens<iw::desktop::codex::ObjectTagsDialog>(

@@ -7,6 +7,7 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/entity/codextree.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
@@ -25,6 +26,8 @@
 #include "support/modalanswers.h"
 #include "support/windowfixture.h"
 
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -181,31 +184,31 @@ TEST_F(CodexCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
     const auto yes = [](const World &) { iw::test::answerMessageBox(QMessageBox::Yes); };
     const Row rows[] = {
         { "new category", "codex.newCategory", Selection::nothing,
-            [](const World &) { answerInput(QStringLiteral("Ships")); }, "Add category",
+            [](const World &) { answerInput(QStringLiteral("Ships")); }, "New Category “Ships”",
             [](const Project &p, const World &) {
                 const auto *ships = categoryNamed(p, QStringLiteral("Ships"));
                 ASSERT_NE(ships, nullptr);
                 EXPECT_TRUE(ships->isTopLevel());
             } },
         { "new subcategory of a category", "codex.newSubcategory", Selection::category,
-            [](const World &) { answerInput(QStringLiteral("Villains")); }, "Add category",
+            [](const World &) { answerInput(QStringLiteral("Villains")); }, "New Category “Villains”",
             [](const Project &p, const World &w) {
                 EXPECT_EQ(categoryNamed(p, QStringLiteral("Villains"))->parentId(), w.people);
             } },
         { "new subcategory of an entity hangs under the entity", "codex.newSubcategory", Selection::entity,
-            [](const World &) { answerInput(QStringLiteral("Belongings")); }, "Add category",
+            [](const World &) { answerInput(QStringLiteral("Belongings")); }, "New Category “Belongings”",
             [](const Project &p, const World &w) {
                 const auto *made = categoryNamed(p, QStringLiteral("Belongings"));
                 EXPECT_EQ(made->parentEntityId(), w.aria);
                 EXPECT_TRUE(made->parentId().isNull());
             } },
         { "rename category", "codex.renameCategory", Selection::category,
-            [](const World &) { answerInput(QStringLiteral("Folk")); }, "Rename category",
+            [](const World &) { answerInput(QStringLiteral("Folk")); }, "Rename Category “People”",
             [](const Project &p, const World &w) {
                 EXPECT_EQ(p.taxonomy().category(w.people)->name(), QStringLiteral("Folk"));
             } },
         { "delete category moves its entities and subcategories up", "codex.deleteCategory", Selection::category, yes,
-            "Delete category 'People'",
+            "Delete Category “People”",
             [](const Project &p, const World &w) {
                 EXPECT_FALSE(p.taxonomy().contains(w.people));
                 EXPECT_TRUE(p.objectAs<iw::core::entity::Entity>(w.aria)->categoryId().isNull());
@@ -216,16 +219,16 @@ TEST_F(CodexCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                 answerPicker(w.bram.toString());
                 iw::test::answerMessageBox(QMessageBox::Ok);
             },
-            "Move category under entity",
+            "Move Category “Heroes”",
             [](const Project &p, const World &w) {
                 EXPECT_EQ(p.taxonomy().category(w.heroes)->parentEntityId(), w.bram);
             } },
-        { "move to top level", "codex.moveCategoryToTopLevel", Selection::nested, {}, "Move category",
+        { "move to top level", "codex.moveCategoryToTopLevel", Selection::nested, {}, "Move Category “Harbour Row”",
             [](const Project &p, const World &w) { EXPECT_TRUE(p.taxonomy().category(w.nested)->isTopLevel()); } },
-        { "sort children", "codex.sortChildren", Selection::category, {}, "Reorder codex",
+        { "sort children", "codex.sortChildren", Selection::category, {}, "Sort “People” A–Z",
             [](const Project &p, const World &w) { EXPECT_EQ(p.taxonomy().category(w.heroes)->sortIndex(), 0); } },
         { "new entity", "codex.newEntity", Selection::category,
-            [](const World &) { answerInput(QStringLiteral("  Cole ")); }, "Add object",
+            [](const World &) { answerInput(QStringLiteral("  Cole ")); }, "New Entity “  Cole ”",
             [](const Project &p, const World &w) {
                 // Typed names are kept exactly, blanks and all.
                 const auto *cole = entityNamed(p, QStringLiteral("  Cole "));
@@ -234,7 +237,7 @@ TEST_F(CodexCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
             } },
         { "new entity from template", "codex.newEntityFromTemplate", Selection::nothing,
             [](const World &) { answerInput(QStringLiteral("Sailor"), [] { answerInput(QStringLiteral(" Dara ")); }); },
-            "Add object",
+            "New Entity “Dara”",
             [](const Project &p, const World &w) {
                 const auto *dara = entityNamed(p, QStringLiteral("Dara"));
                 ASSERT_NE(dara, nullptr);
@@ -242,13 +245,18 @@ TEST_F(CodexCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                 EXPECT_EQ(dara->value(QStringLiteral("rank")), QStringLiteral("Mate"));
             } },
         { "rename entity", "codex.renameEntity", Selection::entity,
-            [](const World &) { answerInput(QStringLiteral("Arya")); }, "Rename entity",
+            [](const World &) { answerInput(QStringLiteral("Arya")); }, "Rename Entity “Aria”",
             [](const Project &p, const World &w) {
                 EXPECT_EQ(p.objectAs<iw::core::entity::Entity>(w.aria)->name(), QStringLiteral("Arya"));
             } },
-        { "delete entity", "codex.deleteEntity", Selection::entity, yes, "Remove object",
-            [](const Project &p, const World &w) { EXPECT_EQ(p.object(w.aria), nullptr); } },
-        { "duplicate entity", "codex.duplicateEntity", Selection::entity, {}, "Add object",
+        { "delete entity lifts the categories hung from it", "codex.deleteEntity", Selection::entity, yes,
+            "Delete Entity “Aria”",
+            [](const Project &p, const World &w) {
+                EXPECT_EQ(p.object(w.aria), nullptr);
+                EXPECT_TRUE(p.taxonomy().category(w.nested)->isTopLevel());
+                EXPECT_TRUE(p.taxonomy().category(w.nested)->parentEntityId().isNull());
+            } },
+        { "duplicate entity", "codex.duplicateEntity", Selection::entity, {}, "Duplicate Entity “Aria”",
             [](const Project &p, const World &w) {
                 const auto *copy = entityNamed(p, QStringLiteral("Aria (copy)"));
                 ASSERT_NE(copy, nullptr);
@@ -256,19 +264,19 @@ TEST_F(CodexCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                 EXPECT_EQ(copy->value(QStringLiteral("summary")), QStringLiteral("Bold"));
             } },
         { "move entity to no category", "codex.moveEntityToCategory", Selection::entity,
-            [](const World &) { answerPicker(QString()); }, "Move entity to category",
+            [](const World &) { answerPicker(QString()); }, "Move Entity “Aria”",
             [](const Project &p, const World &w) {
                 EXPECT_TRUE(p.objectAs<iw::core::entity::Entity>(w.aria)->categoryId().isNull());
             } },
         { "save as template", "codex.saveEntityAsTemplate", Selection::entity,
-            [](const World &) { answerInput(QStringLiteral(" Captain ")); }, "Update entity templates",
+            [](const World &) { answerInput(QStringLiteral(" Captain ")); }, "Save Entity “Aria” as Template",
             [](const Project &p, const World &w) {
                 ASSERT_EQ(p.entityTemplates().size(), 2u);
                 EXPECT_EQ(p.entityTemplates()[1].name, QStringLiteral("Captain"));
                 EXPECT_EQ(p.entityTemplates()[1].categoryId, w.people);
                 EXPECT_EQ(p.entityTemplates()[1].fieldValues.at(QStringLiteral("summary")), QStringLiteral("Bold"));
             } },
-        { "toggle pin", "codex.togglePin", Selection::entity, {}, "Pin",
+        { "toggle pin", "codex.togglePin", Selection::entity, {}, "Pin “Aria”",
             [](const Project &p, const World &w) { EXPECT_TRUE(p.isPinned(w.aria)); } },
         { "visibility", "codex.editVisibility", Selection::entity,
             [](const World &) {
@@ -280,7 +288,7 @@ TEST_F(CodexCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                         dialog->accept();
                     });
             },
-            "Set visibility",
+            "Set Visibility of “Aria”",
             [](const Project &p, const World &w) { EXPECT_FALSE(p.object(w.aria)->audiences().empty()); } },
         { "new category property", "codex.newField", Selection::category,
             [](const World &) {
@@ -293,7 +301,7 @@ TEST_F(CodexCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                         dialog->accept();
                     });
             },
-            "Add field",
+            "Add Property “Home Port” to Category “People”",
             [](const Project &p, const World &w) {
                 const auto *field = p.taxonomy().category(w.people)->field(QStringLiteral("home port"));
                 ASSERT_NE(field, nullptr);
@@ -324,6 +332,58 @@ TEST_F(CodexCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
 
         window.undo();
         EXPECT_EQ(iw::app::persistence::projectFiles(project), before) << "undo did not give back the files";
+    }
+}
+
+// A window command and the tool for the same action leave the same stored
+// files: both call the one operation, and neither does more than it.
+TEST_F(CodexCommandTableTest, TheWindowAndTheToolsChangeTheProjectAlike)
+{
+    struct ToolRow
+    {
+        const char *name;
+        const char *id;
+        Selection selection;
+        std::function<void()> answer;
+        const char *tool;
+        QJsonObject arguments;
+    };
+    const auto yes = [] { iw::test::answerMessageBox(QMessageBox::Yes); };
+    const ToolRow rows[] = {
+        { "delete entity", "codex.deleteEntity", Selection::entity, yes, "delete_object",
+            { { QStringLiteral("name"), QStringLiteral("Aria") } } },
+        { "delete category", "codex.deleteCategory", Selection::category, yes, "update_category",
+            { { QStringLiteral("category"), QStringLiteral("People") }, { QStringLiteral("delete"), true } } },
+        { "rename category", "codex.renameCategory", Selection::category, [] { answerInput(QStringLiteral("Folk")); },
+            "update_category",
+            { { QStringLiteral("category"), QStringLiteral("People") },
+                { QStringLiteral("new_name"), QStringLiteral("Folk") } } },
+        { "rename entity", "codex.renameEntity", Selection::entity, [] { answerInput(QStringLiteral("Arya")); },
+            "update_entity",
+            { { QStringLiteral("entity"), QStringLiteral("Aria") },
+                { QStringLiteral("new_name"), QStringLiteral("Arya") } } },
+    };
+    for (const ToolRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window;
+        open(window);
+        // The tools change only a project they can save.
+        QTemporaryDir folder;
+        ASSERT_TRUE(window.workspace().saveAsFolder(folder.filePath(QStringLiteral("Saga"))).ok());
+        Project &project = window.workspace().project();
+        const auto before = iw::app::persistence::projectFiles(project);
+        select(window, row.selection);
+        row.answer();
+        window.commands().run(QString::fromLatin1(row.id));
+        iw::test::stopModalAnswers();
+        const auto byWindow = iw::app::persistence::projectFiles(project);
+        ASSERT_NE(byWindow, before);
+        window.undo();
+        ASSERT_EQ(iw::app::persistence::projectFiles(project), before);
+
+        const auto result = window.toolRegistry()->callTool(QString::fromLatin1(row.tool), row.arguments);
+        ASSERT_TRUE(result.ok) << result.text.toStdString();
+        EXPECT_EQ(iw::app::persistence::projectFiles(project), byWindow);
     }
 }
 
@@ -508,7 +568,7 @@ TEST_F(CodexCommandTableTest, TreeDropsBecomeOneStepEach)
 
     Q_EMIT model->moveRequested(world.bram, CategoryId(), world.places, ContentId());
     ASSERT_EQ(stack.undoCount(), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Move entity to category"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Move Entity “Bram”"));
     EXPECT_EQ(project.objectAs<iw::core::entity::Entity>(world.bram)->categoryId(), world.places);
 
     Q_EMIT model->moveRequested(ContentId(), world.people, world.heroes, ContentId());
@@ -517,7 +577,7 @@ TEST_F(CodexCommandTableTest, TreeDropsBecomeOneStepEach)
 
     Q_EMIT model->orderRequested({ { world.aria, world.people, 2 }, { ContentId(), world.heroes, 1 } });
     ASSERT_EQ(stack.undoCount(), 2);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Reorder codex"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Reorder Codex"));
     EXPECT_EQ(project.objectAs<iw::core::entity::Entity>(world.aria)->sortIndex(), 2);
 
     window.undo();

@@ -297,7 +297,7 @@ TEST_F(CommandPaletteTest, ASavedSearchIsOneUndoStepKeptInTheProject)
     ASSERT_EQ(workspace.project().savedSearches().size(), 1u);
     EXPECT_EQ(workspace.project().savedSearches().front().name, QStringLiteral("Night shift"));
     EXPECT_EQ(workspace.project().savedSearches().front().query, QStringLiteral("harbour watch"));
-    EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Update saved searches"));
+    EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Save Search “Night shift”"));
     ASSERT_EQ(palette.savedSearchesBox()->count(), 2);
     EXPECT_EQ(palette.savedSearchesBox()->itemText(1), QStringLiteral("Night shift"));
 

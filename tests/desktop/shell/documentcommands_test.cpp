@@ -153,10 +153,17 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
                 EXPECT_EQ(childTitles(p, t.partOne),
                     (QStringList { u"Scene A"_qs, u"Scene B"_qs, u"Scene C"_qs, u"Scene A (copy)"_qs }));
             } },
-        { "delete", "doc.delete", scene(&DocumentCommandsTest::sceneB), {}, true, "Remove object", 1,
+        { "delete", "doc.delete", scene(&DocumentCommandsTest::sceneB), {}, true, "Delete Document “Scene B”", 1,
             [](DocumentCommandsTest &t, const Project &p) {
                 EXPECT_EQ(p.object(t.sceneB), nullptr);
                 EXPECT_EQ(childTitles(p, t.partOne), (QStringList { u"Scene A"_qs, u"Scene C"_qs }));
+            } },
+        { "delete moves the documents under it up into its place", "doc.delete", scene(&DocumentCommandsTest::partOne),
+            {}, true, "Delete Document “Part One”", 1,
+            [](DocumentCommandsTest &t, const Project &p) {
+                EXPECT_EQ(p.object(t.partOne), nullptr);
+                EXPECT_EQ(childTitles(p, {}).mid(0, 4),
+                    (QStringList { u"Scene A"_qs, u"Scene B"_qs, u"Scene C"_qs, u"Part Two"_qs }));
             } },
         { "change kind", "doc.changeKind", scene(&DocumentCommandsTest::sceneA), { u"screenplay"_qs }, false,
             "Change Kind of Document “Scene A”", 1,
@@ -386,7 +393,7 @@ TEST_F(DocumentCommandsTest, ALockedDocumentIsNotDeletedAndDeletingAskesWithTheC
     iw::test::answerMessageBox(QMessageBox::No, &asked);
     window.commands().run(u"doc.delete"_qs);
     EXPECT_EQ(asked.text,
-        u"Delete “Part One” and remove the 3 document(s) under it from the manuscript? Edit › Undo will restore them."_qs);
+        u"Delete “Part One”? The 3 document(s) directly under it move up into its place. Edit › Undo will restore it."_qs);
     EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
 }
 
@@ -559,8 +566,9 @@ TEST_F(DocumentCommandsTest, ContextMenuPinsAndRestrictsTheCurrentDocument)
         std::function<void(const Project &, ContentId)> check;
     };
     const Row rows[] = {
-        { "pin", false, "Toggle Pin", {}, "Pin", [](const Project &p, ContentId id) { EXPECT_TRUE(p.isPinned(id)); } },
-        { "unpin", true, "Toggle Pin", {}, "Unpin",
+        { "pin", false, "Toggle Pin", {}, "Pin “Scene B”",
+            [](const Project &p, ContentId id) { EXPECT_TRUE(p.isPinned(id)); } },
+        { "unpin", true, "Toggle Pin", {}, "Unpin “Scene B”",
             [](const Project &p, ContentId id) { EXPECT_FALSE(p.isPinned(id)); } },
         { "visibility", false, "Visibility…",
             [] {
@@ -571,7 +579,7 @@ TEST_F(DocumentCommandsTest, ContextMenuPinsAndRestrictsTheCurrentDocument)
                         dialog->accept();
                     });
             },
-            "Set visibility",
+            "Set Visibility of “Scene B”",
             [](const Project &p, ContentId id) {
                 EXPECT_EQ(p.object(id)->audiences(), std::set<QString> { u"GM"_qs });
             } },

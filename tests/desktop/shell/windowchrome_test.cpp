@@ -235,7 +235,7 @@ TEST_F(WindowChromeTest, UnpinningIsOneUndoStepAndRefreshesThePanels)
     Q_EMIT window.pinnedPanel()->unpinRequested(wren);
     EXPECT_FALSE(project.isPinned(wren));
     EXPECT_EQ(window.workspace().undoStack().undoCount(), steps + 1);
-    EXPECT_EQ(window.workspace().undoStack().undoText(), QStringLiteral("Unpin"));
+    EXPECT_EQ(window.workspace().undoStack().undoText(), QStringLiteral("Unpin “Wren the Charter”"));
     window.documentsTree()->setFocus();
     window.commandAction(QStringLiteral("edit.undo"))->trigger();
     EXPECT_TRUE(project.isPinned(wren));
@@ -284,7 +284,7 @@ TEST_F(WindowChromeTest, LockingKeepsTheTypingAndUndoUnlocksInOneStep)
     EXPECT_TRUE(document->body().contains(QStringLiteral("Kept.")));
     // The typing is a step of its own before the lock.
     EXPECT_EQ(window.workspace().undoStack().undoCount(), steps + 2);
-    EXPECT_EQ(window.workspace().undoStack().undoText(), QStringLiteral("Lock"));
+    EXPECT_EQ(window.workspace().undoStack().undoText(), QStringLiteral("Lock “Welcome”"));
     // The editor shows the locked state at once.
     EXPECT_TRUE(editor->isReadOnly());
 
