@@ -8,6 +8,7 @@
 #include "app/entity/propertyoperations.h"
 #include "app/persistence/projectfolder.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitytemplate.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
@@ -36,7 +37,7 @@ namespace entity = iw::app::entity;
 
 // People (a "Summary" text property; Aria with a summary, Bram locked) with
 // the subcategory Heroes; Places; Harbour Row hung from Aria.
-struct Codex
+struct OperationsCodex
 {
     Project project;
     CategoryId people;
@@ -46,7 +47,7 @@ struct Codex
     ContentId aria;
     ContentId bram;
 
-    Codex()
+    OperationsCodex()
     {
         people = iw::test::addCategory(project, QStringLiteral("People"));
         project.taxonomy().category(people)->setField(
@@ -81,16 +82,16 @@ const iw::core::taxonomy::Category *operationsCategoryNamed(const Project &proje
 struct OperationRow
 {
     const char *name;
-    std::function<bool(UndoStack &, Codex &)> run; // whether the operation accepted
+    std::function<bool(UndoStack &, OperationsCodex &)> run; // whether the operation accepted
     const char *label;
-    std::function<void(const Codex &)> check;
+    std::function<void(const OperationsCodex &)> check;
 };
 
 TEST(EntityOperationsTest, EachAcceptedCallIsOneLabelledStepThatUndoRestoresToTheByte)
 {
     const OperationRow rows[] = {
         { "new entity keeps the typed name and its values",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 entity::NewEntity made;
                 made.name = QStringLiteral(" Cole ");
                 made.category = c.heroes;
@@ -98,56 +99,61 @@ TEST(EntityOperationsTest, EachAcceptedCallIsOneLabelledStepThatUndoRestoresToTh
                 return entity::createEntity(s, c.project, made).ok();
             },
             "New Entity “ Cole ”",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 const auto *cole = iw::test::entityNamed(c.project, QStringLiteral(" Cole "));
                 ASSERT_NE(cole, nullptr);
                 EXPECT_EQ(cole->categoryId(), c.heroes);
                 EXPECT_EQ(cole->value(QStringLiteral("summary")), QStringLiteral("Quiet"));
             } },
         { "rename entity",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::renameEntity(s, c.project, c.aria, QStringLiteral("Arya")).ok();
             },
             "Rename Entity “Aria”",
-            [](const Codex &c) { EXPECT_EQ(c.entity(c.aria)->name(), QStringLiteral("Arya")); } },
+            [](const OperationsCodex &c) { EXPECT_EQ(c.entity(c.aria)->name(), QStringLiteral("Arya")); } },
         { "move entity to another category",
-            [](UndoStack &s, Codex &c) { return entity::moveEntityToCategory(s, c.project, c.aria, c.places).ok(); },
-            "Move Entity “Aria”", [](const Codex &c) { EXPECT_EQ(c.entity(c.aria)->categoryId(), c.places); } },
+            [](UndoStack &s, OperationsCodex &c) {
+                return entity::moveEntityToCategory(s, c.project, c.aria, c.places).ok();
+            },
+            "Move Entity “Aria”",
+            [](const OperationsCodex &c) { EXPECT_EQ(c.entity(c.aria)->categoryId(), c.places); } },
         { "set a value",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::setEntityValue(s, c.project, c.aria, QStringLiteral("summary"), QStringLiteral("Wary"))
                     .ok();
             },
             "Set “Summary” of Entity “Aria”",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 EXPECT_EQ(c.entity(c.aria)->value(QStringLiteral("summary")), QStringLiteral("Wary"));
             } },
         { "aliases",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::setEntityAliases(s, c.project, c.aria, { QStringLiteral("Ari") }).ok();
             },
             "Set Aliases of Entity “Aria”",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 EXPECT_EQ(c.entity(c.aria)->aliases(), std::set<QString> { QStringLiteral("Ari") });
             } },
         { "lifespan",
-            [](UndoStack &s, Codex &c) { return entity::setEntityLifespan(s, c.project, c.aria, 10, 90).ok(); },
+            [](UndoStack &s, OperationsCodex &c) {
+                return entity::setEntityLifespan(s, c.project, c.aria, 10, 90).ok();
+            },
             "Set Lifespan of Entity “Aria”",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 EXPECT_EQ(c.entity(c.aria)->birthInstant(), 10);
                 EXPECT_EQ(c.entity(c.aria)->deathInstant(), 90);
             } },
         { "save as template",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::saveEntityAsTemplate(s, c.project, c.aria, QStringLiteral("Captain")).ok();
             },
             "Save Entity “Aria” as Template",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 ASSERT_EQ(c.project.entityTemplates().size(), 1u);
                 EXPECT_EQ(c.project.entityTemplates()[0].categoryId, c.people);
             } },
         { "edit several things at once is still one step",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 entity::EntityChanges changes;
                 changes.categoryId = c.places;
                 changes.aliases = std::set<QString> { QStringLiteral("Ari") };
@@ -155,12 +161,12 @@ TEST(EntityOperationsTest, EachAcceptedCallIsOneLabelledStepThatUndoRestoresToTh
                 return entity::editEntity(s, c.project, c.aria, changes).ok();
             },
             "Edit Entity “Aria”",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 EXPECT_EQ(c.entity(c.aria)->name(), QStringLiteral("Arya"));
                 EXPECT_EQ(c.entity(c.aria)->categoryId(), c.places);
             } },
         { "new category under an entity with a summary",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 entity::NewCategory made;
                 made.name = QStringLiteral("Belongings");
                 made.parentEntity = c.aria;
@@ -169,68 +175,70 @@ TEST(EntityOperationsTest, EachAcceptedCallIsOneLabelledStepThatUndoRestoresToTh
                 return entity::createCategory(s, c.project, made).ok();
             },
             "New Category “Belongings”",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 const auto *made = operationsCategoryNamed(c.project, QStringLiteral("Belongings"));
                 ASSERT_NE(made, nullptr);
                 EXPECT_EQ(made->parentEntityId(), c.aria);
                 EXPECT_NE(made->field(QStringLiteral("summary")), nullptr);
             } },
         { "rename category",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::renameCategory(s, c.project, c.people, QStringLiteral("Folk")).ok();
             },
             "Rename Category “People”",
-            [](const Codex &c) { EXPECT_EQ(c.category(c.people)->name(), QStringLiteral("Folk")); } },
+            [](const OperationsCodex &c) { EXPECT_EQ(c.category(c.people)->name(), QStringLiteral("Folk")); } },
         { "delete category moves its entities and subcategories up",
-            [](UndoStack &s, Codex &c) { return entity::deleteCategory(s, c.project, c.people).ok(); },
+            [](UndoStack &s, OperationsCodex &c) { return entity::deleteCategory(s, c.project, c.people).ok(); },
             "Delete Category “People”",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 EXPECT_FALSE(c.project.taxonomy().contains(c.people));
                 EXPECT_TRUE(c.entity(c.aria)->categoryId().isNull());
                 EXPECT_TRUE(c.category(c.heroes)->isTopLevel());
             } },
         { "hang a category from an entity",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::moveCategory(s, c.project, c.places, { CategoryId(), c.aria }).ok();
             },
             "Move Category “Places”",
-            [](const Codex &c) { EXPECT_EQ(c.category(c.places)->parentEntityId(), c.aria); } },
+            [](const OperationsCodex &c) { EXPECT_EQ(c.category(c.places)->parentEntityId(), c.aria); } },
         { "move a category to the top level",
-            [](UndoStack &s, Codex &c) { return entity::moveCategory(s, c.project, c.harbourRow, {}).ok(); },
+            [](UndoStack &s, OperationsCodex &c) { return entity::moveCategory(s, c.project, c.harbourRow, {}).ok(); },
             "Move Category “Harbour Row”",
-            [](const Codex &c) { EXPECT_TRUE(c.category(c.harbourRow)->isTopLevel()); } },
+            [](const OperationsCodex &c) { EXPECT_TRUE(c.category(c.harbourRow)->isTopLevel()); } },
         { "add a category property",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::setCategoryProperty(s, c.project, c.places,
                     Field(QStringLiteral("climate"), QStringLiteral("Climate"), FieldType::text))
                     .ok();
             },
             "Add Property “Climate” to Category “Places”",
-            [](const Codex &c) { EXPECT_NE(c.category(c.places)->field(QStringLiteral("climate")), nullptr); } },
+            [](const OperationsCodex &c) {
+                EXPECT_NE(c.category(c.places)->field(QStringLiteral("climate")), nullptr);
+            } },
         { "remove a category property keeps the values",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::removeCategoryProperty(s, c.project, c.people, QStringLiteral("summary")).ok();
             },
             "Remove Property “Summary” from Category “People”",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 EXPECT_EQ(c.category(c.people)->field(QStringLiteral("summary")), nullptr);
                 EXPECT_EQ(c.entity(c.aria)->value(QStringLiteral("summary")), QStringLiteral("Bold"));
             } },
         { "an own property on an entity",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::setEntityOwnProperty(
                     s, c.project, c.aria, Field(QStringLiteral("rank"), QStringLiteral("Rank"), FieldType::text))
                     .ok();
             },
             "Add Property “Rank” to Entity “Aria”",
-            [](const Codex &c) { ASSERT_EQ(c.entity(c.aria)->ownFields().size(), 1u); } },
+            [](const OperationsCodex &c) { ASSERT_EQ(c.entity(c.aria)->ownFields().size(), 1u); } },
         { "demote a category property to the entities using it",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 const auto users = entity::demoteCategoryProperty(s, c.project, c.people, QStringLiteral("summary"));
                 return users.ok() && *users == std::vector<ContentId> { c.aria };
             },
             "Give Property “Summary” to the Entities Using It",
-            [](const Codex &c) {
+            [](const OperationsCodex &c) {
                 EXPECT_EQ(c.category(c.people)->field(QStringLiteral("summary")), nullptr);
                 ASSERT_EQ(c.entity(c.aria)->ownFields().size(), 1u);
                 EXPECT_EQ(c.entity(c.aria)->value(QStringLiteral("summary")), QStringLiteral("Bold"));
@@ -239,7 +247,7 @@ TEST(EntityOperationsTest, EachAcceptedCallIsOneLabelledStepThatUndoRestoresToTh
 
     for (const OperationRow &row : rows) {
         SCOPED_TRACE(row.name);
-        Codex codex;
+        OperationsCodex codex;
         UndoStack stack;
         const auto before = iw::app::persistence::projectFiles(codex.project);
         ASSERT_TRUE(row.run(stack, codex));
@@ -258,7 +266,7 @@ TEST(EntityOperationsTest, EachAcceptedCallIsOneLabelledStepThatUndoRestoresToTh
 struct RefusedRow
 {
     const char *name;
-    std::function<Result<void>(UndoStack &, Codex &)> run;
+    std::function<Result<void>(UndoStack &, OperationsCodex &)> run;
     ErrorCode code;
 };
 
@@ -273,7 +281,7 @@ TEST(EntityOperationsTest, RefusedCallsSayWhyAndPushNothing)
 {
     const RefusedRow rows[] = {
         { "new entity with a blank name",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 entity::NewEntity made;
                 made.name = QStringLiteral("  ");
                 made.category = c.people;
@@ -281,7 +289,7 @@ TEST(EntityOperationsTest, RefusedCallsSayWhyAndPushNothing)
             },
             ErrorCode::refused },
         { "new entity in an unknown category",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 entity::NewEntity made;
                 made.name = QStringLiteral("Cole");
                 made.category = CategoryId::create();
@@ -289,40 +297,46 @@ TEST(EntityOperationsTest, RefusedCallsSayWhyAndPushNothing)
             },
             ErrorCode::notFound },
         { "rename an unknown entity",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::renameEntity(s, c.project, ContentId::create(), QStringLiteral("X"));
             },
             ErrorCode::notFound },
         { "rename to a blank name",
-            [](UndoStack &s, Codex &c) { return entity::renameEntity(s, c.project, c.aria, QStringLiteral(" ")); },
+            [](UndoStack &s, OperationsCodex &c) {
+                return entity::renameEntity(s, c.project, c.aria, QStringLiteral(" "));
+            },
             ErrorCode::refused },
         { "rename a locked entity",
-            [](UndoStack &s, Codex &c) { return entity::renameEntity(s, c.project, c.bram, QStringLiteral("Bran")); },
+            [](UndoStack &s, OperationsCodex &c) {
+                return entity::renameEntity(s, c.project, c.bram, QStringLiteral("Bran"));
+            },
             ErrorCode::refused },
         { "file an entity under a category hung below it",
-            [](UndoStack &s, Codex &c) { return entity::moveEntityToCategory(s, c.project, c.aria, c.harbourRow); },
+            [](UndoStack &s, OperationsCodex &c) {
+                return entity::moveEntityToCategory(s, c.project, c.aria, c.harbourRow);
+            },
             ErrorCode::refused },
         { "merge an entity into itself",
-            [](UndoStack &s, Codex &c) { return entity::mergeEntities(s, c.project, c.aria, c.aria); },
+            [](UndoStack &s, OperationsCodex &c) { return entity::mergeEntities(s, c.project, c.aria, c.aria); },
             ErrorCode::refused },
         { "merge a locked entity",
-            [](UndoStack &s, Codex &c) { return entity::mergeEntities(s, c.project, c.bram, c.aria); },
+            [](UndoStack &s, OperationsCodex &c) { return entity::mergeEntities(s, c.project, c.bram, c.aria); },
             ErrorCode::refused },
         { "split with a blank name",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return outcome(entity::splitEntity(s, c.project, c.aria, QStringLiteral(" "), {}, false));
             },
             ErrorCode::refused },
         { "template with a blank name",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::saveEntityAsTemplate(s, c.project, c.aria, QStringLiteral(""));
             },
             ErrorCode::refused },
         { "new category with a blank name",
-            [](UndoStack &s, Codex &c) { return outcome(entity::createCategory(s, c.project, {})); },
+            [](UndoStack &s, OperationsCodex &c) { return outcome(entity::createCategory(s, c.project, {})); },
             ErrorCode::refused },
         { "new category under an unknown entity",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 entity::NewCategory made;
                 made.name = QStringLiteral("Belongings");
                 made.parentEntity = ContentId::create();
@@ -330,36 +344,36 @@ TEST(EntityOperationsTest, RefusedCallsSayWhyAndPushNothing)
             },
             ErrorCode::notFound },
         { "rename a category to another's name in other case",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::renameCategory(s, c.project, c.people, QStringLiteral("places "));
             },
             ErrorCode::conflict },
         { "delete an unknown category",
-            [](UndoStack &s, Codex &c) { return entity::deleteCategory(s, c.project, CategoryId::create()); },
+            [](UndoStack &s, OperationsCodex &c) { return entity::deleteCategory(s, c.project, CategoryId::create()); },
             ErrorCode::notFound },
         { "move a category into its own subcategory",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::moveCategory(s, c.project, c.people, { c.heroes, {} });
             },
             ErrorCode::refused },
         { "hang a category from an entity filed beneath it",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::moveCategory(s, c.project, c.people, { {}, c.aria });
             },
             ErrorCode::refused },
         { "a property with a blank label",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::setCategoryProperty(
                     s, c.project, c.places, Field(QStringLiteral("climate"), QStringLiteral(" "), FieldType::text));
             },
             ErrorCode::refused },
         { "remove a property the category does not define itself",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::removeCategoryProperty(s, c.project, c.heroes, QStringLiteral("summary"));
             },
             ErrorCode::notFound },
         { "an own property on a locked entity",
-            [](UndoStack &s, Codex &c) {
+            [](UndoStack &s, OperationsCodex &c) {
                 return entity::setEntityOwnProperty(
                     s, c.project, c.bram, Field(QStringLiteral("rank"), QStringLiteral("Rank"), FieldType::text));
             },
@@ -368,7 +382,7 @@ TEST(EntityOperationsTest, RefusedCallsSayWhyAndPushNothing)
 
     for (const RefusedRow &row : rows) {
         SCOPED_TRACE(row.name);
-        Codex codex;
+        OperationsCodex codex;
         UndoStack stack;
         const auto before = iw::app::persistence::projectFiles(codex.project);
         const Result<void> result = row.run(stack, codex);
@@ -385,7 +399,7 @@ TEST(EntityOperationsTest, RefusedCallsSayWhyAndPushNothing)
 // unseen change.
 TEST(EntityOperationsTest, CallsThatChangeNothingPushNothing)
 {
-    Codex codex;
+    OperationsCodex codex;
     UndoStack stack;
     EXPECT_TRUE(entity::renameEntity(stack, codex.project, codex.aria, QStringLiteral("Aria")).ok());
     EXPECT_TRUE(entity::moveEntityToCategory(stack, codex.project, codex.aria, codex.people).ok());
