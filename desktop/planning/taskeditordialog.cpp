@@ -156,7 +156,12 @@ TaskEditorDialog::TaskEditorDialog(app::workspace::Workspace *workspace, Content
     form->addRow(buttons);
 
     fill();
-    connect(this, &QDialog::accepted, this, &TaskEditorDialog::applyChanges);
+}
+
+void TaskEditorDialog::accept()
+{
+    if (applyChanges())
+        QDialog::accept();
 }
 
 TaskEditorDialog::~TaskEditorDialog() = default;
@@ -187,11 +192,11 @@ void TaskEditorDialog::fill()
     m_notesEdit->setPlainText(submission.notes);
 }
 
-void TaskEditorDialog::applyChanges()
+bool TaskEditorDialog::applyChanges()
 {
     const Task *task = m_workspace ? m_workspace->project().objectAs<Task>(m_taskId) : nullptr;
     if (!task)
-        return;
+        return true;
     // The whole form is handed over; the edit takes the fields that differ.
     app::planning::TaskFieldChanges changes;
     changes.hasNewTitle = true;
@@ -224,8 +229,11 @@ void TaskEditorDialog::applyChanges()
     changes.submissionNotes = m_notesEdit->toPlainText().trimmed();
     const core::foundation::Result<void> edited
         = app::planning::editTask(m_workspace->undoStack(), m_workspace->project(), m_taskId, changes);
-    if (!edited)
-        QMessageBox::warning(parentWidget(), tr("Edit Task"), edited.message());
+    if (!edited) {
+        QMessageBox::warning(this, tr("Edit Task"), edited.message());
+        return false;
+    }
+    return true;
 }
 
 } // namespace iw::desktop::planning

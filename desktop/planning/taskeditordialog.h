@@ -33,8 +33,13 @@ public:
         app::workspace::Workspace *workspace, core::foundation::ContentId taskId, QWidget *parent = nullptr);
     ~TaskEditorDialog() override;
 
+    // Stores the form as one step; a refused edit keeps the dialog open.
+    void accept() override;
+
     // Writes the fields that differ from the task back as one undo step.
-    void applyChanges();
+    // False when the edit was refused (the writer was told): the dialog then
+    // stays open with what was entered.
+    bool applyChanges();
 
     QLineEdit *titleEdit() const { return m_titleEdit; }
     QPlainTextEdit *detailsEdit() const { return m_detailsEdit; }

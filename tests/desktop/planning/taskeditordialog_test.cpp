@@ -157,6 +157,14 @@ TEST(TaskEditorUndo, ABlankTitleIsToldAndNoFieldChanges)
     EXPECT_FALSE(planning.stack().canUndo());
     EXPECT_EQ(task->title(), QStringLiteral("Draft"));
     EXPECT_EQ(task->priority(), core::task::TaskPriority::normal);
+    // The dialog stays open with what the writer entered, to mend the title.
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.priorityCombo()->currentData().toString(), QStringLiteral("high"));
+    dialog.titleEdit()->setText(QStringLiteral("Revise"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(task->title(), QStringLiteral("Revise"));
+    EXPECT_EQ(task->priority(), core::task::TaskPriority::high);
 }
 
 TEST(TaskEditorUndo, ARemovedTaskIsLeftAlone)
