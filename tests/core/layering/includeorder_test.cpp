@@ -66,7 +66,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/markup", { "core" } },
     { "app/map", { "core" } },
     { "app/style", { "core", "app/filestore" } },
-    { "app/timeline", { "core", "app/document", "app/index", "app/library", "app/markup" } },
+    { "app/timeline", { "core", "app/document", "app/index", "app/library", "app/markup", "app/persistence" } },
     { "app/ttrpg", { "core" } },
     { "app/script", { "core", "app/json" } },
     { "app/persistence", { "core", "app/conlang", "app/filestore", "app/json", "app/markup", "app/script" } },
