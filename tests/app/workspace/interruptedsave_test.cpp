@@ -342,43 +342,50 @@ TEST(InterruptedSave, KilledSingleFileSaveIsNeverTakenForAnotherProgramsChange)
         { "once the file is replaced", {}, true, 0 },
         { "at a random moment", {}, false, 400 },
     };
-    std::vector<KillRound> rounds;
-    for (const char *mode : { "planned", "autosave" }) {
-        for (const KillMoment &moment : moments) {
-            for (int i = 0; i < 2; ++i) {
-                const QString copy = dir.filePath(QStringLiteral("Round %1.inkwarden").arg(rounds.size()));
-                rounds.push_back({ QString::fromLatin1(mode), copyProject(project, copy), moment });
+    // A kill lands between the swap and the marker only now and then: more
+    // rounds run, up to a bound, until one has.
+    int ownSavesFound = 0;
+    int roundsRun = 0;
+    for (int batch = 0; batch < 5 && ownSavesFound == 0; ++batch) {
+        std::vector<KillRound> rounds;
+        for (const char *mode : { "planned", "autosave" }) {
+            for (const KillMoment &moment : moments) {
+                for (int i = 0; i < 2; ++i) {
+                    const QString copy
+                        = dir.filePath(QStringLiteral("Round %1.inkwarden").arg(roundsRun + rounds.size()));
+                    rounds.push_back({ QString::fromLatin1(mode), copyProject(project, copy), moment });
+                }
             }
         }
-    }
-    killDuringSaves(rounds);
+        killDuringSaves(rounds);
+        roundsRun += int(rounds.size());
 
-    int ownSavesFound = 0;
-    for (const KillRound &round : rounds) {
-        SCOPED_TRACE(QString(round.mode + u", "_qs + QString::fromLatin1(round.moment.name)).toStdString());
-        auto reopened = Workspace::open(round.path);
-        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
-        const workspace::WorkingCopyRecovery recovery = reopened.value()->workingCopyRecovery();
-        EXPECT_NE(recovery, workspace::WorkingCopyRecovery::replacedStaleCopy);
-        ownSavesFound += recovery == workspace::WorkingCopyRecovery::finishedInterruptedSave;
-        const std::set<QString> found = roundsOf(*reopened.value());
-        ASSERT_EQ(found.size(), 1u);
-        // The project opened is the file's.
-        const auto entries = persistence::readBundleEntries(iw::test::readFile(round.path));
-        ASSERT_TRUE(entries.has_value());
-        const QString someObject = persistence::objectFilePath(reopened.value()->project().objectIds().front());
-        ASSERT_TRUE(entries->contains(someObject));
-        EXPECT_EQ(QJsonDocument::fromJson(entries->value(someObject).toUtf8())
-                      .object()
-                      .value(QStringLiteral("tags"))
-                      .toArray()
-                      .at(0)
-                      .toString()
-                      .section(u'.', 0, 0),
-            *found.begin());
+        for (const KillRound &round : rounds) {
+            SCOPED_TRACE(QString(round.mode + u", "_qs + QString::fromLatin1(round.moment.name)).toStdString());
+            auto reopened = Workspace::open(round.path);
+            ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+            const workspace::WorkingCopyRecovery recovery = reopened.value()->workingCopyRecovery();
+            EXPECT_NE(recovery, workspace::WorkingCopyRecovery::replacedStaleCopy);
+            ownSavesFound += recovery == workspace::WorkingCopyRecovery::finishedInterruptedSave;
+            const std::set<QString> found = roundsOf(*reopened.value());
+            ASSERT_EQ(found.size(), 1u);
+            // The project opened is the file's.
+            const auto entries = persistence::readBundleEntries(iw::test::readFile(round.path));
+            ASSERT_TRUE(entries.has_value());
+            const QString someObject = persistence::objectFilePath(reopened.value()->project().objectIds().front());
+            ASSERT_TRUE(entries->contains(someObject));
+            EXPECT_EQ(QJsonDocument::fromJson(entries->value(someObject).toUtf8())
+                          .object()
+                          .value(QStringLiteral("tags"))
+                          .toArray()
+                          .at(0)
+                          .toString()
+                          .section(u'.', 0, 0),
+                *found.begin());
+        }
     }
     EXPECT_GE(ownSavesFound, 1) << "no kill came between the file's swap and the working folder's marker";
-    std::printf("own interrupted saves recognised: %d of %d\n", ownSavesFound, int(rounds.size()));
+    std::printf("own interrupted saves recognised: %d of %d\n", ownSavesFound, roundsRun);
 }
 
 // The marker names the archive a save is about to put in place: an open
