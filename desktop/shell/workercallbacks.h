@@ -26,10 +26,14 @@ namespace iw::desktop::shell {
 namespace detail {
 
 // The object a callback posts to: it lives on the receiver's thread for as
-// long as a copy of the callback does, so posting to it never races with
-// the receiver's deletion. The last copy may go on any thread; the relay is
-// then deleted by its own thread's event loop, after the calls posted to it
-// before (a direct delete would drop them).
+// long as a copy of the callback or a call posted to it does, so posting to
+// it never races with the receiver's deletion. Each posted call holds the
+// relay too: a deferred delete from the worker could otherwise be delivered
+// ahead of the calls posted before it (anything that sends only the pending
+// deferred deletes, as QTest's waits and nested loops do, jumps the queue)
+// and take them with it. The last holder may go on any thread; the relay is
+// then deleted by its own thread's event loop (a direct delete would drop
+// calls still queued).
 inline std::shared_ptr<QObject> workerRelay(QObject *receiver)
 {
     auto *relay = new QObject;
@@ -50,7 +54,7 @@ std::function<void(Args...)> postedTo(QObject *receiver, std::type_identity_t<st
     return [guarded, relay = detail::workerRelay(receiver), apply = std::move(apply)](Args... args) {
         QMetaObject::invokeMethod(
             relay.get(),
-            [guarded, apply, args...] {
+            [guarded, apply, args..., held = relay] {
                 if (guarded)
                     apply(args...);
             },

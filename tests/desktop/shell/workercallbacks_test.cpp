@@ -102,6 +102,26 @@ TEST(WorkerCallbacks, AGoneReceiverDropsReportsAndAnswersWithTheFallback)
     EXPECT_EQ(answer, 4);
 }
 
+// A worker that reports once and lets its callback go posts the call and
+// then the relay's deletion. Sending only the pending deferred deletes (as
+// QTest's waits and the end of a nested loop do) before the call is
+// delivered must not take the call with the relay: it is the worker's
+// result.
+TEST(WorkerCallbacks, AResultPostedAsTheWorkerLetsGoSurvivesPendingDeferredDeletes)
+{
+    QObject window;
+    int delivered = 0;
+    auto deliver = postedTo<int>(&window, [&](int value) { delivered = value; });
+    std::thread worker([deliver = std::move(deliver)]() mutable {
+        deliver(7);
+        deliver = nullptr;
+    });
+    worker.join();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered, 7);
+}
+
 TEST(WorkerCallbacks, NothingReachesAReceiverDeletedWhileTheWorkerStillReports)
 {
     auto dialog = std::make_unique<QObject>();
