@@ -3,8 +3,9 @@
 // then File › Save in the real main window, shown with its default docks, on
 // the offscreen platform. Next to it, a plain loop writing the same files
 // with the same syncs: each file's new bytes written beside it, synced and
-// renamed over it, then the folder synced, on one thread, in the same
-// folder. The two sides take turns, a fresh change before each, so that
+// renamed over it, then the folder synced, in the same folder, on as many
+// threads as the save's own writing uses (parallelFor's), so that the ratio
+// compares the work and not the thread counts. The two sides take turns, a fresh change before each, so that
 // both run at the same moments of a drifting machine.
 //
 // Printed per row: the save's wall time, the plain loop's, their ratio
@@ -14,6 +15,7 @@
 //
 //   build/bench/bench_windowsave [--rounds=N]
 
+#include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "bench/storageproject.h"
@@ -28,6 +30,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
@@ -82,22 +85,30 @@ std::vector<ContentId> renameEveryEntity(desktop::shell::MainWindow &window, int
     return renamed;
 }
 
-// The plain loop: the given bytes written beside each file, synced, renamed
-// over it; the folders synced once at the end.
+// The plain loop: the given bytes written beside each file, one sync of the
+// file system, each renamed over its file; the folders synced at the end.
 double plainLoop(const QString &folder, const std::vector<std::pair<QString, QByteArray>> &files)
 {
     QElapsedTimer timer;
     timer.start();
-    for (const auto &[relative, bytes] : files) {
-        const QString target = QDir(folder).filePath(relative);
-        const QByteArray temporary = QFile::encodeName(target + QStringLiteral(".plain"));
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
-            qFatal("the plain loop could not write %s", qPrintable(target));
+    const auto temporaryOf
+        = [&](size_t i) { return QFile::encodeName(QDir(folder).filePath(files[i].first) + QStringLiteral(".plain")); };
+    iw::app::persistence::parallelFor(files.size(), [&](size_t i) {
+        const QByteArray &bytes = files[i].second;
+        const int fd = ::open(temporaryOf(i).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+            qFatal("the plain loop could not write %s", qPrintable(files[i].first));
         ::close(fd);
-        if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
-            qFatal("the plain loop could not rename over %s", qPrintable(target));
-    }
+    });
+    const int root = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0 || ::syncfs(root) != 0)
+        qFatal("the plain loop could not sync %s", qPrintable(folder));
+    ::close(root);
+    iw::app::persistence::parallelFor(files.size(), [&](size_t i) {
+        const QByteArray target = QFile::encodeName(QDir(folder).filePath(files[i].first));
+        if (::rename(temporaryOf(i).constData(), target.constData()) != 0)
+            qFatal("the plain loop could not rename over %s", target.constData());
+    });
     syncPath(QDir(folder).filePath(QStringLiteral("objects")), O_RDONLY | O_DIRECTORY);
     syncPath(folder, O_RDONLY | O_DIRECTORY);
     return double(timer.nsecsElapsed()) / 1e6;
@@ -174,7 +185,8 @@ int main(int argc, char **argv)
     }
     const double save = median(saves);
     const double loop = median(loops);
-    std::printf("files per save: %d (of %d objects)\n", files, project.objects);
+    std::printf("files per save: %d (of %d objects); threads on both sides: %d\n", files, project.objects,
+        QThread::idealThreadCount());
     std::printf("window save p50 %.0f ms, plain loop p50 %.0f ms, ratio %.2fx (goal at most 2x)\n", save, loop,
         loop > 0 ? save / loop : 0.0);
     std::printf("longest event-loop gap during a save: p50 %.1f ms, max %.1f ms\n", median(stalls),

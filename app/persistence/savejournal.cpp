@@ -2,6 +2,7 @@
 
 #include "app/filestore/projectlock.h"
 #include "app/persistence/crc32.h"
+#include "app/persistence/parallelfor.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -13,6 +14,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -569,11 +571,26 @@ int emptyJournalFolder(const QString &journalFolder)
     }
     ::closedir(dir);
     const std::set<QByteArray> journals { QFile::encodeName(kJournalName), QFile::encodeName(kUndoName) };
-    std::stable_partition(
+    const auto records = std::stable_partition(
         names.begin(), names.end(), [&journals](const QByteArray &name) { return journals.count(name) == 0; });
+    // The files first, the records last: a kill in between leaves a record
+    // that the next open finishes again. Freeing a file's blocks can take a
+    // millisecond or more (a file system that discards them at once), so a
+    // large save's displaced files go on a few threads.
+    const std::size_t files = std::size_t(records - names.begin());
+    std::atomic<int> firstError { 0 };
+    parallelFor(files, [&](std::size_t i) {
+        int error = 0;
+        if (firstError.load(std::memory_order_relaxed) == 0 && !removeIfThere(folder + '/' + names[i], error)) {
+            int none = 0;
+            firstError.compare_exchange_strong(none, error);
+        }
+    });
+    if (const int error = firstError.load(); error != 0)
+        return error;
     int error = 0;
-    for (const QByteArray &name : names) {
-        if (!removeIfThere(folder + '/' + name, error))
+    for (auto name = records; name != names.end(); ++name) {
+        if (!removeIfThere(folder + '/' + *name, error))
             return error;
     }
     return 0;
