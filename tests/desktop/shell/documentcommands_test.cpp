@@ -17,6 +17,7 @@
 #include "desktop/research/citationpickerdialog.h"
 
 #include "support/manuscriptproject.h"
+#include "support/mcpproject.h"
 #include "support/modalanswers.h"
 #include "support/storedfiles.h"
 #include "support/windowfixture.h"
@@ -26,6 +27,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -34,6 +36,7 @@
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTreeView>
 
@@ -269,6 +272,102 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
             stack.redo();
         window.refreshViews();
         EXPECT_EQ(storedFiles(project), after);
+    }
+}
+
+// Every document as stored, without its id and with its parent named by
+// title, in title order: what the window and the server must agree on when
+// they do the same thing to the same manuscript.
+QStringList storedDocuments(const Project &project)
+{
+    QStringList documents;
+    for (const ContentId &id : project.objectIds()) {
+        const auto *stored = project.objectAs<Document>(id);
+        if (!stored)
+            continue;
+        QJsonObject json = iw::app::persistence::objectToJson(*stored);
+        for (const QString &key :
+            { u"id"_qs, u"parentId"_qs, u"created"_qs, u"modified"_qs, u"createdAt"_qs, u"modifiedAt"_qs })
+            json.remove(key);
+        const auto *parent = project.objectAs<Document>(stored->parentId());
+        documents << (parent ? parent->title() : QString()) + u" > "_qs
+                + QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+    }
+    documents.sort();
+    return documents;
+}
+
+// The manuscript of the fixture, filled into a project the server opens.
+void addFixtureManuscript(Project &project)
+{
+    int order = 0;
+    const auto add
+        = [&](const QString &title, const QString &body, ContentId parent, DocumentKind kind = DocumentKind::prose) {
+              auto document = std::make_unique<Document>(ContentId::create(), kind, title);
+              document->setBody(body);
+              document->setParentId(parent);
+              document->setSortOrder(order++);
+              const ContentId id = document->id();
+              project.addObject(std::move(document));
+              return id;
+          };
+    const ContentId partOne = add(u"Part One"_qs, QString(), {});
+    add(u"Part Two"_qs, QString(), {});
+    order = 0;
+    add(u"Scene A"_qs, u"Alpha text."_qs, partOne);
+    add(u"Scene B"_qs, u"Beta text."_qs, partOne);
+    add(u"Scene C"_qs, u"Gamma text."_qs, partOne);
+    add(u"Script"_qs, u"INT. HOUSE - DAY\n\nAction."_qs, {}, DocumentKind::screenplay);
+    project.setAudiences({ u"GM"_qs });
+}
+
+// The same action through the window's command and through the server's
+// tool, each on the same manuscript, leaves the same documents.
+TEST_F(DocumentCommandsTest, TheWindowAndTheServerAgreeOnTheSameAction)
+{
+    struct Row
+    {
+        const char *name;
+        const char *command;
+        ContentId DocumentCommandsTest::*select;
+        QStringList answers;
+        bool confirm;
+        QString tool;
+        QJsonObject arguments;
+    };
+    const Row rows[] = {
+        { "rename", "doc.rename", &DocumentCommandsTest::sceneA, { u"Opening"_qs }, false, u"update_document"_qs,
+            { { u"title"_qs, u"Scene A"_qs }, { u"new_title"_qs, u"Opening"_qs } } },
+        { "delete moves the documents under it up", "doc.delete", &DocumentCommandsTest::partOne, {}, true,
+            u"delete_object"_qs, { { u"name"_qs, u"Part One"_qs } } },
+        { "change kind", "doc.changeKind", &DocumentCommandsTest::sceneA, { u"screenplay"_qs }, false,
+            u"update_document"_qs, { { u"title"_qs, u"Scene A"_qs }, { u"kind"_qs, u"screenplay"_qs } } },
+        { "status", "doc.editStatus", &DocumentCommandsTest::sceneA, { u"Revised"_qs }, false, u"update_document"_qs,
+            { { u"title"_qs, u"Scene A"_qs }, { u"status"_qs, u"Revised"_qs } } },
+        { "synopsis", "doc.editSynopsis", &DocumentCommandsTest::sceneA, { u"They meet."_qs }, false,
+            u"update_document"_qs, { { u"title"_qs, u"Scene A"_qs }, { u"synopsis"_qs, u"They meet."_qs } } },
+        { "move up", "doc.moveUp", &DocumentCommandsTest::sceneC, {}, false, u"update_document"_qs,
+            { { u"title"_qs, u"Scene C"_qs }, { u"before"_qs, u"Scene B"_qs } } },
+        { "promote", "doc.promote", &DocumentCommandsTest::sceneB, {}, false, u"update_document"_qs,
+            { { u"title"_qs, u"Scene B"_qs }, { u"parent"_qs, QString() }, { u"after"_qs, u"Part One"_qs } } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window;
+        bind(window);
+        ASSERT_TRUE(window.navigateToObject(this->*row.select));
+        window.documentEditor()->commit();
+        answerInputs(row.answers);
+        if (row.confirm)
+            iw::test::answerMessageBox(QMessageBox::Yes);
+        ASSERT_TRUE(window.commands().run(QString::fromLatin1(row.command)));
+        iw::test::stopModalAnswers();
+        ASSERT_EQ(window.workspace().undoStack().undoCount(), 1);
+
+        iw::test::McpProject byTool(addFixtureManuscript);
+        const auto result = byTool.call(row.tool, row.arguments);
+        ASSERT_TRUE(result.ok) << result.text.toStdString();
+        EXPECT_EQ(storedDocuments(window.workspace().project()), storedDocuments(byTool.project()));
     }
 }
 

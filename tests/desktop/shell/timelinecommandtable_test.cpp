@@ -5,6 +5,7 @@
 
 #include "desktop/shell/mainwindow.h"
 
+#include "app/persistence/objectformats.h"
 #include "app/persistence/projectfolder.h"
 #include "app/timeline/lanes.h"
 #include "app/workspace/workspace.h"
@@ -17,11 +18,14 @@
 #include "core/undo/undostack.h"
 #include "desktop/timeline/timelinepanel.h"
 
+#include "support/mcpproject.h"
 #include "support/mcpworld.h"
 #include "support/modalanswers.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QColorDialog>
@@ -250,6 +254,46 @@ TEST_F(TimelineCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
         window.undo();
         EXPECT_EQ(iw::app::persistence::projectFiles(project), before) << "undo did not give back the files";
     }
+}
+
+// Every timeline event as stored, without its id and with its parent named
+// by title, in title order.
+QStringList storedEvents(const Project &project)
+{
+    QStringList events;
+    for (const ContentId &id : project.objectIds()) {
+        const auto *event = project.objectAs<TimelineEvent>(id);
+        if (!event)
+            continue;
+        QJsonObject json = iw::app::persistence::objectToJson(*event);
+        for (const QString &key : { QStringLiteral("id"), QStringLiteral("parentId"), QStringLiteral("timelineId"),
+                 QStringLiteral("sceneIds") })
+            json.remove(key);
+        const auto *parent = project.objectAs<TimelineEvent>(event->parentId());
+        events << (parent ? parent->title() : QString()) + QStringLiteral(" > ")
+                + QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+    }
+    events.sort();
+    return events;
+}
+
+// Deleting an event in the window and through the server's tool leaves the
+// same events: the child moves up in both.
+TEST_F(TimelineCommandTableTest, TheWindowAndTheServerDeleteAnEventAlike)
+{
+    MainWindow window;
+    open(window);
+    iw::test::answerMessageBox(QMessageBox::Yes);
+    ASSERT_TRUE(triggerMenuEntry(window, saga.battle, QStringLiteral("Delete Event")));
+    iw::test::stopModalAnswers();
+    ASSERT_EQ(window.workspace().undoStack().undoCount(), 1);
+
+    iw::test::McpProject byTool([](Project &project) { fill(project); });
+    const auto result
+        = byTool.call(QStringLiteral("delete_object"), { { QStringLiteral("name"), QStringLiteral("Battle") } });
+    ASSERT_TRUE(result.ok) << result.text.toStdString();
+    EXPECT_EQ(storedEvents(window.workspace().project()), storedEvents(byTool.project()));
+    EXPECT_EQ(storedEvents(byTool.project()).size(), 1);
 }
 
 TEST_F(TimelineCommandTableTest, ContextMenuShowsWhatTheEventHas)
