@@ -7,7 +7,9 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace iw::app::map {
 
@@ -140,6 +142,57 @@ Result<bool> setMapGrid(
     stack.push(std::make_unique<core::map::SetMapGridCommand>(*map, gridKind, gridColumns));
     stack.endMacro();
     return true;
+}
+
+namespace {
+
+// Metres in one of the unit, for the names it is known by.
+std::optional<double> metresIn(const QString &unit)
+{
+    static const std::map<QString, double> metres {
+        { QStringLiteral("km"), 1000.0 },
+        { QStringLiteral("kilometre"), 1000.0 },
+        { QStringLiteral("kilometer"), 1000.0 },
+        { QStringLiteral("m"), 1.0 },
+        { QStringLiteral("metre"), 1.0 },
+        { QStringLiteral("meter"), 1.0 },
+        { QStringLiteral("mi"), 1609.344 },
+        { QStringLiteral("mile"), 1609.344 },
+        { QStringLiteral("league"), 4828.032 },
+        { QStringLiteral("nmi"), 1852.0 },
+        { QStringLiteral("nautical mile"), 1852.0 },
+        { QStringLiteral("yd"), 0.9144 },
+        { QStringLiteral("yard"), 0.9144 },
+        { QStringLiteral("ft"), 0.3048 },
+        { QStringLiteral("foot"), 0.3048 },
+        { QStringLiteral("feet"), 0.3048 },
+    };
+    const QString name = unit.simplified().toLower();
+    auto found = metres.find(name);
+    // "leagues", "kms", "yds": the plural of a known name.
+    if (found == metres.end() && name.size() > 1 && name.endsWith(u's'))
+        found = metres.find(name.chopped(1));
+    if (found == metres.end())
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace
+
+MapTravel inDistanceUnit(const MapTravel &travel, const QString &unit)
+{
+    MapTravel converted = travel;
+    converted.distanceUnit = unit;
+    const std::optional<double> from = metresIn(travel.distanceUnit);
+    const std::optional<double> to = metresIn(unit);
+    if (!from || !to || *from == *to)
+        return converted;
+    const double factor = *from / *to;
+    converted.travelSpeedPerHour *= factor;
+    converted.widthDistance *= factor;
+    for (core::map::MapRoute &route : converted.routes)
+        route.distance *= factor;
+    return converted;
 }
 
 Result<bool> setMapTravel(

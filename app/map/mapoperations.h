@@ -52,6 +52,13 @@ struct MapTravel
     std::vector<core::map::MapRoute> routes;
 };
 
+// The travel in another distance unit. Between two units a writer commonly
+// names (kilometres, metres, miles, leagues, nautical miles, yards, feet;
+// singular, plural or abbreviated, any case) the speed, the map width and
+// every route's distance are converted, so that a route keeps its length;
+// with a unit not among them the numbers stay and only the name changes.
+MapTravel inDistanceUnit(const MapTravel &travel, const QString &unit);
+
 // Adds the map and answers its id. Refused for a blank title, a grid kind
 // that is none of MapGridKind, a column count outside 1..kMaxMapGridColumns,
 // a negative width, a speed not above 0 and a blank distance unit.

@@ -1,5 +1,6 @@
 #include "desktop/map/maptraveldialog.h"
 
+#include "app/map/mapoperations.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "desktop/theme/dialoglayout.h"
@@ -55,6 +56,10 @@ MapTravelDialog::MapTravelDialog(const core::project::Project &project, double t
     m_speedSpin = distanceSpin(0.1, travelSpeed, tr("Travel speed"));
     m_unitEdit = new QLineEdit(distanceUnit);
     m_unitEdit->setAccessibleName(tr("Distance unit"));
+    m_unitEdit->setToolTip(tr("Changing between known units (km, m, miles, leagues, nautical miles, yards, feet) "
+                              "converts the speed, the map width and the routes."));
+    m_shownUnit = distanceUnit;
+    connect(m_unitEdit, &QLineEdit::editingFinished, this, &MapTravelDialog::applyTypedUnit);
     m_widthSpin = distanceSpin(0.0, widthDistance, tr("Map width"));
     m_widthSpin->setToolTip(
         tr("Real distance spanning the map image's full width, used by the ruler tool (0 = unset)"));
@@ -87,6 +92,26 @@ MapTravelDialog::MapTravelDialog(const core::project::Project &project, double t
 }
 
 MapTravelDialog::~MapTravelDialog() = default;
+
+void MapTravelDialog::accept()
+{
+    applyTypedUnit();
+    QDialog::accept();
+}
+
+void MapTravelDialog::applyTypedUnit()
+{
+    const QString typed = m_unitEdit->text();
+    if (typed == m_shownUnit)
+        return;
+    app::map::MapTravel shown { m_speedSpin->value(), m_shownUnit, m_widthSpin->value(), m_routes };
+    const app::map::MapTravel converted = app::map::inDistanceUnit(shown, typed);
+    m_shownUnit = typed;
+    m_speedSpin->setValue(converted.travelSpeedPerHour);
+    m_widthSpin->setValue(converted.widthDistance);
+    m_routes = converted.routes;
+    refreshRouteList();
+}
 
 double MapTravelDialog::travelSpeed() const
 {

@@ -38,8 +38,14 @@ public:
     std::vector<core::map::MapRoute> routes() const { return m_routes; }
 
     QListWidget *routeList() const { return m_routeList; }
+    QLineEdit *unitEdit() const { return m_unitEdit; }
+
+    void accept() override;
 
 private:
+    // Converts the speed, the width and the routes from the unit they are
+    // in to the one typed, when both are known units.
+    void applyTypedUnit();
     void refreshRouteList();
     void addRoute();
     void removeRoute();
@@ -52,6 +58,8 @@ private:
     QLineEdit *m_unitEdit = nullptr;
     QDoubleSpinBox *m_widthSpin = nullptr;
     QListWidget *m_routeList = nullptr;
+    // The unit the numbers shown are in.
+    QString m_shownUnit;
 };
 
 } // namespace iw::desktop::map

@@ -213,5 +213,42 @@ TEST(MapOperations, PinsRegionsAndTokensChangeByIndexInOneStep)
     });
 }
 
+// A change of distance unit keeps every length: between known units the
+// numbers are converted, with an unknown unit only the name changes.
+TEST(MapOperations, ADistanceUnitChangeConvertsBetweenKnownUnits)
+{
+    struct Case
+    {
+        const char *name;
+        QString from;
+        QString to;
+        double factor; // 0: the numbers stay
+    };
+    const Case cases[] = {
+        { "leagues to miles", QStringLiteral("leagues"), QStringLiteral("miles"), 3.0 },
+        { "abbreviations and case", QStringLiteral("KM"), QStringLiteral(" m "), 1000.0 },
+        { "plural abbreviation", QStringLiteral("kms"), QStringLiteral("mi"), 1000.0 / 1609.344 },
+        { "nautical miles", QStringLiteral("nautical miles"), QStringLiteral("metres"), 1852.0 },
+        { "feet to yards", QStringLiteral("feet"), QStringLiteral("yd"), 1.0 / 3.0 },
+        { "same unit, other spelling", QStringLiteral("kilometres"), QStringLiteral("km"), 1.0 },
+        { "unknown target", QStringLiteral("leagues"), QStringLiteral("days' ride"), 0.0 },
+        { "unknown source", QStringLiteral("spans"), QStringLiteral("km"), 0.0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ContentId a = ContentId::create();
+        const ContentId b = ContentId::create();
+        const MapTravel travel { 4.0, c.from, 300.0, { { a, b, 2.0 } } };
+        const MapTravel converted = inDistanceUnit(travel, c.to);
+        EXPECT_EQ(converted.distanceUnit, c.to);
+        const double factor = c.factor == 0.0 ? 1.0 : c.factor;
+        EXPECT_NEAR(converted.travelSpeedPerHour, 4.0 * factor, 1e-9 * factor);
+        EXPECT_NEAR(converted.widthDistance, 300.0 * factor, 1e-9 * factor * 300.0);
+        ASSERT_EQ(converted.routes.size(), 1u);
+        EXPECT_NEAR(converted.routes[0].distance, 2.0 * factor, 1e-9 * factor);
+        EXPECT_EQ(converted.routes[0].fromEntityId, a);
+    }
+}
+
 } // namespace
 } // namespace mapoperationstest

@@ -318,6 +318,22 @@ TEST_F(MapPanelTest, TravelDialogListsRoutesAndRefusesARouteToItself)
     EXPECT_EQ(dialog.routes().front().toEntityId, gone);
 }
 
+// Typing another unit converts what the dialog shows and what it hands
+// back: a route of 2 leagues is 6 miles afterwards, not 2.
+TEST_F(MapPanelTest, TravelDialogConvertsToAnotherKnownUnit)
+{
+    desktop::map::MapTravelDialog dialog(
+        workspace->project(), 3.0, QStringLiteral("leagues"), 100.0, { { harbour, keep, 2.0 } });
+    dialog.unitEdit()->setText(QStringLiteral("miles"));
+    dialog.accept();
+    EXPECT_EQ(dialog.distanceUnit(), QStringLiteral("miles"));
+    ASSERT_EQ(dialog.routes().size(), 1u);
+    EXPECT_DOUBLE_EQ(dialog.routes().front().distance, 6.0);
+    EXPECT_DOUBLE_EQ(dialog.travelSpeed(), 9.0);
+    EXPECT_DOUBLE_EQ(dialog.widthDistance(), 300.0);
+    EXPECT_EQ(dialog.routeList()->item(0)->text(), QStringLiteral("Harbour → Keep  (6 miles)"));
+}
+
 TEST_F(MapPanelTest, RegionDialogOffersOtherMapsAndKnownEntities)
 {
     core::project::Project &project = workspace->project();
