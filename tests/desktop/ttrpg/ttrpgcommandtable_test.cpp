@@ -38,6 +38,8 @@ using iw::desktop::ttrpg::GenreToolsPanel;
 using iw::desktop::ttrpg::RandomTablesPanel;
 using iw::desktop::ttrpg::StatBlocksPanel;
 
+const CategoryId kPeople = CategoryId::fromString(u"{7a000000-0000-0000-0000-000000000001}"_qs);
+
 // The table "Loot" (Gold ×2, Silver), the block "Orc" (AC 13, Axe) and the
 // empty category "People".
 void addTabletop(iw::core::project::Project &project)
@@ -49,7 +51,7 @@ void addTabletop(iw::core::project::Project &project)
     block->setStats({ { u"AC"_qs, u"13"_qs } });
     block->setActions({ { u"Axe"_qs, u"+5 to hit"_qs } });
     project.addObject(std::move(block));
-    project.taxonomy().addCategory(iw::core::taxonomy::Category(CategoryId::create(), u"People"_qs));
+    project.taxonomy().addCategory(iw::core::taxonomy::Category(kPeople, u"People"_qs));
 }
 
 auto onLoot(const std::function<void(RandomTablesPanel &)> &act)
