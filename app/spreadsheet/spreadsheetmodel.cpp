@@ -1,9 +1,10 @@
 #include "app/spreadsheet/spreadsheetmodel.h"
 
+#include "app/spreadsheet/spreadsheetoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/spreadsheet/formula.h"
-#include "core/spreadsheet/spreadsheetcommands.h"
+#include "core/undo/undostack.h"
 
 #include <algorithm>
 #include <memory>
@@ -164,9 +165,8 @@ bool SpreadsheetModel::setData(const QModelIndex &index, const QVariant &value, 
     const QString newText = value.toString();
     if (newText == current->cellText(index.row(), index.column()))
         return false;
-    m_workspace->undoStack().push(
-        std::make_unique<core::spreadsheet::SetSpreadsheetCellCommand>(current, index.row(), index.column(), newText));
-    return true;
+    return bool(setCellText(
+        m_workspace->undoStack(), m_workspace->project(), current->id(), index.row(), index.column(), newText));
 }
 
 QVariant SpreadsheetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,9 +1,9 @@
 #include "desktop/chart/chartspanel.h"
 
+#include "app/content/objectdeletion.h"
+#include "app/spreadsheet/chartoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
-#include "core/chart/chartcommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/chart/chartbuilder.h"
@@ -23,33 +23,11 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace iw::desktop::chart {
 
 using core::chart::Chart;
-using core::chart::ChartSeries;
 using core::foundation::ContentId;
-
-namespace {
-
-bool sameSeries(const std::vector<ChartSeries> &a, const std::vector<ChartSeries> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].name != b[i].name || a[i].values.size() != b[i].values.size())
-            return false;
-        for (std::size_t j = 0; j < a[i].values.size(); ++j) {
-            // Exact comparison on purpose; a NaN never equals anything.
-            if (!(a[i].values[j] == b[i].values[j]))
-                return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 ChartsPanel::ChartsPanel(QWidget *parent) : LazyPanel(parent)
 { }
@@ -193,13 +171,29 @@ void ChartsPanel::newChart()
         = QInputDialog::getText(this, tr("New Chart"), tr("Chart name:"), QLineEdit::Normal, QString(), &ok).trimmed();
     if (!ok || title.isEmpty() || !m_workspace)
         return;
+    // The editor opens on the chart before it is added, so that its name and
+    // its data come in as one step; cancelled, the chart comes in empty.
     auto chart = std::make_unique<Chart>(ContentId::create(), title);
-    const ContentId id = chart->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(chart)));
+    ChartEditorDialog dialog(*chart, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        if (!dialog.title().isEmpty())
+            chart->setTitle(dialog.title());
+        chart->setKind(dialog.kind());
+        chart->setCategories(dialog.categories());
+        chart->setSeries(dialog.series());
+        chart->setValueAxisTitle(dialog.valueAxisTitle());
+        chart->setCategoryAxisTitle(dialog.categoryAxisTitle());
+    }
+    if (!m_workspace)
+        return;
+    const core::foundation::Result<ContentId> created
+        = app::spreadsheet::createChart(m_workspace->undoStack(), m_workspace->project(), std::move(chart));
+    if (!created) {
+        QMessageBox::warning(this, tr("New Chart"), created.message());
+        return;
+    }
     refresh();
-    selectChart(id);
-    editChart();
+    selectChart(*created);
 }
 
 void ChartsPanel::editChart()
@@ -216,15 +210,14 @@ void ChartsPanel::editChart()
     Chart *target = m_workspace->project().objectAs<Chart>(id);
     if (!target)
         return;
-    const QString title = dialog.title().isEmpty() ? target->title() : dialog.title();
-    const std::vector<QString> categories = dialog.categories();
-    const std::vector<ChartSeries> series = dialog.series();
-    if (title == target->title() && dialog.kind() == target->kind() && categories == target->categories()
-        && sameSeries(series, target->series()) && dialog.valueAxisTitle() == target->valueAxisTitle()
-        && dialog.categoryAxisTitle() == target->categoryAxisTitle())
+    const app::spreadsheet::ChartValues values { dialog.title().isEmpty() ? target->title() : dialog.title(),
+        dialog.kind(), dialog.categories(), dialog.series(), dialog.valueAxisTitle(), dialog.categoryAxisTitle() };
+    const core::foundation::Result<void> edited
+        = app::spreadsheet::editChart(m_workspace->undoStack(), m_workspace->project(), id, values);
+    if (!edited) {
+        QMessageBox::warning(this, tr("Edit Chart"), edited.message());
         return;
-    m_workspace->undoStack().push(std::make_unique<core::chart::SetChartCommand>(
-        target, title, dialog.kind(), categories, series, dialog.valueAxisTitle(), dialog.categoryAxisTitle()));
+    }
     refresh();
 }
 
@@ -241,7 +234,11 @@ void ChartsPanel::deleteChart()
         return;
     if (!m_workspace || !m_workspace->project().objectAs<Chart>(id))
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    const auto deleted = app::content::deleteObject(m_workspace->undoStack(), m_workspace->project(), id);
+    if (!deleted) {
+        QMessageBox::warning(this, tr("Delete Chart"), deleted.message());
+        return;
+    }
     refresh();
 }
 

@@ -1,10 +1,10 @@
 #include "desktop/spreadsheet/spreadsheetpanel.h"
 
+#include "app/content/objectdeletion.h"
 #include "app/spreadsheet/spreadsheetmodel.h"
+#include "app/spreadsheet/spreadsheetoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/spreadsheet/spreadsheetcommands.h"
 #include "core/undo/undostack.h"
 #include "desktop/spreadsheet/spreadsheetitemdelegate.h"
 #include "desktop/theme/emptystatewidget.h"
@@ -263,10 +263,13 @@ void SpreadsheetPanel::addSheet(std::unique_ptr<Spreadsheet> sheet)
 {
     if (!m_workspace)
         return;
-    const ContentId id = sheet->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(sheet)));
-    m_currentSheetId = id;
+    const core::foundation::Result<ContentId> created
+        = app::spreadsheet::createSpreadsheet(m_workspace->undoStack(), m_workspace->project(), std::move(sheet));
+    if (!created) {
+        QMessageBox::warning(this, tr("New Spreadsheet"), created.message());
+        return;
+    }
+    m_currentSheetId = *created;
     reloadSpreadsheetList();
     loadCurrentSpreadsheet();
 }
@@ -286,7 +289,12 @@ void SpreadsheetPanel::renameSpreadsheet()
     sheet = currentSpreadsheet();
     if (!sheet)
         return;
-    m_workspace->undoStack().push(std::make_unique<core::spreadsheet::SetSpreadsheetTitleCommand>(sheet, title));
+    const core::foundation::Result<void> renamed
+        = app::spreadsheet::renameSpreadsheet(m_workspace->undoStack(), m_workspace->project(), sheet->id(), title);
+    if (!renamed) {
+        QMessageBox::warning(this, tr("Rename Spreadsheet"), renamed.message());
+        return;
+    }
     reloadSpreadsheetList();
 }
 
@@ -303,7 +311,11 @@ void SpreadsheetPanel::deleteSpreadsheet()
         return;
     if (!currentSpreadsheet())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    const auto deleted = app::content::deleteObject(m_workspace->undoStack(), m_workspace->project(), id);
+    if (!deleted) {
+        QMessageBox::warning(this, tr("Delete Spreadsheet"), deleted.message());
+        return;
+    }
     m_currentSheetId = ContentId();
     reloadSpreadsheetList();
     loadCurrentSpreadsheet();
@@ -345,10 +357,9 @@ void SpreadsheetPanel::saveSectionSizes()
         if (height != defaultHeight)
             heights[row] = height;
     }
-    if (widths == sheet->columnWidths() && heights == sheet->rowHeights())
-        return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::spreadsheet::SetSpreadsheetSizesCommand>(sheet, std::move(widths), std::move(heights)));
+    if (!app::spreadsheet::resizeSpreadsheetSections(
+            m_workspace->undoStack(), m_workspace->project(), sheet->id(), widths, heights))
+        applySectionSizes();
 }
 
 } // namespace iw::desktop::spreadsheet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "core/foundation/result.h"
 #include "core/spreadsheet/gridoperations.h"
 #include "core/spreadsheet/spreadsheet.h"
 #include "desktop/theme/deferredwidgets.h"
@@ -221,7 +222,6 @@ private:
         int right = -1;
         bool valid = false;
     };
-    using CellTexts = std::map<core::spreadsheet::CellRef, QString>;
 
     QToolButton *addToolButton(QLayout *row, unsigned icon, const QString &toolTip, void (SpreadsheetPanel::*slot)());
     void buildFormattingBar(QLayout *row);
@@ -233,16 +233,14 @@ private:
     void saveSectionSizes();
     void updatePointMode();
     void insertReferenceInFormula(int row1, int column1, int row2, int column2);
-    void pushGridEdit(core::spreadsheet::Spreadsheet *sheet, const core::spreadsheet::SpreadsheetGridEdit &edit);
-    void pushCellTexts(core::spreadsheet::Spreadsheet *sheet, const CellTexts &cells, int rowCount, int columnCount);
-    core::spreadsheet::SpreadsheetGridEdit applyEditPerIndex(const core::spreadsheet::Spreadsheet &sheet,
-        const std::set<int> &indices,
-        const std::function<core::spreadsheet::SpreadsheetGridEdit(const core::spreadsheet::Spreadsheet &, int)> &edit)
-        const;
-    static CellTexts cellTextMap(const core::spreadsheet::Spreadsheet &sheet);
+    std::vector<core::spreadsheet::CellRef> selectedCells() const;
+    // The selected cells, or the current one when none is selected.
+    std::vector<core::spreadsheet::CellRef> formatTargets() const;
+    // Shows a refused change's message, then the sheet as it now is.
+    void showRefusal(const QString &title, const core::foundation::Result<void> &result);
     static Bounds selectionBounds(const QList<QModelIndex> &indexes);
     void insertAt(bool rows, int index);
-    void applyFormat(const std::function<void(core::spreadsheet::CellFormat &)> &change, const QString &label);
+    void applyFormat(const std::function<void(core::spreadsheet::CellFormat &)> &change);
     core::spreadsheet::CellFormat currentCellFormat() const;
     void chooseColor(bool fill);
     void addSheet(std::unique_ptr<core::spreadsheet::Spreadsheet> sheet);

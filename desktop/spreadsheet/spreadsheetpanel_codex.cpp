@@ -2,12 +2,12 @@
 
 #include "app/content/displayname.h"
 #include "app/spreadsheet/codexbridge.h"
+#include "app/spreadsheet/spreadsheetoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
-#include "core/spreadsheet/spreadsheetcommands.h"
+#include "core/spreadsheet/spreadsheet.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/undo/command.h"
 #include "core/undo/undostack.h"
 
 #include <QtGui/QCursor>
@@ -121,17 +121,19 @@ void SpreadsheetPanel::bindToCategory()
     if (!currentSpreadsheet())
         return;
     const CategoryId category = chooseCategory(tr("Bind to Category"), tr("Make this a data table for:"));
-    Spreadsheet *sheet = currentSpreadsheet();
+    const Spreadsheet *sheet = currentSpreadsheet();
     if (category.isNull() || !sheet)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::spreadsheet::SetSpreadsheetLinkedCategoryCommand>(sheet, category));
+    const core::foundation::Result<void> bound = app::spreadsheet::bindSpreadsheetToCategory(
+        m_workspace->undoStack(), m_workspace->project(), sheet->id(), category);
+    if (!bound)
+        QMessageBox::warning(this, tr("Bind to Category"), bound.message());
 }
 
 void SpreadsheetPanel::refreshFromCodex()
 {
     ensureBuilt();
-    Spreadsheet *sheet = currentSpreadsheet();
+    const Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
     if (sheet->linkedCategoryId().isNull()) {
@@ -139,22 +141,10 @@ void SpreadsheetPanel::refreshFromCodex()
             tr("This sheet isn't linked to a category. Use “From Entities…” or “Bind to Category…” first."));
         return;
     }
-    const app::spreadsheet::CategorySheet table = app::spreadsheet::sheetFromCategory(
-        m_workspace->project(), sheet->linkedCategoryId(), &m_workspace->libraries());
-    std::vector<CellEntry> cells;
-    for (qsizetype column = 0; column < table.headers.size(); ++column)
-        cells.push_back({ 0, int(column), table.headers.at(column) });
-    for (std::size_t row = 0; row < table.rows.size(); ++row) {
-        const QStringList &values = table.rows[row];
-        for (qsizetype column = 0; column < values.size(); ++column) {
-            if (!values.at(column).isEmpty())
-                cells.push_back({ int(row) + 1, int(column), values.at(column) });
-        }
-    }
-    const int columns = std::max(sheet->columnCount(), int(table.headers.size()));
-    const int rows = std::max(sheet->rowCount(), int(table.rows.size()) + 1);
-    m_workspace->undoStack().push(std::make_unique<core::spreadsheet::SetSpreadsheetGridCommand>(
-        sheet, rows, columns, std::move(cells), sheet->formats()));
+    const core::foundation::Result<void> refreshed = app::spreadsheet::refreshSpreadsheetFromCodex(
+        m_workspace->undoStack(), m_workspace->project(), &m_workspace->libraries(), sheet->id());
+    if (!refreshed)
+        QMessageBox::warning(this, tr("Refresh from Codex"), refreshed.message());
     loadCurrentSpreadsheet();
 }
 
@@ -166,16 +156,15 @@ void SpreadsheetPanel::saveRowsToCodex(const std::vector<int> &rows)
     CategoryId category = currentSpreadsheet()->linkedCategoryId();
     if (category.isNull())
         category = chooseCategory(tr("Save to Codex"), tr("Create or update entities in category:"));
-    Spreadsheet *sheet = currentSpreadsheet();
+    const Spreadsheet *sheet = currentSpreadsheet();
     if (category.isNull() || !sheet)
         return;
-    std::unique_ptr<core::undo::Command> command = app::spreadsheet::saveRowsToEntities(
-        m_workspace->project(), *sheet, category, rows, &m_workspace->libraries());
-    if (!command) {
-        QMessageBox::information(this, tr("Save to Codex"), tr("No rows with a name to save."));
+    const core::foundation::Result<void> saved = app::spreadsheet::saveSpreadsheetRowsToCodex(
+        m_workspace->undoStack(), m_workspace->project(), &m_workspace->libraries(), sheet->id(), category, rows);
+    if (!saved) {
+        QMessageBox::information(this, tr("Save to Codex"), saved.message());
         return;
     }
-    m_workspace->undoStack().push(std::move(command));
     Q_EMIT codexChanged();
 }
 

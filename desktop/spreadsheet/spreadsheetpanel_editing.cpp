@@ -1,9 +1,8 @@
 #include "desktop/spreadsheet/spreadsheetpanel.h"
 
 #include "app/spreadsheet/spreadsheetmodel.h"
+#include "app/spreadsheet/spreadsheetoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/spreadsheet/spreadsheetcommands.h"
-#include "core/undo/compositecommand.h"
 #include "core/undo/undostack.h"
 
 #include <QtGui/QClipboard>
@@ -223,14 +222,6 @@ SpreadsheetPanel::Bounds SpreadsheetPanel::selectionBounds(const QList<QModelInd
     return bounds;
 }
 
-SpreadsheetPanel::CellTexts SpreadsheetPanel::cellTextMap(const Spreadsheet &sheet)
-{
-    CellTexts cells;
-    for (const CellEntry &cell : sheet.cells())
-        cells.emplace(CellRef { cell.row, cell.column }, cell.text);
-    return cells;
-}
-
 void SpreadsheetPanel::copySelection()
 {
     ensureBuilt();
@@ -248,112 +239,73 @@ void SpreadsheetPanel::copySelection()
     QGuiApplication::clipboard()->setText(lines.join(u'\n'));
 }
 
+std::vector<CellRef> SpreadsheetPanel::selectedCells() const
+{
+    std::vector<CellRef> cells;
+    for (const QModelIndex &index : m_grid->selectionModel()->selectedIndexes())
+        cells.push_back(CellRef { index.row(), index.column() });
+    return cells;
+}
+
+void SpreadsheetPanel::showRefusal(const QString &title, const core::foundation::Result<void> &result)
+{
+    if (!result)
+        QMessageBox::warning(this, title, result.message());
+    loadCurrentSpreadsheet();
+}
+
 void SpreadsheetPanel::clearSelectedCells()
 {
     ensureBuilt();
-    Spreadsheet *sheet = currentSpreadsheet();
-    const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
-    if (!sheet || selected.isEmpty())
+    const Spreadsheet *sheet = currentSpreadsheet();
+    const std::vector<CellRef> cells = selectedCells();
+    if (!sheet || cells.empty())
         return;
-    CellTexts cells = cellTextMap(*sheet);
-    for (const QModelIndex &index : selected)
-        cells.erase(CellRef { index.row(), index.column() });
-    pushCellTexts(sheet, cells, sheet->rowCount(), sheet->columnCount());
-    loadCurrentSpreadsheet();
+    showRefusal(tr("Clear"),
+        app::spreadsheet::clearCells(m_workspace->undoStack(), m_workspace->project(), sheet->id(), cells));
 }
 
 void SpreadsheetPanel::cutSelection()
 {
     ensureBuilt();
+    const Spreadsheet *sheet = currentSpreadsheet();
+    const std::vector<CellRef> cells = selectedCells();
+    if (!sheet || cells.empty())
+        return;
     copySelection();
-    clearSelectedCells();
+    showRefusal(
+        tr("Cut"), app::spreadsheet::cutCells(m_workspace->undoStack(), m_workspace->project(), sheet->id(), cells));
 }
 
 void SpreadsheetPanel::pasteClipboard()
 {
     ensureBuilt();
-    Spreadsheet *sheet = currentSpreadsheet();
+    const Spreadsheet *sheet = currentSpreadsheet();
     const QString text = QGuiApplication::clipboard()->text();
     if (!sheet || text.isEmpty())
         return;
     const Bounds bounds = selectionBounds(m_grid->selectionModel()->selectedIndexes());
-    int anchorRow = 0;
-    int anchorColumn = 0;
+    CellRef anchor;
     if (bounds.valid) {
-        anchorRow = bounds.top;
-        anchorColumn = bounds.left;
+        anchor = CellRef { bounds.top, bounds.left };
     } else {
         const QModelIndex current = m_grid->currentIndex();
-        anchorRow = std::max(current.row(), 0);
-        anchorColumn = std::max(current.column(), 0);
+        anchor = CellRef { std::max(current.row(), 0), std::max(current.column(), 0) };
     }
-    QStringList lines = text.split(u'\n');
-    if (lines.size() >= 2 && lines.last().isEmpty())
-        lines.removeLast();
-    CellTexts cells = cellTextMap(*sheet);
-    int lastRow = sheet->rowCount() - 1;
-    int lastColumn = sheet->columnCount() - 1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const QStringList fields = line.split(u'\t');
-        for (qsizetype j = 0; j < fields.size(); ++j) {
-            const int row = anchorRow + int(i);
-            const int column = anchorColumn + int(j);
-            // The grid's own limits bound what a paste may grow it to.
-            if (row >= core::spreadsheet::maxRowCount || column >= core::spreadsheet::maxColumnCount)
-                continue;
-            if (fields.at(j).isEmpty())
-                cells.erase(CellRef { row, column });
-            else
-                cells[CellRef { row, column }] = fields.at(j);
-            lastRow = std::max(lastRow, row);
-            lastColumn = std::max(lastColumn, column);
-        }
-    }
-    pushCellTexts(sheet, cells, lastRow + 1, lastColumn + 1);
-    loadCurrentSpreadsheet();
-}
-
-void SpreadsheetPanel::pushCellTexts(Spreadsheet *sheet, const CellTexts &cells, int rowCount, int columnCount)
-{
-    std::vector<CellEntry> entries;
-    entries.reserve(cells.size());
-    for (const auto &[cell, text] : cells)
-        entries.push_back({ cell.row, cell.column, text });
-    m_workspace->undoStack().push(std::make_unique<core::spreadsheet::SetSpreadsheetGridCommand>(
-        sheet, rowCount, columnCount, std::move(entries), sheet->formats()));
-}
-
-void SpreadsheetPanel::pushGridEdit(Spreadsheet *sheet, const SpreadsheetGridEdit &edit)
-{
-    auto grid = std::make_unique<core::spreadsheet::SetSpreadsheetGridCommand>(
-        sheet, edit.rowCount, edit.columnCount, edit.cells, edit.formats);
-    if (edit.columnWidths == sheet->columnWidths() && edit.rowHeights == sheet->rowHeights()) {
-        m_workspace->undoStack().push(std::move(grid));
-        return;
-    }
-    auto composite = std::make_unique<core::undo::CompositeCommand>(tr("Update spreadsheet"));
-    composite->addChild(std::move(grid));
-    composite->addChild(
-        std::make_unique<core::spreadsheet::SetSpreadsheetSizesCommand>(sheet, edit.columnWidths, edit.rowHeights));
-    m_workspace->undoStack().push(std::move(composite));
+    showRefusal(tr("Paste"),
+        app::spreadsheet::pasteCells(m_workspace->undoStack(), m_workspace->project(), sheet->id(), anchor, text));
 }
 
 void SpreadsheetPanel::insertAt(bool rows, int index)
 {
-    Spreadsheet *sheet = currentSpreadsheet();
+    const Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
-    const auto edit
-        = rows ? core::spreadsheet::insertRow(*sheet, index) : core::spreadsheet::insertColumn(*sheet, index);
-    if (!edit) {
-        QMessageBox::warning(this, rows ? tr("Insert Row") : tr("Insert Column"), edit.error().message());
-        return;
-    }
-    pushGridEdit(sheet, *edit);
-    loadCurrentSpreadsheet();
+    const core::foundation::Result<void> inserted = rows
+        ? app::spreadsheet::insertSpreadsheetRow(m_workspace->undoStack(), m_workspace->project(), sheet->id(), index)
+        : app::spreadsheet::insertSpreadsheetColumn(
+            m_workspace->undoStack(), m_workspace->project(), sheet->id(), index);
+    showRefusal(rows ? tr("Insert Row") : tr("Insert Column"), inserted);
 }
 
 void SpreadsheetPanel::insertRowAbove()
@@ -380,35 +332,10 @@ void SpreadsheetPanel::insertColumnRight()
     insertAt(false, std::max(m_grid->currentIndex().column(), 0) + 1);
 }
 
-SpreadsheetGridEdit SpreadsheetPanel::applyEditPerIndex(const Spreadsheet &sheet, const std::set<int> &indices,
-    const std::function<SpreadsheetGridEdit(const Spreadsheet &, int)> &edit) const
-{
-    Spreadsheet scratch(sheet.id(), sheet.title());
-    scratch.setRowCount(sheet.rowCount());
-    scratch.setColumnCount(sheet.columnCount());
-    scratch.setCells(sheet.cells());
-    scratch.setFormats(sheet.formats());
-    scratch.setColumnWidths(sheet.columnWidths());
-    scratch.setRowHeights(sheet.rowHeights());
-    SpreadsheetGridEdit result { sheet.rowCount(), sheet.columnCount(), sheet.cells(), sheet.formats(),
-        sheet.columnWidths(), sheet.rowHeights(), false };
-    // Highest first, so that the lower indices still name the same rows.
-    for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
-        result = edit(scratch, *it);
-        scratch.setRowCount(result.rowCount);
-        scratch.setColumnCount(result.columnCount);
-        scratch.setCells(result.cells);
-        scratch.setFormats(result.formats);
-        scratch.setColumnWidths(result.columnWidths);
-        scratch.setRowHeights(result.rowHeights);
-    }
-    return result;
-}
-
 void SpreadsheetPanel::deleteSelectedRows()
 {
     ensureBuilt();
-    Spreadsheet *sheet = currentSpreadsheet();
+    const Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
     std::set<int> rows;
@@ -416,14 +343,14 @@ void SpreadsheetPanel::deleteSelectedRows()
         rows.insert(index.row());
     if (rows.empty())
         return;
-    pushGridEdit(sheet, applyEditPerIndex(*sheet, rows, &core::spreadsheet::removeRow));
-    loadCurrentSpreadsheet();
+    showRefusal(tr("Delete Rows"),
+        app::spreadsheet::deleteSpreadsheetRows(m_workspace->undoStack(), m_workspace->project(), sheet->id(), rows));
 }
 
 void SpreadsheetPanel::deleteSelectedColumns()
 {
     ensureBuilt();
-    Spreadsheet *sheet = currentSpreadsheet();
+    const Spreadsheet *sheet = currentSpreadsheet();
     if (!sheet)
         return;
     std::set<int> columns;
@@ -431,8 +358,9 @@ void SpreadsheetPanel::deleteSelectedColumns()
         columns.insert(index.column());
     if (columns.empty())
         return;
-    pushGridEdit(sheet, applyEditPerIndex(*sheet, columns, &core::spreadsheet::removeColumn));
-    loadCurrentSpreadsheet();
+    showRefusal(tr("Delete Columns"),
+        app::spreadsheet::deleteSpreadsheetColumns(
+            m_workspace->undoStack(), m_workspace->project(), sheet->id(), columns));
 }
 
 void SpreadsheetPanel::promptSortRows()
@@ -477,13 +405,13 @@ void SpreadsheetPanel::promptSortRows()
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    Spreadsheet *target = currentSpreadsheet();
+    const Spreadsheet *target = currentSpreadsheet();
     if (!target)
         return;
-    const SpreadsheetGridEdit edit = core::spreadsheet::sortRows(*target, headerBox->isChecked() ? 1 : 0, lastRow,
-        columnBox->currentData().toInt(), orderBox->currentData().toBool());
-    pushGridEdit(target, edit);
-    loadCurrentSpreadsheet();
+    showRefusal(tr("Sort Rows"),
+        app::spreadsheet::sortSpreadsheetRows(m_workspace->undoStack(), m_workspace->project(), target->id(),
+            headerBox->isChecked() ? 1 : 0, lastRow, columnBox->currentData().toInt(),
+            orderBox->currentData().toBool()));
 }
 
 void SpreadsheetPanel::showCellContextMenu(const QPoint &position)

@@ -1,8 +1,8 @@
 #include "desktop/spreadsheet/spreadsheetpanel.h"
 
 #include "app/spreadsheet/spreadsheetmodel.h"
+#include "app/spreadsheet/spreadsheetoperations.h"
 #include "app/workspace/workspace.h"
-#include "core/spreadsheet/spreadsheetcommands.h"
 #include "core/undo/undostack.h"
 #include "desktop/theme/themedicons.h"
 
@@ -15,6 +15,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
@@ -134,65 +135,60 @@ CellFormat SpreadsheetPanel::currentCellFormat() const
     return sheet->cellFormat(current.row(), current.column());
 }
 
-void SpreadsheetPanel::applyFormat(const std::function<void(CellFormat &)> &change, const QString &label)
+std::vector<core::spreadsheet::CellRef> SpreadsheetPanel::formatTargets() const
 {
-    Spreadsheet *sheet = currentSpreadsheet();
-    if (!sheet)
-        return;
-    QModelIndexList targets = m_grid->selectionModel()->selectedIndexes();
-    if (targets.isEmpty()) {
-        if (!m_grid->currentIndex().isValid())
-            return;
-        targets.append(m_grid->currentIndex());
-    }
-    std::vector<FormatEntry> records;
-    for (const QModelIndex &index : targets) {
-        const CellFormat old = sheet->cellFormat(index.row(), index.column());
-        CellFormat changed = old;
-        change(changed);
-        if (!(changed == old))
-            records.push_back({ index.row(), index.column(), changed });
-    }
-    if (records.empty())
+    std::vector<core::spreadsheet::CellRef> targets = selectedCells();
+    if (targets.empty() && m_grid->currentIndex().isValid())
+        targets.push_back({ m_grid->currentIndex().row(), m_grid->currentIndex().column() });
+    return targets;
+}
+
+void SpreadsheetPanel::applyFormat(const std::function<void(CellFormat &)> &change)
+{
+    const Spreadsheet *sheet = currentSpreadsheet();
+    const std::vector<core::spreadsheet::CellRef> targets = formatTargets();
+    if (!sheet || targets.empty())
         return;
     // The model follows the change itself (a data change of the sheet, which
     // also brings the bars up to date); a reset would lose the selection.
-    m_workspace->undoStack().push(
-        std::make_unique<core::spreadsheet::SetCellFormatsCommand>(sheet, std::move(records), label));
+    const core::foundation::Result<void> formatted
+        = app::spreadsheet::formatCells(m_workspace->undoStack(), m_workspace->project(), sheet->id(), targets, change);
+    if (!formatted)
+        QMessageBox::warning(this, tr("Format Cells"), formatted.message());
 }
 
 void SpreadsheetPanel::toggleBold()
 {
     ensureBuilt();
     const bool value = !currentCellFormat().bold;
-    applyFormat([value](CellFormat &format) { format.bold = value; }, tr("Bold"));
+    applyFormat([value](CellFormat &format) { format.bold = value; });
 }
 
 void SpreadsheetPanel::toggleItalic()
 {
     ensureBuilt();
     const bool value = !currentCellFormat().italic;
-    applyFormat([value](CellFormat &format) { format.italic = value; }, tr("Italic"));
+    applyFormat([value](CellFormat &format) { format.italic = value; });
 }
 
 void SpreadsheetPanel::toggleUnderline()
 {
     ensureBuilt();
     const bool value = !currentCellFormat().underline;
-    applyFormat([value](CellFormat &format) { format.underline = value; }, tr("Underline"));
+    applyFormat([value](CellFormat &format) { format.underline = value; });
 }
 
 void SpreadsheetPanel::toggleStrikeOut()
 {
     ensureBuilt();
     const bool value = !currentCellFormat().strikeOut;
-    applyFormat([value](CellFormat &format) { format.strikeOut = value; }, tr("Strikethrough"));
+    applyFormat([value](CellFormat &format) { format.strikeOut = value; });
 }
 
 void SpreadsheetPanel::setFontFamily(const QString &family)
 {
     ensureBuilt();
-    applyFormat([family](CellFormat &format) { format.fontFamily = family; }, tr("Font"));
+    applyFormat([family](CellFormat &format) { format.fontFamily = family; });
 }
 
 void SpreadsheetPanel::setFontPointSize()
@@ -202,7 +198,7 @@ void SpreadsheetPanel::setFontPointSize()
     const int size = m_sizeBox->currentText().toInt(&ok, 10);
     if (!ok || size < 1)
         return;
-    applyFormat([size](CellFormat &format) { format.fontPointSize = size; }, tr("Font size"));
+    applyFormat([size](CellFormat &format) { format.fontPointSize = size; });
 }
 
 void SpreadsheetPanel::chooseColor(bool fill)
@@ -220,9 +216,9 @@ void SpreadsheetPanel::chooseColor(bool fill)
         return;
     const QString name = chosen.name(QColor::HexRgb);
     if (fill)
-        applyFormat([name](CellFormat &format) { format.backgroundColor = name; }, tr("Fill colour"));
+        applyFormat([name](CellFormat &format) { format.backgroundColor = name; });
     else
-        applyFormat([name](CellFormat &format) { format.textColor = name; }, tr("Text colour"));
+        applyFormat([name](CellFormat &format) { format.textColor = name; });
 }
 
 void SpreadsheetPanel::chooseTextColor()
@@ -240,31 +236,36 @@ void SpreadsheetPanel::chooseFillColor()
 void SpreadsheetPanel::setCellAlignment(CellAlignment alignment)
 {
     ensureBuilt();
-    applyFormat([alignment](CellFormat &format) { format.alignment = alignment; }, tr("Alignment"));
+    applyFormat([alignment](CellFormat &format) { format.alignment = alignment; });
 }
 
 void SpreadsheetPanel::setNumberFormat(CellNumberFormat numberFormat)
 {
     ensureBuilt();
-    applyFormat([numberFormat](CellFormat &format) { format.numberFormat = numberFormat; }, tr("Number format"));
+    applyFormat([numberFormat](CellFormat &format) { format.numberFormat = numberFormat; });
 }
 
 void SpreadsheetPanel::adjustDecimals(int step)
 {
     ensureBuilt();
-    applyFormat(
-        [step](CellFormat &format) {
-            if (format.numberFormat == CellNumberFormat::general)
-                format.numberFormat = CellNumberFormat::number;
-            format.decimalPlaces = std::clamp(format.decimalPlaces + step, 0, 15);
-        },
-        tr("Decimals"));
+    applyFormat([step](CellFormat &format) {
+        if (format.numberFormat == CellNumberFormat::general)
+            format.numberFormat = CellNumberFormat::number;
+        format.decimalPlaces = std::clamp(format.decimalPlaces + step, 0, 15);
+    });
 }
 
 void SpreadsheetPanel::clearFormatting()
 {
     ensureBuilt();
-    applyFormat([](CellFormat &format) { format = CellFormat(); }, tr("Clear formatting"));
+    const Spreadsheet *sheet = currentSpreadsheet();
+    const std::vector<core::spreadsheet::CellRef> targets = formatTargets();
+    if (!sheet || targets.empty())
+        return;
+    const core::foundation::Result<void> cleared
+        = app::spreadsheet::clearCellFormatting(m_workspace->undoStack(), m_workspace->project(), sheet->id(), targets);
+    if (!cleared)
+        QMessageBox::warning(this, tr("Clear Formatting"), cleared.message());
 }
 
 void SpreadsheetPanel::syncFormatControls()

@@ -1,13 +1,12 @@
 #include "desktop/ttrpg/genretoolspanel.h"
 
 #include "app/content/displayname.h"
+#include "app/entity/entityoperations.h"
 #include "app/ttrpg/dice.h"
 #include "app/ttrpg/loreprompt.h"
 #include "app/ttrpg/namegenerator.h"
 #include "app/ttrpg/patternword.h"
 #include "app/workspace/workspace.h"
-#include "core/entity/entity.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
@@ -355,10 +354,14 @@ void GenreToolsPanel::saveNameAsEntity()
     const qsizetype position = items.indexOf(choice);
     if (position < 0)
         return;
-    auto entity = std::make_unique<core::entity::Entity>(
-        core::foundation::ContentId::create(), ids[static_cast<std::size_t>(position)], name);
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(entity)));
+    app::entity::NewEntity entity;
+    entity.name = name;
+    entity.category = ids[static_cast<std::size_t>(position)];
+    const auto created = app::entity::createEntity(m_workspace->undoStack(), m_workspace->project(), entity);
+    if (!created) {
+        QMessageBox::warning(this, tr("Save as Codex Entity"), created.message());
+        return;
+    }
     Q_EMIT codexChanged();
 }
 

@@ -1,12 +1,12 @@
 #include "desktop/ttrpg/randomtablespanel.h"
 
+#include "app/content/objectdeletion.h"
 #include "app/persistence/objectformats.h"
+#include "app/ttrpg/randomtableoperations.h"
 #include "app/ttrpg/randomtableroll.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/ttrpg/randomtable.h"
-#include "core/ttrpg/ttrpgcommands.h"
 #include "core/undo/undostack.h"
 #include "desktop/theme/emptystatewidget.h"
 #include "desktop/theme/themedicons.h"
@@ -224,10 +224,9 @@ void RandomTablesPanel::commitOutcomes()
         entry.text = text ? text->text() : QString();
         entries.push_back(std::move(entry));
     }
-    if (entries == table->entries())
-        return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::ttrpg::SetRandomTableCommand>(table, table->title(), std::move(entries)));
+    if (!app::ttrpg::editRandomTable(
+            m_workspace->undoStack(), m_workspace->project(), table->id(), table->title(), entries))
+        showSelected();
 }
 
 void RandomTablesPanel::addOutcome()
@@ -236,10 +235,8 @@ void RandomTablesPanel::addOutcome()
     RandomTable *table = currentTable();
     if (!table)
         return;
-    std::vector<RandomTableEntry> entries = table->entries();
-    entries.push_back({ 1, QString() });
-    m_workspace->undoStack().push(
-        std::make_unique<core::ttrpg::SetRandomTableCommand>(table, table->title(), std::move(entries)));
+    if (!app::ttrpg::addRandomTableOutcome(m_workspace->undoStack(), m_workspace->project(), table->id()))
+        return;
     showSelected();
     const int last = m_outcomeTable->rowCount() - 1;
     if (last < 0)
@@ -257,10 +254,8 @@ void RandomTablesPanel::removeOutcome()
     const int row = m_outcomeTable->currentRow();
     if (row < 0 || row >= static_cast<int>(table->entries().size()))
         return;
-    std::vector<RandomTableEntry> entries = table->entries();
-    entries.erase(entries.begin() + row);
-    m_workspace->undoStack().push(
-        std::make_unique<core::ttrpg::SetRandomTableCommand>(table, table->title(), std::move(entries)));
+    if (!app::ttrpg::removeRandomTableOutcome(m_workspace->undoStack(), m_workspace->project(), table->id(), row))
+        return;
     showSelected();
 }
 
@@ -300,12 +295,14 @@ void RandomTablesPanel::newTable()
                              .trimmed();
     if (!accepted || name.isEmpty() || !m_workspace)
         return;
-    auto table = std::make_unique<RandomTable>(ContentId::create(), name);
-    const ContentId id = table->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(table)));
+    const core::foundation::Result<ContentId> created = app::ttrpg::createRandomTable(
+        m_workspace->undoStack(), m_workspace->project(), std::make_unique<RandomTable>(ContentId::create(), name));
+    if (!created) {
+        QMessageBox::warning(this, tr("New Random Table"), created.message());
+        return;
+    }
     refresh();
-    selectTable(id);
+    selectTable(*created);
 }
 
 void RandomTablesPanel::renameSelected()
@@ -321,7 +318,12 @@ void RandomTablesPanel::renameSelected()
     RandomTable *still = currentTable();
     if (!accepted || name.isEmpty() || !still || name == still->title())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::ttrpg::SetRandomTableCommand>(still, name, still->entries()));
+    const core::foundation::Result<void> renamed = app::ttrpg::editRandomTable(
+        m_workspace->undoStack(), m_workspace->project(), still->id(), name, still->entries());
+    if (!renamed) {
+        QMessageBox::warning(this, tr("Rename Table"), renamed.message());
+        return;
+    }
     refresh();
 }
 
@@ -336,11 +338,14 @@ void RandomTablesPanel::duplicateSelected()
     if (!copiedTable)
         return;
     copiedTable->setTitle(tr("%1 (copy)").arg(table->title()));
-    const ContentId id = copiedTable->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
+    const core::foundation::Result<ContentId> duplicated = app::ttrpg::duplicateRandomTable(m_workspace->undoStack(),
+        m_workspace->project(), table->id(), std::unique_ptr<RandomTable>(static_cast<RandomTable *>(copy.release())));
+    if (!duplicated) {
+        QMessageBox::warning(this, tr("Duplicate Table"), duplicated.message());
+        return;
+    }
     refresh();
-    selectTable(id);
+    selectTable(*duplicated);
 }
 
 void RandomTablesPanel::deleteSelected()
@@ -354,7 +359,11 @@ void RandomTablesPanel::deleteSelected()
         tr("Delete the table \"%1\"?").arg(table->title()), QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes || !m_workspace)
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    const auto deleted = app::content::deleteObject(m_workspace->undoStack(), m_workspace->project(), id);
+    if (!deleted) {
+        QMessageBox::warning(this, tr("Delete Table"), deleted.message());
+        return;
+    }
     refresh();
 }
 

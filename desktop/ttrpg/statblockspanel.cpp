@@ -1,12 +1,12 @@
 #include "desktop/ttrpg/statblockspanel.h"
 
+#include "app/content/objectdeletion.h"
 #include "app/persistence/objectformats.h"
+#include "app/ttrpg/statblockoperations.h"
 #include "app/ttrpg/statblocktemplates.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/ttrpg/statblock.h"
-#include "core/ttrpg/ttrpgcommands.h"
 #include "core/undo/undostack.h"
 #include "desktop/theme/themedicons.h"
 
@@ -63,13 +63,6 @@ QString cellText(const QTableWidget *table, int row, int column)
 {
     const QTableWidgetItem *item = table->item(row, column);
     return item ? item->text() : QString();
-}
-
-void push(app::workspace::Workspace *workspace, StatBlock *block, QString title, QString system,
-    std::vector<StatBlockStat> stats, std::vector<StatBlockAction> actions, QString notes)
-{
-    workspace->undoStack().push(std::make_unique<core::ttrpg::SetStatBlockCommand>(
-        block, std::move(title), std::move(system), std::move(stats), std::move(actions), std::move(notes)));
 }
 
 } // namespace
@@ -269,11 +262,10 @@ void StatBlocksPanel::commitEdits()
     std::vector<StatBlockAction> actions;
     for (int row = 0; row < m_actionTable->rowCount(); ++row)
         actions.push_back({ cellText(m_actionTable, row, 0), cellText(m_actionTable, row, 1) });
-    const QString system = m_systemEdit->text();
-    const QString notes = m_notesEdit->toPlainText();
-    if (system == block->system() && notes == block->notes() && stats == block->stats() && actions == block->actions())
-        return;
-    push(m_workspace, block, block->title(), system, std::move(stats), std::move(actions), notes);
+    const app::ttrpg::StatBlockValues values { block->title(), m_systemEdit->text(), std::move(stats),
+        std::move(actions), m_notesEdit->toPlainText() };
+    if (!app::ttrpg::editStatBlock(m_workspace->undoStack(), m_workspace->project(), block->id(), values))
+        showSelected();
 }
 
 void StatBlocksPanel::addStat()
@@ -282,9 +274,8 @@ void StatBlocksPanel::addStat()
     StatBlock *block = currentStatBlock();
     if (!block)
         return;
-    std::vector<StatBlockStat> stats = block->stats();
-    stats.push_back({});
-    push(m_workspace, block, block->title(), block->system(), std::move(stats), block->actions(), block->notes());
+    if (!app::ttrpg::addStatBlockStat(m_workspace->undoStack(), m_workspace->project(), block->id()))
+        return;
     showSelected();
     const int last = m_statTable->rowCount() - 1;
     m_statTable->setCurrentCell(last, 0);
@@ -300,9 +291,8 @@ void StatBlocksPanel::removeStat()
     const int row = m_statTable->currentRow();
     if (row < 0 || row >= static_cast<int>(block->stats().size()))
         return;
-    std::vector<StatBlockStat> stats = block->stats();
-    stats.erase(stats.begin() + row);
-    push(m_workspace, block, block->title(), block->system(), std::move(stats), block->actions(), block->notes());
+    if (!app::ttrpg::removeStatBlockStat(m_workspace->undoStack(), m_workspace->project(), block->id(), row))
+        return;
     showSelected();
 }
 
@@ -312,9 +302,8 @@ void StatBlocksPanel::addAction()
     StatBlock *block = currentStatBlock();
     if (!block)
         return;
-    std::vector<StatBlockAction> actions = block->actions();
-    actions.push_back({});
-    push(m_workspace, block, block->title(), block->system(), block->stats(), std::move(actions), block->notes());
+    if (!app::ttrpg::addStatBlockAction(m_workspace->undoStack(), m_workspace->project(), block->id()))
+        return;
     showSelected();
     const int last = m_actionTable->rowCount() - 1;
     m_actionTable->setCurrentCell(last, 0);
@@ -330,9 +319,8 @@ void StatBlocksPanel::removeAction()
     const int row = m_actionTable->currentRow();
     if (row < 0 || row >= static_cast<int>(block->actions().size()))
         return;
-    std::vector<StatBlockAction> actions = block->actions();
-    actions.erase(actions.begin() + row);
-    push(m_workspace, block, block->title(), block->system(), block->stats(), std::move(actions), block->notes());
+    if (!app::ttrpg::removeStatBlockAction(m_workspace->undoStack(), m_workspace->project(), block->id(), row))
+        return;
     showSelected();
 }
 
@@ -366,11 +354,14 @@ void StatBlocksPanel::newStatBlock()
     if (const app::ttrpg::StatBlockTemplate *chosen
         = app::ttrpg::findStatBlockTemplate(templates->currentData().toString()))
         app::ttrpg::applyStatBlockTemplate(*block, *chosen);
-    const ContentId id = block->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(block)));
+    const core::foundation::Result<ContentId> created
+        = app::ttrpg::createStatBlock(m_workspace->undoStack(), m_workspace->project(), std::move(block));
+    if (!created) {
+        QMessageBox::warning(this, tr("New Stat Block"), created.message());
+        return;
+    }
     refresh();
-    selectStatBlock(id);
+    selectStatBlock(*created);
 }
 
 void StatBlocksPanel::renameSelected()
@@ -386,7 +377,14 @@ void StatBlocksPanel::renameSelected()
     StatBlock *still = currentStatBlock();
     if (!accepted || title.isEmpty() || !still || title == still->title())
         return;
-    push(m_workspace, still, title, still->system(), still->stats(), still->actions(), still->notes());
+    app::ttrpg::StatBlockValues values = app::ttrpg::statBlockValues(*still);
+    values.title = title;
+    const core::foundation::Result<void> renamed
+        = app::ttrpg::editStatBlock(m_workspace->undoStack(), m_workspace->project(), still->id(), values);
+    if (!renamed) {
+        QMessageBox::warning(this, tr("Rename Stat Block"), renamed.message());
+        return;
+    }
     refresh();
 }
 
@@ -401,11 +399,14 @@ void StatBlocksPanel::duplicateSelected()
     if (!copiedBlock)
         return;
     copiedBlock->setTitle(tr("%1 (copy)").arg(block->title()));
-    const ContentId id = copiedBlock->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(copy)));
+    const core::foundation::Result<ContentId> duplicated = app::ttrpg::duplicateStatBlock(m_workspace->undoStack(),
+        m_workspace->project(), block->id(), std::unique_ptr<StatBlock>(static_cast<StatBlock *>(copy.release())));
+    if (!duplicated) {
+        QMessageBox::warning(this, tr("Duplicate Stat Block"), duplicated.message());
+        return;
+    }
     refresh();
-    selectStatBlock(id);
+    selectStatBlock(*duplicated);
 }
 
 void StatBlocksPanel::deleteSelected()
@@ -420,7 +421,11 @@ void StatBlocksPanel::deleteSelected()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes || !m_workspace)
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    const auto deleted = app::content::deleteObject(m_workspace->undoStack(), m_workspace->project(), id);
+    if (!deleted) {
+        QMessageBox::warning(this, tr("Delete Stat Block"), deleted.message());
+        return;
+    }
     refresh();
 }
 

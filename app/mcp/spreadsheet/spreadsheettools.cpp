@@ -7,14 +7,13 @@
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolregistration.h"
 #include "app/spreadsheet/celladdress.h"
+#include "app/spreadsheet/chartoperations.h"
+#include "app/spreadsheet/spreadsheetoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/chart/chart.h"
-#include "core/chart/chartcommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/spreadsheet/formula.h"
 #include "core/spreadsheet/spreadsheet.h"
-#include "core/spreadsheet/spreadsheetcommands.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
@@ -188,7 +187,8 @@ McpToolResult createSpreadsheet(workspace::Workspace &workspace, const QJsonObje
         for (qsizetype c = 0; c < values.size(); ++c)
             sheet->setCellText(first + int(r), int(c), jsonValueText(values.at(c)).trimmed());
     }
-    workspace.undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(sheet)));
+    if (const auto created = spreadsheet::createSpreadsheet(workspace.undoStack(), project, std::move(sheet)); !created)
+        return toolError(created.message());
     return toolOk(QStringLiteral("Created the spreadsheet '%1' (%2 rows).").arg(title, QString::number(rows.size())));
 }
 
@@ -201,19 +201,19 @@ McpToolResult updateSpreadsheet(workspace::Workspace &workspace, const QJsonObje
     if (!sheetFound)
         return toolError(sheetFound.message());
     Spreadsheet *sheet = *sheetFound;
-    core::undo::UndoStack &stack = workspace.undoStack();
     QStringList changes;
+    std::optional<QString> newTitle;
     const QString newTitleKey = QStringLiteral("new_title");
     if (arguments.contains(newTitleKey)) {
-        const QString newTitle = stringArg(arguments, newTitleKey);
-        if (newTitle.isEmpty())
+        newTitle = stringArg(arguments, newTitleKey);
+        if (newTitle->isEmpty())
             return toolError(QStringLiteral("\"new_title\" must be a non-empty title."));
         // Two sheets of one title could no longer be addressed apart.
-        if (nameTaken<Spreadsheet>(workspace, newTitle, sheet))
-            return toolError(QStringLiteral("A spreadsheet titled '%1' already exists.").arg(newTitle));
-        stack.push(std::make_unique<core::spreadsheet::SetSpreadsheetTitleCommand>(sheet, newTitle));
-        changes << QStringLiteral("renamed to '%1'").arg(newTitle);
+        if (nameTaken<Spreadsheet>(workspace, *newTitle, sheet))
+            return toolError(QStringLiteral("A spreadsheet titled '%1' already exists.").arg(*newTitle));
+        changes << QStringLiteral("renamed to '%1'").arg(*newTitle);
     }
+    std::vector<CellEdit> edits;
     const QString cellsKey = QStringLiteral("cells");
     if (arguments.contains(cellsKey)) {
         const QJsonObject cells = arguments.value(cellsKey).toObject();
@@ -221,14 +221,21 @@ McpToolResult updateSpreadsheet(workspace::Workspace &workspace, const QJsonObje
             return toolError(QStringLiteral("\"cells\" must map at least one A1-style address to a value (e.g. "
                                             "{\"B2\": \"=SUM(B3:B9)\"})."));
         }
-        const Result<std::vector<CellEdit>> parsed = parseCellEdits(*sheet, cells);
+        Result<std::vector<CellEdit>> parsed = parseCellEdits(*sheet, cells);
         if (!parsed)
             return toolError(parsed.message());
-        const std::vector<CellEdit> &edits = *parsed;
-        for (const CellEdit &edit : edits) {
-            stack.push(std::make_unique<core::spreadsheet::SetSpreadsheetCellCommand>(
-                sheet, edit.row, edit.column, edit.text));
-        }
+        edits = std::move(*parsed);
+    }
+    if (!newTitle && edits.empty())
+        return toolError(QStringLiteral("Provide \"new_title\" to rename and/or \"cells\" to set values."));
+    std::vector<core::spreadsheet::CellEntry> entries;
+    for (const CellEdit &edit : edits)
+        entries.push_back({ edit.row, edit.column, edit.text });
+    if (const auto updated
+        = spreadsheet::updateSpreadsheet(workspace.undoStack(), workspace.project(), sheet->id(), newTitle, entries);
+        !updated)
+        return toolError(updated.message());
+    if (!edits.empty()) {
         // After every edit, so a formula reading another edited cell shows
         // the value it will have from now on.
         QStringList results;
@@ -243,8 +250,6 @@ McpToolResult updateSpreadsheet(workspace::Workspace &workspace, const QJsonObje
             change += QStringLiteral(" (formulas evaluate to: %1)").arg(results.join(QStringLiteral("; ")));
         changes << change;
     }
-    if (changes.isEmpty())
-        return toolError(QStringLiteral("Provide \"new_title\" to rename and/or \"cells\" to set values."));
     return toolOk(
         QStringLiteral("Updated spreadsheet '%1': %2.").arg(sheet->title(), changes.join(QStringLiteral(", "))));
 }
@@ -371,7 +376,8 @@ McpToolResult createChart(workspace::Workspace &workspace, const QJsonObject &ar
     const QString text = QStringLiteral("Created the %1 chart '%2' (%3 series over %4 categories).")
                              .arg(core::chart::chartKindName(kind), title, QString::number(chart->series().size()),
                                  QString::number(chart->categories().size()));
-    workspace.undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(chart)));
+    if (const auto created = spreadsheet::createChart(workspace.undoStack(), project, std::move(chart)); !created)
+        return toolError(created.message());
     return toolOk(text);
 }
 
@@ -413,8 +419,11 @@ McpToolResult updateChart(workspace::Workspace &workspace, const QJsonObject &ar
         valueAxisTitle = stringArg(arguments, QStringLiteral("value_axis_title"));
     if (arguments.contains(QStringLiteral("category_axis_title")))
         categoryAxisTitle = stringArg(arguments, QStringLiteral("category_axis_title"));
-    workspace.undoStack().push(std::make_unique<core::chart::SetChartCommand>(
-        chart, title, kind, std::move(categories), std::move(series), valueAxisTitle, categoryAxisTitle));
+    const spreadsheet::ChartValues values { title, kind, std::move(categories), std::move(series), valueAxisTitle,
+        categoryAxisTitle };
+    if (const auto edited = spreadsheet::editChart(workspace.undoStack(), workspace.project(), chart->id(), values);
+        !edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated the chart '%1'.").arg(chart->title()));
 }
 

@@ -4,12 +4,11 @@
 #include "app/mcp/ttrpg/ttrpgtools.h"
 #include "app/ttrpg/dice.h"
 #include "app/ttrpg/encounter.h"
+#include "app/ttrpg/randomtableoperations.h"
 #include "app/ttrpg/randomtableroll.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/ttrpg/randomtable.h"
-#include "core/ttrpg/ttrpgcommands.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
@@ -160,7 +159,8 @@ McpToolResult createRandomTable(workspace::Workspace &workspace, const QJsonObje
     auto table = std::make_unique<RandomTable>(core::foundation::ContentId::create(), title);
     table->setEntries(parseRandomTableEntries(arguments.value(QLatin1String("entries"))));
     const qsizetype count = static_cast<qsizetype>(table->entries().size());
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(table)));
+    if (const auto created = ttrpg::createRandomTable(stack, project, std::move(table)); !created)
+        return toolError(created.message());
     return toolOk(QStringLiteral("Created the random table '%1' (%2 entries).").arg(title, QString::number(count)));
 }
 
@@ -193,7 +193,8 @@ McpToolResult updateRandomTable(workspace::Workspace &workspace, const QJsonObje
     }
     std::vector<RandomTableEntry> entries
         = entriesGiven ? parseRandomTableEntries(arguments.value(QLatin1String("entries"))) : table->entries();
-    stack.push(std::make_unique<core::ttrpg::SetRandomTableCommand>(table, title, std::move(entries)));
+    if (const auto edited = ttrpg::editRandomTable(stack, workspace.project(), table->id(), title, entries); !edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated the random table '%1'.").arg(title));
 }
 

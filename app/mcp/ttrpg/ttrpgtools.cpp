@@ -4,12 +4,11 @@
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/framework/toolregistration.h"
+#include "app/ttrpg/statblockoperations.h"
 #include "app/ttrpg/statblocktemplates.h"
 #include "app/workspace/workspace.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/ttrpg/statblock.h"
-#include "core/ttrpg/ttrpgcommands.h"
 #include "core/undo/undostack.h"
 
 #include <QtCore/QCoreApplication>
@@ -166,7 +165,8 @@ McpToolResult createStatblock(workspace::Workspace &workspace, const QJsonObject
         block->setSystem(system);
     block->setNotes(stringArg(arguments, QStringLiteral("notes")));
     const QString finalSystem = block->system();
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(block)));
+    if (const auto created = ttrpg::createStatBlock(stack, project, std::move(block)); !created)
+        return toolError(created.message());
     return toolOk(QStringLiteral("Created the stat block '%1'%2.")
                       .arg(title, finalSystem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(finalSystem)));
 }
@@ -210,8 +210,9 @@ McpToolResult updateStatblock(workspace::Workspace &workspace, const QJsonObject
                                                                        : block->system();
     const QString notes
         = arguments.contains(QLatin1String("notes")) ? stringArg(arguments, QStringLiteral("notes")) : block->notes();
-    stack.push(std::make_unique<core::ttrpg::SetStatBlockCommand>(
-        block, title, system, std::move(stats), std::move(actions), notes));
+    const ttrpg::StatBlockValues values { title, system, std::move(stats), std::move(actions), notes };
+    if (const auto edited = ttrpg::editStatBlock(stack, workspace.project(), block->id(), values); !edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated the stat block '%1'.").arg(title));
 }
 

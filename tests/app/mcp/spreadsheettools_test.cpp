@@ -337,13 +337,14 @@ TEST(ChartTools, CreateReadAndUpdate)
     EXPECT_EQ(p.call(u"get_chart"_qs, { { u"chart"_qs, u"Empty"_qs } }).text,
         u"## Empty  (bar chart)\nNo data series yet."_qs);
 
-    // A call naming nothing to change is still one step.
+    // A call naming nothing to change answers as before but leaves no empty
+    // step to undo.
     McpProject q(addToolSheets);
     const McpToolResult same
         = q.call(u"update_chart"_qs, { { u"chart"_qs, u"harvest"_qs }, { u"new_title"_qs, u""_qs } });
     ASSERT_TRUE(same.ok);
     EXPECT_EQ(same.text, u"Updated the chart 'Harvest'."_qs);
-    EXPECT_EQ(q.workspace().undoStack().undoCount(), 1);
+    EXPECT_EQ(q.workspace().undoStack().undoCount(), 0);
     ASSERT_TRUE(q.call(u"update_chart"_qs,
                      { { u"chart"_qs, u"Harvest"_qs }, { u"new_title"_qs, u"Crops"_qs }, { u"kind"_qs, u"pie"_qs },
                          { u"value_axis_title"_qs, u"Tonnes"_qs } })

@@ -193,7 +193,7 @@ TEST(SpreadsheetModel, EditsGoThroughTheUndoStack)
     EXPECT_EQ(f.data(0, 1, Qt::DisplayRole).toString(), QStringLiteral("20"));
     ASSERT_TRUE(f.model.setData(f.model.index(0, 0), QStringLiteral("3"), Qt::EditRole));
     EXPECT_EQ(stack.undoCount(), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit cell"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit Cell A1 in “Cast”"));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), f.model.index(0, 0));
     EXPECT_EQ(changed[0][1].value<QModelIndex>(), f.model.index(99, 25));

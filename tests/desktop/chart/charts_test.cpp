@@ -236,8 +236,9 @@ TEST_F(ChartsPanelTest, ListsByTitleAndEditsThroughTheDialogInOneStep)
     panel.newChart();
     ASSERT_EQ(panel.chartList()->count(), 1);
     EXPECT_EQ(panel.chartList()->item(0)->text(), QStringLiteral("Beta"));
-    EXPECT_EQ(manuscript.stack().undoCount(), 2);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit chart"));
+    // Named and filled in the editor, the chart comes in as one step.
+    EXPECT_EQ(manuscript.stack().undoCount(), 1);
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("New Chart “Beta”"));
     EXPECT_EQ(panel.viewPages()->currentIndex(), 0);
     ASSERT_NE(panel.chartView(), nullptr);
 
@@ -254,7 +255,7 @@ TEST_F(ChartsPanelTest, ListsByTitleAndEditsThroughTheDialogInOneStep)
         dialog->accept();
     });
     panel.editChart();
-    EXPECT_EQ(manuscript.stack().undoCount(), 2);
+    EXPECT_EQ(manuscript.stack().undoCount(), 1);
 }
 
 } // namespace

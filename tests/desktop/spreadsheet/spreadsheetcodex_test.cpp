@@ -91,7 +91,7 @@ TEST_F(SpreadsheetCodexTest, TableFromACategorySavesBackInOneStep)
     QSignalSpy changed(&panel, &SpreadsheetPanel::codexChanged);
     panel.saveRowsToCodex({});
     EXPECT_EQ(manuscript.stack().undoCount(), before + 1);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Save rows to entities"));
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Save Rows of “Crew table” to the Codex"));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(manuscript.project().objectIds().size(), objects + 1);
     manuscript.stack().undo();
@@ -123,7 +123,7 @@ TEST_F(SpreadsheetCodexTest, RefreshNeedsALinkAndReplacesTheTable)
     Spreadsheet *sheet = panel.currentSpreadsheet();
     sheet->setLinkedCategoryId(crew);
     panel.refreshFromCodex();
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Update spreadsheet"));
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Refresh “Loose” from the Codex"));
     EXPECT_EQ(sheet->cellText(0, 0), QStringLiteral("Name"));
     EXPECT_EQ(sheet->cellText(1, 0), QStringLiteral("Ann"));
     EXPECT_EQ(sheet->cellText(9, 9), QString());

@@ -91,7 +91,7 @@ TEST_F(SpreadsheetFilesTest, ImportReadsTheDelimitedFormatAsTheServiceDefines)
         EXPECT_EQ(sheet->columnCount(), c.columns);
         EXPECT_EQ(sheet->cells(), c.cells);
         EXPECT_EQ(manuscript.stack().undoCount(), ++steps);
-        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Add object"));
+        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("New Spreadsheet “people.data”"));
     }
 }
 

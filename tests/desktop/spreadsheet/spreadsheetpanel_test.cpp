@@ -105,7 +105,7 @@ TEST_F(SpreadsheetPanelTest, EmptyStateCreatesASheetWithTheTitleAsTyped)
     EXPECT_EQ(panel.pages()->currentIndex(), 0);
     EXPECT_EQ(panel.model()->rowCount(), 100);
     EXPECT_EQ(panel.model()->columnCount(), 26);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Add object"));
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("New Spreadsheet “  ”"));
 
     // Renaming to the same title pushes nothing; deleting falls back to the empty state.
     test::answerTextInput(QStringLiteral("  "));
@@ -121,7 +121,7 @@ TEST_F(SpreadsheetPanelTest, EmptyStateCreatesASheetWithTheTitleAsTyped)
 }
 
 // Values typed into the real grid are shown as the formula engine evaluates
-// the sheet, each typed cell one "Edit cell" step; a circular reference
+// the sheet, each typed cell one "Edit Cell" step; a circular reference
 // shows the engine's error instead of hanging.
 TEST_F(SpreadsheetPanelTest, TypedCellsShowWhatTheEngineComputes)
 {
@@ -147,7 +147,8 @@ TEST_F(SpreadsheetPanelTest, TypedCellsShowWhatTheEngineComputes)
         typeIntoCell(entry.row, entry.column, QString::fromUtf8(entry.text));
         EXPECT_EQ(sheet->cellText(entry.row, entry.column), QString::fromUtf8(entry.text));
         EXPECT_EQ(manuscript.stack().undoCount(), ++steps);
-        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit cell"));
+        EXPECT_EQ(manuscript.stack().undoText(),
+            QStringLiteral("Edit Cell %1%2 in “Sums”").arg(QChar(u'A' + entry.column)).arg(entry.row + 1));
     }
     const std::map<core::spreadsheet::CellRef, QString> engine = core::spreadsheet::evaluateSheet(*sheet);
     for (const Typed &entry : typed) {
@@ -177,19 +178,20 @@ TEST_F(SpreadsheetPanelTest, RowAndColumnCommandsFollowTheCoreInOneStep)
         std::function<void(SpreadsheetPanelTest &)> select;
         std::function<void(SpreadsheetPanel &)> run;
         std::function<Edit(const Spreadsheet &)> expected;
+        const char *label;
     };
     const auto one = [](int row, int column) {
         return [row, column](SpreadsheetPanelTest &t) { t.select(row, column, row, column); };
     };
     const std::vector<Case> cases = {
         { "insert row above", one(1, 0), &SpreadsheetPanel::insertRowAbove,
-            [](const Spreadsheet &s) { return *core::spreadsheet::insertRow(s, 1); } },
+            [](const Spreadsheet &s) { return *core::spreadsheet::insertRow(s, 1); }, "Insert Row in “Refs”" },
         { "insert row below", one(1, 0), &SpreadsheetPanel::insertRowBelow,
-            [](const Spreadsheet &s) { return *core::spreadsheet::insertRow(s, 2); } },
+            [](const Spreadsheet &s) { return *core::spreadsheet::insertRow(s, 2); }, "Insert Row in “Refs”" },
         { "insert column left", one(0, 1), &SpreadsheetPanel::insertColumnLeft,
-            [](const Spreadsheet &s) { return *core::spreadsheet::insertColumn(s, 1); } },
+            [](const Spreadsheet &s) { return *core::spreadsheet::insertColumn(s, 1); }, "Insert Column in “Refs”" },
         { "insert column right", one(0, 0), &SpreadsheetPanel::insertColumnRight,
-            [](const Spreadsheet &s) { return *core::spreadsheet::insertColumn(s, 1); } },
+            [](const Spreadsheet &s) { return *core::spreadsheet::insertColumn(s, 1); }, "Insert Column in “Refs”" },
         { "delete rows 2 and 4",
             [](SpreadsheetPanelTest &t) {
                 t.select(1, 0, 1, 0);
@@ -203,9 +205,10 @@ TEST_F(SpreadsheetPanelTest, RowAndColumnCommandsFollowTheCoreInOneStep)
                 scratch.setColumnCount(first.columnCount);
                 scratch.setCells(first.cells);
                 return core::spreadsheet::removeRow(scratch, 1);
-            } },
+            },
+            "Delete Rows in “Refs”" },
         { "delete column A", one(2, 0), &SpreadsheetPanel::deleteSelectedColumns,
-            [](const Spreadsheet &s) { return core::spreadsheet::removeColumn(s, 0); } },
+            [](const Spreadsheet &s) { return core::spreadsheet::removeColumn(s, 0); }, "Delete Columns in “Refs”" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +223,7 @@ TEST_F(SpreadsheetPanelTest, RowAndColumnCommandsFollowTheCoreInOneStep)
         c.select(*this);
         c.run(panel);
         EXPECT_EQ(manuscript.stack().undoCount(), 1);
-        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Update spreadsheet"));
+        EXPECT_EQ(manuscript.stack().undoText(), QString::fromUtf8(c.label));
         EXPECT_EQ(sheet->cells(), expected.cells);
         EXPECT_EQ(sheet->rowCount(), expected.rowCount);
         EXPECT_EQ(sheet->columnCount(), expected.columnCount);
@@ -355,19 +358,20 @@ TEST_F(SpreadsheetPanelTest, FormattingChangesTheSelectionInOneStep)
         };
     };
     const std::vector<Case> cases = {
-        { "bold current cell makes all plain", bold, &SpreadsheetPanel::toggleBold, "Bold",
+        { "bold current cell makes all plain", bold, &SpreadsheetPanel::toggleBold, "Format Cells in “Looks”",
             [](const Spreadsheet &s) {
                 EXPECT_FALSE(s.cellFormat(0, 0).bold);
                 EXPECT_FALSE(s.cellFormat(1, 1).bold);
                 EXPECT_TRUE(s.formats().empty());
             } },
-        { "plain current cell makes all bold", CellFormat(), &SpreadsheetPanel::toggleBold, "Bold",
+        { "plain current cell makes all bold", CellFormat(), &SpreadsheetPanel::toggleBold, "Format Cells in “Looks”",
             [](const Spreadsheet &s) {
                 EXPECT_TRUE(s.cellFormat(0, 0).bold);
                 EXPECT_TRUE(s.cellFormat(1, 1).bold);
                 EXPECT_TRUE(s.cellFormat(0, 1).bold);
             } },
-        { "increase decimals on general", CellFormat(), [](SpreadsheetPanel &p) { p.adjustDecimals(1); }, "Decimals",
+        { "increase decimals on general", CellFormat(), [](SpreadsheetPanel &p) { p.adjustDecimals(1); },
+            "Format Cells in “Looks”",
             [](const Spreadsheet &s) {
                 EXPECT_EQ(s.cellFormat(0, 0).numberFormat, CellNumberFormat::number);
                 EXPECT_EQ(s.cellFormat(0, 0).decimalPlaces, 3);
@@ -380,9 +384,9 @@ TEST_F(SpreadsheetPanelTest, FormattingChangesTheSelectionInOneStep)
             nullptr, [](const Spreadsheet &s) { EXPECT_EQ(s.cellFormat(0, 0).decimalPlaces, 0); } },
         { "clear formatting of plain cells", CellFormat(), &SpreadsheetPanel::clearFormatting, nullptr,
             [](const Spreadsheet &s) { EXPECT_TRUE(s.formats().empty()); } },
-        { "clear formatting of bold", bold, &SpreadsheetPanel::clearFormatting, "Clear formatting",
+        { "clear formatting of bold", bold, &SpreadsheetPanel::clearFormatting, "Clear Formatting in “Looks”",
             [](const Spreadsheet &s) { EXPECT_TRUE(s.formats().empty()); } },
-        { "size 200", CellFormat(), typeSize("200"), "Font size",
+        { "size 200", CellFormat(), typeSize("200"), "Format Cells in “Looks”",
             [](const Spreadsheet &s) { EXPECT_EQ(s.cellFormat(1, 1).fontPointSize, 200); } },
         { "size 0", CellFormat(), typeSize("0"), nullptr, [](const Spreadsheet &) {} },
         { "size -3", CellFormat(), typeSize("-3"), nullptr, [](const Spreadsheet &) {} },

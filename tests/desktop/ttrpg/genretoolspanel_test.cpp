@@ -226,7 +226,7 @@ TEST_F(GenreTools, SavingANameAsAnEntity)
     EXPECT_EQ(offered[1], QStringLiteral("People (2)"));
     EXPECT_EQ(label, QStringLiteral("Add \"Arwen\" to category:"));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Add object"));
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("New Entity “Arwen”"));
     const core::entity::Entity *made = nullptr;
     for (const ContentId id : manuscript.project().objectIds())
         made = made ? made : manuscript.project().objectAs<core::entity::Entity>(id);

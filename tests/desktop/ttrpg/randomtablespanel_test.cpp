@@ -104,7 +104,7 @@ TEST_F(RandomTables, NewTableNames)
         EXPECT_EQ(project.stack().undoCount(), c.titles.size() == 2 ? 1 : 0);
         if (c.titles.size() == 2) {
             EXPECT_EQ(panel.tableList()->currentItem()->text(), QStringLiteral("Loot"));
-            EXPECT_EQ(project.stack().undoText(), QStringLiteral("Add object"));
+            EXPECT_EQ(project.stack().undoText(), QStringLiteral("New Random Table “Loot”"));
         }
         panel.setWorkspace(manuscript.workspace.get());
     }
@@ -144,7 +144,7 @@ TEST_F(RandomTables, WeightCellsAreStoredAsAtLeastOne)
         panel.outcomeTable()->item(0, 0)->setText(c.typed);
         EXPECT_EQ(table->entries(), (std::vector<RandomTableEntry> { { c.stored, QStringLiteral("Gold") } }));
         EXPECT_EQ(manuscript.stack().undoCount(), before + 1);
-        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit random table"));
+        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit Outcomes of “Loot”"));
         panel.refresh();
         EXPECT_EQ(panel.outcomeTable()->item(0, 0)->text(), QString::number(c.stored));
     }
@@ -246,7 +246,7 @@ TEST_F(RandomTables, RenameDuplicateAndDelete)
     answerText(QStringLiteral("Treasure"));
     panel.renameSelected();
     EXPECT_EQ(loot->title(), QStringLiteral("Treasure"));
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit random table"));
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Rename Random Table “Loot”"));
 
     panel.duplicateSelected();
     EXPECT_EQ(panel.tableList()->currentItem()->text(), QStringLiteral("Treasure (copy)"));
@@ -265,7 +265,7 @@ TEST_F(RandomTables, RenameDuplicateAndDelete)
     test::answerMessageBox(QMessageBox::Yes);
     panel.deleteSelected();
     EXPECT_EQ(listedTitles().size(), 2);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Remove object"));
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Delete Random Table “Treasure”"));
     manuscript.stack().undo();
     EXPECT_EQ(manuscript.files(), before);
 }

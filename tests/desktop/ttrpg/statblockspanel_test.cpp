@@ -116,7 +116,7 @@ TEST_F(StatBlocks, NewBlocksFromTemplates)
         EXPECT_EQ(block->stats(), chosen.stats);
         EXPECT_EQ(block->actions(), chosen.actions);
         EXPECT_EQ(panel.headingLabel()->text(), c.typed.trimmed());
-        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Add object"));
+        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("New Stat Block “%1”").arg(c.typed.trimmed()));
     }
     EXPECT_EQ(templates[0].system, QStringLiteral("D&D 5e"));
     EXPECT_TRUE(templates[2].system.isEmpty());
@@ -134,7 +134,7 @@ TEST_F(StatBlocks, SystemAndNotesCommitOnlyChanges)
     QTest::keyClick(panel.systemEdit(), Qt::Key_Return);
     EXPECT_EQ(goblin->system(), QStringLiteral("D&D 5e"));
     EXPECT_EQ(manuscript.stack().undoCount(), 1);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit stat block"));
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Edit Stat Block “Goblin”"));
     QTest::keyClick(panel.systemEdit(), Qt::Key_Return);
     EXPECT_EQ(manuscript.stack().undoCount(), 1);
 
