@@ -79,8 +79,9 @@ MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWind
 
     seedDefaultCategories();
     addWelcomeDocument();
-    m_codexModel->setProject(&m_workspace->project());
-    m_documentModel->setProject(&m_workspace->project());
+    followWorkspaceEvents();
+    m_codexModel->setEvents(&m_workspace->events());
+    m_documentModel->setEvents(&m_workspace->events());
 
     createDocks();
     createMenus();
@@ -227,8 +228,7 @@ void MainWindow::connectAutosave()
     connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, this, &MainWindow::commitPendingEdits);
     connect(m_autosave, &app::workspace::AutosaveController::externalChangesMerged, this,
         [this](const app::workspace::Workspace::ReloadAdopted &merged) {
-            followSaveMerge(merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced,
-                { merged.added, merged.removed, merged.changed });
+            followSaveMerge(merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced);
         });
     connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
         Q_EMIT projectFilesWritten();
