@@ -91,6 +91,13 @@ MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWind
         if (!keepsTypingPending(id))
             commitPendingEdits();
     });
+    // A command of the menus, the palette or the keys is not run inside a
+    // panel's handler: the views it changed are brought up to date before
+    // it returns rather than on the next turn of the event loop.
+    m_commands.setAfterRun([this] {
+        if (m_catchUpQueued)
+            catchUpPanels();
+    });
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateUndoActions);
     connect(m_documentEditor, &QTextEdit::undoAvailable, this, &MainWindow::updateUndoActions);
     connect(m_documentEditor, &QTextEdit::redoAvailable, this, &MainWindow::updateUndoActions);
