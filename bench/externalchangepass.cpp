@@ -3,9 +3,11 @@
 // (as the MCP server does), then the window's watch, its quiet time and the
 // pass that takes the change in. The figure is the longest stall of the GUI
 // thread's event loop from the outside save until the window shows the
-// change, sampled by a 1 ms timer (goal: never above 50 ms); next to it the
-// pass's service alone (app::workspace::reconcileExternalChanges) on a
-// workspace of its own. Wall time; the offscreen platform.
+// change, sampled by a 1 ms timer (goal: never above 50 ms), in the window
+// as the writer first sees it: the default layout with its docks shown and
+// painting. Next to it the pass's service alone
+// (app::workspace::reconcileExternalChanges) on a workspace of its own. Wall
+// time; the offscreen platform.
 
 #include "app/workspace/externalchanges.h"
 #include "app/workspace/workspace.h"
@@ -15,6 +17,7 @@
 #include "desktopbench.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QSettings>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStatusBar>
@@ -49,6 +52,8 @@ bool saveFromOutside(int round)
 
 void windowPassStall(benchmark::State &state)
 {
+    // The default layout, not one a former run left behind.
+    QSettings().clear();
     desktop::shell::MainWindow window;
     if (!window.openProjectPath(project().folder).ok()) {
         state.SkipWithError("the project did not open");

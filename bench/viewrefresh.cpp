@@ -1,8 +1,11 @@
-// The window's refresh after one undo on the storage benchmark's
-// 20,000-object project with every panel open: Edit > Undo takes a rename of
-// an entity back and every view is brought up to date (goal: under 50 ms on
-// the GUI thread). Next to it the model change alone: the same undo on the
-// same project without a window. Wall time; the offscreen platform.
+// The window's follow-up of one undo on the storage benchmark's
+// 20,000-object project: Edit > Undo takes a rename of an entity back and
+// the window is brought up to date and repainted (the queued catch-up of the
+// panels and the paint events processed). Once with every panel open, once
+// with no panel open; the goal is under 50 ms with every panel open and at
+// most twice the figure with none. Next to them the model change alone: the
+// same undo on the same project without a window. Wall time; the offscreen
+// platform.
 
 #include "app/workspace/workspace.h"
 #include "bench/storageproject.h"
@@ -13,8 +16,12 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktopbench.h"
 
+#include <QtCore/QSettings>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+
+#include <DockManager.h>
+#include <DockWidget.h>
 
 #include <benchmark/benchmark.h>
 
@@ -37,21 +44,31 @@ core::entity::Entity *firstEntity(core::project::Project &opened)
     return nullptr;
 }
 
-void undoWithEveryPanelOpen(benchmark::State &state)
+enum class Panels { every, none };
+
+void undoAndRepaint(benchmark::State &state, Panels panels)
 {
+    // The default layout, not one a former run left behind.
+    QSettings().clear();
     desktop::shell::MainWindow window;
     if (!window.openProjectPath(project().folder).ok()) {
         state.SkipWithError("the project did not open");
         return;
     }
     window.show();
-    window.showAllPanels();
+    if (panels == Panels::every)
+        window.showAllPanels();
     QCoreApplication::processEvents();
     core::entity::Entity *entity = firstEntity(window.workspace().project());
     if (!entity || !window.navigateToEntity(entity->id())) {
         state.SkipWithError("the project has no entity to rename");
         return;
     }
+    if (panels == Panels::none) {
+        for (ads::CDockWidget *dock : window.dockManager()->dockWidgetsMap())
+            dock->toggleView(false);
+    }
+    QCoreApplication::processEvents();
     // No text field has the focus: Edit > Undo goes to the project.
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
@@ -62,9 +79,24 @@ void undoWithEveryPanelOpen(benchmark::State &state)
         window.workspace().undoStack().push(
             std::make_unique<core::entity::SetEntityNameCommand>(entity, QStringLiteral("Renamed %1").arg(++round)));
         QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         undo->trigger();
+        // The panels' catch-up is queued; the repaint is posted by the
+        // widgets that changed.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
     }
+}
+
+void undoWithEveryPanelOpen(benchmark::State &state)
+{
+    undoAndRepaint(state, Panels::every);
+}
+
+void undoWithNoPanelOpen(benchmark::State &state)
+{
+    undoAndRepaint(state, Panels::none);
 }
 
 void modelChangeAlone(benchmark::State &state)
@@ -92,6 +124,7 @@ void modelChangeAlone(benchmark::State &state)
 } // namespace
 
 BENCHMARK(undoWithEveryPanelOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(undoWithNoPanelOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(modelChangeAlone)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)

@@ -79,8 +79,9 @@ MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWind
 
     seedDefaultCategories();
     addWelcomeDocument();
-    m_codexModel->setProject(&m_workspace->project());
-    m_documentModel->setProject(&m_workspace->project());
+    followWorkspaceEvents();
+    m_codexModel->setEvents(&m_workspace->events());
+    m_documentModel->setEvents(&m_workspace->events());
 
     createDocks();
     createMenus();
@@ -89,6 +90,13 @@ MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWind
     m_commands.setBeforeRun([this](const QString &id) {
         if (!keepsTypingPending(id))
             commitPendingEdits();
+    });
+    // A command of the menus, the palette or the keys is not run inside a
+    // panel's handler: the views it changed are brought up to date before
+    // it returns rather than on the next turn of the event loop.
+    m_commands.setAfterRun([this] {
+        if (m_catchUpQueued)
+            catchUpPanels();
     });
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateUndoActions);
     connect(m_documentEditor, &QTextEdit::undoAvailable, this, &MainWindow::updateUndoActions);
@@ -227,8 +235,7 @@ void MainWindow::connectAutosave()
     connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, this, &MainWindow::commitPendingEdits);
     connect(m_autosave, &app::workspace::AutosaveController::externalChangesMerged, this,
         [this](const app::workspace::Workspace::ReloadAdopted &merged) {
-            followSaveMerge(merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced,
-                { merged.added, merged.removed, merged.changed });
+            followSaveMerge(merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced);
         });
     connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
         Q_EMIT projectFilesWritten();

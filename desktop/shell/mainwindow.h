@@ -21,10 +21,12 @@
 #include <QtWidgets/QMainWindow>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -298,6 +300,48 @@ public:
     void fillIfPending(const QString &dockName);
     // The fills waiting for their dock to be shown, by dock name.
     std::map<QString, std::function<void()>> m_pendingFills;
+
+    // Following the project's changes (mainwindow_following.cpp). The trees
+    // follow the events by themselves; each panel below says which changes
+    // concern it, and one that is out of sight catches up when shown.
+    struct FollowingPanel
+    {
+        QString dock;
+        // A bit per object kind (1 << kind) whose objects the panel shows.
+        std::uint32_t kinds = 0;
+        bool categories = false;
+        bool records = false;
+        // Refreshes the panel when it is built; nothing otherwise.
+        std::function<void()> refresh;
+        bool stale = false;
+    };
+    void registerFollowingPanels();
+    // Connects to the workspace's events once per events object; true when
+    // it had not followed them yet.
+    bool followWorkspaceEvents();
+    void followObjectChanges(const app::events::ObjectChanges &changes);
+    void followCategoryChanges();
+    void followRecordChanges();
+    // Expanded rows and current rows of the trees across a replacement of
+    // the project.
+    void keepTreesAcrossReplacement();
+    void restoreTreesAfterReplacement();
+    // Marks the panels stale and brings them up to date on the next turn
+    // of the event loop, once per turn.
+    void markStale(std::uint32_t kinds, bool categories, bool records);
+    std::vector<FollowingPanel> m_followingPanels;
+    QPointer<QObject> m_followedEvents;
+    bool m_catchUpQueued = false;
+    bool m_inspectorStale = false;
+    bool m_codexNamesStale = false;
+    bool m_revisionMarksStale = false;
+    // The kind of every object of the project, for the objects a step took
+    // out (the project no longer has them).
+    std::unordered_map<core::foundation::ContentId, std::uint8_t> m_objectKinds;
+    // Kept over a replacement of the project.
+    std::vector<core::foundation::ContentId> m_keptExpandedDocuments;
+    std::vector<core::foundation::ContentId> m_keptExpandedEntities;
+    std::vector<core::foundation::CategoryId> m_keptExpandedCategories;
     // The same quiet backup on a worker thread (after every load), so that
     // opening a large project does not wait for it.
     void startBackgroundBackup();
@@ -362,13 +406,13 @@ public:
     // (any letter case); false when none does.
     bool selectObjectForCapture(const QString &text);
 
-    // Re-reads the project into every view after a change made outside the
-    // panels (an undo, a plug-in command, a script, an import), keeping the
-    // current selections that still exist (mainwindow_navigation.cpp).
-    void refreshViews();
-    // Reloads the codex tree and selects the entity, else the category, when
-    // it is still there.
-    void refreshCodexTree(core::foundation::ContentId entity, core::foundation::CategoryId category);
+    // Selects the entity, else the category, in the codex tree when it is
+    // shown there.
+    void selectInCodexTree(core::foundation::ContentId entity, core::foundation::CategoryId category);
+    // Tells what changed behind the undo stack's back, then brings the
+    // views a change concerned up to date at once instead of on the next
+    // turn of the event loop (mainwindow_following.cpp).
+    void catchUpPanels();
     // Shows the dock of that object name and makes it the current tab of its
     // area; an unknown name changes nothing.
     void raiseDock(const QString &objectName);
@@ -400,7 +444,7 @@ public:
     // (a dock listed twice appears twice).
     QStringList windowsMenuDocks() const;
     // Edit > Undo and Redo: a focused text field with its own history takes
-    // them; otherwise the project's undo stack, followed by refreshViews.
+    // them; otherwise the project's undo stack, whose events the views follow.
     void undo();
     void redo();
     // Edit › Undo and Redo name the step they take back or do again ("Undo
@@ -654,7 +698,6 @@ private:
     QWidget *createAnalyticsPanel(const QString &name);
     // Points the analytics panels at the current workspace (or none).
     void bindAnalyticsPanels(app::workspace::Workspace *workspace);
-    void refreshAnalytics();
     // The "Conflicts" dock: its requests open the event and rules dialogs.
     QWidget *createConflictPanel();
     // The commands that open the timeline and project list dialogs.
@@ -672,7 +715,6 @@ private:
     QWidget *createFindBar();
     void registerManuscriptCommands();
     void bindManuscriptPanels();
-    void refreshManuscriptPanels();
     // The panels that follow the current document.
     void showDocumentInPanels(core::foundation::ContentId id);
     // The plug-in panels as tabs of the target area.
@@ -732,9 +774,10 @@ private:
     void joinExternalPass();
     // What the pass in the needs-review case shows and asks.
     void showExternalReview(bool modified, const QString &message);
-    // Points the trees and panels at the objects another program's save
-    // replaced, added or took out, leaving the rest as it is.
-    void takeInChangedObjects(const app::events::ObjectChanges &changes);
+    // What follows another program's save taken in object by object (the
+    // views learn the objects from the project's events): the tools' server
+    // and the modified mark.
+    void takeInChangedObjects();
     void onUpdateCheckFinished(const app::settings::UpdateCheckOutcome &outcome, bool interactive);
     // The project commands, plugged into the menus by id
     // (mainwindow_lifecycle.cpp).
@@ -765,7 +808,7 @@ private:
     // Points the views at what a save took in of another program's save
     // (Workspace::saveMerging): the objects it changed, or the project
     // replaced whole.
-    void followSaveMerge(bool replaced, const app::events::ObjectChanges &changes);
+    void followSaveMerge(bool replaced);
     void applyNamedTheme(const QString &name);
     void routeUndo(bool backwards);
     void confirmLanguageChange(const QString &code, const QString &name);
@@ -1080,7 +1123,6 @@ private:
     QWidget *createMapPanel(const QString &name);
     void registerMapCommands();
     void bindMapPanels(app::workspace::Workspace *workspace);
-    void refreshMapPanels();
     // The timeline shows only the events at the region's location (all for
     // a null id); a span chosen on the timeline lights up its locations.
     void filterTimelineByRegion(core::foundation::ContentId locationId);
@@ -1091,7 +1133,6 @@ private:
     QWidget *createAiPanel(const QString &name);
     void registerAiCommands();
     void bindAiPanels(app::workspace::Workspace *workspace);
-    void refreshAiPanels();
     // The AI request runner: the settings checked (else the not-configured
     // question), the request on a worker of the global pool, the reply to
     // onSuccess on the GUI thread only when it succeeded and the run was not
@@ -1196,7 +1237,6 @@ private:
     QWidget *createLanguagePanel(const QString &name);
     void registerLanguageCommands();
     void bindLanguagePanels(app::workspace::Workspace *workspace);
-    void refreshLanguagePanels();
     bool selfTestLanguages();
     bool selfTestScriptEditor();
     conlang::LanguagesPanel *m_languagesPanel = nullptr;
@@ -1205,9 +1245,6 @@ private:
     QWidget *createPlanningPanel(const QString &name);
     void registerPlanningCommands();
     void bindPlanningPanels(app::workspace::Workspace *workspace);
-    void refreshPlanningPanels();
-    // A change in one task view shows in the task list, board, agenda and submissions.
-    void refreshTaskViews();
     planning::TaskListPanel *m_taskList = nullptr;
     planning::KanbanBoard *m_taskBoard = nullptr;
     planning::AgendaPanel *m_agenda = nullptr;
@@ -1219,7 +1256,6 @@ private:
     QWidget *createResearchPanel(const QString &name);
     void registerResearchCommands();
     void bindResearchPanels(app::workspace::Workspace *workspace);
-    void refreshResearchPanels();
     // The source's attached PDF (its "file" field, relative to the project
     // folder) in the PDF dock, as the source quotes cite; nothing when it
     // has none.
@@ -1231,7 +1267,6 @@ private:
     QWidget *createMediaPanel(const QString &name);
     void registerMediaCommands();
     void bindMediaPanels(app::workspace::Workspace *workspace);
-    void refreshMediaPanels();
     // Opens a file in the PDF dock under the title and brings the dock
     // forward; `source` is the research source the file belongs to, if any.
     void openPdfFile(const QString &path, const QString &title, core::foundation::ContentId source = {});
@@ -1248,7 +1283,6 @@ private:
     QWidget *createTabletopPanel(const QString &name);
     void registerTabletopCommands();
     void bindTabletopPanels(app::workspace::Workspace *workspace);
-    void refreshTabletopPanels();
     // Makes a random table or stat block current in its panel; other ids are ignored.
     void selectTabletopObject(core::foundation::ContentId id);
     ttrpg::RandomTablesPanel *m_randomTables = nullptr;
@@ -1259,7 +1293,6 @@ private:
     QWidget *createSheetPanel(const QString &name);
     void registerSheetCommands();
     void bindSheetPanels(app::workspace::Workspace *workspace);
-    void refreshSheetPanels();
     // Shows the object in its sheet-concern panel, when it is one of theirs.
     void selectSheetObject(core::foundation::ContentId id);
     // Text typed into the spreadsheet's formula bar, not yet entered, to its cell.

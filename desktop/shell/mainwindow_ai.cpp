@@ -196,9 +196,6 @@ void MainWindow::bindAiPanels(app::workspace::Workspace *workspace)
     }
 }
 
-void MainWindow::refreshAiPanels()
-{ }
-
 std::shared_ptr<MainWindow::AiRun> MainWindow::beginAiRun(const QString &status)
 {
     auto run = std::make_shared<AiRun>();

@@ -58,16 +58,4 @@ void MainWindow::bindAnalyticsPanels(app::workspace::Workspace *workspace)
     }
 }
 
-void MainWindow::refreshAnalytics()
-{
-    if (m_statisticsPanel)
-        refreshWhenShown(QStringLiteral("Statistics"), [panel = m_statisticsPanel] { panel->refresh(); });
-    if (m_pacingPanel)
-        refreshWhenShown(QStringLiteral("Pacing"), [panel = m_pacingPanel] { panel->refresh(); });
-    if (m_pointOfViewPanel)
-        refreshWhenShown(QStringLiteral("POV Balance"), [panel = m_pointOfViewPanel] { panel->refresh(); });
-    if (m_tensionPanel)
-        refreshWhenShown(QStringLiteral("Tension"), [panel = m_tensionPanel] { panel->refresh(); });
-}
-
 } // namespace iw::desktop::shell

@@ -109,7 +109,6 @@ void MainWindow::onActRequested(const std::vector<app::ai::AiMessage> &conversat
         setAssistantBusy(false);
         if (!state->closed)
             state->runner->finish();
-        refreshViews();
         m_aiChat->finishRequest(true, QString());
     };
     const auto step = assistantStep(
@@ -121,7 +120,6 @@ void MainWindow::onActRequested(const std::vector<app::ai::AiMessage> &conversat
             if (m_changeLog.entries.size() > before) {
                 for (qsizetype i = before; i < m_changeLog.entries.size(); ++i)
                     m_aiChat->appendChangeNote(m_changeLog.entries.at(i));
-                refreshViews();
             }
         });
     // The application object outlives the window, so a call that arrives
@@ -154,7 +152,6 @@ void MainWindow::onActRequested(const std::vector<app::ai::AiMessage> &conversat
                 return;
             }
             state->runner->finish();
-            refreshViews();
             if (result.ok) {
                 m_aiChat->appendAssistantReply(result.stepLimitReached
                         ? tr("I ran out of steps before finishing. Anything already changed is in place and can be "

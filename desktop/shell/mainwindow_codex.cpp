@@ -81,7 +81,6 @@ QWidget *MainWindow::createPinnedPanel()
             showRefusal(tr("Unpin"), unpinned.error());
             return;
         }
-        refreshViews();
     });
     return m_pinnedPanel;
 }
@@ -153,7 +152,6 @@ void MainWindow::offerPropertyMigration()
         return;
     }
     saveAnswer();
-    refreshViews();
     m_inspector->rebuild();
     codex::PropertyMigrationDialog report(plan, true, this);
     report.exec();
@@ -243,9 +241,7 @@ void MainWindow::editEntityLifespan()
         showRefusal(tr("Lifespan"), set.error());
         return;
     }
-    // Lifespans are drawn on the timeline and checked for conflicts.
     m_inspector->rebuild();
-    refreshTimelineViews();
 }
 
 void MainWindow::removeField(const QString &key)
@@ -307,7 +303,6 @@ void MainWindow::promoteField(const QString &key)
         return;
     }
     m_inspector->rebuild();
-    refreshViews();
 }
 
 void MainWindow::tidyUpProperties()
@@ -333,7 +328,6 @@ void MainWindow::tidyUpProperties()
         showRefusal(tr("Tidy Up Properties"), tidied.error());
         return;
     }
-    refreshViews();
     m_inspector->rebuild();
 }
 
@@ -412,7 +406,7 @@ void MainWindow::mergeEntities()
     if (dialog.exec() != QDialog::Accepted || dialog.mergedInto().isNull())
         return;
     m_currentEntity = dialog.mergedInto();
-    refreshViews();
+    selectInCodexTree(m_currentEntity, core::foundation::CategoryId());
 }
 
 void MainWindow::splitEntity()
@@ -428,7 +422,7 @@ void MainWindow::splitEntity()
     if (dialog.exec() != QDialog::Accepted || dialog.createdId().isNull())
         return;
     m_currentEntity = dialog.createdId();
-    refreshViews();
+    selectInCodexTree(m_currentEntity, core::foundation::CategoryId());
 }
 
 void MainWindow::editEntityStates()
@@ -479,7 +473,6 @@ void MainWindow::showObjectTags(ContentId id)
         return;
     codex::ObjectTagsDialog dialog(object, m_workspace, this);
     dialog.exec();
-    refreshViews();
 }
 
 // Built anew on every request from what is selected, so that its entries

@@ -87,7 +87,7 @@ void MainWindow::newCategory()
         showRefusal(tr("New Category"), created.error());
         return;
     }
-    refreshCodexTree(ContentId(), *created);
+    selectInCodexTree(ContentId(), *created);
 }
 
 void MainWindow::newSubcategory()
@@ -110,7 +110,7 @@ void MainWindow::newSubcategory()
         showRefusal(tr("New Subcategory"), created.error());
         return;
     }
-    refreshCodexTree(ContentId(), *created);
+    selectInCodexTree(ContentId(), *created);
 }
 
 void MainWindow::renameCategory()
@@ -131,7 +131,7 @@ void MainWindow::renameCategory()
         showRefusal(tr("Rename Category"), renamed.error());
         return;
     }
-    refreshCodexTree(ContentId(), id);
+    selectInCodexTree(ContentId(), id);
 }
 
 void MainWindow::deleteCategory()
@@ -153,7 +153,6 @@ void MainWindow::deleteCategory()
         return;
     }
     m_currentCategory = CategoryId();
-    refreshViews();
 }
 
 void MainWindow::nestCategoryUnderEntity()
@@ -208,7 +207,6 @@ void MainWindow::nestCategoryUnderEntity()
         tr("“%1” now belongs to “%2”. It starts with NO inherited properties — nothing crosses from an entity "
            "unless the category asks for it. Use Properties… to say what it takes.")
             .arg(categoryName, entityName));
-    refreshViews();
 }
 
 void MainWindow::moveCategoryToTopLevel()
@@ -221,19 +219,18 @@ void MainWindow::moveCategoryToTopLevel()
         showRefusal(tr("Move to Top Level"), moved.error());
         return;
     }
-    refreshViews();
 }
 
 void MainWindow::sortCodexChildren()
 {
     if (app::entity::sortCodexLevel(m_workspace->undoStack(), m_workspace->project(), m_currentCategory))
-        refreshCodexTree(m_currentEntity, m_currentCategory);
+        selectInCodexTree(m_currentEntity, m_currentCategory);
 }
 
 void MainWindow::applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries)
 {
     if (app::entity::reorderCodex(m_workspace->undoStack(), m_workspace->project(), entries))
-        refreshCodexTree(m_currentEntity, m_currentCategory);
+        selectInCodexTree(m_currentEntity, m_currentCategory);
 }
 
 void MainWindow::moveCodexItem(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity)
@@ -248,7 +245,7 @@ void MainWindow::moveCodexItem(ContentId entity, CategoryId category, CategoryId
         || !app::entity::moveCategory(stack, project, category, { parentCategory, parentEntity })) {
         return;
     }
-    refreshCodexTree(entity, category);
+    selectInCodexTree(entity, category);
     m_inspector->rebuild();
 }
 
@@ -270,7 +267,7 @@ void MainWindow::newEntity()
         showRefusal(tr("New Entity"), created.error());
         return;
     }
-    refreshCodexTree(created->id, CategoryId());
+    selectInCodexTree(created->id, CategoryId());
 }
 
 void MainWindow::createEntity(const QString &text)
@@ -299,7 +296,6 @@ void MainWindow::createEntity(const QString &text)
         showRefusal(tr("Create Entity"), created.error());
         return;
     }
-    refreshViews();
 }
 
 void MainWindow::newEntityFromTemplate()
@@ -337,7 +333,7 @@ void MainWindow::newEntityFromTemplate()
         showRefusal(tr("New Entity from Template"), created.error());
         return;
     }
-    refreshCodexTree(created->id, CategoryId());
+    selectInCodexTree(created->id, CategoryId());
 }
 
 void MainWindow::renameEntity()
@@ -356,7 +352,7 @@ void MainWindow::renameEntity()
         showRefusal(tr("Rename Entity"), renamed.error());
         return;
     }
-    refreshCodexTree(m_currentEntity, CategoryId());
+    selectInCodexTree(m_currentEntity, CategoryId());
 }
 
 void MainWindow::deleteEntity()
@@ -376,7 +372,7 @@ void MainWindow::deleteEntity()
         return;
     }
     m_currentEntity = ContentId();
-    refreshCodexTree(ContentId(), m_currentCategory);
+    selectInCodexTree(ContentId(), m_currentCategory);
     m_inspector->setEntity(ContentId());
     m_commands.updateEnabled();
 }
@@ -398,7 +394,7 @@ void MainWindow::duplicateEntity()
         showRefusal(tr("Duplicate Entity"), added.error());
         return;
     }
-    refreshCodexTree(*added, CategoryId());
+    selectInCodexTree(*added, CategoryId());
 }
 
 void MainWindow::moveEntityToCategory()
@@ -425,7 +421,7 @@ void MainWindow::moveEntityToCategory()
         showRefusal(tr("Move to Category"), moved.error());
         return;
     }
-    refreshCodexTree(id, CategoryId());
+    selectInCodexTree(id, CategoryId());
     m_inspector->rebuild();
 }
 
@@ -452,7 +448,6 @@ void MainWindow::saveEntityAsTemplate()
 void MainWindow::manageEntityTemplates()
 {
     timeline::runEntityTemplatesDialog(*m_workspace, this);
-    refreshViews();
 }
 
 void MainWindow::showObjectVisibility(ContentId id)
@@ -481,7 +476,6 @@ void MainWindow::toggleObjectPin(ContentId id)
         showRefusal(tr("Pin"), pinned.error());
         return;
     }
-    refreshViews();
 }
 
 } // namespace iw::desktop::shell

@@ -121,8 +121,7 @@ void MainWindow::createEntitiesFromProposals(const std::vector<app::ai::CodexCan
         showRefusal(tr("Generate Codex from Manuscript"), created.error());
         return;
     }
-    refreshViews();
-    refreshCodexTree(created->front(), CategoryId());
+    selectInCodexTree(created->front(), CategoryId());
     statusBar()->showMessage(tr("Added %1 entities to the Codex.").arg(QString::number(selected.size())), 5000);
 }
 
@@ -202,7 +201,6 @@ void MainWindow::applyDraftedDetails(ContentId entityId, const std::vector<std::
     }
     if (*applied == 0)
         return;
-    refreshViews();
     if (m_inspector)
         m_inspector->rebuild();
     statusBar()->showMessage(tr("Applied %1 drafted fields to “%2”.").arg(QString::number(*applied), name), 5000);

@@ -156,7 +156,6 @@ void MainWindow::finishFolderConversion(const QString &folder, ConversionMode mo
                 appendConversionSummary(report, stats);
                 return app::conversion::conversionReportMarkdown(report);
             });
-        refreshViews();
         statusBar()->showMessage(tr("Folder converted — one Undo takes it all back."), 8000);
         showConversionReport(report);
         return;
@@ -227,7 +226,6 @@ void MainWindow::applyFolderConversionStages(const QString &folder, const Conver
         addTotals(totals,
             app::conversion::applyConversion(m_workspace->undoStack(), m_workspace->project(), stage.part, context));
     }
-    refreshViews();
     appendConversionSummary(report, totals);
 }
 
@@ -238,7 +236,6 @@ void MainWindow::saveConversionReport(const QString &folder, const Report &repor
             conversionReportTitle(folder), app::conversion::conversionReportMarkdown(report));
     if (!saved)
         QMessageBox::warning(this, tr("Conversion Report"), saved.message());
-    refreshViews();
 }
 
 void MainWindow::showConversionReport(const Report &report)

@@ -223,6 +223,11 @@ void MainWindow::createOutlineView()
     // does it when it is shown.
     connect(m_documentModel, &QAbstractItemModel::modelReset, this,
         [this] { refreshWhenShown(QStringLiteral("Outline"), [this] { m_outlineView->expandAll(); }); });
+    // A row put under another opens it, as the outline shows every row.
+    connect(m_documentModel, &QAbstractItemModel::rowsInserted, m_outlineView, [this](const QModelIndex &parent) {
+        if (parent.isValid())
+            m_outlineView->expand(parent);
+    });
     connect(m_outlineView->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { showDocumentRow(current, true); });
 }
@@ -274,8 +279,7 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | DocumentEditor           | createEntityRequested, linkTo...   | createEntity, linkToEntity                  |
 // | DocumentEditor           | rewriteRangeRequested              | rewriteStyleIssue                           |
 // | DocumentEditor           | textChanged                        | preview and revision-marks timers (250 ms), |
-// |                          |                                    | word counts (inspector, status bar, sprint),|
-// |                          |                                    | refreshAnalytics                            |
+// |                          |                                    | word counts (inspector, status bar, sprint) |
 // | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
 // | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
 // | CodexInspector           | sourceActivated, mediaActivated    | navigateToObject; MediaViewer + Media tab   |
@@ -284,9 +288,9 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // |                          |                                    | editEntityLifespan                          |
 // | Corkboard, Pinned, Agenda, Canvas, Map, Comments, Plot Threads, Beat Sheet, Relationships,             |
 // | Pacing, Tension          | ...Activated / objectChosen        | navigateToObject                            |
-// | PinnedPanel              | unpinRequested                     | SetPinnedCommand, refreshViews              |
+// | PinnedPanel              | unpinRequested                     | SetPinnedCommand                            |
 // | the four task panels     | tasksChanged                       | refresh all four                            |
-// | Sources, Script Console, Spreadsheet, Genre Tools, Languages: changed  | refreshViews                   |
+// | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
 // | SourcesPanel, PdfViewer  | openSourcePdf, captureQuote        | openSourcePdf, capturePdfQuote              |
 // | MapPanel                 | regionSelected                     | filterTimelineByRegion                      |
 // | AiChatPanel              | actRequested                       | onActRequested                              |
@@ -295,7 +299,7 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // |                          | create, span, context menu         | createEvent, highlightSpanOnMap, menu       |
 // | TimelineConflictPanel    | fix, manage rules, suggest fix     | fixConflict, manageContinuityRules,         |
 // |                          |                                    | suggestTimelineFix                          |
-// | the two tree models      | modelReset                         | the panels' refresh and rebuild             |
+// | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
 // | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
 // | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
 // | codex, documents rows    | current row                        | inspector, editor, corkboard, comments,     |

@@ -167,7 +167,6 @@ ContentId MainWindow::createDocument(ContentId parent, DocumentKind kind, const 
             this, kind == DocumentKind::note ? tr("New Note") : tr("New Document"), created.message());
         return ContentId();
     }
-    m_documentModel->reload();
     return *created;
 }
 
@@ -212,10 +211,9 @@ void MainWindow::renameDocument()
         = QInputDialog::getText(this, tr("Rename Document"), tr("Title:"), QLineEdit::Normal, document->title(), &ok);
     if (!ok || title.isEmpty() || title == document->title())
         return;
-    if (documentOperationDone(
-            app::document::renameDocument(m_workspace->undoStack(), m_workspace->project(), m_currentDocument, title),
-            tr("Rename Document")))
-        refreshViews();
+    documentOperationDone(
+        app::document::renameDocument(m_workspace->undoStack(), m_workspace->project(), m_currentDocument, title),
+        tr("Rename Document"));
 }
 
 void MainWindow::duplicateDocument()
@@ -228,7 +226,6 @@ void MainWindow::duplicateDocument()
         QMessageBox::information(this, tr("Duplicate Document"), copy.message());
         return;
     }
-    m_documentModel->reload();
     navigateToObject(*copy);
 }
 
@@ -261,11 +258,9 @@ void MainWindow::deleteDocument()
         return;
     }
     m_currentDocument = ContentId();
-    m_documentModel->reload();
     m_documentEditor->showDocument(ContentId());
     if (m_documentInfo)
         m_documentInfo->setDocument(ContentId());
-    refreshViews();
     syncDocumentCommands();
 }
 
@@ -300,10 +295,9 @@ void MainWindow::editDocumentStatus()
         = QInputDialog::getText(this, tr("Edit Status"), tr("Status:"), QLineEdit::Normal, document->status(), &ok);
     if (!ok || status == document->status())
         return;
-    if (documentOperationDone(app::document::setDocumentStatus(
-                                  m_workspace->undoStack(), m_workspace->project(), m_currentDocument, status),
-            tr("Edit Status")))
-        refreshViews();
+    documentOperationDone(
+        app::document::setDocumentStatus(m_workspace->undoStack(), m_workspace->project(), m_currentDocument, status),
+        tr("Edit Status"));
 }
 
 void MainWindow::editDocumentSynopsis()
@@ -323,7 +317,6 @@ void MainWindow::editDocumentSynopsis()
     // reselects the row: it has to show the new text first.
     if (m_documentInfo)
         m_documentInfo->refresh();
-    refreshViews();
 }
 
 void MainWindow::showMovedDocument(const core::foundation::Result<void> &done, ContentId moved)
@@ -334,7 +327,6 @@ void MainWindow::showMovedDocument(const core::foundation::Result<void> &done, C
         statusBar()->showMessage(done.message(), 5000);
         return;
     }
-    m_documentModel->reload();
     const QModelIndex row = m_documentModel->indexOf(moved);
     if (row.isValid()) {
         if (row.parent().isValid())
@@ -507,7 +499,6 @@ void MainWindow::openTodaysNote()
         QMessageBox::information(this, tr("Today's Note"), note.message());
         return;
     }
-    m_documentModel->reload();
     navigateToObject(*note);
 }
 
@@ -522,11 +513,8 @@ void MainWindow::createTask(ContentId target)
         return;
     const core::foundation::Result<ContentId> task
         = app::document::createDocumentTask(m_workspace->undoStack(), m_workspace->project(), target, title);
-    if (!task) {
+    if (!task)
         QMessageBox::information(this, tr("New Task"), task.message());
-        return;
-    }
-    refreshPlanningPanels();
 }
 
 void MainWindow::newTaskForDocument()
@@ -741,7 +729,6 @@ void MainWindow::insertGmCallout()
         QMessageBox::information(this, title, note.message());
         return;
     }
-    m_documentModel->reload();
 }
 
 void MainWindow::insertHyperlink()

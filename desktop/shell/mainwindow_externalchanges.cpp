@@ -240,30 +240,16 @@ void MainWindow::finishExternalPass(const std::shared_ptr<ExternalPass> &pass)
     case Workspace::ReloadAdoption::objects:
         break;
     }
-    takeInChangedObjects({ adopted.added, adopted.removed, adopted.changed });
+    takeInChangedObjects();
     m_reviewButton->hide();
     m_watcher->setPaths(pass->watch);
     statusBar()->showMessage(tr("Updated with external changes."), kExternalStatusMs);
 }
 
-void MainWindow::takeInChangedObjects(const app::events::ObjectChanges &changes)
+void MainWindow::takeInChangedObjects()
 {
-    const auto touched = [&changes](ContentId id) {
-        const auto in
-            = [id](const std::vector<ContentId> &ids) { return std::binary_search(ids.begin(), ids.end(), id); };
-        return !id.isNull() && (in(changes.changed) || in(changes.removed) || in(changes.added));
-    };
-    // The trees edit the rows of these objects alone; the selection and the
-    // expanded rows stay.
-    m_codexModel->takeChanges(changes);
-    m_documentModel->takeChanges(changes);
-    // The editor follows the change of its own document from the project's
-    // events, where the writer was.
-    if (touched(m_currentEntity))
-        m_inspector->rebuild();
-    m_pinnedPanel->refresh();
-    if (m_timelinePanel)
-        m_timelinePanel->takeChanges(changes);
+    // The trees, the editor and the panels learnt of these objects from the
+    // project's events; the selection and the expanded rows stay.
     // The history went with the reload, and with it the changes the tools
     // made through it.
     rebuildMcpServer();
@@ -491,11 +477,16 @@ void MainWindow::adoptReloadedProject(ContentId documentToSelect, const QString 
 {
     // The writer goes on where they were: the editor keeps its document,
     // cursor and scroll position through the replacement (it follows the
-    // project's events), and the keyboard focus stays in the same widget.
+    // project's events), the trees keep their open rows and the codex its
+    // current row, and the keyboard focus stays in the same widget.
     QPointer<QWidget> focus = QApplication::focusWidget();
+    const ContentId entity = m_currentEntity;
+    const core::foundation::CategoryId category = m_currentCategory;
     m_currentEntity = ContentId();
     m_currentCategory = {};
     bindWorkspace();
+    restoreTreesAfterReplacement();
+    selectInCodexTree(entity, category);
     m_reviewButton->hide();
     const QModelIndex row = documentToSelect.isNull() ? QModelIndex() : m_documentModel->indexOf(documentToSelect);
     if (row.isValid()) {
@@ -546,7 +537,6 @@ void MainWindow::applyContentPackFrom(const QString &folder)
     if (answer != QMessageBox::Yes)
         return;
     m_workspace->undoStack().push(std::move(command).value());
-    refreshViews();
     statusBar()->showMessage(
         tr("Applied content pack ‘%1’ (%2 objects, %3 categories)")
             .arg(name, QString::number(stats.objectsAdded), QString::number(stats.categoriesAdded)),

@@ -390,9 +390,7 @@ void MainWindow::importScreenplay()
         QMessageBox::information(this, tr("Import Screenplay"), added.message());
         return;
     }
-    m_documentModel->reload();
     navigateToObject(*added);
-    refreshViews();
 }
 
 // What one of the seven manuscript imports asks for and reports.
@@ -444,7 +442,6 @@ void MainWindow::runManuscriptImport(const ManuscriptImport &import)
         return;
     }
     const ContentId root = *added;
-    refreshViews();
     navigateToObject(root);
     statusBar()->showMessage(import.report(below), 5000);
 }

@@ -18,7 +18,6 @@ QWidget *MainWindow::createLanguagePanel(const QString &name)
         return nullptr;
     m_languagesPanel = new conlang::LanguagesPanel;
     m_languagesPanel->setWorkspace(m_workspace);
-    connect(m_languagesPanel, &conlang::LanguagesPanel::languagesChanged, this, &MainWindow::refreshViews);
     return m_languagesPanel;
 }
 
@@ -31,12 +30,6 @@ void MainWindow::bindLanguagePanels(app::workspace::Workspace *workspace)
         bindWhenShown(QStringLiteral("Languages"), workspace,
             [panel = m_languagesPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
-}
-
-void MainWindow::refreshLanguagePanels()
-{
-    if (m_languagesPanel)
-        m_languagesPanel->refresh();
 }
 
 bool MainWindow::selfTestLanguages()

@@ -420,13 +420,13 @@ Result<void> MainWindow::saveOnWorker()
     return result.value_or(Result<void>::success());
 }
 
-void MainWindow::followSaveMerge(bool replaced, const app::events::ObjectChanges &changes)
+void MainWindow::followSaveMerge(bool replaced)
 {
     if (replaced) {
         adoptReloadedProject(m_currentDocument, tr("Merged external changes into the project."));
         return;
     }
-    takeInChangedObjects(changes);
+    takeInChangedObjects();
     watchProjectFiles();
 }
 
@@ -457,8 +457,7 @@ void MainWindow::saveProject()
         const Workspace::ReloadAdoption adoption = saved.merged.adoption;
         merged = adoption == Workspace::ReloadAdoption::objects || adoption == Workspace::ReloadAdoption::replaced;
         if (merged)
-            followSaveMerge(adoption == Workspace::ReloadAdoption::replaced,
-                { saved.merged.added, saved.merged.removed, saved.merged.changed });
+            followSaveMerge(adoption == Workspace::ReloadAdoption::replaced);
         plain = saved.saved;
     }
     if (!plain.ok()) {

@@ -37,11 +37,8 @@ using core::foundation::ContentId;
 //
 // | sender              | signal                       | reaction                                  |
 // |---------------------|------------------------------|-------------------------------------------|
-// | DocumentInspector   | documentChanged              | refreshViews                              |
 // | Corkboard           | documentActivated            | navigateToObject                          |
-// | PlotThreadsPanel    | plotThreadsChanged           | refreshViews                              |
 // | PlotThreads, Beats  | objectActivated              | navigateToObject                          |
-// | BeatSheetPanel      | beatSheetChanged             | refreshViews                              |
 // | StylePanel          | suppressionsChanged          | re-highlight the editor                   |
 // | DocumentEditor      | textChanged                  | inspector word count (300 ms), screenplay |
 // |                     |                              | preview (250 ms)                          |
@@ -51,9 +48,6 @@ QWidget *MainWindow::createManuscriptPanel(const QString &name)
 {
     if (name == QStringLiteral("Document Info")) {
         m_documentInfo = new editor::DocumentInspector;
-        connect(
-            m_documentInfo, &editor::DocumentInspector::documentChanged, this, [this] { refreshViews(); },
-            Qt::QueuedConnection);
         // Counting reads the whole text: it waits until typing pauses.
         auto *countLater = new QTimer(m_documentInfo);
         countLater->setSingleShot(true);
@@ -73,9 +67,6 @@ QWidget *MainWindow::createManuscriptPanel(const QString &name)
     }
     if (name == QStringLiteral("Plot Threads")) {
         m_plotThreads = new manuscript::PlotThreadsPanel;
-        connect(
-            m_plotThreads, &manuscript::PlotThreadsPanel::plotThreadsChanged, this, [this] { refreshViews(); },
-            Qt::QueuedConnection);
         connect(m_plotThreads, &manuscript::PlotThreadsPanel::objectActivated, this,
             [this](ContentId id) { navigateToObject(id); });
         m_plotThreads->setWorkspace(m_workspace);
@@ -83,9 +74,6 @@ QWidget *MainWindow::createManuscriptPanel(const QString &name)
     }
     if (name == QStringLiteral("Beat Sheet")) {
         m_beatSheet = new manuscript::BeatSheetPanel;
-        connect(
-            m_beatSheet, &manuscript::BeatSheetPanel::beatSheetChanged, this, [this] { refreshViews(); },
-            Qt::QueuedConnection);
         connect(m_beatSheet, &manuscript::BeatSheetPanel::objectActivated, this,
             [this](ContentId id) { navigateToObject(id); });
         m_beatSheet->setWorkspace(m_workspace);
@@ -164,21 +152,6 @@ void MainWindow::bindManuscriptPanels()
     if (m_footnotes)
         m_footnotes->setWorkspace(m_workspace);
     showDocumentInPanels(m_currentDocument);
-}
-
-void MainWindow::refreshManuscriptPanels()
-{
-    if (m_documentInfo)
-        m_documentInfo->refresh();
-    if (m_corkboard)
-        m_corkboard->refresh();
-    if (m_plotThreads)
-        m_plotThreads->refresh();
-    if (m_beatSheet)
-        m_beatSheet->refresh();
-    if (m_footnotes)
-        m_footnotes->refresh();
-    updateRevisionMarks();
 }
 
 void MainWindow::showDocumentInPanels(ContentId id)
@@ -278,7 +251,6 @@ void MainWindow::replaceInProject()
     const ContentId shown = m_documentEditor->currentId();
     if (std::find(plan.changed.begin(), plan.changed.end(), shown) != plan.changed.end())
         m_documentEditor->reloadDocument();
-    refreshViews();
     findInProject();
     m_projectFind->setStatus(tr("Replaced %n occurrence(s) in %1 document(s).", nullptr, plan.occurrences)
                                  .arg(QString::number(plan.documents)));
@@ -306,7 +278,6 @@ void MainWindow::showVersionHistory()
         m_documentEditor->reloadDocument();
         statusBar()->showMessage(tr("Restored a saved version of this document."), 5000);
     }
-    refreshViews();
 }
 
 } // namespace iw::desktop::shell

@@ -38,12 +38,6 @@ void MainWindow::bindMapPanels(app::workspace::Workspace *workspace)
     }
 }
 
-void MainWindow::refreshMapPanels()
-{
-    if (m_mapPanel)
-        m_mapPanel->refresh();
-}
-
 void MainWindow::filterTimelineByRegion(ContentId locationId)
 {
     if (!m_timelinePanel)

@@ -99,7 +99,6 @@ void MainWindow::capturePdfQuote(const QString &text, int page)
         statusBar()->showMessage(captured.message(), 5000);
         return;
     }
-    refreshViews();
     navigateToObject(*captured);
     statusBar()->showMessage(tr("Captured a quote from page %1").arg(page + 1), 5000);
 }
@@ -115,14 +114,6 @@ void MainWindow::bindMediaPanels(app::workspace::Workspace *workspace)
             [panel = m_mediaViewer](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
     m_pdfSource = ContentId();
-}
-
-void MainWindow::refreshMediaPanels()
-{
-    if (m_mediaGallery)
-        m_mediaGallery->refresh();
-    if (m_mediaViewer)
-        m_mediaViewer->refresh();
 }
 
 } // namespace iw::desktop::shell

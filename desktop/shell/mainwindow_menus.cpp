@@ -6,6 +6,7 @@
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
+#include "app/events/projectevents.h"
 #include "app/settings/settings.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -209,7 +210,9 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
                     QString failure;
                     if (!plugin::runPluginCommand(command, *m_pluginContext, failure))
                         statusBar()->showMessage(tr("A plugin command failed: %1").arg(failure), 12000);
-                    refreshViews();
+                    // What the plug-in changed behind the undo stack's back
+                    // is told now.
+                    m_workspace->events().catchUp();
                 });
             }
             break;
@@ -362,7 +365,6 @@ void MainWindow::routeUndo(bool backwards)
     }
     core::undo::UndoStack &stack = m_workspace->undoStack();
     backwards ? stack.undo() : stack.redo();
-    refreshViews();
 }
 
 namespace {

@@ -25,8 +25,7 @@
 
 #include <algorithm>
 
-// Going to an object in the panel of its kind, and bringing every view up to
-// date after a change that did not come from one panel.
+// Going to an object in the panel of its kind.
 namespace iw::desktop::shell {
 
 using core::content::ObjectKind;
@@ -161,9 +160,8 @@ bool MainWindow::selectObjectForCapture(const QString &text)
     return false;
 }
 
-void MainWindow::refreshCodexTree(ContentId entity, CategoryId category)
+void MainWindow::selectInCodexTree(ContentId entity, CategoryId category)
 {
-    m_codexModel->reload();
     QModelIndex index;
     if (!entity.isNull())
         index = m_codexModel->indexForEntity(entity);
@@ -174,50 +172,6 @@ void MainWindow::refreshCodexTree(ContentId entity, CategoryId category)
         m_codexTree->setCurrentIndex(index);
         m_codexTree->scrollTo(index, QAbstractItemView::EnsureVisible);
     }
-    m_documentEditor->reloadCodexNames();
-}
-
-void MainWindow::refreshViews()
-{
-    // Read before the trees are reloaded: selecting rows again changes them.
-    const ContentId document = m_currentDocument;
-    const ContentId entity = m_currentEntity;
-    const CategoryId category = m_currentCategory;
-
-    refreshCodexTree(entity, category);
-    m_inspector->rebuild();
-
-    m_documentModel->reload();
-    if (!document.isNull()) {
-        const QModelIndex row = m_documentModel->indexOf(document);
-        if (row.isValid()) {
-            expandAncestors(m_documentsTree, row);
-            m_documentsTree->setCurrentIndex(row);
-        } else if (!m_workspace->libraries().findObject(m_workspace->project(), document)) {
-            // Gone (an undone creation): the editor lets go of it.
-            m_currentDocument = ContentId();
-            m_documentEditor->showDocument(ContentId());
-        }
-    }
-    // The editor follows the project's change events on its own.
-
-    // The panels in a fixed order; panels whose own widget is not built yet
-    // follow the workspace by themselves.
-    m_pinnedPanel->refresh();
-    refreshManuscriptPanels();
-    if (m_timelinePanel)
-        m_timelinePanel->refresh();
-    if (m_conflictPanel)
-        refreshWhenShown(QStringLiteral("Conflicts"), [panel = m_conflictPanel] { panel->refresh(); });
-    refreshAnalytics();
-    refreshMapPanels();
-    refreshAiPanels();
-    refreshLanguagePanels();
-    refreshPlanningPanels();
-    refreshResearchPanels();
-    refreshMediaPanels();
-    refreshTabletopPanels();
-    refreshSheetPanels();
 }
 
 } // namespace iw::desktop::shell

@@ -134,7 +134,6 @@ void MainWindow::toggleDocumentLock(ContentId id)
         showRefusal(tr("Lock"), set.error());
         return;
     }
-    refreshViews();
     // The editor turns read-only or editable with the new state.
     if (id == m_currentDocument)
         m_documentEditor->reloadDocument();

@@ -15,8 +15,6 @@
 //
 // | sender                         | signal             | receiver                              |
 // |--------------------------------|--------------------|---------------------------------------|
-// | task list, board, agenda,      | tasksChanged       | refreshTaskViews (all four)           |
-// | submissions                    |                    |                                       |
 // | AgendaPanel                    | navigateRequested  | navigateToObject                      |
 // | DocumentEditor                 | textChanged        | SprintPanel::setWordCount (300 ms)    |
 namespace iw::desktop::shell {
@@ -25,19 +23,16 @@ QWidget *MainWindow::createPlanningPanel(const QString &name)
 {
     if (name == QStringLiteral("Tasks")) {
         m_taskList = new planning::TaskListPanel;
-        connect(m_taskList, &planning::TaskListPanel::tasksChanged, this, &MainWindow::refreshTaskViews);
         m_taskList->setWorkspace(m_workspace);
         return m_taskList;
     }
     if (name == QStringLiteral("Board")) {
         m_taskBoard = new planning::KanbanBoard;
-        connect(m_taskBoard, &planning::KanbanBoard::tasksChanged, this, &MainWindow::refreshTaskViews);
         m_taskBoard->setWorkspace(m_workspace);
         return m_taskBoard;
     }
     if (name == QStringLiteral("Agenda")) {
         m_agenda = new planning::AgendaPanel;
-        connect(m_agenda, &planning::AgendaPanel::tasksChanged, this, &MainWindow::refreshTaskViews);
         connect(m_agenda, &planning::AgendaPanel::navigateRequested, this,
             [this](core::foundation::ContentId id) { navigateToObject(id); });
         m_agenda->setWorkspace(m_workspace);
@@ -45,7 +40,6 @@ QWidget *MainWindow::createPlanningPanel(const QString &name)
     }
     if (name == QStringLiteral("Submissions")) {
         m_submissions = new planning::SubmissionsPanel;
-        connect(m_submissions, &planning::SubmissionsPanel::tasksChanged, this, &MainWindow::refreshTaskViews);
         m_submissions->setWorkspace(m_workspace);
         return m_submissions;
     }
@@ -91,25 +85,6 @@ void MainWindow::bindPlanningPanels(app::workspace::Workspace *workspace)
     bind("Agenda", m_agenda);
     bind("Submissions", m_submissions);
     bind("Goals", m_goals);
-}
-
-void MainWindow::refreshPlanningPanels()
-{
-    refreshTaskViews();
-    if (m_goals)
-        refreshWhenShown(QStringLiteral("Goals"), [panel = m_goals] { panel->refresh(); });
-}
-
-void MainWindow::refreshTaskViews()
-{
-    const auto refresh = [this](const char *dockName, auto *panel) {
-        if (panel)
-            refreshWhenShown(QString::fromLatin1(dockName), [panel] { panel->refresh(); });
-    };
-    refresh("Tasks", m_taskList);
-    refresh("Board", m_taskBoard);
-    refresh("Agenda", m_agenda);
-    refresh("Submissions", m_submissions);
 }
 
 } // namespace iw::desktop::shell

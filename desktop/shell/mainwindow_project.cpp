@@ -111,8 +111,12 @@ void MainWindow::rebuildMcpServer()
 void MainWindow::bindWorkspace()
 {
     rebuildMcpServer();
-    m_codexModel->setProject(&m_workspace->project());
-    m_documentModel->setProject(&m_workspace->project());
+    // Before the trees: the window reads what they show ahead of their
+    // reset on a replacement of the project.
+    if (followWorkspaceEvents()) {
+        m_codexModel->setEvents(&m_workspace->events());
+        m_documentModel->setEvents(&m_workspace->events());
+    }
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(m_workspace);
     m_documentEditor->setWorkspace(m_workspace);

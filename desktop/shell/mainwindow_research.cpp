@@ -15,7 +15,6 @@
 //
 // | sender         | signal          | receiver                       |
 // |----------------|-----------------|--------------------------------|
-// | SourcesPanel   | sourcesChanged  | refreshViews                   |
 // | SourcesPanel   | openSourcePdf   | openSourcePdf                  |
 // | CommentsPanel  | objectActivated | navigateToObject               |
 // | DocumentEditor | documentShown   | CommentsPanel::setTarget       |
@@ -25,7 +24,6 @@ QWidget *MainWindow::createResearchPanel(const QString &name)
 {
     if (name == QStringLiteral("Sources")) {
         m_sources = new research::SourcesPanel;
-        connect(m_sources, &research::SourcesPanel::sourcesChanged, this, [this] { refreshViews(); });
         connect(m_sources, &research::SourcesPanel::openSourcePdf, this, &MainWindow::openSourcePdf);
         m_sources->setWorkspace(m_workspace);
         return m_sources;
@@ -58,14 +56,6 @@ void MainWindow::bindResearchPanels(app::workspace::Workspace *workspace)
         bindWhenShown(QStringLiteral("Comments"), workspace,
             [panel = m_comments](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
-}
-
-void MainWindow::refreshResearchPanels()
-{
-    if (m_sources)
-        m_sources->refresh();
-    if (m_comments)
-        m_comments->refresh();
 }
 
 void MainWindow::openSourcePdf(core::foundation::ContentId sourceId)

@@ -6,6 +6,7 @@
 #include "app/entity/categorymaintenance.h"
 #include "app/entity/duplicatecategories.h"
 #include "app/entity/propertymigration.h"
+#include "app/events/projectevents.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -362,9 +363,9 @@ bool MainWindow::selfTestInspectors()
     project.addObject(std::move(entity));
     project.addObject(std::make_unique<core::document::Document>(
         ContentId::create(), core::document::DocumentKind::prose, QStringLiteral("Selftest Document")));
-    // The fixtures went in behind the views' backs: the views read the
-    // project again before the entity is looked for in the codex tree.
-    refreshViews();
+    // The fixtures went in behind the undo stack's back: the views learn of
+    // them before the entity is looked for in the codex tree.
+    m_workspace->events().catchUp();
     navigateToEntity(entityId);
     if (m_inspector->entityId() != entityId)
         m_inspector->setEntity(entityId);

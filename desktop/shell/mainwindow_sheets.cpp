@@ -1,5 +1,6 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/events/projectevents.h"
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
@@ -19,13 +20,10 @@ using core::foundation::ContentId;
 
 QWidget *MainWindow::createSheetPanel(const QString &name)
 {
-    // Changes made in a panel reach the other views through refreshViews,
-    // queued so that a panel is never rebuilt inside its own handler.
+    // Changes made in a panel reach the other views through the project's
+    // events.
     if (name == QStringLiteral("Spreadsheet")) {
         m_spreadsheetPanel = new spreadsheet::SpreadsheetPanel;
-        connect(
-            m_spreadsheetPanel, &spreadsheet::SpreadsheetPanel::codexChanged, this, [this] { refreshViews(); },
-            Qt::QueuedConnection);
         m_spreadsheetPanel->setWorkspace(m_workspace);
         return m_spreadsheetPanel;
     }
@@ -53,8 +51,13 @@ QWidget *MainWindow::createSheetPanel(const QString &name)
             if (const core::foundation::Result<void> written = m_recovery->write(); !written.ok())
                 statusBar()->showMessage(written.message(), 8000);
         });
+        // What a script changed behind the undo stack's back is told now.
         connect(
-            console, &scripting::ScriptConsolePanel::worldMutated, this, [this] { refreshViews(); },
+            console, &scripting::ScriptConsolePanel::worldMutated, this,
+            [this] {
+                if (m_workspace)
+                    m_workspace->events().catchUp();
+            },
             Qt::QueuedConnection);
         console->setWorkspace(m_workspace);
         console->setSettings(m_settings);
@@ -87,16 +90,6 @@ void MainWindow::bindSheetPanels(app::workspace::Workspace *workspace)
     if (auto *console = static_cast<scripting::ScriptConsolePanel *>(m_scriptConsole))
         console->setWorkspace(workspace);
 #endif
-}
-
-void MainWindow::refreshSheetPanels()
-{
-    if (m_spreadsheetPanel)
-        m_spreadsheetPanel->refresh();
-    if (m_canvasPanel)
-        m_canvasPanel->refresh();
-    if (m_chartsPanel)
-        m_chartsPanel->refresh();
 }
 
 void MainWindow::commitSheetEdits()

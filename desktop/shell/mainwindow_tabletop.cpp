@@ -26,7 +26,6 @@ QWidget *MainWindow::createTabletopPanel(const QString &name)
     if (name == QStringLiteral("Genre Tools")) {
         m_genreTools = new ttrpg::GenreToolsPanel;
         m_genreTools->setWorkspace(m_workspace);
-        connect(m_genreTools, &ttrpg::GenreToolsPanel::codexChanged, this, &MainWindow::refreshViews);
         return m_genreTools;
     }
     return nullptr;
@@ -60,14 +59,6 @@ void MainWindow::bindTabletopPanels(app::workspace::Workspace *workspace)
     }
     if (m_genreTools)
         m_genreTools->setWorkspace(workspace);
-}
-
-void MainWindow::refreshTabletopPanels()
-{
-    if (m_randomTables)
-        m_randomTables->refresh();
-    if (m_statBlocks)
-        m_statBlocks->refresh();
 }
 
 } // namespace iw::desktop::shell

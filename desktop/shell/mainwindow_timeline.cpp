@@ -80,7 +80,6 @@ void MainWindow::editEvent(ContentId id)
     if (!timelineEvent(id))
         return;
     timeline::runEditEventDialog(*m_workspace, this, id);
-    refreshTimelineViews();
 }
 
 void MainWindow::showTimelineContextMenu(ContentId eventId, const QPoint &globalPos)
@@ -146,7 +145,6 @@ void MainWindow::addEventCollapseAction(QMenu &menu, ContentId eventId)
             // The event may have gone while the menu was open: nothing to do then.
             (void)app::timeline::toggleTimelineEventCollapsed(
                 m_workspace->project(), m_workspace->undoStack(), eventId);
-            refreshTimelineViews();
         });
 }
 
@@ -164,7 +162,6 @@ void MainWindow::deleteEvent(ContentId id)
         = app::timeline::deleteTimelineEvent(m_workspace->project(), m_workspace->undoStack(), id);
     if (!deleted)
         QMessageBox::warning(this, tr("Delete Event"), deleted.message());
-    refreshTimelineViews();
 }
 
 void MainWindow::duplicateEvent(ContentId id)
@@ -175,7 +172,6 @@ void MainWindow::duplicateEvent(ContentId id)
         = app::timeline::duplicateTimelineEvent(m_workspace->project(), m_workspace->undoStack(), id);
     if (!copied)
         QMessageBox::warning(this, tr("Duplicate Event"), copied.message());
-    refreshTimelineViews();
 }
 
 void MainWindow::setEventColor(ContentId id)
@@ -203,7 +199,6 @@ void MainWindow::applyEventStyle(ContentId id, const QString &colour, const QStr
         = app::timeline::setTimelineEventStyle(m_workspace->project(), m_workspace->undoStack(), id, colour, label);
     if (!styled)
         QMessageBox::warning(this, tr("Event Colour"), styled.message());
-    refreshTimelineViews();
 }
 
 void MainWindow::enterTimedValue(ContentId entityId, const QString &fieldKey, qint64 instant)
@@ -223,7 +218,6 @@ void MainWindow::enterTimedValue(ContentId entityId, const QString &fieldKey, qi
         return;
     }
     m_inspector->rebuild();
-    refreshTimelineViews();
 }
 
 void MainWindow::newTimeline()
@@ -239,7 +233,6 @@ void MainWindow::newTimeline()
         QMessageBox::warning(this, tr("New Timeline"), added.message());
         return;
     }
-    refreshTimelineViews();
 }
 
 void MainWindow::generateTimelineFromScenes()
@@ -250,7 +243,6 @@ void MainWindow::generateTimelineFromScenes()
         QMessageBox::information(this, tr("Generate Timeline"), generated.message());
         return;
     }
-    refreshTimelineViews();
 }
 
 void MainWindow::exportTimelineImage()

@@ -73,10 +73,8 @@ void MainWindow::registerTimelineDialogCommands()
         });
     }
     // Templates feed the codex as well as the timeline.
-    setCommand(QStringLiteral("timeline.entityTemplates"), [this] {
-        timeline::runEntityTemplatesDialog(*m_workspace, this);
-        refreshViews();
-    });
+    setCommand(
+        QStringLiteral("timeline.entityTemplates"), [this] { timeline::runEntityTemplatesDialog(*m_workspace, this); });
     setCommand(QStringLiteral("timeline.goToDate"), [this] {
         const std::optional<qint64> instant = timeline::runGoToDateDialog(*m_workspace, this);
         if (instant && m_timelinePanel) {
@@ -108,7 +106,11 @@ void MainWindow::registerTimelineDialogCommands()
         const core::foundation::Result<void> mounted = project::runLibrariesDialog(*m_workspace, this);
         if (!mounted)
             QMessageBox::warning(this, tr("Mounted Libraries"), mounted.message());
-        refreshViews();
+        // Mounting changes no project object: the views that show library
+        // objects read them again.
+        m_codexModel->reload();
+        m_documentModel->reload();
+        markStale(~std::uint32_t(0), true, true);
     });
 }
 

@@ -56,6 +56,8 @@ bool WindowCommands::run(const QString &id) const
     if (m_beforeRun)
         m_beforeRun(id);
     command();
+    if (m_afterRun)
+        m_afterRun();
     return true;
 }
 

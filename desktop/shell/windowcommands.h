@@ -30,6 +30,8 @@ public:
     // editor's text there, so a command reads and changes the project as the
     // writer sees it).
     void setBeforeRun(std::function<void(const QString &)> hook) { m_beforeRun = std::move(hook); }
+    // Called after each command has run.
+    void setAfterRun(std::function<void()> hook) { m_afterRun = std::move(hook); }
     // The action runs the id's command when triggered, and is enabled while
     // the id has one.
     void bind(QAction *action, const QString &id);
@@ -53,6 +55,7 @@ public:
 
 private:
     std::function<void(const QString &)> m_beforeRun;
+    std::function<void()> m_afterRun;
     std::map<QString, std::function<void()>> m_commands;
     std::map<QString, std::function<bool()>> m_conditions;
     std::map<QString, std::function<void(QMenu &)>> m_menus;

@@ -1,5 +1,5 @@
 // The analytics docks in the window: they show the open project once their
-// dock is shown, follow an undo step through refreshViews (a dock out of
+// dock is shown, follow an undo step through the project's events (a dock out of
 // sight catches up when shown again), and a scene chosen in a chart is
 // opened in the Documents tree.
 
@@ -74,13 +74,13 @@ TEST_F(AnalyticsDocksTest, ChartsShowTheProjectAndOpenTheSceneChosenInThem)
     ASSERT_GE(pacing->bars().size(), 2u);
 
     // One undo step on a scene reaches the chart in view through
-    // refreshViews; the statistics behind another tab wait for their turn.
+    // the project's events; the statistics behind another tab wait for their turn.
     const int statisticsRuns = statistics->recomputeCount();
     const ContentId scene = pacing->bars().back().documentId;
     auto *document = static_cast<iw::core::document::Document *>(window.workspace().project().object(scene));
     window.workspace().undoStack().push(
         std::make_unique<iw::core::document::SetDocumentBodyCommand>(document, QStringLiteral("Three short words")));
-    window.refreshViews();
+    window.catchUpPanels();
     EXPECT_EQ(pacing->bars().back().value, 3);
     EXPECT_EQ(statistics->recomputeCount(), statisticsRuns);
     showDock("Statistics");

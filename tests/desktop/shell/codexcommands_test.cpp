@@ -88,7 +88,7 @@ TEST_F(CodexCommandsTest, RelationshipsDockDrawsTheBoundProjectAndFollowsItsChan
     // A change made elsewhere reaches the graph with the next refresh.
     iw::core::project::Project &project = window.workspace().project();
     entity(project, cole)->setValue(QStringLiteral("mentor"), aria.toString());
-    window.refreshViews();
+    window.catchUpPanels();
     EXPECT_EQ(graph->edgeItems().size(), 2u);
     EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
 }
@@ -103,7 +103,7 @@ TEST_F(CodexCommandsTest, AGraphInAHiddenTabOfTheShownWindowIsDrawnWhenItsTabIsS
     ASSERT_NE(graph, nullptr);
     ASSERT_FALSE(graph->isVisible()) << "the Relationships tab is not the current one at start";
     // Refreshes while the tab is hidden draw nothing.
-    window.refreshViews();
+    window.catchUpPanels();
     EXPECT_TRUE(graph->nodeItems().empty());
     // Bringing the tab forward draws the project as it is then.
     entity(window.workspace().project(), cole)->setValue(QStringLiteral("mentor"), aria.toString());

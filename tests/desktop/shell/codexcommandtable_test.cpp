@@ -151,13 +151,13 @@ protected:
             window.codexTree()->setCurrentIndex(QModelIndex());
             break;
         case Selection::category:
-            window.refreshCodexTree(ContentId(), world.people);
+            window.selectInCodexTree(ContentId(), world.people);
             break;
         case Selection::subcategory:
-            window.refreshCodexTree(ContentId(), world.heroes);
+            window.selectInCodexTree(ContentId(), world.heroes);
             break;
         case Selection::nested:
-            window.refreshCodexTree(ContentId(), world.nested);
+            window.selectInCodexTree(ContentId(), world.nested);
             break;
         case Selection::entity:
             ASSERT_TRUE(window.navigateToEntity(world.aria));

@@ -266,11 +266,11 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
         EXPECT_NE(after, before);
         for (int i = 0; i < row.steps; ++i)
             stack.undo();
-        window.refreshViews();
+        window.catchUpPanels();
         EXPECT_EQ(storedFiles(project), before);
         for (int i = 0; i < row.steps; ++i)
             stack.redo();
-        window.refreshViews();
+        window.catchUpPanels();
         EXPECT_EQ(storedFiles(project), after);
     }
 }
@@ -544,7 +544,7 @@ TEST_F(DocumentCommandsTest, VariantsSwitchBackToTheFirstTextAndNamesExactly)
     EXPECT_EQ(scene->variants().front().body.trimmed(), u"Alpha text."_qs);
     while (window.workspace().undoStack().canUndo())
         window.workspace().undoStack().undo();
-    window.refreshViews();
+    window.catchUpPanels();
     EXPECT_EQ(storedFiles(project), start);
 }
 

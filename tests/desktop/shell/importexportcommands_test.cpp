@@ -628,7 +628,7 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
         }
         const QString after = storedFiles(project);
         stack.undo();
-        window.refreshViews();
+        window.catchUpPanels();
         EXPECT_EQ(storedFiles(project), before);
         stack.redo();
         EXPECT_EQ(storedFiles(project), after);
@@ -768,7 +768,7 @@ TEST_F(ImportExportCommandsTest, AScreenplayImportIsOneAddThatTakesItsBodyAlong)
         EXPECT_EQ(stack.undoCount(), 1);
         EXPECT_EQ(stack.undoText(), u"New Document “%1”"_qs.arg(added->title()));
         stack.undo();
-        window.refreshViews();
+        window.catchUpPanels();
         EXPECT_EQ(storedFiles(window.workspace().project()), before);
     }
 }

@@ -211,7 +211,7 @@ TEST_F(MenusTest, UndoAndRedoThroughTheMenuRefreshTheTreesAndKeepTheSelection)
         iw::core::document::DocumentKind::prose, QStringLiteral("Chapter Two"));
     window.workspace().undoStack().push(
         std::make_unique<iw::core::content::AddObjectCommand>(&window.workspace().project(), std::move(chapter)));
-    window.refreshViews();
+    window.catchUpPanels();
     ASSERT_EQ(window.documentModel()->rowCount(), 2);
 
     QMenu *edit = menu(window, QStringLiteral("&Edit"));

@@ -192,7 +192,7 @@ TEST_F(NavigationTest, UndoAndRedoRefreshEveryViewAndKeepTheSelection)
     const QString oldName = entity->name();
     window->workspace().undoStack().push(
         std::make_unique<iw::core::entity::SetEntityNameCommand>(entity, QStringLiteral("Wrenna Vale")));
-    window->refreshViews();
+    window->catchUpPanels();
     EXPECT_EQ(codexName(wren), QStringLiteral("Wrenna Vale"));
 
     // The focus is in no text field: the project's stack takes the undo.
@@ -218,7 +218,7 @@ TEST_F(NavigationTest, UndoingAChangeToTheShownDocumentIsNotWrittenOver)
     // A change that did not come from the editor, such as a tool's.
     window->workspace().undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
         document, QStringLiteral("Rewritten by the assistant.")));
-    window->refreshViews();
+    window->catchUpPanels();
     EXPECT_EQ(window->documentEditor()->toPlainText(), QStringLiteral("Rewritten by the assistant."));
 
     window->documentsTree()->setFocus();
@@ -270,7 +270,7 @@ TEST_F(NavigationTest, AnImportShowsInTheDocumentTreeAfterTheRefresh)
     const auto result = window->toolRegistry()->callTool(
         QStringLiteral("import_file"), QJsonObject { { QStringLiteral("path"), file } });
     ASSERT_TRUE(result.ok) << result.text.toStdString();
-    window->refreshViews();
+    window->catchUpPanels();
     EXPECT_GT(window->documentModel()->rowCount(), before);
     bool found = false;
     for (int row = 0; row < window->documentModel()->rowCount(); ++row) {
@@ -290,7 +290,7 @@ TEST_F(NavigationTest, AScriptChangeShowsInEveryViewAfterTheRefresh)
     ASSERT_TRUE(world.renameEntity(wren.toString(), QStringLiteral("Wren the Elder")));
     const QString created = world.createDocument(QStringLiteral("Appendix of Tides"));
     ASSERT_FALSE(created.isEmpty());
-    window->refreshViews();
+    window->catchUpPanels();
     EXPECT_EQ(codexName(wren), QStringLiteral("Wren the Elder"));
     EXPECT_EQ(window->codexInspector()->entityId(), wren);
     const ContentId appendix = ContentId::fromString(created);

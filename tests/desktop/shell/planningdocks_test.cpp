@@ -131,7 +131,7 @@ TEST_F(HiddenDocksTest, ADockBehindATabReadsTheProjectOnlyOnceShown)
         ASSERT_FALSE(panel->isVisible()) << entry.dock << " starts behind another tab";
         EXPECT_EQ(entry.shown(panel), 0) << entry.dock;
         // A refresh of the views leaves it waiting too.
-        window->refreshViews();
+        window->catchUpPanels();
         EXPECT_EQ(entry.shown(panel), 0) << entry.dock;
         showDock(name);
         EXPECT_GT(entry.shown(panel), 0) << entry.dock;

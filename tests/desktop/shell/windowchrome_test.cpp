@@ -229,7 +229,7 @@ TEST_F(WindowChromeTest, UnpinningIsOneUndoStepAndRefreshesThePanels)
     const ContentId wren = window.currentEntity();
     iw::core::project::Project &project = window.workspace().project();
     window.workspace().undoStack().push(std::make_unique<iw::core::content::SetPinnedCommand>(&project, wren, true));
-    window.refreshViews();
+    window.catchUpPanels();
     const int steps = window.workspace().undoStack().undoCount();
 
     Q_EMIT window.pinnedPanel()->unpinRequested(wren);

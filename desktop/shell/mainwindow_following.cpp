@@ -1,0 +1,310 @@
+#include "desktop/shell/mainwindow.h"
+
+#include "app/document/documenttreemodel.h"
+#include "app/entity/codextree.h"
+#include "app/events/projectevents.h"
+#include "app/library/mountedlibraries.h"
+#include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
+#include "core/project/project.h"
+#include "desktop/analytics/pacingpanel.h"
+#include "desktop/analytics/pointofviewbalancepanel.h"
+#include "desktop/analytics/statisticspanel.h"
+#include "desktop/analytics/tensioncurvepanel.h"
+#include "desktop/canvas/canvaspanel.h"
+#include "desktop/chart/chartspanel.h"
+#include "desktop/codex/codexcards.h"
+#include "desktop/codex/pinnedpanel.h"
+#include "desktop/codex/relationshipgraphpanel.h"
+#include "desktop/conlang/languagespanel.h"
+#include "desktop/editor/documentdetails.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/editor/footnotespanel.h"
+#include "desktop/manuscript/beatsheetpanel.h"
+#include "desktop/manuscript/corkboardpanel.h"
+#include "desktop/manuscript/plotthreadspanel.h"
+#include "desktop/map/mappanel.h"
+#include "desktop/media/mediagallerypanel.h"
+#include "desktop/media/mediaviewer.h"
+#include "desktop/planning/agendapanel.h"
+#include "desktop/planning/goalspanel.h"
+#include "desktop/planning/kanbanboard.h"
+#include "desktop/planning/submissionspanel.h"
+#include "desktop/planning/tasklistpanel.h"
+#include "desktop/research/commentspanel.h"
+#include "desktop/research/sourcespanel.h"
+#include "desktop/spreadsheet/spreadsheetpanel.h"
+#include "desktop/timeline/timelineconflictpanel.h"
+#include "desktop/timeline/timelinepanel.h"
+#include "desktop/ttrpg/randomtablespanel.h"
+#include "desktop/ttrpg/statblockspanel.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeView>
+
+#include <algorithm>
+
+// How the window follows the project's change events: the trees edit their
+// rows by themselves; the inspector, the editor's codex names and every
+// panel below learn which changes concern them, and catch up once per turn
+// of the event loop (never inside the handler of the panel that made the
+// change), a panel out of sight only when it is shown again.
+namespace iw::desktop::shell {
+
+using core::content::ObjectKind;
+using core::foundation::CategoryId;
+using core::foundation::ContentId;
+
+namespace {
+
+constexpr std::uint32_t kindBit(ObjectKind kind)
+{
+    return std::uint32_t(1) << static_cast<std::uint32_t>(kind);
+}
+
+constexpr std::uint32_t kindBits(std::initializer_list<ObjectKind> kinds)
+{
+    std::uint32_t bits = 0;
+    for (const ObjectKind kind : kinds)
+        bits |= kindBit(kind);
+    return bits;
+}
+
+constexpr std::uint32_t everyKind = ~std::uint32_t(0);
+
+bool contains(const std::vector<ContentId> &ids, ContentId id)
+{
+    return !id.isNull() && std::binary_search(ids.begin(), ids.end(), id);
+}
+
+// Calls visit for every expanded row below parent (column 0), walking only
+// into expanded rows.
+template <typename Visit> void forEachExpanded(const QTreeView *tree, const QModelIndex &parent, const Visit &visit)
+{
+    const QAbstractItemModel *model = tree->model();
+    const int rows = model->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (!tree->isExpanded(index))
+            continue;
+        visit(index);
+        forEachExpanded(tree, index, visit);
+    }
+}
+
+void expandWithAncestors(QTreeView *tree, const QModelIndex &index)
+{
+    for (QModelIndex row = index; row.isValid(); row = row.parent())
+        tree->expand(row);
+}
+
+} // namespace
+
+void MainWindow::registerFollowingPanels()
+{
+    using K = ObjectKind;
+    // What each panel shows, so that a change to nothing of it passes it by.
+    const auto add = [this](const char *dock, std::uint32_t kinds, bool categories, bool records,
+                         std::function<void()> refresh) {
+        m_followingPanels.push_back({ QString::fromLatin1(dock), kinds, categories, records, std::move(refresh) });
+    };
+    const auto refreshing = [](auto *const &panel) {
+        return [&panel] {
+            if (panel)
+                panel->refresh();
+        };
+    };
+    add("Pinned", everyKind, false, true, refreshing(m_pinnedPanel));
+    add("Relationships", kindBit(K::entity), true, false, [this] {
+        if (m_graphPanel && m_graphPanel->workspace() == m_workspace)
+            m_graphPanel->reload();
+    });
+    add("Document Info", kindBits({ K::document, K::entity }), false, true, refreshing(m_documentInfo));
+    add("Corkboard", kindBit(K::document), false, true, refreshing(m_corkboard));
+    add("Plot Threads", kindBits({ K::document, K::entity }), false, true, refreshing(m_plotThreads));
+    add("Beat Sheet", kindBit(K::document), false, true, refreshing(m_beatSheet));
+    add("Footnotes", kindBit(K::document), false, false, refreshing(m_footnotes));
+    const std::uint32_t timelineKinds = kindBits({ K::timeline, K::timeline_event, K::entity, K::map, K::document });
+    add("Timeline", timelineKinds, true, true, refreshing(m_timelinePanel));
+    add("Conflicts", timelineKinds, true, true, refreshing(m_conflictPanel));
+    add("Statistics", kindBits({ K::document, K::entity }), false, true, refreshing(m_statisticsPanel));
+    add("Pacing", kindBit(K::document), false, true, refreshing(m_pacingPanel));
+    add("POV Balance", kindBits({ K::document, K::entity }), true, true, refreshing(m_pointOfViewPanel));
+    add("Tension", kindBit(K::document), false, true, refreshing(m_tensionPanel));
+    add("Maps", kindBits({ K::map, K::entity, K::timeline_event, K::media }), true, true, refreshing(m_mapPanel));
+    add("Languages", kindBit(K::language), false, true, refreshing(m_languagesPanel));
+    const std::uint32_t taskKinds = kindBits({ K::task, K::document });
+    add("Tasks", taskKinds, false, true, refreshing(m_taskList));
+    add("Board", taskKinds, false, true, refreshing(m_taskBoard));
+    add("Agenda", taskKinds, false, true, refreshing(m_agenda));
+    add("Submissions", taskKinds, false, true, refreshing(m_submissions));
+    add("Goals", kindBit(K::document), false, true, refreshing(m_goals));
+    add("Sources", kindBits({ K::source, K::media }), false, true, refreshing(m_sources));
+    add("Comments", kindBits({ K::comment, K::document }), false, false, refreshing(m_comments));
+    add("Gallery", kindBits({ K::media, K::entity }), false, false, refreshing(m_mediaGallery));
+    add("Media", kindBits({ K::media, K::entity }), false, false, refreshing(m_mediaViewer));
+    add("Random Tables", kindBit(K::random_table), false, false, refreshing(m_randomTables));
+    add("Stat Blocks", kindBits({ K::stat_block, K::entity }), true, false, refreshing(m_statBlocks));
+    add("Spreadsheet", kindBits({ K::spreadsheet, K::entity }), true, false, refreshing(m_spreadsheetPanel));
+    add("Canvas", everyKind, false, false, refreshing(m_canvasPanel));
+    add("Charts", kindBits({ K::chart, K::spreadsheet }), false, false, refreshing(m_chartsPanel));
+}
+
+bool MainWindow::followWorkspaceEvents()
+{
+    if (m_followingPanels.empty())
+        registerFollowingPanels();
+    app::events::ProjectEvents *events = &m_workspace->events();
+    if (m_followedEvents == events)
+        return false;
+    if (m_followedEvents)
+        disconnect(m_followedEvents, nullptr, this, nullptr);
+    m_followedEvents = events;
+    // What happened before is in the project as the panels read it now.
+    events->catchUp();
+    m_objectKinds.clear();
+    for (const auto &[id, object] : m_workspace->project().objects())
+        m_objectKinds.emplace(id, static_cast<std::uint8_t>(object->kind()));
+    connect(events, &app::events::ProjectEvents::objectsChanged, this, &MainWindow::followObjectChanges);
+    connect(events, &app::events::ProjectEvents::categoriesChanged, this, &MainWindow::followCategoryChanges);
+    connect(events, &app::events::ProjectEvents::projectRecordsChanged, this, &MainWindow::followRecordChanges);
+    connect(
+        events, &app::events::ProjectEvents::projectAboutToBeReplaced, this, &MainWindow::keepTreesAcrossReplacement);
+    connect(events, &app::events::ProjectEvents::projectReplaced, this, [this] {
+        m_objectKinds.clear();
+        for (const auto &[id, object] : m_workspace->project().objects())
+            m_objectKinds.emplace(id, static_cast<std::uint8_t>(object->kind()));
+    });
+    return true;
+}
+
+void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
+{
+    const core::project::Project &project = m_workspace->project();
+    std::uint32_t kinds = 0;
+    for (const std::vector<ContentId> *ids : { &changes.added, &changes.changed }) {
+        for (const ContentId &id : *ids) {
+            if (const core::content::ContentObject *object = project.object(id)) {
+                kinds |= kindBit(object->kind());
+                m_objectKinds[id] = static_cast<std::uint8_t>(object->kind());
+            }
+        }
+    }
+    for (const ContentId &id : changes.removed) {
+        const auto known = m_objectKinds.find(id);
+        // An object that came and went behind the events' back: any kind.
+        kinds |= known == m_objectKinds.end() ? everyKind : kindBit(static_cast<ObjectKind>(known->second));
+        if (known != m_objectKinds.end())
+            m_objectKinds.erase(known);
+    }
+
+    // Before the docks are made there is nothing to bring up to date.
+    if (!m_documentEditor)
+        return;
+    // A document that is gone (an undone creation) is let go of at once;
+    // the editor follows its own document's change by itself.
+    if (contains(changes.removed, m_currentDocument)
+        && !m_workspace->libraries().findObject(project, m_currentDocument)) {
+        m_currentDocument = ContentId();
+        m_documentEditor->showDocument(ContentId());
+    }
+    if (contains(changes.added, m_currentEntity) || contains(changes.changed, m_currentEntity)
+        || contains(changes.removed, m_currentEntity))
+        m_inspectorStale = true;
+    if (kinds & kindBit(ObjectKind::entity))
+        m_codexNamesStale = true;
+    if (kinds & kindBit(ObjectKind::document))
+        m_revisionMarksStale = true;
+    markStale(kinds, false, false);
+}
+
+void MainWindow::followCategoryChanges()
+{
+    if (!m_documentEditor)
+        return;
+    if (!m_currentEntity.isNull() || !m_currentCategory.isNull())
+        m_inspectorStale = true;
+    m_codexNamesStale = true;
+    markStale(0, true, false);
+}
+
+void MainWindow::followRecordChanges()
+{
+    markStale(0, false, true);
+}
+
+void MainWindow::markStale(std::uint32_t kinds, bool categories, bool records)
+{
+    for (FollowingPanel &panel : m_followingPanels) {
+        if ((panel.kinds & kinds) != 0 || (categories && panel.categories) || (records && panel.records))
+            panel.stale = true;
+    }
+    if (m_catchUpQueued)
+        return;
+    m_catchUpQueued = true;
+    QMetaObject::invokeMethod(this, &MainWindow::catchUpPanels, Qt::QueuedConnection);
+}
+
+void MainWindow::catchUpPanels()
+{
+    m_catchUpQueued = false;
+    if (!m_workspace || !m_documentEditor)
+        return;
+    // What changed behind the undo stack's back (a script, a test) is told
+    // first; nothing when everything was told.
+    m_workspace->events().catchUp();
+    m_catchUpQueued = false;
+    if (m_inspectorStale) {
+        m_inspectorStale = false;
+        // A change the inspector made itself, with the focus in one of its
+        // fields, is shown there already; a rebuild would take the field away
+        // from the writer.
+        const QWidget *focus = QApplication::focusWidget();
+        if (!focus || !m_inspector->isAncestorOf(focus))
+            m_inspector->rebuild();
+    }
+    if (m_codexNamesStale) {
+        m_codexNamesStale = false;
+        m_documentEditor->reloadCodexNames();
+    }
+    if (m_revisionMarksStale) {
+        m_revisionMarksStale = false;
+        updateRevisionMarks();
+    }
+    for (FollowingPanel &panel : m_followingPanels) {
+        if (!panel.stale)
+            continue;
+        panel.stale = false;
+        refreshWhenShown(panel.dock, panel.refresh);
+    }
+}
+
+void MainWindow::keepTreesAcrossReplacement()
+{
+    m_keptExpandedDocuments.clear();
+    m_keptExpandedEntities.clear();
+    m_keptExpandedCategories.clear();
+    forEachExpanded(m_documentsTree, QModelIndex(),
+        [this](const QModelIndex &index) { m_keptExpandedDocuments.push_back(m_documentModel->documentId(index)); });
+    forEachExpanded(m_codexTree, QModelIndex(), [this](const QModelIndex &index) {
+        if (const ContentId entity = m_codexModel->entityIdAt(index); !entity.isNull())
+            m_keptExpandedEntities.push_back(entity);
+        else
+            m_keptExpandedCategories.push_back(m_codexModel->categoryIdAt(index));
+    });
+}
+
+void MainWindow::restoreTreesAfterReplacement()
+{
+    for (const ContentId &id : m_keptExpandedDocuments)
+        expandWithAncestors(m_documentsTree, m_documentModel->indexOf(id));
+    for (const ContentId &id : m_keptExpandedEntities)
+        expandWithAncestors(m_codexTree, m_codexModel->indexForEntity(id));
+    for (const CategoryId &id : m_keptExpandedCategories)
+        expandWithAncestors(m_codexTree, m_codexModel->indexForCategory(id));
+    m_keptExpandedDocuments.clear();
+    m_keptExpandedEntities.clear();
+    m_keptExpandedCategories.clear();
+}
+
+} // namespace iw::desktop::shell
