@@ -1163,6 +1163,8 @@ private:
         std::function<void(const std::vector<float> &)> found);
     // Kept for this program run only; never saved.
     app::ai::SemanticIndex m_worldIndex;
+    // The embeddings endpoint and model the index's vectors came from.
+    QString m_worldIndexModel;
     // Codex generation and entity drafting (mainwindow_codexdrafting.cpp):
     // the model proposes, a review dialog lets the writer tick what to keep,
     // and an accepted review is one undo step.

@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <memory>
 
 namespace {
@@ -506,35 +508,48 @@ TEST_F(AiCommandsTest, ManagePersonasStoresOnOkAndTheChatPanelReloads)
     EXPECT_EQ(panel->personaBox()->count(), int(iw::app::ai::defaultPersonas().size()));
 }
 
-// The build files the vectors the service returned (three for more
-// entities), and a search lists the matches with their rounded scores.
+// The build files the vector the service returned for each entity, and a
+// search lists the matches with their rounded scores.
 TEST_F(AiCommandsTest, TheWorldIndexKeepsTheReturnedVectorsAndASearchListsMatches)
 {
     QSettings().setValue(QStringLiteral("ai/embeddingsEndpoint"), server.urlText("/v1/embeddings"));
     QSettings().setValue(QStringLiteral("ai/embeddingsModel"), QStringLiteral("embed"));
-    const auto vectorsBody = [](const std::vector<std::vector<double>> &vectors) {
+    QStringList names;
+    std::map<QString, std::vector<double>> vectors;
+    const std::vector<std::vector<double>> firstThree { { 1, 0 }, { 0, 1 }, { 1, 1 } };
+    int indexable = 0;
+    for (const auto &[id, object] : window->workspace().project().objects()) {
+        const QString text = iw::app::ai::entityEmbeddingText(window->workspace().project(), id);
+        if (text.isEmpty())
+            continue;
+        ++indexable;
+        if (names.size() < 3) {
+            vectors[text] = firstThree[std::size_t(names.size())];
+            names.append(static_cast<const iw::core::entity::Entity *>(object.get())->name());
+        }
+    }
+    ASSERT_EQ(names.size(), 3);
+    vectors[QStringLiteral("stormy")] = { 1, 0.1 };
+    // Every other entity points away from the query, so it never matches.
+    server.respond("/v1/embeddings", [vectors](const iw::test::HttpRequestRecord &request) {
         QJsonArray data;
-        for (size_t i = 0; i < vectors.size(); ++i) {
+        const QJsonArray inputs
+            = QJsonDocument::fromJson(request.body).object().value(QLatin1String("input")).toArray();
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            const auto found = vectors.find(inputs[i].toString());
             QJsonArray values;
-            for (double value : vectors[i])
+            for (double value : found == vectors.end() ? std::vector<double> { -1, 0 } : found->second)
                 values.append(value);
             data.append(QJsonObject { { QStringLiteral("index"), int(i) }, { QStringLiteral("embedding"), values } });
         }
-        return QJsonDocument(QJsonObject { { QStringLiteral("data"), data } }).toJson(QJsonDocument::Compact);
-    };
-    server.answerInTurn("/v1/embeddings",
-        { HttpAnswer::json("200 OK", vectorsBody({ { 1, 0 }, { 0, 1 }, { 1, 1 } })),
-            HttpAnswer::json("200 OK", vectorsBody({ { 1, 0.1 } })) });
-    QStringList names;
-    for (const auto &[id, object] : window->workspace().project().objects()) {
-        if (names.size() < 3 && !iw::app::ai::entityEmbeddingText(window->workspace().project(), id).isEmpty())
-            names.append(static_cast<const iw::core::entity::Entity *>(object.get())->name());
-    }
-    ASSERT_EQ(names.size(), 3);
+        return HttpAnswer::json(
+            "200 OK", QJsonDocument(QJsonObject { { QStringLiteral("data"), data } }).toJson(QJsonDocument::Compact));
+    });
     trigger("ai.buildWorldIndex");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return window->statusBar()->currentMessage().startsWith(QStringLiteral("Indexed")); }, 15000));
-    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Indexed 3 codex entity(s) for semantic search."));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+        QStringLiteral("Indexed %1 codex entity(s) for semantic search.").arg(indexable));
     EXPECT_GT(
         QJsonDocument::fromJson(server.received()[0].body).object().value(QLatin1String("input")).toArray().size(), 3);
 
