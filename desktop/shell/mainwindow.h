@@ -2,6 +2,7 @@
 
 #include "app/ai/airecords.h"
 #include "app/ai/semanticindex.h"
+#include "app/ai/timedsecretstore.h"
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/settings/updatefeedcheck.h"
@@ -21,6 +22,7 @@
 #include <QtWidgets/QMainWindow>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -522,8 +524,11 @@ public:
     void showPreferences();
     // Where the AI service key is kept: the platform's secret store, made
     // on first use (or the one set here, for tests), never the settings.
+    // Either is asked on a thread of its own and waited for at most the
+    // answer limit (see TimedSecretStore).
     app::ai::ApiKeyStorage &apiKeyStorage();
-    void setSecretStore(std::unique_ptr<app::ai::SecretStore> store);
+    void setSecretStore(std::unique_ptr<app::ai::SecretStore> store,
+        std::chrono::milliseconds answerLimit = app::ai::TimedSecretStore::defaultLimit);
 
     // The self-test (mainwindow_selftest.cpp): builds the program's dialogs
     // with one item and with hundreds, checks that they keep their height

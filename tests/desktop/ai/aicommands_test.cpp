@@ -1,5 +1,6 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/ai/apikeystorage.h"
 #include "app/ai/personas.h"
 #include "app/ai/worldindex.h"
 #include "app/persistence/projectfolder.h"
@@ -9,14 +10,18 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/ai/aichatpanel.h"
+#include "desktop/ai/aisettingsdialog.h"
+#include "desktop/ai/aisettingswidget.h"
 #include "desktop/ai/personasdialog.h"
 #include "desktop/editor/documenteditor.h"
 #include "support/aiwindow.h"
 #include "support/chatreplies.h"
 #include "support/loopbackhttp.h"
+#include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -161,6 +166,32 @@ protected:
 
 // The selection alone is summarised, with the configured model and
 // temperature, and the reply comes back in the "Summary" dialog.
+// A keyring nobody unlocks never answers: OK in AI Settings must still end
+// at once, keep the key for this session only and say so, and write the key
+// nowhere in the clear.
+TEST_F(AiCommandsTest, OkInAiSettingsDoesNotWaitForASecretStoreThatDoesNotAnswer)
+{
+    auto hanging = std::make_unique<iw::test::HangingSecretStore>();
+    iw::test::HangingSecretStore *store = hanging.get();
+    window->setSecretStore(std::move(hanging), std::chrono::milliseconds(300));
+    iw::test::whenModalOpens<iw::desktop::ai::AiSettingsDialog>([](iw::desktop::ai::AiSettingsDialog *dialog) {
+        dialog->form()->keyEdit()->setText(QStringLiteral("sk-typed-123"));
+        dialog->buttons()->button(QDialogButtonBox::Ok)->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    trigger("ai.settings");
+    // The one unanswered read costs its limit; the write is not waited for.
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("kept for this session only")))
+        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(window->apiKeyStorage().key(), QStringLiteral("sk-typed-123"));
+    QSettings settings;
+    for (const QString &key : settings.allKeys())
+        EXPECT_FALSE(settings.value(key).toString().contains(QStringLiteral("sk-typed-123"))) << key.toStdString();
+    store->release();
+}
+
 TEST_F(AiCommandsTest, SummarizeSendsTheSelectionWithTheSettingsAndShowsTheReply)
 {
     ASSERT_FALSE(openProseDocument().isNull());
