@@ -137,7 +137,7 @@ int main(int argc, char **argv)
         service.answerInTurn("/v1/chat/completions", script);
         const double exchange = bench::millisecondsOf([&] {
             for (const QByteArray &body : bodies)
-                app::ai::postJson(settings.endpoint, QString(), body, 60000, qint64(32) << 20);
+                app::ai::postJson(settings.endpoint, QString(), body, app::ai::AiTransferLimits().text());
         });
         UnsentProvider inProcess(replies);
         double unsentToolMs = 0.0;

@@ -68,15 +68,19 @@ QString failureMessage(
 // The one order in which a captured reply becomes a result: a failed
 // transfer with nothing in the body gives the network layer's text;
 // otherwise the body (as UTF-8 text) is parsed, and a failed parse gives
-// failureMessage's choice.
+// failureMessage's choice. A retry the deadline did not allow is said after
+// either.
 template <typename Reply, typename Parse> Reply readReply(const ReplyCapture &reply, Parse parse)
 {
+    const auto withNote = [&reply](const QString &error) -> QString {
+        return reply.retryNote.isEmpty() ? error : error + QLatin1Char(' ') + reply.retryNote;
+    };
     if (reply.failed && reply.body.isEmpty())
-        return failedReply<Reply>(reply.errorText);
+        return failedReply<Reply>(withNote(reply.errorText));
     const QString body = QString::fromUtf8(reply.body);
     Reply result = parse(body);
     if (!result.ok)
-        result.error = failureMessage(result.error, body, reply.failed, reply.errorText);
+        result.error = withNote(failureMessage(result.error, body, reply.failed, reply.errorText));
     return result;
 }
 

@@ -61,8 +61,8 @@ AiEmbeddingResponse parseEmbeddingsResponse(const QString &body)
     return response;
 }
 
-AiEmbeddingResponse requestEmbeddings(
-    const AiSettings &settings, const std::vector<QString> &inputs, const AiTransferLimits &limits)
+AiEmbeddingResponse requestEmbeddings(const AiSettings &settings, const std::vector<QString> &inputs,
+    const AiTransferLimits &limits, const std::atomic_bool *cancelled)
 {
     if (settings.embeddingsEndpoint.isEmpty() || settings.embeddingsModel.isEmpty()) {
         return failedReply<AiEmbeddingResponse>(QCoreApplication::translate(
@@ -74,8 +74,7 @@ AiEmbeddingResponse requestEmbeddings(
         return nothing;
     }
     const ReplyCapture reply = postJson(settings.embeddingsEndpoint, settings.apiKey,
-        embeddingsRequestJson(inputs, settings.embeddingsModel).toUtf8(), limits.textTimeoutMs,
-        limits.maxTextReplyBytes);
+        embeddingsRequestJson(inputs, settings.embeddingsModel).toUtf8(), limits.text(), cancelled);
     return readReply<AiEmbeddingResponse>(reply, parseEmbeddingsResponse);
 }
 

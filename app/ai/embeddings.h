@@ -13,9 +13,11 @@ namespace iw::app::ai {
 
 // One POST of the inputs to the configured embeddings endpoint; blocks the
 // calling worker thread. Not configured is reported before anything else;
-// no inputs succeed with no vectors and send nothing. Never throws.
-AiEmbeddingResponse requestEmbeddings(
-    const AiSettings &settings, const std::vector<QString> &inputs, const AiTransferLimits &limits = {});
+// no inputs succeed with no vectors and send nothing. When `cancelled` is
+// given and becomes true, the transfer is given up within a moment (see
+// awaitReply). Never throws.
+AiEmbeddingResponse requestEmbeddings(const AiSettings &settings, const std::vector<QString> &inputs,
+    const AiTransferLimits &limits = {}, const std::atomic_bool *cancelled = nullptr);
 
 // {"model", "input": [texts in order]}, compact.
 QString embeddingsRequestJson(const std::vector<QString> &inputs, const QString &model);

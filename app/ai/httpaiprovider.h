@@ -14,8 +14,9 @@ namespace iw::app::ai {
 //
 // It keeps a copy of the settings it was made with and uses their endpoint,
 // key and model. complete() blocks its thread in a local event loop until the
-// reply is in or the transfer stalls for the time-out, so it runs on worker
-// threads only; each call makes and destroys its own network manager, so
+// reply is in, the service stays silent for the time-out or the request's
+// deadline passes (see postJson, which also retries a busy service once),
+// so it runs on worker threads only; each call makes and destroys its own network manager, so
 // providers on different threads share nothing. The key is sent only in the
 // authorisation header and never appears in a message.
 class HttpAiProvider final : public AiProvider

@@ -75,13 +75,13 @@ AiImageResult requestImage(
     }
     // The reply carries the picture itself, so it is held to the media limit.
     const ReplyCapture reply = postJson(settings.imageEndpoint, settings.apiKey,
-        imageRequestJson(prompt, settings.imageModel, size).toUtf8(), limits.mediaTimeoutMs, limits.maxMediaReplyBytes);
+        imageRequestJson(prompt, settings.imageModel, size).toUtf8(), limits.media());
     AiImageResult result = readReply<AiImageResult>(reply, parseImageResponse);
     if (!result.ok || !result.image.isEmpty())
         return result;
 
-    const ReplyCapture download
-        = getBytes(QUrl(result.url, QUrl::TolerantMode), limits.textTimeoutMs, limits.maxMediaReplyBytes);
+    const ReplyCapture download = getBytes(QUrl(result.url, QUrl::TolerantMode),
+        { limits.textTimeoutMs, limits.textDeadlineMs, limits.maxMediaReplyBytes });
     if (!download.failed && !download.body.isEmpty()) {
         result.image = download.body;
         return result;

@@ -11,7 +11,9 @@ namespace iw::app::ai {
 // and the caller decides what to do without it.
 //
 // Each call waits in a local event loop for the store's answer; a store that
-// asks the user to unlock it waits for the user. Call it from one thread.
+// asks the user to unlock it waits for the user. Call it from one thread at
+// a time, any thread: the window asks it through a TimedSecretStore, each
+// call on a thread of its own.
 class KeychainSecretStore final : public SecretStore
 {
 public:

@@ -19,6 +19,35 @@ QString speechRequestJson(const QString &input, const QString &model, const QStr
     return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
+QString speakableText(const QString &text)
+{
+    QString spoken;
+    spoken.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // Whole code points, so a private-use glyph beyond the first plane
+        // is seen as one.
+        char32_t point = c.unicode();
+        qsizetype units = 1;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(c, text.at(i + 1));
+            units = 2;
+        }
+        const QChar::Category category = QChar::category(point);
+        if (point == QChar::ParagraphSeparator || point == QChar::LineSeparator) {
+            spoken.append(QLatin1Char('\n'));
+        } else if (point == QChar::ObjectReplacementCharacter || point == QChar::ReplacementCharacter
+            || category == QChar::Other_PrivateUse
+            || (category == QChar::Other_Control && point != U'\n' && point != U'\t')) {
+            // Stands for no text.
+        } else {
+            spoken.append(text.mid(i, units));
+        }
+        i += units - 1;
+    }
+    return spoken;
+}
+
 QString speechErrorText(const QString &body)
 {
     const std::optional<QJsonObject> reply = parseJsonObject(body);
@@ -37,11 +66,11 @@ AiSpeechResult requestSpeech(const AiSettings &settings, const QString &text, co
         return failedReply<AiSpeechResult>(QCoreApplication::translate("SpeechSynthesis",
             "Voice generation is not configured: set a speech endpoint and model in AI ▸ Settings."));
     }
-    if (text.trimmed().isEmpty())
+    const QString spoken = speakableText(text);
+    if (spoken.trimmed().isEmpty())
         return failedReply<AiSpeechResult>(QCoreApplication::translate("SpeechSynthesis", "Provide text to speak."));
     const ReplyCapture reply = postJson(settings.speechEndpoint, settings.apiKey,
-        speechRequestJson(text, settings.speechModel, settings.speechVoice, QString()).toUtf8(), limits.mediaTimeoutMs,
-        limits.maxMediaReplyBytes);
+        speechRequestJson(spoken, settings.speechModel, settings.speechVoice, QString()).toUtf8(), limits.media());
     const QString reported = speechErrorText(QString::fromUtf8(reply.body));
     if (!reported.isEmpty())
         return failedReply<AiSpeechResult>(reported);

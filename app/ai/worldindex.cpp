@@ -11,6 +11,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <atomic>
 
 namespace iw::app::ai {
 
@@ -55,37 +56,80 @@ std::vector<WorldIndexSource> staleWorldIndexSources(SemanticIndex &index, const
     return stale;
 }
 
+namespace {
+
+// Where each request's sources end: at most worldIndexBatchSize texts and
+// worldIndexBatchBytes, but never none.
+std::vector<std::size_t> batchEnds(const std::vector<WorldIndexSource> &sources)
+{
+    std::vector<std::size_t> ends;
+    std::size_t first = 0;
+    qint64 bytes = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const qint64 size = sources[i].text.toUtf8().size();
+        if (i > first && (i - first >= std::size_t(worldIndexBatchSize) || bytes + size > worldIndexBatchBytes)) {
+            ends.push_back(i);
+            first = i;
+            bytes = 0;
+        }
+        bytes += size;
+    }
+    if (!sources.empty())
+        ends.push_back(sources.size());
+    return ends;
+}
+
+} // namespace
+
 WorldIndexUpdate embedWorldIndexSources(const AiSettings &settings, const std::vector<WorldIndexSource> &sources,
-    std::stop_token stop, const AiTransferLimits &limits)
+    std::stop_token stop, const AiTransferLimits &limits, const WorldIndexProgress &progress)
 {
     WorldIndexUpdate update;
     update.entries.reserve(sources.size());
-    for (std::size_t first = 0; first < sources.size(); first += worldIndexBatchSize) {
+    const QString stopped = QCoreApplication::translate("WorldIndex", "Building the world index was stopped.");
+    // A stop asked for while a request is out gives that request up too.
+    std::atomic_bool cancelled = false;
+    const std::stop_callback onStop(stop, [&cancelled] { cancelled.store(true); });
+    const std::vector<std::size_t> ends = batchEnds(sources);
+    std::size_t first = 0;
+    for (std::size_t batch = 0; batch < ends.size(); first = ends[batch], ++batch) {
         if (stop.stop_requested()) {
-            update.error = QCoreApplication::translate("WorldIndex", "Building the world index was stopped.");
+            update.error = stopped;
             return update;
         }
-        const std::size_t end = std::min(sources.size(), first + std::size_t(worldIndexBatchSize));
+        const std::size_t end = ends[batch];
         std::vector<QString> texts;
         texts.reserve(end - first);
         for (std::size_t i = first; i < end; ++i)
             texts.push_back(sources[i].text);
-        AiEmbeddingResponse reply = requestEmbeddings(settings, texts, limits);
+        AiEmbeddingResponse reply = requestEmbeddings(settings, texts, limits, &cancelled);
         update.usage.add(reply.usage);
-        if (!reply.ok) {
-            update.error = reply.error;
+        if (stop.stop_requested()) {
+            update.error = stopped;
             return update;
         }
-        // Vectors are matched to texts by position: a reply with more or
-        // fewer cannot be matched at all.
-        if (reply.vectors.size() != texts.size()) {
-            update.error
+        QString failure;
+        if (!reply.ok) {
+            failure = reply.error;
+        } else if (reply.vectors.size() != texts.size()) {
+            // Vectors are matched to texts by position: a reply with more or
+            // fewer cannot be matched at all.
+            failure
                 = QCoreApplication::translate("WorldIndex", "The embeddings model returned %1 vectors for %2 texts.")
                       .arg(QString::number(reply.vectors.size()), QString::number(texts.size()));
+        }
+        if (!failure.isEmpty()) {
+            update.error = ends.size() == 1
+                ? failure
+                : QCoreApplication::translate("WorldIndex", "Request %1 of %2 (entities %3 to %4) failed: %5")
+                      .arg(QString::number(batch + 1), QString::number(ends.size()), QString::number(first + 1),
+                          QString::number(end), failure);
             return update;
         }
         for (std::size_t i = first; i < end; ++i)
             update.entries.push_back({ sources[i].id, std::move(reply.vectors[i - first]), sources[i].digest, 0.0 });
+        if (progress)
+            progress(end, sources.size());
     }
     update.ok = true;
     return update;

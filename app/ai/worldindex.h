@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
+#include <functional>
 #include <stop_token>
 #include <vector>
 
@@ -52,7 +53,8 @@ struct WorldIndexUpdate
 {
     // Every source got its vector.
     bool ok = false;
-    // Why not, when not ok.
+    // Why not, when not ok: which request failed and why, or that the build
+    // was stopped.
     QString error;
     // The vectors made, in source order: on a failure or a stop, those of
     // the requests that succeeded before it, which may still be filed.
@@ -60,15 +62,24 @@ struct WorldIndexUpdate
     AiUsage usage;
 };
 
-// The most texts sent in one embeddings request.
+// The most texts sent in one embeddings request (services take up to 2,048).
 constexpr int worldIndexBatchSize = 64;
+// The most UTF-8 bytes of text in one request; a single text longer than
+// this goes alone.
+constexpr qint64 worldIndexBatchBytes = 512 * 1024;
 
-// Embeds the sources, worldIndexBatchSize at a time, one request after
-// another; blocks its worker thread. Stops at the first failed request (a
-// reply that does not hold one vector per text counts as failed), or before
-// the next request once `stop` is requested. Never throws.
+// Called on the worker after each request that succeeded: how many sources
+// have their vectors, of how many.
+using WorldIndexProgress = std::function<void(std::size_t embedded, std::size_t total)>;
+
+// Embeds the sources in requests of at most worldIndexBatchSize texts and
+// worldIndexBatchBytes, one after another; blocks its worker thread. Stops
+// at the first failed request (a reply that does not hold one vector per
+// text counts as failed), or once `stop` is requested: before the next
+// request, or within a moment during one, which is then given up. Never
+// throws.
 WorldIndexUpdate embedWorldIndexSources(const AiSettings &settings, const std::vector<WorldIndexSource> &sources,
-    std::stop_token stop = {}, const AiTransferLimits &limits = {});
+    std::stop_token stop = {}, const AiTransferLimits &limits = {}, const WorldIndexProgress &progress = {});
 
 // Files the vectors of the update (also those of a failed one) under their
 // digests. An entity deleted meanwhile is dropped again by the next

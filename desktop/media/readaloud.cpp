@@ -1,5 +1,7 @@
 #include "desktop/media/readaloud.h"
 
+#include "app/ai/speechsynthesis.h"
+
 #include <QtTextToSpeech/QTextToSpeech>
 
 namespace iw::desktop::media {
@@ -11,8 +13,7 @@ ReadAloud::~ReadAloud() = default;
 
 void ReadAloud::say(const QString &text)
 {
-    QString spoken = text;
-    spoken.replace(QChar(0x2029), QLatin1Char('\n'));
+    const QString spoken = app::ai::speakableText(text);
     if (spoken.trimmed().isEmpty()) {
         stop();
         return;

@@ -18,8 +18,9 @@ public:
     explicit ReadAloud(QObject *parent = nullptr);
     ~ReadAloud() override;
 
-    // Speaks the text (paragraph separators read as line breaks), replacing
-    // whatever is being spoken; empty text only stops.
+    // Speaks the text as app::ai::speakableText() leaves it (separators read
+    // as line breaks, images and other placeholders left out), replacing
+    // whatever is being spoken; a text with nothing to say only stops.
     void say(const QString &text);
     // Stops speaking; nothing when the engine was never made.
     void stop();

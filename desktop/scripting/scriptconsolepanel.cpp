@@ -192,6 +192,9 @@ void ScriptConsolePanel::run()
             append(result.output);
         if (result.ok)
             append(result.value.isEmpty() ? tr("(ok)") : result.value);
+        else if (result.stop != app::scripting::ScriptStop::none)
+            // The stop names its limit itself; it is no error of the script's.
+            append(result.error);
         else
             append(tr("Error: %1").arg(result.error));
         Q_EMIT worldMutated();

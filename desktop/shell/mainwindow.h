@@ -2,6 +2,7 @@
 
 #include "app/ai/airecords.h"
 #include "app/ai/semanticindex.h"
+#include "app/ai/timedsecretstore.h"
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/settings/updatefeedcheck.h"
@@ -21,6 +22,7 @@
 #include <QtWidgets/QMainWindow>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -566,8 +568,11 @@ public:
     void showPreferences();
     // Where the AI service key is kept: the platform's secret store, made
     // on first use (or the one set here, for tests), never the settings.
+    // Either is asked on a thread of its own and waited for at most the
+    // answer limit (see TimedSecretStore).
     app::ai::ApiKeyStorage &apiKeyStorage();
-    void setSecretStore(std::unique_ptr<app::ai::SecretStore> store);
+    void setSecretStore(std::unique_ptr<app::ai::SecretStore> store,
+        std::chrono::milliseconds answerLimit = app::ai::TimedSecretStore::defaultLimit);
 
     // The self-test (mainwindow_selftest.cpp): builds the program's dialogs
     // with one item and with hundreds, checks that they keep their height
@@ -1204,6 +1209,8 @@ private:
         std::function<void(const std::vector<float> &)> found);
     // Kept for this program run only; never saved.
     app::ai::SemanticIndex m_worldIndex;
+    // The embeddings endpoint and model the index's vectors came from.
+    QString m_worldIndexModel;
     // Codex generation and entity drafting (mainwindow_codexdrafting.cpp):
     // the model proposes, a review dialog lets the writer tick what to keep,
     // and an accepted review is one undo step.

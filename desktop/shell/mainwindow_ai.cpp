@@ -314,8 +314,13 @@ void MainWindow::showAiSettings()
     ai::AiSettingsDialog dialog(this);
     dialog.setSettings(currentAiSettings());
     dialog.setKeyStatus(apiKeyStorage().statusText());
-    if (dialog.exec() == QDialog::Accepted)
-        app::ai::saveAiSettings(*m_settings, apiKeyStorage(), dialog.settings());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    app::ai::saveAiSettings(*m_settings, apiKeyStorage(), dialog.settings());
+    // The dialog is gone by now: where the store would not take the key,
+    // the writer learns here that it lasts for this session only.
+    if (apiKeyStorage().place() == app::ai::ApiKeyStorage::Place::session)
+        statusBar()->showMessage(apiKeyStorage().statusText(), 15000);
 }
 
 void MainWindow::checkTokenBudget(const app::ai::AiUsage &usage)

@@ -94,8 +94,8 @@ void MainWindow::generateSpeechAudio()
         return;
     }
     const QTextCursor cursor = m_documentEditor->textCursor();
-    QString text = cursor.hasSelection() ? cursor.selectedText() : m_documentEditor->toPlainText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString text
+        = app::ai::speakableText(cursor.hasSelection() ? cursor.selectedText() : m_documentEditor->toPlainText());
     if (text.trimmed().isEmpty()) {
         QMessageBox::information(this, tr("Generate Speech"),
             tr("There is no text to speak. Select some text, or open a document."), QMessageBox::Ok);

@@ -3,6 +3,7 @@
 
 #include "app/ai/apikeystorage.h"
 #include "app/ai/keychainsecretstore.h"
+#include "app/ai/timedsecretstore.h"
 #include "app/settings/settings.h"
 #include "app/settings/theme.h"
 
@@ -13,18 +14,22 @@ namespace iw::desktop::shell {
 
 app::ai::ApiKeyStorage &MainWindow::apiKeyStorage()
 {
-    if (!m_secretStore)
-        m_secretStore = std::make_unique<app::ai::KeychainSecretStore>(QStringLiteral("Inkwarden"));
+    // Asked on a thread of its own: a locked or missing keyring must not
+    // freeze the window, the key then lasts for the session.
+    if (!m_secretStore) {
+        m_secretStore = std::make_unique<app::ai::TimedSecretStore>(
+            std::make_shared<app::ai::KeychainSecretStore>(QStringLiteral("Inkwarden")));
+    }
     if (!m_apiKeys)
         m_apiKeys = std::make_unique<app::ai::ApiKeyStorage>(*m_secretStore);
     return *m_apiKeys;
 }
 
-void MainWindow::setSecretStore(std::unique_ptr<app::ai::SecretStore> store)
+void MainWindow::setSecretStore(std::unique_ptr<app::ai::SecretStore> store, std::chrono::milliseconds answerLimit)
 {
     // The key storage refers to the store, so it goes first.
     m_apiKeys.reset();
-    m_secretStore = std::move(store);
+    m_secretStore = std::make_unique<app::ai::TimedSecretStore>(std::move(store), answerLimit);
 }
 
 void MainWindow::showPreferences()

@@ -17,7 +17,9 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <stop_token>
 
 // Build World Index, Ask Your World, Semantic Search and Find Similar
 // Entities: codex entities embedded on a worker, searched on the GUI thread.
@@ -42,34 +44,64 @@ void MainWindow::buildWorldIndex()
     const app::ai::AiSettings settings = currentAiSettings();
     if (!embeddingsConfiguredOrAsk(settings))
         return;
-    std::vector<ContentId> ids;
-    std::vector<QString> texts;
-    for (const auto &[id, object] : m_workspace->project().objects()) {
-        const QString text = app::ai::entityEmbeddingText(m_workspace->project(), id);
-        if (text.isEmpty())
-            continue;
-        ids.push_back(id);
-        texts.push_back(text);
+    // Vectors of another model do not compare with the new ones.
+    const QString model = settings.embeddingsEndpoint + QLatin1Char('\n') + settings.embeddingsModel;
+    if (model != m_worldIndexModel) {
+        m_worldIndex.clear();
+        m_worldIndexModel = model;
     }
-    if (ids.empty()) {
-        QMessageBox::information(
-            this, tr("Build World Index"), tr("There are no codex entities to index yet."), QMessageBox::Ok);
+    // Only entities whose text has no vector yet are sent: a build that
+    // failed or was cancelled goes on where it stopped.
+    const std::vector<app::ai::WorldIndexSource> sources
+        = app::ai::staleWorldIndexSources(m_worldIndex, m_workspace->project());
+    if (sources.empty()) {
+        if (m_worldIndex.size() == 0) {
+            QMessageBox::information(
+                this, tr("Build World Index"), tr("There are no codex entities to index yet."), QMessageBox::Ok);
+        } else {
+            statusBar()->showMessage(
+                tr("The world index is up to date: %n codex entity(s) indexed.", nullptr, int(m_worldIndex.size())),
+                5000);
+        }
         return;
     }
-    const std::shared_ptr<AiRun> run = beginAiRun(tr("Building world index…"));
-    runOnWorker<app::ai::AiEmbeddingResponse>(
-        this, [settings, texts] { return app::ai::requestEmbeddings(settings, texts); },
-        [this, run, ids](const app::ai::AiEmbeddingResponse &response) {
+    const QString building = tr("Building world index…");
+    const std::shared_ptr<AiRun> run = beginAiRun(building);
+    // The worker looks at the stop between requests and gives up the one
+    // that is out; Cancel files nothing, so the index stays as it was.
+    auto stop = std::make_shared<std::stop_source>();
+    run->onCancel = [stop] { stop->request_stop(); };
+    const app::ai::WorldIndexProgress progress = postedTo<std::size_t, std::size_t>(
+        this, [this, run, building](std::size_t done, std::size_t total) {
+            // A report that arrives after the run ended says nothing new.
+            if (std::find(m_aiRuns.begin(), m_aiRuns.end(), run) == m_aiRuns.end())
+                return;
+            statusBar()->showMessage(
+                tr("%1 %2 of %3 codex entities embedded.").arg(building, QString::number(done), QString::number(total)),
+                0);
+        });
+    runOnWorker<app::ai::WorldIndexUpdate>(
+        this,
+        [settings, sources, stop, progress] {
+            return app::ai::embedWorldIndexSources(settings, sources, stop->get_token(), {}, progress);
+        },
+        [this, run, total = sources.size()](const app::ai::WorldIndexUpdate &update) {
             if (!endAiRun(run))
                 return;
-            checkTokenBudget(response.usage);
-            if (!response.ok) {
-                QMessageBox::warning(this, tr("World Index"), response.error, QMessageBox::Ok);
+            checkTokenBudget(update.usage);
+            const std::size_t embedded = update.entries.size();
+            // Each vector is filed with the digest of its text, so what a
+            // failed build filed is right as far as it goes, and the next
+            // build sends only the rest.
+            app::ai::applyWorldIndexUpdate(m_worldIndex, update);
+            if (!update.ok) {
+                QMessageBox::warning(this, tr("World Index"),
+                    tr("%1\n\n%2 of %3 codex entities were embedded; the world index is not complete. Build it "
+                       "again to embed the rest.")
+                        .arg(update.error, QString::number(embedded), QString::number(total)),
+                    QMessageBox::Ok);
                 return;
             }
-            m_worldIndex.clear();
-            for (size_t i = 0; i < ids.size() && i < response.vectors.size(); ++i)
-                m_worldIndex.upsert(ids[i].uuid(), response.vectors[i]);
             statusBar()->showMessage(
                 tr("Indexed %n codex entity(s) for semantic search.", nullptr, int(m_worldIndex.size())), 5000);
         });

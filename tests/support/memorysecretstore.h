@@ -2,7 +2,11 @@
 
 #include "app/ai/secretstore.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 namespace iw::test {
 
@@ -51,6 +55,40 @@ private:
     {
         return core::foundation::Error(core::foundation::ErrorCode::io, unavailableMessage());
     }
+};
+
+// A secret store that does not answer, like a platform store waiting on a
+// keyring nobody unlocks: every call waits until release() (or a minute, so
+// a test that forgets cannot hang the run) and then fails. Calls come on
+// other threads, so the count is atomic.
+class HangingSecretStore : public app::ai::SecretStore
+{
+public:
+    core::foundation::Result<std::optional<QString>> readSecret(const QString &) override { return hang(); }
+    core::foundation::Result<void> writeSecret(const QString &, const QString &) override { return hang(); }
+    core::foundation::Result<void> removeSecret(const QString &) override { return hang(); }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_wake.notify_all();
+    }
+
+    std::atomic_int calls = 0;
+
+private:
+    core::foundation::Error hang()
+    {
+        ++calls;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait_for(lock, std::chrono::minutes(1), [this] { return m_released; });
+        return core::foundation::Error(core::foundation::ErrorCode::io, QStringLiteral("Answered too late."));
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_released = false;
 };
 
 } // namespace iw::test

@@ -5,8 +5,10 @@
 #include "support/appfixture.h"
 #include "support/loopbackhttp.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QLocale>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 
@@ -244,6 +246,120 @@ TEST_F(HttpAiProviderTest, UnreachableAndStalledServices)
     EXPECT_EQ(server.requests(kChatPath), 1);
     EXPECT_FALSE(stalled.ok);
     EXPECT_FALSE(stalled.error.isEmpty());
+}
+
+// The transfer's own time-out only notices silence: a reply that arrives a
+// byte at a time must still end at the request's deadline, and say so in
+// words rather than as a cancellation.
+TEST_F(HttpAiProviderTest, EveryRequestEndsAtItsDeadline)
+{
+    struct DeadlineCase
+    {
+        const char *name;
+        HttpAnswer answer;
+        const char *message;
+    };
+    const DeadlineCase cases[] = {
+        { "a reply that drips in", HttpAnswer::dripping(100000), "The request timed out after 0.8 s." },
+        { "a service that never answers", HttpAnswer::stalling(),
+            "The request timed out after 0.3 s without a word from the service." },
+    };
+    AiTransferLimits quick;
+    quick.textTimeoutMs = 300;
+    quick.textDeadlineMs = 800;
+    for (const DeadlineCase &c : cases) {
+        server.forget();
+        server.answer(kChatPath, c.answer);
+        QElapsedTimer clock;
+        clock.start();
+        const AiResponse response = HttpAiProvider(settings, quick).complete(question("Hello"));
+        EXPECT_LT(clock.elapsed(), 5000) << c.name;
+        EXPECT_EQ(server.requests(kChatPath), 1) << c.name;
+        EXPECT_FALSE(response.ok) << c.name;
+        EXPECT_EQ(response.error, QString::fromUtf8(c.message)) << c.name;
+    }
+}
+
+// A busy service's Retry-After is honoured once when the wait fits in the
+// deadline; a wait past it, or a second refusal, is reported without more.
+TEST_F(HttpAiProviderTest, ABusyServiceIsAskedAgainOnceWhenItsWaitFits)
+{
+    const auto busy = [](const QByteArray &retryAfter) {
+        HttpAnswer answer = HttpAnswer::json("429 Too Many Requests", R"({"error":{"message":"Rate limit reached."}})");
+        if (!retryAfter.isEmpty())
+            answer.headers = { "Retry-After: " + retryAfter };
+        return answer;
+    };
+    const HttpAnswer fine = HttpAnswer::json("200 OK", R"({"choices":[{"message":{"content":"At last."}}]})");
+    struct BusyCase
+    {
+        const char *name;
+        std::vector<HttpAnswer> script;
+        int requests;
+        // The shortest time the call must have waited.
+        int waitedAtLeastMs;
+        // Empty when the reply is the answer.
+        const char *error;
+    };
+    const BusyCase cases[] = {
+        // First, as its wait is counted from when the table is made.
+        { "a wait as an HTTP date, then an answer",
+            { busy(QLocale::c()
+                       .toString(QDateTime::currentDateTimeUtc().addSecs(3), u"ddd, dd MMM yyyy hh:mm:ss 'GMT'")
+                       .toLatin1()),
+                fine },
+            2, 1500, "" },
+        { "a wait in seconds, then an answer", { busy("1"), fine }, 2, 900, "" },
+        { "busy twice", { busy("1"), busy("1") }, 2, 900, "Rate limit reached." },
+        { "a wait past the deadline", { busy("60"), fine }, 1, 0,
+            "Rate limit reached. The service asks to be called again in 60 s, later than the request may take (5 s)." },
+        { "no Retry-After", { busy(""), fine }, 1, 0, "Rate limit reached." },
+    };
+    AiTransferLimits limits;
+    limits.textDeadlineMs = 5000;
+    for (const BusyCase &c : cases) {
+        server.forget();
+        server.answerInTurn(kChatPath, c.script);
+        QElapsedTimer clock;
+        clock.start();
+        const AiResponse response = HttpAiProvider(settings, limits).complete(question("Hello"));
+        const qint64 took = clock.elapsed();
+        EXPECT_EQ(server.requests(kChatPath), c.requests) << c.name;
+        EXPECT_GE(took, c.waitedAtLeastMs) << c.name;
+        EXPECT_LT(took, c.waitedAtLeastMs + 2500) << c.name;
+        if (*c.error) {
+            EXPECT_FALSE(response.ok) << c.name;
+            EXPECT_EQ(response.error, QString::fromUtf8(c.error)) << c.name;
+        } else {
+            EXPECT_TRUE(response.ok) << c.name << ": " << response.error.toStdString();
+            EXPECT_EQ(response.text, QStringLiteral("At last.")) << c.name;
+        }
+    }
+}
+
+TEST(RetryAfter, SecondsOrAnHttpDate)
+{
+    const QDateTime now(QDate(2026, 3, 14), QTime(12, 0, 0), Qt::UTC);
+    struct RetryAfterCase
+    {
+        const char *name;
+        QByteArray value;
+        std::optional<qint64> waitMs;
+    };
+    const RetryAfterCase cases[] = {
+        { "seconds", "7", 7000 },
+        { "zero", "0", 0 },
+        { "padded", " 2 ", 2000 },
+        { "an HTTP date ahead", "Sat, 14 Mar 2026 12:00:30 GMT", 30000 },
+        { "an HTTP date past", "Sat, 14 Mar 2026 11:59:00 GMT", 0 },
+        { "negative", "-5", std::nullopt },
+        { "a fraction", "1.5", std::nullopt },
+        { "words", "soon", std::nullopt },
+        { "empty", "", std::nullopt },
+        { "absurdly far", "99999999999999999", qint64(366) * 24 * 3600 * 1000 },
+    };
+    for (const RetryAfterCase &c : cases)
+        EXPECT_EQ(retryAfterMs(c.value, now), c.waitMs) << c.name;
 }
 
 // A request the writer gave up on lets go of its thread at once, with the

@@ -190,7 +190,8 @@ TEST_F(MediaRequestTest, ImageFailures)
         { "a local file address is never read",
             HttpAnswer::json("200 OK", R"({"data":[{"url":")" + localAddress + R"("}]})"),
             "Could not download the generated image." },
-        { "a service that stalls is given up", HttpAnswer::stalling(), "canceled", true },
+        { "a service that stalls is given up", HttpAnswer::stalling(),
+            "The request timed out after 0.3 s without a word from the service." },
     };
     server.answer("/gone.png", HttpAnswer::json("404 Not Found", "no"));
     server.answer("/empty.png", HttpAnswer::json("200 OK", ""));
@@ -238,6 +239,49 @@ TEST_F(MediaRequestTest, SpeechRoundTrip)
     ASSERT_TRUE(voiced.ok) << voiced.error.toStdString();
     EXPECT_EQ(voiced.audio, audio);
     EXPECT_EQ(plain.audio, audio);
+}
+
+// An image in the editor is one U+FFFC in the text; a voice would read it
+// out as "object replacement character" or stumble on it.
+TEST(SpeakableText, DropsWhatStandsForNoText)
+{
+    struct SpeakableCase
+    {
+        const char *name;
+        QString text;
+        QString spoken;
+    };
+    const SpeakableCase cases[] = {
+        { "plain text is kept", QStringLiteral("Mira ran."), QStringLiteral("Mira ran.") },
+        { "an image between words", QStringLiteral("The map \uFFFC shows the river."),
+            QStringLiteral("The map  shows the river.") },
+        { "images only", QStringLiteral("\uFFFC\uFFFC"), QString() },
+        { "paragraph and line separators", QStringLiteral("One.\u2029Two.\u2028Three."),
+            QStringLiteral("One.\nTwo.\nThree.") },
+        { "replacement character", QStringLiteral("caf\uFFFD"), QStringLiteral("caf") },
+        { "controls but tab and line feed",
+            QStringLiteral("a") + QChar(0x07) + QStringLiteral("b\tc\nd") + QChar(0) + QStringLiteral("e"),
+            QStringLiteral("ab\tc\nde") },
+        { "private use, both planes", QStringLiteral("x\uE000y") + QString::fromUcs4(U"\U000F0001z"),
+            QStringLiteral("xyz") },
+        { "accents, other scripts and emoji stay", QStringLiteral("Élan, 河, \U0001F30A"),
+            QStringLiteral("Élan, 河, \U0001F30A") },
+    };
+    for (const SpeakableCase &c : cases)
+        EXPECT_EQ(speakableText(c.text), c.spoken) << c.name;
+}
+
+TEST_F(MediaRequestTest, SpeechIsSentWithoutImagePlaceholders)
+{
+    server.answer("/v1/audio/speech", HttpAnswer::json("200 OK", binaryBytes()));
+    EXPECT_EQ(
+        requestSpeech(settings, QStringLiteral("\uFFFC \uFFFC\u2029")).error, QStringLiteral("Provide text to speak."));
+    EXPECT_TRUE(server.received().empty());
+
+    ASSERT_TRUE(requestSpeech(settings, QStringLiteral("Dawn\uFFFC came.\u2029")).ok);
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].body,
+        QByteArray(R"({"input":"Dawn came.\n","model":"speech-model","response_format":"mp3"})"));
 }
 
 TEST_F(MediaRequestTest, SpeechFailures)

@@ -11,11 +11,16 @@
 #include "support/loopbackhttp.h"
 #include "support/orderedid.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stop_token>
 
 using namespace iw::app::ai;
 using iw::core::foundation::CategoryId;
@@ -182,6 +187,134 @@ TEST(WorldIndex, BuiltThroughTheServiceAndRefreshedByChange)
                     .content.startsWith(QStringLiteral("World facts:\n(none found)\n\n")));
 }
 
+// A large codex, as the services take it: an embeddings service refuses a
+// request of more than 2,048 texts, so each request must stay well within.
+// Each entity "Entity N" gets the vector (N, 1), so a vector filed under the
+// wrong entity shows.
+class LargeWorldIndexTest : public ::testing::Test
+{
+protected:
+    static constexpr int kEntities = 2100;
+
+    void SetUp() override
+    {
+        iw::test::ensureApplication();
+        settings.embeddingsEndpoint = service.urlText("/embeddings");
+        settings.embeddingsModel = QStringLiteral("embed-small");
+        const CategoryId people = CategoryId::create();
+        project.taxonomy().addCategory(iw::core::taxonomy::Category(people, QStringLiteral("People")));
+        for (int n = 1; n <= kEntities; ++n) {
+            auto *entity = static_cast<iw::core::entity::Entity *>(project.addObject(
+                std::make_unique<iw::core::entity::Entity>(orderedId(n), people, QStringLiteral("Entity %1").arg(n))));
+            // Two long biographies side by side: they may not share a request.
+            if (n == 10 || n == 11)
+                entity->setValue(QStringLiteral("biography"), QString(300 * 1024, QLatin1Char('x')));
+        }
+    }
+
+    static HttpAnswer numberedVectors(const HttpRequestRecord &request)
+    {
+        const QJsonArray inputs
+            = QJsonDocument::fromJson(request.body).object().value(QLatin1String("input")).toArray();
+        if (inputs.size() > 2048)
+            return HttpAnswer::json("400 Bad Request", R"({"error":{"message":"Too many inputs."}})");
+        QJsonArray data;
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            const int n = inputs[i].toString().section(QLatin1Char(' '), 1, 1).toInt();
+            data.append(QJsonObject {
+                { QStringLiteral("index"), int(i) }, { QStringLiteral("embedding"), QJsonArray { n, 1 } } });
+        }
+        return HttpAnswer::json(
+            "200 OK", QJsonDocument(QJsonObject { { QStringLiteral("data"), data } }).toJson(QJsonDocument::Compact));
+    }
+
+    // Every entity has its own vector, and no other is there.
+    void expectComplete() const
+    {
+        ASSERT_EQ(index.size(), std::size_t(kEntities));
+        for (int n = 1; n <= kEntities; ++n)
+            ASSERT_EQ(index.vectorOf(uuidOf(n)), std::vector<float>({ float(n), 1.0f })) << n;
+    }
+
+    LoopbackHttpServer service;
+    AiSettings settings;
+    iw::core::project::Project project;
+    SemanticIndex index;
+};
+
+TEST_F(LargeWorldIndexTest, IsEmbeddedInBoundedRequestsWithProgress)
+{
+    service.respond("/embeddings", numberedVectors);
+    const std::vector<WorldIndexSource> stale = staleWorldIndexSources(index, project);
+    ASSERT_EQ(stale.size(), std::size_t(kEntities));
+    std::vector<std::size_t> reported;
+    WorldIndexUpdate update
+        = embedWorldIndexSources(settings, stale, {}, {}, [&reported](std::size_t done, std::size_t total) {
+              EXPECT_EQ(total, std::size_t(kEntities));
+              reported.push_back(done);
+          });
+    ASSERT_TRUE(update.ok) << update.error.toStdString();
+    applyWorldIndexUpdate(index, std::move(update));
+    expectComplete();
+
+    qsizetype sent = 0;
+    for (const HttpRequestRecord &request : service.received()) {
+        const QStringList texts = embeddedInputs(request);
+        sent += texts.size();
+        EXPECT_LE(texts.size(), worldIndexBatchSize);
+        if (texts.size() > 1) {
+            EXPECT_LE(texts.join(QString()).toUtf8().size(), worldIndexBatchBytes);
+        }
+    }
+    EXPECT_EQ(sent, kEntities);
+    ASSERT_EQ(reported.size(), service.received().size());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(reported.back(), std::size_t(kEntities));
+}
+
+// Cancel while a request is out: the call lets go at once instead of waiting
+// for the service, the requests answered before are filed whole, and the
+// next build sends only the rest and ends with the index complete.
+TEST_F(LargeWorldIndexTest, AStopMidWayLeavesAConsistentIndexTheNextBuildCompletes)
+{
+    int requests = 0;
+    service.respond("/embeddings", [&requests](const HttpRequestRecord &request) {
+        return ++requests <= 3 ? numberedVectors(request) : HttpAnswer::stalling();
+    });
+    std::stop_source stop;
+    const std::vector<WorldIndexSource> stale = staleWorldIndexSources(index, project);
+    QElapsedTimer clock;
+    clock.start();
+    int answered = 0;
+    WorldIndexUpdate stopped
+        = embedWorldIndexSources(settings, stale, stop.get_token(), {}, [&stop, &answered](std::size_t, std::size_t) {
+              // The fourth request is out when the writer cancels.
+              if (++answered == 3)
+                  QTimer::singleShot(200, [&stop] { stop.request_stop(); });
+          });
+    EXPECT_LT(clock.elapsed(), 10000); // the service's time-out is a minute
+    EXPECT_EQ(requests, 4);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.error, QStringLiteral("Building the world index was stopped."));
+    const std::size_t filed = stopped.entries.size();
+    EXPECT_GT(filed, 0u);
+    applyWorldIndexUpdate(index, std::move(stopped));
+    ASSERT_EQ(index.size(), filed);
+    for (std::size_t i = 0; i < filed; ++i) {
+        const float n = stale[i].text.section(QLatin1Char(' '), 1, 1).toFloat();
+        EXPECT_EQ(index.vectorOf(stale[i].id), std::vector<float>({ n, 1.0f })) << i;
+    }
+
+    service.forget();
+    service.respond("/embeddings", numberedVectors);
+    const std::vector<WorldIndexSource> rest = staleWorldIndexSources(index, project);
+    EXPECT_EQ(rest.size(), std::size_t(kEntities) - filed);
+    WorldIndexUpdate finished = embedWorldIndexSources(settings, rest);
+    ASSERT_TRUE(finished.ok) << finished.error.toStdString();
+    applyWorldIndexUpdate(index, std::move(finished));
+    expectComplete();
+}
+
 TEST(WorldIndex, FailuresAndStops)
 {
     iw::test::ensureApplication();
@@ -202,7 +335,7 @@ TEST(WorldIndex, FailuresAndStops)
     });
     WorldIndexUpdate failed = embedWorldIndexSources(settings, sources);
     EXPECT_FALSE(failed.ok);
-    EXPECT_EQ(failed.error, QStringLiteral("Overloaded."));
+    EXPECT_EQ(failed.error, QStringLiteral("Request 2 of 2 (entities 65 to 67) failed: Overloaded."));
     EXPECT_EQ(failed.entries.size(), std::size_t(worldIndexBatchSize));
     SemanticIndex index;
     applyWorldIndexUpdate(index, std::move(failed));

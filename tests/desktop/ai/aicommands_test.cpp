@@ -1,5 +1,6 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/ai/apikeystorage.h"
 #include "app/ai/personas.h"
 #include "app/ai/worldindex.h"
 #include "app/persistence/projectfolder.h"
@@ -9,14 +10,18 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/ai/aichatpanel.h"
+#include "desktop/ai/aisettingsdialog.h"
+#include "desktop/ai/aisettingswidget.h"
 #include "desktop/ai/personasdialog.h"
 #include "desktop/editor/documenteditor.h"
 #include "support/aiwindow.h"
 #include "support/chatreplies.h"
 #include "support/loopbackhttp.h"
+#include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -43,6 +48,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <memory>
 
 namespace {
@@ -159,6 +166,32 @@ protected:
 
 // The selection alone is summarised, with the configured model and
 // temperature, and the reply comes back in the "Summary" dialog.
+// A keyring nobody unlocks never answers: OK in AI Settings must still end
+// at once, keep the key for this session only and say so, and write the key
+// nowhere in the clear.
+TEST_F(AiCommandsTest, OkInAiSettingsDoesNotWaitForASecretStoreThatDoesNotAnswer)
+{
+    auto hanging = std::make_unique<iw::test::HangingSecretStore>();
+    iw::test::HangingSecretStore *store = hanging.get();
+    window->setSecretStore(std::move(hanging), std::chrono::milliseconds(300));
+    iw::test::whenModalOpens<iw::desktop::ai::AiSettingsDialog>([](iw::desktop::ai::AiSettingsDialog *dialog) {
+        dialog->form()->keyEdit()->setText(QStringLiteral("sk-typed-123"));
+        dialog->buttons()->button(QDialogButtonBox::Ok)->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    trigger("ai.settings");
+    // The one unanswered read costs its limit; the write is not waited for.
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("kept for this session only")))
+        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(window->apiKeyStorage().key(), QStringLiteral("sk-typed-123"));
+    QSettings settings;
+    for (const QString &key : settings.allKeys())
+        EXPECT_FALSE(settings.value(key).toString().contains(QStringLiteral("sk-typed-123"))) << key.toStdString();
+    store->release();
+}
+
 TEST_F(AiCommandsTest, SummarizeSendsTheSelectionWithTheSettingsAndShowsTheReply)
 {
     ASSERT_FALSE(openProseDocument().isNull());
@@ -506,35 +539,48 @@ TEST_F(AiCommandsTest, ManagePersonasStoresOnOkAndTheChatPanelReloads)
     EXPECT_EQ(panel->personaBox()->count(), int(iw::app::ai::defaultPersonas().size()));
 }
 
-// The build files the vectors the service returned (three for more
-// entities), and a search lists the matches with their rounded scores.
+// The build files the vector the service returned for each entity, and a
+// search lists the matches with their rounded scores.
 TEST_F(AiCommandsTest, TheWorldIndexKeepsTheReturnedVectorsAndASearchListsMatches)
 {
     QSettings().setValue(QStringLiteral("ai/embeddingsEndpoint"), server.urlText("/v1/embeddings"));
     QSettings().setValue(QStringLiteral("ai/embeddingsModel"), QStringLiteral("embed"));
-    const auto vectorsBody = [](const std::vector<std::vector<double>> &vectors) {
+    QStringList names;
+    std::map<QString, std::vector<double>> vectors;
+    const std::vector<std::vector<double>> firstThree { { 1, 0 }, { 0, 1 }, { 1, 1 } };
+    int indexable = 0;
+    for (const auto &[id, object] : window->workspace().project().objects()) {
+        const QString text = iw::app::ai::entityEmbeddingText(window->workspace().project(), id);
+        if (text.isEmpty())
+            continue;
+        ++indexable;
+        if (names.size() < 3) {
+            vectors[text] = firstThree[std::size_t(names.size())];
+            names.append(static_cast<const iw::core::entity::Entity *>(object.get())->name());
+        }
+    }
+    ASSERT_EQ(names.size(), 3);
+    vectors[QStringLiteral("stormy")] = { 1, 0.1 };
+    // Every other entity points away from the query, so it never matches.
+    server.respond("/v1/embeddings", [vectors](const iw::test::HttpRequestRecord &request) {
         QJsonArray data;
-        for (size_t i = 0; i < vectors.size(); ++i) {
+        const QJsonArray inputs
+            = QJsonDocument::fromJson(request.body).object().value(QLatin1String("input")).toArray();
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            const auto found = vectors.find(inputs[i].toString());
             QJsonArray values;
-            for (double value : vectors[i])
+            for (double value : found == vectors.end() ? std::vector<double> { -1, 0 } : found->second)
                 values.append(value);
             data.append(QJsonObject { { QStringLiteral("index"), int(i) }, { QStringLiteral("embedding"), values } });
         }
-        return QJsonDocument(QJsonObject { { QStringLiteral("data"), data } }).toJson(QJsonDocument::Compact);
-    };
-    server.answerInTurn("/v1/embeddings",
-        { HttpAnswer::json("200 OK", vectorsBody({ { 1, 0 }, { 0, 1 }, { 1, 1 } })),
-            HttpAnswer::json("200 OK", vectorsBody({ { 1, 0.1 } })) });
-    QStringList names;
-    for (const auto &[id, object] : window->workspace().project().objects()) {
-        if (names.size() < 3 && !iw::app::ai::entityEmbeddingText(window->workspace().project(), id).isEmpty())
-            names.append(static_cast<const iw::core::entity::Entity *>(object.get())->name());
-    }
-    ASSERT_EQ(names.size(), 3);
+        return HttpAnswer::json(
+            "200 OK", QJsonDocument(QJsonObject { { QStringLiteral("data"), data } }).toJson(QJsonDocument::Compact));
+    });
     trigger("ai.buildWorldIndex");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return window->statusBar()->currentMessage().startsWith(QStringLiteral("Indexed")); }, 15000));
-    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Indexed 3 codex entity(s) for semantic search."));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+        QStringLiteral("Indexed %1 codex entity(s) for semantic search.").arg(indexable));
     EXPECT_GT(
         QJsonDocument::fromJson(server.received()[0].body).object().value(QLatin1String("input")).toArray().size(), 3);
 

@@ -105,7 +105,8 @@ TEST_F(ScriptConsoleTest, EndlessScriptIsStoppedAndItsChangesUndoInOneStep)
     clock.start();
     const QString shown = run(QStringLiteral("world.createEntity('Ann'); world.createEntity('Bo');\nwhile (true) {}"));
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Error: "))) << shown.toStdString();
+    // Said once, with the limit, and not dressed as an error of the script.
+    EXPECT_EQ(shown, QStringLiteral("The script was stopped after its time limit of 0.3 s."));
     EXPECT_EQ(manuscript.stack().undoCount(), 1);
     EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Run script"));
     EXPECT_FALSE(manuscript.stack().isMacroOpen());

@@ -142,8 +142,11 @@ TEST_F(ScriptRecoveryTest, TypedTextIsKeptBeforeARunawayScriptRuns)
     QTimer::singleShot(0, [&ticked] { ticked = true; });
     QTest::qWait(20);
     EXPECT_TRUE(ticked);
+    // The stop is said once, as a stop, not as an error of the script.
     EXPECT_TRUE(console->output()->toPlainText().endsWith(
-        QStringLiteral("Error: The script was stopped after its time limit of 1 s.")))
+        QStringLiteral("The script was stopped after its time limit of 1 s.")))
+        << console->output()->toPlainText().toStdString();
+    EXPECT_FALSE(console->output()->toPlainText().contains(QStringLiteral("Error:")))
         << console->output()->toPlainText().toStdString();
 
     EXPECT_TRUE(chapter->body().contains(typed)) << chapter->body().toStdString();
