@@ -31,6 +31,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -405,7 +406,15 @@ TEST_F(DocumentCommandsTest, UndoingARestoredVersionKeepsTheDocumentShown)
     ASSERT_EQ(document(project, sceneB)->body(), u"Old beta."_qs);
     EXPECT_TRUE(window.documentEditor()->toPlainText().contains(u"Old beta."_qs));
 
-    window.undo();
+    // Undo from the Edit menu, the window shown and the editor focused, as
+    // the writer does it.
+    window.resize(1280, 800);
+    window.show();
+    QApplication::processEvents();
+    window.documentEditor()->setFocus();
+    QApplication::processEvents();
+    window.commandAction(u"edit.undo"_qs)->trigger();
+    QApplication::processEvents();
     EXPECT_EQ(document(project, sceneB)->body(), u"Beta text."_qs);
     EXPECT_EQ(window.currentDocument(), sceneB);
     EXPECT_EQ(window.documentEditor()->currentId(), sceneB);
