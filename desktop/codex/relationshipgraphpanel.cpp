@@ -11,6 +11,8 @@
 #include "app/entity/relationshipqueries.h"
 #include "app/workspace/workspace.h"
 #include "desktop/codex/relationshipgraphview.h"
+#include "desktop/theme/elidinglabel.h"
+#include "desktop/theme/flowlayout.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSettings>
@@ -90,9 +92,13 @@ RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent
     auto *toolBar = new QWidget;
     toolBar->setAutoFillBackground(true);
     toolBar->setBackgroundRole(QPalette::Window);
-    auto *bar = new QHBoxLayout(toolBar);
-    bar->setContentsMargins(6, 4, 6, 4);
-    bar->setSpacing(6);
+    // The controls wrap onto further rows rather than widen the panel past
+    // its dock; the status line below shortens itself.
+    auto *column = new QVBoxLayout(toolBar);
+    column->setContentsMargins(2, 0, 2, 4);
+    column->setSpacing(0);
+    auto *bar = new theme::FlowLayout(nullptr, 4);
+    column->addLayout(bar);
 
     const auto toolButton = [toolBar](const QString &text, const QString &toolTip) {
         auto *button = new QToolButton(toolBar);
@@ -197,10 +203,9 @@ RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent
         &RelationshipGraphPanel::rebuild);
     connect(pushButton(tr("Find Path…"), tr("Highlight the shortest chain of relationships between two entities.")),
         &QPushButton::clicked, this, &RelationshipGraphPanel::findPath);
-    bar->addStretch(1);
-    m_statusLabel = new QLabel;
-    m_statusLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    bar->addWidget(m_statusLabel);
+    m_statusLabel = new theme::ElidingLabel;
+    m_statusLabel->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(m_statusLabel);
     updateFocusControls();
 
     auto *layout = new QVBoxLayout(this);

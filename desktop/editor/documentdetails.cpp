@@ -8,6 +8,7 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/theme/elidinglabel.h"
+#include "desktop/theme/flowlayout.h"
 #include "desktop/theme/growingtextedit.h"
 #include "desktop/theme/propertycard.h"
 
@@ -69,11 +70,10 @@ DocumentInspector::DocumentInspector(QWidget *parent) : QWidget(parent)
     m_tensionSpin->setAccessibleName(tr("Tension"));
     addCard(tr("Tension"), m_tensionSpin);
 
+    // The date's parts wrap onto a second row in a narrow dock rather than
+    // run past its edge.
     auto *dateRow = new QWidget;
-    dateRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *dateLayout = new QHBoxLayout(dateRow);
-    dateLayout->setContentsMargins(0, 0, 0, 0);
-    dateLayout->setSpacing(4);
+    auto *dateLayout = new theme::FlowLayout(dateRow, 4);
     m_sceneDateBox = new QCheckBox;
     m_sceneDateBox->setAccessibleName(tr("Has a scene date"));
     m_yearSpin = new QSpinBox;
@@ -92,7 +92,6 @@ DocumentInspector::DocumentInspector(QWidget *parent) : QWidget(parent)
     dateLayout->addWidget(m_yearSpin);
     dateLayout->addWidget(m_monthCombo);
     dateLayout->addWidget(m_daySpin);
-    dateLayout->addStretch();
     addCard(tr("Scene date"), dateRow);
 
     auto *words = new QWidget;
@@ -114,6 +113,11 @@ DocumentInspector::DocumentInspector(QWidget *parent) : QWidget(parent)
     m_targetSpin->setSuffix(tr(" words"));
     m_targetSpin->setSpecialValueText(tr("No target"));
     m_targetSpin->setAccessibleName(tr("Target"));
+    // The cards' fields take the dock's width, whatever the length of the
+    // longest choice or value, so a narrow dock cuts none of them off.
+    for (QWidget *field : { static_cast<QWidget *>(m_statusCombo), static_cast<QWidget *>(m_povCombo),
+             static_cast<QWidget *>(m_targetSpin) })
+        field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
     addCard(tr("Target"), m_targetSpin);
 
     m_synopsisEdit = new theme::GrowingTextEdit;

@@ -7,6 +7,7 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/theme/flowlayout.h"
 
 #include <QtCore/QHash>
 #include <QtWidgets/QBoxLayout>
@@ -46,15 +47,16 @@ void FootnotesPanel::build()
     m_jumpButton->setToolTip(tr("Move the cursor to this note's reference in the text."));
     m_deleteButton = new QPushButton(tr("Delete"));
 
-    auto *header = new QHBoxLayout;
-    header->addWidget(m_headerLabel, 1);
+    // The buttons wrap in a narrow dock rather than widen the panel past it.
+    auto *header = new theme::FlowLayout(nullptr, 2);
     header->addWidget(m_addButton);
-    auto *buttons = new QHBoxLayout;
+    auto *buttons = new theme::FlowLayout(nullptr, 2);
     buttons->addWidget(m_endnoteBox);
-    buttons->addStretch();
     buttons->addWidget(m_jumpButton);
     buttons->addWidget(m_deleteButton);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_headerLabel);
     layout->addLayout(header);
     layout->addWidget(m_noteList, 1);
     layout->addWidget(m_noteEdit, 1);

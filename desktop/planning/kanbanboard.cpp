@@ -31,7 +31,26 @@ namespace iw::desktop::planning {
 using app::planning::TaskColumnModel;
 using core::foundation::ContentId;
 
-KanbanBoard::KanbanBoard(QWidget *parent) : LazyPanel(parent), m_boardName(QStringLiteral("Tasks"))
+namespace {
+
+// The first board in the list that holds a task; the first board when none
+// does.
+int firstBoardWithTasks(const core::project::Project &project, const QComboBox &boards)
+{
+    int first = boards.count();
+    for (const auto &[id, object] : project.objects()) {
+        if (const auto *task = dynamic_cast<const core::task::Task *>(object.get())) {
+            const int index = boards.findText(task->board(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index >= 0)
+                first = std::min(first, index);
+        }
+    }
+    return first < boards.count() ? first : 0;
+}
+
+} // namespace
+
+KanbanBoard::KanbanBoard(QWidget *parent) : LazyPanel(parent)
 { }
 
 void KanbanBoard::build()
@@ -59,6 +78,7 @@ void KanbanBoard::build()
         if (text.isEmpty())
             return;
         m_boardName = text;
+        m_chosenBoard = text;
         reloadColumns();
     });
     refresh();
@@ -73,6 +93,9 @@ QString KanbanBoard::dueText(const QDate &due)
 
 void KanbanBoard::setWorkspace(app::workspace::Workspace *workspace)
 {
+    // Another project opens on its own first board with tasks.
+    if (workspace != m_workspace)
+        m_chosenBoard.clear();
     m_workspace = workspace;
     if (isBuilt())
         refresh();
@@ -105,8 +128,12 @@ void KanbanBoard::reloadBoards()
         return;
     for (const QString &board : core::task::boardNames(m_workspace->project()))
         m_boardCombo->addItem(board);
-    const int index = m_boardCombo->findText(m_boardName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    m_boardCombo->setCurrentIndex(index >= 0 ? index : 0);
+    // The board the writer last chose while it is still there; else the
+    // first with tasks on it, rather than an empty one.
+    const int index = m_chosenBoard.isEmpty()
+        ? -1
+        : m_boardCombo->findText(m_chosenBoard, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_boardCombo->setCurrentIndex(index >= 0 ? index : firstBoardWithTasks(m_workspace->project(), *m_boardCombo));
     m_boardName = m_boardCombo->currentText();
 }
 

@@ -77,7 +77,9 @@ private:
         QListView *view, app::planning::TaskColumnModel *model, const QString &status, const QPoint &position);
 
     app::workspace::Workspace *m_workspace = nullptr;
+    // The board shown, and the one the writer last chose (empty until then).
     QString m_boardName;
+    QString m_chosenBoard;
     QComboBox *m_boardCombo = nullptr;
     QWidget *m_columnsHost = nullptr;
     QHBoxLayout *m_columnsLayout = nullptr;

@@ -763,6 +763,12 @@ private:
     void createFileAndEditMenus();
     void createViewMenu();
     void createAiMenu();
+    // A menu of each pane's tool bar, listing all its entries, so what a
+    // bar holds is in the menu bar too.
+    void createToolBarMenus();
+    // The new event form, started at the selected event's date or in the
+    // middle of the timeline's visible span; true when an event was added.
+    bool runNewEventNearView();
     void createWindowsMenu();
     void createHelpMenu();
     void setupExternalChangeWatcher();
@@ -914,6 +920,8 @@ private:
     editor::DocumentEditor *m_documentEditor = nullptr;
     std::unique_ptr<FormattingTarget> m_editorFormatting;
     QToolBar *m_editorToolBar = nullptr;
+    // The panes' tool bars by tool bar id ("format", "timeline", ...).
+    std::map<QString, QToolBar *> m_paneToolBars;
     QFontComboBox *m_fontCombo = nullptr;
     QComboBox *m_sizeCombo = nullptr;
     // The checkable formatting buttons and the state each shows.
@@ -1068,6 +1076,8 @@ private:
     void openTodaysNote();
     void createTask(core::foundation::ContentId target);
     void newTaskForDocument();
+    void newTaskForEntity();
+    static QString screenplayFirstText();
     void showDocumentContextMenu(QTreeView *view, const QPoint &point);
     void togglePinCurrentDocument();
     void showCorkboardContextMenu(core::foundation::ContentId document, const QPoint &globalPos);

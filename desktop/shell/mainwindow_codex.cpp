@@ -370,6 +370,7 @@ void MainWindow::registerCodexCommands()
         { "codex.newEntityFromTemplate", &MainWindow::newEntityFromTemplate, always },
         { "codex.newField", &MainWindow::newField, anyCategory },
         { "codex.newSubcategory", &MainWindow::newSubcategory, anySelection },
+        { "codex.newTaskForEntity", &MainWindow::newTaskForEntity, anyEntity },
         { "codex.renameCategory", &MainWindow::renameCategory, categoryOnly },
         { "codex.renameEntity", &MainWindow::renameEntity, anyEntity },
         { "codex.saveEntityAsTemplate", &MainWindow::saveEntityAsTemplate, anyEntity },

@@ -14,6 +14,7 @@
 #include "app/entity/entityoperations.h"
 #include "app/library/mountedlibraries.h"
 #include "app/persistence/objectformats.h"
+#include "app/planning/taskoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/entity/entity.h"
@@ -395,6 +396,28 @@ void MainWindow::duplicateEntity()
         return;
     }
     selectInCodexTree(*added, CategoryId());
+}
+
+void MainWindow::newTaskForEntity()
+{
+    const core::entity::Entity *entity = currentEntityObject();
+    if (!entity)
+        return;
+    bool ok = false;
+    const QString title
+        = QInputDialog::getText(this, tr("New Task"), tr("Task title:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    app::planning::TaskFieldChanges fields;
+    fields.hasTarget = true;
+    fields.target = entity->id();
+    const core::foundation::Result<ContentId> task
+        = app::planning::createTask(m_workspace->undoStack(), m_workspace->project(), title, fields);
+    if (!task) {
+        showRefusal(tr("New Task"), task.error());
+        return;
+    }
+    refreshPlanningPanels();
 }
 
 void MainWindow::moveEntityToCategory()

@@ -72,10 +72,15 @@ DocumentKind kindFromName(const QString &name, DocumentKind fallback)
     return row < 0 ? fallback : static_cast<DocumentKind>(row);
 }
 
-// The refusal text of the screenplay tools is fixed, like the kind names.
-const char *const screenplayFirst = "Open a screenplay document first (Document ▸ Change Kind ▸ Screenplay).";
-
 } // namespace
+
+// The screenplay tools' refusal names the way to turn a document into a
+// screenplay: the Documents panel's More menu, or its context menu.
+QString MainWindow::screenplayFirstText()
+{
+    return tr("Open a screenplay document first (Documents ▸ More ▾ ▸ Change Kind… ▸ screenplay, or right-click "
+              "the document).");
+}
 
 Document *MainWindow::currentDocumentObject() const
 {
@@ -846,7 +851,7 @@ void MainWindow::tidyScreenplayFormatting()
 {
     const Document *document = currentDocumentObject();
     if (!document || document->kind() != DocumentKind::screenplay) {
-        QMessageBox::information(this, tr("Tidy Screenplay Formatting"), QString::fromUtf8(screenplayFirst));
+        QMessageBox::information(this, tr("Tidy Screenplay Formatting"), screenplayFirstText());
         return;
     }
     const QString text = m_documentEditor->toPlainText();
@@ -865,7 +870,7 @@ void MainWindow::markRevisionBaseline()
 {
     Document *document = currentDocumentObject();
     if (!document || document->kind() != DocumentKind::screenplay) {
-        QMessageBox::information(this, tr("Mark Screenplay Revision"), QString::fromUtf8(screenplayFirst));
+        QMessageBox::information(this, tr("Mark Screenplay Revision"), screenplayFirstText());
         return;
     }
     if (!documentOperationDone(app::document::markRevisionBaseline(m_workspace->undoStack(), m_workspace->project(),

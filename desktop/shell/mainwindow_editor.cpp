@@ -8,6 +8,7 @@
 #include "app/settings/settings.h"
 #include "core/document/document.h"
 #include "desktop/theme/themedicons.h"
+#include "desktop/theme/toolbarentries.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -185,7 +186,11 @@ QMenu *MainWindow::addToolBarMenuButton(QToolBar *toolBar, const QString &text)
 
 void MainWindow::registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title)
 {
-    if (!m_toolbars || !toolBar)
+    if (!toolBar)
+        return;
+    theme::ToolBarEntries::install(toolBar);
+    m_paneToolBars[toolbarId] = toolBar;
+    if (!m_toolbars)
         return;
     toolBar->setStyleSheet(QStringLiteral(
         "QToolBar { background: palette(alternate-base); border: none; border-bottom: 1px solid palette(mid); "

@@ -286,8 +286,7 @@ void MainWindow::exportScreenplay()
     const core::document::Document *document = currentDocumentObject();
     const QString title = tr("Export Screenplay");
     if (!document || document->kind() != core::document::DocumentKind::screenplay) {
-        QMessageBox::information(
-            this, title, QStringLiteral("Open a screenplay document first (Document ▸ Change Kind ▸ Screenplay)."));
+        QMessageBox::information(this, title, screenplayFirstText());
         return;
     }
     const QString path = QFileDialog::getSaveFileName(

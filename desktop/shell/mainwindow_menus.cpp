@@ -15,6 +15,7 @@
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/theme/themedicons.h"
+#include "desktop/theme/toolbarentries.h"
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
@@ -65,6 +66,7 @@ void MainWindow::createMenus()
     registerWindowCommands();
     createFileAndEditMenus();
     createViewMenu();
+    createToolBarMenus();
     createAiMenu();
     createWindowsMenu();
     createHelpMenu();
@@ -286,6 +288,21 @@ void MainWindow::createViewMenu()
 void MainWindow::createAiMenu()
 {
     addMenuRows({ QStringLiteral("ai") });
+}
+
+void MainWindow::createToolBarMenus()
+{
+    const std::pair<const char *, QString> menus[] = {
+        { "manuscript", tr("&Documents") },
+        { "codex", tr("&Codex") },
+        { "format", tr("F&ormat") },
+        { "timeline", tr("&Timeline") },
+    };
+    for (const auto &[id, title] : menus) {
+        const auto found = m_paneToolBars.find(QString::fromLatin1(id));
+        if (found != m_paneToolBars.end())
+            menuBar()->addMenu(theme::ToolBarEntries::mirror(found->second, title, this));
+    }
 }
 
 void MainWindow::createWindowsMenu()

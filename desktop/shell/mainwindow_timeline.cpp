@@ -94,7 +94,7 @@ void MainWindow::showTimelineContextMenu(ContentId eventId, const QPoint &global
 void MainWindow::fillTimelineContextMenu(QMenu &menu, ContentId eventId)
 {
     connect(menu.addAction(tr("New Event…")), &QAction::triggered, this, [this] {
-        if (timeline::runNewEventDialog(*m_workspace, this))
+        if (runNewEventNearView())
             refreshTimelineViews();
     });
     if (eventId.isNull())

@@ -51,6 +51,25 @@ void MainWindow::refreshTimelineViews()
         refreshWhenShown(QStringLiteral("Conflicts"), [panel = m_conflictPanel] { panel->refresh(); });
 }
 
+bool MainWindow::runNewEventNearView()
+{
+    // The form starts where the writer is looking: at the selected event, on
+    // its timeline, else in the middle of the span the timeline shows.
+    if (!m_timelinePanel)
+        return timeline::runNewEventDialog(*m_workspace, this);
+    ContentId lane;
+    qint64 instant
+        = m_timelinePanel->visibleStart() + (m_timelinePanel->visibleEnd() - m_timelinePanel->visibleStart()) / 2;
+    for (const ContentId &id : m_timelinePanel->selectedEvents()) {
+        if (const auto *event = m_workspace->project().objectAs<core::timeline::TimelineEvent>(id)) {
+            lane = event->timelineId();
+            instant = event->startMinute();
+            break;
+        }
+    }
+    return timeline::runNewEventDialogAt(*m_workspace, this, lane, instant);
+}
+
 void MainWindow::registerTimelineDialogCommands()
 {
     // Dialogs whose accepted result changes what the timeline shows.
@@ -60,7 +79,6 @@ void MainWindow::registerTimelineDialogCommands()
         { "timeline.continuityRules", timeline::runContinuityRulesDialog },
         { "timeline.eras", timeline::runErasDialog },
         { "timeline.markers", timeline::runMarkersDialog },
-        { "timeline.newEvent", timeline::runNewEventDialog },
         { "timeline.presets", timeline::runViewPresetsDialog },
         { "timeline.reckonings", timeline::runReckoningsDialog },
         { "timeline.timelines", timeline::runTimelinesDialog },
@@ -72,6 +90,10 @@ void MainWindow::registerTimelineDialogCommands()
                 refreshTimelineViews();
         });
     }
+    setCommand(QStringLiteral("timeline.newEvent"), [this] {
+        if (runNewEventNearView())
+            refreshTimelineViews();
+    });
     // Templates feed the codex as well as the timeline.
     setCommand(
         QStringLiteral("timeline.entityTemplates"), [this] { timeline::runEntityTemplatesDialog(*m_workspace, this); });

@@ -180,13 +180,15 @@ void MainWindow::addTimelineViewButtons(QToolBar *toolBar)
         connect(manage, &QAction::triggered, this, [this] { m_commands.run(QStringLiteral("timeline.presets")); });
     });
 
-    QMenu *manage = addMenuButton(toolBar, tr("Manage ▾"), tr("Timelines, calendar, eras and markers"));
+    QMenu *manage
+        = addMenuButton(toolBar, tr("Manage ▾"), tr("Timelines, calendar, eras, markers and continuity rules"));
     const std::pair<QString, const char *> manageEntries[] = {
         { tr("Manage Timelines…"), "timeline.timelines" },
         { tr("Compare…"), "timeline.compare" },
         { tr("Edit Calendar…"), "timeline.calendar" },
         { tr("Manage Eras…"), "timeline.eras" },
         { tr("Manage Markers…"), "timeline.markers" },
+        { tr("Continuity Rules…"), "timeline.continuityRules" },
     };
     for (const auto &[text, command] : manageEntries)
         m_commands.bind(manage->addAction(text), QString::fromLatin1(command));

@@ -16,8 +16,12 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -39,6 +43,24 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
+namespace {
+
+// A page scrolls when it is taller than the dialog can be, rather than make
+// the dialog taller than the screen.
+QWidget *scrolled(QWidget *page)
+{
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(page);
+    // Only the height scrolls: the page keeps the width its rows need.
+    area->setMinimumWidth(page->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    return area;
+}
+
+} // namespace
+
 SettingsDialog::SettingsDialog(app::settings::Settings *settings, const QString &currentThemeName,
     ShortcutRegistry *shortcuts, ToolbarRegistry *toolbars, const app::plugin::ContributionRegistry *contributions,
     std::vector<app::plugin::PluginRecord> plugins, app::ai::ApiKeyStorage *apiKeys, QWidget *parent)
@@ -53,25 +75,42 @@ SettingsDialog::SettingsDialog(app::settings::Settings *settings, const QString 
 {
     setWindowTitle(tr("Preferences"));
     auto *layout = new QVBoxLayout(this);
+    // The pages are listed down the side: nine tabs in a row would not fit
+    // the dialog, and the tab bar's scroll arrows hid the last pages.
+    auto *pages = new QHBoxLayout;
+    m_pageList = new QListWidget(this);
+    m_pageList->setAccessibleName(tr("Pages"));
+    m_pageList->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_pageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabs = new QTabWidget(this);
-    layout->addWidget(m_tabs);
+    m_tabs->tabBar()->hide();
+    m_tabs->setDocumentMode(true);
+    pages->addWidget(m_pageList);
+    pages->addWidget(m_tabs, 1);
+    layout->addLayout(pages);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
-    m_tabs->addTab(buildAppearancePage(), tr("Appearance"));
-    m_tabs->addTab(buildEditorPage(), tr("Editor"));
-    m_tabs->addTab(buildAccessibilityPage(), tr("Accessibility"));
-    m_tabs->addTab(buildKeyboardPage(), tr("Keyboard"));
-    m_tabs->addTab(buildToolbarsPage(), tr("Toolbars"));
-    m_tabs->addTab(buildAiPage(), tr("AI"));
-    m_tabs->addTab(buildLanguagePage(), tr("Language"));
-    m_tabs->addTab(buildPluginsPage(), tr("Plugins"));
-    m_tabs->addTab(buildGeneralPage(), tr("General"));
+    m_tabs->addTab(scrolled(buildAppearancePage()), tr("Appearance"));
+    m_tabs->addTab(scrolled(buildEditorPage()), tr("Editor"));
+    m_tabs->addTab(scrolled(buildAccessibilityPage()), tr("Accessibility"));
+    m_tabs->addTab(scrolled(buildKeyboardPage()), tr("Keyboard"));
+    m_tabs->addTab(scrolled(buildToolbarsPage()), tr("Toolbars"));
+    m_tabs->addTab(scrolled(buildAiPage()), tr("AI"));
+    m_tabs->addTab(scrolled(buildLanguagePage()), tr("Language"));
+    m_tabs->addTab(scrolled(buildPluginsPage()), tr("Plugins"));
+    m_tabs->addTab(scrolled(buildGeneralPage()), tr("General"));
+    for (int index = 0; index < m_tabs->count(); ++index)
+        m_pageList->addItem(m_tabs->tabText(index));
+    m_pageList->setCurrentRow(0);
+    m_pageList->setFixedWidth(m_pageList->sizeHintForColumn(0) + 2 * m_pageList->frameWidth() + 16);
+    connect(m_pageList, &QListWidget::currentRowChanged, m_tabs, &QTabWidget::setCurrentIndex);
+    connect(m_tabs, &QTabWidget::currentChanged, m_pageList, qOverload<int>(&QListWidget::setCurrentRow));
 
     theme::applyDialogMargins(layout);
-    resize(480, 340);
+    resize(640, 380);
 }
 
 SettingsDialog::~SettingsDialog() = default;

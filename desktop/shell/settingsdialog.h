@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -70,6 +71,8 @@ public:
     const std::vector<app::settings::Theme> &customThemes() const { return m_customThemes; }
 
     QTabWidget *tabs() const { return m_tabs; }
+    // The list of pages down the side, which chooses the tab shown.
+    QListWidget *pageList() const { return m_pageList; }
     QComboBox *themeCombo() const { return m_themeCombo; }
     QPushButton *newThemeButton() const { return m_newTheme; }
     QPushButton *editThemeButton() const { return m_editTheme; }
@@ -156,6 +159,7 @@ private:
     std::vector<app::settings::Theme> m_customThemes;
 
     QTabWidget *m_tabs = nullptr;
+    QListWidget *m_pageList = nullptr;
     QComboBox *m_themeCombo = nullptr;
     QPushButton *m_newTheme = nullptr;
     QPushButton *m_editTheme = nullptr;

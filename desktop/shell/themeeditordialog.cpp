@@ -3,6 +3,8 @@
 #include "desktop/theme/dialoglayout.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QDialogButtonBox>
@@ -53,8 +55,6 @@ void ThemeEditorDialog::addColourRow(QFormLayout *form, const QString &label, co
 {
     ColourSwatch swatch;
     swatch.button = new QPushButton(this);
-    swatch.button->setFlat(true);
-    swatch.button->setAutoFillBackground(true);
     swatch.button->setAccessibleName(label);
     swatch.colour = colour;
     refreshSwatch(swatch);
@@ -66,12 +66,24 @@ void ThemeEditorDialog::addColourRow(QFormLayout *form, const QString &label, co
 
 void ThemeEditorDialog::refreshSwatch(ColourSwatch &swatch)
 {
+    // The colour is a swatch painted into the button's icon, beside its
+    // code in the button's own text colour: a style sheet's background is
+    // not painted by every style, and text on the colour itself can be
+    // unreadable.
     swatch.button->setText(swatch.colour);
+    const int height = swatch.button->fontMetrics().height();
+    const QSize size(height * 2, height);
+    const qreal ratio = swatch.button->devicePixelRatioF();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     const QColor colour(swatch.colour);
-    const bool darkGround = colour.isValid() && colour.lightnessF() < 0.5;
-    swatch.button->setStyleSheet(
-        QStringLiteral("background-color: %1; color: %2; padding: 4px;")
-            .arg(swatch.colour, darkGround ? QStringLiteral("#ffffff") : QStringLiteral("#000000")));
+    pixmap.fill(colour.isValid() ? colour : QColor(Qt::transparent));
+    QPainter painter(&pixmap);
+    painter.setPen(swatch.button->palette().color(QPalette::Mid));
+    painter.drawRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.end();
+    swatch.button->setIcon(QIcon(pixmap));
+    swatch.button->setIconSize(size);
 }
 
 void ThemeEditorDialog::pickColour(std::size_t row, const QString &title)

@@ -56,6 +56,14 @@ QString cellText(const QTableWidget *table, int row, int column, bool *present =
     return item ? item->text() : QString();
 }
 
+// A note that wraps to the dialog's width instead of setting it.
+QLabel *wrappedLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
 } // namespace
 
 CalendarDialog::CalendarDialog(app::workspace::Workspace *workspace, QWidget *parent)
@@ -64,8 +72,8 @@ CalendarDialog::CalendarDialog(app::workspace::Workspace *workspace, QWidget *pa
     setWindowTitle(tr("Edit Calendar"));
     resize(460, 560);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Define this world's calendar: its era, its months (each with a length), and its "
-                                    "weekday cycle. Dates on the timeline use these.")));
+    layout->addWidget(wrappedLabel(tr("Define this world's calendar: its era, its months (each with a length), and "
+                                      "its weekday cycle. Dates on the timeline use these.")));
 
     const Calendar &calendar = workspace->project().calendar();
     m_eraName = new QLineEdit(calendar.eraName());
@@ -99,7 +107,7 @@ CalendarDialog::CalendarDialog(app::workspace::Workspace *workspace, QWidget *pa
     auto *weekdayDown = new QPushButton(tr("Move Down"));
     layout->addLayout(withButtons(m_weekdays, { addWeekday, removeWeekday, weekdayUp, weekdayDown }), 1);
 
-    layout->addWidget(new QLabel(
+    layout->addWidget(wrappedLabel(
         tr("Named eras (optional): a multi-reckoning epoch like Before/After Fall. Each era begins at an absolute "
            "year (year 1 is the epoch); tick “Counts down” for a before-epoch era that counts backward toward the "
            "next era. When set, these render years instead of the single era label above.")));

@@ -103,6 +103,19 @@ TEST_F(Board, ANewProjectShowsTheThreeColumnsAndTheSubmissionsBoardItsFour)
             QStringLiteral("Rejected") }));
 }
 
+TEST_F(Board, OpensOnTheFirstBoardWithTasksAndThenKeepsTheWritersChoice)
+{
+    // Nothing on "Tasks", the first board of the list.
+    planning.addTask(QStringLiteral("Query Ada"), QStringLiteral("Querying"), QStringLiteral("Submissions"));
+    planning.addTask(QStringLiteral("Map the ruins"), QStringLiteral("To Do"), QStringLiteral("Research"));
+    EXPECT_EQ(board.boardName(), QStringLiteral("Submissions"));
+    EXPECT_EQ(titlesIn(QStringLiteral("Querying")), QStringList { QStringLiteral("Query Ada") });
+
+    board.boardCombo()->setCurrentText(QStringLiteral("Tasks"));
+    board.refresh();
+    EXPECT_EQ(board.boardName(), QStringLiteral("Tasks")) << "the writer's choice, empty or not, stays";
+}
+
 TEST_F(Board, OtherStatusesAddSortedColumnsAfterDone)
 {
     planning.addTask(QStringLiteral("a"), QStringLiteral("Waiting"));

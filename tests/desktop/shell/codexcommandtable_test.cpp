@@ -13,6 +13,7 @@
 #include "core/entity/entity.h"
 #include "core/entity/entitytemplate.h"
 #include "core/project/project.h"
+#include "core/task/task.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
@@ -276,6 +277,18 @@ TEST_F(CodexCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
                 EXPECT_EQ(p.entityTemplates()[1].categoryId, w.people);
                 EXPECT_EQ(p.entityTemplates()[1].fieldValues.at(QStringLiteral("summary")), QStringLiteral("Bold"));
             } },
+        { "new task for the entity", "codex.newTaskForEntity", Selection::entity,
+            [](const World &) { answerInput(QStringLiteral(" Find her ship ")); }, "Add Task “Find her ship”",
+            [](const Project &p, const World &w) {
+                const iw::core::task::Task *made = nullptr;
+                for (const auto &[id, object] : p.objects()) {
+                    const auto *task = dynamic_cast<const iw::core::task::Task *>(object.get());
+                    if (task && task->title() == QStringLiteral("Find her ship"))
+                        made = task;
+                }
+                ASSERT_NE(made, nullptr);
+                EXPECT_EQ(made->targetId(), w.aria);
+            } },
         { "toggle pin", "codex.togglePin", Selection::entity, {}, "Pin “Aria”",
             [](const Project &p, const World &w) { EXPECT_TRUE(p.isPinned(w.aria)); } },
         { "visibility", "codex.editVisibility", Selection::entity,
@@ -396,11 +409,12 @@ TEST_F(CodexCommandTableTest, SelectionCommandsAreDisabledWithNothingSelected)
     select(window, Selection::nothing);
     ASSERT_TRUE(window.currentEntity().isNull());
     ASSERT_TRUE(window.currentCategory().isNull());
-    const char *needSelection[] = { "codex.deleteCategory", "codex.deleteEntity", "codex.duplicateEntity",
-        "codex.editEntityStates", "codex.editTags", "codex.editVisibility", "codex.mergeEntities",
-        "codex.moveCategoryToTopLevel", "codex.moveEntityToCategory", "codex.nestCategoryUnderEntity",
-        "codex.newEntity", "codex.newField", "codex.newSubcategory", "codex.renameCategory", "codex.renameEntity",
-        "codex.saveEntityAsTemplate", "codex.showInRelationshipGraph", "codex.splitEntity", "codex.togglePin" };
+    const char *needSelection[]
+        = { "codex.deleteCategory", "codex.deleteEntity", "codex.duplicateEntity", "codex.editEntityStates",
+              "codex.editTags", "codex.editVisibility", "codex.mergeEntities", "codex.moveCategoryToTopLevel",
+              "codex.moveEntityToCategory", "codex.nestCategoryUnderEntity", "codex.newEntity", "codex.newField",
+              "codex.newSubcategory", "codex.newTaskForEntity", "codex.renameCategory", "codex.renameEntity",
+              "codex.saveEntityAsTemplate", "codex.showInRelationshipGraph", "codex.splitEntity", "codex.togglePin" };
     const auto before = iw::app::persistence::projectFiles(window.workspace().project());
     for (const char *command : needSelection) {
         SCOPED_TRACE(command);

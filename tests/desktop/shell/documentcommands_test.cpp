@@ -12,8 +12,10 @@
 #include "core/task/task.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/objectsetdialogs.h"
+#include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/stylepanel.h"
+#include "desktop/manuscript/versionhistorydialog.h"
 #include "desktop/research/citationpickerdialog.h"
 
 #include "support/manuscriptproject.h"
@@ -23,6 +25,7 @@
 #include "support/windowfixture.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -30,6 +33,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -37,6 +41,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTreeView>
 
@@ -447,9 +452,11 @@ TEST_F(DocumentCommandsTest, RefusalsAndNoOpsPushNothing)
         { "empty title", "doc.rename", &DocumentCommandsTest::sceneA, { QString() }, nullptr },
         { "status unchanged", "doc.editStatus", &DocumentCommandsTest::sceneA, { QString() }, nullptr },
         { "tidy a prose document", "doc.tidyScreenplay", &DocumentCommandsTest::sceneA, {},
-            "Open a screenplay document first (Document ▸ Change Kind ▸ Screenplay)." },
+            "Open a screenplay document first (Documents ▸ More ▾ ▸ Change Kind… ▸ screenplay, or right-click the "
+            "document)." },
         { "revision of a prose document", "doc.markRevisionBaseline", &DocumentCommandsTest::sceneA, {},
-            "Open a screenplay document first (Document ▸ Change Kind ▸ Screenplay)." },
+            "Open a screenplay document first (Documents ▸ More ▾ ▸ Change Kind… ▸ screenplay, or right-click the "
+            "document)." },
         { "every note cites", "doc.unsupportedClaims", &DocumentCommandsTest::sceneA, {},
             "Every note document cites at least one source." },
     };
@@ -471,6 +478,50 @@ TEST_F(DocumentCommandsTest, RefusalsAndNoOpsPushNothing)
             EXPECT_EQ(told.text, QString::fromUtf8(row.told));
         }
     }
+}
+
+// Undoing a restore from the history keeps the restored document in view:
+// the editor shows it with its earlier text, and Document Info names it.
+TEST_F(DocumentCommandsTest, UndoingARestoredVersionKeepsTheDocumentShown)
+{
+    MainWindow window;
+    bind(window);
+    Project &project = window.workspace().project();
+    document(project, sceneB)
+        ->setVersions({ { u"Old"_qs, u"Old beta."_qs, iw::core::document::BodyFormat::markdown,
+            QDateTime::currentDateTimeUtc() } });
+    ASSERT_TRUE(window.navigateToObject(sceneB));
+    iw::test::whenModalOpens<iw::desktop::manuscript::VersionHistoryDialog>(
+        [](iw::desktop::manuscript::VersionHistoryDialog *dialog) {
+            iw::test::answerMessageBox(QMessageBox::Yes);
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() == u"Restore Selected"_qs)
+                    button->click();
+            }
+            dialog->accept();
+        });
+    ASSERT_TRUE(window.commands().run(u"doc.versionHistory"_qs));
+    iw::test::stopModalAnswers();
+    ASSERT_EQ(document(project, sceneB)->body(), u"Old beta."_qs);
+    EXPECT_TRUE(window.documentEditor()->toPlainText().contains(u"Old beta."_qs));
+
+    // Undo from the Edit menu, the window shown and the editor focused, as
+    // the writer does it.
+    window.resize(1280, 800);
+    window.show();
+    QApplication::processEvents();
+    window.documentEditor()->setFocus();
+    QApplication::processEvents();
+    window.commandAction(u"edit.undo"_qs)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(document(project, sceneB)->body(), u"Beta text."_qs);
+    EXPECT_EQ(window.currentDocument(), sceneB);
+    EXPECT_EQ(window.documentEditor()->currentId(), sceneB);
+    EXPECT_TRUE(window.documentEditor()->toPlainText().contains(u"Beta text."_qs));
+    EXPECT_EQ(window.documentModel()->documentId(window.documentsTree()->currentIndex()), sceneB);
+    auto *info = qobject_cast<iw::desktop::editor::DocumentInspector *>(window.panel(u"Document Info"_qs));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->documentId(), sceneB);
 }
 
 TEST_F(DocumentCommandsTest, ALockedDocumentIsNotDeletedAndDeletingAskesWithTheCountBelow)

@@ -1,5 +1,6 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/document/documenttreemodel.h"
 #include "app/document/finaldraft.h"
 #include "app/document/healthreport.h"
 #include "app/document/screenplay.h"
@@ -50,6 +51,7 @@
 #include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -620,6 +622,9 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
                 }
                 return ContentId();
             }());
+        // ... in the editor and in the tree, not only as the window's choice.
+        EXPECT_EQ(window.documentEditor()->currentId(), window.currentDocument());
+        EXPECT_EQ(window.documentModel()->documentId(window.documentsTree()->currentIndex()), window.currentDocument());
         iw::core::undo::UndoStack &stack = window.workspace().undoStack();
         EXPECT_EQ(stack.undoCount(), 1);
         EXPECT_EQ(stack.undoText(), u"Import “%1”"_qs.arg(expected.documents.front()->title()));

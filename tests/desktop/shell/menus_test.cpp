@@ -83,8 +83,9 @@ TEST_F(MenusTest, TheMenuBarHoldsTheMenusInOrderAndEveryRebindableCommand)
 {
     MainWindow window;
     EXPECT_EQ(titles(window.menuBar()->actions()),
-        QStringList({ QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"), QStringLiteral("&AI"),
-            QStringLiteral("&Windows"), QStringLiteral("&Help") }));
+        QStringList({ QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+            QStringLiteral("&Documents"), QStringLiteral("&Codex"), QStringLiteral("F&ormat"),
+            QStringLiteral("&Timeline"), QStringLiteral("&AI"), QStringLiteral("&Windows"), QStringLiteral("&Help") }));
 
     const auto commands = window.shortcutRegistry()->commands();
     QStringList ids;

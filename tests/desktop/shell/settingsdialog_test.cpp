@@ -21,8 +21,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFontComboBox>
@@ -403,10 +405,23 @@ TEST(ThemeEditorDialogTest, SwatchesShowTheirColoursAndTheResultTakesTheFormsVal
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Theme"));
     const std::vector<QPushButton *> swatches = editor.swatchButtons();
     ASSERT_EQ(swatches.size(), 9u);
-    // Light text on a dark swatch, dark text on a light one.
+    // Each button paints its colour (a swatch beside the code, which keeps
+    // the button's own readable text colour).
     EXPECT_EQ(swatches[0]->text(), QStringLiteral("#101010"));
-    EXPECT_EQ(swatches[0]->styleSheet(), QStringLiteral("background-color: #101010; color: #ffffff; padding: 4px;"));
-    EXPECT_EQ(swatches[2]->styleSheet(), QStringLiteral("background-color: #F0F0F0; color: #000000; padding: 4px;"));
+    const auto painted = [](QPushButton *button, const QColor &colour) {
+        button->resize(button->sizeHint());
+        const QImage shot = button->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+        }
+        return count;
+    };
+    const QSize icon = swatches[0]->iconSize();
+    EXPECT_GE(painted(swatches[0], QColor(0x10, 0x10, 0x10)), icon.width() * icon.height() / 2);
+    EXPECT_GE(painted(swatches[2], QColor(0xF0, 0xF0, 0xF0)), icon.width() * icon.height() / 2);
+    EXPECT_EQ(swatches[0]->palette().color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
     EXPECT_TRUE(editor.okButton()->isEnabled());
     editor.nameEdit()->setText(QStringLiteral("Light"));
     EXPECT_FALSE(editor.okButton()->isEnabled());

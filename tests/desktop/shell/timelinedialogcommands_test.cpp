@@ -2,6 +2,8 @@
 
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
+#include "core/project/project.h"
+#include "core/timeline/timelineevent.h"
 #include "desktop/project/audiencesdialog.h"
 #include "desktop/project/librariesdialog.h"
 #include "desktop/timeline/calendardialog.h"
@@ -11,19 +13,23 @@
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelineeventdialog.h"
 #include "desktop/timeline/timelinelistdialogs.h"
+#include "desktop/timeline/timelinepanel.h"
 #include "desktop/timeline/timelinetabledialogs.h"
 #include "desktop/timeline/timelineviewsettingsdialog.h"
 #include "support/modalanswers.h"
 #include "support/windowfixture.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 
 #include <DockWidget.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -87,6 +93,47 @@ TEST_F(TimelineDialogCommandsTest, EachCommandOpensItsDialogAndCancelChangesNoth
     // The two File menu entries are live.
     EXPECT_TRUE(window.commandAction(QStringLiteral("file.libraries"))->isEnabled());
     EXPECT_TRUE(window.commandAction(QStringLiteral("file.audiences"))->isEnabled());
+}
+
+// The new event form starts near the project's events, not at year 1: at
+// the selected event (on its timeline), else within the span shown.
+TEST_F(TimelineDialogCommandsTest, TheNewEventFormStartsAtTheSelectedEventOrWithinTheShownSpan)
+{
+    MainWindow window;
+    ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+    window.resize(1280, 800);
+    window.show();
+    window.dock(QStringLiteral("Timeline"))->setAsCurrentTab();
+    QApplication::processEvents();
+    const iw::core::timeline::TimelineEvent *last = nullptr;
+    qint64 earliest = std::numeric_limits<qint64>::max();
+    for (const auto &[id, object] : window.workspace().project().objects()) {
+        if (const auto *event = dynamic_cast<const iw::core::timeline::TimelineEvent *>(object.get())) {
+            earliest = std::min<qint64>(earliest, event->startMinute());
+            if (!last || event->startMinute() > last->startMinute())
+                last = event;
+        }
+    }
+    ASSERT_NE(last, nullptr);
+
+    const auto formStart = [&window] {
+        iw::core::timeline::TimelineEventFields shown;
+        iw::test::whenModalOpens<dt::TimelineEventDialog>([&shown](dt::TimelineEventDialog *dialog) {
+            shown = dialog->fields();
+            dialog->reject();
+        });
+        EXPECT_TRUE(window.commands().run(QStringLiteral("timeline.newEvent")));
+        iw::test::stopModalAnswers();
+        return shown;
+    };
+    const iw::core::timeline::TimelineEventFields unselected = formStart();
+    EXPECT_GE(unselected.startMinute, earliest);
+    EXPECT_LE(unselected.startMinute, last->startMinute());
+
+    window.timelinePanel()->revealEvent(last->id());
+    const iw::core::timeline::TimelineEventFields selected = formStart();
+    EXPECT_EQ(selected.startMinute, last->startMinute());
+    EXPECT_EQ(selected.timelineId, last->timelineId());
 }
 
 TEST_F(TimelineDialogCommandsTest, TheConflictsDockShowsTheProjectsConflictPanel)

@@ -1,0 +1,150 @@
+// Panels and dialogs fit what shows them: in the window at its default size,
+// and again with the application's font at twice its size, each dock's panel
+// needs no more than its dock and each dialog no more than the screen, and
+// every button lies inside what is shown.
+
+#include "desktop/shell/settingsdialog.h"
+#include "desktop/timeline/calendardialog.h"
+
+#include "support/modalanswers.h"
+#include "support/samplewindow.h"
+
+#include <QtGui/QFont>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabWidget>
+
+#include <DockWidget.h>
+
+#include <functional>
+#include <string>
+
+namespace panelfit {
+namespace {
+
+const QRect kScreen(0, 0, 1280, 800);
+
+std::string describe(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+// Every shown button of the widget lies inside the area, given in the
+// coordinates of the widget's window; across only, for a panel its dock
+// scrolls up and down.
+void expectButtonsInside(const QWidget &root, const QRect &area, bool acrossOnly = false)
+{
+    for (const QAbstractButton *button : root.findChildren<QAbstractButton *>()) {
+        if (!button->isVisible() || button->width() <= 0)
+            continue;
+        QRect placed(button->mapTo(root.window(), QPoint(0, 0)), button->size());
+        if (acrossOnly)
+            placed.moveTop(area.top());
+        EXPECT_TRUE(area.contains(placed)) << "button “" << button->text().toStdString() << "” at " << describe(placed)
+                                           << " outside " << describe(area);
+    }
+}
+
+class PanelFitTest : public iw::test::SampleWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        iw::test::stopModalAnswers();
+        QApplication::setFont(m_font);
+        SampleWindowTest::TearDown();
+    }
+
+    // The application font at the scale, the window shown at the default
+    // size.
+    void showAtScale(int scale)
+    {
+        QFont font = m_font;
+        font.setPointSizeF(m_font.pointSizeF() * scale);
+        QApplication::setFont(font);
+        window->resize(kScreen.size());
+        window->show();
+        QApplication::processEvents();
+    }
+
+    const QFont m_font = QApplication::font();
+};
+
+TEST_F(PanelFitTest, EachPanelFitsItsDockAtTheDefaultSizeAndAtDoubleFont)
+{
+    for (const int scale : { 1, 2 }) {
+        SCOPED_TRACE(scale == 1 ? "normal font" : "double font");
+        showAtScale(scale);
+        EXPECT_LE(window->width(), kScreen.width());
+        EXPECT_LE(window->height(), kScreen.height());
+        for (const char *name : { "Relationships", "Footnotes", "Document Info" }) {
+            SCOPED_TRACE(name);
+            ads::CDockWidget *dock = window->dock(QString::fromLatin1(name));
+            ASSERT_NE(dock, nullptr);
+            dock->toggleView(true);
+            dock->setAsCurrentTab();
+            QApplication::processEvents();
+            QWidget *panel = dock->widget();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_LE(panel->minimumSizeHint().width(), dock->width());
+            const QRect shown = QRect(dock->mapTo(window.get(), QPoint(0, 0)), dock->size()).intersected(kScreen);
+            expectButtonsInside(*panel, shown, true);
+        }
+    }
+}
+
+TEST_F(PanelFitTest, DialogsFitTheScreenAtTheDefaultSizeAndAtDoubleFont)
+{
+    struct Row
+    {
+        const char *name;
+        const char *command;
+        std::function<void(std::function<void(QDialog *)>)> whenOpen;
+    };
+    const Row rows[] = {
+        { "Edit Calendar", "timeline.calendar",
+            [](std::function<void(QDialog *)> check) {
+                iw::test::whenModalOpens<iw::desktop::timeline::CalendarDialog>(
+                    [check](iw::desktop::timeline::CalendarDialog *dialog) { check(dialog); });
+            } },
+        { "Preferences", "edit.preferences",
+            [](std::function<void(QDialog *)> check) {
+                iw::test::whenModalOpens<iw::desktop::shell::SettingsDialog>(
+                    [check](iw::desktop::shell::SettingsDialog *dialog) {
+                        // Every page is listed where it can be seen.
+                        QListWidget *pages = dialog->pageList();
+                        EXPECT_EQ(pages->count(), dialog->tabs()->count());
+                        for (int row = 0; row < pages->count(); ++row) {
+                            EXPECT_TRUE(pages->viewport()->rect().contains(pages->visualItemRect(pages->item(row))))
+                                << pages->item(row)->text().toStdString();
+                        }
+                        check(dialog);
+                    });
+            } },
+    };
+    for (const int scale : { 1, 2 }) {
+        SCOPED_TRACE(scale == 1 ? "normal font" : "double font");
+        showAtScale(scale);
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            bool checked = false;
+            row.whenOpen([&checked](QDialog *dialog) {
+                checked = true;
+                QApplication::processEvents();
+                EXPECT_LE(dialog->minimumSizeHint().width(), kScreen.width());
+                EXPECT_LE(dialog->minimumSizeHint().height(), kScreen.height());
+                EXPECT_LE(dialog->width(), kScreen.width());
+                EXPECT_LE(dialog->height(), kScreen.height());
+                expectButtonsInside(*dialog, dialog->rect());
+                dialog->reject();
+            });
+            ASSERT_TRUE(window->commands().run(QString::fromLatin1(row.command)));
+            iw::test::stopModalAnswers();
+            EXPECT_TRUE(checked);
+        }
+    }
+}
+
+} // namespace
+} // namespace panelfit
