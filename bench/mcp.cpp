@@ -24,10 +24,10 @@
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
-#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include <QtCore/QCoreApplication>
@@ -132,7 +132,8 @@ int main(int argc, char **argv)
     auto ws = openOrDie(project.folder, nullptr);
     bench::statWalk(project.folder);
     // As the server checks: the folder's watch first, the walk when it saw something.
-    auto watch = std::make_unique<server::FolderChangeWatch>(project.folder);
+    auto watch = std::make_unique<app::workspace::ProjectWatch>();
+    watch->watch(ws.get());
 
     // The check before every call when nobody else saved.
     qint64 checkBytes = 0;
@@ -182,7 +183,7 @@ int main(int argc, char **argv)
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(registry, *ws, log);
     app::workspace::Workspace *const served = ws.get();
-    server::FolderChangeWatch *const folderWatch = watch.get();
+    app::workspace::ProjectWatch *const folderWatch = watch.get();
     registry.setBeforeToolCall([served, folderWatch](const QString &) {
         if (!server::adoptExternalChanges(*served, folderWatch).ok())
             qFatal("the check failed");

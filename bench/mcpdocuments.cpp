@@ -28,10 +28,10 @@
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/document/document.h"
-#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include <QtCore/QElapsedTimer>
@@ -106,7 +106,8 @@ int main(int argc, char **argv)
     Percentiles check;
     Percentiles checkAfterSave;
     {
-        server::FolderChangeWatch watch(project.folder);
+        app::workspace::ProjectWatch watch;
+        watch.watch(ws.get());
         // The watch's first check walks the folder once; the server pays that
         // on its first call only.
         if (!server::adoptExternalChanges(*ws, &watch).ok())

@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     app::mcp::McpChangeLog log;
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(registry, *ws, log);
-    const Percentiles check = bench::timePreCallCheck(*ws, project.folder, calls);
+    const Percentiles check = bench::timePreCallCheck(*ws, calls);
 
     std::printf("Language tools on %d objects, a lexicon of %d entries and %d glyphs, %d calls each after one untimed "
                 "call; ms, p50 and p99\n",

@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     app::mcp::McpServer registry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
     app::mcp::registerMcpToolFamilies(registry, *ws, log);
     core::project::Project &project = ws->project();
-    const Percentiles check = bench::timePreCallCheck(*ws, generated.folder, calls);
+    const Percentiles check = bench::timePreCallCheck(*ws, calls);
 
     std::printf("Planning, source and tabletop tools on %d objects (+200 threads, 1,000 sources, 100 tables), %d calls "
                 "each after one untimed call; ms, p50 and p99\n",

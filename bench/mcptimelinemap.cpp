@@ -30,6 +30,7 @@
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/toolfamilies.h"
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/map/map.h"
@@ -41,7 +42,6 @@
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelinecommands.h"
 #include "core/timeline/timelineevent.h"
-#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include <QtCore/QHash>
@@ -222,7 +222,8 @@ int main(int argc, char **argv)
     printCallRow("get_timeline, all, cold first call", cold, "one walk over every object", walk);
 
     // What the server does before every call when nobody else saved.
-    server::FolderChangeWatch watch(storage.folder);
+    app::workspace::ProjectWatch watch;
+    watch.watch(ws.get());
     // The watch's first check walks the folder once; the server pays that on
     // its first call only.
     if (!server::adoptExternalChanges(*ws, &watch).ok())

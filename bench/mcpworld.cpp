@@ -38,6 +38,7 @@
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
 #include "app/mcp/world/worldresolve.h"
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/document/document.h"
@@ -49,7 +50,6 @@
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/timeline/timelineevent.h"
-#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include <QtCore/QCoreApplication>
@@ -187,7 +187,8 @@ int main(int argc, char **argv)
     bench::printCallHeader();
 
     // What the server does before every call when nobody else saved.
-    server::FolderChangeWatch watch(generated.folder);
+    app::workspace::ProjectWatch watch;
+    watch.watch(ws.get());
     if (!server::adoptExternalChanges(*ws, &watch).ok())
         qFatal("the check failed");
     const Percentiles check = timeCalls(calls, [&] {

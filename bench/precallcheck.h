@@ -6,17 +6,18 @@
 
 #include "bench/toolcalltiming.h"
 
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/workspace.h"
-#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include <QtCore/QString>
 
 namespace iw::bench {
 
-inline Percentiles timePreCallCheck(app::workspace::Workspace &workspace, const QString &folder, int calls)
+inline Percentiles timePreCallCheck(app::workspace::Workspace &workspace, int calls)
 {
-    server::FolderChangeWatch watch(folder);
+    app::workspace::ProjectWatch watch;
+    watch.watch(&workspace);
     // As the server runs it: under the project's lock.
     const auto check = [&] {
         const auto lock = workspace.lockProject();

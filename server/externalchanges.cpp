@@ -1,8 +1,7 @@
 #include "server/externalchanges.h"
 
-#include "server/changewatch.h"
-
 #include "app/workspace/externalchanges.h"
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/reconcile.h"
 #include "app/workspace/workspace.h"
 
@@ -61,10 +60,10 @@ Result<void> adoptExternalChanges(app::workspace::Workspace &workspace)
     return workspace.reloadFromDisk();
 }
 
-Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderChangeWatch *watch)
+Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, app::workspace::ProjectWatch *watch)
 {
     if (watch) {
-        const FolderChanges changes = watch->takeChanges();
+        const app::workspace::FolderChanges changes = watch->takeChanges();
         if (changes.none())
             return {};
         // Most often the files named are the ones this program's last save
@@ -79,8 +78,8 @@ Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderCh
     return adopted;
 }
 
-app::mcp::McpServer::ToolCallWrapper sharedProjectCallWrapper(
-    app::workspace::Workspace &workspace, FolderChangeWatch *watch, std::function<void(const QString &message)> report)
+app::mcp::McpServer::ToolCallWrapper sharedProjectCallWrapper(app::workspace::Workspace &workspace,
+    app::workspace::ProjectWatch *watch, std::function<void(const QString &message)> report)
 {
     return [&workspace, watch, report = std::move(report)](
                const QString &, const std::function<app::mcp::McpToolResult()> &runTool) {

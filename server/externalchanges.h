@@ -8,8 +8,9 @@
 #include <functional>
 
 namespace iw::app::workspace {
+class ProjectWatch;
 class Workspace;
-}
+} // namespace iw::app::workspace
 
 namespace iw::server {
 
@@ -21,13 +22,12 @@ namespace iw::server {
 // lost. On any error the project in memory stays as it was.
 core::foundation::Result<void> adoptExternalChanges(app::workspace::Workspace &workspace);
 
-class FolderChangeWatch;
-
 // The same, asking the folder's watch first (when given) what can have
 // changed: nothing is looked at when nothing changed, and only the files it
 // names when it knows them (after this program's own save, the files that
 // save wrote). A change that could not be adopted is checked again next time.
-core::foundation::Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, FolderChangeWatch *watch);
+core::foundation::Result<void> adoptExternalChanges(
+    app::workspace::Workspace &workspace, app::workspace::ProjectWatch *watch);
 
 // How the server runs each tool call on a project other programs share: the
 // project's lock is held for the whole call, so no other Inkwarden program
@@ -38,7 +38,7 @@ core::foundation::Result<void> adoptExternalChanges(app::workspace::Workspace &w
 // three times in all, once that save is taken in. A lock that cannot be had
 // fails the call with the lock's message; adoption failures go to report
 // and the call runs on the project as it is.
-app::mcp::McpServer::ToolCallWrapper sharedProjectCallWrapper(
-    app::workspace::Workspace &workspace, FolderChangeWatch *watch, std::function<void(const QString &message)> report);
+app::mcp::McpServer::ToolCallWrapper sharedProjectCallWrapper(app::workspace::Workspace &workspace,
+    app::workspace::ProjectWatch *watch, std::function<void(const QString &message)> report);
 
 } // namespace iw::server

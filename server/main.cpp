@@ -9,10 +9,10 @@
 #include "app/persistence/bundle.h"
 #include "app/sample/samplefolder.h"
 #include "app/settings/startup.h"
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/foundation/version.h"
-#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include <QtCore/QByteArray>
@@ -158,10 +158,12 @@ int runServer(int argc, char **argv)
     iw::app::workspace::Workspace *const ws = workspace.get();
     // A folder is walked file by file only when something below it changed;
     // a single file is checked by its size and time alone.
-    std::unique_ptr<iw::server::FolderChangeWatch> watch;
-    if (!workspace->isBundled())
-        watch = std::make_unique<iw::server::FolderChangeWatch>(workspace->folderPath());
-    iw::server::FolderChangeWatch *const folderWatch = watch.get();
+    std::unique_ptr<iw::app::workspace::ProjectWatch> watch;
+    if (!workspace->isBundled()) {
+        watch = std::make_unique<iw::app::workspace::ProjectWatch>();
+        watch->watch(ws);
+    }
+    iw::app::workspace::ProjectWatch *const folderWatch = watch.get();
     server.setToolCallWrapper(iw::server::sharedProjectCallWrapper(*ws, folderWatch, [](const QString &message) {
         writeError(QStringLiteral("inkwarden-mcp: could not adopt external change: %1\n").arg(message));
     }));

@@ -198,6 +198,16 @@ Result<void> moveBy(core::undo::UndoStack &stack, core::project::Project &projec
         QCoreApplication::translate("DocumentOperations", "Move Document “%1”").arg(document.title()));
 }
 
+// An edit of one field, the others left as they are.
+template <typename Field, typename Value>
+Result<void> editOneField(core::undo::UndoStack &stack, core::project::Project &project, ContentId id,
+    Field DocumentFieldChanges::*field, const Value &value)
+{
+    DocumentFieldChanges changes;
+    changes.*field = value;
+    return editDocument(stack, project, id, changes);
+}
+
 } // namespace
 
 Result<Document *> operationDocument(const core::project::Project &project, ContentId id)
@@ -243,9 +253,7 @@ Result<ContentId> createDocument(core::undo::UndoStack &stack, core::project::Pr
 Result<void> renameDocument(
     core::undo::UndoStack &stack, core::project::Project &project, ContentId id, const QString &title)
 {
-    DocumentFieldChanges changes;
-    changes.title = title;
-    return editDocument(stack, project, id, changes);
+    return editOneField(stack, project, id, &DocumentFieldChanges::title, title);
 }
 
 Result<void> moveDocument(
@@ -323,63 +331,47 @@ Result<ContentId> duplicateDocument(core::undo::UndoStack &stack, core::project:
 Result<void> changeDocumentKind(
     core::undo::UndoStack &stack, core::project::Project &project, ContentId id, DocumentKind kind)
 {
-    DocumentFieldChanges changes;
-    changes.kind = kind;
-    return editDocument(stack, project, id, changes);
+    return editOneField(stack, project, id, &DocumentFieldChanges::kind, kind);
 }
 
 Result<void> setDocumentStatus(
     core::undo::UndoStack &stack, core::project::Project &project, ContentId id, const QString &status)
 {
-    DocumentFieldChanges changes;
-    changes.status = status;
-    return editDocument(stack, project, id, changes);
+    return editOneField(stack, project, id, &DocumentFieldChanges::status, status);
 }
 
 Result<void> setDocumentSynopsis(
     core::undo::UndoStack &stack, core::project::Project &project, ContentId id, const QString &synopsis)
 {
-    DocumentFieldChanges changes;
-    changes.synopsis = synopsis;
-    return editDocument(stack, project, id, changes);
+    return editOneField(stack, project, id, &DocumentFieldChanges::synopsis, synopsis);
 }
 
 Result<void> setDocumentPointOfView(
     core::undo::UndoStack &stack, core::project::Project &project, ContentId id, const QString &pointOfView)
 {
-    DocumentFieldChanges changes;
-    changes.pointOfView = pointOfView;
-    return editDocument(stack, project, id, changes);
+    return editOneField(stack, project, id, &DocumentFieldChanges::pointOfView, pointOfView);
 }
 
 Result<void> setDocumentTension(core::undo::UndoStack &stack, core::project::Project &project, ContentId id, int level)
 {
-    DocumentFieldChanges changes;
-    changes.tensionLevel = level;
-    return editDocument(stack, project, id, changes);
+    return editOneField(stack, project, id, &DocumentFieldChanges::tensionLevel, level);
 }
 
 Result<void> setDocumentTarget(core::undo::UndoStack &stack, core::project::Project &project, ContentId id, int words)
 {
-    DocumentFieldChanges changes;
-    changes.wordCountTarget = words;
-    return editDocument(stack, project, id, changes);
+    return editOneField(stack, project, id, &DocumentFieldChanges::wordCountTarget, words);
 }
 
 Result<void> setDocumentSceneDate(
     core::undo::UndoStack &stack, core::project::Project &project, ContentId id, std::optional<qint64> instant)
 {
-    DocumentFieldChanges changes;
-    changes.sceneInstant = instant;
-    return editDocument(stack, project, id, changes);
+    return editOneField(stack, project, id, &DocumentFieldChanges::sceneInstant, instant);
 }
 
 Result<void> setDocumentBody(
     core::undo::UndoStack &stack, core::project::Project &project, ContentId id, const QString &body)
 {
-    DocumentFieldChanges changes;
-    changes.body = body;
-    return editDocument(stack, project, id, changes);
+    return editOneField(stack, project, id, &DocumentFieldChanges::body, body);
 }
 
 Result<void> appendToDocument(

@@ -3,6 +3,7 @@
 #include "app/entity/entitygallery.h"
 #include "app/entity/entitymerge.h"
 #include "app/entity/entitysplit.h"
+#include "app/entity/entitystep.h"
 #include "core/entity/entitycommands.h"
 #include "core/entity/entitytemplate.h"
 #include "core/entity/fieldvaluecommands.h"
@@ -60,36 +61,6 @@ Result<Entity *> entityToChange(core::project::Project &project, ContentId id)
                 .arg(entity->name()));
     }
     return entity;
-}
-
-// Pushes the commands as the one step of the label; none is no step.
-void pushEntityStep(
-    core::undo::UndoStack &stack, const QString &label, std::vector<std::unique_ptr<core::undo::Command>> commands)
-{
-    if (commands.empty())
-        return;
-    stack.beginMacro(label);
-    for (std::unique_ptr<core::undo::Command> &command : commands)
-        stack.push(std::move(command));
-    stack.endMacro();
-}
-
-void pushEntityStep(core::undo::UndoStack &stack, const QString &label, std::unique_ptr<core::undo::Command> command)
-{
-    std::vector<std::unique_ptr<core::undo::Command>> commands;
-    if (command)
-        commands.push_back(std::move(command));
-    pushEntityStep(stack, label, std::move(commands));
-}
-
-// The label of the property of that key the entity has, or the key.
-QString propertyLabel(const core::project::Project &project, const Entity &entity, const QString &key)
-{
-    for (const Field &field : project.effectiveFields(&entity)) {
-        if (field.key() == key)
-            return field.label().isEmpty() ? key : field.label();
-    }
-    return key;
 }
 
 Result<void> checkEntityCategory(const core::project::Project &project, ContentId entity, CategoryId category)

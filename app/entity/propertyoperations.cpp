@@ -1,6 +1,7 @@
 #include "app/entity/propertyoperations.h"
 
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/entitystep.h"
 #include "app/entity/propertyplacement.h"
 #include "core/entity/entity.h"
 #include "core/entity/entitycommands.h"
@@ -82,36 +83,6 @@ QString fieldLabel(const Field &field)
     return field.label().isEmpty() ? field.key() : field.label();
 }
 
-// Pushes the commands as the one step of the label; none is no step.
-void pushPropertyStep(
-    core::undo::UndoStack &stack, const QString &label, std::vector<std::unique_ptr<core::undo::Command>> commands)
-{
-    if (commands.empty())
-        return;
-    stack.beginMacro(label);
-    for (std::unique_ptr<core::undo::Command> &command : commands)
-        stack.push(std::move(command));
-    stack.endMacro();
-}
-
-void pushPropertyStep(core::undo::UndoStack &stack, const QString &label, std::unique_ptr<core::undo::Command> command)
-{
-    std::vector<std::unique_ptr<core::undo::Command>> commands;
-    if (command)
-        commands.push_back(std::move(command));
-    pushPropertyStep(stack, label, std::move(commands));
-}
-
-// The label of the entity's effective property of the key, or the key.
-QString entityPropertyLabel(const core::project::Project &project, const Entity &entity, const QString &key)
-{
-    for (const Field &field : project.effectiveFields(&entity)) {
-        if (field.key() == key)
-            return fieldLabel(field);
-    }
-    return key;
-}
-
 std::ptrdiff_t ownFieldIndex(const std::vector<Field> &fields, const QString &key)
 {
     const auto found = std::find_if(fields.begin(), fields.end(), [&key](const Field &f) { return f.key() == key; });
@@ -133,7 +104,7 @@ Result<void> setCategoryKeys(core::undo::UndoStack &stack, core::project::Projec
               .arg(category.name())
         : QCoreApplication::translate("PropertyOperations", "Set Dropped Properties of Category “%1”")
               .arg(category.name());
-    pushPropertyStep(
+    pushEntityStep(
         stack, label, std::make_unique<core::taxonomy::SetCategoryKeyListCommand>(&project.taxonomy(), id, list, keys));
     return {};
 }
@@ -157,7 +128,7 @@ Result<void> setCategoryProperty(
               .arg(fieldLabel(field), category.name())
         : QCoreApplication::translate("PropertyOperations", "Add Property “%1” to Category “%2”")
               .arg(fieldLabel(field), category.name());
-    pushPropertyStep(stack, label, std::make_unique<core::taxonomy::AddFieldCommand>(&project.taxonomy(), id, field));
+    pushEntityStep(stack, label, std::make_unique<core::taxonomy::AddFieldCommand>(&project.taxonomy(), id, field));
     return {};
 }
 
@@ -219,7 +190,7 @@ Result<void> removeCategoryProperty(
     const Result<const Field *> existing = ownCategoryField(category, key);
     if (!existing)
         return existing.error();
-    pushPropertyStep(stack,
+    pushEntityStep(stack,
         QCoreApplication::translate("PropertyOperations", "Remove Property “%1” from Category “%2”")
             .arg(fieldLabel(**existing), category.name()),
         std::make_unique<core::taxonomy::RemoveFieldCommand>(&project.taxonomy(), id, key));
@@ -240,7 +211,7 @@ Result<void> moveCategoryProperty(
     const int target = std::clamp(index, 0, last);
     if (category.fieldIndex(key) == target)
         return {};
-    pushPropertyStep(stack,
+    pushEntityStep(stack,
         QCoreApplication::translate("PropertyOperations", "Move Property “%1” of Category “%2”")
             .arg(fieldLabel(**existing), category.name()),
         std::make_unique<core::taxonomy::MoveFieldCommand>(&project.taxonomy(), id, key, target));
@@ -278,7 +249,7 @@ Result<std::vector<ContentId>> demoteCategoryProperty(
                     .arg(project.objectAs<Entity>(holder)->name(), fieldLabel(**existing)));
         }
     }
-    pushPropertyStep(stack,
+    pushEntityStep(stack,
         QCoreApplication::translate("PropertyOperations", "Give Property “%1” to the Entities Using It")
             .arg(fieldLabel(**existing)),
         buildDemotePropertyCommand(project, id, key));
@@ -317,7 +288,7 @@ Result<void> setEntityOwnProperty(
         own[std::size_t(at)] = field;
     else
         own.push_back(field);
-    pushPropertyStep(stack, label, std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
+    pushEntityStep(stack, label, std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
     return {};
 }
 
@@ -333,8 +304,7 @@ Result<void> removeEntityProperty(
         const QString label = QCoreApplication::translate("PropertyOperations", "Remove Property “%1” from Entity “%2”")
                                   .arg(fieldLabel(own[std::size_t(at)]), entity->name());
         std::erase_if(own, [&key](const Field &f) { return f.key() == key; });
-        pushPropertyStep(
-            stack, label, std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
+        pushEntityStep(stack, label, std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
         return {};
     }
     core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
@@ -349,9 +319,9 @@ Result<void> removeEntityProperty(
     for (const CategoryId category : defining)
         removals.push_back(std::make_unique<core::taxonomy::RemoveFieldCommand>(&taxonomy, category, key));
     const Category *root = taxonomy.category(defining.front());
-    pushPropertyStep(stack,
+    pushEntityStep(stack,
         QCoreApplication::translate("PropertyOperations", "Remove Property “%1” from Category “%2”")
-            .arg(entityPropertyLabel(project, *entity, key), root->name()),
+            .arg(propertyLabel(project, *entity, key), root->name()),
         std::move(removals));
     return {};
 }
@@ -362,9 +332,9 @@ Result<void> moveEntityProperty(
     const Result<Entity *> found = propertyEntity(project, id);
     if (!found)
         return found.error();
-    pushPropertyStep(stack,
+    pushEntityStep(stack,
         QCoreApplication::translate("PropertyOperations", "Move Property “%1”")
-            .arg(entityPropertyLabel(project, **found, key)),
+            .arg(propertyLabel(project, **found, key)),
         buildMovePropertyCommand(project, id, key, delta));
     return {};
 }
@@ -375,9 +345,9 @@ Result<void> moveEntityPropertyBefore(core::undo::UndoStack &stack, core::projec
     const Result<Entity *> found = propertyEntity(project, id);
     if (!found)
         return found.error();
-    pushPropertyStep(stack,
+    pushEntityStep(stack,
         QCoreApplication::translate("PropertyOperations", "Move Property “%1”")
-            .arg(entityPropertyLabel(project, **found, key)),
+            .arg(propertyLabel(project, **found, key)),
         buildMovePropertyBeforeCommand(project, id, key, beforeKey));
     return {};
 }
@@ -404,7 +374,7 @@ Result<void> moveEntityOwnProperty(
                               .arg(fieldLabel(moved), entity->name());
     own.erase(own.begin() + from);
     own.insert(own.begin() + target, std::move(moved));
-    pushPropertyStep(stack, label, std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
+    pushEntityStep(stack, label, std::make_unique<core::entity::SetEntityOwnFieldsCommand>(entity, std::move(own)));
     return {};
 }
 
@@ -427,7 +397,7 @@ Result<void> promoteEntityProperty(
             QCoreApplication::translate("PropertyOperations", "“%1” is in no category to give the property to.")
                 .arg(entity.name()));
     }
-    pushPropertyStep(stack,
+    pushEntityStep(stack,
         QCoreApplication::translate("PropertyOperations", "Give Property “%1” to Category “%2”")
             .arg(fieldLabel(entity.ownFields()[std::size_t(at)]), category->name()),
         buildPromotePropertyCommand(project, id, key));

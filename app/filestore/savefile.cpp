@@ -1,5 +1,7 @@
 #include "app/filestore/savefile.h"
 
+#include "app/filestore/systemcalls.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -273,31 +275,6 @@ QString swapConflictMessage(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-// Renames that swap or refuse to replace are Linux's; other systems, and file
-// systems that cannot do them, say so with one of these.
-bool swapUnsupported(int error)
-{
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
-}
-
-int renameWith(const QByteArray &from, const QByteArray &to, unsigned int flags)
-{
-#if defined(Q_OS_LINUX)
-    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags);
-#else
-    Q_UNUSED(from);
-    Q_UNUSED(to);
-    Q_UNUSED(flags);
-    errno = ENOSYS;
-    return -1;
-#endif
-}
-
-#if !defined(RENAME_NOREPLACE)
-constexpr unsigned int RENAME_NOREPLACE = 1u << 0;
-constexpr unsigned int RENAME_EXCHANGE = 1u << 1;
-#endif
-
 // A new hidden file beside the target, private to this call.
 struct SideFile
 {
@@ -312,22 +289,6 @@ SideFile createSideFile(const QString &path, const char *tag)
     side.name = QFile::encodeName(target.absolutePath() + u'/' + u'.' + target.fileName()) + tag + "XXXXXX";
     side.fd = ::mkostemp(side.name.data(), O_CLOEXEC);
     return side;
-}
-
-// Writes all of the bytes to the descriptor; on failure error says why.
-bool writeAll(int fd, const char *data, qint64 size, int &error)
-{
-    for (qint64 done = 0; done < size;) {
-        const ssize_t count = ::write(fd, data + done, size_t(size - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            error = count == 0 ? ENOSPC : errno;
-            return false;
-        }
-        done += count;
-    }
-    return true;
 }
 
 // Copies a range of another file to the descriptor's end: in the kernel

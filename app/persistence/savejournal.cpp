@@ -1,6 +1,7 @@
 #include "app/persistence/savejournal.h"
 
 #include "app/filestore/projectlock.h"
+#include "app/filestore/systemcalls.h"
 #include "app/persistence/crc32.h"
 #include "app/persistence/parallelfor.h"
 
@@ -43,30 +44,13 @@ const QString kUndoName = QStringLiteral("undo");
 const QString kFormat = QStringLiteral("inkwarden-save-journal");
 constexpr int kVersion = 1;
 
+using filestore::renameWith;
+using filestore::swapUnsupported;
+using filestore::writeAll;
 #if !defined(RENAME_NOREPLACE)
-constexpr unsigned int RENAME_NOREPLACE = 1u << 0;
-constexpr unsigned int RENAME_EXCHANGE = 1u << 1;
+using filestore::RENAME_EXCHANGE;
+using filestore::RENAME_NOREPLACE;
 #endif
-
-// Renames that swap or refuse to replace are Linux's; other systems, and
-// file systems that cannot do them, say so with one of these.
-bool swapUnsupported(int error)
-{
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
-}
-
-int renameWith(const QByteArray &from, const QByteArray &to, unsigned int flags)
-{
-#if defined(Q_OS_LINUX)
-    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags);
-#else
-    Q_UNUSED(from);
-    Q_UNUSED(to);
-    Q_UNUSED(flags);
-    errno = ENOSYS;
-    return -1;
-#endif
-}
 
 QString expectName(SaveJournal::Expect expect)
 {
@@ -121,22 +105,6 @@ Error recoveryFailure(const QString &folder, int error)
     return Error(ErrorCode::io,
         QCoreApplication::translate("SaveJournal", "Could not finish the interrupted save of '%1': %2.")
             .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error))));
-}
-
-// Writes all of the bytes to the descriptor; on failure error says why.
-bool writeAll(int fd, const char *data, qint64 size, int &error)
-{
-    for (qint64 done = 0; done < size;) {
-        const ssize_t count = ::write(fd, data + done, size_t(size - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            error = count == 0 ? ENOSPC : errno;
-            return false;
-        }
-        done += count;
-    }
-    return true;
 }
 
 // Waits until the folder's entries are on the disk; 0 or the system's error.

@@ -10,6 +10,7 @@
 #include "app/style/suppressions.h"
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/projectsession.h"
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/foundation/version.h"
@@ -178,6 +179,8 @@ MainWindow::~MainWindow()
     m_autosave = nullptr;
     // The tool registry's tools point into the workspace.
     m_mcpServer.reset();
+    if (m_watcher)
+        m_watcher->clear();
     // Dialogs still open on the project close while it is there.
     m_session->close();
     m_workspace = nullptr;

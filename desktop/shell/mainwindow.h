@@ -111,6 +111,7 @@ namespace iw::app::workspace {
 class AutosaveController;
 struct FileMergeResult;
 class ProjectSession;
+class ProjectWatch;
 class RecoveryState;
 class Workspace;
 } // namespace iw::app::workspace
@@ -199,7 +200,6 @@ class DockChrome;
 class FormattingTarget;
 class GuidedTour;
 class PendingPanel;
-class ProjectWatch;
 class CancelledWorkers;
 class ShortcutRegistry;
 class ToolbarRegistry;
@@ -891,7 +891,7 @@ private:
     QMenu *m_themeMenu = nullptr;
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
-    ProjectWatch *m_watcher = nullptr;
+    app::workspace::ProjectWatch *m_watcher = nullptr;
     // The paths a load lists while the window binds what it read, for the
     // folder they are listed in; the next watchProjectFiles of that folder
     // waits for the listing and takes them.

@@ -3,7 +3,6 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
-#include "desktop/shell/projectwatch.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include "app/content/displayname.h"
@@ -16,6 +15,7 @@
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/conflictresolution.h"
 #include "app/workspace/externalchanges.h"
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
@@ -54,20 +54,20 @@ using core::foundation::Result;
 
 namespace {
 
-constexpr int kExternalDebounceMs = 1200;
+constexpr int kExternalRetryMs = 1200;
 constexpr int kExternalStatusMs = 5000;
 
 } // namespace
 
 void MainWindow::setupExternalChangeWatcher()
 {
-    m_watcher = new ProjectWatch(this);
+    // The watch tells once a burst of another program's writes has settled;
+    // the timer asks again when a pass had to wait (a dialog, a save).
+    m_watcher = new app::workspace::ProjectWatch(this);
     m_externalChangeTimer = new QTimer(this);
     m_externalChangeTimer->setSingleShot(true);
-    m_externalChangeTimer->setInterval(kExternalDebounceMs);
-    // A burst of writes ends in one pass, 1200 ms after the last of them.
-    const auto restart = [this] { m_externalChangeTimer->start(); };
-    connect(m_watcher, &ProjectWatch::changed, this, restart);
+    m_externalChangeTimer->setInterval(kExternalRetryMs);
+    connect(m_watcher, &app::workspace::ProjectWatch::changed, this, &MainWindow::onExternalChangeTimer);
     connect(m_externalChangeTimer, &QTimer::timeout, this, &MainWindow::onExternalChangeTimer);
 
     m_reviewButton = new QToolButton(this);
@@ -90,25 +90,14 @@ void MainWindow::watchProjectFiles()
 {
     if (!m_watcher)
         return;
-    if (!m_workspace || !m_workspace->hasSaveLocation()) {
-        m_watcher->clear();
-        return;
-    }
-    QStringList paths;
-    if (m_workspace->isBundled()) {
-        // The folder too, so the file's re-creation after a delete is seen.
-        const QFileInfo file(m_workspace->bundleFilePath());
-        paths << file.absolutePath();
-        if (file.exists())
-            paths << file.absoluteFilePath();
-    } else if (m_preparedWatch && m_preparedWatchFolder == m_workspace->folderPath()) {
+    if (m_workspace && !m_workspace->isBundled() && m_preparedWatch
+        && m_preparedWatchFolder == m_workspace->folderPath()) {
         // Listed on a thread of its own while the window bound the project.
         m_preparedWatchFolder.clear();
-        paths = std::exchange(m_preparedWatch, {})();
-    } else {
-        paths = app::filestore::watchPaths(m_workspace->folderPath());
+        m_watcher->watch(m_workspace, std::exchange(m_preparedWatch, {})());
+        return;
     }
-    m_watcher->setPaths(paths);
+    m_watcher->watch(m_workspace);
 }
 
 QStringList MainWindow::watchedPaths() const
@@ -225,7 +214,7 @@ void MainWindow::finishExternalPass(const std::shared_ptr<ExternalPass> &pass)
     switch (adopted.adoption) {
     case Workspace::ReloadAdoption::unchanged:
         m_reviewButton->hide();
-        m_watcher->setPaths(pass->watch);
+        m_watcher->watch(m_workspace, pass->watch);
         return;
     case Workspace::ReloadAdoption::stale:
         // Edited while the worker read: a pass of its own looks again.
@@ -242,7 +231,7 @@ void MainWindow::finishExternalPass(const std::shared_ptr<ExternalPass> &pass)
     }
     takeInChangedObjects();
     m_reviewButton->hide();
-    m_watcher->setPaths(pass->watch);
+    m_watcher->watch(m_workspace, pass->watch);
     statusBar()->showMessage(tr("Updated with external changes."), kExternalStatusMs);
 }
 

@@ -1,13 +1,13 @@
 // The server and another program (the desktop) on one project: the server
 // adopts what the other saved before each call, and never overwrites it.
 
-#include "server/changewatch.h"
 #include "server/externalchanges.h"
 
 #include "app/entity/propertymigration.h"
 #include "app/events/projectevents.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/toolfamilies.h"
+#include "app/workspace/projectwatch.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
@@ -43,7 +43,7 @@ struct TwoPrograms
     std::unique_ptr<Workspace> other;
     iw::app::mcp::McpChangeLog log;
     iw::app::mcp::McpServer registry { u"inkwarden"_qs, u"0.2.0"_qs, QString() };
-    std::unique_ptr<iw::server::FolderChangeWatch> watch;
+    std::unique_ptr<iw::app::workspace::ProjectWatch> watch;
 
     explicit TwoPrograms(Form form)
     {
@@ -63,10 +63,12 @@ struct TwoPrograms
         }
         iw::app::mcp::registerMcpToolFamilies(registry, *server, log);
         // The server program's hook: a folder is walked only when its watch saw something.
-        if (form == Form::folder)
-            watch = std::make_unique<iw::server::FolderChangeWatch>(server->folderPath());
         Workspace *const ws = server.get();
-        iw::server::FolderChangeWatch *const folderWatch = watch.get();
+        if (form == Form::folder) {
+            watch = std::make_unique<iw::app::workspace::ProjectWatch>();
+            watch->watch(ws);
+        }
+        iw::app::workspace::ProjectWatch *const folderWatch = watch.get();
         registry.setBeforeToolCall([ws, folderWatch](const QString &) {
             const iw::core::foundation::Result<void> adopted = iw::server::adoptExternalChanges(*ws, folderWatch);
             EXPECT_TRUE(adopted.ok()) << adopted.message().toStdString();

@@ -4,7 +4,8 @@
 #include "core/task/task.h"
 #include "core/task/taskboard.h"
 #include "core/writing/writinggoal.h"
-#include "support/operationsteps.h"
+#include "support/operationtable.h"
+#include "support/savedfolderproject.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ using iw::core::foundation::Result;
 using iw::core::project::Project;
 using iw::core::task::Task;
 using iw::test::named;
-using iw::test::withoutValue;
+using iw::test::refusalOf;
+using iw::test::SavedFolderProject;
 namespace planning = iw::app::planning;
 
 // "Draft" (index 0), "Outline" (1) and "Revise" (2) in the column "To Do"
@@ -61,73 +63,79 @@ planning::TaskFieldChanges titleAndDue()
 
 TEST(TaskOperations, EachActionIsOneLabelledStepThatUndoGivesBack)
 {
-    iw::test::runOperationRows({
-        { "create a task at the bottom of its column", addTaskColumns,
-            [](Workspace &w) {
-                return withoutValue(planning::createTask(w.undoStack(), w.project(), QStringLiteral("  Index  ")));
-            },
-            u"Add Task “Index”"_qs,
-            [](const Project &project) {
-                EXPECT_EQ(columnTitles(project, QStringLiteral("To Do")),
-                    (QStringList { u"Draft"_qs, u"Outline"_qs, u"Revise"_qs, u"Index"_qs }));
-            } },
-        { "create a submission on its board", addTaskColumns,
-            [](Workspace &w) {
-                return withoutValue(
-                    planning::createSubmission(w.undoStack(), w.project(), QStringLiteral("Quill Agency")));
-            },
-            u"Add Submission “Quill Agency”"_qs,
-            [](const Project &project) {
-                const Task *task = project.objectAs<Task>(named<Task>(project, u"Quill Agency"_qs));
-                ASSERT_TRUE(task);
-                EXPECT_EQ(task->board(), planning::submissionsBoard());
-                EXPECT_EQ(task->status(), u"Querying"_qs);
-                EXPECT_EQ(task->submission().recipient, u"Quill Agency"_qs);
-            } },
-        { "edit several fields as one step named by the old title", addTaskColumns,
-            [](Workspace &w) {
-                return planning::editTask(w.undoStack(), w.project(), taskId(w, "Draft"), titleAndDue());
-            },
-            u"Edit Task “Draft”"_qs,
-            [](const Project &project) {
-                const Task *task = project.objectAs<Task>(named<Task>(project, u"Draft two"_qs));
-                ASSERT_TRUE(task);
-                EXPECT_EQ(task->dueDate(), QDate(2026, 9, 1));
-                EXPECT_EQ(task->submission().notes, u"no fee"_qs);
-            } },
-        { "complete a task", addTaskColumns,
-            [](Workspace &w) { return planning::setTaskDone(w.undoStack(), w.project(), taskId(w, "Outline"), true); },
-            u"Complete Task “Outline”"_qs },
-        { "move a task to the top of another column", addTaskColumns,
-            [](Workspace &w) {
-                return planning::moveTask(w.undoStack(), w.project(), taskId(w, "Revise"), u"Done"_qs, 0);
-            },
-            u"Move Task “Revise”"_qs,
-            [](const Project &project) {
-                EXPECT_EQ(columnTitles(project, u"Done"_qs), (QStringList { u"Revise"_qs, u"Polish"_qs }));
-                EXPECT_EQ(columnTitles(project, u"To Do"_qs), (QStringList { u"Draft"_qs, u"Outline"_qs }));
-            } },
-        { "move a task down its own column", addTaskColumns,
-            [](Workspace &w) {
-                return planning::moveTask(w.undoStack(), w.project(), taskId(w, "Draft"), u"To Do"_qs, 2);
-            },
-            u"Move Task “Draft”"_qs,
-            [](const Project &project) {
-                EXPECT_EQ(
-                    columnTitles(project, u"To Do"_qs), (QStringList { u"Outline"_qs, u"Revise"_qs, u"Draft"_qs }));
-            } },
-        { "delete a task", addTaskColumns,
-            [](Workspace &w) { return planning::deleteTask(w.undoStack(), w.project(), taskId(w, "Polish")); },
-            u"Delete Task “Polish”"_qs },
-        { "set the writing goal", addTaskColumns,
-            [](Workspace &w) {
-                iw::core::writing::WritingGoal goal;
-                goal.setDailyWordTarget(800);
-                goal.setDeadline(QDate(2026, 12, 1));
-                return planning::setWritingGoal(w.undoStack(), w.project(), goal);
-            },
-            u"Set Writing Goal"_qs },
-    });
+    iw::test::runOperationTable<SavedFolderProject>(
+        { { "create a task at the bottom of its column",
+              [](SavedFolderProject &f) {
+                  return refusalOf(planning::createTask(f.stack, f.project, QStringLiteral("  Index  ")));
+              },
+              u"Add Task “Index”"_qs,
+              [](const SavedFolderProject &f) {
+                  EXPECT_EQ(columnTitles(f.project, QStringLiteral("To Do")),
+                      (QStringList { u"Draft"_qs, u"Outline"_qs, u"Revise"_qs, u"Index"_qs }));
+              } },
+            { "create a submission on its board",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::createSubmission(f.stack, f.project, QStringLiteral("Quill Agency")));
+                },
+                u"Add Submission “Quill Agency”"_qs,
+                [](const SavedFolderProject &f) {
+                    const Task *task = f.project.objectAs<Task>(named<Task>(f.project, u"Quill Agency"_qs));
+                    ASSERT_TRUE(task);
+                    EXPECT_EQ(task->board(), planning::submissionsBoard());
+                    EXPECT_EQ(task->status(), u"Querying"_qs);
+                    EXPECT_EQ(task->submission().recipient, u"Quill Agency"_qs);
+                } },
+            { "edit several fields as one step named by the old title",
+                [](SavedFolderProject &f) {
+                    return refusalOf(
+                        planning::editTask(f.stack, f.project, taskId(f.workspace, "Draft"), titleAndDue()));
+                },
+                u"Edit Task “Draft”"_qs,
+                [](const SavedFolderProject &f) {
+                    const Task *task = f.project.objectAs<Task>(named<Task>(f.project, u"Draft two"_qs));
+                    ASSERT_TRUE(task);
+                    EXPECT_EQ(task->dueDate(), QDate(2026, 9, 1));
+                    EXPECT_EQ(task->submission().notes, u"no fee"_qs);
+                } },
+            { "complete a task",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::setTaskDone(f.stack, f.project, taskId(f.workspace, "Outline"), true));
+                },
+                u"Complete Task “Outline”"_qs },
+            { "move a task to the top of another column",
+                [](SavedFolderProject &f) {
+                    return refusalOf(
+                        planning::moveTask(f.stack, f.project, taskId(f.workspace, "Revise"), u"Done"_qs, 0));
+                },
+                u"Move Task “Revise”"_qs,
+                [](const SavedFolderProject &f) {
+                    EXPECT_EQ(columnTitles(f.project, u"Done"_qs), (QStringList { u"Revise"_qs, u"Polish"_qs }));
+                    EXPECT_EQ(columnTitles(f.project, u"To Do"_qs), (QStringList { u"Draft"_qs, u"Outline"_qs }));
+                } },
+            { "move a task down its own column",
+                [](SavedFolderProject &f) {
+                    return refusalOf(
+                        planning::moveTask(f.stack, f.project, taskId(f.workspace, "Draft"), u"To Do"_qs, 2));
+                },
+                u"Move Task “Draft”"_qs,
+                [](const SavedFolderProject &f) {
+                    EXPECT_EQ(columnTitles(f.project, u"To Do"_qs),
+                        (QStringList { u"Outline"_qs, u"Revise"_qs, u"Draft"_qs }));
+                } },
+            { "delete a task",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::deleteTask(f.stack, f.project, taskId(f.workspace, "Polish")));
+                },
+                u"Delete Task “Polish”"_qs },
+            { "set the writing goal",
+                [](SavedFolderProject &f) {
+                    iw::core::writing::WritingGoal goal;
+                    goal.setDailyWordTarget(800);
+                    goal.setDeadline(QDate(2026, 12, 1));
+                    return refusalOf(planning::setWritingGoal(f.stack, f.project, goal));
+                },
+                u"Set Writing Goal"_qs } },
+        iw::test::savedFolderProject(addTaskColumns));
 }
 
 TEST(TaskOperations, RefusalsPushNothing)
@@ -145,63 +153,95 @@ TEST(TaskOperations, RefusalsPushNothing)
         changes.hasStatus = true;
         return changes;
     };
-    iw::test::runOperationRows({
-        { "a task without a title", addTaskColumns,
-            [](Workspace &w) { return withoutValue(planning::createTask(w.undoStack(), w.project(), u" "_qs)); } },
-        { "a task placed in no column", addTaskColumns,
-            [&](Workspace &w) {
-                return withoutValue(planning::createTask(w.undoStack(), w.project(), u"Index"_qs, noStatus()));
-            } },
-        { "a submission to nobody", addTaskColumns,
-            [](Workspace &w) { return withoutValue(planning::createSubmission(w.undoStack(), w.project(), u""_qs)); } },
-        { "an edit that blanks the title, beside a good field", addTaskColumns,
-            [&](Workspace &w) {
-                return planning::editTask(w.undoStack(), w.project(), taskId(w, "Draft"), blankTitle());
-            } },
-        { "an edit of a missing task", addTaskColumns,
-            [](Workspace &w) {
-                return planning::editTask(w.undoStack(), w.project(), ContentId::create(), titleAndDue());
-            } },
-        { "a move into no column", addTaskColumns,
-            [](Workspace &w) { return planning::moveTask(w.undoStack(), w.project(), taskId(w, "Draft"), {}, 0); } },
-        { "a move of a missing task", addTaskColumns,
-            [](Workspace &w) {
-                return planning::moveTask(w.undoStack(), w.project(), ContentId::create(), u"Done"_qs, 0);
-            } },
-        { "completing a missing task", addTaskColumns,
-            [](Workspace &w) { return planning::setTaskDone(w.undoStack(), w.project(), ContentId::create(), true); } },
-        { "deleting a missing task", addTaskColumns,
-            [](Workspace &w) { return planning::deleteTask(w.undoStack(), w.project(), ContentId::create()); } },
-    });
+    iw::test::runOperationTable<SavedFolderProject>(
+        { { "a task without a title",
+              [](SavedFolderProject &f) { return refusalOf(planning::createTask(f.stack, f.project, u" "_qs)); }, {},
+              nullptr, u"A task needs a title."_qs },
+            { "a task placed in no column",
+                [&](SavedFolderProject &f) {
+                    return refusalOf(planning::createTask(f.stack, f.project, u"Index"_qs, noStatus()));
+                },
+                {}, nullptr, u"A task needs a column to stand in."_qs },
+            { "a submission to nobody",
+                [](SavedFolderProject &f) { return refusalOf(planning::createSubmission(f.stack, f.project, u""_qs)); },
+                {}, nullptr, u"A submission needs the name of who it went to."_qs },
+            { "an edit that blanks the title, beside a good field",
+                [&](SavedFolderProject &f) {
+                    return refusalOf(
+                        planning::editTask(f.stack, f.project, taskId(f.workspace, "Draft"), blankTitle()));
+                },
+                {}, nullptr, u"A task needs a title."_qs },
+            { "an edit of a missing task",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::editTask(f.stack, f.project, ContentId::create(), titleAndDue()));
+                },
+                {}, nullptr, u"The task no longer exists."_qs },
+            { "a move into no column",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::moveTask(f.stack, f.project, taskId(f.workspace, "Draft"), {}, 0));
+                },
+                {}, nullptr, u"A task needs a column to stand in."_qs },
+            { "a move of a missing task",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::moveTask(f.stack, f.project, ContentId::create(), u"Done"_qs, 0));
+                },
+                {}, nullptr, u"The task no longer exists."_qs },
+            { "completing a missing task",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::setTaskDone(f.stack, f.project, ContentId::create(), true));
+                },
+                {}, nullptr, u"The task no longer exists."_qs },
+            { "deleting a missing task",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::deleteTask(f.stack, f.project, ContentId::create()));
+                },
+                {}, nullptr, u"The task no longer exists."_qs } },
+        iw::test::savedFolderProject(addTaskColumns));
 }
 
 TEST(TaskOperations, ActionsThatChangeNothingAreNoStep)
 {
     // Every field handed over, each as the task already holds it: the task
     // editor's OK without an edit.
-    iw::test::expectNoStep(addTaskColumns, [](Workspace &w) {
-        const Task *task = w.project().objectAs<Task>(taskId(w, "Draft"));
-        planning::TaskFieldChanges same;
-        same.hasNewTitle = same.hasDescription = same.hasStatus = same.hasBoard = same.hasDone = true;
-        same.hasPriority = same.hasDue = same.hasTarget = same.hasRecipient = same.hasSubmissionKind = true;
-        same.newTitle = task->title();
-        same.status = task->status();
-        same.board = task->board();
-        same.priority = task->priority();
-        same.submissionKind = task->submission().kind;
-        return planning::editTask(w.undoStack(), w.project(), task->id(), same);
-    });
-    // A card dropped on its own place, by position and by "the end".
-    iw::test::expectNoStep(addTaskColumns, [](Workspace &w) {
-        return planning::moveTask(w.undoStack(), w.project(), taskId(w, "Outline"), u"To Do"_qs, 1);
-    });
-    iw::test::expectNoStep(addTaskColumns, [](Workspace &w) {
-        return planning::moveTask(w.undoStack(), w.project(), taskId(w, "Revise"), u"To Do"_qs, -1);
-    });
-    iw::test::expectNoStep(addTaskColumns,
-        [](Workspace &w) { return planning::setTaskDone(w.undoStack(), w.project(), taskId(w, "Draft"), false); });
-    iw::test::expectNoStep(addTaskColumns,
-        [](Workspace &w) { return planning::setWritingGoal(w.undoStack(), w.project(), w.project().writingGoal()); });
+    iw::test::runOperationTable<SavedFolderProject>(
+        { { "every field as the task holds it",
+              [](SavedFolderProject &f) {
+                  const Task *task = f.project.objectAs<Task>(taskId(f.workspace, "Draft"));
+                  planning::TaskFieldChanges same;
+                  same.hasNewTitle = same.hasDescription = same.hasStatus = same.hasBoard = same.hasDone = true;
+                  same.hasPriority = same.hasDue = same.hasTarget = same.hasRecipient = same.hasSubmissionKind = true;
+                  same.newTitle = task->title();
+                  same.status = task->status();
+                  same.board = task->board();
+                  same.priority = task->priority();
+                  same.submissionKind = task->submission().kind;
+                  return refusalOf(planning::editTask(f.stack, f.project, task->id(), same));
+              },
+              {} },
+            // A card dropped on its own place, by position and by "the end".
+            { "a card dropped on its own place",
+                [](SavedFolderProject &f) {
+                    return refusalOf(
+                        planning::moveTask(f.stack, f.project, taskId(f.workspace, "Outline"), u"To Do"_qs, 1));
+                },
+                {} },
+            { "a card dropped at the end of its own column",
+                [](SavedFolderProject &f) {
+                    return refusalOf(
+                        planning::moveTask(f.stack, f.project, taskId(f.workspace, "Revise"), u"To Do"_qs, -1));
+                },
+                {} },
+            { "marking an open task open",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::setTaskDone(f.stack, f.project, taskId(f.workspace, "Draft"), false));
+                },
+                {} },
+            { "the writing goal set as it is",
+                [](SavedFolderProject &f) {
+                    return refusalOf(planning::setWritingGoal(f.stack, f.project, f.project.writingGoal()));
+                },
+                {} } },
+        iw::test::savedFolderProject(addTaskColumns));
 }
 
 } // namespace

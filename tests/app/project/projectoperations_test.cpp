@@ -3,7 +3,8 @@
 
 #include "app/library/mountedlibraries.h"
 #include "core/document/document.h"
-#include "support/operationsteps.h"
+#include "support/operationtable.h"
+#include "support/savedfolderproject.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -17,6 +18,8 @@ using iw::core::document::Document;
 using iw::core::foundation::ContentId;
 using iw::core::project::Project;
 using iw::test::named;
+using iw::test::refusalOf;
+using iw::test::SavedFolderProject;
 namespace project = iw::app::project;
 
 // The audiences "Players" and "GM", new content shown to "GM"; the open
@@ -40,69 +43,82 @@ std::set<QString> shownTo(const Project &p, const QString &name)
 
 TEST(ProjectOperations, EachActionIsOneLabelledStepThatUndoGivesBack)
 {
-    iw::test::runOperationRows({
-        { "rename an audience and change the defaults together", addAudiences,
-            [](Workspace &w) {
-                return project::setAudiences(w.undoStack(), w.project(), { u"Readers"_qs, u"GM"_qs }, {});
-            },
-            u"Edit Audiences"_qs,
-            [](const Project &p) {
-                EXPECT_EQ(p.audiences(), (std::vector<QString> { u"Readers"_qs, u"GM"_qs }));
-                EXPECT_TRUE(p.defaultAudiences().empty());
-            } },
-        { "show the open content to one audience, with a new audience listed", addAudiences,
-            [](Workspace &w) {
-                return project::showContentTo(w.undoStack(), w.project(), { u"Players"_qs, u"GM"_qs, u"Kids"_qs },
-                    { u"Players"_qs }, AudienceChangeScope::UnrestrictedOnly);
-            },
-            u"Show Content to “Players”"_qs,
-            [](const Project &p) {
-                EXPECT_EQ(shownTo(p, u"Map Notes"_qs), std::set<QString> { u"Players"_qs });
-                EXPECT_EQ(shownTo(p, u"Secrets"_qs), std::set<QString> { u"GM"_qs });
-                EXPECT_EQ(p.audiences().size(), 3U);
-            } },
-        { "a new audience listed where no content changes", addAudiences,
-            [](Workspace &w) {
-                return project::showContentTo(w.undoStack(), w.project(), { u"Players"_qs, u"GM"_qs, u"Kids"_qs }, {},
-                    AudienceChangeScope::UnrestrictedOnly);
-            },
-            u"Show Content to Everyone"_qs },
-        { "show everything to everyone", addAudiences,
-            [](Workspace &w) {
-                return project::showContentTo(
-                    w.undoStack(), w.project(), { u"Players"_qs, u"GM"_qs }, {}, AudienceChangeScope::All);
-            },
-            u"Show Content to Everyone"_qs, [](const Project &p) { EXPECT_TRUE(shownTo(p, u"Secrets"_qs).empty()); } },
-    });
+    iw::test::runOperationTable<SavedFolderProject>(
+        { { "rename an audience and change the defaults together",
+              [](SavedFolderProject &f) {
+                  return refusalOf(project::setAudiences(f.stack, f.project, { u"Readers"_qs, u"GM"_qs }, {}));
+              },
+              u"Edit Audiences"_qs,
+              [](const SavedFolderProject &f) {
+                  EXPECT_EQ(f.project.audiences(), (std::vector<QString> { u"Readers"_qs, u"GM"_qs }));
+                  EXPECT_TRUE(f.project.defaultAudiences().empty());
+              } },
+            { "show the open content to one audience, with a new audience listed",
+                [](SavedFolderProject &f) {
+                    return refusalOf(project::showContentTo(f.stack, f.project, { u"Players"_qs, u"GM"_qs, u"Kids"_qs },
+                        { u"Players"_qs }, AudienceChangeScope::UnrestrictedOnly));
+                },
+                u"Show Content to “Players”"_qs,
+                [](const SavedFolderProject &f) {
+                    EXPECT_EQ(shownTo(f.project, u"Map Notes"_qs), std::set<QString> { u"Players"_qs });
+                    EXPECT_EQ(shownTo(f.project, u"Secrets"_qs), std::set<QString> { u"GM"_qs });
+                    EXPECT_EQ(f.project.audiences().size(), 3U);
+                } },
+            { "a new audience listed where no content changes",
+                [](SavedFolderProject &f) {
+                    return refusalOf(project::showContentTo(f.stack, f.project, { u"Players"_qs, u"GM"_qs, u"Kids"_qs },
+                        {}, AudienceChangeScope::UnrestrictedOnly));
+                },
+                u"Show Content to Everyone"_qs },
+            { "show everything to everyone",
+                [](SavedFolderProject &f) {
+                    return refusalOf(project::showContentTo(
+                        f.stack, f.project, { u"Players"_qs, u"GM"_qs }, {}, AudienceChangeScope::All));
+                },
+                u"Show Content to Everyone"_qs,
+                [](const SavedFolderProject &f) { EXPECT_TRUE(shownTo(f.project, u"Secrets"_qs).empty()); } } },
+        iw::test::savedFolderProject(addAudiences));
 }
 
 TEST(ProjectOperations, RefusalsPushNothing)
 {
-    iw::test::runOperationRows({
-        { "a blank audience name", addAudiences,
-            [](Workspace &w) { return project::setAudiences(w.undoStack(), w.project(), { u" "_qs }, {}); } },
-        { "an audience listed twice", addAudiences,
-            [](Workspace &w) {
-                return project::setAudiences(w.undoStack(), w.project(), { u"GM"_qs, u"GM"_qs }, {});
-            } },
-        { "a default that is not listed", addAudiences,
-            [](Workspace &w) {
-                return project::setAudiences(w.undoStack(), w.project(), { u"GM"_qs }, { u"Players"_qs });
-            } },
-        { "showing content to an audience that is not listed", addAudiences,
-            [](Workspace &w) {
-                return project::showContentTo(
-                    w.undoStack(), w.project(), { u"GM"_qs }, { u"Players"_qs }, AudienceChangeScope::All);
-            } },
-    });
-    iw::test::expectNoStep(addAudiences, [](Workspace &w) {
-        return project::setAudiences(
-            w.undoStack(), w.project(), w.project().audiences(), w.project().defaultAudiences());
-    });
-    iw::test::expectNoStep(addAudiences, [](Workspace &w) {
-        return project::showContentTo(
-            w.undoStack(), w.project(), w.project().audiences(), {}, AudienceChangeScope::UnrestrictedOnly);
-    });
+    iw::test::runOperationTable<SavedFolderProject>(
+        { { "a blank audience name",
+              [](SavedFolderProject &f) {
+                  return refusalOf(project::setAudiences(f.stack, f.project, { u" "_qs }, {}));
+              },
+              {}, nullptr, u"An audience needs a name."_qs },
+            { "an audience listed twice",
+                [](SavedFolderProject &f) {
+                    return refusalOf(project::setAudiences(f.stack, f.project, { u"GM"_qs, u"GM"_qs }, {}));
+                },
+                {}, nullptr, u"The audience “GM” is listed twice."_qs },
+            { "a default that is not listed",
+                [](SavedFolderProject &f) {
+                    return refusalOf(project::setAudiences(f.stack, f.project, { u"GM"_qs }, { u"Players"_qs }));
+                },
+                {}, nullptr, u"There is no audience “Players”."_qs },
+            { "showing content to an audience that is not listed",
+                [](SavedFolderProject &f) {
+                    return refusalOf(project::showContentTo(
+                        f.stack, f.project, { u"GM"_qs }, { u"Players"_qs }, AudienceChangeScope::All));
+                },
+                {}, nullptr, u"There is no audience “Players”."_qs } },
+        iw::test::savedFolderProject(addAudiences));
+    iw::test::runOperationTable<SavedFolderProject>(
+        { { "the audiences and defaults as they are",
+              [](SavedFolderProject &f) {
+                  return refusalOf(
+                      project::setAudiences(f.stack, f.project, f.project.audiences(), f.project.defaultAudiences()));
+              },
+              {} },
+            { "the open content shown to everyone again",
+                [](SavedFolderProject &f) {
+                    return refusalOf(project::showContentTo(
+                        f.stack, f.project, f.project.audiences(), {}, AudienceChangeScope::UnrestrictedOnly));
+                },
+                {} } },
+        iw::test::savedFolderProject(addAudiences));
 }
 
 TEST(ProjectOperations, MountingALibraryIsOneStepAndMountsIt)
@@ -115,14 +131,16 @@ TEST(ProjectOperations, MountingALibraryIsOneStepAndMountsIt)
             std::make_unique<Document>(ContentId::create(), iw::core::document::DocumentKind::note, u"Gods"_qs));
         ASSERT_TRUE(library.saveAsFolder(libraryFolder).ok());
     }
-    iw::test::runOperationRows({
-        { "mount a library", {},
-            [&](Workspace &w) {
-                return project::setLibraryMounts(w, { { libraryFolder, u"Lore"_qs, false } });
-            },
-            u"Change Mounted Libraries"_qs, [](const Project &p) { EXPECT_EQ(p.libraryMounts().size(), 1U); } },
-    });
-    iw::test::expectNoStep({}, [](Workspace &w) { return project::setLibraryMounts(w, {}); });
+    iw::test::runOperationTable<SavedFolderProject>(
+        { { "mount a library",
+              [&](SavedFolderProject &f) {
+                  return refusalOf(project::setLibraryMounts(f.workspace, { { libraryFolder, u"Lore"_qs, false } }));
+              },
+              u"Change Mounted Libraries"_qs,
+              [](const SavedFolderProject &f) { EXPECT_EQ(f.project.libraryMounts().size(), 1U); } },
+            { "no libraries where none are mounted",
+                [](SavedFolderProject &f) { return refusalOf(project::setLibraryMounts(f.workspace, {})); }, {} } },
+        iw::test::savedFolderProject());
 }
 
 } // namespace

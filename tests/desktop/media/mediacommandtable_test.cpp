@@ -4,16 +4,15 @@
 // same thing, the same stored items as the tool's.
 
 #include "app/persistence/objectformats.h"
-#include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/media/media.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
 #include "desktop/media/mediagallerypanel.h"
 #include "desktop/media/mediaviewer.h"
 
 #include "support/mcpproject.h"
 #include "support/modalanswers.h"
+#include "support/panelcommandtable.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -27,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // Named as well, so that its helpers cannot meet those of the tests it
 // shares a unity source with.
@@ -87,17 +87,6 @@ QStringList storedMedia(const Project &project)
     return stored;
 }
 
-struct Row
-{
-    const char *name;
-    std::function<void(Workspace &)> run;
-    QString label;
-    // The tool that does the same, with its arguments (a path relative to
-    // the project folder is made absolute); none when no tool does.
-    QString tool = {};
-    QJsonObject arguments = {};
-};
-
 TEST(MediaCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
 {
     const auto gallery = [](const std::function<void(MediaGalleryPanel &)> &act) {
@@ -117,7 +106,7 @@ TEST(MediaCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
             act(shown);
         };
     };
-    const Row rows[] = {
+    const std::vector<iw::test::PanelCommandRow> rows = {
         { "gallery imports a file",
             [](Workspace &w) {
                 MediaGalleryPanel panel;
@@ -150,33 +139,7 @@ TEST(MediaCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
             u"Remove Annotations from “Quay”"_qs },
         { "viewer crops", viewer([](MediaViewer &shown) { shown.applyCrop(2, 3, 30, 25); }), u"Crop “Quay”"_qs },
     };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        iw::test::McpProject desk(addQuayPicture, mediaFiles());
-        Project &project = desk.project();
-        iw::core::undo::UndoStack &stack = desk.workspace().undoStack();
-        const auto before = iw::app::persistence::projectFiles(project);
-        row.run(desk.workspace());
-        iw::test::stopModalAnswers();
-        ASSERT_EQ(stack.undoCount(), 1);
-        EXPECT_EQ(stack.undoText(), row.label);
-        const auto done = iw::app::persistence::projectFiles(project);
-        EXPECT_NE(done, before);
-        stack.undo();
-        EXPECT_EQ(iw::app::persistence::projectFiles(project), before) << "undo did not give back the files";
-        stack.redo();
-        EXPECT_EQ(iw::app::persistence::projectFiles(project), done) << "redo did not give the change again";
-        if (row.tool.isEmpty())
-            continue;
-        iw::test::McpProject byTool(addQuayPicture, mediaFiles());
-        QJsonObject arguments = row.arguments;
-        if (arguments.contains(u"path"_qs)) {
-            arguments.insert(u"path"_qs, QDir(byTool.folder()).filePath(arguments.value(u"path"_qs).toString()));
-        }
-        const auto result = byTool.call(row.tool, arguments);
-        ASSERT_TRUE(result.ok) << result.text.toStdString();
-        EXPECT_EQ(storedMedia(project), storedMedia(byTool.project()));
-    }
+    iw::test::runPanelCommandTable(rows, addQuayPicture, mediaFiles(), storedMedia);
 }
 
 } // namespace

@@ -4,12 +4,10 @@
 // thing, the same stored task as the tool's.
 
 #include "app/persistence/objectformats.h"
-#include "app/persistence/projectfolder.h"
 #include "app/planning/tasklistmodel.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/task/task.h"
-#include "core/undo/undostack.h"
 #include "desktop/planning/goalspanel.h"
 #include "desktop/planning/kanbanboard.h"
 #include "desktop/planning/submissionspanel.h"
@@ -18,6 +16,7 @@
 
 #include "support/mcpproject.h"
 #include "support/modalanswers.h"
+#include "support/panelcommandtable.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -29,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // Named as well, so that its helpers cannot meet those of the tests it
 // shares a unity source with.
@@ -75,19 +75,9 @@ QStringList storedTasks(const Project &project)
     return tasks;
 }
 
-struct Row
-{
-    const char *name;
-    std::function<void(Workspace &)> run;
-    QString label;
-    // The tool that does the same, with its arguments; none when no tool does.
-    QString tool = {};
-    QJsonObject arguments = {};
-};
-
 TEST(PlanningCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
 {
-    const Row rows[] = {
+    const std::vector<iw::test::PanelCommandRow> rows = {
         { "task list adds a task",
             [](Workspace &w) {
                 planning::TaskListPanel panel;
@@ -159,29 +149,7 @@ TEST(PlanningCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
             },
             u"Set Writing Goal"_qs },
     };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        iw::test::McpProject desk(addBoardTasks);
-        Project &project = desk.project();
-        iw::core::undo::UndoStack &stack = desk.workspace().undoStack();
-        const auto before = iw::app::persistence::projectFiles(project);
-        row.run(desk.workspace());
-        iw::test::stopModalAnswers();
-        ASSERT_EQ(stack.undoCount(), 1);
-        EXPECT_EQ(stack.undoText(), row.label);
-        const auto done = iw::app::persistence::projectFiles(project);
-        EXPECT_NE(done, before);
-        stack.undo();
-        EXPECT_EQ(iw::app::persistence::projectFiles(project), before) << "undo did not give back the files";
-        stack.redo();
-        EXPECT_EQ(iw::app::persistence::projectFiles(project), done) << "redo did not give the change again";
-        if (row.tool.isEmpty())
-            continue;
-        iw::test::McpProject byTool(addBoardTasks);
-        const auto result = byTool.call(row.tool, row.arguments);
-        ASSERT_TRUE(result.ok) << result.text.toStdString();
-        EXPECT_EQ(storedTasks(project), storedTasks(byTool.project()));
-    }
+    iw::test::runPanelCommandTable(rows, addBoardTasks, {}, storedTasks);
 }
 
 } // namespace

@@ -4,19 +4,18 @@
 // the same thing, the same stored sources and comments as the tool's.
 
 #include "app/persistence/objectformats.h"
-#include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
 #include "core/research/comment.h"
 #include "core/research/source.h"
-#include "core/undo/undostack.h"
 #include "desktop/research/commentspanel.h"
 #include "desktop/research/sourcedialog.h"
 #include "desktop/research/sourcespanel.h"
 
 #include "support/mcpproject.h"
 #include "support/modalanswers.h"
+#include "support/panelcommandtable.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -28,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // Named as well, so that its helpers cannot meet those of the tests it
 // shares a unity source with.
@@ -87,16 +87,6 @@ void answerText(const QString &text)
     });
 }
 
-struct Row
-{
-    const char *name;
-    std::function<void(Workspace &)> run;
-    QString label;
-    // The tool that does the same, with its arguments; none when no tool does.
-    QString tool = {};
-    QJsonObject arguments = {};
-};
-
 TEST(ResearchCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
 {
     const auto sources = [](const std::function<void(SourcesPanel &)> &act) {
@@ -114,7 +104,7 @@ TEST(ResearchCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
             act(panel);
         };
     };
-    const Row rows[] = {
+    const std::vector<iw::test::PanelCommandRow> rows = {
         { "add a source", sources([](SourcesPanel &panel) {
              iw::test::whenModalOpens<SourceDialog>([](SourceDialog *dialog) {
                  dialog->titleEdit()->setText(u" Gulls "_qs);
@@ -195,29 +185,7 @@ TEST(ResearchCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
          }),
             u"Delete Comment on “Harbour”"_qs },
     };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        iw::test::McpProject desk(addResearch);
-        Project &project = desk.project();
-        iw::core::undo::UndoStack &stack = desk.workspace().undoStack();
-        const auto before = iw::app::persistence::projectFiles(project);
-        row.run(desk.workspace());
-        iw::test::stopModalAnswers();
-        ASSERT_EQ(stack.undoCount(), 1);
-        EXPECT_EQ(stack.undoText(), row.label);
-        const auto done = iw::app::persistence::projectFiles(project);
-        EXPECT_NE(done, before);
-        stack.undo();
-        EXPECT_EQ(iw::app::persistence::projectFiles(project), before) << "undo did not give back the files";
-        stack.redo();
-        EXPECT_EQ(iw::app::persistence::projectFiles(project), done) << "redo did not give the change again";
-        if (row.tool.isEmpty())
-            continue;
-        iw::test::McpProject byTool(addResearch);
-        const auto result = byTool.call(row.tool, row.arguments);
-        ASSERT_TRUE(result.ok) << result.text.toStdString();
-        EXPECT_EQ(storedResearch(project), storedResearch(byTool.project()));
-    }
+    iw::test::runPanelCommandTable(rows, addResearch, {}, storedResearch);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "desktop/project/externalchangesdialog.h"
 
 #include "support/modalanswers.h"
+#include "support/reopenedproject.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDir>
@@ -164,12 +165,6 @@ TwoChapters pickTwoDocuments(const iw::core::project::Project &project)
     return { documents[0].second, documents[0].first, documents[1].second, documents[1].first };
 }
 
-QString bodyOf(const iw::core::project::Project &project, ContentId id)
-{
-    const auto *document = dynamic_cast<const Document *>(project.object(id));
-    return document ? document->body() : QString();
-}
-
 const iw::core::entity::Entity *entityNamed(const iw::core::project::Project &project, const QString &name)
 {
     for (const auto &[id, object] : project.objects()) {
@@ -178,19 +173,6 @@ const iw::core::entity::Entity *entityNamed(const iw::core::project::Project &pr
             return entity;
     }
     return nullptr;
-}
-
-// The project as a fresh open reads it from disk, in working folders of its
-// own so the window's are not touched.
-std::unique_ptr<iw::app::workspace::Workspace> reopen(const QString &path, const QTemporaryDir &scratch)
-{
-    iw::app::workspace::WorkingCopyPaths paths;
-    paths.workingCopiesRoot = scratch.filePath(QStringLiteral("copies"));
-    paths.backupFolder = scratch.filePath(QStringLiteral("backups"));
-    paths.backupStamp = QStringLiteral("20260101-000000000");
-    auto opened = iw::app::workspace::Workspace::open(path, paths);
-    EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
-    return opened.ok() ? std::move(opened).value() : nullptr;
 }
 
 class ExternalChangesTest : public iw::test::WindowTest
@@ -242,8 +224,8 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
             runUntil([&] { return entityNamed(window.workspace().project(), visitor) != nullptr; }, &questions));
         EXPECT_TRUE(questions.isEmpty()) << questions.join(u'\n').toStdString();
         const auto &merged = window.workspace().project();
-        EXPECT_EQ(bodyOf(merged, chapters.mine), typedHere);
-        EXPECT_EQ(bodyOf(merged, chapters.theirs), writtenThere);
+        EXPECT_EQ(iw::test::documentBody(merged, chapters.mine), typedHere);
+        EXPECT_EQ(iw::test::documentBody(merged, chapters.theirs), writtenThere);
         EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Merged external changes into the project."));
         EXPECT_TRUE(window.externalChangesButton()->isHidden());
         // The model the trees show is the merged project.
@@ -251,10 +233,10 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
 
         // On disk: both sides, in the file the writer knows.
         QTemporaryDir scratch;
-        const auto onDisk = reopen(path, scratch);
+        const auto onDisk = iw::test::reopenFromDisk(path, scratch);
         ASSERT_TRUE(onDisk);
-        EXPECT_EQ(bodyOf(onDisk->project(), chapters.mine), typedHere);
-        EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), writtenThere);
+        EXPECT_EQ(iw::test::documentBody(onDisk->project(), chapters.mine), typedHere);
+        EXPECT_EQ(iw::test::documentBody(onDisk->project(), chapters.theirs), writtenThere);
         EXPECT_NE(entityNamed(onDisk->project(), visitor), nullptr);
     }
 }
@@ -278,18 +260,19 @@ TEST_F(ExternalChangesTest, BothSidesEditingOneParagraphKeepBothVersionsAndTellT
 
     QStringList questions;
     ASSERT_TRUE(runUntil(
-        [&] { return bodyOf(window.workspace().project(), chapters.theirs).contains(writtenThere); }, &questions));
+        [&] { return iw::test::documentBody(window.workspace().project(), chapters.theirs).contains(writtenThere); },
+        &questions));
     // Nothing dropped: both versions, marked, and the writer is told once.
-    const QString merged = bodyOf(window.workspace().project(), chapters.theirs);
+    const QString merged = iw::test::documentBody(window.workspace().project(), chapters.theirs);
     EXPECT_TRUE(merged.contains(typedHere)) << merged.toStdString();
     EXPECT_TRUE(merged.contains(QStringLiteral("<<<<<<< your version"))) << merged.toStdString();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.front().contains(chapters.theirsTitle)) << questions.front().toStdString();
     EXPECT_TRUE(window.externalChangesButton()->isHidden());
     QTemporaryDir scratch;
-    const auto onDisk = reopen(path, scratch);
+    const auto onDisk = iw::test::reopenFromDisk(path, scratch);
     ASSERT_TRUE(onDisk);
-    EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), merged);
+    EXPECT_EQ(iw::test::documentBody(onDisk->project(), chapters.theirs), merged);
 }
 
 TEST_F(ExternalChangesTest, BothSidesChangingOneStatusOverwriteNothingAndOfferTheReview)
@@ -316,7 +299,7 @@ TEST_F(ExternalChangesTest, BothSidesChangingOneStatusOverwriteNothingAndOfferTh
     EXPECT_TRUE(window.isWindowModified());
     EXPECT_EQ(theirs->status(), QStringLiteral("Window's status"));
     QTemporaryDir scratch;
-    const auto onDisk = reopen(path, scratch);
+    const auto onDisk = iw::test::reopenFromDisk(path, scratch);
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(static_cast<const Document *>(onDisk->project().object(chapters.theirs))->status(),
         QStringLiteral("Server's status"));
@@ -381,12 +364,12 @@ TEST_F(ExternalChangesTest, APassWhileADialogIsOpenWaitsForItToClose)
     ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
     window.onExternalChangeTimer();
     // Not taken in behind the dialog, and asked again later.
-    EXPECT_NE(
-        bodyOf(window.workspace().project(), chapters.theirs), QStringLiteral("Changed while a dialog was open."));
+    EXPECT_NE(iw::test::documentBody(window.workspace().project(), chapters.theirs),
+        QStringLiteral("Changed while a dialog was open."));
     EXPECT_TRUE(window.externalChangeTimer()->isActive());
     dialog.close();
     ASSERT_TRUE(runUntil([&] {
-        return bodyOf(window.workspace().project(), chapters.theirs)
+        return iw::test::documentBody(window.workspace().project(), chapters.theirs)
             == QStringLiteral("Changed while a dialog was open.");
     }));
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Updated with external changes."));
@@ -476,18 +459,18 @@ TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNot
 
         // In the window, and on disk, the chosen texts and the server's other change.
         const auto &project = window.workspace().project();
-        EXPECT_EQ(bodyOf(project, ids[0]), expected[0]);
-        EXPECT_EQ(bodyOf(project, ids[1]), expected[1]);
+        EXPECT_EQ(iw::test::documentBody(project, ids[0]), expected[0]);
+        EXPECT_EQ(iw::test::documentBody(project, ids[1]), expected[1]);
         EXPECT_NE(entityNamed(project, visitor), nullptr);
         EXPECT_FALSE(window.workspace().isModified());
         EXPECT_EQ(window.statusBar()->currentMessage(),
             QStringLiteral("Resolved external changes and reloaded the project."));
         EXPECT_TRUE(window.externalChangesButton()->isHidden());
         QTemporaryDir scratch;
-        const auto onDisk = reopen(path, scratch);
+        const auto onDisk = iw::test::reopenFromDisk(path, scratch);
         ASSERT_TRUE(onDisk);
-        EXPECT_EQ(bodyOf(onDisk->project(), ids[0]), expected[0]);
-        EXPECT_EQ(bodyOf(onDisk->project(), ids[1]), expected[1]);
+        EXPECT_EQ(iw::test::documentBody(onDisk->project(), ids[0]), expected[0]);
+        EXPECT_EQ(iw::test::documentBody(onDisk->project(), ids[1]), expected[1]);
         EXPECT_NE(entityNamed(onDisk->project(), visitor), nullptr);
         iw::test::stopModalAnswers();
     }
@@ -517,13 +500,13 @@ TEST_F(ExternalChangesTest, CancellingTheReviewChangesNothingAndKeepsOfferingIt)
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
         });
     window.checkExternalChanges();
-    EXPECT_EQ(bodyOf(window.workspace().project(), chapters.theirs), typedHere);
+    EXPECT_EQ(iw::test::documentBody(window.workspace().project(), chapters.theirs), typedHere);
     EXPECT_TRUE(window.workspace().isModified());
     EXPECT_FALSE(window.externalChangesButton()->isHidden());
     QTemporaryDir scratch;
-    const auto onDisk = reopen(path, scratch);
+    const auto onDisk = iw::test::reopenFromDisk(path, scratch);
     ASSERT_TRUE(onDisk);
-    EXPECT_EQ(bodyOf(onDisk->project(), chapters.theirs), writtenThere);
+    EXPECT_EQ(iw::test::documentBody(onDisk->project(), chapters.theirs), writtenThere);
 }
 
 TEST_F(ExternalChangesTest, AnOutsideEditIsReadOnAWorkerAndChangesOnlyItsOwnRows)
@@ -559,10 +542,11 @@ TEST_F(ExternalChangesTest, AnOutsideEditIsReadOnAWorkerAndChangesOnlyItsOwnRows
     bool ticked = false;
     QTimer::singleShot(0, [&ticked] { ticked = true; });
     ASSERT_TRUE(runUntil([&] { return ticked; }));
-    EXPECT_NE(bodyOf(window.workspace().project(), chapters.theirs), written);
+    EXPECT_NE(iw::test::documentBody(window.workspace().project(), chapters.theirs), written);
     lock->release();
 
-    ASSERT_TRUE(runUntil([&] { return bodyOf(window.workspace().project(), chapters.theirs) == written; }));
+    ASSERT_TRUE(
+        runUntil([&] { return iw::test::documentBody(window.workspace().project(), chapters.theirs) == written; }));
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Updated with external changes."));
     // Only that chapter's object was replaced, and the trees were not reset:
     // the writer's place stays, and the editor shows the new text.

@@ -19,6 +19,7 @@
 #include "desktop/shell/windowcommands.h"
 
 #include "support/modalanswers.h"
+#include "support/reopenedproject.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDir>
@@ -73,12 +74,6 @@ TypingPair typingPair(const iw::core::project::Project &project)
     return { documents[0].second, documents[1].second };
 }
 
-QString typingBodyOf(const iw::core::project::Project &project, ContentId id)
-{
-    const auto *document = dynamic_cast<const Document *>(project.object(id));
-    return document ? document->body() : QString();
-}
-
 bool typingRunUntil(const std::function<bool()> &condition, int boundMs = 30000)
 {
     QElapsedTimer timer;
@@ -90,25 +85,12 @@ bool typingRunUntil(const std::function<bool()> &condition, int boundMs = 30000)
     return condition();
 }
 
-// The project as a fresh open reads it from disk, in working folders of its
-// own.
-std::unique_ptr<iw::app::workspace::Workspace> typingReopen(const QString &path, const QTemporaryDir &scratch)
-{
-    iw::app::workspace::WorkingCopyPaths paths;
-    paths.workingCopiesRoot = scratch.filePath(QStringLiteral("copies"));
-    paths.backupFolder = scratch.filePath(QStringLiteral("backups"));
-    paths.backupStamp = QStringLiteral("20260101-000000000");
-    auto opened = iw::app::workspace::Workspace::open(path, paths);
-    EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
-    return opened.ok() ? std::move(opened).value() : nullptr;
-}
-
 // Another program's save: the project opened beside the window, changed and
 // saved.
 void saveElsewhere(const QString &path, const std::function<void(iw::core::project::Project &)> &change)
 {
     QTemporaryDir scratch;
-    auto other = typingReopen(path, scratch);
+    auto other = iw::test::reopenFromDisk(path, scratch);
     ASSERT_TRUE(other);
     change(other->project());
     other->markModified();
@@ -187,7 +169,7 @@ TEST_F(TypingSafetyTest, AnOutsideChangeIsMergedWithWhatTheWriterTyped)
             window.saveProject();
             ASSERT_FALSE(window.isWindowModified());
         }
-        const QString original = typingBodyOf(window.workspace().project(), pair.typed);
+        const QString original = iw::test::documentBody(window.workspace().project(), pair.typed);
         const QString typed = QStringLiteral(" Typed here and not saved.");
         type(window, typed);
         ASSERT_TRUE(window.isWindowModified());
@@ -231,11 +213,11 @@ TEST_F(TypingSafetyTest, AnOutsideChangeIsMergedWithWhatTheWriterTyped)
 
         // Nothing the writer typed is gone, and the other side is there too.
         const iw::core::project::Project &project = window.workspace().project();
-        const QString body = typingBodyOf(project, pair.typed);
+        const QString body = iw::test::documentBody(project, pair.typed);
         EXPECT_TRUE(body.contains(typed.trimmed())) << body.toStdString();
         switch (row.change) {
         case Change::otherDocument:
-            EXPECT_EQ(typingBodyOf(project, pair.other), elsewhere);
+            EXPECT_EQ(iw::test::documentBody(project, pair.other), elsewhere);
             break;
         case Change::sameDocumentElsewhere:
         case Change::sameParagraph:
@@ -259,11 +241,11 @@ TEST_F(TypingSafetyTest, AnOutsideChangeIsMergedWithWhatTheWriterTyped)
         window.saveProject();
         EXPECT_FALSE(window.isWindowModified());
         QTemporaryDir scratch;
-        const auto onDisk = typingReopen(path, scratch);
+        const auto onDisk = iw::test::reopenFromDisk(path, scratch);
         ASSERT_TRUE(onDisk);
-        EXPECT_TRUE(typingBodyOf(onDisk->project(), pair.typed).contains(typed.trimmed()));
+        EXPECT_TRUE(iw::test::documentBody(onDisk->project(), pair.typed).contains(typed.trimmed()));
         if (row.change == Change::otherDocument) {
-            EXPECT_EQ(typingBodyOf(onDisk->project(), pair.other), elsewhere);
+            EXPECT_EQ(iw::test::documentBody(onDisk->project(), pair.other), elsewhere);
         }
     }
 }
@@ -275,23 +257,23 @@ TEST_F(TypingSafetyTest, TypingIsAStepOfItsOwnAfterASaveAndAfterLeavingTheDocume
     openAndFocus(window, sampleFolder(), pair);
     iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
     iw::core::undo::UndoStack &stack = window.workspace().undoStack();
-    const QString before = typingBodyOf(window.workspace().project(), pair.typed);
+    const QString before = iw::test::documentBody(window.workspace().project(), pair.typed);
     const auto title = static_cast<Document *>(window.workspace().project().object(pair.typed))->title();
 
     // Typed, saved, then Ctrl+Z: gone from the screen and the model.
     type(window, QStringLiteral(" ABC"));
     window.saveProject();
     EXPECT_FALSE(window.isWindowModified());
-    EXPECT_TRUE(typingBodyOf(window.workspace().project(), pair.typed).contains(QStringLiteral("ABC")));
+    EXPECT_TRUE(iw::test::documentBody(window.workspace().project(), pair.typed).contains(QStringLiteral("ABC")));
     EXPECT_EQ(stack.undoText(), QStringLiteral("Typing in “%1”").arg(title));
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(typingBodyOf(window.workspace().project(), pair.typed), before);
+    EXPECT_EQ(iw::test::documentBody(window.workspace().project(), pair.typed), before);
     EXPECT_FALSE(editor->toPlainText().contains(QStringLiteral("ABC")));
     EXPECT_TRUE(window.isWindowModified());
     EXPECT_EQ(window.focusWidget(), editor);
     // And back.
     window.commandAction(QStringLiteral("edit.redo"))->trigger();
-    EXPECT_TRUE(typingBodyOf(window.workspace().project(), pair.typed).contains(QStringLiteral("ABC")));
+    EXPECT_TRUE(iw::test::documentBody(window.workspace().project(), pair.typed).contains(QStringLiteral("ABC")));
     EXPECT_TRUE(editor->toPlainText().contains(QStringLiteral("ABC")));
 
     // Typed, another document shown and this one again: Undo takes it back.
@@ -302,7 +284,7 @@ TEST_F(TypingSafetyTest, TypingIsAStepOfItsOwnAfterASaveAndAfterLeavingTheDocume
     EXPECT_TRUE(editor->toPlainText().contains(QStringLiteral("DEF")));
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(typingBodyOf(window.workspace().project(), pair.typed).contains(QStringLiteral("DEF")));
+    EXPECT_FALSE(iw::test::documentBody(window.workspace().project(), pair.typed).contains(QStringLiteral("DEF")));
     EXPECT_FALSE(editor->toPlainText().contains(QStringLiteral("DEF")));
     EXPECT_TRUE(editor->toPlainText().contains(QStringLiteral("ABC")));
 
@@ -330,8 +312,8 @@ TEST_F(TypingSafetyTest, ACommandReadsTheProjectWithTheTypingInIt)
     openAndFocus(window, sampleFolder(), pair);
     type(window, QStringLiteral(" Read by the command."));
     QString seen;
-    window.commands().define(
-        QStringLiteral("test.readBody"), [&] { seen = typingBodyOf(window.workspace().project(), pair.typed); });
+    window.commands().define(QStringLiteral("test.readBody"),
+        [&] { seen = iw::test::documentBody(window.workspace().project(), pair.typed); });
     ASSERT_TRUE(window.commands().run(QStringLiteral("test.readBody")));
     EXPECT_TRUE(seen.contains(QStringLiteral("Read by the command."))) << seen.toStdString();
     // The focus stays in the editor.
@@ -369,7 +351,8 @@ TEST_F(TypingSafetyTest, ReplacingTheProjectAsksFirst)
         EXPECT_EQ(told.title, QStringLiteral("Unsaved Changes"));
         EXPECT_FALSE(window.isLoadingProject());
         EXPECT_EQ(QFileInfo(window.workspace().projectPath()).absoluteFilePath(), QFileInfo(first).absoluteFilePath());
-        EXPECT_TRUE(typingBodyOf(window.workspace().project(), pair.typed).contains(QStringLiteral("Not saved yet.")));
+        EXPECT_TRUE(iw::test::documentBody(window.workspace().project(), pair.typed)
+                        .contains(QStringLiteral("Not saved yet.")));
         iw::test::stopModalAnswers();
     }
 
@@ -380,9 +363,9 @@ TEST_F(TypingSafetyTest, ReplacingTheProjectAsksFirst)
     EXPECT_EQ(
         QFileInfo(window.workspace().projectPath()).absoluteFilePath(), QFileInfo(second.value()).absoluteFilePath());
     QTemporaryDir scratch;
-    const auto onDisk = typingReopen(first, scratch);
+    const auto onDisk = iw::test::reopenFromDisk(first, scratch);
     ASSERT_TRUE(onDisk);
-    EXPECT_TRUE(typingBodyOf(onDisk->project(), pair.typed).contains(QStringLiteral("Not saved yet.")));
+    EXPECT_TRUE(iw::test::documentBody(onDisk->project(), pair.typed).contains(QStringLiteral("Not saved yet.")));
 }
 
 // The window beside a real inkwarden-mcp that changes the same project
@@ -499,9 +482,9 @@ TEST_F(TypingSafetyTest, AServerChangingTheProjectLosesNothingTheWriterTyped)
         EXPECT_EQ(server.exitCode(), 0) << server.readAllStandardError().toStdString();
 
         QTemporaryDir scratch;
-        const auto onDisk = typingReopen(path, scratch);
+        const auto onDisk = iw::test::reopenFromDisk(path, scratch);
         ASSERT_TRUE(onDisk);
-        const QString body = typingBodyOf(onDisk->project(), pair.typed);
+        const QString body = iw::test::documentBody(onDisk->project(), pair.typed);
         for (const QString &token : tokens)
             EXPECT_TRUE(body.contains(token)) << token.toStdString();
         QStringList found;

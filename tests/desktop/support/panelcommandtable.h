@@ -1,25 +1,29 @@
 #pragma once
 
-// A table runner for the commands of a desktop panel: each row drives the
-// real panel on a fresh saved project and must leave exactly one undo step
-// with its label, whose undo gives back the very files a save would have
-// written before and whose redo gives the files of the change again; where a
-// tool does the same action, the same call on a second such project must
-// store the same objects.
+// A table of the window's panel commands: each row drives a panel on a saved
+// folder project of its own and must leave exactly one step with its label,
+// whose undo gives back the very files a save would have written before and
+// whose redo gives the change again. A row that names the MCP tool doing the
+// same runs it on a second, fresh project, and the two projects must store
+// the same objects.
 
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
+#include "core/project/project.h"
 #include "core/undo/undostack.h"
-
 #include "support/mcpproject.h"
 #include "support/modalanswers.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QDir>
 #include <QtCore/QJsonObject>
+#include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace iw::test {
@@ -29,20 +33,22 @@ struct PanelCommandRow
     const char *name;
     std::function<void(app::workspace::Workspace &)> run;
     QString label;
-    // The tool that does the same, with its arguments; none when no tool does.
+    // The tool that does the same, with its arguments (a "path" relative to
+    // the project folder is made absolute); none when no tool does.
     QString tool = {};
     QJsonObject arguments = {};
 };
 
-// prepare fills both projects before they are first saved; stored reads the
-// objects the command and the tool must agree on.
+// prepare and files make each project (as McpProject does); stored gives
+// what a panel command and its tool must agree on, for example the objects
+// they act on as stored, without their ids.
 inline void runPanelCommandTable(const std::vector<PanelCommandRow> &rows,
-    const std::function<void(core::project::Project &)> &prepare,
+    const std::function<void(core::project::Project &)> &prepare, const std::map<QString, QByteArray> &files,
     const std::function<QStringList(const core::project::Project &)> &stored)
 {
     for (const PanelCommandRow &row : rows) {
         SCOPED_TRACE(row.name);
-        McpProject desk(prepare);
+        McpProject desk(prepare, files);
         core::project::Project &project = desk.project();
         core::undo::UndoStack &stack = desk.workspace().undoStack();
         const auto before = app::persistence::projectFiles(project);
@@ -58,11 +64,24 @@ inline void runPanelCommandTable(const std::vector<PanelCommandRow> &rows,
         EXPECT_EQ(app::persistence::projectFiles(project), done) << "redo did not give the change again";
         if (row.tool.isEmpty())
             continue;
-        McpProject byTool(prepare);
-        const auto result = byTool.call(row.tool, row.arguments);
+        McpProject byTool(prepare, files);
+        QJsonObject arguments = row.arguments;
+        if (arguments.contains(QStringLiteral("path"))) {
+            arguments.insert(QStringLiteral("path"),
+                QDir(byTool.folder()).filePath(arguments.value(QStringLiteral("path")).toString()));
+        }
+        const auto result = byTool.call(row.tool, arguments);
         ASSERT_TRUE(result.ok) << result.text.toStdString();
         EXPECT_EQ(stored(project), stored(byTool.project()));
     }
+}
+
+// The same for projects that need no files beside their objects.
+inline void runPanelCommandTable(const std::vector<PanelCommandRow> &rows,
+    const std::function<void(core::project::Project &)> &prepare,
+    const std::function<QStringList(const core::project::Project &)> &stored)
+{
+    runPanelCommandTable(rows, prepare, {}, stored);
 }
 
 } // namespace iw::test
