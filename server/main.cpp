@@ -150,6 +150,8 @@ int runServer(int argc, char **argv)
     const std::unique_ptr<iw::app::workspace::Workspace> workspace = std::move(opened).value();
     if (!workspace->interruptedSaveMessage().isEmpty())
         writeError(QStringLiteral("inkwarden-mcp: %1\n").arg(workspace->interruptedSaveMessage()));
+    for (const QString &note : workspace->loadNotes())
+        writeError(QStringLiteral("inkwarden-mcp: %1\n").arg(note));
 
     McpServer server(
         QStringLiteral("inkwarden"), iw::core::foundation::applicationVersion(), QString::fromUtf8(kInstructions));

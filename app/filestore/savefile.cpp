@@ -46,14 +46,28 @@ bool isDiskFull(const QString &path, int error, qint64 neededBytes)
     return volume.isValid() && volume.bytesAvailable() < qMax<qint64>(neededBytes, 1);
 }
 
+QString readOnlyMessage(const QString &path, int error)
+{
+    if (error == EROFS)
+        return QCoreApplication::translate("SaveFile", "Could not write '%1': it is on a read-only file system.")
+            .arg(QDir::toNativeSeparators(path));
+    if (error == EACCES || error == EPERM)
+        return QCoreApplication::translate(
+            "SaveFile", "Could not write '%1': permission denied (the file or its folder is read-only).")
+            .arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
 namespace {
 
 // The error of a failed write whose system error is error: the disk is
-// full, the caller's message, or the system's reason.
+// full, the folder read-only, the caller's message, or the system's reason.
 Error writeFailure(const QString &path, int error, qint64 neededBytes, const QString &failureMessage)
 {
     if (isDiskFull(path, error, neededBytes))
         return Error(diskFullMessage(path));
+    if (const QString readOnly = readOnlyMessage(path, error); !readOnly.isEmpty())
+        return Error(readOnly);
     if (!failureMessage.isEmpty())
         return Error(failureMessage);
     return Error(QCoreApplication::translate("SaveFile", "Could not write '%1': %2.")
@@ -191,6 +205,8 @@ Result<void> writeFileAtomically(const QString &path, qint64 expectedSize,
     file.cancelWriting();
     if (isDiskFull(path, error, size))
         return Error(diskFullMessage(path));
+    if (const QString readOnly = readOnlyMessage(path, error); !readOnly.isEmpty())
+        return Error(readOnly);
     if (!failureMessage.isEmpty())
         return Error(failureMessage);
     return Error(QCoreApplication::translate("SaveFile", "Could not write '%1': %2.")

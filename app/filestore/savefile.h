@@ -19,7 +19,8 @@ namespace iw::app::filestore {
 // cut file over the old one. Any failure cancels the save-file and leaves the
 // old file whole. A full disk (or an exhausted quota) fails with "Could not
 // write '%1' because the disk is full. Free some space and try again." (%1
-// the path in native separators); any other failure with failureMessage, or,
+// the path in native separators); a read-only place with readOnlyMessage;
+// any other failure with failureMessage, or,
 // when that is empty, with "Could not write '%1': %2." naming the system's
 // reason. Runs on the caller's thread; does not create missing folders.
 core::foundation::Result<void> writeFileAtomically(
@@ -151,5 +152,12 @@ bool isDiskFull(const QString &path, int error, qint64 neededBytes);
 
 // The full-disk message of writeFileAtomically.
 QString diskFullMessage(const QString &path);
+
+// What writeFileAtomically says, before any caller's message, when the
+// system refused the write because the place is read-only: "Could not write
+// '%1': it is on a read-only file system." (EROFS) or "Could not write '%1':
+// permission denied (the file or its folder is read-only)." (EACCES, EPERM);
+// empty for any other error.
+QString readOnlyMessage(const QString &path, int error);
 
 } // namespace iw::app::filestore

@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace iw::app::library {
@@ -47,7 +48,12 @@ std::optional<MountedLibrary> loadLibrary(const core::project::LibraryMount &mou
         return std::nullopt;
     MountedLibrary library;
     auto loaded = persistence::loadProject(folder, &library.loadReport);
-    if (!loaded.ok())
+    // A library with an object file that cannot be used stays unavailable
+    // as a whole, as one that does not load.
+    const auto &skipped = library.loadReport.skipped;
+    if (!loaded.ok() || std::any_of(skipped.begin(), skipped.end(), [](const auto &file) {
+            return persistence::isObjectFilePath(file.first);
+        }))
         return std::nullopt;
     library.project = std::move(loaded).value();
     library.name = mount.name;

@@ -17,7 +17,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonParseError>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +29,7 @@
 #include <set>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace iw::app::persistence {
@@ -42,7 +47,7 @@ const QString kObjectsFolder = QStringLiteral("objects");
 const QString kTaxonomyFolder = QStringLiteral("taxonomy");
 const QString kProjectFile = QStringLiteral("project.json");
 
-QStringList listJsonFiles(const QString &folder);
+QStringList listJsonFiles(const QString &folder, QStringList *links = nullptr);
 
 // Deletes the "*.json" files directly in the folder whose names are not kept;
 // a file that cannot be deleted is left for the next save.
@@ -102,9 +107,45 @@ struct LoadedObject
     filestore::FileStamp stamp;
     std::unique_ptr<core::content::ContentObject> object;
     std::optional<Error> error;
+    // Set with error when a load that reports may leave the file out: what
+    // it says to the writer (see LoadReport::skipped).
+    QString skippedBecause;
     // What the snapshot keeps of the file, when asked to keep it.
     std::optional<filestore::SnapshotText> text;
 };
+
+// The title or name a damaged object file still shows, so the writer can
+// tell which object it held; empty when none can be made out.
+QString readableTitle(const QByteArray &bytes)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"re("(?:title|name)"\s*:\s*"((?:[^"\\]|\\.)*)")re"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(bytes));
+    if (!match.hasMatch())
+        return {};
+    // The JSON escapes, undone by the JSON reader itself.
+    const QJsonDocument unescaped
+        = QJsonDocument::fromJson(QByteArray("[\"") + match.captured(1).toUtf8() + QByteArray("\"]"));
+    const QString title = unescaped.array().at(0).toString().simplified();
+    return title.size() > 80 ? title.left(79) + QChar(0x2026) : title;
+}
+
+QString leftOutSentence(const QString &relativePath, const QString &title, const QString &reason)
+{
+    const QString path = QDir::toNativeSeparators(relativePath);
+    if (title.isEmpty())
+        return QCoreApplication::translate(
+            "ProjectFolder", "Left out the object file %1: %2 The file is kept as it is.")
+            .arg(path, reason);
+    return QCoreApplication::translate(
+        "ProjectFolder", "Left out the object file %1 (“%2”): %3 The file is kept as it is.")
+        .arg(path, title, reason);
+}
+
+QString outsideLinkSentence(const QString &relativePath, const QString &target)
+{
+    return QCoreApplication::translate("ProjectFolder", "Refused %1: it is a symbolic link to %2, outside the project.")
+        .arg(QDir::toNativeSeparators(relativePath), QDir::toNativeSeparators(target));
+}
 
 // Reads, parses and builds one object; when keepText is set, also takes the
 // digest of its bytes here, on the worker, so the read buffer is freed at
@@ -112,17 +153,38 @@ struct LoadedObject
 LoadedObject loadObjectFile(const ProjectSource &source, const QString &relativePath, bool keepText)
 {
     LoadedObject result;
-    filestore::FileRead file = source.read(relativePath);
     const QString path = source.pathOf(relativePath);
+    // Following the link would read, show and save another file than the
+    // project's own.
+    if (const QString target = source.outsideTarget(relativePath); !target.isEmpty()) {
+        result.skippedBecause = outsideLinkSentence(relativePath, target);
+        result.error = Error(ErrorCode::refused, result.skippedBecause);
+        result.stamp = filestore::fileStamp(path);
+        if (keepText)
+            result.text = filestore::SnapshotText::digestOnly(QByteArray());
+        return result;
+    }
+    filestore::FileRead file = source.read(relativePath);
     if (!file.ok) {
         result.error = Error(
             QCoreApplication::translate("ProjectFolder", "Cannot read file: %1").arg(QDir::toNativeSeparators(path)));
         return result;
     }
     result.stamp = file.stamp;
+    const auto leaveOut = [&](const QString &title, const QString &reason) {
+        result.skippedBecause = leftOutSentence(relativePath, title, reason);
+        if (keepText)
+            result.text = keptText(file.bytes, false);
+    };
     Result<QJsonObject> json = parseJsonFile(file.bytes, path);
     if (!json) {
         result.error = json.error();
+        QJsonParseError parseError;
+        static_cast<void>(QJsonDocument::fromJson(file.bytes, &parseError));
+        leaveOut(readableTitle(file.bytes),
+            parseError.error == QJsonParseError::IllegalUTF8String
+                ? QCoreApplication::translate("ProjectFolder", "it is not UTF-8 text.")
+                : QCoreApplication::translate("ProjectFolder", "it is not a complete JSON object."));
         return result;
     }
     const ContentId id = ContentId::fromString(json->value(QLatin1StringView("id")).toString());
@@ -133,6 +195,8 @@ LoadedObject loadObjectFile(const ProjectSource &source, const QString &relative
     if (!result.object) {
         result.error = Error(QCoreApplication::translate("ProjectFolder", "Malformed object file: %1")
                                  .arg(QDir::toNativeSeparators(path)));
+        leaveOut(readableTitle(file.bytes),
+            QCoreApplication::translate("ProjectFolder", "it has no valid id or object type."));
     } else if (keepText) {
         result.text = keptText(file.bytes, false);
     }
@@ -143,8 +207,9 @@ LoadedObject loadObjectFile(const ProjectSource &source, const QString &relative
 // and built on several threads; each object is a new value no other thread
 // sees. The objects join the project one by one in name order on this
 // thread while the others go on reading, so the first error in name order
-// fails the load, as a file-by-file read would.
-Result<void> readObjectFiles(Project &project, const ProjectSource &source, LoadReport &report)
+// fails the load, as a file-by-file read would. With mayLeaveOut, a file
+// that cannot be understood is noted in the report instead.
+Result<void> readObjectFiles(Project &project, const ProjectSource &source, LoadReport &report, bool mayLeaveOut)
 {
     const QStringList names = source.jsonFileNames(kObjectsFolder);
     // Each held only from its read until it joins the project.
@@ -161,11 +226,19 @@ Result<void> readObjectFiles(Project &project, const ProjectSource &source, Load
         },
         [&](size_t i) {
             const std::unique_ptr<LoadedObject> item = std::move(loaded[i]);
+            const QString relative = kObjectsFolder + u'/' + names.at(qsizetype(i));
+            if (item->error && mayLeaveOut && !item->skippedBecause.isEmpty()) {
+                // Still known to the snapshot, so the file is not taken for
+                // another program's new one; never in the record, so no save
+                // plans to replace or remove it.
+                report.skipped[relative] = item->skippedBecause;
+                keepLoadedText(report, relative, item->stamp, item->text);
+                return true;
+            }
             if (item->error) {
                 failure = std::move(item->error);
                 return false;
             }
-            const QString relative = kObjectsFolder + u'/' + names.at(qsizetype(i));
             const ContentId id = item->object->id();
             if (!project.addObject(std::move(item->object))) {
                 failure = Error(QCoreApplication::translate("ProjectFolder", "Duplicate object id %1 in %2")
@@ -187,11 +260,18 @@ Result<void> readObjectFiles(Project &project, const ProjectSource &source, Load
     return Result<void>::success();
 }
 
-Result<void> readCategoryFiles(Project &project, const ProjectSource &source, LoadReport &report)
+Result<void> readCategoryFiles(Project &project, const ProjectSource &source, LoadReport &report, bool mayLeaveOut)
 {
     for (const QString &name : source.jsonFileNames(kTaxonomyFolder)) {
         const QString relative = kTaxonomyFolder + u'/' + name;
         const QString path = source.pathOf(relative);
+        if (const QString target = source.outsideTarget(relative); !target.isEmpty()) {
+            if (!mayLeaveOut)
+                return Error(ErrorCode::refused, outsideLinkSentence(relative, target));
+            report.skipped[relative] = outsideLinkSentence(relative, target);
+            keepLoadedText(report, relative, filestore::fileStamp(path), filestore::SnapshotText::compressed({}));
+            continue;
+        }
         const filestore::FileRead file = source.read(relative);
         if (!file.ok)
             return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1")
@@ -219,10 +299,27 @@ Result<void> readCategoryFiles(Project &project, const ProjectSource &source, Lo
     return Result<void>::success();
 }
 
+// Notes each key of project.json whose value is of another JSON type than
+// the one a save writes there: the reader took it as empty.
+void noteWrongTypes(const QJsonObject &json, std::vector<QString> &repairs)
+{
+    static const QJsonObject written = projectFileToJson(Project());
+    for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
+        const auto expected = written.constFind(it.key());
+        if (expected == written.constEnd() || it->isNull() || it->type() == expected->type())
+            continue;
+        repairs.push_back(QCoreApplication::translate("ProjectFolder",
+            "In project.json, “%1” held a value of the wrong type; it was read as empty, and the next save "
+            "writes it in its proper form.")
+                              .arg(it.key()));
+    }
+}
+
 // The regular "*.json" files directly in the folder that are not hidden
-// (a link to a file counts), sorted by name; from the directory's entries,
-// without looking at each file unless its entry does not say what it is.
-QStringList listJsonFiles(const QString &folder)
+// (a link to a file counts, and is also named in links when given), sorted
+// by name; from the directory's entries, without looking at each file unless
+// its entry does not say what it is.
+QStringList listJsonFiles(const QString &folder, QStringList *links)
 {
     QStringList names;
     const QByteArray path = QFile::encodeName(folder);
@@ -241,6 +338,10 @@ QStringList listJsonFiles(const QString &folder)
             { };
             if (::fstatat(fd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
                 continue;
+            struct stat own
+            { };
+            if (links && ::fstatat(fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode))
+                links->append(QFile::decodeName(entry->d_name));
         }
         names.append(QFile::decodeName(entry->d_name));
     }
@@ -251,12 +352,22 @@ QStringList listJsonFiles(const QString &folder)
 
 } // namespace
 
-FolderSource::FolderSource(const QString &folder) : m_folder(folder)
+FolderSource::FolderSource(const QString &folder)
+    : m_folder(folder), m_canonicalFolder(QFileInfo(folder).canonicalFilePath())
 { }
 
 QStringList FolderSource::jsonFileNames(const QString &subfolder) const
 {
-    return listJsonFiles(QDir(m_folder).filePath(subfolder));
+    QStringList links;
+    const QString folder = QDir(m_folder).filePath(subfolder);
+    QStringList names = listJsonFiles(folder, &links);
+    // Below a linked subfolder every file may lead elsewhere.
+    if (QFileInfo(folder).isSymLink())
+        links = names;
+    QMutexLocker locker(&m_linksMutex);
+    for (const QString &name : std::as_const(links))
+        m_links.insert(subfolder + u'/' + name);
+    return names;
 }
 
 bool FolderSource::hasFile(const QString &relativePath) const
@@ -272,6 +383,25 @@ filestore::FileRead FolderSource::read(const QString &relativePath) const
 QString FolderSource::pathOf(const QString &relativePath) const
 {
     return QDir(m_folder).filePath(relativePath);
+}
+
+QString FolderSource::outsideTarget(const QString &relativePath) const
+{
+    const QString path = QDir(m_folder).filePath(relativePath);
+    {
+        QMutexLocker locker(&m_linksMutex);
+        if (m_links.count(relativePath) == 0 && !(relativePath == kProjectFile && QFileInfo(path).isSymLink()))
+            return {};
+    }
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty() || m_canonicalFolder.isEmpty() || target.startsWith(m_canonicalFolder + u'/'))
+        return {};
+    return target;
+}
+
+QString ProjectSource::outsideTarget(const QString &) const
+{
+    return {};
 }
 
 Result<std::unique_ptr<Project>> loadProject(const QString &folder)
@@ -299,12 +429,17 @@ Result<std::unique_ptr<Project>> loadProject(const ProjectSource &source, LoadRe
     if (keepTexts)
         read.stamps.takenAtNs = filestore::stampClockNs();
     auto project = std::make_unique<Project>();
-    if (Result<void> objects = readObjectFiles(*project, source, read); !objects)
+    const bool mayLeaveOut = report != nullptr;
+    if (Result<void> objects = readObjectFiles(*project, source, read, mayLeaveOut); !objects)
         return objects.error();
-    if (Result<void> categories = readCategoryFiles(*project, source, read); !categories)
+    if (Result<void> categories = readCategoryFiles(*project, source, read, mayLeaveOut); !categories)
         return categories.error();
     if (source.hasFile(kProjectFile)) {
         const QString projectFile = source.pathOf(kProjectFile);
+        // Every save writes project.json: a link out of the project is
+        // refused whole rather than left out.
+        if (const QString target = source.outsideTarget(kProjectFile); !target.isEmpty())
+            return Error(ErrorCode::refused, outsideLinkSentence(kProjectFile, target));
         const filestore::FileRead file = source.read(kProjectFile);
         if (!file.ok)
             return Error(QCoreApplication::translate("ProjectFolder", "Cannot read file: %1")
@@ -313,8 +448,13 @@ Result<std::unique_ptr<Project>> loadProject(const ProjectSource &source, LoadRe
         if (!json)
             return json.error();
         readProjectFileJson(*project, *json);
+        noteWrongTypes(*json, read.repairs);
         if (read.keepTexts)
             keepLoadedText(read, kProjectFile, file.stamp, keptText(file.bytes, true));
+    } else if (!project->objects().empty() || !project->taxonomy().categoryIds().empty() || !read.skipped.empty()) {
+        read.repairs.push_back(QCoreApplication::translate("ProjectFolder",
+            "The project's settings file project.json was missing: the project's lists, records and settings "
+            "start empty, and the next save writes a new one."));
     }
     return project;
 }

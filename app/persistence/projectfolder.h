@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QMap>
+#include <QtCore/QMutex>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
@@ -31,7 +32,10 @@ namespace iw::app::persistence {
 // project.json. The first error fails the whole load and nothing is returned
 // partly filled. A path that is not an existing folder fails with "Project
 // folder not found: %1"; an existing folder without any project file loads as
-// an empty project.
+// an empty project. Without a report there is nowhere to say what was left
+// out, and a save could not keep those files, so a damaged object file, or a
+// data file reached through a symbolic link that leads out of the folder,
+// fails the load too.
 core::foundation::Result<std::unique_ptr<core::project::Project>> loadProject(const QString &folder);
 
 // The object files a folder holds, as the last load or save there left them:
@@ -54,13 +58,28 @@ struct SavedObjects
 // What a load did not take in, and where each category came from. A category
 // file whose id an earlier file (in name order) already gave is skipped, so
 // the first one wins; the skipped file is still the writer's data, and a save
-// that is given this report neither removes nor rewrites it.
+// that is given this report neither removes nor rewrites it. So are an
+// object file that cannot be understood (not JSON, not UTF-8, no id or kind)
+// and an object or category file that is a symbolic link leading out of the
+// project folder: the rest of the project opens, and the file stays on the
+// disk as it is. A file that cannot be read at all, two objects with one id
+// and a damaged or outside project.json still fail the load.
 struct LoadReport
 {
-    // Relative path ("taxonomy/<name>") of each skipped file, and the
-    // sentence that says why: "Skipped the category file %1: its id %2 is
-    // already used by %3." (%1 and %3 absolute paths in native separators).
+    // Relative path ("taxonomy/<name>", "objects/<name>") of each skipped
+    // file, and the sentence that says why: "Skipped the category file %1:
+    // its id %2 is already used by %3." (%1 and %3 absolute paths in native
+    // separators), "Left out the object file %1 (“%2”): %3 The file is kept
+    // as it is." (%1 the relative path, %2 the title, when one can be read
+    // from the damaged file, %3 the reason), "Refused %1: it is a symbolic
+    // link to %2, outside the project." (%1 the relative path, %2 the
+    // target).
     std::map<QString, QString> skipped;
+    // What the load made good, one sentence each: a project.json that is
+    // missing beside object or category files, a key of it that holds a
+    // value of the wrong type (read as empty). The next save writes the
+    // repaired form.
+    std::vector<QString> repairs;
     // The relative path of the file each category was read from.
     std::map<core::foundation::CategoryId, QString> categorySources;
     // Set by the caller before the load: what the load read of every project
@@ -94,6 +113,10 @@ public:
     virtual filestore::FileRead read(const QString &relativePath) const = 0;
     // The path messages name for the file.
     virtual QString pathOf(const QString &relativePath) const = 0;
+    // Where the file really is when it is a symbolic link (or lies in a
+    // linked subfolder) that leads out of the project; empty otherwise. Such
+    // a file is never read.
+    virtual QString outsideTarget(const QString &relativePath) const;
 };
 
 class FolderSource : public ProjectSource
@@ -104,9 +127,15 @@ public:
     bool hasFile(const QString &relativePath) const override;
     filestore::FileRead read(const QString &relativePath) const override;
     QString pathOf(const QString &relativePath) const override;
+    QString outsideTarget(const QString &relativePath) const override;
 
 private:
     QString m_folder;
+    // The folder's canonical path, and the listed files reached through a
+    // link, the only ones whose target is looked up.
+    QString m_canonicalFolder;
+    mutable QMutex m_linksMutex;
+    mutable std::set<QString> m_links;
 };
 
 // The same load from any source; an existing source with no project file

@@ -86,6 +86,8 @@ Error writeFailure(const QString &path, int error, qint64 neededBytes, const QSt
 {
     if (filestore::isDiskFull(path, error, neededBytes))
         return Error(ErrorCode::io, filestore::diskFullMessage(path));
+    if (const QString readOnly = filestore::readOnlyMessage(path, error); !readOnly.isEmpty())
+        return Error(ErrorCode::io, readOnly);
     if (!failureMessage.isEmpty())
         return Error(ErrorCode::io, failureMessage);
     return Error(ErrorCode::io,

@@ -5,6 +5,7 @@
 #include "app/persistence/zipwriter.h"
 #include "app/publishing/exporthelpers.h"
 #include "app/publishing/manuscriptcompile.h"
+#include "core/content/objectlink.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
@@ -178,8 +179,17 @@ QByteArray buildEpub(
     entries.push_back(
         { QStringLiteral("OEBPS/content.opf"), epubPackageXml(identifier, bookTitle, manifest, spine).toUtf8() });
     entries.push_back({ QStringLiteral("OEBPS/nav.xhtml"), epubNavigationXml(bookTitle, navItems).toUtf8() });
+    // Where each compiled document lands, for the links between them.
+    QHash<QString, QString> chapterFiles;
     for (const EpubChapter &chapter : chapters) {
-        const QString page = filterEpubImages(xhtmlPage(chapter.title, epubChapterBody(chapter)), packaged);
+        for (const ManuscriptSection &section : chapter.sections) {
+            if (!section.id.isNull())
+                chapterFiles.insert(section.id.toString(), chapter.fileName);
+        }
+    }
+    for (const EpubChapter &chapter : chapters) {
+        const QString page = linkEpubChapters(
+            filterEpubImages(xhtmlPage(chapter.title, epubChapterBody(chapter)), packaged), chapterFiles);
         entries.push_back({ u"OEBPS/" + chapter.fileName, page.toUtf8() });
     }
     for (persistence::ZipFileEntry &entry : imageEntries)
@@ -286,6 +296,31 @@ QString filterEpubImages(const QString &page, const QHash<QString, QString> &pac
         const auto found = packaged.constFind(normalizeEpubPath(decodeHtmlSource(match.captured(1))));
         if (found != packaged.constEnd())
             out += u"<img src=\"" + xmlEscape(found.value()) + u"\" alt=\"" + match.captured(2) + u"\"/>";
+        else
+            out += match.captured(2);
+        copied = match.capturedEnd(0);
+    }
+    out += QStringView(page).mid(copied);
+    return out;
+}
+
+QString linkEpubChapters(const QString &page, const QHash<QString, QString> &chapterFiles)
+{
+    static const QRegularExpression link(
+        QStringLiteral("<a href=\"(inkwell://[^\"]*)\">(.*?)</a>"), QRegularExpression::DotMatchesEverythingOption);
+    if (!page.contains(u"inkwell://"))
+        return page;
+    QString out;
+    out.reserve(page.size());
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator it = link.globalMatch(page);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(page).mid(copied, match.capturedStart(0) - copied);
+        const core::foundation::ContentId id = core::content::parseObjectLink(match.captured(1));
+        const auto file = id.isNull() ? chapterFiles.constEnd() : chapterFiles.constFind(id.toString());
+        if (file != chapterFiles.constEnd())
+            out += u"<a href=\"" + xmlEscape(file.value()) + u"\">" + match.captured(2) + u"</a>";
         else
             out += match.captured(2);
         copied = match.capturedEnd(0);

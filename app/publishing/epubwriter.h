@@ -60,6 +60,12 @@ QString xhtmlPage(const QString &title, const QString &body);
 // its character references and percent escapes decoded) gets the packaged
 // reference, any other image becomes its alt text.
 QString filterEpubImages(const QString &page, const QHash<QString, QString> &packaged);
+// Rewrites every link to the project ("inkwell://...", which no reading
+// system can follow): a link to a document ("inkwell://object/<id>") goes to
+// the chapter file holding that document when it is in chapterFiles (the
+// document's id as text -> the chapter's file name); any other becomes its
+// text alone.
+QString linkEpubChapters(const QString &page, const QHash<QString, QString> &chapterFiles);
 // By the path's ending: image/png, image/jpeg, image/gif, image/svg+xml,
 // image/webp, else application/octet-stream.
 QString epubImageMediaType(const QString &path);

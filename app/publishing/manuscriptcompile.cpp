@@ -129,6 +129,7 @@ std::vector<ManuscriptSection> collectManuscriptSections(
         ManuscriptSection section;
         section.level = visit.level;
         section.title = visit.document->title();
+        section.id = visit.document->id();
         if (options.includeSynopses)
             section.synopsis = visit.document->synopsis();
         section.markdown = compiledBody(project, *visit.document, options, footnotes);

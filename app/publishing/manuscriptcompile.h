@@ -43,6 +43,7 @@ struct ManuscriptSection
     QString title; // as stored, may be empty
     QString synopsis; // as stored when synopses are included, else empty
     QString markdown; // the body made ready for export
+    core::foundation::ContentId id; // the document it was compiled from; null when made by hand
     friend bool operator==(const ManuscriptSection &, const ManuscriptSection &) = default;
 };
 

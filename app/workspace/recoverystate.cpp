@@ -233,6 +233,10 @@ public:
         return read;
     }
     QString pathOf(const QString &relativePath) const override { return m_disk.pathOf(relativePath); }
+    QString outsideTarget(const QString &relativePath) const override
+    {
+        return m_files.contains(relativePath) ? QString() : m_disk.outsideTarget(relativePath);
+    }
 
 private:
     persistence::FolderSource m_disk;
@@ -434,6 +438,12 @@ RecoveryRestore RecoveryState::restore()
     report.keepTexts = true;
     Result<std::unique_ptr<core::project::Project>> loaded
         = persistence::loadProject(OverlaidFolder(root.path(), pending), &report);
+    // A recovered file the load would leave out is no change that can be
+    // taken in: the changes are kept aside whole, as when the load fails.
+    for (const RecoveredFile &file : pending) {
+        if (loaded.ok() && report.skipped.count(file.path) > 0)
+            loaded = Error(report.skipped.at(file.path));
+    }
     if (!loaded.ok()) {
         RecoveryRestore restore = setAside(RecoveryRestore::Outcome::failed);
         restore.message = notRestoredMessage(loaded.message(), restore.keptPath);

@@ -359,7 +359,12 @@ public:
         return read;
     }
 
-    QString pathOf(const QString &relativePath) const override { return m_folder + u'/' + relativePath; }
+    // A refusal names the entry inside the writer's own file, never the
+    // hidden working copy it was being unpacked into.
+    QString pathOf(const QString &relativePath) const override
+    {
+        return QFileInfo(m_archive.path()).absoluteFilePath() + u'/' + relativePath;
+    }
 
     // Every entry the load did not read (media, notes), placed in the folder
     // and taken into the snapshots.
@@ -457,7 +462,7 @@ private:
     // file there, or no value after a failure.
     std::optional<filestore::FileStamp> place(const QString &relativePath, const QByteArray &bytes) const
     {
-        const QString path = pathOf(relativePath);
+        const QString path = m_folder + u'/' + relativePath;
         const bool text = filestore::isTextFilePath(relativePath);
         const filestore::StampSnapshot &knownStamps = text ? m_known.textStamps : m_known.hashStamps;
         switch (m_fill) {
@@ -814,7 +819,12 @@ Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const Working
         OpenedWorkingCopy fromFolder;
         fromFolder.report.keepTexts = true;
         Result<std::unique_ptr<core::project::Project>> loaded = persistence::loadProject(folder, &fromFolder.report);
-        if (!loaded.ok()) {
+        // An object file the load leaves out (one a crash cut short) would
+        // be packed into the file as it is: such a folder is set aside too.
+        const auto &skipped = fromFolder.report.skipped;
+        const bool leftOut = std::any_of(
+            skipped.begin(), skipped.end(), [](const auto &file) { return persistence::isObjectFilePath(file.first); });
+        if (!loaded.ok() || leftOut) {
             copy.recovery = WorkingCopyRecovery::replacedStaleCopy;
             opened = replaceStaleFolder();
             break;

@@ -278,6 +278,16 @@ QString Workspace::projectPath() const
     return m_bundleFilePath.isEmpty() ? m_folderPath : m_bundleFilePath;
 }
 
+QStringList Workspace::loadNotes() const
+{
+    QStringList notes;
+    for (const auto &[path, sentence] : m_loadReport.skipped)
+        notes.append(sentence);
+    for (const QString &repair : m_loadReport.repairs)
+        notes.append(repair);
+    return notes;
+}
+
 Result<void> Workspace::save()
 {
     settleSave();

@@ -328,6 +328,12 @@ public:
     // The files the last load of this folder left out (relative path to the
     // sentence saying why); saves never remove or rewrite them.
     const std::map<QString, QString> &skippedFiles() const { return m_loadReport.skipped; }
+    // What the last load of this folder made good (see LoadReport::repairs).
+    const std::vector<QString> &loadRepairs() const { return m_loadReport.repairs; }
+    // What the writer is told once the project has opened: the files left
+    // out and what was repaired, one sentence each; empty when the load took
+    // in everything as it was.
+    QStringList loadNotes() const;
 
     // Takes a file this program has just written into the project folder
     // (a copy imported into assets/) into the snapshot of the last load or

@@ -24,6 +24,7 @@
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextDocumentFragment>
@@ -580,16 +581,39 @@ void DocumentEditor::refreshMentions()
     renumberFootnotes();
 }
 
+namespace {
+
+// What the editor shows in place of an image it will not read: a framed
+// grey square. It must not be a null image: Qt's image handler then loads
+// the name itself, a relative one against the program's current folder.
+QImage refusedImage()
+{
+    static const QImage image = [] {
+        QImage drawn(24, 24, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(QColor(0xd0, 0xd0, 0xd0));
+        QPainter painter(&drawn);
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(0, 0, 23, 23);
+        painter.drawLine(4, 4, 19, 19);
+        painter.drawLine(19, 4, 4, 19);
+        return drawn;
+    }();
+    return image;
+}
+
+} // namespace
+
 QVariant DocumentEditor::loadResource(int type, const QUrl &name)
 {
     // Only what the project holds is shown: a file inside the project folder,
-    // or an inline data image. A refusal is an empty image rather than no
-    // answer, so the text document does not go and read the file itself.
+    // or an inline data image. A refusal, or a file that is no readable
+    // image, answers with a placeholder rather than no image, so the text
+    // document does not go and read the file itself.
     const QString text = name.toString();
     if (text.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive))
         return QTextEdit::loadResource(type, name);
     const QUrl base = document()->baseUrl();
-    const QVariant refused = QVariant::fromValue(QImage());
+    const QVariant refused = QVariant::fromValue(refusedImage());
     if (base.isEmpty() || !base.isLocalFile())
         return refused;
     QString file;
@@ -601,10 +625,18 @@ QVariant DocumentEditor::loadResource(int type, const QUrl &name)
     file = QDir::cleanPath(file);
     if (file.isEmpty() || !file.startsWith(folder + u'/'))
         return refused;
-    QFile source(file);
+    // A link inside the project that leads out of it is refused as well.
+    const QString real = QFileInfo(file).canonicalFilePath();
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || realFolder.isEmpty() || !real.startsWith(realFolder + u'/'))
+        return refused;
+    QFile source(real);
     if (!source.open(QIODevice::ReadOnly))
         return refused;
-    return source.readAll();
+    QByteArray bytes = source.readAll();
+    if (type == QTextDocument::ImageResource && QImage::fromData(bytes).isNull())
+        return refused;
+    return bytes;
 }
 
 } // namespace iw::desktop::editor

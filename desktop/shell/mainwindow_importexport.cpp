@@ -12,6 +12,7 @@
 #include "app/document/healthreport.h"
 #include "app/document/screenplay.h"
 #include "app/document/screenplaypages.h"
+#include "app/filestore/savefile.h"
 #include "app/import/docximport.h"
 #include "app/import/importedmanuscript.h"
 #include "app/import/manuskriptimport.h"
@@ -52,6 +53,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStatusBar>
 
+#include <cerrno>
 #include <memory>
 
 namespace iw::desktop::shell {
@@ -64,34 +66,54 @@ namespace {
 // Bytes are written in pieces so that a cancel is seen during a long write.
 constexpr qint64 writeChunk = 1 << 20;
 
+// Why a write of the file failed, for the writer: a full disk, a
+// read-only place, or the system's own words. error: errno of the failed
+// step.
+QString writeFailureReason(const QString &path, const QSaveFile &file, int error, qint64 size)
+{
+    if (app::filestore::isDiskFull(path, error, size))
+        return app::filestore::diskFullMessage(path);
+    if (const QString readOnly = app::filestore::readOnlyMessage(path, error); !readOnly.isEmpty())
+        return readOnly;
+    return QCoreApplication::translate("MainWindow", "Could not write the selected file %1: %2.")
+        .arg(QDir::toNativeSeparators(path), file.errorString());
+}
+
 // The bytes to the path through QSaveFile: the old file is replaced only when
 // every byte was written and flushed. Empty on success; "cancelled" stands
-// for a cancel (nothing is then written).
+// for a cancel (nothing is then written); otherwise the sentence saying why
+// it failed.
 QString saveBytes(const QString &path, const QByteArray &bytes, const std::atomic_bool &cancelled)
 {
     QSaveFile file(path);
+    const auto failed = [&](int error) {
+        file.cancelWriting();
+        return writeFailureReason(path, file, error, bytes.size());
+    };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return writeFailureReason(path, file, errno, bytes.size());
     for (qint64 at = 0; at < bytes.size(); at += writeChunk) {
         if (cancelled) {
             file.cancelWriting();
             return QStringLiteral("cancelled");
         }
         const qint64 length = std::min(writeChunk, bytes.size() - at);
-        if (file.write(bytes.constData() + at, length) != length) {
-            file.cancelWriting();
-            return file.errorString();
-        }
+        errno = 0;
+        if (file.write(bytes.constData() + at, length) != length)
+            return failed(errno);
     }
-    if (!file.flush()) {
-        file.cancelWriting();
-        return file.errorString();
-    }
+    errno = 0;
+    if (!file.flush())
+        return failed(errno);
     if (cancelled) {
         file.cancelWriting();
         return QStringLiteral("cancelled");
     }
-    return file.commit() ? QString() : file.errorString();
+    errno = 0;
+    if (file.commit())
+        return QString();
+    return failed(errno);
 }
 
 bool endsWithAny(const QString &path, std::initializer_list<const char *> suffixes)
@@ -170,7 +192,7 @@ bool MainWindow::writeExportFile(const QString &title, const QString &path, cons
     if (!error)
         return false;
     if (!error->isEmpty()) {
-        QMessageBox::warning(this, title, tr("Could not write the selected file."));
+        QMessageBox::warning(this, title, *error);
         return false;
     }
     return true;

@@ -169,8 +169,10 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
 {
     load->thread->wait();
     load->thread->deleteLater();
-    load->progress->hide();
-    load->progress->deleteLater();
+    // Gone before any message box: hidden, its pending show (the minimum
+    // duration's timer) would still draw it over the box and its buttons.
+    delete load->progress;
+    load->progress = nullptr;
     if (m_pendingLoad == load)
         m_pendingLoad.reset();
 
@@ -319,6 +321,10 @@ void MainWindow::showWorkingCopyRecoveryNotice()
 {
     if (!m_workspace->interruptedSaveMessage().isEmpty())
         QMessageBox::warning(this, tr("Interrupted Save"), m_workspace->interruptedSaveMessage());
+    if (const QStringList notes = m_workspace->loadNotes(); !notes.isEmpty())
+        QMessageBox::warning(this, tr("Project Opened with Problems"),
+            tr("%1 was opened, but not everything in it could be used as it was:\n\n%2")
+                .arg(QDir::toNativeSeparators(m_workspace->projectPath()), notes.join(QStringLiteral("\n\n"))));
     if (!m_workspace->isBundled())
         return;
     const QString name = QFileInfo(m_workspace->bundleFilePath()).fileName();

@@ -6,6 +6,7 @@
 #include "support/json.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
@@ -201,6 +202,25 @@ TEST(ServerProtocol, ExitStatusesAndStandardError)
         EXPECT_TRUE(run.out.isEmpty()) << "stdout: " << run.out.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.err).startsWith(c.errStarts)) << run.err.toStdString();
     }
+}
+
+// A damaged object file does not keep the project from being served: the
+// open log names it, with the title it still shows, and it stays as it was.
+TEST(ServerProtocol, ADamagedObjectFileIsNamedInTheOpenLog)
+{
+    ServedProject project;
+    const QString damaged = QDir(project.folder).filePath(u"objects/cut.json"_qs);
+    const QByteArray bytes = R"({"id": "x", "type": "document", "title": "Harbour Scene", "bo)";
+    QDir().mkpath(QFileInfo(damaged).absolutePath());
+    iw::test::writeFile(damaged, bytes);
+    const ServerRun run = runServer({ project.folder }, QByteArray(), project.home);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(
+        u"inkwarden-mcp: Left out the object file objects/cut.json (“Harbour Scene”): it is not a complete JSON "
+        u"object. The file is kept as it is.\n"_qs))
+        << run.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(u"inkwarden-mcp serving "_qs + project.folder));
+    EXPECT_EQ(iw::test::readFile(damaged), bytes);
 }
 
 TEST(ServerProtocol, HelpAndVersionArePrintedWithoutOpeningAProject)

@@ -103,6 +103,37 @@ TEST(EpubBook, ChapterBodyKeepsLevelsAndSeparatesFootnotes)
     EXPECT_TRUE(body.contains(QStringLiteral("<hr/>")));
 }
 
+// A link between documents names the chapter file the other document went
+// into; a link to a document left out of the book keeps only its text. No
+// project address is left for a reading system to stumble on.
+TEST(EpubBook, LinksBetweenDocumentsLeadToTheirChapters)
+{
+    const auto withId = [](ManuscriptSection section) {
+        section.id = iw::core::foundation::ContentId::create();
+        return section;
+    };
+    std::vector<ManuscriptSection> sections = { withId(manuscriptSection(1, QStringLiteral("Harbour"), {})),
+        withId(manuscriptSection(2, QStringLiteral("Dusk"), QStringLiteral("At dusk."))),
+        withId(manuscriptSection(1, QStringLiteral("Open Sea"), {})) };
+    const QString notExported = iw::core::foundation::ContentId::create().toString();
+    sections[0].markdown = QStringLiteral("See [the *sea*](inkwell://object/%1), [dusk](inkwell://object/%2) and "
+                                          "[a cut scene](inkwell://object/%3).")
+                               .arg(sections[2].id.toString(), sections[1].id.toString(), notExported);
+    sections[2].markdown
+        = QStringLiteral("Back to [the harbour](inkwell://object/{%1}).").arg(sections[0].id.toString());
+    const ZipReader reader(buildEpub(sections, QStringLiteral("Salt"), {}));
+    const QString harbour = entryText(reader, QStringLiteral("OEBPS/harbour.xhtml"));
+    const QString sea = entryText(reader, QStringLiteral("OEBPS/open-sea.xhtml"));
+    EXPECT_TRUE(harbour.contains(
+        QStringLiteral("See <a href=\"open-sea.xhtml\">the <em>sea</em></a>, <a href=\"harbour.xhtml\">dusk</a> and "
+                       "a cut scene.")))
+        << harbour.toStdString();
+    EXPECT_TRUE(sea.contains(QStringLiteral("Back to <a href=\"harbour.xhtml\">the harbour</a>.")))
+        << sea.toStdString();
+    for (const QString &name : reader.entryNames())
+        EXPECT_FALSE(entryText(reader, name).contains(QStringLiteral("inkwell:"))) << name.toStdString();
+}
+
 TEST(EpubBook, ImagesArePackagedOrReducedToTheirAltText)
 {
     const std::vector<ManuscriptSection> sections = { manuscriptSection(1, QStringLiteral("Pictures"),

@@ -288,7 +288,7 @@ TEST_F(PublishingOutsideTools, EpubcheckFindsNoErrors)
     const QByteArray svg = QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" "
         "height=\"8\" viewBox=\"0 0 8 8\"><rect width=\"8\" height=\"8\" fill=\"teal\"/></svg>\n");
-    const std::vector<ManuscriptSection> sections = {
+    std::vector<ManuscriptSection> sections = {
         manuscriptSection(1, QStringLiteral("Harbour & Sea"),
             QStringLiteral("Gulls.[^1] ![A gull](images/gull.png)\n\n---\n\n[^1]: Loud ones."),
             QStringLiteral("The *first* chapter.")),
@@ -301,6 +301,13 @@ TEST_F(PublishingOutsideTools, EpubcheckFindsNoErrors)
         manuscriptSection(1, QString(), QStringLiteral("A chapter without a title.")),
         manuscriptSection(1, QStringLiteral("Harbour, Sea"), QStringLiteral("Same slug.")),
     };
+    // Links between documents, and to one the book leaves out.
+    sections[0].id = iw::core::foundation::ContentId::create();
+    sections[1].id = iw::core::foundation::ContentId::create();
+    sections[4].markdown += QStringLiteral(" Back to [the harbour](inkwell://object/%1), [dusk](inkwell://object/%2) "
+                                           "and [a cut scene](inkwell://object/%3).")
+                                .arg(sections[0].id.toString(), sections[1].id.toString(),
+                                    iw::core::foundation::ContentId::create().toString());
     const std::vector<EpubImage> images = {
         { QStringLiteral("images/gull.png"), imageBytes("PNG") },
         { QStringLiteral("./images//boat.jpg"), imageBytes("JPEG") },

@@ -202,6 +202,37 @@ TEST(FullDisk, WorkspaceSaveFailsWholeAndCanBeRepeated)
     }
 }
 
+// A save onto a read-only disk says so, rather than guessing at a lock by
+// another program, and leaves the project unsaved.
+TEST(ReadOnlyDisk, TheSaveSaysThePlaceIsReadOnly)
+{
+    struct Form
+    {
+        const char *name;
+        bool singleFile;
+    };
+    for (const Form form : { Form { "folder", false }, Form { "single file", true } }) {
+        SCOPED_TRACE(form.name);
+        iw::test::SmallDisk disk;
+        IW_REQUIRE_SMALL_DISK(disk);
+        iw::test::TemporaryUserData userData; // working copies stay off the small disk
+        const QString path
+            = disk.filePath(form.singleFile ? QStringLiteral("Novel.inkwarden") : QStringLiteral("Novel"));
+        saveNewProject(path, form.singleFile, { QStringLiteral("old") });
+        auto opened = Workspace::open(path);
+        ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+        Workspace &ws = *opened.value();
+        setTagAnywhere(ws, ws.project().objectIds().front(), QStringLiteral("new"));
+        ASSERT_TRUE(disk.setReadOnly(true));
+        const Result<void> saved = ws.save();
+        disk.setReadOnly(false);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.message().contains(QStringLiteral("read-only file system"))) << saved.message().toStdString();
+        EXPECT_FALSE(saved.message().contains(QStringLiteral("locked"))) << saved.message().toStdString();
+        EXPECT_TRUE(ws.isModified());
+    }
+}
+
 // A Save As onto a file whose working folder an earlier session left behind
 // rewrites that folder, then the file. When the disk fills up on the way, the
 // Save As fails and the next open must not take what it left in the folder

@@ -133,6 +133,57 @@ TEST_F(EditorTest, ResourcesComeOnlyFromInsideTheProject)
     EXPECT_FALSE(loads(u"https://example.com/x.png"_qs));
 }
 
+// An image reference the guard refuses is shown as a placeholder, and the
+// file is never read: not by the guard, and not by Qt's own image handler,
+// which loads a name itself (a relative one against the program's current
+// folder) when the editor answers with no image. The outside picture has a
+// size of its own, so the image the document ends up holding tells which
+// was read.
+TEST_F(EditorTest, ARefusedImageIsAPlaceholderAndTheFileIsNeverRead)
+{
+    QImage picture(37, 23, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString outsidePicture = QDir(outside()).filePath(u"out.png"_qs);
+    ASSERT_TRUE(picture.save(outsidePicture));
+    // Qt's fallback would find "../out.png" from inside the project folder.
+    const QString formerCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder()));
+    struct RefusedCase
+    {
+        const char *name;
+        QString reference;
+    };
+    const RefusedCase cases[] = {
+        { "an absolute path", outsidePicture },
+        { "a relative path up and out", u"../out.png"_qs },
+        { "a file URL", QUrl::fromLocalFile(outsidePicture).toString() },
+        { "a link in the project that leads out", u"assets/link.png"_qs },
+    };
+    ASSERT_TRUE(QDir(folder()).mkpath(u"assets"_qs));
+    ASSERT_TRUE(QFile::link(outsidePicture, QDir(folder()).filePath(u"assets/link.png"_qs)));
+    for (const RefusedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        showNew(u"Before ![Gull](%1) after"_qs.arg(c.reference));
+        // Laid out and painted: the image handler has asked for the image.
+        editor.grab();
+        QString imageName;
+        for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat())
+                    imageName = it.fragment().charFormat().toImageFormat().name();
+            }
+        }
+        ASSERT_FALSE(imageName.isEmpty());
+        const QImage shown
+            = qvariant_cast<QImage>(editor.document()->resource(QTextDocument::ImageResource, QUrl(imageName)));
+        EXPECT_FALSE(shown.isNull());
+        EXPECT_NE(shown.size(), picture.size());
+        EXPECT_EQ(
+            shown.size(), editor.loadResource(QTextDocument::ImageResource, QUrl(imageName)).value<QImage>().size());
+    }
+    QDir::setCurrent(formerCurrent);
+}
+
 TEST_F(EditorTest, APastedPictureBecomesAProjectAssetAndOneMediaObject)
 {
     const ContentId id = showNew(u"Look:"_qs);

@@ -320,7 +320,7 @@ TEST_F(ImportExportCommandsTest, AnUnwritableTargetIsReportedAndNothingIsLeftBeh
     iw::test::answerMessageBox(QMessageBox::Ok, &told);
     window.commands().run(u"export.manuscript"_qs);
     EXPECT_EQ(told.title, u"Export Manuscript"_qs);
-    EXPECT_EQ(told.text, u"Could not write the selected file."_qs);
+    EXPECT_EQ(told.text, u"Could not write the selected file %1: Not a directory."_qs.arg(path));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"blocker"_qs });
     EXPECT_EQ(readFile(blocker), QByteArray("a file, not a folder"));
@@ -368,7 +368,8 @@ TEST_F(ImportExportCommandsTest, AFullDiskIsReportedAndTheEarlierFileStaysWhole)
         iw::test::Told told;
         exportOver(&told);
         EXPECT_EQ(told.title, u"Export Manuscript"_qs);
-        EXPECT_EQ(told.text, u"Could not write the selected file."_qs);
+        EXPECT_EQ(
+            told.text, u"Could not write '%1' because the disk is full. Free some space and try again."_qs.arg(path));
         EXPECT_EQ(readFile(path), QByteArray("the earlier export"));
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
             (QStringList { u".filler"_qs, QString::fromLatin1(row.fileName) }));
@@ -385,6 +386,30 @@ TEST_F(ImportExportCommandsTest, AFullDiskIsReportedAndTheEarlierFileStaysWhole)
         EXPECT_GT(QFileInfo(path).size(), row.roomLeft);
         EXPECT_EQ(window.statusBar()->currentMessage(), u"Exported manuscript to %1"_qs.arg(path));
     }
+}
+
+// A folder the export cannot write into says why: the file system is
+// read-only, so even root is refused.
+TEST_F(ImportExportCommandsTest, AReadOnlyTargetFolderIsReportedWithTheReason)
+{
+    iw::test::SmallDisk disk(256);
+    IW_REQUIRE_SMALL_DISK(disk);
+    ASSERT_TRUE(disk.setReadOnly(true));
+    MainWindow window;
+    bind(window);
+    const QString path = disk.filePath(u"book.md"_qs);
+    iw::test::whenModalOpens<iw::desktop::project::ExportManuscriptDialog>(
+        [path](iw::desktop::project::ExportManuscriptDialog *dialog) {
+            iw::test::chooseInFileDialog(path);
+            dialog->accept();
+        });
+    iw::test::Told told;
+    iw::test::answerMessageBox(QMessageBox::Ok, &told);
+    window.commands().run(u"export.manuscript"_qs);
+    EXPECT_EQ(told.title, u"Export Manuscript"_qs);
+    EXPECT_EQ(told.text, u"Could not write '%1': it is on a read-only file system."_qs.arg(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    disk.setReadOnly(false);
 }
 
 // The export's part: one document and everything nested under it, against

@@ -8,6 +8,7 @@
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 
+#include "support/appfixture.h"
 #include "support/modalanswers.h"
 #include "support/smalldisk.h"
 #include "support/windowfixture.h"
@@ -22,6 +23,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QStatusBar>
 
 #include <gtest/gtest.h>
@@ -647,6 +649,73 @@ TEST_F(LifecycleTest, ALoadIsBackedUpQuietlyAndABackupOnRequestSaysWhere)
     EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QStringLiteral("Backed up project to ")));
     EXPECT_EQ((names() - afterLoad).size(), 1);
     EXPECT_FALSE(told.shown);
+}
+
+} // namespace
+
+namespace {
+
+// A project that opens only in part, or not at all: the writer reads why in
+// a message box that nothing covers. The window-modal progress dialog of the
+// open would show once its minimum duration has passed, so the box is
+// looked at well after that, and only then answered.
+struct DamagedOpenRow
+{
+    const char *name;
+    QByteArray projectJson;
+    QByteArray objectFile; // empty: none
+    bool opens;
+    const char *title;
+    QStringList told; // pieces of the message
+};
+
+class DamagedOpenTable : public LifecycleTest
+{ };
+
+TEST_F(DamagedOpenTable, TheMessageNamesTheFileAndNothingCoversIt)
+{
+    const DamagedOpenRow rows[] = {
+        { "a damaged project.json", "{\"pinned\": [}", {}, false, "Open Failed",
+            { QStringLiteral("Invalid JSON in file:"), QStringLiteral("project.json") } },
+        { "a damaged object file", "{}", R"({"id": "x", "type": "document", "title": "Harbour Scene", "bo)", true,
+            "Project Opened with Problems",
+            { QStringLiteral("Left out the object file objects/cut.json (“Harbour Scene”)"),
+                QStringLiteral("The file is kept as it is.") } },
+    };
+    int rowNumber = 0;
+    for (const DamagedOpenRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = scratch(QStringLiteral("Damaged %1").arg(++rowNumber));
+        ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("objects"))));
+        iw::test::writeFile(QDir(folder).filePath(QStringLiteral("project.json")), row.projectJson);
+        if (!row.objectFile.isEmpty())
+            iw::test::writeFile(QDir(folder).filePath(QStringLiteral("objects/cut.json")), row.objectFile);
+        MainWindow window;
+        window.show();
+        Told told;
+        bool answered = false;
+        QStringList coveringDialogs;
+        iw::test::whenModalOpens<QMessageBox>([&](QMessageBox *box) {
+            told = { box->windowTitle(), box->text(), true };
+            QTimer::singleShot(900, box, [&, box] {
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (widget->isVisible() && qobject_cast<QProgressDialog *>(widget))
+                        coveringDialogs << widget->windowTitle();
+                }
+                box->button(QMessageBox::Ok)->click();
+                answered = true;
+            });
+        });
+        EXPECT_EQ(window.openStartupProject(folder), row.opens);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+        EXPECT_EQ(told.title, QString::fromLatin1(row.title));
+        for (const QString &piece : row.told)
+            EXPECT_TRUE(told.text.contains(piece)) << told.text.toStdString();
+        EXPECT_TRUE(coveringDialogs.isEmpty()) << coveringDialogs.join(u", ").toStdString();
+        if (!row.objectFile.isEmpty()) {
+            EXPECT_EQ(iw::test::readFile(QDir(folder).filePath(QStringLiteral("objects/cut.json"))), row.objectFile);
+        }
+    }
 }
 
 } // namespace
