@@ -11,8 +11,9 @@
 //                                     next to a plain save of one change
 //   the same through inkwarden-mcp    next to the same lines echoed by cat
 //   over a pipe, and tools/list       through a pipe (the transport's floor)
-//   single-file project: decline      next to the folder's decline, the
-//                                     same number of calls
+//   server: update_entity on a        next to the same calls on the folder,
+//   single file, 20,000 and 100,000   each call a new tag, so each saves
+//   objects
 //
 //   build/bench/bench_mcp [--calls=50]
 
@@ -28,15 +29,21 @@
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
+#include "core/entity/entity.h"
 #include "server/externalchanges.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace iw;
@@ -239,24 +246,49 @@ int main(int argc, char **argv)
         }
     }
 
-    // A single-file project: every save writes the archive (its unchanged
-    // entries copied) and then the working folder.
-    {
-        const QString file = project.dir.filePath(QStringLiteral("Writer.inkwarden"));
-        const app::workspace::WorkingCopyPaths paths = app::workspace::serverWorkingCopyPaths(file);
-        auto source = openOrDie(project.folder, nullptr);
-        if (!source->saveAs(file, app::workspace::desktopWorkingCopyPaths(file)).ok())
-            qFatal("Save As failed");
-        source.reset();
-        auto bundled = openOrDie(file, &paths);
-        app::mcp::McpChangeLog bundleLog;
-        app::mcp::McpServer bundleRegistry(QStringLiteral("inkwarden"), QStringLiteral("0"), QString());
-        app::mcp::registerMcpToolFamilies(bundleRegistry, *bundled, bundleLog);
-        const Percentiles bundleDecline = timeCalls(calls, [&] {
-            if (!bundleRegistry.callTool(QStringLiteral("property_migration"), decline).ok)
-                qFatal("decline failed");
-        });
-        row("property_migration decline (single file)", bundleDecline, "the same on the folder", folderDecline);
+    std::printf("\n");
+    // A change through the server, on the folder and on the single file of
+    // the same project, at two sizes: update_entity of one entity's tags,
+    // each call a new value, so each call saves.
+    for (const int size : { 20000, 100000 }) {
+        std::optional<bench::StorageProject> larger;
+        if (size != project.objects) {
+            std::fprintf(stderr, "generating %d objects...\n", size);
+            larger.emplace(size);
+        }
+        bench::StorageProject &sized = larger ? *larger : project;
+        const QString file = sized.dir.filePath(QStringLiteral("Writer.inkwarden"));
+        QString entityName;
+        {
+            auto source = openOrDie(sized.folder, nullptr);
+            entityName
+                = static_cast<const core::entity::Entity *>(source->project().object(firstEntity(source->project())))
+                      ->name();
+            if (!source->saveAs(file, app::workspace::desktopWorkingCopyPaths(file)).ok())
+                qFatal("Save As failed");
+        }
+        int call = 0;
+        const auto updateLine = [&] {
+            return bench::toolCallLine("update_entity",
+                QJsonDocument(QJsonObject { { QStringLiteral("entity"), entityName },
+                                  { QStringLiteral("tags"), QJsonArray { QStringLiteral("round %1").arg(++call) } } })
+                    .toJson(QJsonDocument::Compact));
+        };
+        const auto timeUpdates = [&](const QString &path) {
+            bench::LinePipe serverPipe(QStringLiteral(IW_MCP_SERVER), { path });
+            // The first call loads what the server had not yet.
+            serverPipe.roundTrip(updateLine());
+            return timeCalls(calls, [&] {
+                const QByteArray answer = serverPipe.roundTrip(updateLine());
+                if (answer.contains("\"isError\":true"))
+                    qFatal("update_entity failed: %s", answer.constData());
+            });
+        };
+        const Percentiles onFolder = timeUpdates(sized.folder);
+        const Percentiles onFile = timeUpdates(file);
+        const QByteArray what = QStringLiteral("server: update_entity, single file, %1 objects").arg(size).toUtf8();
+        row(what.constData(), onFile, "the same on the folder", onFolder);
+        std::printf("  single file after the calls: %.1f MB\n", double(QFileInfo(file).size()) / 1e6);
     }
     std::printf("ours/peer: p50 over p50. Wall time, warm cache; the server runs as a child process.\n");
     return 0;

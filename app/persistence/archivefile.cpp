@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,9 +50,84 @@ constexpr qint64 kEndSearch
 
 } // namespace
 
+namespace {
+
+constexpr quint64 kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr quint64 kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr quint64 kPrime3 = 0x165667B19E3779F9ull;
+constexpr quint64 kPrime4 = 0x85EBCA77C2B2AE63ull;
+
+quint64 rotateLeft(quint64 value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
+}
+
+quint64 mixWord(quint64 lane, quint64 word)
+{
+    return rotateLeft(lane + word * kPrime2, 31) * kPrime1;
+}
+
+// The finaliser of SplitMix64: every bit of the input moves about half of
+// the output's.
+quint64 avalanche(quint64 value)
+{
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+    return value ^ (value >> 31);
+}
+
+} // namespace
+
 QString archiveDirectoryDigest(QByteArrayView directoryAndEnd)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(directoryAndEnd, QCryptographicHash::Sha1).toHex());
+    // Four lanes over 32 bytes at a time, in the manner of xxHash64; the
+    // lanes are folded two ways into the two halves of the digest.
+    const char *at = directoryAndEnd.data();
+    const quint64 length = quint64(directoryAndEnd.size());
+    quint64 lanes[4] = { kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1 };
+    quint64 remaining = length;
+    while (remaining >= 32) {
+        for (quint64 &lane : lanes) {
+            lane = mixWord(lane, qFromLittleEndian<quint64>(at));
+            at += 8;
+        }
+        remaining -= 32;
+    }
+    // The last bytes, zero-padded to words, with the length mixed in, so
+    // that trailing zeros count.
+    char tail[32] = {};
+    if (remaining > 0)
+        std::memcpy(tail, at, size_t(remaining));
+    for (int i = 0; i < 4; ++i)
+        lanes[i] = mixWord(lanes[i], qFromLittleEndian<quint64>(tail + 8 * i));
+    quint64 first = length * kPrime3;
+    quint64 second = length ^ kPrime4;
+    for (int i = 0; i < 4; ++i) {
+        first = rotateLeft(first ^ mixWord(0, lanes[i]), 27) * kPrime1 + kPrime4;
+        second = rotateLeft(second + lanes[3 - i] * kPrime3, 29) * kPrime2 ^ (first >> 17);
+    }
+    const quint64 halves[2] = { avalanche(first), avalanche(second ^ rotateLeft(first, 32)) };
+    QByteArray bytes(16, Qt::Uninitialized);
+    qToBigEndian(halves[0], bytes.data());
+    qToBigEndian(halves[1], bytes.data() + 8);
+    return QString::fromLatin1(bytes.toHex());
+}
+
+QString ArchiveFile::sha1DirectoryDigest() const
+{
+    const qint64 start = m_directory->directoryOffset();
+    const std::optional<QByteArray> bytes = readAt(m_fd, start, m_directory->archiveSize() - start);
+    if (!bytes || bytes->size() != m_directory->archiveSize() - start)
+        return QString();
+    return QString::fromLatin1(QCryptographicHash::hash(*bytes, QCryptographicHash::Sha1).toHex());
+}
+
+bool ArchiveFile::hasDirectoryDigest(const QString &noted) const
+{
+    if (noted.isEmpty())
+        return false;
+    // Earlier versions noted SHA-1, 40 hex digits.
+    return noted.size() == 40 ? noted == sha1DirectoryDigest() : noted == m_directoryDigest;
 }
 
 ArchiveFile::~ArchiveFile()

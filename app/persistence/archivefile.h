@@ -41,10 +41,17 @@ public:
     const ZipReader &directory() const { return *m_directory; }
     // The usable entries (see listBundleEntries), in the directory's order.
     const std::vector<BundleEntry> &entries() const { return m_entries; }
-    // The SHA-1 of the central directory and the end records, as lower-case
-    // hex: the names, sizes and CRC-32 of every entry, so archives that
-    // differ in any entry differ in it too.
+    // A 128-bit digest of the central directory and the end records, as 32
+    // lower-case hex digits (see archiveDirectoryDigest): the names, sizes,
+    // offsets and CRC-32 of every entry, so archives that differ in any
+    // entry differ in it too.
     const QString &directoryDigest() const { return m_directoryDigest; }
+    // The SHA-1 of the same bytes, as 40 hex digits, which earlier versions
+    // noted as the digest: read from the file again when asked; empty when
+    // it cannot be read.
+    QString sha1DirectoryDigest() const;
+    // Whether a digest noted by this or an earlier version is this archive's.
+    bool hasDirectoryDigest(const QString &noted) const;
 
     // The bytes of one entry, checked against its size and CRC-32; fails
     // with the not-valid message when it cannot be read or is damaged.
@@ -64,8 +71,12 @@ private:
     QString m_directoryDigest;
 };
 
-// The SHA-1 of an archive's bytes from its central directory on, as
-// ArchiveFile::directoryDigest gives it.
+// The digest of an archive's bytes from its central directory on, as
+// ArchiveFile::directoryDigest gives it. Not SHA-1: the directory of a
+// hundred thousand entries is digested at every save and every open, and a
+// hash made for speed takes a few milliseconds where SHA-1 takes tens. It
+// tells archives apart; it is not meant to stand against a forged
+// collision.
 QString archiveDirectoryDigest(QByteArrayView directoryAndEnd);
 
 } // namespace iw::app::persistence

@@ -16,7 +16,12 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace iw::app::persistence {
 
@@ -180,14 +185,66 @@ Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const 
     return saved;
 }
 
+// Where each change goes among the old entries of a layout, found by a
+// binary search that reads only the few names it compares: at the index of
+// the first old entry not before it, and whether it is that entry. Hidden
+// paths are left out; removals of paths the layout lacks too.
+struct Insertion
+{
+    size_t at;
+    bool replaces;
+    QMap<QString, QByteArray>::const_iterator change;
+};
+
+struct PlacedChanges
+{
+    std::vector<Insertion> insertions;
+    std::set<size_t> removed;
+};
+
+PlacedChanges placeChanges(const ArchiveLayout &layout, const BundleChanges &changes)
+{
+    const std::vector<ArchiveLayout::Entry> &old = layout.entries();
+    const auto place = [&](const QString &path) {
+        const auto at = std::partition_point(
+            old.begin(), old.end(), [&](const ArchiveLayout::Entry &entry) { return layout.path(entry) < path; });
+        return std::make_pair(size_t(at - old.begin()), at != old.end() && layout.path(*at) == path);
+    };
+    PlacedChanges placed;
+    for (auto it = changes.written.cbegin(); it != changes.written.cend(); ++it) {
+        if (hasHiddenComponent(it.key()))
+            continue;
+        const auto [at, replaces] = place(it.key());
+        placed.insertions.push_back({ at, replaces, it });
+    }
+    for (const QString &path : changes.removed) {
+        const auto [at, found] = place(path);
+        if (found)
+            placed.removed.insert(at);
+    }
+    return placed;
+}
+
 } // namespace
 
 void ArchiveLayout::append(QByteArrayView name, std::uint32_t crc32, std::uint64_t size)
 {
-    const Entry entry { crc32, std::uint32_t(name.size()), m_names.size(), size };
+    appendAt(name, crc32, size, m_directoryOffset);
+    m_directoryOffset += span(m_entries.back());
+}
+
+void ArchiveLayout::appendAt(QByteArrayView name, std::uint32_t crc32, std::uint64_t size, std::uint64_t offset)
+{
+    const Entry entry { crc32, std::uint32_t(name.size()), m_names.size(), size, offset };
     m_names.append(name);
     m_entries.push_back(entry);
-    m_directoryOffset += span(entry);
+    m_liveBytes += span(entry);
+}
+
+void ArchiveLayout::setEnd(std::uint64_t directoryOffset, std::uint64_t fileSize)
+{
+    m_directoryOffset = directoryOffset;
+    m_fileSize = fileSize;
 }
 
 std::uint64_t ArchiveLayout::span(const Entry &entry) const
@@ -201,12 +258,21 @@ void ArchiveLayout::reserve(size_t entries, qsizetype nameBytes)
     m_names.reserve(nameBytes);
 }
 
+QByteArrayView appendedArchiveComment()
+{
+    return "Inkwarden: entries appended";
+}
+
 std::shared_ptr<const ArchiveLayout> archiveLayout(const ArchiveFile &archive)
 {
     const ZipReader &directory = archive.directory();
     const std::vector<BundleEntry> &entries = archive.entries();
     if (qsizetype(entries.size()) != directory.entryNames().size())
         return nullptr;
+    // Only this program's appends leave entries apart: it alone is trusted
+    // to have written each local header as writeZip does.
+    const bool appended = directory.comment() == appendedArchiveComment();
+    const auto directoryOffset = std::uint64_t(directory.directoryOffset());
     auto layout = std::make_shared<ArchiveLayout>();
     layout->reserve(entries.size(), 0);
     const QString *previous = nullptr;
@@ -214,14 +280,25 @@ std::shared_ptr<const ArchiveLayout> archiveLayout(const ArchiveFile &archive)
         if (entry.path != entry.entryName || (previous && !(*previous < entry.path)))
             return nullptr;
         const std::optional<ZipReader::Entry> info = directory.entry(entry.entryName);
-        if (!info || info->method != zip::kMethodStored || info->compressedSize != info->uncompressedSize
-            || info->localHeaderOffset != layout->directoryOffset())
+        if (!info || info->method != zip::kMethodStored || info->compressedSize != info->uncompressedSize)
             return nullptr;
-        layout->append(ZipAssembler::entryNameBytes(entry.entryName), info->crc32, info->uncompressedSize);
+        const QByteArray name = ZipAssembler::entryNameBytes(entry.entryName);
+        if (appended) {
+            const std::uint64_t span
+                = ZipAssembler::localHeaderSize(QByteArrayView(name), info->uncompressedSize) + info->uncompressedSize;
+            if (info->localHeaderOffset > directoryOffset || span > directoryOffset - info->localHeaderOffset)
+                return nullptr;
+            layout->appendAt(name, info->crc32, info->uncompressedSize, info->localHeaderOffset);
+        } else {
+            if (info->localHeaderOffset != layout->directoryOffset())
+                return nullptr;
+            layout->append(name, info->crc32, info->uncompressedSize);
+        }
         previous = &entry.path;
     }
-    if (layout->directoryOffset() != std::uint64_t(directory.directoryOffset()))
+    if (!appended && layout->directoryOffset() != directoryOffset)
         return nullptr;
+    layout->setEnd(directoryOffset, std::uint64_t(directory.archiveSize()));
     return layout;
 }
 
@@ -256,34 +333,8 @@ Result<void> writeChangedBundle(int descriptor, const ArchiveLayout &layout, con
     const QString &filePath, const BundleReplacement *replacement, QString *directoryDigest,
     std::shared_ptr<const ArchiveLayout> *newLayout)
 {
-    // Where each change goes among the old entries, found by a binary search
-    // that reads only the few names it compares: at the index of the first
-    // old entry not before it, and whether it is that entry.
     const std::vector<ArchiveLayout::Entry> &old = layout.entries();
-    const auto place = [&](const QString &path) {
-        const auto at = std::partition_point(
-            old.begin(), old.end(), [&](const ArchiveLayout::Entry &entry) { return layout.path(entry) < path; });
-        return std::make_pair(size_t(at - old.begin()), at != old.end() && layout.path(*at) == path);
-    };
-    struct Insertion
-    {
-        size_t at;
-        bool replaces;
-        QMap<QString, QByteArray>::const_iterator change;
-    };
-    std::vector<Insertion> insertions;
-    for (auto it = changes.written.cbegin(); it != changes.written.cend(); ++it) {
-        if (hasHiddenComponent(it.key()))
-            continue;
-        const auto [at, replaces] = place(it.key());
-        insertions.push_back({ at, replaces, it });
-    }
-    std::set<size_t> removed;
-    for (const QString &path : changes.removed) {
-        const auto [at, found] = place(path);
-        if (found)
-            removed.insert(at);
-    }
+    const auto [insertions, removed] = placeChanges(layout, changes);
 
     // The old entries and the new ones side by side in path order; runs of
     // old entries that stay are copied in one piece each. The new layout is
@@ -308,7 +359,6 @@ Result<void> writeChangedBundle(int descriptor, const ArchiveLayout &layout, con
         pieces.push_back({ bytes, -1, 0, 0 });
     };
     auto insertion = insertions.cbegin();
-    std::uint64_t offset = 0;
     for (size_t i = 0; i < old.size(); ++i) {
         const ArchiveLayout::Entry &entry = old[i];
         const std::uint64_t span = layout.span(entry);
@@ -322,18 +372,21 @@ Result<void> writeChangedBundle(int descriptor, const ArchiveLayout &layout, con
         if (replaced || removed.count(i) > 0) {
             endRun();
         } else {
+            // A run goes on while the entries lie side by side.
+            if (run.length > 0 && run.offset + run.length != qint64(entry.offset))
+                endRun();
             if (run.length == 0)
-                run.offset = qint64(offset);
+                run.offset = qint64(entry.offset);
             run.length += qint64(span);
             next->append(layout.name(entry), entry.crc32, entry.size);
             assembler.addCopiedEntry(layout.name(entry), entry.crc32, entry.size, span);
         }
-        offset += span;
     }
     for (; insertion != insertions.cend(); ++insertion)
         addNew(*insertion);
     endRun();
     const QByteArray end = assembler.finish();
+    next->setEnd(next->directoryOffset(), next->directoryOffset() + std::uint64_t(end.size()));
     pieces.push_back({ end, -1, 0, 0 });
     const QString newDigest
         = directoryDigest || (replacement && replacement->beforeInstall) ? archiveDirectoryDigest(end) : QString();
@@ -364,6 +417,206 @@ Result<void> writeChangedBundle(int descriptor, const ArchiveLayout &layout, con
     if (written.ok() && newLayout)
         *newLayout = std::move(next);
     return written;
+}
+
+namespace {
+
+// Writes all of the bytes at offset; errno tells why not.
+bool writeAllAt(int fd, QByteArrayView bytes, std::uint64_t offset)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        done += count;
+    }
+    return true;
+}
+
+bool syncData(int fd)
+{
+    int result;
+    do
+        result = ::fdatasync(fd);
+    while (result < 0 && errno == EINTR);
+    return result == 0;
+}
+
+struct Descriptor
+{
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+bool appendLeavesTooMuchDeadSpace(const ArchiveLayout &layout, const BundleChanges &changes)
+{
+    // What the append would add: the new entries whole, the directory about
+    // as long as now; what it kills: the old directory and the entries it
+    // replaces or removes.
+    const PlacedChanges placed = placeChanges(layout, changes);
+    std::uint64_t added = 0;
+    std::uint64_t killed = layout.fileSize() - layout.directoryOffset();
+    for (const Insertion &insertion : placed.insertions) {
+        added += ZipAssembler::localHeaderSize(insertion.change.key(), std::uint64_t(insertion.change.value().size()))
+            + std::uint64_t(insertion.change.value().size());
+        if (insertion.replaces)
+            killed += layout.span(layout.entries()[insertion.at]);
+    }
+    for (const size_t at : placed.removed)
+        killed += layout.span(layout.entries()[at]);
+    const std::uint64_t dead = layout.deadBytes() + killed;
+    const std::uint64_t size = layout.fileSize() + added + (layout.fileSize() - layout.directoryOffset());
+    return dead * 3 > size;
+}
+
+Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChanges &changes, const QString &filePath,
+    const BundleAppend &how, QString *directoryDigest, std::shared_ptr<const ArchiveLayout> *newLayout)
+{
+    if (layout.fileSize() == 0)
+        return changedMeanwhile(filePath);
+    const std::vector<ArchiveLayout::Entry> &old = layout.entries();
+    const auto [insertions, removed] = placeChanges(layout, changes);
+
+    // The new directory lists the entries that stay where they are and the
+    // new ones after the file's end, in path order as always.
+    auto next = std::make_shared<ArchiveLayout>();
+    next->reserve(old.size() + insertions.size(), layout.nameBytes());
+    ZipAssembler assembler;
+    assembler.reserve(old.size() + insertions.size(), size_t(layout.nameBytes()));
+    assembler.moveTo(layout.fileSize());
+    std::vector<QByteArray> pieces;
+    const auto addNew = [&](const Insertion &insertion) {
+        const QByteArray &bytes = insertion.change.value();
+        const std::uint32_t crc = crc32(bytes);
+        next->appendAt(
+            ZipAssembler::entryNameBytes(insertion.change.key()), crc, std::uint64_t(bytes.size()), assembler.size());
+        pieces.push_back(assembler.addEntryWithCrc(insertion.change.key(), crc, std::uint64_t(bytes.size())));
+        pieces.push_back(bytes);
+    };
+    auto insertion = insertions.cbegin();
+    for (size_t i = 0; i < old.size(); ++i) {
+        bool replaced = false;
+        for (; insertion != insertions.cend() && insertion->at == i; ++insertion) {
+            addNew(*insertion);
+            replaced = insertion->replaces;
+        }
+        if (replaced || removed.count(i) > 0)
+            continue;
+        const ArchiveLayout::Entry &entry = old[i];
+        next->appendAt(layout.name(entry), entry.crc32, entry.size, entry.offset);
+        assembler.addEntryAt(layout.name(entry), entry.crc32, entry.size, entry.offset);
+    }
+    for (; insertion != insertions.cend(); ++insertion)
+        addNew(*insertion);
+    const std::uint64_t directoryOffset = assembler.size();
+    const QByteArray end = assembler.finish(appendedArchiveComment());
+    next->setEnd(directoryOffset, directoryOffset + std::uint64_t(end.size()));
+    const QString newDigest = archiveDirectoryDigest(end);
+
+    const QString message = writeFailureMessage(filePath);
+    Descriptor file { ::open(QFile::encodeName(filePath).constData(), O_RDWR | O_CLOEXEC) };
+    if (file.fd < 0)
+        return errno == ENOENT ? changedMeanwhile(filePath) : Error(message);
+    const filestore::FileStamp before = filestore::fileStamp(file.fd);
+    if (before.inode != how.expected.inode || before.size != how.expected.size
+        || before.modifiedNs != how.expected.modifiedNs || before.size != qint64(layout.fileSize()))
+        return changedMeanwhile(filePath);
+    const BundleAppendPoint from { qint64(layout.fileSize()), qint64(layout.directoryOffset()) };
+    if (how.beforeAppend) {
+        if (Result<void> noted = how.beforeAppend(newDigest, from); !noted.ok())
+            return noted;
+    }
+
+    // The entries first, synced, then the directory that claims them: a
+    // kill between the two leaves no end record that names unwritten bytes.
+    const auto failed = [&](std::uint64_t needed) -> Error {
+        const int error = errno;
+        // Cut back at once; the caller's note does it at the next open
+        // when even this fails.
+        if (::ftruncate(file.fd, off_t(from.fileSize)) == 0)
+            syncData(file.fd);
+        return Error(
+            filestore::isDiskFull(filePath, error, qint64(needed)) ? filestore::diskFullMessage(filePath) : message);
+    };
+    std::uint64_t at = layout.fileSize();
+    for (const QByteArray &piece : pieces) {
+        if (!writeAllAt(file.fd, piece, at))
+            return failed(directoryOffset + std::uint64_t(end.size()) - layout.fileSize());
+        at += std::uint64_t(piece.size());
+    }
+    if (!pieces.empty() && !syncData(file.fd))
+        return failed(0);
+    if (!writeAllAt(file.fd, end, at) || !syncData(file.fd))
+        return failed(std::uint64_t(end.size()));
+
+    // A nanosecond back: the status change after the last write is what
+    // tells a later write in the same clock tick from this one.
+    struct stat written;
+    if (::fstat(file.fd, &written) == 0) {
+        const timespec times[2] = { { 0, UTIME_OMIT },
+            { written.st_mtim.tv_nsec > 0 ? written.st_mtim.tv_sec : written.st_mtim.tv_sec - 1,
+                written.st_mtim.tv_nsec > 0 ? written.st_mtim.tv_nsec - 1 : 999999999 } };
+        ::futimens(file.fd, times);
+    }
+    const filestore::FileStamp after = filestore::fileStamp(file.fd);
+    if (how.stamp)
+        *how.stamp = after;
+    if (directoryDigest)
+        *directoryDigest = newDigest;
+    // Another program's file put in its place meanwhile keeps the path; this
+    // save went into the file it displaced.
+    if (filestore::fileStamp(filePath).inode != after.inode)
+        return changedMeanwhile(filePath);
+    if (newLayout)
+        *newLayout = std::move(next);
+    return Result<void>::success();
+}
+
+Result<bool> truncateUnfinishedAppend(const QString &filePath, const BundleAppendPoint &from, const QString &oldDigest)
+{
+    if (from.fileSize <= 0 || from.directoryOffset < 0 || from.directoryOffset > from.fileSize || oldDigest.isEmpty())
+        return false;
+    const filestore::FileStamp stamp = filestore::fileStamp(filePath);
+    if (stamp.size <= from.fileSize)
+        return false;
+    // A file that reads as an archive whose directory lies past the old end
+    // is a whole one (the append's, finished, or another program's save on
+    // top of it) and stays. One that reads through the old directory, or not
+    // at all, has only the append's unfinished bytes after the old end,
+    // which nothing names.
+    if (const Result<std::unique_ptr<ArchiveFile>> opened = ArchiveFile::open(filePath);
+        opened.ok() && opened.value()->directory().directoryOffset() >= from.fileSize)
+        return false;
+    Descriptor file { ::open(QFile::encodeName(filePath).constData(), O_RDWR | O_CLOEXEC) };
+    if (file.fd < 0)
+        return false;
+    // The old directory and end records, read back: only that archive's own
+    // bytes are kept, never a stranger's file cut.
+    QByteArray tail(qsizetype(from.fileSize - from.directoryOffset), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < tail.size()) {
+        const ssize_t count
+            = ::pread(file.fd, tail.data() + done, size_t(tail.size() - done), off_t(from.directoryOffset + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        done += count;
+    }
+    if (archiveDirectoryDigest(tail) != oldDigest)
+        return false;
+    if (::ftruncate(file.fd, off_t(from.fileSize)) != 0 || !syncData(file.fd))
+        return Error(writeFailureMessage(filePath));
+    return true;
 }
 
 Result<QByteArray> buildProjectBundle(const QString &folder, const filestore::Snapshots *written)

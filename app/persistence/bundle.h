@@ -91,10 +91,13 @@ struct BundleChanges
 // The entries of an archive laid out as writeZip lays it out: every entry
 // usable under its own name, in path order, stored, each local header as
 // writeZip writes it and right after the entry before (the first at the
-// start), the directory right after the last. Enough to copy the entries
-// into the next archive without reading the directory again, in little
-// memory: the names as stored, one after another, and a few numbers each.
-// A plain value, shared between threads read-only.
+// start), the directory right after the last. Or of such an archive grown
+// by appendChangedBundle: the directory still in path order, but the
+// entries anywhere before it, with dead space (older copies, older
+// directories) between them. Enough to copy the entries into the next
+// archive without reading the directory again, in little memory: the names
+// as stored, one after another, and a few numbers each. A plain value,
+// shared between threads read-only.
 class ArchiveLayout
 {
 public:
@@ -104,9 +107,15 @@ public:
         std::uint32_t nameSize = 0;
         qsizetype nameStart = 0; // in names()
         std::uint64_t size = 0; // of its data, stored as it is
+        std::uint64_t offset = 0; // of its local header
     };
 
+    // The next entry, right after the one before.
     void append(QByteArrayView name, std::uint32_t crc32, std::uint64_t size);
+    // The next entry in path order, wherever it lies; the directory's place
+    // is then given with setEnd.
+    void appendAt(QByteArrayView name, std::uint32_t crc32, std::uint64_t size, std::uint64_t offset);
+    void setEnd(std::uint64_t directoryOffset, std::uint64_t fileSize);
     const std::vector<Entry> &entries() const { return m_entries; }
     // An entry's name as stored, and as a path.
     QByteArrayView name(const Entry &entry) const
@@ -117,14 +126,20 @@ public:
     // Its local header and data together.
     std::uint64_t span(const Entry &entry) const;
     qsizetype nameBytes() const { return m_names.size(); }
-    // Where the directory starts: every entry's span added up.
+    // Where the directory starts: after the last entry.
     std::uint64_t directoryOffset() const { return m_directoryOffset; }
+    // The whole file, directory and end records included; 0 when not known.
+    std::uint64_t fileSize() const { return m_fileSize; }
+    // The bytes before the directory that no entry uses.
+    std::uint64_t deadBytes() const { return m_directoryOffset - m_liveBytes; }
     void reserve(size_t entries, qsizetype nameBytes);
 
 private:
     QByteArray m_names;
     std::vector<Entry> m_entries;
     std::uint64_t m_directoryOffset = 0;
+    std::uint64_t m_liveBytes = 0;
+    std::uint64_t m_fileSize = 0;
 };
 
 // The layout of an open archive; null when it is not laid out as writeZip
@@ -152,6 +167,65 @@ core::foundation::Result<void> writeChangedBundle(const ArchiveFile &archive, co
 core::foundation::Result<void> writeChangedBundle(int descriptor, const ArchiveLayout &layout,
     const BundleChanges &changes, const QString &filePath, const BundleReplacement *replacement = nullptr,
     QString *directoryDigest = nullptr, std::shared_ptr<const ArchiveLayout> *newLayout = nullptr);
+
+// The comment of an archive that appendChangedBundle grew: its entries are
+// laid out as writeZip lays them out, but not side by side.
+QByteArrayView appendedArchiveComment();
+
+// Where an archive ended before appendChangedBundle grew it, and where its
+// directory started: the bytes that stay as they were.
+struct BundleAppendPoint
+{
+    qint64 fileSize = 0;
+    qint64 directoryOffset = 0;
+};
+
+// How appendChangedBundle grows a file. expected is the file as the caller
+// last read or wrote it (inode, size and modification time): the file at
+// the path must still be that one, of the layout's size. beforeAppend,
+// when given, is told the new archive's directory digest and where the file
+// ends now before anything is written, so the caller can note that the file
+// is about to grow from there; its failure fails the append, the file
+// untouched. stamp, when given, receives the file's stamp afterwards.
+struct BundleAppend
+{
+    filestore::FileStamp expected;
+    std::function<core::foundation::Result<void>(const QString &directoryDigest, const BundleAppendPoint &from)>
+        beforeAppend;
+    filestore::FileStamp *stamp = nullptr;
+};
+
+// Puts the changes into the file of the layout in place, without copying
+// what stays: the changed entries are written after the file's end, synced,
+// then a new directory (every entry named once, in path order; the older
+// copies and the older directory are dead space) and the end records, with
+// appendedArchiveComment(), synced again. Until the new end record is on the
+// disk the file reads as the old archive or not at all, and the caller's
+// note of the old size tells an open after a kill where to cut it back (see
+// truncateUnfinishedAppend). A failed write cuts
+// the file back at once. Fails with ErrorCode::conflict when the file is not
+// the one expected, or is no longer at the path once the append is done
+// (another program replaced it meanwhile: its version stays). The file's
+// modification time is set a nanosecond back once the directory is synced,
+// so that, as after a replacement, its status changed after its last write
+// (see filestore::renamedFileUnchanged). directoryDigest and newLayout as
+// for writeChangedBundle.
+core::foundation::Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChanges &changes,
+    const QString &filePath, const BundleAppend &how, QString *directoryDigest = nullptr,
+    std::shared_ptr<const ArchiveLayout> *newLayout = nullptr);
+
+// Whether the layout with these changes appended would leave more than a
+// third of the file dead: the whole archive is then written anew instead.
+bool appendLeavesTooMuchDeadSpace(const ArchiveLayout &layout, const BundleChanges &changes);
+
+// After a kill during appendChangedBundle: when the file at the path is
+// longer than from.fileSize, its first from.fileSize bytes are the archive
+// that was grown (its directory and end records, from from.directoryOffset
+// on, have oldDigest for their digest), and the file does not read as an
+// archive whose directory lies past them, cuts it back to them and syncs it.
+// Does nothing to another program's file. Returns whether it cut the file.
+core::foundation::Result<bool> truncateUnfinishedAppend(
+    const QString &filePath, const BundleAppendPoint &from, const QString &oldDigest);
 
 // However it is compressed, a project file may not unpack to more than
 // ratio times its own size, with a floor for small archives: a hostile

@@ -185,6 +185,8 @@ void ZipReader::parse()
     if (read.size() > total && (read.size() - total) % (zip::kMax16 + 1) != 0)
         read.resize(total);
     m_directoryOffset = std::int64_t(directoryOffset);
+    const std::int64_t commentSize = std::min<std::int64_t>(u16(data, end + 20), size - end - zip::kEndRecordSize);
+    m_comment = heldBytes(data, end + zip::kEndRecordSize, int(commentSize));
     m_names.reserve(static_cast<qsizetype>(read.size()));
     m_entries.reserve(static_cast<qsizetype>(read.size()));
     for (auto &[name, entry] : read) {

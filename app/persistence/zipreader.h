@@ -54,6 +54,8 @@ public:
     qint64 archiveSize() const { return m_archiveSize; }
     // Where the central directory starts; everything before it is entries.
     qint64 directoryOffset() const { return m_directoryOffset; }
+    // The archive's comment, after the end record.
+    const QByteArray &comment() const { return m_comment; }
 
     // The bytes of the named entry, or no value when it is missing, damaged,
     // over the size limit or compressed with a method other than stored or
@@ -76,6 +78,7 @@ private:
     qint64 m_directoryOffset = 0;
     QHash<QString, Entry> m_entries;
     QStringList m_names;
+    QByteArray m_comment;
     bool m_valid = false;
 };
 

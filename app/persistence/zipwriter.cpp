@@ -174,7 +174,7 @@ void writeCentralEntry(Cursor &out, const CentralRecord &record, std::uint64_t z
 // directoryOffset and is directorySize bytes long, written right after it.
 // out has room for the ZIP64 records too.
 void writeEnd(Cursor &out, std::uint64_t count, std::uint64_t directoryOffset, std::uint64_t directorySize,
-    std::uint64_t zip64From)
+    std::uint64_t zip64From, QByteArrayView comment)
 {
     if (count > zip::kMax16 || directorySize >= zip64From || directoryOffset >= zip64From) {
         const std::uint64_t zip64EndOffset = directoryOffset + directorySize;
@@ -202,7 +202,8 @@ void writeEnd(Cursor &out, std::uint64_t count, std::uint64_t directoryOffset, s
     out.put16(count16);
     out.put32(field32(directorySize, zip64From));
     out.put32(field32(directoryOffset, zip64From));
-    out.put16(0); // comment length
+    out.put16(static_cast<std::uint16_t>(comment.size()));
+    out.put(comment);
 }
 
 } // namespace
@@ -274,6 +275,13 @@ void ZipAssembler::addCopiedEntry(QByteArrayView name, std::uint32_t crc, std::u
     m_offset += span;
 }
 
+void ZipAssembler::addEntryAt(QByteArrayView name, std::uint32_t crc, std::uint64_t size, std::uint64_t offset)
+{
+    appendCentralEntry(
+        m_directory, centralRecord(QByteArray::fromRawData(name.data(), name.size()), crc, size, offset), m_zip64From);
+    ++m_count;
+}
+
 std::uint64_t ZipAssembler::localHeaderSize(const QString &name, std::uint64_t size, std::uint64_t zip64From)
 {
     return localHeaderSize(QByteArrayView(utf8Name(name)), size, zip64From);
@@ -290,12 +298,14 @@ QByteArray ZipAssembler::entryNameBytes(const QString &name)
     return utf8Name(name);
 }
 
-QByteArray ZipAssembler::finish()
+QByteArray ZipAssembler::finish(QByteArrayView comment)
 {
+    comment = comment.first(std::min<qsizetype>(comment.size(), zip::kMaxCommentSize));
     const qsizetype directorySize = m_directory.size();
-    m_directory.resize(directorySize + zip::kZip64EndSize + zip::kZip64LocatorSize + zip::kEndRecordSize);
+    m_directory.resize(
+        directorySize + zip::kZip64EndSize + zip::kZip64LocatorSize + zip::kEndRecordSize + comment.size());
     Cursor out { m_directory.data() + directorySize };
-    writeEnd(out, m_count, m_offset, std::uint64_t(directorySize), m_zip64From);
+    writeEnd(out, m_count, m_offset, std::uint64_t(directorySize), m_zip64From, comment);
     // The ZIP64 records are there only when needed.
     m_directory.truncate(out.at - m_directory.constData());
     return std::exchange(m_directory, QByteArray());

@@ -67,8 +67,15 @@ public:
     // entryNameBytes), span the length of its header and data together. No
     // header is built.
     void addCopiedEntry(QByteArrayView name, std::uint32_t crc, std::uint64_t size, std::uint64_t span);
-    // The central directory and the end records, after the last entry.
-    QByteArray finish();
+    // For an archive that grows at its end, its entries no longer side by
+    // side: the next entries go at offset (see addEntryWithCrc), and an
+    // entry that stays where it is, at its own offset, is only listed in the
+    // directory. The directory follows the last entry added.
+    void moveTo(std::uint64_t offset) { m_offset = offset; }
+    void addEntryAt(QByteArrayView name, std::uint32_t crc, std::uint64_t size, std::uint64_t offset);
+    // The central directory and the end records, after the last entry, with
+    // the archive's comment (at most 65,535 bytes) last.
+    QByteArray finish(QByteArrayView comment = {});
     // The bytes of the archive so far (the entries).
     std::uint64_t size() const { return m_offset; }
 

@@ -133,6 +133,10 @@ std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFol
     marker.directoryDigest = object.value(QStringLiteral("directoryDigest")).toString();
     marker.folderDigest = object.value(QStringLiteral("folderDigest")).toString();
     marker.pendingDirectoryDigest = object.value(QStringLiteral("pendingDirectoryDigest")).toString();
+    marker.pendingAppendFrom.fileSize = qint64(object.value(QStringLiteral("pendingAppendFrom")).toDouble());
+    marker.pendingAppendFrom.directoryOffset
+        = qint64(object.value(QStringLiteral("pendingAppendDirectoryOffset")).toDouble());
+    marker.pendingAppendToDigest = object.value(QStringLiteral("pendingAppendToDigest")).toString();
     if (marker.bundlePath.isEmpty()
         || (marker.bundleSha256.isEmpty() && marker.directoryDigest.isEmpty()
             && marker.pendingDirectoryDigest.isEmpty()))
@@ -156,6 +160,12 @@ Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingC
         object.insert(QStringLiteral("folderDigest"), marker.folderDigest);
     if (!marker.pendingDirectoryDigest.isEmpty())
         object.insert(QStringLiteral("pendingDirectoryDigest"), marker.pendingDirectoryDigest);
+    if (!marker.pendingAppendToDigest.isEmpty()) {
+        // Doubles hold file sizes exactly up to 2^53 bytes.
+        object.insert(QStringLiteral("pendingAppendFrom"), double(marker.pendingAppendFrom.fileSize));
+        object.insert(QStringLiteral("pendingAppendDirectoryOffset"), double(marker.pendingAppendFrom.directoryOffset));
+        object.insert(QStringLiteral("pendingAppendToDigest"), marker.pendingAppendToDigest);
+    }
     return saveFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
@@ -165,6 +175,20 @@ Result<void> markPendingArchive(const QString &workingFolder, const QString &fil
     if (marker.bundlePath.isEmpty())
         marker.bundlePath = QFileInfo(filePath).absoluteFilePath();
     marker.pendingDirectoryDigest = directoryDigest;
+    marker.pendingAppendFrom = {};
+    marker.pendingAppendToDigest.clear();
+    return writeWorkingCopyMarker(workingFolder, marker);
+}
+
+Result<void> markPendingAppend(const QString &workingFolder, const QString &filePath, const QString &directoryDigest,
+    const persistence::BundleAppendPoint &from, const QString &oldDigest)
+{
+    WorkingCopyMarker marker = readWorkingCopyMarker(workingFolder).value_or(WorkingCopyMarker {});
+    if (marker.bundlePath.isEmpty())
+        marker.bundlePath = QFileInfo(filePath).absoluteFilePath();
+    marker.pendingDirectoryDigest = directoryDigest;
+    marker.pendingAppendFrom = from;
+    marker.pendingAppendToDigest = oldDigest;
     return writeWorkingCopyMarker(workingFolder, marker);
 }
 
@@ -620,6 +644,15 @@ struct Preparation
 Result<Preparation> prepare(
     const QString &filePath, const QString &folder, std::unique_ptr<persistence::ArchiveFile> &archive)
 {
+    // A save of this program's that was appending to the file when it was
+    // cut short leaves bytes after the archive it grew: they go first.
+    if (const std::optional<WorkingCopyMarker> before = readWorkingCopyMarker(folder);
+        before && !before->pendingAppendToDigest.isEmpty()) {
+        const Result<bool> cut
+            = persistence::truncateUnfinishedAppend(filePath, before->pendingAppendFrom, before->pendingAppendToDigest);
+        if (!cut.ok())
+            return cut.error();
+    }
     Result<std::unique_ptr<persistence::ArchiveFile>> opened = persistence::ArchiveFile::open(filePath);
     if (!opened.ok()) {
         // The same messages, in this file's words.
@@ -640,7 +673,7 @@ Result<Preparation> prepare(
     const std::optional<WorkingCopyMarker> marker = readWorkingCopyMarker(folder);
     bool fileUnchanged = false;
     if (marker && !marker->directoryDigest.isEmpty()) {
-        fileUnchanged = marker->directoryDigest == archive->directoryDigest();
+        fileUnchanged = archive->hasDirectoryDigest(marker->directoryDigest);
     } else if (marker && !marker->bundleSha256.isEmpty()) {
         const Result<QByteArray> bytes = archive->readAll();
         fileUnchanged = bytes.ok() && marker->bundleSha256 == persistence::sha256Hex(bytes.value());
@@ -648,7 +681,7 @@ Result<Preparation> prepare(
     // The archive this program's own save was putting in place when it was
     // cut short, before the folder had followed: no other program's change.
     const bool ownInterruptedSave = marker && !fileUnchanged && !marker->pendingDirectoryDigest.isEmpty()
-        && marker->pendingDirectoryDigest == archive->directoryDigest();
+        && archive->hasDirectoryDigest(marker->pendingDirectoryDigest);
 
     if (hasVisibleEntries(folder)) {
         preparation.stamps = filestore::stampFolder(folder);

@@ -71,7 +71,11 @@ struct WorkingCopy
 // digest of the archive a save was about to put in the file's place when
 // the marker was last written (see markPendingArchive), so that an open
 // after a kill tells the save's own archive from another program's; empty
-// once the save is done.
+// once the save is done. A save that appends to the file notes too where
+// the file ended and its directory started before, and that directory's
+// digest (pendingAppendFrom, pendingAppendToDigest), so that an open after a
+// kill cuts an unfinished append back (see
+// persistence::truncateUnfinishedAppend).
 struct WorkingCopyMarker
 {
     QString bundlePath;
@@ -79,6 +83,8 @@ struct WorkingCopyMarker
     QString directoryDigest = QString();
     QString folderDigest = QString();
     QString pendingDirectoryDigest = QString();
+    persistence::BundleAppendPoint pendingAppendFrom = {};
+    QString pendingAppendToDigest = QString();
 };
 
 // A digest of the stamps of every file of a folder's snapshots (path, size,
@@ -164,6 +170,10 @@ core::foundation::Result<void> writeWorkingCopyMarker(const QString &workingFold
 // place of the file (absolute path). Fails as writeWorkingCopyMarker fails.
 core::foundation::Result<void> markPendingArchive(
     const QString &workingFolder, const QString &filePath, const QString &directoryDigest);
+// The same for a save about to append to the file, which ends and whose
+// directory starts as from says, that directory's digest oldDigest.
+core::foundation::Result<void> markPendingAppend(const QString &workingFolder, const QString &filePath,
+    const QString &directoryDigest, const persistence::BundleAppendPoint &from, const QString &oldDigest);
 core::foundation::Result<void> saveFileAtomically(const QString &path, const QByteArray &bytes);
 bool bytesEqual(const QByteArray &a, const QByteArray &b);
 

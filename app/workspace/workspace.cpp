@@ -619,20 +619,40 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
 
     // Swapped in only over the very file opened above.
     const filestore::FileStamp swappedStamp = archive ? archive->stamp() : openedStamp;
-    persistence::BundleReplacement replacement;
-    replacement.isExpected = [swappedStamp](const QString &displaced) {
-        return sameFileAs(swappedStamp, filestore::fileStamp(displaced));
-    };
-    replacement.stamp = &write.bundleStamp;
-    // The marker names the archive about to go in first: a kill before the
-    // working folder has followed it leaves a file the next open knows for
-    // this program's own save, not another program's change.
-    replacement.beforeInstall
-        = [&target](const QString &digest) { return markPendingArchive(target.folder, target.file, digest); };
-    Result<void> packed = archive ? persistence::writeChangedBundle(
-                              *archive, changes, target.file, &replacement, &write.bundleDigest, &write.bundleLayout)
-                                  : persistence::writeChangedBundle(file.fd, *target.layout, changes, target.file,
-                                      &replacement, &write.bundleDigest, &write.bundleLayout);
+    // A file laid out as this program writes takes the changes at its end,
+    // in place, until a third of it would be dead space: then it is written
+    // anew, whole and compact.
+    const std::shared_ptr<const persistence::ArchiveLayout> layout
+        = archive ? persistence::archiveLayout(*archive) : target.layout;
+    Result<void> packed = Result<void>::success();
+    if (layout && !persistence::appendLeavesTooMuchDeadSpace(*layout, changes)) {
+        persistence::BundleAppend how;
+        how.expected = swappedStamp;
+        how.stamp = &write.bundleStamp;
+        // As below: the marker notes the append first, and where the file
+        // ended, so that an open after a kill cuts an unfinished one back.
+        const QString oldDigest = archive ? archive->directoryDigest() : target.digest;
+        how.beforeAppend = [&target, &oldDigest](const QString &digest, const persistence::BundleAppendPoint &from) {
+            return markPendingAppend(target.folder, target.file, digest, from, oldDigest);
+        };
+        packed = persistence::appendChangedBundle(
+            *layout, changes, target.file, how, &write.bundleDigest, &write.bundleLayout);
+    } else {
+        persistence::BundleReplacement replacement;
+        replacement.isExpected = [swappedStamp](const QString &displaced) {
+            return sameFileAs(swappedStamp, filestore::fileStamp(displaced));
+        };
+        replacement.stamp = &write.bundleStamp;
+        // The marker names the archive about to go in first: a kill before the
+        // working folder has followed it leaves a file the next open knows for
+        // this program's own save, not another program's change.
+        replacement.beforeInstall
+            = [&target](const QString &digest) { return markPendingArchive(target.folder, target.file, digest); };
+        packed = layout ? persistence::writeChangedBundle(archive ? archive->descriptor() : file.fd, *layout, changes,
+                     target.file, &replacement, &write.bundleDigest, &write.bundleLayout)
+                        : persistence::writeChangedBundle(
+                            *archive, changes, target.file, &replacement, &write.bundleDigest, &write.bundleLayout);
+    }
     if (!packed.ok())
         return packed.code() == ErrorCode::conflict ? Error(ErrorCode::conflict, saveConflictMessage()) : packed;
     write.bundleWritten = true;

@@ -413,11 +413,8 @@ void MainWindow::newTaskForEntity()
     fields.target = entity->id();
     const core::foundation::Result<ContentId> task
         = app::planning::createTask(m_workspace->undoStack(), m_workspace->project(), title, fields);
-    if (!task) {
+    if (!task)
         showRefusal(tr("New Task"), task.error());
-        return;
-    }
-    refreshPlanningPanels();
 }
 
 void MainWindow::moveEntityToCategory()

@@ -47,6 +47,21 @@ QString entryOf(ContentId id)
     return QStringLiteral("objects/") + id.toString() + QStringLiteral(".json");
 }
 
+// The file holds exactly the files of a fresh pack of the folder, each with
+// the same bytes. A save appends its changes to the file, so the file's
+// bytes are those of a fresh pack only once it is written anew.
+void expectFileHoldsFolder(const QString &file, const QString &folder)
+{
+    const auto packed = persistence::buildProjectBundle(folder);
+    ASSERT_TRUE(packed.ok());
+    const QByteArray bytes = readFile(file);
+    const auto texts = persistence::readBundleEntries(bytes);
+    const auto hashes = persistence::hashBundleEntries(bytes);
+    ASSERT_TRUE(texts.has_value() && hashes.has_value());
+    EXPECT_EQ(*texts, persistence::readBundleEntries(packed.value()).value());
+    EXPECT_EQ(*hashes, persistence::hashBundleEntries(packed.value()).value());
+}
+
 // A single-file project of a few entities, saved and opened again (so its
 // working folder is reused, as on every open after the first).
 struct SingleFileProject
@@ -125,7 +140,7 @@ TEST(SingleFileSave, NothingChangedWritesNothing)
     }
 }
 
-// One edit gives a new file that is exactly the pack of the working folder
+// One edit gives a file that holds exactly the files of the working folder
 // (so also of a fresh Save As of the same project), and opens with the edit
 // in a fresh data folder.
 TEST(SingleFileSave, OneEditGivesExactlyAFreshPack)
@@ -134,9 +149,7 @@ TEST(SingleFileSave, OneEditGivesExactlyAFreshPack)
     setEntityTag(*p.ws, p.ids[2], QStringLiteral("edited"));
     ASSERT_TRUE(p.ws->save().ok());
     EXPECT_FALSE(p.ws->isModified());
-    const auto packed = persistence::buildProjectBundle(p.ws->folderPath());
-    ASSERT_TRUE(packed.ok());
-    EXPECT_EQ(readFile(p.file), packed.value());
+    expectFileHoldsFolder(p.file, p.ws->folderPath());
     const filestore::TextFiles entries = p.entries();
     EXPECT_TRUE(entries.value(entryOf(p.ids[2])).contains(u"\"edited\""));
     EXPECT_TRUE(entries.value(entryOf(p.ids[3])).contains(u"\"start\""));
@@ -240,6 +253,9 @@ TEST(SingleFileSave, AFileRewrittenSinceHasItsDirectoryReadAgain)
 
         QByteArray written = readFile(p.file);
         if (c.theirEntries) {
+            // Their pack is compact: so is ours, written anew, for the two to
+            // be of the same size.
+            ASSERT_TRUE(p.ws->saveAs(p.file).ok());
             QTemporaryDir scratch;
             ASSERT_TRUE(persistence::extractProjectBundle(p.file, scratch.path()).ok());
             const QString object = QDir(scratch.path()).filePath(entryOf(p.ids[5]));
@@ -266,15 +282,13 @@ TEST(SingleFileSave, AFileRewrittenSinceHasItsDirectoryReadAgain)
             continue;
         }
         ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
-        const auto packed = persistence::buildProjectBundle(p.ws->folderPath());
-        ASSERT_TRUE(packed.ok());
-        EXPECT_EQ(readFile(p.file), packed.value());
+        expectFileHoldsFolder(p.file, p.ws->folderPath());
         EXPECT_TRUE(p.entries().value(entryOf(p.ids[2])).contains(u"\"again\""));
     }
 }
 
-// Saves one after another, on either path, each copy from the layout the
-// last one left: every file written is exactly a fresh pack of the project.
+// Saves one after another, on either path, each from the layout the last
+// one left: every file written holds exactly the files of the project.
 TEST(SingleFileSave, SavesInARowStayExact)
 {
     SingleFileProject p;
@@ -288,9 +302,7 @@ TEST(SingleFileSave, SavesInARowStayExact)
             const auto finished = p.ws->finishSave();
             ASSERT_TRUE(finished.has_value() && finished->ok());
         }
-        const auto packed = persistence::buildProjectBundle(p.ws->folderPath());
-        ASSERT_TRUE(packed.ok());
-        EXPECT_EQ(readFile(p.file), packed.value());
+        expectFileHoldsFolder(p.file, p.ws->folderPath());
     }
     iw::test::TemporaryUserData fresh;
     auto reopened = Workspace::open(p.file);
@@ -302,8 +314,8 @@ TEST(SingleFileSave, SavesInARowStayExact)
 
 // Saves that change, add and remove files, on either path, mark the working
 // folder with the digest of its stamps as a fresh look at it gives them (so
-// the next open trusts it without reading it), and leave the file exactly a
-// fresh pack of it.
+// the next open trusts it without reading it), and leave the file holding
+// exactly its files.
 TEST(SingleFileSave, WorkingFolderStaysAsMarked)
 {
     SingleFileProject p;
@@ -353,9 +365,7 @@ TEST(SingleFileSave, WorkingFolderStaysAsMarked)
             ASSERT_TRUE(marker.has_value());
             const filestore::Snapshots stamps = filestore::stampFolder(folder);
             EXPECT_EQ(marker->folderDigest, workspace::folderStampsDigest(stamps.textStamps, stamps.hashStamps));
-            const auto packed = persistence::buildProjectBundle(folder);
-            ASSERT_TRUE(packed.ok());
-            EXPECT_EQ(readFile(p.file), packed.value());
+            expectFileHoldsFolder(p.file, folder);
         }
     }
 }
