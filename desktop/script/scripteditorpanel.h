@@ -125,10 +125,15 @@ private:
 
     // Glyphs.
     void commitGlyph();
+    // What the panel shows of a glyph just stored: its unit drawn, the
+    // count and the preview.
+    void noteGlyphStored(const core::conlang::Glyph &glyph);
     void applyGlyphFields();
     void copyStrokes();
     void pasteStrokes();
-    void saveArticulation();
+    // Stores the pane's articulation as one step, with the glyph (when
+    // given) that was derived from it.
+    void saveArticulation(const core::conlang::Glyph *glyph = nullptr);
 
     // Parts, guides, metrics and transforms.
     void addPart();
