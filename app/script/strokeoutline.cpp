@@ -161,13 +161,23 @@ std::vector<StrokePoint> strokeOutline(const Stroke &stroke, const GlyphRenderSt
     sampled.closed = stroke.closed;
     sampled.points = samples;
     const double length = strokeLength(sampled);
+    // A closed stroke is a loop: it has no ends to taper, its first and last
+    // samples are neighbours, and it runs on past its last sample back to
+    // the first.
+    const bool loop = stroke.closed && n >= 3;
+    GlyphRenderStyle loopStyle = style;
+    if (loop) {
+        loopStyle.taperStart = false;
+        loopStyle.taperEnd = false;
+    }
+    const double span = static_cast<double>(loop ? n : n - 1);
 
     std::vector<StrokePoint> left(n);
     std::vector<StrokePoint> right(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / static_cast<double>(n - 1);
-        const StrokePoint &next = samples[std::min(i + 1, n - 1)];
-        const StrokePoint &previous = samples[i == 0 ? 0 : i - 1];
+        const double t = static_cast<double>(i) / span;
+        const StrokePoint &next = loop ? samples[(i + 1) % n] : samples[std::min(i + 1, n - 1)];
+        const StrokePoint &previous = loop ? samples[(i + n - 1) % n] : samples[i == 0 ? 0 : i - 1];
         double tx = next.x - previous.x;
         double ty = next.y - previous.y;
         const double d = std::hypot(tx, ty);
@@ -180,7 +190,19 @@ std::vector<StrokePoint> strokeOutline(const Stroke &stroke, const GlyphRenderSt
         }
         const double nx = -ty;
         const double ny = tx;
-        const double w = nibHalfWidth(t, tx, ty, samples[i].pressure, style) * stroke.penScale;
+        double w = nibHalfWidth(t, tx, ty, samples[i].pressure, loopStyle) * stroke.penScale;
+        // At a corner the sides meet in a mitre, so that the segments on
+        // both sides keep the full width (a square's sides included); the
+        // mitre is cut off at four widths for a sharp turn.
+        if (samples[i].corner && (i > 0 || loop) && (i + 1 < n || loop)) {
+            const double ox = samples[i].x - previous.x;
+            const double oy = samples[i].y - previous.y;
+            const double od = std::hypot(ox, oy);
+            if (od > 0.0) {
+                const double cosine = std::abs(nx * (-oy / od) + ny * (ox / od));
+                w /= std::max(cosine, 0.25);
+            }
+        }
         const double o = tremorOffset(t, length, style);
         const double mx = samples[i].x + o * nx;
         const double my = samples[i].y + o * ny;
@@ -188,8 +210,16 @@ std::vector<StrokePoint> strokeOutline(const Stroke &stroke, const GlyphRenderSt
         right[i] = StrokePoint { mx - w * nx, my - w * ny, 1.0, false };
     }
     std::vector<StrokePoint> outline;
-    outline.reserve(2 * n);
+    outline.reserve(2 * n + 2);
     outline.insert(outline.end(), left.begin(), left.end());
+    if (loop) {
+        // The one side round the loop and back to its start, then the other
+        // side round the other way: the sides wind in opposite directions,
+        // so what they enclose between them is the ring, under either fill
+        // rule, and the bridges between them cover nothing.
+        outline.push_back(left.front());
+        outline.push_back(right.front());
+    }
     outline.insert(outline.end(), right.rbegin(), right.rend());
     return outline;
 }

@@ -42,9 +42,13 @@ double synthesisedPressure(double dx, double dy);
 double nibHalfWidth(double t, double tx, double ty, double capturedPressure, const GlyphRenderStyle &style);
 
 // The closed outline polygon the pen leaves along the stroke: the left side in
-// order, then the right side reversed (the closing edge is implied). Empty when
-// the stroke samples to fewer than two points. Outline points have pressure 1
-// and no corner flag.
+// order, then the right side reversed (the closing edge is implied). A closed
+// stroke of three or more samples is a ring without tapered ends: the left
+// side round to its first point again, its first right point, then the right
+// side reversed round to that point, so that the ring fills under either
+// fill rule. Corners keep the full width on both of their segments. Empty
+// when the stroke samples to fewer than two points. Outline points have
+// pressure 1 and no corner flag.
 std::vector<core::conlang::StrokePoint> strokeOutline(
     const core::conlang::Stroke &stroke, const GlyphRenderStyle &style);
 

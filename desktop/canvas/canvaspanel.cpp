@@ -1,15 +1,13 @@
 #include "desktop/canvas/canvaspanel.h"
 
+#include "app/content/canvasoperations.h"
 #include "app/content/displayname.h"
+#include "app/content/objectdeletion.h"
+#include "app/document/documentoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/canvas/canvas.h"
-#include "core/canvas/canvascommands.h"
 #include "core/document/document.h"
-#include "core/document/documentcommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
-#include "core/undo/compositecommand.h"
-#include "core/undo/undostack.h"
 #include "desktop/canvas/canvascarditem.h"
 #include "desktop/theme/dialoglayout.h"
 #include "desktop/theme/themedicons.h"
@@ -190,12 +188,7 @@ void CanvasPanel::rebuildScene()
         auto *item = new CanvasCardItem(card.objectId, title, cardSummary(object));
         item->setPos(card.x, card.y);
         connect(item, &CanvasCardItem::positionChanged, this, &CanvasPanel::updateConnectionLines);
-        connect(item, &CanvasCardItem::moved, this, [this](ContentId id, QPointF position) {
-            if (Canvas *target = currentCanvas()) {
-                m_workspace->undoStack().push(
-                    std::make_unique<core::canvas::SetCanvasCardCommand>(target, id, position.x(), position.y()));
-            }
-        });
+        connect(item, &CanvasCardItem::moved, this, &CanvasPanel::storeDraggedCards);
         connect(item, &CanvasCardItem::activated, this, &CanvasPanel::objectActivated);
         m_scene->addItem(item);
         m_cardItems.emplace(card.objectId, item);
@@ -302,27 +295,45 @@ void CanvasPanel::addCard()
         return;
     const int n = int(target->cards().size());
     const double position = 32 + 22 * (n % 8);
+    core::foundation::Result<void> added;
     if (tabs->currentWidget() == existingPage) {
         const QListWidgetItem *item = list->currentItem();
         const ContentId id = item ? ContentId::fromString(item->data(Qt::UserRole).toString()) : ContentId();
         if (id.isNull())
             return;
-        m_workspace->undoStack().push(
-            std::make_unique<core::canvas::SetCanvasCardCommand>(target, id, position, position));
+        added
+            = app::content::addCard(m_workspace->undoStack(), m_workspace->project(), canvasId, id, position, position);
     } else {
         const QString title = titleEdit->text().trimmed();
         if (title.isEmpty())
             return;
-        auto note = std::make_unique<Document>(ContentId::create(), core::document::DocumentKind::note, title);
-        note->setBody(summaryEdit->toPlainText());
-        const ContentId noteId = note->id();
-        auto composite = std::make_unique<core::undo::CompositeCommand>(tr("Add Card"));
-        composite->addChild(
-            std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(note)));
-        composite->addChild(std::make_unique<core::canvas::SetCanvasCardCommand>(target, noteId, position, position));
-        m_workspace->undoStack().push(std::move(composite));
+        const core::foundation::Result<ContentId> written = app::content::addNoteCard(m_workspace->undoStack(),
+            m_workspace->project(), canvasId, title, summaryEdit->toPlainText(), position, position);
+        if (!written)
+            added = written.error();
     }
+    if (!added)
+        QMessageBox::warning(this, tr("Add Card"), added.message());
     rebuildScene();
+}
+
+void CanvasPanel::storeDraggedCards()
+{
+    const Canvas *canvas = currentCanvas();
+    if (!canvas || !m_workspace)
+        return;
+    // A drag moves every selected card with the one under the mouse, which
+    // alone hears the release: the whole drag is stored as one step.
+    std::vector<app::content::CardPlace> places;
+    for (const core::canvas::CanvasCard &card : canvas->cards()) {
+        const auto item = m_cardItems.find(card.objectId);
+        if (item != m_cardItems.end())
+            places.push_back({ card.objectId, item->second->pos().x(), item->second->pos().y() });
+    }
+    const core::foundation::Result<void> moved
+        = app::content::moveCards(m_workspace->undoStack(), m_workspace->project(), canvas->id(), places);
+    if (!moved)
+        rebuildScene();
 }
 
 std::vector<ContentId> CanvasPanel::selectedCardIds() const
@@ -346,7 +357,10 @@ void CanvasPanel::connectSelected()
         QMessageBox::information(this, tr("Connect"), tr("Select exactly two cards to connect."));
         return;
     }
-    m_workspace->undoStack().push(std::make_unique<core::canvas::AddCanvasConnectionCommand>(canvas, ids[0], ids[1]));
+    const core::foundation::Result<void> joined
+        = app::content::connectCards(m_workspace->undoStack(), m_workspace->project(), canvas->id(), ids[0], ids[1]);
+    if (!joined)
+        QMessageBox::information(this, tr("Connect"), joined.message());
     rebuildScene();
 }
 
@@ -357,21 +371,24 @@ void CanvasPanel::removeSelection()
     if (!canvas)
         return;
     // Read first: the items stay in the scene until the rebuild.
-    std::vector<std::unique_ptr<core::undo::Command>> removals;
+    std::vector<ContentId> cards;
+    std::vector<app::content::CardLine> lines;
     for (QGraphicsItem *item : m_scene->selectedItems()) {
         if (const auto *card = dynamic_cast<const CanvasCardItem *>(item)) {
-            removals.push_back(std::make_unique<core::canvas::RemoveCanvasCardCommand>(canvas, card->objectId()));
+            cards.push_back(card->objectId());
         } else if (const auto *line = dynamic_cast<const QGraphicsLineItem *>(item)) {
             const ContentId a = ContentId::fromString(line->data(0).toString());
             const ContentId b = ContentId::fromString(line->data(1).toString());
             if (!a.isNull() && !b.isNull())
-                removals.push_back(std::make_unique<core::canvas::RemoveCanvasConnectionCommand>(canvas, a, b));
+                lines.push_back({ a, b });
         }
     }
-    if (removals.empty())
+    if (cards.empty() && lines.empty())
         return;
-    for (std::unique_ptr<core::undo::Command> &removal : removals)
-        m_workspace->undoStack().push(std::move(removal));
+    const core::foundation::Result<void> removed
+        = app::content::removeFromCanvas(m_workspace->undoStack(), m_workspace->project(), canvas->id(), cards, lines);
+    if (!removed)
+        QMessageBox::warning(this, tr("Remove"), removed.message());
     rebuildScene();
 }
 
@@ -388,10 +405,12 @@ void CanvasPanel::renameCard(ContentId id)
         = QInputDialog::getText(this, tr("Rename Card"), tr("New title:"), QLineEdit::Normal, document->title(), &ok);
     if (!ok || title.isEmpty() || !m_workspace)
         return;
-    auto *target = m_workspace->project().objectAs<Document>(id);
-    if (!target || title == target->title())
+    const core::foundation::Result<void> renamed
+        = app::document::renameDocument(m_workspace->undoStack(), m_workspace->project(), id, title);
+    if (!renamed) {
+        QMessageBox::warning(this, tr("Rename Card"), renamed.message());
         return;
-    m_workspace->undoStack().push(std::make_unique<core::document::SetDocumentTitleCommand>(target, title));
+    }
     rebuildScene();
 }
 
@@ -405,11 +424,13 @@ void CanvasPanel::newCanvas()
         = QInputDialog::getText(this, tr("New Canvas"), tr("Canvas title:"), QLineEdit::Normal, QString(), &ok);
     if (!ok || title.isEmpty() || !m_workspace)
         return;
-    auto canvas = std::make_unique<Canvas>(ContentId::create(), title);
-    const ContentId id = canvas->id();
-    m_workspace->undoStack().push(
-        std::make_unique<core::content::AddObjectCommand>(&m_workspace->project(), std::move(canvas)));
-    m_currentCanvasId = id;
+    const core::foundation::Result<ContentId> created
+        = app::content::createCanvas(m_workspace->undoStack(), m_workspace->project(), title);
+    if (!created) {
+        QMessageBox::warning(this, tr("New Canvas"), created.message());
+        return;
+    }
+    m_currentCanvasId = *created;
     reloadChooser();
     rebuildScene();
 }
@@ -425,10 +446,15 @@ void CanvasPanel::renameCanvas()
     bool ok = false;
     const QString title = QInputDialog::getText(
         this, tr("Rename Canvas"), tr("Canvas title:"), QLineEdit::Normal, canvas->title(), &ok);
-    Canvas *target = currentCanvas();
-    if (!ok || title.isEmpty() || !target || title == target->title())
+    const Canvas *target = currentCanvas();
+    if (!ok || title.isEmpty() || !target)
         return;
-    m_workspace->undoStack().push(std::make_unique<core::canvas::SetCanvasTitleCommand>(target, title));
+    const core::foundation::Result<void> renamed
+        = app::content::renameCanvas(m_workspace->undoStack(), m_workspace->project(), target->id(), title);
+    if (!renamed) {
+        QMessageBox::warning(this, tr("Rename Canvas"), renamed.message());
+        return;
+    }
     reloadChooser();
 }
 
@@ -447,7 +473,11 @@ void CanvasPanel::deleteCanvas()
         return;
     if (!currentCanvas())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&m_workspace->project(), id));
+    const auto deleted = app::content::deleteObject(m_workspace->undoStack(), m_workspace->project(), id);
+    if (!deleted) {
+        QMessageBox::warning(this, tr("Delete Canvas"), deleted.message());
+        return;
+    }
     m_currentCanvasId = ContentId();
     reloadChooser();
     rebuildScene();

@@ -29,8 +29,9 @@ class CanvasCardItem;
 // the project, placed freely and joined by lines. The scene is rebuilt from
 // the canvas at every change the panel makes and at every refresh; a card's
 // move changes the model only (the scene is already where the writer left
-// it). Every change is a command on the workspace's undo stack. The
-// workspace is not owned; null shows nothing. GUI thread only.
+// it). Every change is one app operation, one labelled step on the
+// workspace's undo stack. The workspace is not owned; null shows nothing.
+// GUI thread only.
 class CanvasPanel : public theme::LazyPanel
 {
     Q_OBJECT
@@ -98,6 +99,8 @@ private:
     void onCanvasChosen();
     void rebuildScene();
     void updateConnectionLines();
+    // Stores where the last drag left the cards, as one step.
+    void storeDraggedCards();
     std::vector<core::foundation::ContentId> selectedCardIds() const;
 
     app::workspace::Workspace *m_workspace = nullptr;

@@ -1,10 +1,9 @@
 #include "desktop/conlang/languageeditor.h"
 
+#include "app/conlang/languageoperations.h"
 #include "app/conlang/phonologysync.h"
 #include "app/workspace/workspace.h"
-#include "core/conlang/languagecommands.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
 #include "desktop/script/scripteditorpanel.h"
 #include "desktop/theme/dialoglayout.h"
 
@@ -19,6 +18,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
@@ -31,6 +31,28 @@ namespace iw::desktop::conlang {
 
 using core::conlang::Language;
 using core::conlang::LanguageData;
+
+namespace {
+
+// Tells the host the language changed. A cell's commit runs inside its
+// table's editor, and the host reloads every table on this signal: the rows,
+// and the editor with them, would go from under that commit, and the view
+// would be handed an editor it no longer knows. The host hears of it once
+// the open editor has closed.
+void announceChange(LanguageEditor &editor, const std::vector<QTableWidget *> &tables)
+{
+    for (const QTableWidget *table : tables) {
+        for (const QWidget *child : table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden()) {
+                QMetaObject::invokeMethod(&editor, &LanguageEditor::languageChanged, Qt::QueuedConnection);
+                return;
+            }
+        }
+    }
+    Q_EMIT editor.languageChanged();
+}
+
+} // namespace
 
 LanguageEditor::LanguageEditor(QWidget *parent) : QWidget(parent)
 {
@@ -171,11 +193,22 @@ void LanguageEditor::commit()
     if (!language)
         return;
     LanguageData collected = collectData();
+    // The articulations are edited on the Script tab only, which stores
+    // them without reloading this editor: the stored ones are current.
+    collected.articulations = language->articulations();
     if (collected == language->data())
         return;
-    m_workspace->undoStack().push(std::make_unique<core::conlang::SetLanguageCommand>(language, collected));
+    const core::foundation::Result<void> edited
+        = app::conlang::editLanguage(m_workspace->undoStack(), m_workspace->project(), m_currentLanguageId, collected);
+    if (!edited) {
+        // The fields go back to what is stored, so what they show is never
+        // mistaken for an edit that was kept.
+        reload();
+        QMessageBox::warning(this, tr("Edit Language"), edited.message());
+        return;
+    }
     m_baseline = std::move(collected);
-    Q_EMIT languageChanged();
+    announceChange(*this, m_allTables);
 }
 
 LanguageData LanguageEditor::collectData() const

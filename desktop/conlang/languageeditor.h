@@ -31,10 +31,12 @@ class LexiconRowIndex;
 
 // Edits one constructed language of the open project in place: every
 // finished edit of a field, combo, spin box or cell is collected into a whole
-// LanguageData and, when it differs from the stored one, pushed as one
-// "Edit language" command. The host reloads the editor after each commit
-// (languageChanged); lexicon rows find their entries by position in the data
-// last loaded, so a commit on stale data would write old values back.
+// LanguageData and, when it differs from the stored one, stored as one step
+// by app::conlang::editLanguage, named for what changed; a refused edit (a
+// blank name) puts the stored values back. The host reloads the editor after
+// each commit (languageChanged), once an open cell editor has closed; lexicon
+// rows find their entries by position in the data last loaded, so a commit on
+// stale data would write old values back.
 // The tools (word generation, coining, translation, reference grammar,
 // preview) work on a scratch copy of what the widgets show and never change
 // the project. GUI thread only; the workspace is not owned.

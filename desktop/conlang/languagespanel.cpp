@@ -1,9 +1,9 @@
 #include "desktop/conlang/languagespanel.h"
 
-#include "app/conlang/soundchanges.h"
+#include "app/conlang/languageoperations.h"
+#include "app/content/objectdeletion.h"
 #include "app/workspace/workspace.h"
 #include "core/conlang/language.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/conlang/languageeditor.h"
@@ -214,12 +214,16 @@ void LanguagesPanel::newLanguage()
     QString name = typed.trimmed();
     if (name.isEmpty())
         name = tr("New Language");
-    const ContentId id(QUuid::createUuid());
-    auto language = std::make_unique<Language>(id, name);
-    core::project::Project &project = m_workspace->project();
-    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(language)));
+    core::conlang::LanguageData fresh;
+    fresh.name = name;
+    const core::foundation::Result<ContentId> created
+        = app::conlang::createLanguage(m_workspace->undoStack(), m_workspace->project(), std::move(fresh));
+    if (!created) {
+        QMessageBox::warning(this, tr("New Language"), created.message());
+        return;
+    }
     refresh();
-    selectLanguage(id);
+    selectLanguage(*created);
     Q_EMIT languagesChanged();
 }
 
@@ -256,15 +260,19 @@ void LanguagesPanel::deriveDaughter(ContentId parentId)
     const QString name = typed.trimmed();
     if (!ok || name.isEmpty())
         return;
-    const app::conlang::DaughterLanguage derived
-        = app::conlang::deriveDaughterLanguage(*parent, parent->soundChanges()[static_cast<size_t>(position)], name);
-    const ContentId id(QUuid::createUuid());
-    auto language = std::make_unique<Language>(id, name);
-    language->setData(derived.data);
-    core::project::Project &project = m_workspace->project();
-    m_workspace->undoStack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(language)));
+    // The dialogs ran an event loop: the parent may have changed or gone.
+    parent = dynamic_cast<const Language *>(m_workspace->project().object(parentId));
+    if (!parent || static_cast<size_t>(position) >= parent->soundChanges().size())
+        return;
+    const core::foundation::Result<app::conlang::DerivedLanguage> derived
+        = app::conlang::deriveLanguage(m_workspace->undoStack(), m_workspace->project(), parentId,
+            parent->soundChanges()[static_cast<size_t>(position)], name);
+    if (!derived) {
+        QMessageBox::warning(this, title, derived.message());
+        return;
+    }
     refresh();
-    selectLanguage(id);
+    selectLanguage(derived->id);
     Q_EMIT languagesChanged();
 }
 
@@ -277,8 +285,11 @@ void LanguagesPanel::deleteCurrentLanguage()
             tr("Delete this language? This cannot be redone across a reload."), QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    core::project::Project &project = m_workspace->project();
-    m_workspace->undoStack().push(std::make_unique<core::content::RemoveObjectCommand>(&project, id));
+    const auto deleted = app::content::deleteObject(m_workspace->undoStack(), m_workspace->project(), id);
+    if (!deleted) {
+        QMessageBox::warning(this, tr("Delete Language"), deleted.message());
+        return;
+    }
     refresh();
     Q_EMIT languagesChanged();
 }

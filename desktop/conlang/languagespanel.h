@@ -21,9 +21,9 @@ class LanguageEditor;
 
 // The Languages dock: a chooser of the project's constructed languages above
 // the language editor, with New Language, Derive Daughter Language and Delete
-// Language. Each change is one undo command on the workspace's stack; the
-// self-test's seed language is the only direct write. The workspace is not
-// owned and may be null. GUI thread only.
+// Language. Each change is one app operation, one named step on the
+// workspace's stack; the self-test's seed language is the only direct write.
+// The workspace is not owned and may be null. GUI thread only.
 class LanguagesPanel : public QWidget
 {
     Q_OBJECT

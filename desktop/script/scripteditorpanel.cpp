@@ -1,10 +1,9 @@
 #include "desktop/script/scripteditorpanel.h"
 
+#include "app/conlang/languageoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/conlang/language.h"
-#include "core/conlang/languagecommands.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
 #include "desktop/script/articulationpane.h"
 #include "desktop/script/glyphcanvas.h"
 #include "desktop/script/scripttoolpalette.h"
@@ -314,10 +313,23 @@ void ScriptEditorPanel::wireChildren()
     connect(m_strokeList, &StrokeListPanel::joinRequested, m_canvas, &GlyphCanvas::joinActiveStrokeWithNext);
 
     connect(m_articulationPane, &ArticulationPane::glyphDerived, this, [this](const core::conlang::Stroke &stroke) {
-        m_canvas->addStrokes({ stroke });
-        saveArticulation();
+        if (partsMode()) {
+            m_canvas->addStrokes({ stroke });
+            saveArticulation();
+            return;
+        }
+        // The derived stroke and the articulation it came from are one
+        // step: the canvas must not store the glyph on its own first.
+        {
+            const QSignalBlocker hold(m_canvas);
+            m_canvas->addStrokes({ stroke });
+        }
+        m_strokeList->setStrokes(m_canvas->glyph().strokes, m_canvas->activeStroke());
+        const Glyph glyph = m_canvas->glyph();
+        saveArticulation(&glyph);
+        noteGlyphStored(glyph);
     });
-    connect(m_articulationPane, &ArticulationPane::articulationChanged, this, &ScriptEditorPanel::saveArticulation);
+    connect(m_articulationPane, &ArticulationPane::articulationChanged, this, [this] { saveArticulation(); });
 
     for (QLineEdit *field : { m_glyphName, m_glyphUnit, m_glyphGrapheme })
         connect(field, &QLineEdit::editingFinished, this, &ScriptEditorPanel::applyGlyphFields);
@@ -391,8 +403,12 @@ void ScriptEditorPanel::pushWritingSystem(const WritingSystem &writingSystem)
     Language *language = currentLanguage();
     if (!language || !m_workspace || language->writingSystem() == writingSystem)
         return;
-    m_workspace->undoStack().push(
-        std::make_unique<core::conlang::SetLanguageWritingSystemCommand>(language, writingSystem));
+    const core::foundation::Result<void> edited = app::conlang::editWritingSystem(
+        m_workspace->undoStack(), m_workspace->project(), language->id(), writingSystem);
+    if (!edited) {
+        m_canvasStatus->setText(edited.message());
+        return;
+    }
     Q_EMIT scriptChanged();
 }
 
@@ -590,6 +606,11 @@ void ScriptEditorPanel::commitGlyph()
     else
         ws.glyphs.push_back(glyph);
     pushWritingSystem(ws);
+    noteGlyphStored(glyph);
+}
+
+void ScriptEditorPanel::noteGlyphStored(const Glyph &glyph)
+{
     if (glyph.hasContent()) {
         for (app::script::CoverageEntry &entry : m_inventory) {
             if (entry.unit.compare(glyph.unit, Qt::CaseInsensitive) == 0) {
@@ -630,28 +651,21 @@ void ScriptEditorPanel::applyGlyphFields()
     commitGlyph();
 }
 
-void ScriptEditorPanel::saveArticulation()
+void ScriptEditorPanel::saveArticulation(const Glyph *glyph)
 {
-    Language *language = currentLanguage();
-    if (!language || m_updating)
+    const Language *language = currentLanguage();
+    if (!language || m_updating || !m_workspace)
         return;
-    const core::conlang::Articulation articulation = m_articulationPane->articulation();
-    std::vector<core::conlang::Articulation> list = language->articulations();
-    const auto found
-        = std::find_if(list.begin(), list.end(), [&articulation](const core::conlang::Articulation &candidate) {
-              return candidate.glyphName == articulation.glyphName;
-          });
-    if (found != list.end())
-        *found = articulation;
-    else
-        list.push_back(articulation);
-    if (list == language->articulations())
+    const core::foundation::Result<void> saved = app::conlang::setArticulation(
+        m_workspace->undoStack(), m_workspace->project(), language->id(), m_articulationPane->articulation(), glyph);
+    if (!saved) {
+        m_canvasStatus->setText(saved.message());
         return;
-    // The generator's inputs are kept beside the script, outside the undo
-    // history: the glyph they derive is what an undo step records.
-    language->setArticulations(std::move(list));
-    if (m_workspace)
-        m_workspace->markModified();
+    }
+    // The articulation alone is shown by the pane that made it; reloading
+    // the host now would rebuild that pane under the writer's hands.
+    if (glyph)
+        Q_EMIT scriptChanged();
 }
 
 void ScriptEditorPanel::copyStrokes()

@@ -53,9 +53,10 @@ SnapOptions canvasSnapOptions(const SnapSettings &settings);
 // of units still to draw, the glyph canvas with its tool palette and stroke
 // list, and the tabs for the glyph's details, parts and metrics, transforms,
 // tracing, read-back and sharing. It keeps no writing system of its own: each
-// operation copies the language's, changes the copy and records it as one
-// "Edit writing system" step on the workspace's undo stack, so it is the only
-// one of its children that touches the project. The workspace is not owned
+// operation copies the language's, changes the copy and stores it through
+// app::conlang (one step named for the glyph or the script; the generator's
+// articulation too), so it is the only one of its children that touches the
+// project. The workspace is not owned
 // and may be null (every edit then stays on the canvas). GUI thread only.
 class ScriptEditorPanel : public QWidget
 {
@@ -125,10 +126,15 @@ private:
 
     // Glyphs.
     void commitGlyph();
+    // What the panel shows of a glyph just stored: its unit drawn, the
+    // count and the preview.
+    void noteGlyphStored(const core::conlang::Glyph &glyph);
     void applyGlyphFields();
     void copyStrokes();
     void pasteStrokes();
-    void saveArticulation();
+    // Stores the pane's articulation as one step, with the glyph (when
+    // given) that was derived from it.
+    void saveArticulation(const core::conlang::Glyph *glyph = nullptr);
 
     // Parts, guides, metrics and transforms.
     void addPart();

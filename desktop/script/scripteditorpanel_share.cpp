@@ -1,5 +1,6 @@
 #include "desktop/script/scripteditorpanel.h"
 
+#include "app/conlang/languageoperations.h"
 #include "app/script/scriptdocument.h"
 #include "app/script/scriptsvg.h"
 #include "app/script/strokeoutline.h"
@@ -286,14 +287,13 @@ void ScriptEditorPanel::importScript()
         if (!language)
             return;
     }
-    pushWritingSystem(document.writingSystem);
-    if (language->articulations() != document.articulations) {
-        language->setArticulations(document.articulations);
-        // Outside the undo step, so only this mark keeps them from being
-        // lost when the writing system itself was unchanged.
-        if (m_workspace)
-            m_workspace->markModified();
+    const core::foundation::Result<void> imported = app::conlang::importScript(m_workspace->undoStack(),
+        m_workspace->project(), language->id(), document.writingSystem, document.articulations);
+    if (!imported) {
+        m_shareStatus->setText(imported.message());
+        return;
     }
+    Q_EMIT scriptChanged();
     refresh();
     m_shareStatus->setText(tr("Imported %1 glyph(s).").arg(QString::number(document.writingSystem.glyphs.size())));
 }

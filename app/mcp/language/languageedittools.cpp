@@ -1,12 +1,10 @@
 #include "app/conlang/coining.h"
+#include "app/conlang/languageoperations.h"
 #include "app/conlang/lexiconmerge.h"
-#include "app/conlang/soundchanges.h"
 #include "app/mcp/framework/nameresolution.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/language/languagetoolparts.h"
 #include "app/workspace/workspace.h"
-#include "core/conlang/languagecommands.h"
-#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 
@@ -31,11 +29,6 @@ std::vector<QString> trimmedComponents(const QJsonArray &elements)
             components.push_back(text);
     }
     return components;
-}
-
-void pushLanguageData(core::undo::UndoStack &stack, Language *language, LanguageData data)
-{
-    stack.push(std::make_unique<core::conlang::SetLanguageCommand>(language, std::move(data)));
 }
 
 } // namespace
@@ -64,9 +57,8 @@ McpToolResult createLanguage(workspace::Workspace &workspace, const QJsonObject 
             return toolError(parsed.message());
     }
     const qsizetype words = static_cast<qsizetype>(data.lexicon.size());
-    auto language = std::make_unique<Language>(core::foundation::ContentId::create(), name);
-    language->setData(std::move(data));
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(language)));
+    if (const auto created = conlang::createLanguage(stack, project, std::move(data)); !created)
+        return toolError(created.message());
     return toolOk(QStringLiteral("Created the language '%1' (%2 word(s)).").arg(name, QString::number(words)));
 }
 
@@ -96,8 +88,10 @@ McpToolResult updateLanguage(workspace::Workspace &workspace, const QJsonObject 
         conlang::carryLexiconDetails(data.lexicon, entries);
         data.lexicon = std::move(entries);
     }
-    const QString finalName = data.name;
-    pushLanguageData(stack, language, std::move(data));
+    const QString finalName = data.name.trimmed();
+    if (const Result<void> edited = conlang::editLanguage(stack, workspace.project(), language->id(), std::move(data));
+        !edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated the language '%1'.").arg(finalName));
 }
 
@@ -117,12 +111,13 @@ McpToolResult addLexiconWords(workspace::Workspace &workspace, const QJsonObject
         return toolError(languageFound.message());
     Language *language = *languageFound;
     const int given = static_cast<int>(entries.size());
-    std::vector<LexiconEntry> fresh = conlang::newHeadwords(language->lexicon(), std::move(entries));
-    const int added = static_cast<int>(fresh.size());
+    const Result<int> addedWords = conlang::addWords(stack, workspace.project(), language->id(), std::move(entries));
+    if (!addedWords)
+        return toolError(addedWords.message());
+    const int added = *addedWords;
     if (added == 0)
         return toolOk(QStringLiteral("Every given word is already in the lexicon of '%1'; nothing changed.")
                           .arg(language->name()));
-    stack.push(std::make_unique<core::conlang::AppendLexiconEntriesCommand>(language, std::move(fresh)));
     QString answer
         = QStringLiteral("Added %1 word(s) to the lexicon of '%2'.").arg(QString::number(added), language->name());
     if (added < given)
@@ -174,7 +169,10 @@ McpToolResult updateLexiconWord(workspace::Workspace &workspace, const QJsonObje
         entry.components = trimmedComponents(arguments.value(u"components").toArray());
 
     const QString headword = entry.word;
-    stack.push(std::make_unique<core::conlang::SetLexiconEntryCommand>(language, size_t(index), std::move(entry)));
+    if (const Result<void> edited
+        = conlang::editWord(stack, workspace.project(), language->id(), index, std::move(entry));
+        !edited)
+        return toolError(edited.message());
     return toolOk(QStringLiteral("Updated '%1' in the lexicon of '%2'; every other entry is untouched.")
                       .arg(headword, language->name()));
 }
@@ -188,7 +186,8 @@ McpToolResult removeLexiconWord(workspace::Workspace &workspace, const QJsonObje
     Language *language = found->language;
     const int index = found->index;
     const QString headword = language->lexicon()[size_t(index)].word;
-    stack.push(std::make_unique<core::conlang::RemoveLexiconEntryCommand>(language, size_t(index)));
+    if (const Result<void> removed = conlang::removeWord(stack, workspace.project(), language->id(), index); !removed)
+        return toolError(removed.message());
     return toolOk(QStringLiteral("Removed '%1' from the lexicon of '%2'; %3 entr(y/ies) remain.")
                       .arg(headword, language->name(), QString::number(language->lexicon().size())));
 }
@@ -222,11 +221,12 @@ McpToolResult generateVocabulary(workspace::Workspace &workspace, const QJsonObj
     if (coined.empty())
         return toolError(
             QStringLiteral("'%1' has no sounds to coin from; set its phonology first.").arg(language->name()));
-    std::vector<LexiconEntry> fresh = conlang::newHeadwords(language->lexicon(), std::move(coined));
-    const int added = static_cast<int>(fresh.size());
+    const Result<int> addedWords = conlang::addWords(stack, workspace.project(), language->id(), std::move(coined));
+    if (!addedWords)
+        return toolError(addedWords.message());
+    const int added = *addedWords;
     if (added == 0)
         return toolOk(QStringLiteral("Every coined word collided with an existing one; nothing changed."));
-    stack.push(std::make_unique<core::conlang::AppendLexiconEntriesCommand>(language, std::move(fresh)));
     QString answer = QStringLiteral("Coined %1 word(s) for '%2'").arg(QString::number(added), language->name());
     if (!field.isEmpty())
         answer += QStringLiteral(" in the '%1' field").arg(field);
@@ -263,14 +263,14 @@ McpToolResult deriveDaughterLanguageTool(workspace::Workspace &workspace, const 
         return toolError(QStringLiteral("derive_daughter_language needs a \"rules\" array; each rule needs a "
                                         "\"target\" (with optional \"replacement\" and \"environment\", e.g. target p, "
                                         "replacement b, environment V_V)."));
-    conlang::DaughterLanguage daughter = conlang::deriveDaughterLanguage(*parent, rules, daughterName);
-    auto language = std::make_unique<Language>(core::foundation::ContentId::create(), daughterName);
-    language->setData(std::move(daughter.data));
-    stack.push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(language)));
+    const Result<conlang::DerivedLanguage> daughter
+        = conlang::deriveLanguage(stack, project, parent->id(), rules, daughterName);
+    if (!daughter)
+        return toolError(daughter.message());
     return toolOk(QStringLiteral("Derived '%1' from '%2' through %3 sound-change rule(s); %4 word(s) evolved with "
                                  "cognate links back to the proto-form.")
                       .arg(daughterName, parent->name(), QString::number(rules.rules.size()),
-                          QString::number(daughter.changes.size())));
+                          QString::number(daughter->changedWords)));
 }
 
 McpToolResult setPhonotacticsTool(workspace::Workspace &workspace, const QJsonObject &arguments)
@@ -291,7 +291,10 @@ McpToolResult setPhonotacticsTool(workspace::Workspace &workspace, const QJsonOb
                                           "generate_words now obeys them.")
                                .arg(language->name(), QString::number(phonotactics.categories.size()),
                                    QString::number(phonotactics.templates.size()));
-    stack.push(std::make_unique<core::conlang::SetLanguagePhonotacticsCommand>(language, std::move(phonotactics)));
+    if (const Result<void> set
+        = conlang::setPhonotactics(stack, workspace.project(), language->id(), std::move(phonotactics));
+        !set)
+        return toolError(set.message());
     return toolOk(answer);
 }
 
@@ -326,7 +329,9 @@ McpToolResult setSoundChangesTool(workspace::Workspace &workspace, const QJsonOb
     const QString answer = QStringLiteral("Set %1 sound-change ruleset(s) (%2 rule(s)) on '%3'. Evolve a daughter with "
                                           "derive_daughter_language.")
                                .arg(QString::number(sets.size()), QString::number(ruleCount), language->name());
-    stack.push(std::make_unique<core::conlang::SetLanguageSoundChangesCommand>(language, std::move(sets)));
+    if (const Result<void> set = conlang::setSoundChanges(stack, workspace.project(), language->id(), std::move(sets));
+        !set)
+        return toolError(set.message());
     return toolOk(answer);
 }
 
@@ -347,7 +352,9 @@ McpToolResult setGrammarTool(workspace::Workspace &workspace, const QJsonObject 
                                           "gloss_text and spell_number now use it.")
                                .arg(language->name(), QString::number(grammar.paradigms.size()),
                                    QString::number(grammar.positionClasses.size()));
-    stack.push(std::make_unique<core::conlang::SetLanguageGrammarCommand>(language, std::move(grammar)));
+    if (const Result<void> set = conlang::setGrammar(stack, workspace.project(), language->id(), std::move(grammar));
+        !set)
+        return toolError(set.message());
     return toolOk(answer);
 }
 
@@ -397,7 +404,10 @@ McpToolResult setOrthographyTool(workspace::Workspace &workspace, const QJsonObj
         ? QStringLiteral("Set the orthography of '%1' (%2 romanization scheme(s)).").arg(language->name(), schemes)
         : QStringLiteral("Set the orthography of '%1' (%2 romanization scheme(s), polarity marker '%3').")
               .arg(language->name(), schemes, orthography.polarityMarker);
-    stack.push(std::make_unique<core::conlang::SetLanguageOrthographyCommand>(language, std::move(orthography)));
+    if (const Result<void> set
+        = conlang::setOrthography(stack, workspace.project(), language->id(), std::move(orthography));
+        !set)
+        return toolError(set.message());
     return toolOk(answer);
 }
 

@@ -1,3 +1,4 @@
+#include "app/conlang/languageoperations.h"
 #include "app/index/projectindex.h"
 #include "app/index/revisionmemo.h"
 #include "app/mcp/framework/toolargs.h"
@@ -7,7 +8,6 @@
 #include "app/script/scriptsvg.h"
 #include "app/script/strokeoutline.h"
 #include "app/workspace/workspace.h"
-#include "core/conlang/languagecommands.h"
 #include "core/conlang/writingsystemenums.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
@@ -34,9 +34,11 @@ QString lockedStrokesMessage(const QString &glyphName)
         .arg(glyphName);
 }
 
-void pushWritingSystem(core::undo::UndoStack &stack, Language *language, WritingSystem writingSystem)
+core::foundation::Result<void> pushWritingSystem(
+    workspace::Workspace &workspace, const Language *language, WritingSystem writingSystem)
 {
-    stack.push(std::make_unique<core::conlang::SetLanguageWritingSystemCommand>(language, std::move(writingSystem)));
+    return conlang::editWritingSystem(
+        workspace.undoStack(), workspace.project(), language->id(), std::move(writingSystem));
 }
 
 // A new script replaces the glyphs wholesale; drawings the writer locked may
@@ -167,7 +169,6 @@ McpToolResult getWritingSystem(workspace::Workspace &workspace, const QJsonObjec
 
 McpToolResult upsertGlyph(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty())
         return toolError(QStringLiteral("upsert_glyph needs a \"name\"."));
@@ -216,14 +217,15 @@ McpToolResult upsertGlyph(workspace::Workspace &workspace, const QJsonObject &ar
         *found = std::move(glyph);
     else
         writingSystem.glyphs.push_back(std::move(glyph));
-    pushWritingSystem(stack, language, std::move(writingSystem));
+    if (const core::foundation::Result<void> stored = pushWritingSystem(workspace, language, std::move(writingSystem));
+        !stored)
+        return toolError(stored.message());
     return toolOk(
         QStringLiteral("%1 the glyph '%2'.").arg(exists ? QStringLiteral("Updated") : QStringLiteral("Created"), name));
 }
 
 McpToolResult removeGlyph(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    core::undo::UndoStack &stack = workspace.undoStack();
     const QString name = stringArg(arguments, QStringLiteral("name"));
     if (name.isEmpty())
         return toolError(QStringLiteral("remove_glyph needs a \"name\"."));
@@ -234,13 +236,14 @@ McpToolResult removeGlyph(workspace::Workspace &workspace, const QJsonObject &ar
     WritingSystem writingSystem = language->writingSystem();
     if (std::erase_if(writingSystem.glyphs, [&](const Glyph &glyph) { return glyph.name == name; }) == 0)
         return toolError(QStringLiteral("No glyph named '%1' in this script.").arg(name));
-    pushWritingSystem(stack, language, std::move(writingSystem));
+    if (const core::foundation::Result<void> stored = pushWritingSystem(workspace, language, std::move(writingSystem));
+        !stored)
+        return toolError(stored.message());
     return toolOk(QStringLiteral("Removed the glyph '%1'.").arg(name));
 }
 
 McpToolResult setScriptMetrics(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    core::undo::UndoStack &stack = workspace.undoStack();
     const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), true);
     if (!languageFound)
         return toolError(languageFound.message());
@@ -281,13 +284,14 @@ McpToolResult setScriptMetrics(workspace::Workspace &workspace, const QJsonObjec
                 rawStringArg(trigger, QStringLiteral("variant_name")) });
         }
     }
-    pushWritingSystem(stack, language, std::move(writingSystem));
+    if (const core::foundation::Result<void> stored = pushWritingSystem(workspace, language, std::move(writingSystem));
+        !stored)
+        return toolError(stored.message());
     return toolOk(QStringLiteral("Set the script metrics of '%1'.").arg(language->name()));
 }
 
 McpToolResult setScriptPrimitives(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    core::undo::UndoStack &stack = workspace.undoStack();
     const auto languageFound = resolveLanguage(workspace, stringArg(arguments, QStringLiteral("language")), true);
     if (!languageFound)
         return toolError(languageFound.message());
@@ -297,7 +301,9 @@ McpToolResult setScriptPrimitives(workspace::Workspace &workspace, const QJsonOb
     writingSystem.composition = {};
     parsePrimitivesAndComposition(arguments, writingSystem);
     const qsizetype primitives = static_cast<qsizetype>(writingSystem.primitives.size());
-    pushWritingSystem(stack, language, std::move(writingSystem));
+    if (const core::foundation::Result<void> stored = pushWritingSystem(workspace, language, std::move(writingSystem));
+        !stored)
+        return toolError(stored.message());
     return toolOk(QStringLiteral("Set %1 primitive(s) on '%2'.").arg(QString::number(primitives), language->name()));
 }
 
@@ -392,7 +398,6 @@ McpToolResult exportScript(workspace::Workspace &workspace, const QJsonObject &a
 
 McpToolResult setWritingSystemTool(workspace::Workspace &workspace, const QJsonObject &arguments)
 {
-    core::undo::UndoStack &stack = workspace.undoStack();
     const QString languageName = stringArg(arguments, QStringLiteral("language"));
     if (languageName.isEmpty())
         return toolError(QStringLiteral("set_writing_system needs \"language\"."));
@@ -434,7 +439,9 @@ McpToolResult setWritingSystemTool(workspace::Workspace &workspace, const QJsonO
     const QString answer = QStringLiteral("Set the writing system of '%1' (%2 glyph(s), %3 primitive(s)).")
                                .arg(language->name(), QString::number(writingSystem.glyphs.size()),
                                    QString::number(writingSystem.primitives.size()));
-    pushWritingSystem(stack, language, std::move(writingSystem));
+    if (const core::foundation::Result<void> stored = pushWritingSystem(workspace, language, std::move(writingSystem));
+        !stored)
+        return toolError(stored.message());
     return toolOk(answer);
 }
 

@@ -1,5 +1,7 @@
 #include "app/script/strokeoutline.h"
 
+#include <QtGui/QPolygonF>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +66,9 @@ TEST(StrokeSampling, SampleCountsFollowSmoothingAndClosure)
         { "single point", makeStroke({ outlinePoint(0.5, 0.5) }, StrokeSmoothing::catmull), 12, 1, 0 },
         { "two points, no smoothing", makeStroke({ four[0], four[1] }, StrokeSmoothing::none), 12, 2, 4 },
         { "open catmull", makeStroke(four, StrokeSmoothing::catmull), 12, 3 * 12 + 1, 2 * (3 * 12 + 1) },
-        { "closed catmull", makeStroke(four, StrokeSmoothing::catmull, true), 12, 4 * 12, 2 * 4 * 12 },
+        // A closed stroke's outline is a ring: each side comes back to its
+        // first point, with a bridge between the sides.
+        { "closed catmull", makeStroke(four, StrokeSmoothing::catmull, true), 12, 4 * 12, 2 * 4 * 12 + 2 },
         { "open quad", makeStroke(four, StrokeSmoothing::quad), 12, 3 * 12 + 1, 2 * (3 * 12 + 1) },
         { "no samples asked", makeStroke(four, StrokeSmoothing::catmull), 0, 4, 2 * (3 * 12 + 1) },
         { "one sample per segment", makeStroke(four, StrokeSmoothing::catmull), 1, 4, 2 * (3 * 12 + 1) },
@@ -252,6 +256,58 @@ TEST(StrokeOutline, SidesLieHalfTheNibAwayAcrossTheStroke)
     for (std::size_t i = 0; i < samples.size(); ++i) {
         EXPECT_NEAR(distance(flat[i], samples[i]), 0.0, 1e-12);
         EXPECT_NEAR(distance(flat[flat.size() - 1 - i], samples[i]), 0.0, 1e-12);
+    }
+}
+
+// A closed square as the rectangle tool draws it (four corners) is a ring:
+// every side, the closing one included, is inked across the nib's whole width
+// all along, a taper asked for at the stroke's ends does not thin the join,
+// and the inside stays empty, under either fill rule.
+TEST(StrokeOutline, ClosedSquareIsAFullWidthRingOnEverySide)
+{
+    const std::vector<StrokePoint> corners = { outlinePoint(0.2, 0.2, 1.0, true), outlinePoint(0.8, 0.2, 1.0, true),
+        outlinePoint(0.8, 0.8, 1.0, true), outlinePoint(0.2, 0.8, 1.0, true) };
+    GlyphRenderStyle tapered = plainStyle(0.1);
+    tapered.pen.taper = 1.0;
+    tapered.taperStart = true;
+    tapered.taperEnd = true;
+    QPolygonF ring;
+    for (const StrokePoint &point : strokeOutline(makeStroke(corners, StrokeSmoothing::catmull, true), tapered))
+        ring << QPointF(point.x, point.y);
+    const double half = 0.05;
+    struct Side
+    {
+        const char *name;
+        StrokePoint from;
+        StrokePoint to;
+    };
+    const Side sides[] = {
+        { "top", corners[0], corners[1] },
+        { "right", corners[1], corners[2] },
+        { "bottom", corners[2], corners[3] },
+        { "left, the closing one", corners[3], corners[0] },
+    };
+    for (const Qt::FillRule rule : { Qt::WindingFill, Qt::OddEvenFill }) {
+        SCOPED_TRACE(rule == Qt::WindingFill ? "winding" : "odd-even");
+        for (const Side &side : sides) {
+            SCOPED_TRACE(side.name);
+            const double length = distance(side.from, side.to);
+            const double nx = -(side.to.y - side.from.y) / length;
+            const double ny = (side.to.x - side.from.x) / length;
+            for (const double along : { 0.02, 0.25, 0.5, 0.75, 0.98 }) {
+                const double x = side.from.x + (side.to.x - side.from.x) * along;
+                const double y = side.from.y + (side.to.y - side.from.y) * along;
+                for (const double across : { -0.95, 0.0, 0.95 })
+                    EXPECT_TRUE(ring.containsPoint(QPointF(x + across * half * nx, y + across * half * ny), rule))
+                        << along << " " << across;
+                if (along > 0.1 && along < 0.9) {
+                    for (const double across : { -1.1, 1.1 })
+                        EXPECT_FALSE(ring.containsPoint(QPointF(x + across * half * nx, y + across * half * ny), rule))
+                            << along << " " << across;
+                }
+            }
+        }
+        EXPECT_FALSE(ring.containsPoint(QPointF(0.5, 0.5), rule));
     }
 }
 

@@ -98,7 +98,7 @@ TEST_F(CanvasPanelTest, NotesCascadeAndEachAddIsOneStep)
         EXPECT_EQ(canvas->cards().back().x, expected[i]);
         EXPECT_EQ(canvas->cards().back().y, expected[i]);
         EXPECT_EQ(manuscript.stack().undoCount(), i + 1);
-        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Add Card"));
+        EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Add Card “Note %1” to “Board”").arg(i));
     }
     EXPECT_EQ(card(*canvas, 0)->title(), QStringLiteral("Note 0"));
     EXPECT_EQ(card(*canvas, 0)->summary(), QStringLiteral("Body of note"));
@@ -112,7 +112,7 @@ TEST_F(CanvasPanelTest, NotesCascadeAndEachAddIsOneStep)
     EXPECT_EQ(panel.cardItems().size(), 8u);
 }
 
-TEST_F(CanvasPanelTest, ConnectingNeedsExactlyTwoCardsAndDeleteIsOneStepPerItem)
+TEST_F(CanvasPanelTest, ConnectingNeedsExactlyTwoCardsAndDeletingTheSelectionIsOneStep)
 {
     const Canvas *canvas = addCanvas(QStringLiteral("Board"));
     for (const char *title : { "A", "B", "C", "D" })
@@ -128,7 +128,10 @@ TEST_F(CanvasPanelTest, ConnectingNeedsExactlyTwoCardsAndDeleteIsOneStepPerItem)
     card(*canvas, 1)->setSelected(true);
     panel.connectSelected();
     ASSERT_EQ(canvas->connections().size(), 1u);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Connect cards"));
+    // The two cards are named in the scene's selection order.
+    EXPECT_TRUE(manuscript.stack().undoText() == QStringLiteral("Connect “A” and “B” on “Board”")
+        || manuscript.stack().undoText() == QStringLiteral("Connect “B” and “A” on “Board”"))
+        << manuscript.stack().undoText().toStdString();
     ASSERT_EQ(panel.connectionLines().size(), 1u);
     // Two cards and a line still connect the two cards.
     card(*canvas, 2)->setSelected(true);
@@ -138,7 +141,7 @@ TEST_F(CanvasPanelTest, ConnectingNeedsExactlyTwoCardsAndDeleteIsOneStepPerItem)
     ASSERT_EQ(canvas->connections().size(), 2u);
     EXPECT_EQ(manuscript.stack().undoCount(), added + 2);
 
-    // A card and the line between two other cards: two steps.
+    // A card and the line between two other cards: one step.
     panel.scene()->clearSelection();
     card(*canvas, 0)->setSelected(true);
     // Either end may come first: the two cards were connected in the
@@ -153,15 +156,13 @@ TEST_F(CanvasPanelTest, ConnectingNeedsExactlyTwoCardsAndDeleteIsOneStepPerItem)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
     panel.view()->setFocus();
     QTest::keyClick(panel.view(), Qt::Key_Delete);
-    EXPECT_EQ(manuscript.stack().undoCount(), added + 4);
+    EXPECT_EQ(manuscript.stack().undoCount(), added + 3);
     EXPECT_EQ(canvas->cards().size(), 3u);
     EXPECT_TRUE(canvas->connections().empty());
-    // The two steps come in the scene's selection order.
-    QStringList steps { manuscript.stack().undoText() };
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Remove 2 Items from “Board”"));
     manuscript.stack().undo();
-    steps.append(manuscript.stack().undoText());
-    steps.sort();
-    EXPECT_EQ(steps, (QStringList { QStringLiteral("Disconnect cards"), QStringLiteral("Remove card") }));
+    EXPECT_EQ(canvas->cards().size(), 4u);
+    EXPECT_EQ(canvas->connections().size(), 2u);
 }
 
 TEST_F(CanvasPanelTest, OnlyARealDragMovesTheCard)
@@ -185,7 +186,7 @@ TEST_F(CanvasPanelTest, OnlyARealDragMovesTheCard)
     }
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, end);
     EXPECT_EQ(manuscript.stack().undoCount(), 2);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Move card"));
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Move Card “Mover” on “Board”"));
     EXPECT_GT(canvas->cards().front().x, 32);
     EXPECT_EQ(canvas->cards().front().x, item->pos().x());
 
@@ -213,7 +214,7 @@ TEST_F(CanvasPanelTest, ExistingItemsLeaveOutTheCanvasAndPlacedObjects)
     panel.addCard();
     EXPECT_EQ(offered, QStringList { QStringLiteral("Chapter") });
     ASSERT_EQ(canvas->cards().size(), 1u);
-    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Move card"));
+    EXPECT_EQ(manuscript.stack().undoText(), QStringLiteral("Add Card “Chapter” to “Board”"));
 
     bool filterEnabled = true;
     QString placeholder;

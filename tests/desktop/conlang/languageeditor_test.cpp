@@ -80,17 +80,19 @@ struct EditCase
     std::function<void(LanguageEditorTest &)> edit;
     std::function<void(const LanguageData &before, const LanguageData &after)> check;
     int steps = 1; // a case that fills two rows makes two
+    QString label = QStringLiteral("Edit Language “Chart-cant”");
 };
 
-// Each tab's edit reaches the language as exactly one "Edit language" step,
-// and undoing it restores the language whole.
-TEST_F(LanguageEditorTest, EveryTabEditIsOneEditLanguageStep)
+// Each tab's edit reaches the language as exactly one step named for what it
+// changed, and undoing it restores the language whole.
+TEST_F(LanguageEditorTest, EveryTabEditIsOneNamedStep)
 {
     const std::vector<EditCase> cases = {
         { "NameTrimmed", [](auto &t) { t.typeLine(QStringLiteral("name"), QStringLiteral("  Chart-speech  ")); },
             [](const LanguageData &, const LanguageData &after) {
                 EXPECT_EQ(after.name, QStringLiteral("Chart-speech"));
-            } },
+            },
+            1, QStringLiteral("Rename Language “Chart-cant” to “Chart-speech”") },
         { "ConsonantsRebuildInventory",
             [](auto &t) { t.typeLine(QStringLiteral("consonants"), QStringLiteral("p t k")); },
             [](const LanguageData &, const LanguageData &after) {
@@ -136,7 +138,8 @@ TEST_F(LanguageEditorTest, EveryTabEditIsOneEditLanguageStep)
                 EXPECT_EQ(after.lexicon[0].word, before.lexicon[0].word);
                 EXPECT_EQ(after.lexicon[0].id, before.lexicon[0].id);
                 EXPECT_EQ(after.lexicon[0].notes, before.lexicon[0].notes);
-            } },
+            },
+            1, QStringLiteral("Edit Word “mere” in “Chart-cant”") },
         { "Typology", [](auto &t) { t.template child<QComboBox>(QStringLiteral("typology"))->setCurrentIndex(2); },
             [](const LanguageData &, const LanguageData &after) {
                 EXPECT_EQ(after.grammar.typology, Typology::agglutinative);
@@ -231,7 +234,7 @@ TEST_F(LanguageEditorTest, EveryTabEditIsOneEditLanguageStep)
         row.edit(*this);
         const LanguageData after = language().data();
         EXPECT_EQ(stack.undoCount(), steps + row.steps);
-        EXPECT_EQ(stack.undoText(), QStringLiteral("Edit language"));
+        EXPECT_EQ(stack.undoText(), row.label);
         row.check(before, after);
         for (int step = 0; step < row.steps; ++step)
             stack.undo();
@@ -257,7 +260,7 @@ TEST_F(LanguageEditorTest, RemovingARowCommitsAtOnce)
     lexicon->setCurrentCell(1, 0);
     buttonWithText<QPushButton>(editor(), QStringLiteral("Remove Word"))->click();
     ASSERT_EQ(language().lexicon().size(), words - 1);
-    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Edit language"));
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Remove Word “mereth” from “Chart-cant”"));
 }
 
 TEST_F(LanguageEditorTest, LexiconSearchIgnoresCaseAcrossEveryColumn)
@@ -589,7 +592,7 @@ TEST_F(LanguageEditorTest, LexiconSearchKeepsTheSelection)
 }
 
 // An edit made while a search hides most rows reaches the language as one
-// "Edit language" step, changes the edited word only and keeps the hidden
+// "Edit Word" step, changes the edited word only and keeps the hidden
 // ones; after the dock's reload the search still reads the same but every
 // row is shown, and the next keystroke filters them all again.
 TEST_F(LanguageEditorTest, LexiconEditWhileFilteredReachesTheLanguage)
@@ -602,7 +605,7 @@ TEST_F(LanguageEditorTest, LexiconEditWhileFilteredReachesTheLanguage)
     const int steps = workspace->undoStack().undoCount();
     lexicon->item(3, 1)->setText(QStringLiteral("stairway"));
     EXPECT_EQ(workspace->undoStack().undoCount(), steps + 1);
-    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Edit language"));
+    EXPECT_EQ(workspace->undoStack().undoText(), QStringLiteral("Edit Word “silvan” in “Chart-cant”"));
     const std::vector<iw::core::conlang::LexiconEntry> &after = language().lexicon();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {

@@ -130,7 +130,7 @@ TEST_F(LanguagesPanelTest, NewLanguageIsOneUndoableStep)
             continue;
         }
         ASSERT_EQ(workspace.undoStack().undoCount(), steps + 1);
-        EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Add object"));
+        EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Add Language “%1”").arg(row.stored));
         const auto *made = dynamic_cast<Language *>(workspace.project().object(panel.currentLanguageId()));
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->name(), row.stored);
@@ -166,7 +166,7 @@ TEST_F(LanguagesPanelTest, DeleteAsksAndSelectsTheFirstRemainingLanguage)
     toolButtonWithTip(panel, QStringLiteral("Delete the current language"))->click();
     EXPECT_EQ(told.text, QStringLiteral("Delete this language? This cannot be redone across a reload."));
     EXPECT_EQ(workspace.project().object(gamma), nullptr);
-    EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Remove object"));
+    EXPECT_EQ(workspace.undoStack().undoText(), QStringLiteral("Delete Language “Gamma”"));
     EXPECT_EQ(panel.currentLanguageId(), alpha);
 }
 

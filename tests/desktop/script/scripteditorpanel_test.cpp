@@ -156,7 +156,7 @@ TEST_F(ScriptPanelTest, DrawingTheFirstStrokeStoresTheGlyphAsOneStep)
     QSignalSpy changed(&panel, &ScriptEditorPanel::scriptChanged);
     drawLine(0.2, 0.8, 0.8, 0.2);
     ASSERT_EQ(undo().undoCount(), 1);
-    EXPECT_EQ(undo().undoText(), QStringLiteral("Edit writing system"));
+    EXPECT_EQ(undo().undoText(), QStringLiteral("Add Glyph “k” to “Chart-cant”"));
     EXPECT_EQ(changed.count(), 1);
     ASSERT_EQ(stored().glyphs.size(), 1U);
     const Glyph &glyph = stored().glyphs.front();
@@ -445,11 +445,14 @@ TEST_F(ScriptPanelTest, TheGeneratorKeepsItsInputsBesideTheScript)
     ASSERT_EQ(language().articulations().size(), 1U);
     EXPECT_EQ(language().articulations().front().channels.front().path.back().y, 0.6);
     EXPECT_TRUE(workspace->isModified());
-    EXPECT_EQ(undo().undoCount(), 0);
+    EXPECT_EQ(undo().undoCount(), 1);
+    EXPECT_EQ(undo().undoText(), QStringLiteral("Edit Articulation of “p” in “Chart-cant”"));
 
+    // The derived drawing and the inputs it came from are one step.
     ASSERT_TRUE(pane->useButton()->isEnabled());
     pane->useButton()->click();
-    EXPECT_EQ(undo().undoCount(), 1);
+    EXPECT_EQ(undo().undoCount(), 2);
+    EXPECT_EQ(undo().undoText(), QStringLiteral("Edit Articulation of “p” in “Chart-cant”"));
     ASSERT_TRUE(stored().glyphForUnit(QStringLiteral("p")));
     EXPECT_EQ(stored().glyphForUnit(QStringLiteral("p"))->strokes, (std::vector<Stroke> { pane->derivation().glyph }));
 }

@@ -95,10 +95,10 @@ TEST_F(ScriptShareTest, ExportThenImportIntoAnotherLanguageRoundTrips)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(labelled<QComboBox>(QStringLiteral("Unit being drawn"))->count(), 3);
 
-    // Undo brings back the old script; the articulations stay imported.
+    // Undo takes back the script and its articulations together.
     undo().undo();
     EXPECT_TRUE(language(otherId).writingSystem().isDefault());
-    EXPECT_EQ(language(otherId).articulations().size(), 1U);
+    EXPECT_TRUE(language(otherId).articulations().empty());
 }
 
 TEST_F(ScriptShareTest, ImportOverADrawnScriptAsksFirst)
