@@ -5,6 +5,7 @@
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "support/appfixture.h"
 

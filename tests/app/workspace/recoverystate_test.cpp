@@ -6,6 +6,7 @@
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
 #include "core/taxonomy/taxonomycommands.h"
 #include "support/appfixture.h"
 #include "support/testchild.h"

@@ -246,6 +246,13 @@ public:
         const QString target = includeFolderOf(included);
         if (target == fromFolder)
             return {};
+        // The window changes the project through the service layer's
+        // operations, one checked and labelled step each, never by building
+        // the model's undo commands itself.
+        if (layerOf(fromFolder) == QLatin1String("desktop") && layerOf(target) == QLatin1String("core")
+            && included.endsWith(QLatin1String("commands.h")))
+            return QStringLiteral("%1 may not build core commands (%2): call an app operation")
+                .arg(fromFolder, included);
         const auto row = m_allowed.find(fromFolder);
         if (row == m_allowed.end())
             return QStringLiteral("%1 has no row in the folder table").arg(fromFolder);
@@ -376,6 +383,7 @@ TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
         { "app/service", { "core" } },
         { "app/store", { "core", "app/service" } },
         { "server", { "core", "app" } },
+        { "desktop/panel", { "core", "app" } },
     };
     const IncludeRules rules(rows, { { "app/service", "app/store" } });
     struct Case
@@ -397,6 +405,9 @@ TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
         { "a program naming the service layer", "server", "app/store/d.h", true },
         { "a program reaching the desktop", "server", "desktop/shell/w.h", false },
         { "folder without a row", "app/new", "core/low/a.h", false },
+        { "the desktop reading the model", "desktop/panel", "core/low/a.h", true },
+        { "the desktop building a core command", "desktop/panel", "core/low/lowcommands.h", false },
+        { "the desktop calling an app operation", "desktop/panel", "app/service/servicecommands.h", true },
     };
     for (const Case &c : cases) {
         const QString why = rules.violation(QString::fromLatin1(c.from), QString::fromLatin1(c.included));
