@@ -99,6 +99,17 @@ QString writeFailureMessage(const QString &filePath)
         .arg(QDir::toNativeSeparators(filePath));
 }
 
+// A failed write of the file: the disk full, the place read-only, or the
+// general message.
+Error fileWriteFailure(const QString &filePath, int error, qint64 neededBytes)
+{
+    if (filestore::isDiskFull(filePath, error, neededBytes))
+        return Error(filestore::diskFullMessage(filePath));
+    if (const QString readOnly = filestore::readOnlyMessage(filePath, error); !readOnly.isEmpty())
+        return Error(readOnly);
+    return Error(writeFailureMessage(filePath));
+}
+
 Error changedMeanwhile(const QString &filePath)
 {
     return Error(ErrorCode::conflict,
@@ -522,10 +533,9 @@ Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChange
     next->setEnd(directoryOffset, directoryOffset + std::uint64_t(end.size()));
     const QString newDigest = archiveDirectoryDigest(end);
 
-    const QString message = writeFailureMessage(filePath);
     Descriptor file { ::open(QFile::encodeName(filePath).constData(), O_RDWR | O_CLOEXEC) };
     if (file.fd < 0)
-        return errno == ENOENT ? changedMeanwhile(filePath) : Error(message);
+        return errno == ENOENT ? changedMeanwhile(filePath) : fileWriteFailure(filePath, errno, 0);
     const filestore::FileStamp before = filestore::fileStamp(file.fd);
     if (before.inode != how.expected.inode || before.size != how.expected.size
         || before.modifiedNs != how.expected.modifiedNs || before.size != qint64(layout.fileSize()))
@@ -544,8 +554,7 @@ Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChange
         // when even this fails.
         if (::ftruncate(file.fd, off_t(from.fileSize)) == 0)
             syncData(file.fd);
-        return Error(
-            filestore::isDiskFull(filePath, error, qint64(needed)) ? filestore::diskFullMessage(filePath) : message);
+        return fileWriteFailure(filePath, error, qint64(needed));
     };
     std::uint64_t at = layout.fileSize();
     for (const QByteArray &piece : pieces) {

@@ -10,6 +10,7 @@
 #include "core/taxonomy/taxonomy.h"
 #include "core/taxonomy/taxonomycommands.h"
 #include "support/appfixture.h"
+#include "support/bundlefiles.h"
 #include "support/smalldisk.h"
 #include "support/unreadablefile.h"
 
@@ -187,11 +188,12 @@ TEST(FullDisk, WorkspaceSaveFailsWholeAndCanBeRepeated)
         ASSERT_TRUE(again.ok()) << again.message().toStdString();
         if (form.singleFile) {
             // The failed save left the file and what is known of its entries
-            // as they were: the one after it, and the next, are exact packs.
-            EXPECT_EQ(readFile(path), persistence::buildProjectBundle(ws.folderPath()).value());
+            // as they were: the one after it, and the next, hold exactly the
+            // working folder's files.
+            iw::test::expectFileHoldsFolder(path, ws.folderPath());
             setTagAnywhere(ws, ws.project().objectIds().front(), QString(20000, u'm'));
             ASSERT_TRUE(ws.save().ok());
-            EXPECT_EQ(readFile(path), persistence::buildProjectBundle(ws.folderPath()).value());
+            iw::test::expectFileHoldsFolder(path, ws.folderPath());
         }
         auto reopened = Workspace::open(path);
         ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();

@@ -7,6 +7,7 @@
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "support/appfixture.h"
+#include "support/bundlefiles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -36,6 +37,8 @@ using workspace::Workspace;
 
 namespace {
 
+using iw::test::expectFileHoldsFolder;
+
 void setEntityTag(Workspace &ws, ContentId id, const QString &tag)
 {
     ws.undoStack().push(
@@ -45,21 +48,6 @@ void setEntityTag(Workspace &ws, ContentId id, const QString &tag)
 QString entryOf(ContentId id)
 {
     return QStringLiteral("objects/") + id.toString() + QStringLiteral(".json");
-}
-
-// The file holds exactly the files of a fresh pack of the folder, each with
-// the same bytes. A save appends its changes to the file, so the file's
-// bytes are those of a fresh pack only once it is written anew.
-void expectFileHoldsFolder(const QString &file, const QString &folder)
-{
-    const auto packed = persistence::buildProjectBundle(folder);
-    ASSERT_TRUE(packed.ok());
-    const QByteArray bytes = readFile(file);
-    const auto texts = persistence::readBundleEntries(bytes);
-    const auto hashes = persistence::hashBundleEntries(bytes);
-    ASSERT_TRUE(texts.has_value() && hashes.has_value());
-    EXPECT_EQ(*texts, persistence::readBundleEntries(packed.value()).value());
-    EXPECT_EQ(*hashes, persistence::hashBundleEntries(packed.value()).value());
 }
 
 // A single-file project of a few entities, saved and opened again (so its
