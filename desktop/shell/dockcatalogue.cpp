@@ -1,6 +1,9 @@
 #include "desktop/shell/dockcatalogue.h"
+#include "desktop/shell/windowmodules.h"
 
 #include <QtCore/QCoreApplication>
+
+#include <algorithm>
 
 namespace iw::desktop::shell {
 
@@ -20,50 +23,52 @@ const char *const kAssistant = QT_TRANSLATE_NOOP("DockCatalogue", "&Assistant");
 const std::vector<DockSpec> &dockCatalogue()
 {
     using enum DockPlace;
-    static const std::vector<DockSpec> catalogue = {
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Codex"), kWorld, leftLower, true, true },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Documents"), kWriting, leftUpper, true, true },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Editor"), kWriting, centre, true, true },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview"), kWriting, rightUpper, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Inspector"), kWorld, rightLower, true, true },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Document Info"), kWriting, rightUpper, true, true },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Outline"), kWriting, bottom, true, true },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Corkboard"), kWriting, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Board"), kPlanning, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Submissions"), kPlanning, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Agenda"), kPlanning, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Gallery"), kResearch, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Media"), kResearch, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Canvas"), kResearch, centre, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Maps"), kWorld, centre, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Sources"), kResearch, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "PDF"), kResearch, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Script Console"), kAssistant, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "AI Chat"), kAssistant, rightLower, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Comments"), kWriting, rightUpper, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Plot Threads"), kPlanning, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Beat Sheet"), kPlanning, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Screenplay"), kWriting, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Relationships"), kWorld, centre, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Spreadsheet"), kData, centre, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Sprint"), kProgress, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Statistics"), kProgress, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Goals"), kProgress, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Pacing"), kProgress, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "POV Balance"), kProgress, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Tension"), kProgress, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Genre Tools"), kTabletop, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Random Tables"), kTabletop, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Charts"), kData, centre, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Stat Blocks"), kTabletop, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes"), kWriting, rightUpper, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Languages"), kWorld, bottom, false, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Timeline"), kWorld, centre, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Conflicts"), kWorld, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Style"), kProgress, bottom, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Pinned"), kPlanning, leftLower, true, false },
-        { QT_TRANSLATE_NOOP("DockCatalogue", "Tasks"), kPlanning, leftLower, true, false },
-    };
+    static const std::vector<DockSpec> catalogue = [] {
+        std::vector<DockSpec> specs = {
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Codex"), kWorld, leftLower, true, true },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Documents"), kWriting, leftUpper, true, true },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Editor"), kWriting, centre, true, true },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview"), kWriting, rightUpper, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Inspector"), kWorld, rightLower, true, true },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Document Info"), kWriting, rightUpper, true, true },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Outline"), kWriting, bottom, true, true },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Corkboard"), kWriting, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Board"), kPlanning, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Submissions"), kPlanning, bottom, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Agenda"), kPlanning, bottom, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Gallery"), kResearch, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Media"), kResearch, bottom, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Canvas"), kResearch, centre, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Maps"), kWorld, centre, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Sources"), kResearch, bottom, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "PDF"), kResearch, bottom, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Script Console"), kAssistant, bottom, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "AI Chat"), kAssistant, rightLower, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Comments"), kWriting, rightUpper, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Plot Threads"), kPlanning, bottom, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Beat Sheet"), kPlanning, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Screenplay"), kWriting, bottom, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Relationships"), kWorld, centre, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Spreadsheet"), kData, centre, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Sprint"), kProgress, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Statistics"), kProgress, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Goals"), kProgress, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Pacing"), kProgress, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "POV Balance"), kProgress, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Tension"), kProgress, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Charts"), kData, centre, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes"), kWriting, rightUpper, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Languages"), kWorld, bottom, false, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Timeline"), kWorld, centre, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Conflicts"), kWorld, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Style"), kProgress, bottom, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Pinned"), kPlanning, leftLower, true, false },
+            { QT_TRANSLATE_NOOP("DockCatalogue", "Tasks"), kPlanning, leftLower, true, false },
+        };
+        for (const frame::DockContribution &dock : builtInModuleDocks())
+            specs.push_back({ dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title });
+        return specs;
+    }();
     return catalogue;
 }
 
@@ -82,6 +87,11 @@ QString dockTitle(const char *sourceText)
 }
 
 std::vector<DockGroup> dockMenuGroups()
+{
+    return dockMenuGroups(builtInModuleDocks());
+}
+
+std::vector<DockGroup> dockMenuGroups(const std::vector<frame::DockContribution> &moduleDocks)
 {
     // The menu's own order, not the creation order of the docks.
     const std::vector<std::pair<const char *, QStringList>> groups = {
@@ -104,13 +114,24 @@ std::vector<DockGroup> dockMenuGroups()
             { QStringLiteral("Statistics"), QStringLiteral("Goals"), QStringLiteral("Sprint"), QStringLiteral("Pacing"),
                 QStringLiteral("POV Balance"), QStringLiteral("Tension"), QStringLiteral("Style") } },
         { kData, { QStringLiteral("Spreadsheet"), QStringLiteral("Charts") } },
-        { kTabletop,
-            { QStringLiteral("Genre Tools"), QStringLiteral("Stat Blocks"), QStringLiteral("Random Tables") } },
+        { kTabletop, {} },
         { kAssistant, { QStringLiteral("AI Chat"), QStringLiteral("Script Console") } },
     };
     std::vector<DockGroup> result;
     for (const auto &[group, docks] : groups)
         result.push_back({ dockTitle(group), docks });
+    for (const frame::DockContribution &dock : moduleDocks) {
+        const auto sameGroup = [&dock](const auto &group) { return qstrcmp(group.first, dock.group) == 0; };
+        const auto known = std::find_if(groups.begin(), groups.end(), sameGroup);
+        const QString title = known != groups.end() ? dockTitle(known->first) : dock.groupTitle;
+        auto found = std::find_if(
+            result.begin(), result.end(), [&title](const DockGroup &group) { return group.title == title; });
+        if (found == result.end())
+            found = result.insert(result.end(), { title, {} });
+        found->docks.append(QString::fromLatin1(dock.name));
+    }
+    // A group whose docks are all a module's that this window lacks.
+    std::erase_if(result, [](const DockGroup &group) { return group.docks.isEmpty(); });
     return result;
 }
 

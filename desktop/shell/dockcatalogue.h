@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/frame/windowmodule.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -12,14 +14,7 @@
 // interface language.
 namespace iw::desktop::shell {
 
-enum class DockPlace {
-    leftUpper,
-    leftLower,
-    centre,
-    rightUpper,
-    rightLower,
-    bottom,
-};
+using frame::DockPlace;
 
 struct DockSpec
 {
@@ -33,9 +28,13 @@ struct DockSpec
     bool startsOpen;
     // The dock is the visible tab of its area in the first layout.
     bool startsCurrent;
+    // A module's dock: its title, translated by the module. Empty for the
+    // window's own, whose title is dockTitle(name).
+    QString title = {};
 };
 
-// Every dock, in creation order.
+// Every built-in dock: the window's own in creation order, then those of
+// the built-in modules (windowmodules.h).
 const std::vector<DockSpec> &dockCatalogue();
 // The row of that object name, or null.
 const DockSpec *findDockSpec(const QString &objectName);
@@ -49,7 +48,11 @@ struct DockGroup
     QString title;
     QStringList docks;
 };
-// The groups of the Windows menu in menu order.
+// The groups of the Windows menu in menu order, with the built-in modules'
+// docks.
 std::vector<DockGroup> dockMenuGroups();
+// The same with these module docks: each goes at the end of its group, a
+// group the window does not have coming last.
+std::vector<DockGroup> dockMenuGroups(const std::vector<frame::DockContribution> &moduleDocks);
 
 } // namespace iw::desktop::shell

@@ -50,7 +50,11 @@ using core::foundation::ContentId;
 MainWindow::MainWindow(QWidget *parent) : MainWindow(QString(), parent)
 { }
 
-MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : MainWindow(pluginFolder, {}, parent)
+{ }
+
+MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFactory> &extraModules, QWidget *parent)
+    : QMainWindow(parent)
 {
     // The editor's word list decodes on a pool thread while the rest of the
     // window is built.
@@ -84,6 +88,7 @@ MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : QMainWind
     m_codexModel->setEvents(&m_workspace->events());
     m_documentModel->setEvents(&m_workspace->events());
 
+    createModules(extraModules);
     createDocks();
     createMenus();
     // A command reads and changes the project as the writer sees it: what
@@ -168,7 +173,7 @@ MainWindow::~MainWindow()
     bindPlanningPanels(nullptr);
     bindResearchPanels(nullptr);
     bindMediaPanels(nullptr);
-    bindTabletopPanels(nullptr);
+    bindModules(nullptr);
     bindSheetPanels(nullptr);
     if (m_conflictPanel)
         bindWhenShown(QStringLiteral("Conflicts"), nullptr,
@@ -186,6 +191,7 @@ MainWindow::~MainWindow()
     m_workspace = nullptr;
     // A dock shown while the widgets go fills nothing any more.
     m_pendingFills.clear();
+    m_unbuiltDocks.clear();
     delete m_toolbars;
     m_toolbars = nullptr;
     delete m_shortcuts;

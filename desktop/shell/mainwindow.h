@@ -8,9 +8,11 @@
 #include "app/settings/updatefeedcheck.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
+#include "desktop/frame/windowcommands.h"
+#include "desktop/frame/windowmodule.h"
 #include "desktop/plugin/windowcontributionregistry.h"
+#include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/panecommands.h"
-#include "desktop/shell/windowcommands.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -183,18 +185,20 @@ namespace iw::desktop::timeline {
 class TimelineConflictPanel;
 class TimelinePanel;
 } // namespace iw::desktop::timeline
-namespace iw::desktop::ttrpg {
-class GenreToolsPanel;
-class RandomTablesPanel;
-class StatBlocksPanel;
-} // namespace iw::desktop::ttrpg
 namespace iw::core::timeline {
 class TimelineEvent;
 struct TimelineEventFields;
 struct TimelineViewSettings;
 } // namespace iw::core::timeline
 
+namespace iw::desktop::frame {
+class NavigationService;
+}
+
 namespace iw::desktop::shell {
+
+using frame::WindowCommands;
+using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::ModuleContext &)>;
 
 class DockChrome;
 class FormattingTarget;
@@ -237,6 +241,10 @@ public:
     // The same, with the plug-ins of that folder (made absolute) instead of
     // the "plugins" folder beside the program.
     MainWindow(const QString &pluginFolder, QWidget *parent);
+    // The same with these modules after the built-in ones
+    // (windowmodules.h): their docks, commands and menu entries join the
+    // window's as a built-in module's do.
+    MainWindow(const QString &pluginFolder, const std::vector<ModuleFactory> &extraModules, QWidget *parent);
     ~MainWindow() override;
 
     // Opening projects (mainwindow_lifecycle.cpp). A project is read on a
@@ -617,7 +625,8 @@ public:
     ads::CDockManager *dockManager() const { return m_dockManager; }
     // The dock of that object name, or null.
     ads::CDockWidget *dock(const QString &objectName) const;
-    // The widget a dock shows (its panel), or null.
+    // The widget a dock shows (its panel; a module's is built now if it was
+    // not), or null.
     QWidget *panel(const QString &objectName) const;
     app::entity::CodexTreeModel *codexModel() const { return m_codexModel; }
     app::document::DocumentTreeModel *documentModel() const { return m_documentModel; }
@@ -637,6 +646,11 @@ public:
     // The window's commands by id: each part of the window defines the
     // commands it builds here, and the pane menus and keys run them.
     WindowCommands &commands() { return m_commands; }
+    // Where the modules ask for an object to be shown.
+    frame::NavigationService &navigation() const { return *m_navigation; }
+    // The Windows menu's groups with the docks of every module of this
+    // window.
+    std::vector<DockGroup> windowsMenuGroups() const;
     core::foundation::ContentId currentDocument() const { return m_currentDocument; }
     core::foundation::ContentId currentEntity() const { return m_currentEntity; }
     core::foundation::CategoryId currentCategory() const { return m_currentCategory; }
@@ -664,9 +678,11 @@ private:
     void addWelcomeDocument();
     void createDocks();
     // The dock of the manager with the untranslated object name, the
-    // translated title as its title and accessible name, and the widget in
+    // translated title (the catalogue's, or the module's own) as its title
+    // and accessible name, and the widget in
     // a scroll area of the library's unless it scrolls by itself.
-    ads::CDockWidget *makeDock(const char *name, QWidget *widget, bool scrollsItself = false);
+    ads::CDockWidget *makeDock(
+        const char *name, QWidget *widget, bool scrollsItself = false, const QString &moduleTitle = QString());
     QWidget *createCodexPane();
     // The inspector with its requests answered (mainwindow_codex.cpp).
     QWidget *createInspector();
@@ -1296,15 +1312,43 @@ private:
     // Made on the first Read Aloud.
     media::ReadAloud *m_readAloud = nullptr;
 
-    // Tabletop (mainwindow_tabletop.cpp): random tables, stat blocks and genre tools.
-    QWidget *createTabletopPanel(const QString &name);
-    void registerTabletopCommands();
-    void bindTabletopPanels(app::workspace::Workspace *workspace);
-    // Makes a random table or stat block current in its panel; other ids are ignored.
-    void selectTabletopObject(core::foundation::ContentId id);
-    ttrpg::RandomTablesPanel *m_randomTables = nullptr;
-    ttrpg::StatBlocksPanel *m_statBlocks = nullptr;
-    ttrpg::GenreToolsPanel *m_genreTools = nullptr;
+    // The feature modules (mainwindow_modules.cpp): each declares its docks,
+    // commands, menu entries, the changes it follows and the objects it goes
+    // to; the window builds its parts from these and binds the modules to
+    // each workspace. A module's dock holds a stand-in until it is first
+    // shown or its panel asked for, then the module builds the panel.
+    class ModuleHost;
+    void createModules(const std::vector<ModuleFactory> &extraModules);
+    void registerModuleCommands();
+    // The module entries of the menus made of these paths.
+    void addModuleMenuEntries(const std::map<QString, QMenu *> &menus);
+    void addModuleFollowing();
+    // Makes the module's docks, each with its stand-in.
+    void createModuleDocks();
+    // Builds the panel of a module's dock that has none yet.
+    void buildModuleDock(const QString &name) const;
+    void bindModules(app::workspace::Workspace *workspace);
+    void commitModuleEdits();
+    bool selfTestModules();
+    // Shows the object in the module dock of its kind; false when no module
+    // shows that kind.
+    bool showInModule(core::foundation::ContentId id, core::content::ObjectKind kind);
+    // Deletes the host where its class is defined.
+    struct ModuleHostDeleter
+    {
+        void operator()(ModuleHost *host) const;
+    };
+    std::unique_ptr<ModuleHost, ModuleHostDeleter> m_moduleHost;
+    frame::NavigationService *m_navigation = nullptr;
+    std::vector<std::unique_ptr<frame::WindowModule>> m_modules;
+    frame::ModuleContributions m_moduleContributions;
+    // The factories of the module docks not built yet, by dock name.
+    struct UnbuiltDock
+    {
+        std::function<QWidget *()> create;
+        bool scrollsItself = false;
+    };
+    mutable std::map<QString, UnbuiltDock> m_unbuiltDocks;
 
     // Sheet (mainwindow_sheets.cpp): spreadsheets, charts, canvas boards and the script console.
     QWidget *createSheetPanel(const QString &name);

@@ -25,6 +25,9 @@
 #include <DockManager.h>
 #include <DockWidget.h>
 
+#include <algorithm>
+#include <map>
+
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
@@ -52,13 +55,16 @@ ads::CDockWidget *MainWindow::dock(const QString &objectName) const
 
 QWidget *MainWindow::panel(const QString &objectName) const
 {
+    // Asked for, a module's panel is built now.
+    buildModuleDock(objectName);
     ads::CDockWidget *found = dock(objectName);
     return found ? found->widget() : nullptr;
 }
 
-ads::CDockWidget *MainWindow::makeDock(const char *name, QWidget *widget, bool scrollsItself)
+ads::CDockWidget *MainWindow::makeDock(
+    const char *name, QWidget *widget, bool scrollsItself, const QString &moduleTitle)
 {
-    const QString title = dockTitle(name);
+    const QString title = moduleTitle.isEmpty() ? dockTitle(name) : moduleTitle;
     auto *created = new ads::CDockWidget(title);
     created->setObjectName(QString::fromLatin1(name));
     created->setWindowTitle(title);
@@ -69,6 +75,8 @@ ads::CDockWidget *MainWindow::makeDock(const char *name, QWidget *widget, bool s
     created->setWidget(widget, scrollsItself ? ads::CDockWidget::ForceNoScrollArea : ads::CDockWidget::AutoScrollArea);
     m_docks[created->objectName()] = created;
     connect(created, &ads::CDockWidget::visibilityChanged, this, [this, key = created->objectName()](bool visible) {
+        if (visible)
+            buildModuleDock(key);
         const auto pending = m_pendingFills.find(key);
         if (!visible || pending == m_pendingFills.end())
             return;
@@ -333,6 +341,11 @@ void MainWindow::createDocks()
     // not built yet is a stand-in that follows the workspace.
     for (const DockSpec &spec : dockCatalogue()) {
         const QString name = QString::fromLatin1(spec.name);
+        // The modules' docks are made after the window's own.
+        const auto named
+            = [&name](const frame::DockContribution &module) { return name == QLatin1String(module.name); };
+        if (std::any_of(m_moduleContributions.docks.begin(), m_moduleContributions.docks.end(), named))
+            continue;
         QWidget *widget = nullptr;
         if (name == QStringLiteral("Codex")) {
             widget = codexPane;
@@ -375,8 +388,6 @@ void MainWindow::createDocks()
             widget = researchPanel;
         } else if (QWidget *mediaPanel = createMediaPanel(name)) {
             widget = mediaPanel;
-        } else if (QWidget *tabletopPanel = createTabletopPanel(name)) {
-            widget = tabletopPanel;
         } else if (QWidget *sheetPanel = createSheetPanel(name)) {
             widget = sheetPanel;
         } else {
@@ -387,6 +398,7 @@ void MainWindow::createDocks()
         // The three panes are a tool bar over a view that scrolls.
         makeDock(spec.name, widget, widget == codexPane || widget == documentsPane || name == QStringLiteral("Editor"));
     }
+    createModuleDocks();
     createTimelineToolBar(dock(QStringLiteral("Timeline")));
     placeDocks();
     mountPluginPanels(m_bottomArea);
@@ -423,7 +435,16 @@ void MainWindow::placeDocks()
     tabs(m_bottomArea,
         { "Corkboard", "Plot Threads", "Beat Sheet", "Board", "Submissions", "Agenda", "Gallery", "Media", "Sources",
             "PDF", "Screenplay", "Script Console", "Sprint", "Statistics", "Goals", "Pacing", "POV Balance", "Tension",
-            "Style", "Genre Tools", "Random Tables", "Stat Blocks", "Languages", "Conflicts" });
+            "Style", "Languages", "Conflicts" });
+    // The modules' docks go at the end of the area of their place.
+    const std::map<DockPlace, ads::CDockAreaWidget *> areas
+        = { { DockPlace::leftUpper, m_leftArea }, { DockPlace::leftLower, leftLower },
+              { DockPlace::centre, m_centreArea }, { DockPlace::rightUpper, m_rightArea },
+              { DockPlace::rightLower, rightLower }, { DockPlace::bottom, m_bottomArea } };
+    for (const frame::DockContribution &module : m_moduleContributions.docks) {
+        if (ads::CDockWidget *moduleDock = named(module.name))
+            m_dockManager->addDockWidgetTabToArea(moduleDock, areas.at(module.place));
+    }
 
     for (const DockSpec &spec : dockCatalogue()) {
         if (!spec.startsOpen)
@@ -432,6 +453,13 @@ void MainWindow::placeDocks()
     for (const DockSpec &spec : dockCatalogue()) {
         if (spec.startsCurrent)
             named(spec.name)->setAsCurrentTab();
+    }
+    // Those of modules the catalogue does not list.
+    for (const frame::DockContribution &module : m_moduleContributions.docks) {
+        if (!module.startsOpen)
+            named(module.name)->toggleView(false);
+        else if (module.startsCurrent)
+            named(module.name)->setAsCurrentTab();
     }
 }
 

@@ -36,8 +36,6 @@
 #include "desktop/spreadsheet/spreadsheetpanel.h"
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
-#include "desktop/ttrpg/randomtablespanel.h"
-#include "desktop/ttrpg/statblockspanel.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
@@ -143,11 +141,10 @@ void MainWindow::registerFollowingPanels()
     add("Comments", kindBits({ K::comment, K::document }), false, false, refreshing(m_comments));
     add("Gallery", kindBits({ K::media, K::entity }), false, false, refreshing(m_mediaGallery));
     add("Media", kindBits({ K::media, K::entity }), false, false, refreshing(m_mediaViewer));
-    add("Random Tables", kindBit(K::random_table), false, false, refreshing(m_randomTables));
-    add("Stat Blocks", kindBits({ K::stat_block, K::entity }), true, false, refreshing(m_statBlocks));
     add("Spreadsheet", kindBits({ K::spreadsheet, K::entity }), true, false, refreshing(m_spreadsheetPanel));
     add("Canvas", everyKind, false, false, refreshing(m_canvasPanel));
     add("Charts", kindBits({ K::chart, K::spreadsheet }), false, false, refreshing(m_chartsPanel));
+    addModuleFollowing();
 }
 
 bool MainWindow::followWorkspaceEvents()

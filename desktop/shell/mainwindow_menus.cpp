@@ -84,7 +84,7 @@ void MainWindow::registerWindowCommands()
     registerPlanningCommands();
     registerResearchCommands();
     registerMediaCommands();
-    registerTabletopCommands();
+    registerModuleCommands();
     registerSheetCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });
@@ -243,6 +243,7 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
         }
         }
     }
+    addModuleMenuEntries(menus);
 }
 
 void MainWindow::createMainToolBar()
@@ -316,7 +317,7 @@ void MainWindow::createWindowsMenu()
         return toggle;
     };
     std::set<QString> seen;
-    for (const DockGroup &group : dockMenuGroups()) {
+    for (const DockGroup &group : windowsMenuGroups()) {
         QMenu *submenu = windows->addMenu(group.title);
         submenu->setToolTipsVisible(true);
         for (const QString &name : group.docks) {

@@ -52,10 +52,6 @@ QString dockOfKind(ObjectKind kind)
         return QStringLiteral("Spreadsheet");
     case ObjectKind::canvas:
         return QStringLiteral("Canvas");
-    case ObjectKind::stat_block:
-        return QStringLiteral("Stat Blocks");
-    case ObjectKind::random_table:
-        return QStringLiteral("Random Tables");
     case ObjectKind::chart:
         return QStringLiteral("Charts");
     case ObjectKind::task:
@@ -89,6 +85,8 @@ bool MainWindow::navigateToObject(ContentId id)
     }
     if (object->kind() == ObjectKind::entity)
         return navigateToEntity(id);
+    if (showInModule(id, object->kind()))
+        return true;
     if (const QString target = dockOfKind(object->kind()); !target.isEmpty())
         fillIfPending(target);
     if (object->kind() == ObjectKind::map && m_mapPanel)
@@ -97,7 +95,6 @@ bool MainWindow::navigateToObject(ContentId id)
         m_mediaViewer->showMedia(id);
     if (const QString target = dockOfKind(object->kind()); !target.isEmpty()) {
         selectSheetObject(id);
-        selectTabletopObject(id);
         raiseDock(target);
         return true;
     }

@@ -141,7 +141,7 @@ void MainWindow::bindWorkspace()
     bindPlanningPanels(m_workspace);
     bindResearchPanels(m_workspace);
     bindMediaPanels(m_workspace);
-    bindTabletopPanels(m_workspace);
+    bindModules(m_workspace);
     bindSheetPanels(m_workspace);
     if (m_conflictPanel) {
         bindWhenShown(QStringLiteral("Conflicts"), m_workspace,

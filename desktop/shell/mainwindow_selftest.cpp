@@ -271,7 +271,7 @@ int MainWindow::selfTestDialogs()
     // 9. The window's own wiring, then the live checks on the open project.
     if (!selfTestWindow() || !selfTestInspectors() || !selfTestProofreading() || !selfTestExternalAdopt())
         return 0;
-    if (!selfTestLanguages() || !selfTestEntityOwnProperty())
+    if (!selfTestModules() || !selfTestLanguages() || !selfTestEntityOwnProperty())
         return 0;
     return dialogsBuilt;
 }
@@ -299,11 +299,11 @@ bool MainWindow::selfTestWindow()
         seen.insert(name);
         if (!found)
             continue;
-        check(found->windowTitle() == dockTitle(spec.name) && found->widget(),
+        check(found->windowTitle() == (spec.title.isEmpty() ? dockTitle(spec.name) : spec.title) && found->widget(),
             QStringLiteral("dock \"%1\" has its title and panel").arg(name));
     }
     // Every dock of the Windows menu is a dock of the catalogue.
-    for (const DockGroup &group : dockMenuGroups()) {
+    for (const DockGroup &group : windowsMenuGroups()) {
         for (const QString &name : group.docks)
             check(findDockSpec(name) != nullptr, QStringLiteral("menu entry \"%1\" names a dock").arg(name));
     }

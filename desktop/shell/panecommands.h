@@ -8,7 +8,7 @@
 // The commands of the panes that pair a tool bar with a view: the entries of
 // each pane's tool bar (under "New ▾", under "More ▾", or on the bar) and
 // the keys that act on a view only while it has focus, each naming the
-// window command it runs by its id (windowcommands.h). A pane that joins the
+// window command it runs by its id (desktop/frame/windowcommands.h). A pane that joins the
 // window adds its rows here; its commands are defined where they are built.
 namespace iw::desktop::shell {
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -161,44 +162,47 @@ const std::vector<FolderRow> kFolderRows = {
     // The shared widgets and card painters know nothing but Qt.
     { "desktop/theme", {} },
     { "desktop/plugin", { "core", "app" } },
+    // The window's frame: what a feature module declares and what the
+    // window offers it. It names no feature.
+    { "desktop/frame", { "core", "app" } },
     // The codex panels and dialogs: the entity services and the shared widgets.
-    { "desktop/codex", { "core", "app", "desktop/theme" } },
+    { "desktop/codex", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The document editor shows and edits a body through the text services.
-    { "desktop/editor", { "core", "app", "desktop/theme" } },
+    { "desktop/editor", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The timeline view paints the project's timelines with the shared widgets.
-    { "desktop/timeline", { "core", "app", "desktop/theme" } },
+    { "desktop/timeline", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The analytics panels paint the statistics services' figures and save
     // themselves as pictures through the chart helpers.
     // The AI chat panel and the AI dialogs show what the AI services return.
-    { "desktop/ai", { "core", "app", "desktop/theme" } },
-    { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/theme" } },
-    { "desktop/chart", { "core", "app", "desktop/theme" } },
+    { "desktop/ai", { "core", "app", "desktop/frame", "desktop/theme" } },
+    { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/frame", "desktop/theme" } },
+    { "desktop/chart", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The languages dock and its editor call the language engine; the script
     // editor's palette and stroke list call the writing-system engine.
-    { "desktop/conlang", { "core", "app", "desktop/script", "desktop/theme" } },
-    { "desktop/script", { "core", "app" } },
+    { "desktop/conlang", { "core", "app", "desktop/frame", "desktop/script", "desktop/theme" } },
+    { "desktop/script", { "core", "app", "desktop/frame" } },
     // The spreadsheet, canvas and script console panels.
-    { "desktop/spreadsheet", { "core", "app", "desktop/theme" } },
-    { "desktop/canvas", { "core", "app", "desktop/theme" } },
-    { "desktop/scripting", { "core", "app", "desktop/theme" } },
+    { "desktop/spreadsheet", { "core", "app", "desktop/frame", "desktop/theme" } },
+    { "desktop/canvas", { "core", "app", "desktop/frame", "desktop/theme" } },
+    { "desktop/scripting", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The map panel, its painted view and its dialogs.
-    { "desktop/map", { "core", "app", "desktop/theme" } },
+    { "desktop/map", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The media gallery, viewer and PDF reader show the project's files.
-    { "desktop/media", { "core", "app", "desktop/theme" } },
+    { "desktop/media", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The manuscript panels and dialogs work on the documents.
-    { "desktop/manuscript", { "core", "app", "desktop/theme" } },
+    { "desktop/manuscript", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The planning and research panels and their dialogs.
-    { "desktop/planning", { "core", "app", "desktop/theme" } },
-    { "desktop/research", { "core", "app", "desktop/theme" } },
+    { "desktop/planning", { "core", "app", "desktop/frame", "desktop/theme" } },
+    { "desktop/research", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The project's dialogs (external changes, export, audiences, mounted
     // libraries); the first two show the line diff of the manuscript panels.
-    { "desktop/project", { "core", "app", "desktop/manuscript", "desktop/theme" } },
+    { "desktop/project", { "core", "app", "desktop/frame", "desktop/manuscript", "desktop/theme" } },
     // The tabletop panels: random tables, stat blocks and the genre tools.
-    { "desktop/ttrpg", { "core", "app", "desktop/theme" } },
+    { "desktop/ttrpg", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
     { "desktop/shell",
         { "app", "core", "desktop/ai", "desktop/analytics", "desktop/canvas", "desktop/chart", "desktop/codex",
-            "desktop/conlang", "desktop/editor", "desktop/manuscript", "desktop/map", "desktop/media",
+            "desktop/conlang", "desktop/editor", "desktop/frame", "desktop/manuscript", "desktop/map", "desktop/media",
             "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research", "desktop/script",
             "desktop/scripting", "desktop/spreadsheet", "desktop/theme", "desktop/timeline", "desktop/ttrpg" } },
     { "server", { "core", "app" } },
@@ -207,6 +211,33 @@ const std::vector<FolderRow> kFolderRows = {
 // Includes allowed to run against the order while code is being moved to
 // where it belongs; each goes as soon as its include is gone. None today.
 const std::vector<std::pair<const char *, const char *>> kPendingEdges = {};
+
+// The desktop folders every feature may use: the shared widgets, the plug-in
+// contract, the window's frame, and the shell that builds the window from
+// all of them. Every other desktop folder is a feature, and one feature
+// reaches another through the frame, not its headers, save along the named
+// edges below: its row alone does not let it.
+const std::vector<const char *> kSharedDesktopFolders = {
+    "desktop/theme",
+    "desktop/plugin",
+    "desktop/frame",
+    "desktop/shell",
+};
+
+struct FeatureEdge
+{
+    const char *from;
+    const char *to;
+    const char *reason;
+};
+
+const std::vector<FeatureEdge> kFeatureEdges = {
+    { "desktop/analytics", "desktop/chart",
+        "the analytics panels save themselves as pictures through the chart helpers" },
+    { "desktop/conlang", "desktop/script", "the language editor holds the writing-system editor of its language" },
+    { "desktop/project", "desktop/manuscript",
+        "the external-changes and export dialogs show the line diff of the manuscript panels" },
+};
 
 // The folder of a path relative to the source root ("core/undo/command.h" is
 // "core/undo", "app/store/starters/novel.h" is "app/store/starters"), or the
@@ -227,8 +258,11 @@ QString layerOf(const QString &folder)
 class IncludeRules
 {
 public:
-    IncludeRules(const std::vector<FolderRow> &rows, const std::vector<std::pair<const char *, const char *>> &pending)
+    IncludeRules(const std::vector<FolderRow> &rows, const std::vector<std::pair<const char *, const char *>> &pending,
+        const std::vector<FeatureEdge> &featureEdges = {})
     {
+        for (const FeatureEdge &edge : featureEdges)
+            m_featureEdges.insert({ QString::fromLatin1(edge.from), QString::fromLatin1(edge.to) });
         for (const FolderRow &row : rows) {
             std::set<QString> &allowed = m_allowed[QString::fromLatin1(row.folder)];
             for (const char *target : row.mayInclude)
@@ -253,6 +287,12 @@ public:
             && included.endsWith(QLatin1String("commands.h")))
             return QStringLiteral("%1 may not build core commands (%2): call an app operation")
                 .arg(fromFolder, included);
+        if (isFeature(fromFolder) && isFeature(target) && topFolderOf(fromFolder) != topFolderOf(target)
+            && !m_featureEdges.count({ topFolderOf(fromFolder), topFolderOf(target) }))
+            return QStringLiteral(
+                "the feature %1 may not include the feature %2: go through the frame, or name the edge "
+                "with its reason")
+                .arg(fromFolder, target);
         const auto row = m_allowed.find(fromFolder);
         if (row == m_allowed.end())
             return QStringLiteral("%1 has no row in the folder table").arg(fromFolder);
@@ -269,6 +309,16 @@ public:
         return m_pending.count({ fromFolder, toFolder }) > 0;
     }
     const std::set<std::pair<QString, QString>> &pending() const { return m_pending; }
+    const std::set<std::pair<QString, QString>> &featureEdges() const { return m_featureEdges; }
+
+    static bool isFeature(const QString &folder)
+    {
+        if (layerOf(folder) != QLatin1String("desktop")
+            || topFolderOf(folder) == folder.section(QLatin1Char('/'), 0, 0))
+            return false;
+        return std::none_of(kSharedDesktopFolders.begin(), kSharedDesktopFolders.end(),
+            [&folder](const char *shared) { return topFolderOf(folder) == QLatin1String(shared); });
+    }
 
     // The folders on a loop through the allowed rows (not the pending list),
     // or empty when the rows form no loop.
@@ -327,6 +377,7 @@ private:
 
     std::map<QString, std::set<QString>> m_allowed;
     std::set<std::pair<QString, QString>> m_pending;
+    std::set<std::pair<QString, QString>> m_featureEdges;
 };
 
 struct Include
@@ -383,9 +434,13 @@ TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
         { "app/service", { "core" } },
         { "app/store", { "core", "app/service" } },
         { "server", { "core", "app" } },
-        { "desktop/panel", { "core", "app" } },
+        { "desktop/panel", { "core", "app", "desktop/chart", "desktop/frame", "desktop/other" } },
+        { "desktop/chart", { "core", "app" } },
+        { "desktop/other", { "core", "app" } },
+        { "desktop/frame", { "core", "app" } },
+        { "desktop/shell", { "core", "app", "desktop/panel" } },
     };
-    const IncludeRules rules(rows, { { "app/service", "app/store" } });
+    const IncludeRules rules(rows, { { "app/service", "app/store" } }, { { "desktop/panel", "desktop/chart", "why" } });
     struct Case
     {
         const char *name;
@@ -408,6 +463,10 @@ TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
         { "the desktop reading the model", "desktop/panel", "core/low/a.h", true },
         { "the desktop building a core command", "desktop/panel", "core/low/lowcommands.h", false },
         { "the desktop calling an app operation", "desktop/panel", "app/service/servicecommands.h", true },
+        { "a feature reaching another its row allows", "desktop/panel", "desktop/other/o.h", false },
+        { "a feature along a named edge", "desktop/panel", "desktop/chart/c.h", true },
+        { "a feature using the frame", "desktop/panel", "desktop/frame/windowmodule.h", true },
+        { "the shell naming a feature", "desktop/shell", "desktop/panel/p.h", true },
     };
     for (const Case &c : cases) {
         const QString why = rules.violation(QString::fromLatin1(c.from), QString::fromLatin1(c.included));
@@ -468,7 +527,7 @@ TEST(IncludeOrder, TheFolderTableHasNoLoop)
 
 TEST(IncludeOrder, EverySourceIncludeFollowsTheFolderOrder)
 {
-    const IncludeRules rules(kFolderRows, kPendingEdges);
+    const IncludeRules rules(kFolderRows, kPendingEdges, kFeatureEdges);
     std::set<QString> folders;
     const std::vector<Include> includes = sourceTreeIncludes(&folders);
     // Guards against a scan that silently reads nothing.
@@ -485,8 +544,13 @@ TEST(IncludeOrder, EverySourceIncludeFollowsTheFolderOrder)
         EXPECT_TRUE(why.isEmpty()) << include.file.toStdString() << ':' << include.line << " includes "
                                    << include.included.toStdString() << ": " << why.toStdString();
         const QString to = includeFolderOf(include.included);
-        if (rules.isPending(from, to))
+        if (rules.isPending(from, to) || rules.featureEdges().count({ from, to }))
             pendingSeen.insert({ from, to });
+    }
+    // Likewise a named edge between two features.
+    for (const auto &edge : rules.featureEdges()) {
+        EXPECT_TRUE(pendingSeen.count(edge)) << edge.first.toStdString() << " no longer includes "
+                                             << edge.second.toStdString() << ": remove it from the feature edges";
     }
     // A pending edge whose includes are gone must leave the list, so it
     // cannot hide a new include later.

@@ -3,8 +3,8 @@
 #include "app/workspace/projectsession.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
+#include "desktop/frame/windowcommands.h"
 #include "desktop/manuscript/projectfindreplacedialog.h"
-#include "desktop/shell/windowcommands.h"
 #include "desktop/timeline/comparetimelinesdialog.h"
 
 #include "support/windowfixture.h"

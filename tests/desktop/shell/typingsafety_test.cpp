@@ -16,7 +16,7 @@
 #include "core/task/task.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documenteditor.h"
-#include "desktop/shell/windowcommands.h"
+#include "desktop/frame/windowcommands.h"
 
 #include "support/modalanswers.h"
 #include "support/reopenedproject.h"

@@ -10,7 +10,7 @@
 class QAction;
 class QMenu;
 
-namespace iw::desktop::shell {
+namespace iw::desktop::frame {
 
 // The window's commands by stable dotted id ("codex.deleteEntity"): what
 // each one runs, defined by the part of the window that builds it. Tool-bar
@@ -63,4 +63,4 @@ private:
     std::multimap<QString, QPointer<QMenu>> m_boundMenus;
 };
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::frame

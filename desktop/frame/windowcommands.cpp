@@ -1,11 +1,11 @@
-#include "desktop/shell/windowcommands.h"
+#include "desktop/frame/windowcommands.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
 #include <utility>
 
-namespace iw::desktop::shell {
+namespace iw::desktop::frame {
 
 void WindowCommands::define(const QString &id, std::function<void()> run)
 {
@@ -103,4 +103,4 @@ void WindowCommands::bindMenu(QMenu *menu, const QString &id)
     });
 }
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::frame

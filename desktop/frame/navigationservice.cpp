@@ -1,0 +1,13 @@
+#include "desktop/frame/navigationservice.h"
+
+namespace iw::desktop::frame {
+
+NavigationService::NavigationService(QObject *parent) : QObject(parent)
+{ }
+
+bool NavigationService::showObject(core::foundation::ContentId id) const
+{
+    return m_handler && m_handler(id);
+}
+
+} // namespace iw::desktop::frame

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "core/content/objectkind.h"
+#include "core/foundation/id.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QWidget;
+
+namespace iw::app::settings {
+class Settings;
+}
+namespace iw::app::workspace {
+class Workspace;
+}
+
+// What a feature adds to the main window, declared in one place by the
+// feature's own module: its docks, commands, menu entries, the change events
+// it follows and the objects it goes to. The window (the frame) builds its
+// dock catalogue, Windows menu, commands, shortcut list, following table and
+// navigation from these, so a feature joins the window without the window
+// naming its panels.
+namespace iw::desktop::frame {
+
+class NavigationService;
+class WindowCommands;
+
+// Where a dock sits in the first layout.
+enum class DockPlace {
+    leftUpper,
+    leftLower,
+    centre,
+    rightUpper,
+    rightLower,
+    bottom,
+};
+
+struct DockContribution
+{
+    // The object name, the untranslated English title: it keys the saved
+    // layout, the Windows menu and navigation, so it never changes with the
+    // interface language.
+    const char *name = nullptr;
+    // The untranslated Windows-menu group as the window names its groups
+    // ("&Tabletop"); a group the window does not have comes last, under
+    // groupTitle.
+    const char *group = nullptr;
+    // The translated title and group.
+    QString title;
+    QString groupTitle;
+    DockPlace place = DockPlace::bottom;
+    bool startsOpen = false;
+    // The visible tab of its area in the first layout.
+    bool startsCurrent = false;
+    // The panel scrolls by itself and needs no scroll area round it.
+    bool scrollsItself = false;
+    // Builds the panel, once, when the dock is first shown or its panel is
+    // first asked for; the window owns what it returns.
+    std::function<QWidget *()> create;
+};
+
+struct CommandContribution
+{
+    // The stable dotted id ("tabletop.rollDice") that menu rows, tool bars
+    // and keys name.
+    QString id;
+    std::function<void()> run;
+    // Optional: the command's entries are enabled only while this holds.
+    std::function<bool()> enabledWhen;
+};
+
+// An entry at the end of one of the window's menus.
+struct MenuContribution
+{
+    // The menu's path as the menu table names it ("view", "file/export").
+    const char *menu = nullptr;
+    // Translated texts.
+    QString text;
+    QString toolTip;
+    QString commandId;
+    // The label in the shortcut preferences; with it the entry's key is
+    // rebindable.
+    QString shortcutLabel;
+    // The default key in Qt's portable text ("Ctrl+Alt+R"), or empty.
+    QString keys;
+};
+
+constexpr std::uint32_t kindBit(core::content::ObjectKind kind)
+{
+    return std::uint32_t(1) << static_cast<std::uint32_t>(kind);
+}
+
+constexpr std::uint32_t kindBits(std::initializer_list<core::content::ObjectKind> kinds)
+{
+    std::uint32_t bits = 0;
+    for (const core::content::ObjectKind kind : kinds)
+        bits |= kindBit(kind);
+    return bits;
+}
+
+// A panel that follows the project's change events: which kinds of object
+// (kindBit) concern it, whether category and project-record changes do, and
+// what catches it up (run once per turn of the event loop, when its dock is
+// in sight).
+struct FollowingContribution
+{
+    const char *dock = nullptr;
+    std::uint32_t kinds = 0;
+    bool categories = false;
+    bool records = false;
+    std::function<void()> refresh;
+};
+
+// The module shows objects of this kind in that dock: navigation builds and
+// fills the dock, calls select and raises the dock.
+struct NavigationContribution
+{
+    core::content::ObjectKind kind;
+    const char *dock = nullptr;
+    std::function<void(core::foundation::ContentId)> select;
+};
+
+// What the modules declared, in declaration order.
+struct ModuleContributions
+{
+    std::vector<DockContribution> docks;
+    std::vector<CommandContribution> commands;
+    std::vector<MenuContribution> menuEntries;
+    std::vector<FollowingContribution> following;
+    std::vector<NavigationContribution> navigation;
+};
+
+// What the window offers its modules. Not owned by a module; it outlives
+// every module of its window.
+class ModuleContext
+{
+public:
+    virtual ~ModuleContext() = default;
+
+    // The open workspace, or null while none is.
+    virtual app::workspace::Workspace *workspace() const = 0;
+    virtual app::settings::Settings *settings() const = 0;
+    // The parent of the module's dialogs.
+    virtual QWidget *dialogParent() const = 0;
+    virtual WindowCommands &commands() = 0;
+    virtual NavigationService &navigation() = 0;
+    // Shows the dock and makes it the current tab of its area.
+    virtual void raiseDock(const QString &name) = 0;
+    virtual void showStatus(const QString &message, int timeoutMs) = 0;
+    // Binds a panel to the workspace now, or, when its dock is out of sight
+    // in a window that is up, binds it to nothing now and to the window's
+    // workspace when the dock is shown: a panel that lays out the whole
+    // project does so when the writer looks at it.
+    virtual void bindWhenShown(const QString &dock, app::workspace::Workspace *workspace,
+        const std::function<void(app::workspace::Workspace *)> &bind)
+        = 0;
+    // Before something that may hang or take the window down (a script):
+    // the editor's text reaches the project and the unsaved changes the
+    // recovery file; a failure to write is shown in the status bar.
+    virtual void secureUnsavedWork() = 0;
+};
+
+// One feature's part of the window. Made by the window with its context,
+// asked once for its contributions before the docks are made, and told of
+// each workspace bound. GUI thread only.
+class WindowModule
+{
+public:
+    explicit WindowModule(ModuleContext &context) : m_context(context) { }
+    virtual ~WindowModule() = default;
+    WindowModule(const WindowModule &) = delete;
+    WindowModule &operator=(const WindowModule &) = delete;
+
+    virtual void contribute(ModuleContributions &into) = 0;
+    // The window bound a workspace, replaced it, or closed it (null). Panels
+    // not built yet need nothing: they are built on the bound one.
+    virtual void bindWorkspace(app::workspace::Workspace *workspace) { static_cast<void>(workspace); }
+    // Before the project is saved or closed: edits a panel still holds reach
+    // the project.
+    virtual void commitEdits() { }
+    // The module's part of the window's self-test; false (with a warning
+    // logged) on a fault.
+    virtual bool selfTest() { return true; }
+
+protected:
+    ModuleContext &context() const { return m_context; }
+
+private:
+    ModuleContext &m_context;
+};
+
+// Binds a built panel to the workspace through ModuleContext::bindWhenShown;
+// a panel not built (or gone) needs nothing.
+template <typename Panel>
+void bindPanelWhenShown(
+    ModuleContext &context, const char *dock, const QPointer<Panel> &panel, app::workspace::Workspace *workspace)
+{
+    if (!panel)
+        return;
+    context.bindWhenShown(QString::fromLatin1(dock), workspace, [panel](app::workspace::Workspace *bound) {
+        if (panel)
+            panel->setWorkspace(bound);
+    });
+}
+
+} // namespace iw::desktop::frame

@@ -1,0 +1,199 @@
+#include "desktop/shell/mainwindow.h"
+
+#include "app/workspace/recoverystate.h"
+#include "app/workspace/workspace.h"
+#include "desktop/frame/navigationservice.h"
+#include "desktop/shell/shortcutregistry.h"
+#include "desktop/shell/windowmodules.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStatusBar>
+
+#include <DockWidget.h>
+
+// The window as the frame of its feature modules: what each module declares
+// becomes a dock, a command, a menu entry, a row of the following table or
+// a way to an object.
+namespace iw::desktop::shell {
+
+using core::foundation::ContentId;
+
+// What the window offers the modules; a part of the window, so it reaches
+// the window's own members.
+class MainWindow::ModuleHost final : public frame::ModuleContext
+{
+public:
+    explicit ModuleHost(MainWindow &window) : m_window(window) { }
+
+    app::workspace::Workspace *workspace() const override { return m_window.m_workspace; }
+    app::settings::Settings *settings() const override { return m_window.m_settings; }
+    QWidget *dialogParent() const override { return &m_window; }
+    frame::WindowCommands &commands() override { return m_window.m_commands; }
+    frame::NavigationService &navigation() override { return *m_window.m_navigation; }
+    void raiseDock(const QString &name) override
+    {
+        m_window.buildModuleDock(name);
+        m_window.raiseDock(name);
+    }
+    void showStatus(const QString &message, int timeoutMs) override
+    {
+        m_window.statusBar()->showMessage(message, timeoutMs);
+    }
+    void bindWhenShown(const QString &dock, app::workspace::Workspace *workspace,
+        const std::function<void(app::workspace::Workspace *)> &bind) override
+    {
+        m_window.bindWhenShown(dock, workspace, bind);
+    }
+    void secureUnsavedWork() override
+    {
+        m_window.commitPendingEdits();
+        if (!m_window.m_recovery)
+            return;
+        if (const core::foundation::Result<void> written = m_window.m_recovery->write(); !written.ok())
+            m_window.statusBar()->showMessage(written.message(), 8000);
+    }
+
+private:
+    MainWindow &m_window;
+};
+
+void MainWindow::ModuleHostDeleter::operator()(ModuleHost *host) const
+{
+    delete host;
+}
+
+void MainWindow::createModules(const std::vector<ModuleFactory> &extraModules)
+{
+    m_moduleHost.reset(new ModuleHost(*this));
+    m_navigation = new frame::NavigationService(this);
+    m_navigation->setHandler([this](ContentId id) { return navigateToObject(id); });
+    m_modules = makeBuiltInModules(*m_moduleHost);
+    for (const ModuleFactory &make : extraModules) {
+        if (std::unique_ptr<frame::WindowModule> module = make ? make(*m_moduleHost) : nullptr)
+            m_modules.push_back(std::move(module));
+    }
+    for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
+        module->contribute(m_moduleContributions);
+}
+
+std::vector<DockGroup> MainWindow::windowsMenuGroups() const
+{
+    return dockMenuGroups(m_moduleContributions.docks);
+}
+
+void MainWindow::createModuleDocks()
+{
+    for (const frame::DockContribution &contribution : m_moduleContributions.docks) {
+        const QString name = QString::fromLatin1(contribution.name);
+        if (m_docks.count(name) || !contribution.create)
+            continue;
+        // An empty stand-in: the panel itself is built when first needed.
+        makeDock(contribution.name, new QWidget, true, contribution.title);
+        m_unbuiltDocks[name] = { contribution.create, contribution.scrollsItself };
+    }
+}
+
+void MainWindow::buildModuleDock(const QString &name) const
+{
+    const auto unbuilt = m_unbuiltDocks.find(name);
+    if (unbuilt == m_unbuiltDocks.end())
+        return;
+    const UnbuiltDock pending = std::move(unbuilt->second);
+    m_unbuiltDocks.erase(unbuilt);
+    ads::CDockWidget *target = dock(name);
+    QWidget *widget = pending.create();
+    if (!target || !widget)
+        return;
+    widget->setAccessibleName(target->windowTitle());
+    std::unique_ptr<QWidget> standIn(target->takeWidget());
+    // A panel that scrolls by itself needs no scroll area round it; every
+    // other one gets one, so its minimum size does not become its area's.
+    target->setWidget(
+        widget, pending.scrollsItself ? ads::CDockWidget::ForceNoScrollArea : ads::CDockWidget::AutoScrollArea);
+    widget->show();
+}
+
+void MainWindow::registerModuleCommands()
+{
+    for (const frame::CommandContribution &command : m_moduleContributions.commands) {
+        setCommand(command.id, command.run);
+        if (command.enabledWhen)
+            m_commands.setEnabledWhen(command.id, command.enabledWhen);
+    }
+}
+
+void MainWindow::addModuleMenuEntries(const std::map<QString, QMenu *> &menus)
+{
+    for (const frame::MenuContribution &entry : m_moduleContributions.menuEntries) {
+        const auto menu = menus.find(QString::fromLatin1(entry.menu));
+        if (menu == menus.end())
+            continue;
+        QAction *action = menu->second->addAction(entry.text);
+        action->setToolTip(entry.toolTip);
+        m_commandActions[entry.commandId] = action;
+        m_commands.bind(action, entry.commandId);
+        const QKeySequence keys = QKeySequence::fromString(entry.keys, QKeySequence::PortableText);
+        if (!entry.shortcutLabel.isEmpty())
+            m_shortcuts->registerCommand(entry.commandId, entry.shortcutLabel, action, keys);
+        else if (!keys.isEmpty())
+            action->setShortcut(keys);
+    }
+}
+
+void MainWindow::addModuleFollowing()
+{
+    for (const frame::FollowingContribution &row : m_moduleContributions.following)
+        m_followingPanels.push_back(
+            { QString::fromLatin1(row.dock), row.kinds, row.categories, row.records, row.refresh });
+}
+
+void MainWindow::bindModules(app::workspace::Workspace *workspace)
+{
+    for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
+        module->bindWorkspace(workspace);
+}
+
+void MainWindow::commitModuleEdits()
+{
+    for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
+        module->commitEdits();
+}
+
+bool MainWindow::showInModule(ContentId id, core::content::ObjectKind kind)
+{
+    for (const frame::NavigationContribution &row : m_moduleContributions.navigation) {
+        if (row.kind != kind)
+            continue;
+        const QString name = QString::fromLatin1(row.dock);
+        buildModuleDock(name);
+        // The selection lands in the project's own rows.
+        fillIfPending(name);
+        row.select(id);
+        raiseDock(name);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::selfTestModules()
+{
+    bool passed = true;
+    // Each module's dock is on the manager and builds its panel.
+    for (const frame::DockContribution &contribution : m_moduleContributions.docks) {
+        const QString name = QString::fromLatin1(contribution.name);
+        QWidget *built = panel(name);
+        // A bind still waiting for the dock to be shown happens now.
+        fillIfPending(name);
+        if (!built || m_unbuiltDocks.count(name)) {
+            qWarning().noquote() << "selftest: the module dock" << name << "built no panel";
+            passed = false;
+        }
+    }
+    for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
+        passed = module->selfTest() && passed;
+    return passed;
+}
+
+} // namespace iw::desktop::shell

@@ -1,0 +1,62 @@
+#include "desktop/shell/windowmodules.h"
+
+#include "desktop/frame/navigationservice.h"
+#include "desktop/frame/windowcommands.h"
+#include "desktop/ttrpg/ttrpgmodule.h"
+
+namespace iw::desktop::shell {
+
+namespace {
+
+// A context with no window behind it: the modules are asked what they
+// contribute, and nothing they contribute is run.
+class DetachedContext final : public frame::ModuleContext
+{
+public:
+    app::workspace::Workspace *workspace() const override { return nullptr; }
+    app::settings::Settings *settings() const override { return nullptr; }
+    QWidget *dialogParent() const override { return nullptr; }
+    frame::WindowCommands &commands() override { return m_commands; }
+    frame::NavigationService &navigation() override { return m_navigation; }
+    void raiseDock(const QString &) override { }
+    void showStatus(const QString &, int) override { }
+    void bindWhenShown(
+        const QString &, app::workspace::Workspace *, const std::function<void(app::workspace::Workspace *)> &) override
+    { }
+    void secureUnsavedWork() override { }
+
+private:
+    frame::WindowCommands m_commands;
+    frame::NavigationService m_navigation;
+};
+
+template <typename Module> std::unique_ptr<frame::WindowModule> make(frame::ModuleContext &context)
+{
+    return std::make_unique<Module>(context);
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::ModuleContext &context)
+{
+    std::vector<std::unique_ptr<frame::WindowModule>> modules;
+    modules.push_back(make<ttrpg::TabletopModule>(context));
+    return modules;
+}
+
+const std::vector<frame::DockContribution> &builtInModuleDocks()
+{
+    static const std::vector<frame::DockContribution> docks = [] {
+        DetachedContext context;
+        frame::ModuleContributions contributions;
+        for (const std::unique_ptr<frame::WindowModule> &module : makeBuiltInModules(context))
+            module->contribute(contributions);
+        // The factories point into the modules made here.
+        for (frame::DockContribution &dock : contributions.docks)
+            dock.create = nullptr;
+        return contributions.docks;
+    }();
+    return docks;
+}
+
+} // namespace iw::desktop::shell
